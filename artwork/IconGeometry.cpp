@@ -1,0 +1,43 @@
+#include "artwork/IconGeometry.h"
+
+#include <cmath>
+
+namespace artwork {
+
+double snappedEdge(double min, double extent, double fraction) {
+    return min + std::floor(extent * fraction + 0.5);
+}
+
+double halfPointEdge(double min, double extent, double fraction) {
+    return min + std::floor(extent * fraction) + 0.5;
+}
+
+double threeQuarterEdge(double min, double extent, double fraction) {
+    return min + std::floor(extent * fraction - 0.25) + 0.75;
+}
+
+double freeEdge(double min, double extent, double fraction) { return min + extent * fraction; }
+
+gfx::Point freePoint(const gfx::Rect& r, double fx, double fy) {
+    return {r.minX() + r.width() * fx, r.minY() + r.height() * fy};
+}
+
+gfx::Rect snappedBox(const gfx::Rect& r, double a, double b, double c, double d) {
+    const double w = r.width(), h = r.height();
+    const double left = std::floor(w * a + 0.5), right = std::floor(w * c + 0.5);
+    const double top = std::floor(h * b + 0.5), bottom = std::floor(h * d + 0.5);
+    return {r.minX() + left, r.minY() + top, right - left, bottom - top};
+}
+
+gfx::Color shadowTone(const gfx::Color& c, double keep) {
+    double r = 1, g = 1, b = 1, ignored = 0;
+    c.getRed(&r, &g, &b, &ignored);
+    const double alpha = c.alpha();
+    return gfx::Color(r * keep, g * keep, b * keep, alpha * keep + (1 - keep));
+}
+
+std::shared_ptr<gfx::Context> iconContext() { return gfx::currentContext(); }
+
+std::optional<gfx::Color> assetColor(std::string_view name) { return gfx::Color::named(name); }
+
+}  // namespace artwork

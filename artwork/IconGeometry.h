@@ -1,0 +1,48 @@
+#pragma once
+// What every icon routine shares: edges measured as fractions of a rectangle, boxes snapped to
+// whole points, the shadow tone of a colour, and the check that there is something to draw into.
+//
+// An edge is minX + W·f (and likewise on y), of one of four kinds:
+//   snapped        minX + floor(W·f + 0.5)        the offset rounded to a whole point, ties up
+//   half-point     minX + floor(W·f) + 0.5        on half points
+//   three-quarter  minX + floor(W·f − 0.25) + 0.75
+//   free           minX + W·f                     no rounding (points of free-form outlines)
+// Only the offset is rounded; minX itself is kept as it is.
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Geometry.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace artwork {
+
+double snappedEdge(double min, double extent, double fraction);
+double halfPointEdge(double min, double extent, double fraction);
+double threeQuarterEdge(double min, double extent, double fraction);
+double freeEdge(double min, double extent, double fraction);
+
+// A free point of a rectangle: (minX + W·fx, minY + H·fy).
+gfx::Point freePoint(const gfx::Rect& r, double fx, double fy);
+
+// The box between fractions a and c across and b and d down, every edge snapped: its left edge
+// is minX + floor(W·a + 0.5) and its width floor(W·c + 0.5) − floor(W·a + 0.5), likewise on y.
+// Group rectangles and snapped shape boxes are both made this way.
+gfx::Rect snappedBox(const gfx::Rect& r, double a, double b, double c, double d);
+
+// The shadow tone of a colour with keep-fraction k: its RGB components (1 where it has no RGB
+// form) and alpha blended towards opaque black by 1 − k:
+// (r·k, g·k, b·k, alpha·k + (1 − k)).
+gfx::Color shadowTone(const gfx::Color& c, double keep);
+
+// The context an icon routine draws into, or null when the thread has none; the routine then
+// returns without drawing anything.
+std::shared_ptr<gfx::Context> iconContext();
+
+// The asset colour of that name. A missing colour is logged once by the catalogue and the
+// routine returns without drawing.
+std::optional<gfx::Color> assetColor(std::string_view name);
+
+}  // namespace artwork

@@ -1,0 +1,44 @@
+# Shared target conventions: warnings, one static library per folder, one test program per test file.
+
+function(orvela_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                           -Wold-style-cast -Woverloaded-virtual -Wno-unused-parameter)
+  if(ORVELA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# orvela_library(<name> [DIR dir] [DEPS ...] [PRIVATE_DEPS ...])
+# Builds every .cpp of the directory (recursively) into a static library named <name>.
+function(orvela_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}")
+  orvela_warnings(${name})
+endfunction()
+
+# orvela_tests(<prefix> LIBS ...)
+# One test program per *Test.cpp file of the current directory, so that each builds on its own.
+function(orvela_tests prefix)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  foreach(src ${tests})
+    get_filename_component(stem ${src} NAME_WE)
+    set(target ${prefix}_${stem})
+    add_executable(${target} ${src} ${support})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvela_test_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+      ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}"
+      ORVELA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
+    orvela_warnings(${target})
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,54 @@
+#pragma once
+// A raster image: premultiplied 32-bit ARGB pixels in native byte order (Cairo's ARGB32), with
+// the scale that relates its pixels to points.
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Geometry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+struct RGBA8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;  // straight (un-premultiplied) components
+    friend bool operator==(const RGBA8&, const RGBA8&) = default;
+};
+
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int pixelWidth, int pixelHeight, double scale = 1.0);  // transparent black
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    double scale() const { return scale_; }
+    Size size() const { return {width_ / scale_, height_ / scale_}; }  // in points
+    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+
+    // Pixel access by pixel coordinates; out of range reads transparent black.
+    RGBA8 pixel(int x, int y) const;
+    // The pixel under a point (in points, scaled by the bitmap's scale).
+    RGBA8 pixelAtPoint(Point p) const;
+    void setPixel(int x, int y, RGBA8 value);
+
+    std::uint32_t* data() { return pixels_.data(); }
+    const std::uint32_t* data() const { return pixels_.data(); }
+    int stride() const { return width_ * 4; }  // bytes per row
+
+    // PNG out and in. Writing goes to a temporary file renamed into place, so a failed write
+    // leaves no half-written file. Errors are returned as a message.
+    bool writePNG(const std::filesystem::path& path, std::string* error = nullptr) const;
+    static std::optional<Bitmap> readPNG(const std::filesystem::path& path, double scale = 1.0,
+                                         std::string* error = nullptr);
+
+private:
+    int width_ = 0, height_ = 0;
+    double scale_ = 1.0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace gfx

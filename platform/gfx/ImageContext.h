@@ -1,0 +1,33 @@
+#pragma once
+// An offscreen bitmap context of a size in points at a scale (pixels per point), as the
+// platform's image renderer makes: transparent unless opaque, y down, origin top-left.
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+
+#include <functional>
+#include <memory>
+
+namespace gfx {
+
+class ImageContext {
+public:
+    ImageContext(Size pointSize, double scale = 1.0, bool opaque = false);
+    ~ImageContext();
+    ImageContext(const ImageContext&) = delete;
+    ImageContext& operator=(const ImageContext&) = delete;
+
+    std::shared_ptr<Context> context() const;
+    // A copy of the pixels drawn so far.
+    Bitmap makeImage() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Opens an image context, makes it current, calls draw inside one save/restore pair, and
+// returns the image.
+Bitmap renderImage(Size pointSize, double scale, bool opaque, const std::function<void()>& draw);
+
+}  // namespace gfx
