@@ -91,8 +91,14 @@ private:
         BlendMode blend = BlendMode::normal;
         Shadow shadow;
     };
+    // Where a transparency layer began: the state depth and the state to return to at its end.
+    struct LayerStart {
+        std::size_t depth;
+        State state;
+    };
     Operation make(Op op) const;
     std::vector<State> stack_{State{}};
+    std::vector<LayerStart> layerStarts_;
     std::vector<Operation> ops_;
     int layers_ = 0;
     std::shared_ptr<Context> forward_;

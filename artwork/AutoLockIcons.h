@@ -1,0 +1,41 @@
+#pragma once
+// The auto and lock pictures of the manual-control buttons: the Auto letter, the closed padlock
+// and the open padlock, each as a control-strip routine and a preview-button routine.
+//
+// Each routine draws into the current context within `frame` (the 40 x 40 icon box its owner
+// centres in its bounds) and leaves its translation, scale and colours in force.
+
+#include "artwork/IconSheetEntry.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Geometry.h"
+
+#include <vector>
+
+// Auto letter: a stroked capital A, "GreyBright" in the strip and white in the preview set.
+void drawControlStripAutoIcon(const gfx::Rect& frame);
+void drawPreviewButtonAutoIcon(const gfx::Rect& frame);
+
+// Padlock: a closed padlock in "Orange" in both sets.
+void drawControlStripLockIcon(const gfx::Rect& frame);
+void drawPreviewButtonLockIcon(const gfx::Rect& frame);
+
+// Open padlock: a padlock whose shackle is cut open on the right, "GreyBright" / white.
+void drawControlStripUnlockIcon(const gfx::Rect& frame);
+void drawPreviewButtonUnlockIcon(const gfx::Rect& frame);
+
+namespace artwork {
+
+// The open padlock in a group rectangle, every shape in `color`: the body, then the shackle in a
+// transparency layer from which the gap on its right leg is erased, so the body stays whole.
+// Draws into the current context under the transform in force; saves and restores around the
+// layer only.
+void drawOpenPadlock(const gfx::Rect& group, const gfx::Color& color);
+
+// The same body and shackle with no gap: the closed padlock set beside a value picture.
+void drawSidePadlock(const gfx::Rect& group, const gfx::Color& color);
+
+// Every routine of this family, in the 40 x 40 box its callers use, with the Auto letter and
+// padlock drawn together as the auto/lock buttons show them.
+std::vector<IconEntry> autoLockIcons();
+
+}  // namespace artwork

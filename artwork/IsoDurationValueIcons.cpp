@@ -1,0 +1,188 @@
+#include "artwork/IsoDurationValueIcons.h"
+
+#include "artwork/IconGeometry.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Path.h"
+
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+// The inset square of both pictures: the ramp's outline and the dial's ring.
+constexpr double kFrameNear = 0.08333, kFrameFar = 0.91667;
+constexpr double kOutlineRadius = 4;
+
+// The dot lattice: each place's near edge, centre and far edge, the same on both axes. A dot's
+// radius is one twenty-fourth of the rectangle.
+struct Span {
+    double nearEdge;
+    double centre;
+    double farEdge;
+};
+constexpr Span kLattice[] = {
+    {0.20833, 0.25, 0.29167},
+    {0.375, 0.41667, 0.45833},
+    {0.54167, 0.58333, 0.625},
+    {0.70833, 0.75, 0.79167},
+};
+// Handle lengths of each quarter curve of a dot, as fractions of the rectangle: from the curve's
+// start along its tangent, and back from its end.
+constexpr double kStartHandle = 0.02301;
+constexpr double kEndHandle = 0.02317;
+
+// The columns, painted from right to left, each with the first row that holds a dot (a place
+// holds one when column + row >= 3). The right column is filled in the colour as given, the
+// others in it with these alphas.
+struct Column {
+    int index;
+    int firstRow;
+};
+constexpr Column kColumns[] = {{3, 0}, {2, 1}, {1, 2}, {0, 3}};
+constexpr double kFadedAlphas[] = {0.8, 0.6, 0.4};
+
+// The dial's faint arc lies in the half-point box 0.27083-0.72917; its radius is half the box's
+// width.
+constexpr double kArcNear = 0.27083, kArcFar = 0.72917;
+constexpr double kArcWidth = 3;
+constexpr double kArcAlpha = 0.2;
+constexpr double kHubNear = 0.41667, kHubFar = 0.58333;
+constexpr double kHandTip = 0.79167;
+
+void addDot(gfx::Path& path, const gfx::Rect& r, const Span& column, const Span& row) {
+    auto at = [&r](double fx, double fy) { return artwork::freePoint(r, fx, fy); };
+    const double l = column.nearEdge, cx = column.centre, rt = column.farEdge;
+    const double t = row.nearEdge, cy = row.centre, b = row.farEdge;
+    path.moveTo(at(l, cy));
+    path.curveTo(at(cx, t), at(l, cy - kStartHandle), at(cx - kEndHandle, t));
+    path.curveTo(at(rt, cy), at(cx + kStartHandle, t), at(rt, cy - kEndHandle));
+    path.curveTo(at(cx, b), at(rt, cy + kStartHandle), at(cx + kEndHandle, b));
+    path.curveTo(at(l, cy), at(cx - kStartHandle, b), at(l, cy + kEndHandle));
+    path.closePath();
+}
+
+using Picture = void (*)(const gfx::Rect&, double, const gfx::Color&);
+
+// Translate by 0.07 of the width on both axes, scale by 0.86, and draw the picture in the
+// frame's 0.2-0.8 band.
+void paintValueIcon(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
+                    const gfx::Color& line, Picture picture) {
+    const gfx::Rect group = artwork::snappedBox(frame, 0.2, 0.2, 0.8, 0.8);
+    ctx.translateCTM(0.07 * frame.width(), 0.07 * frame.width());
+    ctx.scaleCTM(0.86, 0.86);
+    picture(group, lineWidth, line);
+}
+
+void paintStrip(const gfx::Rect& frame, double lineWidth, Picture picture) {
+    const auto ctx = artwork::iconContext();
+    if (!ctx) return;
+    const std::optional<gfx::Color> line = artwork::assetColor("GreyBright");
+    if (!line) return;
+    paintValueIcon(*ctx, frame, lineWidth, *line, picture);
+}
+
+void paintPreview(const gfx::Rect& frame, double lineWidth, Picture picture) {
+    const auto ctx = artwork::iconContext();
+    if (!ctx) return;
+    paintValueIcon(*ctx, frame, lineWidth, artwork::isoDurationPreviewLineColor(), picture);
+}
+
+}  // namespace
+
+void drawControlStripIsoIcon(const gfx::Rect& frame, double lineWidth) {
+    paintStrip(frame, lineWidth, artwork::drawIsoDotRamp);
+}
+
+void drawPreviewButtonIsoIcon(const gfx::Rect& frame, double lineWidth) {
+    paintPreview(frame, lineWidth, artwork::drawIsoDotRamp);
+}
+
+void drawControlStripDurationIcon(const gfx::Rect& frame, double lineWidth) {
+    paintStrip(frame, lineWidth, artwork::drawDurationDial);
+}
+
+void drawPreviewButtonDurationIcon(const gfx::Rect& frame, double lineWidth) {
+    paintPreview(frame, lineWidth, artwork::drawDurationDial);
+}
+
+namespace artwork {
+
+gfx::Color isoDurationPreviewLineColor() { return gfx::Color(0.69, 0.722, 0.753, 1.0); }
+
+void drawIsoDotRamp(const gfx::Rect& group, double lineWidth, const gfx::Color& color) {
+    const gfx::Color fills[] = {color, color.withAlphaComponent(kFadedAlphas[0]),
+                                color.withAlphaComponent(kFadedAlphas[1]),
+                                color.withAlphaComponent(kFadedAlphas[2])};
+    static_assert(std::size(kColumns) == std::size(kFadedAlphas) + 1);
+
+    gfx::Path outline = gfx::Path::roundedRect(
+        snappedBox(group, kFrameNear, kFrameNear, kFrameFar, kFrameFar), kOutlineRadius);
+    color.setStroke();
+    outline.lineWidth = lineWidth;
+    outline.stroke();
+
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+        gfx::Path column;
+        for (int row = kColumns[i].firstRow; row < static_cast<int>(std::size(kLattice)); ++row)
+            addDot(column, group, kLattice[kColumns[i].index], kLattice[row]);
+        fills[i].setFill();
+        column.fill();
+    }
+}
+
+void drawDurationDial(const gfx::Rect& group, double lineWidth, const gfx::Color& color) {
+    const gfx::Color faint = color.withAlphaComponent(kArcAlpha);
+
+    gfx::Path ring =
+        gfx::Path::oval(snappedBox(group, kFrameNear, kFrameNear, kFrameFar, kFrameFar));
+    color.setStroke();
+    ring.lineWidth = lineWidth;
+    ring.stroke();
+
+    // Only the box's width sets the radius, so the arc stays a circle in a stretched group.
+    const double arcLeft = halfPointEdge(group.minX(), group.width(), kArcNear);
+    const double arcTop = halfPointEdge(group.minY(), group.height(), kArcNear);
+    const double arcWidth =
+        std::floor(group.width() * kArcFar) - std::floor(group.width() * kArcNear);
+    const double arcHeight =
+        std::floor(group.height() * kArcFar) - std::floor(group.height() * kArcNear);
+    // From twelve o'clock through three to six: the dial's right half.
+    gfx::Path arc;
+    arc.addArc({arcLeft + arcWidth / 2, arcTop + arcHeight / 2}, arcWidth / 2,
+               -std::numbers::pi / 2, -3 * std::numbers::pi / 2, true);
+    faint.setStroke();
+    arc.lineWidth = kArcWidth;
+    arc.stroke();
+
+    const gfx::Path hub = gfx::Path::oval(snappedBox(group, kHubNear, kHubNear, kHubFar, kHubFar));
+    color.setFill();
+    hub.fill();
+
+    // Out to the centre and back, closed: with round joins both ends show round.
+    gfx::Path hand;
+    hand.moveTo(freePoint(group, 0.5, kHandTip));
+    hand.lineTo(freePoint(group, 0.5, 0.5));
+    hand.lineTo(freePoint(group, 0.5, kHandTip));
+    hand.closePath();
+    color.setStroke();
+    hand.lineWidth = lineWidth;
+    hand.lineJoinStyle = gfx::LineJoin::round;
+    hand.stroke();
+}
+
+std::vector<IconEntry> isoDurationValueIcons() {
+    const gfx::Size box{40, 40};
+    return {
+        {"drawControlStripIsoIcon", box, [](const gfx::Rect& f) { drawControlStripIsoIcon(f, 2); }},
+        {"drawPreviewButtonIsoIcon", box,
+         [](const gfx::Rect& f) { drawPreviewButtonIsoIcon(f, 2); }},
+        {"drawControlStripDurationIcon", box,
+         [](const gfx::Rect& f) { drawControlStripDurationIcon(f, 2); }},
+        {"drawPreviewButtonDurationIcon", box,
+         [](const gfx::Rect& f) { drawPreviewButtonDurationIcon(f, 2); }},
+    };
+}
+
+}  // namespace artwork

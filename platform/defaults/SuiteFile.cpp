@@ -1,0 +1,438 @@
+#include "platform/defaults/SuiteFile.h"
+
+#include "platform/foundation/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace defaults {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using foundation::Value;
+using foundation::ValueDictionary;
+
+constexpr const char* kBytesTag = "$bytes";
+constexpr const char* kDateTag = "$date";
+constexpr const char* kDoubleTag = "$double";
+constexpr const char* kStringTag = "$string";
+constexpr const char* kDictionaryTag = "$dictionary";
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64Encode(const unsigned char* data, std::size_t size) {
+    std::string out;
+    out.reserve((size + 2) / 3 * 4);
+    for (std::size_t i = 0; i < size; i += 3) {
+        const std::size_t left = size - i;
+        const unsigned chunk = (static_cast<unsigned>(data[i]) << 16) |
+                               (left > 1 ? static_cast<unsigned>(data[i + 1]) << 8 : 0U) |
+                               (left > 2 ? static_cast<unsigned>(data[i + 2]) : 0U);
+        out += kBase64Alphabet[(chunk >> 18) & 63];
+        out += kBase64Alphabet[(chunk >> 12) & 63];
+        out += left > 1 ? kBase64Alphabet[(chunk >> 6) & 63] : '=';
+        out += left > 2 ? kBase64Alphabet[chunk & 63] : '=';
+    }
+    return out;
+}
+
+int base64Digit(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// Strict: padded to a multiple of four, padding only at the end.
+std::optional<std::vector<unsigned char>> base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) {
+        return std::nullopt;
+    }
+    std::vector<unsigned char> out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        const std::size_t padding = last ? static_cast<std::size_t>(text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+        if (padding == 1 && text[i + 2] == '=') {
+            return std::nullopt;
+        }
+        unsigned chunk = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            int digit = 0;
+            if (j < 4 - padding) {
+                digit = base64Digit(text[i + j]);
+                if (digit < 0) {
+                    return std::nullopt;
+                }
+            }
+            chunk = (chunk << 6) | static_cast<unsigned>(digit);
+        }
+        out.push_back(static_cast<unsigned char>(chunk >> 16));
+        if (padding < 2) out.push_back(static_cast<unsigned char>((chunk >> 8) & 0xff));
+        if (padding < 1) out.push_back(static_cast<unsigned char>(chunk & 0xff));
+    }
+    return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        std::uint32_t minimum = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xe0) == 0xc0) {
+            length = 2, code = lead & 0x1f, minimum = 0x80;
+        } else if ((lead & 0xf0) == 0xe0) {
+            length = 3, code = lead & 0x0f, minimum = 0x800;
+        } else if ((lead & 0xf8) == 0xf0) {
+            length = 4, code = lead & 0x07, minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t j = 1; j < length; ++j) {
+            const auto next = static_cast<unsigned char>(text[i + j]);
+            if ((next & 0xc0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3f);
+        }
+        if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+Json numberToJson(double number) {
+    if (std::isfinite(number)) {
+        return number;
+    }
+    return std::isnan(number) ? "nan" : (number > 0 ? "inf" : "-inf");
+}
+
+std::optional<double> numberFromJson(const Json& json) {
+    if (json.is_number()) {
+        return json.get<double>();
+    }
+    if (json.is_string()) {
+        const auto& text = json.get_ref<const std::string&>();
+        if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
+        if (text == "inf") return std::numeric_limits<double>::infinity();
+        if (text == "-inf") return -std::numeric_limits<double>::infinity();
+    }
+    return std::nullopt;
+}
+
+Json tagged(const char* tag, Json content) {
+    Json object = Json::object();
+    object[tag] = std::move(content);
+    return object;
+}
+
+Json toJson(const Value& value);
+
+Json dictionaryToJson(const ValueDictionary& dictionary) {
+    Json object = Json::object();
+    for (const auto& [key, member] : dictionary) {
+        object[key] = toJson(member);
+    }
+    return object;
+}
+
+Json toJson(const Value& value) {
+    switch (value.type()) {
+        case Value::Type::Null: return nullptr;
+        case Value::Type::Bool: return *value.boolValue();
+        case Value::Type::Int: return *value.intValue();
+        case Value::Type::Double: {
+            const double number = *value.doubleValue();
+            return std::isfinite(number) ? Json(number) : tagged(kDoubleTag, numberToJson(number));
+        }
+        case Value::Type::String: {
+            const std::string& text = *value.ifString();
+            if (isValidUtf8(text)) {
+                return text;
+            }
+            return tagged(kStringTag, base64Encode(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+        }
+        case Value::Type::Data: {
+            const foundation::Bytes& bytes = *value.ifBytes();
+            return tagged(kBytesTag, base64Encode(bytes.data(), bytes.size()));
+        }
+        case Value::Type::Date: return tagged(kDateTag, numberToJson(value.dateValue()->timeIntervalSince1970()));
+        case Value::Type::Array: {
+            Json array = Json::array();
+            for (const Value& element : *value.ifArray()) {
+                array.push_back(toJson(element));
+            }
+            return array;
+        }
+        case Value::Type::Dictionary: {
+            const ValueDictionary& dictionary = *value.ifDictionary();
+            Json object = dictionaryToJson(dictionary);
+            if (dictionary.size() == 1 && dictionary.begin()->first.starts_with('$')) {
+                return tagged(kDictionaryTag, std::move(object));
+            }
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+// Thrown inside decoding only; decode() turns it into an error message.
+struct DecodeError {
+    std::string reason;
+};
+
+Value fromJson(const Json& json);
+
+ValueDictionary dictionaryFromJson(const Json& object) {
+    ValueDictionary dictionary;
+    for (const auto& [key, member] : object.items()) {
+        dictionary.set(key, fromJson(member));
+    }
+    return dictionary;
+}
+
+Value fromTagged(const std::string& tag, const Json& content) {
+    if (tag == kBytesTag || tag == kStringTag) {
+        if (!content.is_string()) {
+            throw DecodeError{tag + " holds no text"};
+        }
+        auto bytes = base64Decode(content.get_ref<const std::string&>());
+        if (!bytes) {
+            throw DecodeError{tag + " holds malformed base64"};
+        }
+        if (tag == kStringTag) {
+            return Value(std::string(bytes->begin(), bytes->end()));
+        }
+        return Value(foundation::Bytes(bytes->begin(), bytes->end()));
+    }
+    if (tag == kDateTag || tag == kDoubleTag) {
+        const auto number = numberFromJson(content);
+        if (!number) {
+            throw DecodeError{tag + " holds no number"};
+        }
+        return tag == kDateTag ? Value(foundation::Date(*number)) : Value(*number);
+    }
+    if (tag == kDictionaryTag) {
+        if (!content.is_object()) {
+            throw DecodeError{tag + " holds no object"};
+        }
+        return Value(dictionaryFromJson(content));
+    }
+    throw DecodeError{"unknown tag " + tag};
+}
+
+Value fromJson(const Json& json) {
+    switch (json.type()) {
+        case Json::value_t::null: return Value();
+        case Json::value_t::boolean: return Value(json.get<bool>());
+        case Json::value_t::number_integer: return Value(json.get<std::int64_t>());
+        case Json::value_t::number_unsigned: return Value(json.get<std::uint64_t>());
+        case Json::value_t::number_float: return Value(json.get<double>());
+        case Json::value_t::string: return Value(json.get<std::string>());
+        case Json::value_t::array: {
+            foundation::ValueArray array;
+            array.reserve(json.size());
+            for (const Json& element : json) {
+                array.push_back(fromJson(element));
+            }
+            return Value(std::move(array));
+        }
+        case Json::value_t::object: {
+            if (json.size() == 1 && json.begin().key().starts_with('$')) {
+                return fromTagged(json.begin().key(), json.begin().value());
+            }
+            return Value(dictionaryFromJson(json));
+        }
+        case Json::value_t::binary:
+        case Json::value_t::discarded: break;
+    }
+    throw DecodeError{"unexpected JSON value"};
+}
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t result = ::write(fd, text.data() + written, text.size() - written);
+        if (result < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    return true;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        // Makes the rename itself durable; some file systems cannot, and the file is whole anyway.
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+SuiteFile::SuiteFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+std::string SuiteFile::encode(const ValueDictionary& values) {
+    return dictionaryToJson(values).dump(2) + "\n";
+}
+
+std::optional<ValueDictionary> SuiteFile::decode(std::string_view text, std::string& error) {
+    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!json.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    try {
+        return dictionaryFromJson(json);
+    } catch (const DecodeError& failure) {
+        error = failure.reason;
+        return std::nullopt;
+    }
+}
+
+foundation::ValueDictionary SuiteFile::load() const {
+    removeStaleTemporaries();
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return {};
+        }
+        moveAside("it could not be examined: " + errnoText());
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        moveAside("not a regular file");
+        return {};
+    }
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream contents;
+    if (in) {
+        contents << in.rdbuf();
+    }
+    if (!in || in.bad()) {
+        moveAside("it could not be read");
+        return {};
+    }
+    std::string error;
+    auto values = decode(contents.str(), error);
+    if (!values) {
+        moveAside(error);
+        return {};
+    }
+    return std::move(*values);
+}
+
+void SuiteFile::moveAside(const std::string& reason) const {
+    std::filesystem::path target = path_.string() + ".corrupt";
+    std::error_code status;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, status)); ++n) {
+        target = path_.string() + ".corrupt." + std::to_string(n);
+    }
+    std::filesystem::rename(path_, target, status);
+    if (status) {
+        foundation::logMessage(foundation::LogLevel::Error,
+                               "settings file " + path_.string() + " is unusable (" + reason +
+                                   ") and could not be moved aside (" + status.message() + "); starting empty");
+        return;
+    }
+    foundation::logMessage(foundation::LogLevel::Warning, "settings file " + path_.string() + " is unusable (" +
+                                                              reason + "); moved it to " + target.string() +
+                                                              " and starting empty");
+}
+
+void SuiteFile::removeStaleTemporaries() const {
+    const std::string prefix = path_.filename().string() + ".tmp.";
+    std::error_code status;
+    for (std::filesystem::directory_iterator it(path_.parent_path(), status), end; !status && it != end;
+         it.increment(status)) {
+        if (it->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+bool SuiteFile::save(const ValueDictionary& values) const {
+    const std::string text = encode(values);
+    const std::filesystem::path folder = path_.parent_path();
+    auto fail = [this](const std::string& what) {
+        foundation::logMessage(foundation::LogLevel::Error,
+                               "could not save settings file " + path_.string() + ": " + what);
+        return false;
+    };
+
+    std::error_code status;
+    std::filesystem::create_directories(folder, status);
+    if (status) {
+        return fail("cannot make folder " + folder.string() + " (" + status.message() + ")");
+    }
+    std::string name = path_.string() + ".tmp.XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        return fail("cannot make a temporary file (" + errnoText() + ")");
+    }
+    auto discard = [&name, fd, &fail](const std::string& what) {
+        const std::string reason = what + " (" + errnoText() + ")";
+        ::close(fd);
+        ::unlink(name.c_str());
+        return fail(reason);
+    };
+    if (!writeAll(fd, text)) {
+        return discard("cannot write " + name);
+    }
+    if (::fsync(fd) != 0) {
+        return discard("cannot flush " + name);
+    }
+    if (::close(fd) != 0) {
+        const std::string reason = "cannot close " + name + " (" + errnoText() + ")";
+        ::unlink(name.c_str());
+        return fail(reason);
+    }
+    if (::rename(name.c_str(), path_.c_str()) != 0) {
+        const std::string reason = "cannot rename " + name + " (" + errnoText() + ")";
+        ::unlink(name.c_str());
+        return fail(reason);
+    }
+    syncFolder(folder);
+    return true;
+}
+
+}  // namespace defaults

@@ -1,0 +1,40 @@
+// A point in time: seconds since 1970-01-01 00:00:00 UTC, as a double.
+#pragma once
+
+#include <compare>
+#include <functional>
+#include <string>
+
+namespace foundation {
+
+class Date {
+public:
+    // Reads the current time in seconds since 1970.
+    using ClockSource = std::function<double()>;
+
+    constexpr Date() = default;
+    constexpr explicit Date(double secondsSince1970) : seconds_(secondsSince1970) {}
+
+    // The current time from the clock source: the system clock unless one was installed.
+    static Date now();
+
+    // Installs the clock that now() reads (a virtual clock in tests); an empty function restores
+    // the system clock. Thread-safe; the source is called without any lock held, so it may take
+    // locks of its own.
+    static void setClockSource(ClockSource source);
+
+    constexpr double timeIntervalSince1970() const { return seconds_; }
+    constexpr double timeIntervalSince(Date other) const { return seconds_ - other.seconds_; }
+    constexpr Date addingTimeInterval(double seconds) const { return Date(seconds_ + seconds); }
+
+    constexpr bool operator==(const Date&) const = default;
+    constexpr auto operator<=>(const Date&) const = default;
+
+    // "2024-03-05 14:07:09 +0000" (UTC, whole seconds), for logs and debugging.
+    std::string description() const;
+
+private:
+    double seconds_ = 0;
+};
+
+}  // namespace foundation

@@ -1,0 +1,230 @@
+#include "platform/foundation/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/foundation/Log.h"
+
+namespace foundation {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool fail(std::string* error, const std::string& what, const fs::path& path, int code) {
+    if (error) *error = what + " " + path.string() + ": " + std::strerror(code);
+    return false;
+}
+
+bool fail(std::string* error, const std::string& what, const fs::path& path,
+          const std::error_code& code) {
+    if (error) *error = what + " " + path.string() + ": " + code.message();
+    return false;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void syncDirectory(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems cannot sync a directory; the rename has happened either way.
+    ::fsync(fd);
+    ::close(fd);
+}
+
+struct TemporaryDirectory {
+    std::once_flag once;
+    fs::path path;
+    pid_t owner = 0;
+};
+
+TemporaryDirectory& temporary() {
+    static TemporaryDirectory instance;
+    return instance;
+}
+
+void removeTemporaryDirectory() {
+    TemporaryDirectory& t = temporary();
+    // A forked child that exits must not take its parent's directory with it.
+    if (t.path.empty() || t.owner != ::getpid()) return;
+    std::error_code ignored;
+    fs::remove_all(t.path, ignored);
+}
+
+}  // namespace
+
+bool FileSystem::exists(const Path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+bool FileSystem::isDirectory(const Path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+std::optional<Bytes> FileSystem::readBytes(const Path& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, "cannot open", path, errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        fail(error, "cannot read", path, EISDIR);
+        return std::nullopt;
+    }
+    Bytes bytes;
+    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[65536];
+    while (true) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int code = errno;
+            ::close(fd);
+            fail(error, "cannot read", path, code);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> FileSystem::readText(const Path& path, std::string* error) {
+    auto bytes = readBytes(path, error);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool FileSystem::writeAtomically(const Path& path, std::span<const std::uint8_t> bytes,
+                                 std::string* error) {
+    if (path.empty() || !path.has_filename()) return fail(error, "cannot write", path, EINVAL);
+    const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string pattern = (directory / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return fail(error, "cannot create a temporary file for", path, errno);
+    const fs::path temporaryPath = pattern;
+
+    const auto abandon = [&](int code) {
+        ::close(fd);
+        ::unlink(temporaryPath.c_str());
+        return fail(error, "cannot write", path, code);
+    };
+
+    struct stat existing {};
+    const mode_t mode = (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+                            ? (existing.st_mode & 07777)
+                            : 0644;
+    if (::fchmod(fd, mode) != 0) return abandon(errno);
+    if (!writeAll(fd, bytes.data(), bytes.size())) return abandon(errno);
+    if (::fsync(fd) != 0) return abandon(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temporaryPath.c_str());
+        return fail(error, "cannot write", path, code);
+    }
+    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        const int code = errno;
+        ::unlink(temporaryPath.c_str());
+        return fail(error, "cannot replace", path, code);
+    }
+    syncDirectory(directory);
+    return true;
+}
+
+bool FileSystem::writeAtomically(const Path& path, std::string_view text, std::string* error) {
+    return writeAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+bool FileSystem::createDirectories(const Path& path, std::string* error) {
+    std::error_code code;
+    fs::create_directories(path, code);
+    if (code) return fail(error, "cannot create the directory", path, code);
+    if (!fs::is_directory(path, code)) return fail(error, "cannot create the directory", path, ENOTDIR);
+    return true;
+}
+
+bool FileSystem::remove(const Path& path, std::string* error) {
+    std::error_code code;
+    if (!fs::exists(fs::symlink_status(path, code))) {
+        return fail(error, "cannot remove", path, ENOENT);
+    }
+    fs::remove_all(path, code);
+    if (code) return fail(error, "cannot remove", path, code);
+    return true;
+}
+
+bool FileSystem::move(const Path& from, const Path& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int code = errno;
+        if (error) *error = "cannot move " + from.string() + " to " + to.string() + ": " + std::strerror(code);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::string>> FileSystem::list(const Path& path, std::string* error) {
+    std::error_code code;
+    fs::directory_iterator it(path, code);
+    if (code) {
+        fail(error, "cannot list", path, code);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(code)) {
+        names.push_back(it->path().filename().string());
+    }
+    if (code) {
+        fail(error, "cannot list", path, code);
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FileSystem::Path FileSystem::temporaryDirectory() {
+    TemporaryDirectory& t = temporary();
+    std::call_once(t.once, [&t] {
+        std::error_code code;
+        fs::path base = fs::temp_directory_path(code);
+        if (code) base = "/tmp";
+        std::string pattern = (base / "orvela-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            t.path = pattern;
+            t.owner = ::getpid();
+            std::atexit(removeTemporaryDirectory);
+        } else {
+            // Without a directory of our own, use the shared one; writes there still work.
+            logMessage(LogLevel::Error, "cannot create a temporary directory in " + base.string() +
+                                            ": " + std::strerror(errno));
+            t.path = base;
+        }
+    });
+    return t.path;
+}
+
+}  // namespace foundation

@@ -1,0 +1,50 @@
+// File helpers. Every operation that can fail reports it: it returns false (or nullopt) and, when
+// given an `error`, describes the failure there, naming the path.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Bytes.h"
+
+namespace foundation {
+
+class FileSystem {
+public:
+    using Path = std::filesystem::path;
+
+    static bool exists(const Path& path);
+    static bool isDirectory(const Path& path);
+
+    static std::optional<Bytes> readBytes(const Path& path, std::string* error = nullptr);
+    static std::optional<std::string> readText(const Path& path, std::string* error = nullptr);
+
+    // Replaces the file whole or not at all: the bytes go to a temporary file beside it, which
+    // is flushed to disk and then renamed over the target. On failure the target is untouched
+    // and the temporary file is removed. A replaced file keeps its permissions; a new one gets
+    // rw-r--r--.
+    static bool writeAtomically(const Path& path, std::span<const std::uint8_t> bytes,
+                                std::string* error = nullptr);
+    static bool writeAtomically(const Path& path, std::string_view text,
+                                std::string* error = nullptr);
+
+    // Creates the directory and any missing parents; succeeds when it already exists.
+    static bool createDirectories(const Path& path, std::string* error = nullptr);
+    // Removes a file, or a directory with everything in it. Fails for a missing path.
+    static bool remove(const Path& path, std::string* error = nullptr);
+    // Renames within a file system, replacing a file at the destination.
+    static bool move(const Path& from, const Path& to, std::string* error = nullptr);
+    // The names of the directory's entries, sorted, without "." and "..".
+    static std::optional<std::vector<std::string>> list(const Path& path,
+                                                        std::string* error = nullptr);
+
+    // A directory of this process's own, made on first use under TMPDIR (or /tmp) and removed
+    // with its contents when the process exits normally.
+    static Path temporaryDirectory();
+};
+
+}  // namespace foundation

@@ -1,0 +1,74 @@
+#include "platform/foundation/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+namespace foundation {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    LogSink sink;
+    std::set<std::string, std::less<>> seenKeys;
+};
+
+LogState& state() {
+    static LogState instance;
+    return instance;
+}
+
+void deliver(LogState& s, LogLevel level, std::string_view text) {
+    // Called with s.mutex held, so lines from different threads never interleave and a sink is
+    // never replaced while it runs.
+    if (s.sink) {
+        s.sink(level, std::string(text));
+        return;
+    }
+    std::fprintf(stderr, "[orvela %s] %.*s\n", logLevelName(level), static_cast<int>(text.size()),
+                 text.data());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "unknown";
+}
+
+void logMessage(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    deliver(s, level, text);
+}
+
+bool logOnce(std::string_view key, std::string_view text, LogLevel level) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.seenKeys.emplace(key).second) return false;
+    deliver(s, level, text);
+    return true;
+}
+
+LogSink setLogSink(LogSink sink) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    LogSink previous = std::move(s.sink);
+    s.sink = std::move(sink);
+    return previous;
+}
+
+void resetLogOnceKeys() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.seenKeys.clear();
+}
+
+}  // namespace foundation

@@ -1,0 +1,583 @@
+#include "platform/gfx/CairoContext.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/TextRenderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace gfx {
+
+namespace {
+
+cairo_operator_t cairoOperator(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::normal: return CAIRO_OPERATOR_OVER;
+        case BlendMode::multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::screen: return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::overlay: return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::clear: return CAIRO_OPERATOR_CLEAR;
+        case BlendMode::copy: return CAIRO_OPERATOR_SOURCE;
+        case BlendMode::sourceIn: return CAIRO_OPERATOR_IN;
+        case BlendMode::sourceOut: return CAIRO_OPERATOR_OUT;
+        case BlendMode::sourceAtop: return CAIRO_OPERATOR_ATOP;
+        case BlendMode::destinationOver: return CAIRO_OPERATOR_DEST_OVER;
+        case BlendMode::destinationIn: return CAIRO_OPERATOR_DEST_IN;
+        case BlendMode::destinationOut: return CAIRO_OPERATOR_DEST_OUT;
+        case BlendMode::destinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
+        case BlendMode::xorMode: return CAIRO_OPERATOR_XOR;
+        case BlendMode::plusLighter: return CAIRO_OPERATOR_ADD;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+// Operators that Cairo applies to the whole clip rather than under the shape only.
+bool isUnbounded(BlendMode mode) {
+    return mode == BlendMode::sourceIn || mode == BlendMode::sourceOut ||
+           mode == BlendMode::destinationIn || mode == BlendMode::destinationAtop;
+}
+
+cairo_matrix_t cairoMatrix(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+bool finite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+void setSourceColor(cairo_t* cr, const Color& c, double alpha) {
+    const Color r = c.resolved();
+    cairo_set_source_rgba(cr, r.red(), r.green(), r.blue(), r.alpha() * alpha);
+}
+
+void addStops(cairo_pattern_t* pattern, const Gradient& g, double alpha) {
+    for (const Gradient::Stop& s : g.stops())
+        cairo_pattern_add_color_stop_rgba(pattern, s.location, s.color.red(), s.color.green(),
+                                          s.color.blue(), s.color.alpha() * alpha);
+}
+
+// Three box blurs in a row approximate a Gaussian of the given deviation.
+void blurAlpha(unsigned char* data, int width, int height, int stride, double sigma) {
+    if (sigma <= 0.25 || width <= 0 || height <= 0) return;
+    const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2 * 1.0)));
+    std::vector<unsigned char> line(static_cast<std::size_t>(std::max(width, height)));
+    auto pass = [&](unsigned char* base, int count, int step) {
+        // Running-sum box blur of one row or column.
+        int sum = 0;
+        const int window = 2 * radius + 1;
+        auto at = [&](int i) -> int { return i < 0 || i >= count ? 0 : base[static_cast<std::ptrdiff_t>(i) * step]; };
+        for (int i = -radius; i <= radius; ++i) sum += at(i);
+        for (int i = 0; i < count; ++i) {
+            line[static_cast<std::size_t>(i)] = static_cast<unsigned char>((sum + window / 2) / window);
+            sum += at(i + radius + 1) - at(i - radius);
+        }
+        for (int i = 0; i < count; ++i) base[static_cast<std::ptrdiff_t>(i) * step] = line[static_cast<std::size_t>(i)];
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int y = 0; y < height; ++y) pass(data + static_cast<std::ptrdiff_t>(y) * stride, width, 1);
+        for (int x = 0; x < width; ++x) pass(data + x, height, stride);
+    }
+}
+
+}  // namespace
+
+CairoContext::CairoContext(cairo_surface_t* surface, double scale, Size deviceSize, double shadowScale)
+    : cr_(cairo_create(surface)),
+      scale_(std::isfinite(scale) && scale > 0 ? scale : 1.0),
+      deviceSize_(deviceSize),
+      shadowScale_(std::isfinite(shadowScale) && shadowScale > 0 ? shadowScale : 1.0) {
+    checkStatus("create");
+}
+
+CairoContext::~CairoContext() {
+    cairo_destroy(cr_);
+}
+
+void CairoContext::finish() {
+    while (!layers_.empty()) endTransparencyLayer();
+    while (states_.size() > 1) restoreGState();
+    cairo_surface_flush(cairo_get_target(cr_));
+}
+
+void CairoContext::detach() {
+    cairo_destroy(cr_);
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cr_ = cairo_create(scratch);
+    cairo_surface_destroy(scratch);
+    deviceSize_ = {1, 1};
+    states_.assign(1, State{});
+    layers_.clear();
+}
+
+void CairoContext::checkStatus(const char* operation) {
+    const cairo_status_t status = cairo_status(cr_);
+    if (status != CAIRO_STATUS_SUCCESS)
+        foundation::logOnce(std::string("gfx.cairo.") + operation,
+                            std::string("Drawing failed in ") + operation + ": " + cairo_status_to_string(status));
+}
+
+// --- State --------------------------------------------------------------------------------------
+
+void CairoContext::saveGState() {
+    states_.push_back(state());
+    cairo_save(cr_);
+}
+
+void CairoContext::restoreGState() {
+    const std::size_t floor = layers_.empty() ? 1 : layers_.back().depth + 1;
+    if (states_.size() <= floor) return;  // unbalanced, or across a layer's start: ignored
+    states_.pop_back();
+    cairo_restore(cr_);
+}
+
+int CairoContext::gStateDepth() const {
+    // Each open layer holds a state of its own, which is not a saved state.
+    return static_cast<int>(states_.size() - layers_.size()) - 1;
+}
+
+void CairoContext::translateCTM(double tx, double ty) {
+    state().ctm = state().ctm.translated(tx, ty);
+}
+
+void CairoContext::scaleCTM(double sx, double sy) {
+    state().ctm = state().ctm.scaled(sx, sy);
+}
+
+void CairoContext::rotateCTM(double radians) {
+    state().ctm = state().ctm.rotated(radians);
+}
+
+void CairoContext::concatCTM(const AffineTransform& t) {
+    state().ctm = t.concatenating(state().ctm);
+}
+
+AffineTransform CairoContext::ctm() const {
+    return state().ctm;
+}
+
+void CairoContext::setFillColor(const Color& c) {
+    state().fill = c.resolved();
+}
+
+void CairoContext::setStrokeColor(const Color& c) {
+    state().stroke = c.resolved();
+}
+
+Color CairoContext::fillColor() const {
+    return state().fill;
+}
+
+Color CairoContext::strokeColor() const {
+    return state().stroke;
+}
+
+void CairoContext::setAlpha(double alpha) {
+    state().alpha = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
+}
+
+void CairoContext::setBlendMode(BlendMode mode) {
+    state().blend = mode;
+}
+
+BlendMode CairoContext::blendMode() const {
+    return state().blend;
+}
+
+void CairoContext::setShadow(Size offset, double blur, const Color& color) {
+    if (!std::isfinite(offset.width)) offset.width = 0;
+    if (!std::isfinite(offset.height)) offset.height = 0;
+    if (!std::isfinite(blur) || blur < 0) blur = 0;
+    state().shadow = Shadow{offset, blur, color.resolved()};
+}
+
+bool CairoContext::shadowActive(const State& s) const {
+    if (s.shadow.color.alpha() <= 0) return false;
+    return s.shadow.blur > 0 || s.shadow.offset.width != 0 || s.shadow.offset.height != 0;
+}
+
+// --- Helpers ------------------------------------------------------------------------------------
+
+bool CairoContext::applyTransform(cairo_t* cr, double extraScale) const {
+    const double s = scale_ * extraScale;
+    const AffineTransform device = state().ctm.concatenating(AffineTransform::scaling(s, s));
+    if (device.isSingular()) return false;
+    const cairo_matrix_t m = cairoMatrix(device);
+    cairo_set_matrix(cr, &m);
+    return true;
+}
+
+bool CairoContext::appendPath(cairo_t* cr, const Path& p) const {
+    for (const PathElement& e : p.elements()) {
+        const int n = e.type == PathElementType::moveTo || e.type == PathElementType::lineTo ? 1
+                      : e.type == PathElementType::quadCurveTo                               ? 2
+                      : e.type == PathElementType::curveTo                                   ? 3
+                                                                                             : 0;
+        for (int i = 0; i < n; ++i)
+            if (!finite(e.points[static_cast<std::size_t>(i)])) {
+                foundation::logOnce("gfx.path.nonfinite", "A path with a non-finite point is not drawn");
+                return false;
+            }
+    }
+    cairo_new_path(cr);
+    Point current{};
+    for (const PathElement& e : p.elements()) {
+        switch (e.type) {
+            case PathElementType::moveTo:
+                cairo_move_to(cr, e.points[0].x, e.points[0].y);
+                current = e.points[0];
+                break;
+            case PathElementType::lineTo:
+                cairo_line_to(cr, e.points[0].x, e.points[0].y);
+                current = e.points[0];
+                break;
+            case PathElementType::quadCurveTo: {
+                const Point c = e.points[0], end = e.points[1];
+                cairo_curve_to(cr, current.x + 2.0 / 3.0 * (c.x - current.x), current.y + 2.0 / 3.0 * (c.y - current.y),
+                               end.x + 2.0 / 3.0 * (c.x - end.x), end.y + 2.0 / 3.0 * (c.y - end.y), end.x, end.y);
+                current = end;
+                break;
+            }
+            case PathElementType::curveTo:
+                cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
+                               e.points[2].y);
+                current = e.points[2];
+                break;
+            case PathElementType::closeSubpath: cairo_close_path(cr); break;
+        }
+    }
+    return true;
+}
+
+void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*, double)>& drawMask) {
+    const double k = shadowScale_;
+    const int w = static_cast<int>(std::ceil(deviceSize_.width * k));
+    const int h = static_cast<int>(std::ceil(deviceSize_.height * k));
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_t* mcr = cairo_create(mask);
+    const bool drawn = drawMask(mcr, k);
+    cairo_destroy(mcr);
+    if (!drawn) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_surface_flush(mask);
+    // The blur's deviation is half its radius, in device pixels of the mask.
+    blurAlpha(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask),
+              s.shadow.blur / 2 * scale_ * k);
+    cairo_surface_mark_dirty(mask);
+
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    const Color c = s.shadow.color;
+    cairo_set_source_rgba(cr_, c.red(), c.green(), c.blue(), c.alpha());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    const double ox = s.shadow.offset.width * scale_, oy = s.shadow.offset.height * scale_;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, k, 0, 0, k, -k * ox, -k * oy);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_set_operator(cr_, cairoOperator(s.blend));
+    cairo_mask(cr_, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr_);
+    cairo_surface_destroy(mask);
+}
+
+void CairoContext::paintShape(const ShapeDrawer& draw) {
+    const State& s = state();
+    if (state().ctm.concatenating(AffineTransform::scaling(scale_, scale_)).isSingular()) return;
+    if (shadowActive(s)) {
+        paintShadow(s, [&](cairo_t* mcr, double k) { return draw(mcr, k, s.alpha, false); });
+    }
+    cairo_save(cr_);
+    cairo_set_operator(cr_, cairoOperator(s.blend));
+    draw(cr_, 1.0, s.alpha, isUnbounded(s.blend));
+    cairo_restore(cr_);
+    checkStatus("paint");
+}
+
+// --- Painting -----------------------------------------------------------------------------------
+
+void CairoContext::fillPath(const Path& p) {
+    const Color color = state().fill;
+    paintShape([&](cairo_t* cr, double k, double alpha, bool bounded) {
+        if (!applyTransform(cr, k) || !appendPath(cr, p)) return false;
+        cairo_set_fill_rule(cr, p.usesEvenOddFillRule ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        if (bounded) cairo_clip_preserve(cr);
+        setSourceColor(cr, color, alpha);
+        cairo_fill(cr);
+        return true;
+    });
+}
+
+void CairoContext::strokePath(const Path& p) {
+    // A width of 0 draws the thinnest line the device shows: one device unit.
+    if (!std::isfinite(p.lineWidth) || p.lineWidth < 0) return;
+    const bool hairline = p.lineWidth == 0;
+    const Color color = state().stroke;
+    // A dash that Cairo would refuse (negative or non-finite lengths, or all zero) draws solid.
+    std::vector<double> dash = p.lineDashPattern;
+    double total = 0;
+    bool dashValid = true;
+    for (double d : dash) {
+        if (!std::isfinite(d) || d < 0) dashValid = false;
+        else total += d;
+    }
+    if (!dash.empty() && (!dashValid || total <= 0)) {
+        foundation::logOnce("gfx.stroke.dash", "An invalid line dash pattern is ignored");
+        dash.clear();
+    }
+    const double phase = std::isfinite(p.lineDashPhase) ? p.lineDashPhase : 0;
+    paintShape([&](cairo_t* cr, double k, double alpha, bool bounded) {
+        if (!applyTransform(cr, k) || !appendPath(cr, p)) return false;
+        if (hairline) {
+            cairo_identity_matrix(cr);  // the path stays where it is; the width is in device units
+            cairo_set_line_width(cr, k);
+        } else {
+            cairo_set_line_width(cr, p.lineWidth);
+        }
+        cairo_set_line_cap(cr, p.lineCapStyle == LineCap::round    ? CAIRO_LINE_CAP_ROUND
+                               : p.lineCapStyle == LineCap::square ? CAIRO_LINE_CAP_SQUARE
+                                                                   : CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(cr, p.lineJoinStyle == LineJoin::round   ? CAIRO_LINE_JOIN_ROUND
+                                : p.lineJoinStyle == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                     : CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(cr, std::isfinite(p.miterLimit) ? std::max(p.miterLimit, 1.0) : 10.0);
+        cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), phase);
+        if (bounded) {
+            // Confine the operator to the stroke's box.
+            double x0, y0, x1, y1;
+            cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+            cairo_path_t* path = cairo_copy_path(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(cr);
+            cairo_append_path(cr, path);
+            cairo_path_destroy(path);
+        }
+        setSourceColor(cr, color, alpha);
+        cairo_stroke(cr);
+        return true;
+    });
+}
+
+void CairoContext::fillRect(const Rect& r) {
+    Path p = Path::rect(r);
+    fillPath(p);
+}
+
+void CairoContext::clearRect(const Rect& r) {
+    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
+        !std::isfinite(r.size.height))
+        return;
+    cairo_save(cr_);
+    if (applyTransform(cr_)) {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr_);
+    }
+    cairo_restore(cr_);
+    checkStatus("clearRect");
+}
+
+void CairoContext::clipToPath(const Path& p) {
+    // A clip under a singular transform, or of a path that cannot be drawn, leaves nothing.
+    if (!applyTransform(cr_) || !appendPath(cr_, p)) {
+        // Clipping to an empty path leaves nothing; a restore brings the old clip back.
+        cairo_new_path(cr_);
+        cairo_clip(cr_);
+        checkStatus("clip");
+        return;
+    }
+    cairo_set_fill_rule(cr_, p.usesEvenOddFillRule ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+    checkStatus("clip");
+}
+
+void CairoContext::clipToRect(const Rect& r) {
+    clipToPath(Path::rect(r));
+}
+
+void CairoContext::drawLinearGradient(const Gradient& g, Point start, Point end, unsigned options) {
+    if (!g.isValid() || !finite(start) || !finite(end)) return;
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0) return;
+    paintShape([&](cairo_t* cr, double k, double alpha, bool) {
+        if (!applyTransform(cr, k)) return false;
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+        addStops(pattern, g, alpha);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        // The band between the lines through start and end, perpendicular to the axis, widened
+        // past either line when the options ask for it, and long enough to cover the clip.
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        double reach = length;
+        for (Point corner : {Point{x0, y0}, Point{x1, y0}, Point{x0, y1}, Point{x1, y1}})
+            reach = std::max(reach, std::hypot(corner.x - start.x, corner.y - start.y));
+        reach = reach * 2 + 1;
+        const double ux = dx / length, uy = dy / length;  // along the axis
+        const double nx = -uy, ny = ux;                   // across it
+        const double s0 = (options & drawsBeforeStartLocation) ? -reach : 0;
+        const double s1 = (options & drawsAfterEndLocation) ? length + reach : length;
+        cairo_new_path(cr);
+        cairo_move_to(cr, start.x + ux * s0 + nx * reach, start.y + uy * s0 + ny * reach);
+        cairo_line_to(cr, start.x + ux * s1 + nx * reach, start.y + uy * s1 + ny * reach);
+        cairo_line_to(cr, start.x + ux * s1 - nx * reach, start.y + uy * s1 - ny * reach);
+        cairo_line_to(cr, start.x + ux * s0 - nx * reach, start.y + uy * s0 - ny * reach);
+        cairo_close_path(cr);
+        cairo_clip_preserve(cr);
+        cairo_set_source(cr, pattern);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+        return true;
+    });
+}
+
+void CairoContext::drawRadialGradient(const Gradient& g, Point startCenter, double startRadius, Point endCenter,
+                                      double endRadius, unsigned options) {
+    if (!g.isValid() || !finite(startCenter) || !finite(endCenter) || !std::isfinite(startRadius) ||
+        !std::isfinite(endRadius) || startRadius < 0 || endRadius < 0)
+        return;
+    if (startRadius == endRadius && startCenter == endCenter) return;
+    paintShape([&](cairo_t* cr, double k, double alpha, bool) {
+        if (!applyTransform(cr, k)) return false;
+        cairo_pattern_t* pattern =
+            cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius);
+        addStops(pattern, g, alpha);
+        const bool before = options & drawsBeforeStartLocation;
+        const bool after = options & drawsAfterEndLocation;
+        cairo_pattern_set_extend(pattern, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        cairo_new_path(cr);
+        if (before != after) {
+            // One side extended: the circles past the other end are left out. Growing circles
+            // stop at the end circle (before only) or start at the start circle (after only).
+            const bool growing = endRadius >= startRadius;
+            const Point c = before ? endCenter : startCenter;
+            const double r = before ? endRadius : startRadius;
+            const bool inside = before == growing;
+            cairo_arc(cr, c.x, c.y, r, 0, 2 * std::numbers::pi);
+            cairo_close_path(cr);
+            if (!inside) {
+                cairo_rectangle(cr, x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            }
+        } else {
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        }
+        cairo_clip_preserve(cr);
+        cairo_set_source(cr, pattern);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+        return true;
+    });
+}
+
+void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
+    if (image.isEmpty() || r.isEmpty() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) ||
+        !finite(r.origin))
+        return;
+    // A copy that Cairo owns, as vector surfaces may read the pixels after this call.
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    const int dstStride = cairo_image_surface_get_stride(surface);
+    const auto* src = reinterpret_cast<const unsigned char*>(image.data());
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dstStride, src + static_cast<std::ptrdiff_t>(y) * image.stride(),
+                    static_cast<std::size_t>(image.stride()));
+    cairo_surface_mark_dirty(surface);
+    paintShape([&](cairo_t* cr, double k, double alpha, bool) {
+        if (!applyTransform(cr, k)) return false;
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+        const double sx = image.pixelWidth() / r.size.width, sy = image.pixelHeight() / r.size.height;
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, sx, 0, 0, sy, -r.origin.x * sx, -r.origin.y * sy);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        cairo_clip(cr);
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_pattern_destroy(pattern);
+        return true;
+    });
+    cairo_surface_destroy(surface);
+}
+
+void CairoContext::drawText(const AttributedString& text, const Rect& r) {
+    if (text.length() == 0 || !finite(r.origin)) return;
+    paintShape([&](cairo_t* cr, double k, double alpha, bool) {
+        if (!applyTransform(cr, k)) return false;
+        renderText(cr, text, r, alpha);
+        return true;
+    });
+}
+
+// --- Transparency layers ------------------------------------------------------------------------
+
+void CairoContext::beginTransparencyLayer() {
+    layers_.push_back({states_.size(), state()});
+    states_.push_back(state());
+    State& s = state();
+    s.alpha = 1;
+    s.blend = BlendMode::normal;
+    s.shadow = Shadow{};
+    cairo_push_group(cr_);
+    checkStatus("beginTransparencyLayer");
+}
+
+void CairoContext::endTransparencyLayer() {
+    if (layers_.empty()) return;
+    const LayerStart start = layers_.back();
+    layers_.pop_back();
+    while (states_.size() > start.depth + 1) {
+        states_.pop_back();
+        cairo_restore(cr_);
+    }
+    states_.pop_back();
+    cairo_pattern_t* group = cairo_pop_group(cr_);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_pattern_set_matrix(group, &identity);
+    const State& s = state();
+    if (shadowActive(s)) {
+        paintShadow(s, [&](cairo_t* mcr, double k) {
+            cairo_scale(mcr, k, k);
+            cairo_set_source(mcr, group);
+            cairo_paint_with_alpha(mcr, s.alpha);
+            return true;
+        });
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, cairoOperator(s.blend));
+    cairo_set_source(cr_, group);
+    cairo_paint_with_alpha(cr_, s.alpha);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(group);
+    checkStatus("endTransparencyLayer");
+}
+
+}  // namespace gfx

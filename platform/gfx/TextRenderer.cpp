@@ -1,0 +1,235 @@
+#include "platform/gfx/TextRenderer.h"
+
+#include "platform/gfx/FontLibrary.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <strings.h>
+
+namespace gfx {
+
+namespace {
+
+// One font map and layout context per thread, as Pango's objects are not shared across threads.
+// Hinting is off, so layouts measure the same at every scale and under every transform.
+struct ThreadText {
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+    ThreadText() {
+        FontLibrary::ensureRegistered();
+        fontMap = pango_cairo_font_map_new();
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72);
+        context = pango_font_map_create_context(fontMap);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(context, FALSE);
+    }
+    ~ThreadText() {
+        g_object_unref(context);
+        g_object_unref(fontMap);
+    }
+    ThreadText(const ThreadText&) = delete;
+    ThreadText& operator=(const ThreadText&) = delete;
+};
+
+ThreadText& threadText() {
+    thread_local ThreadText text;
+    return text;
+}
+
+struct DescriptionDeleter {
+    void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
+};
+using Description = std::unique_ptr<PangoFontDescription, DescriptionDeleter>;
+
+struct ObjectDeleter {
+    void operator()(void* o) const { g_object_unref(o); }
+};
+template <typename T>
+using Object = std::unique_ptr<T, ObjectDeleter>;
+
+Description describe(const Font& font) {
+    Description d(pango_font_description_new());
+    pango_font_description_set_family(d.get(), font.family().c_str());
+    pango_font_description_set_weight(d.get(), static_cast<PangoWeight>(font.weight()));
+    pango_font_description_set_style(d.get(), font.isItalic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    const double size = std::isfinite(font.pointSize()) && font.pointSize() > 0 ? font.pointSize() : 0.001;
+    pango_font_description_set_absolute_size(d.get(), size * PANGO_SCALE);
+    return d;
+}
+
+int pangoUnits(double points) {
+    return static_cast<int>(std::lround(std::clamp(points, -1e6, 1e6) * PANGO_SCALE));
+}
+
+Font fontOf(const TextAttributes& a) {
+    return a.font ? *a.font : Font::systemFont(12);
+}
+
+// Builds the layout: one attribute set per run of the attributed string. Each run also gets a
+// foreground attribute of its own, so that Pango never merges two runs into one item and each
+// item can be painted with its run's colours and stroke.
+Object<PangoLayout> makeLayout(const AttributedString& text, double width) {
+    Object<PangoLayout> layout(pango_layout_new(threadText().context));
+    const std::string& s = text.string();
+    pango_layout_set_text(layout.get(), s.data(), static_cast<int>(s.size()));
+    PangoAttrList* list = pango_attr_list_new();
+    const auto& runs = text.runs();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto& run = runs[i];
+        const auto start = static_cast<guint>(text.byteOffset(run.range.location));
+        const auto end = static_cast<guint>(text.byteOffset(run.range.end()));
+        auto add = [&](PangoAttribute* attr) {
+            attr->start_index = start;
+            attr->end_index = end;
+            pango_attr_list_insert(list, attr);
+        };
+        Description d = describe(fontOf(run.attributes));
+        add(pango_attr_font_desc_new(d.get()));
+        add(pango_attr_foreground_new(static_cast<guint16>(i & 0xffff), 0, 0));
+        if (run.attributes.kern && std::isfinite(*run.attributes.kern) && *run.attributes.kern != 0)
+            add(pango_attr_letter_spacing_new(pangoUnits(*run.attributes.kern)));
+        if (run.attributes.baselineOffset && std::isfinite(*run.attributes.baselineOffset) && *run.attributes.baselineOffset != 0)
+            add(pango_attr_rise_new(pangoUnits(*run.attributes.baselineOffset)));
+    }
+    pango_layout_set_attributes(layout.get(), list);
+    pango_attr_list_unref(list);
+
+    if (width > 0 && std::isfinite(width)) {
+        pango_layout_set_width(layout.get(), pangoUnits(width));
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    }
+    // The paragraph alignment of the first character applies to the whole text.
+    const TextAlignment alignment =
+        runs.empty() || !runs.front().attributes.alignment ? TextAlignment::natural : *runs.front().attributes.alignment;
+    switch (alignment) {
+        case TextAlignment::center: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER); break;
+        case TextAlignment::right: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_RIGHT); break;
+        case TextAlignment::justified:
+            pango_layout_set_alignment(layout.get(), PANGO_ALIGN_LEFT);
+            pango_layout_set_justify(layout.get(), TRUE);
+            break;
+        case TextAlignment::left:
+        case TextAlignment::natural: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_LEFT); break;
+    }
+    pango_layout_set_auto_dir(layout.get(), TRUE);
+    return layout;
+}
+
+// The run of the attributed string that a byte offset falls in.
+const AttributedString::Run* runAtByte(const AttributedString& text, std::size_t byte) {
+    for (const auto& run : text.runs())
+        if (byte >= text.byteOffset(run.range.location) && byte < text.byteOffset(run.range.end())) return &run;
+    return text.runs().empty() ? nullptr : &text.runs().back();
+}
+
+}  // namespace
+
+void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double alpha) {
+    if (text.length() == 0) return;
+    Object<PangoLayout> layout = makeLayout(text, r.size.width);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run) continue;  // the end of a line
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        const double x = r.origin.x + static_cast<double>(logical.x) / PANGO_SCALE;
+        const double y = r.origin.y + static_cast<double>(pango_layout_iter_get_baseline(iter) - run->y_offset) / PANGO_SCALE;
+        const AttributedString::Run* source = runAtByte(text, static_cast<std::size_t>(run->item->offset));
+        const TextAttributes attributes = source ? source->attributes : TextAttributes{};
+        const Color fill = (attributes.foregroundColor ? *attributes.foregroundColor : Color::black()).resolved();
+        const Color stroke = (attributes.strokeColor ? *attributes.strokeColor : fill).resolved();
+        const double strokePercent = attributes.strokeWidth && std::isfinite(*attributes.strokeWidth) ? *attributes.strokeWidth : 0;
+
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y);
+        pango_cairo_glyph_string_path(cr, run->item->analysis.font, run->glyphs);
+        if (strokePercent <= 0) {
+            cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);
+            if (strokePercent < 0) cairo_fill_preserve(cr);
+            else cairo_fill(cr);
+        }
+        if (strokePercent != 0) {
+            cairo_set_source_rgba(cr, stroke.red(), stroke.green(), stroke.blue(), stroke.alpha() * alpha);
+            cairo_set_line_width(cr, std::fabs(strokePercent) / 100 * fontOf(attributes).pointSize());
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            cairo_stroke(cr);
+        }
+        cairo_new_path(cr);
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+}
+
+Rect measureText(const AttributedString& text, double width) {
+    if (text.length() == 0) return {0, 0, 0, 0};
+    Object<PangoLayout> layout = makeLayout(text, width);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    return {static_cast<double>(logical.x) / PANGO_SCALE, static_cast<double>(logical.y) / PANGO_SCALE,
+            static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+FontMetrics measureFont(const Font& font) {
+    ThreadText& t = threadText();
+    Description d = describe(font);
+    FontMetrics m;
+    Object<PangoFont> loaded(pango_font_map_load_font(t.fontMap, t.context, d.get()));
+    if (!loaded) return m;
+    PangoFontMetrics* metrics = pango_font_get_metrics(loaded.get(), nullptr);
+    m.ascender = static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+    m.descender = -static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+    m.lineHeight = static_cast<double>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
+    if (m.lineHeight <= 0) m.lineHeight = m.ascender - m.descender;
+    pango_font_metrics_unref(metrics);
+    if (hb_font_t* hb = pango_font_get_hb_font(loaded.get())) {
+        hb_position_t cap = 0;
+        int xScale = 0, yScale = 0;
+        hb_font_get_scale(hb, &xScale, &yScale);
+        if (hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_CAP_HEIGHT, &cap) && yScale != 0)
+            m.capHeight = static_cast<double>(cap) / yScale * font.pointSize();
+    }
+    if (m.capHeight <= 0) m.capHeight = m.ascender * 0.7;
+    return m;
+}
+
+bool fontFaceInstalled(const std::string& family, int weight, bool italic) {
+    FontLibrary::ensureRegistered();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, static_cast<int>(FcWeightFromOpenTypeDouble(weight)));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    bool familyFound = false;
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        if (strcasecmp(reinterpret_cast<const char*>(value), family.c_str()) == 0) familyFound = true;
+    double matchedWeight = -1;
+    int whole = 0;
+    if (FcPatternGetInteger(match, FC_WEIGHT, 0, &whole) == FcResultMatch) matchedWeight = whole;
+    else FcPatternGetDouble(match, FC_WEIGHT, 0, &matchedWeight);
+    int slant = 0;
+    const bool ok = familyFound && matchedWeight >= 0 && FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
+                    // The font files give some weights loosely (thin and extra-light both as 250).
+                    std::fabs(FcWeightToOpenTypeDouble(matchedWeight) - weight) <= 150 &&
+                    (slant != FC_SLANT_ROMAN) == italic;
+    FcPatternDestroy(match);
+    return ok;
+}
+
+}  // namespace gfx

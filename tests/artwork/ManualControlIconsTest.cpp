@@ -1,0 +1,319 @@
+#include "artwork/ManualControlIcons.h"
+
+#include "artwork/AutoLockIcons.h"
+#include "artwork/ExposureAidIcons.h"
+#include "artwork/FocusIcons.h"
+#include "artwork/IsoDurationAutoIcons.h"
+#include "artwork/IsoDurationLockIcons.h"
+#include "artwork/IsoDurationValueIcons.h"
+#include "artwork/QuickSettingsDrawerIcons.h"
+#include "artwork/WhiteBalanceLightSourceIcons.h"
+#include "artwork/WhiteBalancePickerIcons.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ColorCatalog.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/gfx/RecordingContext.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using T = PreviewButtonType;
+using Op = gfx::RecordingContext::Op;
+using Operation = gfx::RecordingContext::Operation;
+using FrameRoutine = std::function<void(const gfx::Rect&)>;
+
+class ManualControlIconsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Every asset colour the routines name, so that each of them draws.
+        auto& catalog = gfx::ColorCatalog::shared();
+        catalog.set("GreyBright", gfx::Color(0.5, 0.55, 0.6, 1));
+        catalog.set("Orange", gfx::Color(1, 0.6, 0, 1));
+        catalog.set("Red", gfx::Color(1, 0.2, 0.1, 1));
+        catalog.set("Green", gfx::Color(0.1, 0.9, 0.2, 1));
+        catalog.set("Blue", gfx::Color(0.1, 0.3, 1, 1));
+        catalog.set("Cyan", gfx::Color(0.2, 0.8, 0.9, 1));
+    }
+    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
+
+    static std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
+        auto rec = std::make_shared<gfx::RecordingContext>();
+        gfx::ContextScope scope(rec);
+        draw();
+        return rec;
+    }
+    static std::vector<Operation> paints(const gfx::RecordingContext& rec) {
+        std::vector<Operation> out;
+        for (const auto& op : rec.operations())
+            if (op.op == Op::fill || op.op == Op::stroke || op.op == Op::linearGradient)
+                out.push_back(op);
+        return out;
+    }
+};
+
+void expectSameDrawing(const gfx::RecordingContext& actual, const gfx::RecordingContext& expected) {
+    const auto& a = actual.operations();
+    const auto& e = expected.operations();
+    ASSERT_EQ(a.size(), e.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].op, e[i].op);
+        EXPECT_EQ(a[i].devicePath, e[i].devicePath);
+        EXPECT_EQ(a[i].ctm, e[i].ctm);
+        EXPECT_EQ(a[i].fillColor, e[i].fillColor);
+        EXPECT_EQ(a[i].strokeColor, e[i].strokeColor);
+        EXPECT_EQ(a[i].lineWidth, e[i].lineWidth);
+        EXPECT_EQ(a[i].depth, e[i].depth);
+    }
+}
+
+void expectRect(const gfx::Rect& actual, const gfx::Rect& expected) {
+    EXPECT_NEAR(actual.minX(), expected.minX(), 1e-9) << actual;
+    EXPECT_NEAR(actual.minY(), expected.minY(), 1e-9) << actual;
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-9) << actual;
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-9) << actual;
+}
+
+TEST_F(ManualControlIconsTest, IconBoxIsCentredByTheBoundsSizeOnly) {
+    struct Case {
+        gfx::Rect bounds;
+        gfx::Rect box;
+    };
+    const Case cases[] = {
+        {{0, 0, 40, 40}, {0, 0, 40, 40}},     {{0, 0, 72, 40}, {16, 0, 40, 40}},
+        {{0, 0, 41, 40}, {0.5, 0, 40, 40}},    // not rounded
+        {{10, 20, 72, 40}, {16, 0, 40, 40}},   // the origin is not added
+        {{0, 0, 30, 35}, {-5, -2.5, 40, 40}},  // a small owner's box overhangs it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(artwork::manualControlIconBox(c.bounds), c.box) << c.bounds;
+}
+
+// The index: the routine(s) each owner calls for a case, and whether it gets the draw rect.
+struct IndexCase {
+    T type;
+    bool drawRect;
+    FrameRoutine strip;
+    FrameRoutine preview;
+};
+
+std::vector<IndexCase> indexCases() {
+    auto pair = [](void (*first)(const gfx::Rect&), void (*second)(const gfx::Rect&)) {
+        return FrameRoutine([=](const gfx::Rect& f) {
+            first(f);
+            second(f);
+        });
+    };
+    auto lw = [](void (*draw)(const gfx::Rect&, double)) {
+        return FrameRoutine([=](const gfx::Rect& f) { draw(f, 2); });
+    };
+    return {
+        {T::autoLockHorizontal, false, pair(drawControlStripAutoIcon, drawControlStripLockIcon),
+         pair(drawPreviewButtonAutoIcon, drawPreviewButtonLockIcon)},
+        {T::autoLockVertical, false, pair(drawControlStripAutoIcon, drawControlStripLockIcon),
+         pair(drawPreviewButtonAutoIcon, drawPreviewButtonLockIcon)},
+        {T::focusNearButton, false, drawControlStripFocusNearIcon, drawPreviewButtonFocusNearIcon},
+        {T::focusNormalButton, false, drawControlStripAutoIcon, drawPreviewButtonAutoIcon},
+        {T::focusFarButton, false, drawControlStripFocusFarIcon, drawPreviewButtonFocusFarIcon},
+        {T::focusLockButton, false, drawControlStripLockIcon, drawPreviewButtonLockIcon},
+        {T::focusMagnifierButton, false,
+         [](const gfx::Rect& f) { drawControlStripFocusMagnifierIcon(f, 2, 1); },
+         [](const gfx::Rect& f) { drawPreviewButtonFocusMagnifierIcon(f, 2, 1); }},
+        {T::exposureAutoButton, false, drawControlStripAutoIcon, drawPreviewButtonAutoIcon},
+        {T::expososureLockButton, false, drawControlStripLockIcon, drawPreviewButtonLockIcon},
+        {T::expososureHistogramButton, false, drawControlStripHistogramIcon,
+         drawPreviewButtonHistogramIcon},
+        {T::isoAutoButton, true, lw(drawControlStripIsoAutoIcon), lw(drawPreviewButtonIsoAutoIcon)},
+        {T::isoLockButton, true, lw(drawControlStripIsoLockIcon), lw(drawPreviewButtonIsoLockIcon)},
+        {T::durationAutoButton, true, lw(drawControlStripDurationAutoIcon),
+         lw(drawPreviewButtonDurationAutoIcon)},
+        {T::durationLockButton, true, lw(drawControlStripDurationLockIcon),
+         lw(drawPreviewButtonDurationLockIcon)},
+        {T::durationLockOpenButton, false, drawControlStripDurationLockOpenIcon,
+         drawPreviewButtonDurationLockOpenIcon},
+        {T::isoButton, false, lw(drawControlStripIsoIcon), lw(drawPreviewButtonIsoIcon)},
+        {T::durationButton, false, lw(drawControlStripDurationIcon),
+         lw(drawPreviewButtonDurationIcon)},
+        {T::unlockButton, false, drawControlStripUnlockIcon, drawPreviewButtonUnlockIcon},
+        {T::whiteBalancePresetsButton, false, drawControlStripWhiteBalancePresetsIcon,
+         drawPreviewButtonWhiteBalancePresetsIcon},
+        {T::whiteBalancePresetsButton2, false, drawControlStripWhiteBalancePresets2Icon,
+         drawPreviewButtonWhiteBalancePresets2Icon},
+        {T::whiteBalanceTungstenButton, false, drawControlStripWhiteBalanceTungstenIcon,
+         drawPreviewButtonWhiteBalanceTungstenIcon},
+        {T::whiteBalanceFlourescentButton, false, drawControlStripWhiteBalanceFlourescentIcon,
+         drawPreviewButtonWhiteBalanceFlourescentIcon},
+        {T::whiteBalanceDaylightButton, false, drawControlStripWhiteBalanceDaylightIcon,
+         drawPreviewButtonWhiteBalanceDaylightIcon},
+        {T::whiteBalanceCloudyButton, false, drawControlStripWhiteBalanceCloudyIcon,
+         drawPreviewButtonWhiteBalanceCloudyIcon},
+        {T::whiteBalanceShadeButton, false, drawControlStripWhiteBalanceShadeIcon,
+         drawPreviewButtonWhiteBalanceShadeIcon},
+        // White balance: the padlock for auto, the Auto letter for lock.
+        {T::whiteBalanceAutoButton, false, drawControlStripLockIcon, drawPreviewButtonLockIcon},
+        {T::whiteBalanceLockButton, false, drawControlStripAutoIcon, drawPreviewButtonAutoIcon},
+        {T::whiteBalanceManualButton, false, drawControlStripWhiteBalanceManualIcon,
+         drawPreviewButtonWhiteBalanceManualIcon},
+        {T::whiteBalanceHistogramButton, false, drawControlStripHistogramIcon,
+         drawPreviewButtonHistogramIcon},
+        {T::manualWhiteBalanceSetButton, false, lw(drawControlStripManualWhiteBalanceSetIcon),
+         lw(drawPreviewButtonManualWhiteBalanceSetIcon)},
+        {T::manualWhiteBalanceCancelButton, false, lw(drawControlStripManualWhiteBalanceCancelIcon),
+         lw(drawPreviewButtonManualWhiteBalanceCancelIcon)},
+        {T::focusPeakingButton, false, drawControlStripFocusPeakingIcon,
+         drawPreviewButtonFocusPeakingIcon},
+        {T::highlightShadowButton, false, drawControlStripHighlightShadowIcon,
+         drawPreviewButtonHighlightShadowIcon},
+        {T::settingsButton, false, lw(drawControlStripSettingsIcon),
+         lw(drawPreviewButtonSettingsIcon)},
+        {T::closeButton, false, lw(drawControlStripCloseIcon), lw(drawPreviewButtonCloseIcon)},
+        {T::questionMarkButton, false, lw(drawControlStripQuestionMarkIcon),
+         lw(drawPreviewButtonQuestionMarkIcon)},
+    };
+}
+
+TEST_F(ManualControlIconsTest, EveryCaseDrawsTheRoutinesOfTheIndexInBothOwners) {
+    // A 72 × 40 owner (box (16, 0, 40, 40)) asked to redraw a rectangle that is neither its
+    // bounds nor square, so the frame each routine gets tells box and draw rect apart.
+    const gfx::Rect bounds(0, 0, 72, 40);
+    const gfx::Rect drawRect(2, 3, 60, 36);
+    const gfx::Rect box(16, 0, 40, 40);
+    const auto cases = indexCases();
+    ASSERT_EQ(cases.size(), 36u);  // 41 cases, five of them without an icon
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(preview_button_type::name(c.type));
+        const gfx::Rect frame = c.drawRect ? drawRect : box;
+        auto stripExpected = record([&] { c.strip(frame); });
+        auto previewExpected = record([&] { c.preview(frame); });
+        ASSERT_FALSE(paints(*stripExpected).empty());
+        ASSERT_FALSE(paints(*previewExpected).empty());
+        expectSameDrawing(*record([&] { drawControlStripButtonIcon(c.type, bounds, drawRect); }),
+                          *stripExpected);
+        expectSameDrawing(*record([&] { drawPreviewScreenButtonIcon(c.type, bounds, drawRect); }),
+                          *previewExpected);
+    }
+}
+
+TEST_F(ManualControlIconsTest, FiveCasesDrawNoIcon) {
+    for (T type : {T::none, T::focusAutoButton, T::expososureDurationButton, T::expososureIsoButton,
+                   T::isoDurationButton, static_cast<T>(999)}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        EXPECT_TRUE(record([&] {
+                        drawControlStripButtonIcon(type, {0, 0, 40, 40}, {0, 0, 40, 40});
+                    })
+                        ->operations()
+                        .empty());
+        EXPECT_TRUE(record([&] {
+                        drawPreviewScreenButtonIcon(type, {0, 0, 40, 40}, {0, 0, 40, 40});
+                    })
+                        ->operations()
+                        .empty());
+    }
+}
+
+TEST_F(ManualControlIconsTest, PreTransformsScaleAboutTheOwnersCornerNotTheBoxCentre) {
+    struct Case {
+        T type;
+        gfx::Rect bounds;
+        double left, right;  // where the box's left and right edges land in the owner
+    };
+    const Case cases[] = {
+        {T::focusNormalButton, {0, 0, 40, 40}, 2.8, 37.2},  // translate 2.8, scale 0.86
+        {T::focusLockButton, {0, 0, 40, 40}, 1.8, 37.8},    // scale 0.9, translate 2
+        {T::focusNormalButton, {0, 0, 72, 40}, 16.56, 50.96},
+        {T::focusLockButton, {0, 0, 72, 40}, 16.2, 52.2},
+    };
+    for (const Case& c : cases) {
+        for (bool strip : {true, false}) {
+            SCOPED_TRACE(::testing::PrintToString(c.bounds) + preview_button_type::name(c.type));
+            auto rec = record([&] {
+                strip ? drawControlStripButtonIcon(c.type, c.bounds, c.bounds)
+                      : drawPreviewScreenButtonIcon(c.type, c.bounds, c.bounds);
+            });
+            const gfx::Rect box = artwork::manualControlIconBox(c.bounds);
+            for (const auto& op : paints(*rec)) {
+                EXPECT_NEAR(op.ctm.apply({box.minX(), box.minY()}).x, c.left, 1e-9);
+                EXPECT_NEAR(op.ctm.apply({box.maxX(), box.minY()}).x, c.right, 1e-9);
+            }
+        }
+    }
+}
+
+TEST_F(ManualControlIconsTest, AutoLockPairDrawsThePadlockUnderTheLettersTransform) {
+    for (T type : {T::autoLockHorizontal, T::autoLockVertical}) {
+        for (bool strip : {true, false}) {
+            SCOPED_TRACE(preview_button_type::name(type));
+            auto rec = record([&] {
+                strip ? drawControlStripButtonIcon(type, {0, 0, 40, 40}, {0, 0, 40, 40})
+                      : drawPreviewScreenButtonIcon(type, {0, 0, 40, 40}, {0, 0, 40, 40});
+            });
+            const auto& ops = rec->operations();
+            // Two pre-transforms, no save in between: translate, scale, ..., scale, translate.
+            std::vector<Op> transforms;
+            for (const auto& op : ops)
+                if (op.op == Op::translate || op.op == Op::scale) transforms.push_back(op.op);
+            EXPECT_EQ(transforms,
+                      (std::vector<Op>{Op::translate, Op::scale, Op::scale, Op::translate}));
+
+            // The letter lands at 2.8 + 0.86 p, the padlock at 4.348 + 0.774 p (not 1.8 + 0.9 p).
+            const auto painted = paints(*rec);
+            ASSERT_GE(painted.size(), 2u);
+            const gfx::AffineTransform letter = painted.front().ctm;
+            const gfx::AffineTransform padlock = painted.back().ctm;
+            for (gfx::Point p : {gfx::Point{0, 0}, gfx::Point{20, 10}, gfx::Point{40, 40}}) {
+                EXPECT_NEAR(letter.apply(p).x, 2.8 + 0.86 * p.x, 1e-9);
+                EXPECT_NEAR(letter.apply(p).y, 2.8 + 0.86 * p.y, 1e-9);
+                EXPECT_NEAR(padlock.apply(p).x, 4.348 + 0.774 * p.x, 1e-9);
+                EXPECT_NEAR(padlock.apply(p).y, 4.348 + 0.774 * p.y, 1e-9);
+            }
+            EXPECT_EQ(rec->gStateDepth(), 0);
+        }
+    }
+}
+
+TEST_F(ManualControlIconsTest, ABoxAtAHalfPointPutsSnappedEdgesOnHalfPoints) {
+    // A 41-point-wide owner: the box lies at x = 0.5, and the focus peaking frame, iris and
+    // pupil (snapped edges) keep that half point in the routine's coordinates.
+    auto rec = record([] {
+        drawPreviewScreenButtonIcon(T::focusPeakingButton, {0, 0, 41, 40}, {0, 0, 41, 40});
+    });
+    const auto ops = paints(*rec);
+    ASSERT_EQ(ops.size(), 5u);
+    expectRect(ops[0].path.bounds(), {9.5, 9, 22, 22});
+    expectRect(ops[3].path.bounds(), {14.5, 14, 12, 12});
+    expectRect(ops[4].path.bounds(), {16.5, 16, 8, 8});
+    // The pre-transform is 7 % of the box's width, 2.8, whatever the owner's width.
+    EXPECT_NEAR(ops[0].ctm.tx, 2.8, 1e-12);
+}
+
+TEST_F(ManualControlIconsTest, WritesTheAutoLockPairAtThreeTimes) {
+    gfx::ColorCatalog::shared().reset();  // the catalogue's own colours
+    const std::filesystem::path dir = ORVELA_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(dir);
+    for (bool strip : {true, false}) {
+        const gfx::Bitmap image = gfx::renderImage({40, 40}, 3, false, [&] {
+            auto ctx = gfx::currentContext();
+            ctx->setFillColor(gfx::Color(0.08, 0.08, 0.1, 1));
+            ctx->fillRect({0, 0, 40, 40});
+            strip
+                ? drawControlStripButtonIcon(T::autoLockHorizontal, {0, 0, 40, 40}, {0, 0, 40, 40})
+                : drawPreviewScreenButtonIcon(T::autoLockHorizontal, {0, 0, 40, 40},
+                                              {0, 0, 40, 40});
+        });
+        std::string error;
+        const std::string name = strip ? "strip" : "preview";
+        EXPECT_TRUE(
+            image.writePNG(dir / ("ManualControlIcons-autoLock-" + name + "@3x.png"), &error))
+            << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "platform/foundation/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "platform/foundation/UUID.h"
+
+using foundation::Bytes;
+using foundation::FileSystem;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = FileSystem::temporaryDirectory() / ("fs-" + foundation::UUID::random().string());
+        ASSERT_TRUE(FileSystem::createDirectories(directory_));
+    }
+    void TearDown() override { FileSystem::remove(directory_); }
+
+    // Only the named files, and no leftover temporary file, are in the directory.
+    void expectOnly(const std::vector<std::string>& names) {
+        EXPECT_EQ(FileSystem::list(directory_), names);
+    }
+
+    std::filesystem::path directory_;
+};
+
+TEST_F(FileSystemTest, WritesReadsAndReplaces) {
+    const auto file = directory_ / "settings.json";
+    std::string error;
+    ASSERT_TRUE(FileSystem::writeAtomically(file, std::string_view("first"), &error)) << error;
+    EXPECT_EQ(FileSystem::readText(file), "first");
+    ASSERT_TRUE(FileSystem::writeAtomically(file, Bytes{0, 1, 2, 255}));
+    EXPECT_EQ(FileSystem::readBytes(file), (Bytes{0, 1, 2, 255}));
+    ASSERT_TRUE(FileSystem::writeAtomically(file, std::string_view("")));
+    EXPECT_EQ(FileSystem::readBytes(file), Bytes{});
+    expectOnly({"settings.json"});
+
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    // A replaced file keeps its permissions.
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_TRUE(FileSystem::writeAtomically(file, std::string_view("again")));
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+    const auto file = directory_ / "library.db";
+    ASSERT_TRUE(FileSystem::writeAtomically(file, std::string_view("intact")));
+
+    // A file size limit makes the write of the new contents fail halfway.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::string error;
+    const bool written = FileSystem::writeAtomically(file, Bytes(5000, 'x'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("library.db"), std::string::npos) << error;
+    EXPECT_EQ(FileSystem::readText(file), "intact");
+    expectOnly({"library.db"});
+}
+
+TEST_F(FileSystemTest, FailedRenameCleansUp) {
+    // The target is a directory, so the final rename fails.
+    const auto target = directory_ / "folder";
+    ASSERT_TRUE(FileSystem::createDirectories(target / "inner"));
+    std::string error;
+    EXPECT_FALSE(FileSystem::writeAtomically(target, std::string_view("data"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(FileSystem::isDirectory(target / "inner"));
+    expectOnly({"folder"});
+
+    // A missing parent directory is reported, not created.
+    EXPECT_FALSE(FileSystem::writeAtomically(directory_ / "missing" / "file", std::string_view("x"), &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST_F(FileSystemTest, ErrorsAreReported) {
+    std::string error;
+    EXPECT_FALSE(FileSystem::readBytes(directory_ / "absent", &error));
+    EXPECT_NE(error.find("absent"), std::string::npos);
+    EXPECT_FALSE(FileSystem::readBytes(directory_, &error));
+    EXPECT_FALSE(FileSystem::remove(directory_ / "absent", &error));
+    EXPECT_FALSE(FileSystem::list(directory_ / "absent", &error));
+    ASSERT_TRUE(FileSystem::writeAtomically(directory_ / "plain", std::string_view("x")));
+    EXPECT_FALSE(FileSystem::createDirectories(directory_ / "plain" / "sub", &error));
+    EXPECT_FALSE(FileSystem::move(directory_ / "absent", directory_ / "other", &error));
+}
+
+TEST_F(FileSystemTest, DirectoriesListRemoveAndMove) {
+    ASSERT_TRUE(FileSystem::createDirectories(directory_ / "b" / "deep"));
+    ASSERT_TRUE(FileSystem::createDirectories(directory_ / "b" / "deep"));  // already there
+    ASSERT_TRUE(FileSystem::writeAtomically(directory_ / "b" / "deep" / "f", std::string_view("1")));
+    ASSERT_TRUE(FileSystem::writeAtomically(directory_ / "a", std::string_view("2")));
+    expectOnly({"a", "b"});
+
+    ASSERT_TRUE(FileSystem::move(directory_ / "a", directory_ / "a.corrupt"));
+    expectOnly({"a.corrupt", "b"});
+    ASSERT_TRUE(FileSystem::remove(directory_ / "b"));
+    EXPECT_FALSE(FileSystem::exists(directory_ / "b"));
+    expectOnly({"a.corrupt"});
+}
+
+TEST(FileSystemTemporaryTest, TemporaryDirectoryIsStableAndOurOwn) {
+    const auto first = FileSystem::temporaryDirectory();
+    EXPECT_EQ(first, FileSystem::temporaryDirectory());
+    EXPECT_TRUE(FileSystem::isDirectory(first));
+    EXPECT_NE(first, std::filesystem::temp_directory_path());
+    struct stat info {};
+    ASSERT_EQ(::stat(first.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageContext.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace gfx;
+
+namespace {
+std::filesystem::path outputDir() {
+    auto dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "bitmap";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+TEST(Bitmap, PixelsKeepStraightComponents) {
+    Bitmap b(4, 2, 2);
+    EXPECT_EQ(b.size(), (Size{2, 1}));
+    b.setPixel(1, 1, {200, 100, 50, 128});
+    const RGBA8 p = b.pixel(1, 1);
+    EXPECT_NEAR(p.r, 200, 2);
+    EXPECT_NEAR(p.g, 100, 2);
+    EXPECT_NEAR(p.b, 50, 2);
+    EXPECT_EQ(p.a, 128);
+    EXPECT_EQ(b.pixelAtPoint({0.5, 0.5}), p);
+    EXPECT_EQ(b.pixel(-1, 0), RGBA8{});
+    EXPECT_EQ(b.pixel(4, 0), RGBA8{});
+    b.setPixel(9, 9, {1, 1, 1, 1});  // out of range: ignored
+    EXPECT_TRUE(Bitmap(0, 5).isEmpty());
+    EXPECT_TRUE(Bitmap(-3, 5).isEmpty());
+}
+
+TEST(Bitmap, PngRoundTrip) {
+    const Bitmap drawn = renderImage({16, 8}, 2, false, [] {
+        Color(1, 0, 0).setFill();
+        Path::rect({0, 0, 8, 8}).fill();
+        Color(0, 0, 1, 0.5).setFill();
+        Path::rect({8, 0, 8, 8}).fill();
+    });
+    const auto path = outputDir() / "roundtrip.png";
+    std::string error;
+    ASSERT_TRUE(drawn.writePNG(path, &error)) << error;
+    auto read = Bitmap::readPNG(path, 2, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->pixelWidth(), 32);
+    EXPECT_EQ(read->pixelHeight(), 16);
+    EXPECT_EQ(read->scale(), 2);
+    for (int y = 0; y < 16; y += 5)
+        for (int x = 0; x < 32; x += 3) EXPECT_EQ(read->pixel(x, y), drawn.pixel(x, y)) << x << "," << y;
+    // No temporary file is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(outputDir()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+}
+
+TEST(Bitmap, PngErrorsAreReported) {
+    std::string error;
+    EXPECT_FALSE(Bitmap().writePNG(outputDir() / "empty.png", &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(Bitmap(2, 2).writePNG(outputDir() / "no-such-folder" / "x.png", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(outputDir() / "no-such-folder"));
+
+    error.clear();
+    EXPECT_FALSE(Bitmap::readPNG(outputDir() / "missing.png", 1, &error));
+    EXPECT_FALSE(error.empty());
+    const auto garbage = outputDir() / "garbage.png";
+    std::ofstream(garbage) << "not a png at all";
+    error.clear();
+    EXPECT_FALSE(Bitmap::readPNG(garbage, 1, &error));
+    EXPECT_NE(error.find("garbage.png"), std::string::npos);
+}
+
+TEST(Bitmap, FailedWriteKeepsTheOldFile) {
+    // Writing over a path that is a folder fails, and the folder is untouched.
+    const auto dir = outputDir() / "occupied.png";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_FALSE(Bitmap(2, 2).writePNG(dir, &error));
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+}

@@ -1,0 +1,75 @@
+// Every colour and font that the code names exists: a missing name is a programming error that
+// must show up here rather than as a blank icon at run time.
+#include "platform/gfx/Color.h"
+#include "platform/gfx/ColorCatalog.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/FontCatalog.h"
+#include "platform/resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+struct NamesInCode {
+    std::set<std::string> colors;
+    std::set<std::string> fonts;
+};
+
+// Scans the system's own sources (every top-level folder but the platform layer, the tests and
+// the build output) for colour and font names.
+NamesInCode scanSources() {
+    const auto root = resources::resourceDirectory().parent_path();
+    const std::set<std::string> skipped = {"build", "tests", "platform", ".deps", ".git", "out", "resources", "bench"};
+    const std::regex color(R"re((?:Color::named|assetColor|colorNamed|namedColor)\(\s*"([^"]+)")re");
+    const std::regex font(R"re("(SofiaSans[A-Za-z]*-[A-Za-z_]+)")re");
+    const std::regex fontCall(R"re(Font::named\(\s*"([^"]+)")re");
+    NamesInCode found;
+    for (const auto& top : std::filesystem::directory_iterator(root)) {
+        if (!top.is_directory() || skipped.count(top.path().filename().string())) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(top.path())) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator it(s.begin(), s.end(), color), end; it != end; ++it) found.colors.insert((*it)[1]);
+            for (std::sregex_iterator it(s.begin(), s.end(), font), end; it != end; ++it) found.fonts.insert((*it)[1]);
+            for (std::sregex_iterator it(s.begin(), s.end(), fontCall), end; it != end; ++it) found.fonts.insert((*it)[1]);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(NamesInUse, EveryInterfaceColourHasALightAndADarkValue) {
+    for (const auto& name : resources::colorNames()) {
+        auto c = gfx::Color::named(name);
+        ASSERT_TRUE(c) << name;
+        // Both appearances are opaque enough to see, except the deliberately translucent ones.
+        EXPECT_GT(c->resolved(gfx::InterfaceStyle::light).alpha(), 0.3) << name;
+        EXPECT_GT(c->resolved(gfx::InterfaceStyle::dark).alpha(), 0.3) << name;
+    }
+    // The catalogue holds nothing the interface does not name.
+    EXPECT_EQ(gfx::ColorCatalog::shared().names().size(), resources::colorNames().size());
+}
+
+TEST(NamesInUse, EveryColourNamedInTheCodeExists) {
+    const auto found = scanSources();
+    for (const auto& name : found.colors) EXPECT_TRUE(gfx::Color::named(name)) << "colour \"" << name << "\"";
+}
+
+TEST(NamesInUse, EveryFontNamedInTheCodeExistsAndIsInstalled) {
+    const auto found = scanSources();
+    for (const auto& name : found.fonts) {
+        auto font = gfx::Font::named(name, 12);
+        ASSERT_TRUE(font) << "font \"" << name << "\"";
+        EXPECT_TRUE(font->isAvailable()) << *font;
+    }
+}
