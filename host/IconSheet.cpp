@@ -13,7 +13,9 @@
 #include "artwork/QuickSettingsDrawerIcons.h"
 #include "artwork/WhiteBalanceLightSourceIcons.h"
 #include "artwork/WhiteBalancePickerIcons.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/ImageContext.h"
 
 #include <algorithm>
@@ -23,9 +25,17 @@
 namespace {
 
 constexpr double kMargin = 8;      // points around and between cells
+constexpr double kCaption = 16;    // height of the line that names an icon
 constexpr double kScales[] = {1, 2, 3};
 const gfx::Color kGround(0.16, 0.16, 0.17, 1);
 const gfx::Color kCell(0.24, 0.24, 0.25, 1);
+
+gfx::TextAttributes captionStyle() {
+    gfx::TextAttributes caption;
+    caption.font = gfx::Font::systemFont(11);
+    caption.foregroundColor = gfx::Color(0.85, 0.85, 0.87, 1);
+    return caption;
+}
 
 }  // namespace
 
@@ -54,10 +64,12 @@ gfx::Bitmap IconSheet::render(const IconFamily& family) {
     double height = kMargin;
     for (const auto& icon : family.icons) {
         widest = std::max(widest, icon.designSize.width);
-        height += icon.designSize.height * 3 + kMargin;
+        height += kCaption + icon.designSize.height * 3 + kMargin;
     }
     double width = kMargin;
     for (double s : kScales) width += widest * s + kMargin;
+    for (const auto& icon : family.icons)
+        width = std::max(width, 2 * kMargin + gfx::AttributedString(icon.name, captionStyle()).size().width);
 
     // The sheet itself is rendered at 1 pixel per point; each icon is scaled into its cell by the
     // context transform, so a 3x cell shows what a 3x screen shows.
@@ -65,8 +77,11 @@ gfx::Bitmap IconSheet::render(const IconFamily& family) {
         auto ctx = gfx::currentContext();
         ctx->setFillColor(kGround);
         ctx->fillRect({0, 0, width, height});
+        const gfx::TextAttributes caption = captionStyle();
         double y = kMargin;
         for (const auto& icon : family.icons) {
+            gfx::AttributedString(icon.name, caption).drawAtPoint({kMargin, y});
+            y += kCaption;
             double x = kMargin;
             for (double s : kScales) {
                 const gfx::Rect cell{x, y, icon.designSize.width * s, icon.designSize.height * s};

@@ -56,8 +56,10 @@ TEST(NamesInUse, EveryInterfaceColourHasALightAndADarkValue) {
         EXPECT_GT(c->resolved(gfx::InterfaceStyle::light).alpha(), 0.3) << name;
         EXPECT_GT(c->resolved(gfx::InterfaceStyle::dark).alpha(), 0.3) << name;
     }
-    // The catalogue holds nothing the interface does not name.
-    EXPECT_EQ(gfx::ColorCatalog::shared().names().size(), resources::colorNames().size());
+    // The catalogue holds nothing that the list of interface colours leaves out.
+    const std::set<std::string> listed(resources::colorNames().begin(), resources::colorNames().end());
+    for (const auto& name : gfx::ColorCatalog::shared().names())
+        EXPECT_TRUE(listed.count(name)) << "colour \"" << name << "\" is not in resources::colorNames()";
 }
 
 TEST(NamesInUse, EveryColourNamedInTheCodeExists) {
