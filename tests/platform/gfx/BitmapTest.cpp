@@ -9,8 +9,10 @@
 using namespace gfx;
 
 namespace {
+// A folder per test: the tests run in parallel processes and look for each other's leftovers.
 std::filesystem::path outputDir() {
-    auto dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "bitmap";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "bitmap" / test->name();
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -11,8 +11,11 @@ using namespace gfx;
 
 namespace {
 
+// Each test writes into a folder of its own: the tests run in parallel processes, and one test's
+// temporary file must not be mistaken for another's leftover.
 std::filesystem::path outputDir() {
-    auto dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "pdf";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "pdf" / test->name();
     std::filesystem::create_directories(dir);
     return dir;
 }
