@@ -1,19 +1,16 @@
 #include "artwork/AutoLockIcons.h"
 
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
+#include "artwork/OutlineTable.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 
 #include <cmath>
-#include <iterator>
-#include <optional>
 
 namespace {
 
-struct Fraction {
-    double x;
-    double y;
-};
+using namespace artwork::outline_steps;
 
 // A snapped box given by its left, top, right and bottom fractions of a rectangle.
 struct Band {
@@ -28,9 +25,9 @@ struct Band {
 
 // The Auto letter: up the left leg to the flat top, down the right leg to its foot, back up to
 // the crossbar, across it and down the left leg again, then closed.
-constexpr Fraction kAutoLetter[] = {
-    {0.375, 0.675},  {0.485, 0.325},  {0.515, 0.325}, {0.625, 0.675},
-    {0.598, 0.5875}, {0.403, 0.5875}, {0.375, 0.675},
+constexpr artwork::OutlineRow kAutoLetter[] = {
+    {M, 0.375, 0.675},  {L, 0.485, 0.325},  {L, 0.515, 0.325}, {L, 0.625, 0.675},
+    {L, 0.598, 0.5875}, {L, 0.403, 0.5875}, {L, 0.375, 0.675}, {Z},
 };
 constexpr double kAutoLetterLineWidth = 2;
 
@@ -42,27 +39,22 @@ constexpr Band kLockShackle{0.21429, 0, 0.78571, 0.84211};
 // The padlock set in a group rectangle: open (with the gap) and at the side of a value picture.
 constexpr Band kPadlockBody{0.20833, 0.45833, 0.79167, 0.91667};
 constexpr Band kPadlockShackle{0.33333, 0.125, 0.66667, 0.79167};
-// The gap cut from the shackle's right leg: snapped across, on half points down.
-constexpr double kGapLeft = 0.58333, kGapRight = 0.75;
-constexpr double kGapTop = 0.27083, kGapBottom = 0.52083;
+// The gap cut from the shackle's right leg.
+constexpr artwork::ShackleGap kGap{0.58333, 0.27083, 0.75, 0.52083};
 
 constexpr double kBodyRadius = 2.25;
 constexpr double kShackleRadius = 4;
 constexpr double kShackleWidth = 2;
 
-// Translate by 0.07 of the width on both axes, then scale by 0.86.
-void translateThenScale(gfx::Context& ctx, const gfx::Rect& frame) {
-    ctx.translateCTM(0.07 * frame.width(), 0.07 * frame.width());
-    ctx.scaleCTM(0.86, 0.86);
+// The letter and the open padlock: translate by 0.07 of the width on both axes, then scale by
+// 0.86.
+void applyLetterTransform(gfx::Context& ctx, const gfx::Rect& frame) {
+    artwork::translateThenScale(ctx, 0.07 * frame.width(), 0.07 * frame.width(), 0.86);
 }
 
 void paintAutoLetter(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line) {
-    translateThenScale(ctx, frame);
-    gfx::Path letter;
-    letter.moveTo(artwork::freePoint(frame, kAutoLetter[0].x, kAutoLetter[0].y));
-    for (std::size_t i = 1; i < std::size(kAutoLetter); ++i)
-        letter.lineTo(artwork::freePoint(frame, kAutoLetter[i].x, kAutoLetter[i].y));
-    letter.closePath();
+    applyLetterTransform(ctx, frame);
+    gfx::Path letter = artwork::outlinePath(frame, kAutoLetter);
     line.setStroke();
     letter.lineWidth = kAutoLetterLineWidth;
     letter.lineJoinStyle = gfx::LineJoin::round;
@@ -71,7 +63,7 @@ void paintAutoLetter(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color
 
 void paintUnlock(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line) {
     const gfx::Rect group = artwork::snappedBox(frame, 0.2, 0.2, 0.8, 0.8);
-    translateThenScale(ctx, frame);
+    applyLetterTransform(ctx, frame);
     artwork::drawOpenPadlock(group, line);
 }
 
@@ -87,37 +79,32 @@ gfx::Path padlockShackle(const gfx::Rect& group) {
 
 }  // namespace
 
+// The strip set draws the letter and the open padlock in "GreyBright", the preview set in white.
 void drawControlStripAutoIcon(const gfx::Rect& frame) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    const std::optional<gfx::Color> line = artwork::assetColor("GreyBright");
-    if (!line) return;
-    paintAutoLetter(*ctx, frame, *line);
+    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+        paintAutoLetter(*canvas->ctx, frame, canvas->color);
 }
 
 void drawPreviewButtonAutoIcon(const gfx::Rect& frame) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    paintAutoLetter(*ctx, frame, gfx::Color(1, 1, 1, 1));
+    if (const auto canvas = artwork::IconCanvas::withColor(gfx::Color(1, 1, 1, 1)))
+        paintAutoLetter(*canvas->ctx, frame, canvas->color);
 }
 
 // The strip and preview padlocks are the same picture in the same colour.
 void drawControlStripLockIcon(const gfx::Rect& frame) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    const std::optional<gfx::Color> orange = artwork::assetColor("Orange");
-    if (!orange) return;
+    const auto canvas = artwork::IconCanvas::withAssetColor("Orange");
+    if (!canvas) return;
+    const gfx::Color& orange = canvas->color;
 
     const gfx::Rect group = kLockGroup.in(frame);
-    ctx->scaleCTM(0.9, 0.9);
-    ctx->translateCTM(0.05 * frame.width(), 0.05 * frame.width());
+    artwork::scaleThenTranslate(*canvas->ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.width());
 
     const gfx::Path body = gfx::Path::roundedRect(kLockBody.in(group), kBodyRadius);
-    orange->setFill();
+    orange.setFill();
     body.fill();
 
     gfx::Path shackle = gfx::Path::roundedRect(kLockShackle.in(group), kShackleRadius);
-    orange->setStroke();
+    orange.setStroke();
     shackle.lineWidth = kShackleWidth;
     shackle.stroke();
 }
@@ -125,17 +112,13 @@ void drawControlStripLockIcon(const gfx::Rect& frame) {
 void drawPreviewButtonLockIcon(const gfx::Rect& frame) { drawControlStripLockIcon(frame); }
 
 void drawControlStripUnlockIcon(const gfx::Rect& frame) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    const std::optional<gfx::Color> line = artwork::assetColor("GreyBright");
-    if (!line) return;
-    paintUnlock(*ctx, frame, *line);
+    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+        paintUnlock(*canvas->ctx, frame, canvas->color);
 }
 
 void drawPreviewButtonUnlockIcon(const gfx::Rect& frame) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    paintUnlock(*ctx, frame, gfx::Color(1, 1, 1, 1));
+    if (const auto canvas = artwork::IconCanvas::withColor(gfx::Color(1, 1, 1, 1)))
+        paintUnlock(*canvas->ctx, frame, canvas->color);
 }
 
 namespace artwork {
@@ -147,26 +130,30 @@ void drawOpenPadlock(const gfx::Rect& group, const gfx::Color& color) {
     // The body is painted outside the layer, so the gap erased below leaves it whole.
     color.setFill();
     padlockBody(group).fill();
+    strokeShackleWithGap(*ctx, padlockShackle(group), group, kGap, color);
+}
 
-    ctx->saveGState();
-    ctx->beginTransparencyLayer();
+void strokeShackleWithGap(gfx::Context& ctx, const gfx::Path& shackle, const gfx::Rect& gapGroup,
+                          const ShackleGap& gap, const gfx::Color& color) {
+    ctx.saveGState();
+    ctx.beginTransparencyLayer();
 
     color.setStroke();
-    padlockShackle(group).stroke();
+    shackle.stroke();
 
-    ctx->saveGState();
-    ctx->setBlendMode(gfx::BlendMode::destinationOut);
-    const double left = snappedEdge(group.minX(), group.width(), kGapLeft);
-    const double right = snappedEdge(group.minX(), group.width(), kGapRight);
-    const double top = halfPointEdge(group.minY(), group.height(), kGapTop);
+    ctx.saveGState();
+    ctx.setBlendMode(gfx::BlendMode::destinationOut);
+    const double left = snappedEdge(gapGroup.minX(), gapGroup.width(), gap.left);
+    const double right = snappedEdge(gapGroup.minX(), gapGroup.width(), gap.right);
+    const double top = halfPointEdge(gapGroup.minY(), gapGroup.height(), gap.top);
     const double height =
-        std::floor(group.height() * kGapBottom) - std::floor(group.height() * kGapTop);
+        std::floor(gapGroup.height() * gap.bottom) - std::floor(gapGroup.height() * gap.top);
     color.setFill();
     gfx::Path::rect({left, top, right - left, height}).fill();
 
-    ctx->restoreGState();
-    ctx->endTransparencyLayer();
-    ctx->restoreGState();
+    ctx.restoreGState();
+    ctx.endTransparencyLayer();
+    ctx.restoreGState();
 }
 
 void drawSidePadlock(const gfx::Rect& group, const gfx::Color& color) {

@@ -7,7 +7,9 @@
 
 #include "artwork/IconSheetEntry.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Path.h"
 
 #include <vector>
 
@@ -30,6 +32,18 @@ namespace artwork {
 // Draws into the current context under the transform in force; saves and restores around the
 // layer only.
 void drawOpenPadlock(const gfx::Rect& group, const gfx::Color& color);
+
+// The gap cut from a shackle's right leg, as fractions of its group: snapped edges across, on
+// half points down (the top edge a half-point edge, the height floor(H·bottom) − floor(H·top)).
+struct ShackleGap {
+    double left, top, right, bottom;
+};
+
+// Strokes the shackle in color in a transparency layer of its own and erases the gap from it
+// there, so that what was painted before (the body, and whatever lies beneath the icon) stays
+// whole. Saves and restores around the layer only.
+void strokeShackleWithGap(gfx::Context& ctx, const gfx::Path& shackle, const gfx::Rect& gapGroup,
+                          const ShackleGap& gap, const gfx::Color& color);
 
 // The same body and shackle with no gap: the closed padlock set beside a value picture.
 void drawSidePadlock(const gfx::Rect& group, const gfx::Color& color);

@@ -1,82 +1,32 @@
 #include "artwork/ButtonGlyphs.h"
 
+#include "artwork/EdgeBox.h"
 #include "artwork/IconGeometry.h"
+#include "artwork/OutlineTable.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 
 #include <cmath>
-#include <span>
 
 namespace {
 
-// Outlines are kept as rows of fractions of the frame (in design units for the editor's mark):
-// each row moves, draws a line or a cubic curve (end point, then its two control points) or
-// closes the outline.
-enum class Op : unsigned char { move, line, curve, close };
-constexpr Op M = Op::move, L = Op::line, C = Op::curve, Z = Op::close;
+// Outlines are kept as outline tables of fractions of the frame (in design units for the
+// editor's mark), boxes as fractions of the frame with each edge of its own kind.
+using artwork::appendOutline;
+using artwork::outlinePath;
+using artwork::EdgeBox;
+using artwork::OutlineRow;
+using namespace artwork::outline_steps;
 
-struct Step {
-    Op op;
-    double x = 0, y = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-void appendSteps(gfx::Path& path, const gfx::Rect& frame, std::span<const Step> steps) {
-    using artwork::freePoint;
-    for (const Step& s : steps) {
-        switch (s.op) {
-        case Op::move: path.moveTo(freePoint(frame, s.x, s.y)); break;
-        case Op::line: path.lineTo(freePoint(frame, s.x, s.y)); break;
-        case Op::curve:
-            path.curveTo(freePoint(frame, s.x, s.y), freePoint(frame, s.x1, s.y1),
-                         freePoint(frame, s.x2, s.y2));
-            break;
-        case Op::close: path.closePath(); break;
-        }
-    }
-}
-
-gfx::Path stepsPath(const gfx::Rect& frame, std::span<const Step> steps) {
-    gfx::Path path;
-    appendSteps(path, frame, steps);
-    return path;
-}
-
-// The kind of each edge of a box.
-enum class Edge : unsigned char { snapped, halfPoint, free };
-
-double edge(Edge kind, double min, double extent, double fraction) {
-    switch (kind) {
-    case Edge::snapped: return artwork::snappedEdge(min, extent, fraction);
-    case Edge::halfPoint: return artwork::halfPointEdge(min, extent, fraction);
-    case Edge::free: break;
-    }
-    return artwork::freeEdge(min, extent, fraction);
-}
-
-// A box between fractions of the frame, each edge of its own kind.
-struct Box {
-    double left, top, right, bottom;
-    Edge leftKind = Edge::snapped, topKind = Edge::snapped;
-    Edge rightKind = Edge::snapped, bottomKind = Edge::snapped;
-
-    gfx::Rect in(const gfx::Rect& f) const {
-        const double l = edge(leftKind, f.minX(), f.width(), left);
-        const double t = edge(topKind, f.minY(), f.height(), top);
-        const double r = edge(rightKind, f.minX(), f.width(), right);
-        const double b = edge(bottomKind, f.minY(), f.height(), bottom);
-        return {l, t, r - l, b - t};
-    }
-};
-
-constexpr Edge S = Edge::snapped, H = Edge::halfPoint, F = Edge::free;
+constexpr artwork::EdgeKind S = artwork::EdgeKind::snapped, H = artwork::EdgeKind::halfPoint,
+                            F = artwork::EdgeKind::free;
 
 // Camera: the window and the lens opening (free circles, wound against the body), the body
 // with its housing (x 3 to 29, y 6 to 26 of 32, clockwise), the bar and the lens disc.
-constexpr Box kWindow{0.75, 0.375, 0.8125, 0.4375, F, F, F, F};
-constexpr Box kLensOpening{0.28125, 0.3125, 0.71875, 0.75, F, F, F, F};
-constexpr Step kCameraBody[] = {
+constexpr EdgeBox kWindow{0.75, 0.375, 0.8125, 0.4375, F, F, F, F};
+constexpr EdgeBox kLensOpening{0.28125, 0.3125, 0.71875, 0.75, F, F, F, F};
+constexpr OutlineRow kCameraBody[] = {
     {M, 0.09375, 0.35938},
     {C, 0.17188, 0.28125, 0.09375, 0.31623, 0.12873, 0.28125},
     {L, 0.28125, 0.28125},
@@ -92,13 +42,13 @@ constexpr Step kCameraBody[] = {
     {Z},
 };
 
-constexpr Box kBar{0.15625, 0.20312, 0.28125, 0.25, S, H, S, S};
+constexpr EdgeBox kBar{0.15625, 0.20312, 0.28125, 0.25, S, H, S, S};
 constexpr double kBarRadius = 0.75;
-constexpr Box kLensDisc{0.32812, 0.35938, 0.67188, 0.70312, H, H, H, H};
+constexpr EdgeBox kLensDisc{0.32812, 0.35938, 0.67188, 0.70312, H, H, H, H};
 
 // Bin: the body (clockwise) narrowing to its rounded bottom, then its three slots wound against
 // it; the lid and the handle.
-constexpr Step kBin[] = {
+constexpr OutlineRow kBin[] = {
     {M, 0.25, 0.21875},
     {L, 0.75, 0.21875},
     {L, 0.72188, 0.78125},
@@ -123,14 +73,14 @@ constexpr Step kBin[] = {
     {Z},
 };
 
-constexpr Box kLid{0.20312, 0.15625, 0.79688, 0.21875, H, S, H, S};
-constexpr Box kHandle{0.40625, 0.0625, 0.59375, 0.125};
+constexpr EdgeBox kLid{0.20312, 0.15625, 0.79688, 0.21875, H, S, H, S};
+constexpr EdgeBox kHandle{0.40625, 0.0625, 0.59375, 0.125};
 constexpr double kBinRadius = 1;
 
 // Map: the three pieces of the disc of radius 0.41667 about the centre left by the upright band
 // 0.39583 to 0.60417 and the level band from it to the right edge; the rim, the blue disc, and
 // the arrow (feet, tip, notch).
-constexpr Step kMapPieces[] = {
+constexpr OutlineRow kMapPieces[] = {
     {M, 0.39583, 0.09656},
     {L, 0.39583, 0.90344},
     {C, 0.08333, 0.5, 0.21187, 0.85594, 0.08333, 0.69},
@@ -146,9 +96,9 @@ constexpr Step kMapPieces[] = {
     {Z},
 };
 
-constexpr Box kRim{0.08333, 0.08333, 0.91667, 0.91667};
-constexpr Box kMapDisc{0.16667, 0.16667, 0.83333, 0.83333};
-constexpr Step kArrow[] = {
+constexpr EdgeBox kRim{0.08333, 0.08333, 0.91667, 0.91667};
+constexpr EdgeBox kMapDisc{0.16667, 0.16667, 0.83333, 0.83333};
+constexpr OutlineRow kArrow[] = {
     {M, 0.35417, 0.6875},
     {L, 0.5, 0.27083},
     {L, 0.64583, 0.6875},
@@ -162,7 +112,7 @@ constexpr double kArrowLineWidth = 1;
 // Editor's mark, in units of its 24 x 24 design square: the small peak (its left flank cut back
 // parallel to the large peak's right flank), then the large peak, both on the base line 18.67.
 constexpr double kDesignSide = 24;
-constexpr Step kPeaks[] = {
+constexpr OutlineRow kPeaks[] = {
     {M, 19.36548, 9.82905},
     {L, 23.61399, 17.16905},
     {C, 22.74852, 18.67, 23.99987, 17.83571, 23.51881, 18.67},
@@ -206,7 +156,7 @@ void drawCloseButtonIcon(const gfx::Rect& frame) {
 
     gfx::Path body = gfx::Path::oval(kWindow.in(frame)).reversed();
     body.append(gfx::Path::oval(kLensOpening.in(frame)).reversed());
-    appendSteps(body, frame, kCameraBody);
+    appendOutline(body, frame, kCameraBody);
     body.fill();
 
     gfx::Path::roundedRect(kBar.in(frame), kBarRadius).fill();
@@ -218,7 +168,7 @@ void drawDeleteButtonIcon(const gfx::Rect& frame) {
     const gfx::Color white(1, 1, 1, 1);
     white.setFill();
 
-    stepsPath(frame, kBin).fill();
+    outlinePath(frame, kBin).fill();
     gfx::Path::roundedRect(kLid.in(frame), kBinRadius).fill();
     gfx::Path::roundedRect(kHandle.in(frame), kBinRadius).fill();
 }
@@ -230,7 +180,7 @@ void drawMapLocationIcon(const gfx::Rect& frame) {
     const gfx::Color grey(0.565, 0.596, 0.627, 1);
     const gfx::Color translucentGrey = grey.withAlphaComponent(0.2);
 
-    gfx::Path pieces = stepsPath(frame, kMapPieces);
+    gfx::Path pieces = outlinePath(frame, kMapPieces);
     translucentGrey.setFill();
     pieces.fill();
     grey.setStroke();
@@ -244,7 +194,7 @@ void drawMapLocationIcon(const gfx::Rect& frame) {
     blue.setFill();
     gfx::Path::oval(kMapDisc.in(frame)).fill();
 
-    gfx::Path arrow = stepsPath(frame, kArrow);
+    gfx::Path arrow = outlinePath(frame, kArrow);
     arrow.usesEvenOddFillRule = true;
     white.setFill();
     arrow.fill();
@@ -269,7 +219,7 @@ void drawRederezoIcon(const gfx::Rect& frame) {
     ctx->saveGState();
     ctx->translateCTM(fitted.minX(), fitted.minY());
     ctx->scaleCTM(sx, sy);
-    gfx::Path peaks = stepsPath(kDesignUnits, kPeaks);
+    gfx::Path peaks = outlinePath(kDesignUnits, kPeaks);
     peaks.usesEvenOddFillRule = true;
     white.setFill();
     peaks.fill();

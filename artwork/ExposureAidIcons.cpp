@@ -1,9 +1,9 @@
 #include "artwork/ExposureAidIcons.h"
 
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
-#include "artwork/ManualControlIcons.h"
+#include "artwork/OutlineTable.h"
 
-#include <memory>
 #include <optional>
 
 namespace {
@@ -108,8 +108,8 @@ void paintHistogram(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color&
     artwork::translateThenScale(ctx, 0.07 * frame.width(), ty, kScale);
     const gfx::Gradient gradient({blue, green}, {0.25, 1.0});
 
-    ctx.setFillColor(line);
-    ctx.fillPath(gfx::Path::roundedRect(artwork::snappedBox(frame, 0.2, 0.7, 0.8, 0.75), 1));
+    artwork::fillIn(ctx, gfx::Path::roundedRect(artwork::snappedBox(frame, 0.2, 0.7, 0.8, 0.75), 1),
+                    line);
 
     // The band's gradient runs across the middle twelve twenty-sixths of its box, and goes on
     // in its end colours past both ends.
@@ -123,45 +123,44 @@ void paintHistogram(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color&
                            gfx::drawsBeforeStartLocation | gfx::drawsAfterEndLocation);
     ctx.restoreGState();
 
-    ctx.setFillColor(red);
-    ctx.fillPath(artwork::outlinePath(frame, kHistogramPeak));
+    artwork::fillIn(ctx, artwork::outlinePath(frame, kHistogramPeak), red);
 }
 
+// The strip paints the baseline in "GreyBright", the preview set in white.
 void drawHistogram(const gfx::Rect& frame, bool strip) {
-    auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    const std::optional<gfx::Color> line =
-        strip ? artwork::assetColor("GreyBright") : std::optional(gfx::Color(1, 1, 1, 1));
-    auto red = artwork::assetColor("Red");
-    auto green = artwork::assetColor("Green");
-    auto blue = artwork::assetColor("Blue");
-    if (!line || !red || !green || !blue) return;
+    const auto canvas = strip ? artwork::IconCanvas::withAssetColor("GreyBright")
+                              : artwork::IconCanvas::withColor(gfx::Color(1, 1, 1, 1));
+    if (!canvas) return;
+    const auto red = artwork::assetColor("Red");
+    const auto green = artwork::assetColor("Green");
+    const auto blue = artwork::assetColor("Blue");
+    if (!red || !green || !blue) return;
     const double ty = 0.07 * (strip ? frame.height() : frame.width());
-    paintHistogram(*ctx, frame, *line, *red, *green, *blue, ty);
+    paintHistogram(*canvas->ctx, frame, canvas->color, *red, *green, *blue, ty);
 }
 
 void drawHighlightShadow(const gfx::Rect& frame) {
-    auto ctx = artwork::iconContext();
-    auto red = artwork::assetColor("Red");
-    auto blue = artwork::assetColor("Blue");
-    if (!ctx || !red || !blue) return;
-    const gfx::Color redShadow = artwork::shadowTone(*red, 0.6);
+    const auto canvas = artwork::IconCanvas::withAssetColor("Red");
+    if (!canvas) return;
+    const auto blue = artwork::assetColor("Blue");
+    if (!blue) return;
+    gfx::Context& ctx = *canvas->ctx;
+    const gfx::Color& red = canvas->color;
+    const gfx::Color redShadow = artwork::shadowTone(red, 0.6);
     const gfx::Color blueShadow = artwork::shadowTone(*blue, 0.6);
 
     const gfx::Rect group = artwork::snappedBox(frame, 0.225, 0.225, 0.775, 0.77496);
-    artwork::translateThenScale(*ctx, 0.07 * frame.width(), 0.07 * frame.width(), kScale);
+    artwork::translateThenScale(ctx, 0.07 * frame.width(), 0.07 * frame.width(), kScale);
 
     auto paintTile = [&](std::span<const OutlineRow> rows, const gfx::Color& fill,
                          const gfx::Color& edge) {
         gfx::Path tile = artwork::outlinePath(group, rows);
-        ctx->setFillColor(fill);
-        ctx->fillPath(tile);
-        ctx->setStrokeColor(edge);
+        artwork::fillIn(ctx, tile, fill);
         tile.lineWidth = 2;
-        ctx->strokePath(tile);
+        artwork::strokeIn(ctx, tile, edge);
     };
     paintTile(kLowerTile, blueShadow, *blue);
-    paintTile(kUpperTile, redShadow, *red);
+    paintTile(kUpperTile, redShadow, red);
 }
 
 }  // namespace

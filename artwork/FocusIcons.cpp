@@ -1,10 +1,9 @@
 #include "artwork/FocusIcons.h"
 
+#include "artwork/EdgeBox.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
-#include "artwork/ManualControlIcons.h"
-
-#include <memory>
-#include <optional>
+#include "artwork/OutlineTable.h"
 
 namespace {
 
@@ -103,6 +102,11 @@ constexpr OutlineRow kPeakingEye[] = {
     {Step::close},
 };
 
+// Focus near, the bloom between the leaves: snapped sides, top and bottom on three-quarter points.
+constexpr artwork::EdgeBox kBloom{0.4, 0.26875, 0.6, 0.46875,
+                                  artwork::EdgeKind::snapped, artwork::EdgeKind::threeQuarter,
+                                  artwork::EdgeKind::snapped, artwork::EdgeKind::threeQuarter};
+
 gfx::Color white() { return gfx::Color(1, 1, 1, 1); }
 
 // The strip routines' translation of focus near and focus far: x from the height, y from the width.
@@ -114,11 +118,9 @@ gfx::Point widthTranslation(const gfx::Rect& frame) {
 }
 
 void fillThenStroke(gfx::Context& ctx, gfx::Path path, const gfx::Color& color, double width) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-    ctx.setStrokeColor(color);
+    artwork::fillIn(ctx, path, color);
     path.lineWidth = width;
-    ctx.strokePath(path);
+    artwork::strokeIn(ctx, path, color);
 }
 
 void paintFocusNear(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line,
@@ -128,11 +130,7 @@ void paintFocusNear(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color&
     fillThenStroke(ctx, artwork::outlinePath(frame, kLeftLeaf), line, 1.5);
     fillThenStroke(ctx, artwork::outlinePath(frame, kLeftLeaf, true), line, 1.5);
 
-    const double top = artwork::threeQuarterEdge(frame.minY(), frame.height(), 0.26875);
-    const double bottom = artwork::threeQuarterEdge(frame.minY(), frame.height(), 0.46875);
-    const double left = artwork::snappedEdge(frame.minX(), frame.width(), 0.4);
-    const double right = artwork::snappedEdge(frame.minX(), frame.width(), 0.6);
-    fillThenStroke(ctx, gfx::Path::oval({left, top, right - left, bottom - top}), line, 1.5);
+    fillThenStroke(ctx, gfx::Path::oval(kBloom.in(frame)), line, 1.5);
 }
 
 void paintFocusFar(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line,
@@ -140,10 +138,8 @@ void paintFocusFar(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& 
     const gfx::Rect group = artwork::snappedBox(frame, 0.17496, 0.25, 0.82504, 0.7);
     artwork::translateThenScale(ctx, translation.x, translation.y, kScale);
 
-    ctx.setFillColor(line);
-    ctx.fillPath(artwork::outlinePath(group, kLargePeak));
-    ctx.setFillColor(line);
-    ctx.fillPath(artwork::outlinePath(group, kSmallPeak));
+    artwork::fillIn(ctx, artwork::outlinePath(group, kLargePeak), line);
+    artwork::fillIn(ctx, artwork::outlinePath(group, kSmallPeak), line);
 }
 
 void paintFocusMagnifier(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line,
@@ -159,83 +155,72 @@ void paintFocusMagnifier(gfx::Context& ctx, const gfx::Rect& frame, const gfx::C
         gfx::Path path = artwork::outlinePath(frame, bar);
         path.lineWidth = lineWidth;
         path.lineJoinStyle = gfx::LineJoin::round;
-        ctx.setStrokeColor(line);
-        ctx.strokePath(path);
+        artwork::strokeIn(ctx, path, line);
     }
 }
 
 void drawFocusPeaking(const gfx::Rect& frame) {
-    auto ctx = artwork::iconContext();
-    auto cyan = artwork::assetColor("Cyan");
-    if (!ctx || !cyan) return;
+    const auto canvas = artwork::IconCanvas::withAssetColor("Cyan");
+    if (!canvas) return;
+    gfx::Context& ctx = *canvas->ctx;
+    const gfx::Color& cyan = canvas->color;
     const gfx::Color outline = white();
-    const gfx::Color dark = artwork::shadowTone(*cyan, 0.6);
-    const gfx::Color deep = artwork::shadowTone(*cyan, 0.2);
+    const gfx::Color dark = artwork::shadowTone(cyan, 0.6);
+    const gfx::Color deep = artwork::shadowTone(cyan, 0.2);
 
     const gfx::Rect group = artwork::snappedBox(frame, 0.2, 0.225, 0.8, 0.775);
-    artwork::translateThenScale(*ctx, 0.07 * frame.width(), 0.07 * frame.width(), kScale);
+    artwork::translateThenScale(ctx, 0.07 * frame.width(), 0.07 * frame.width(), kScale);
 
     gfx::Path border =
         gfx::Path::roundedRect(artwork::snappedBox(group, 0.04167, 0, 0.95833, 1), 5);
     border.lineWidth = 2;
-    ctx->setStrokeColor(dark);
-    ctx->strokePath(border);
+    artwork::strokeIn(ctx, border, dark);
 
     gfx::Path eye = artwork::outlinePath(group, kPeakingEye);
-    ctx->setFillColor(deep);
-    ctx->fillPath(eye);
+    artwork::fillIn(ctx, eye, deep);
     eye.lineWidth = 2;
     eye.lineJoinStyle = gfx::LineJoin::round;
-    ctx->setStrokeColor(outline);
-    ctx->strokePath(eye);
+    artwork::strokeIn(ctx, eye, outline);
 
-    ctx->setFillColor(*cyan);
-    ctx->fillPath(gfx::Path::oval(artwork::snappedBox(group, 0.25, 0.22727, 0.75, 0.77273)));
-    ctx->setFillColor(dark);
-    ctx->fillPath(gfx::Path::oval(artwork::snappedBox(group, 0.33333, 0.31818, 0.66667, 0.68182)));
+    artwork::fillIn(ctx, gfx::Path::oval(artwork::snappedBox(group, 0.25, 0.22727, 0.75, 0.77273)),
+                    cyan);
+    artwork::fillIn(
+        ctx, gfx::Path::oval(artwork::snappedBox(group, 0.33333, 0.31818, 0.66667, 0.68182)), dark);
 }
 
 }  // namespace
 
+// The strip set paints in "GreyBright", the preview set in white.
 void drawControlStripFocusNearIcon(const gfx::Rect& frame) {
-    auto ctx = artwork::iconContext();
-    auto line = artwork::assetColor("GreyBright");
-    if (!ctx || !line) return;
-    paintFocusNear(*ctx, frame, *line, stripTranslation(frame));
+    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+        paintFocusNear(*canvas->ctx, frame, canvas->color, stripTranslation(frame));
 }
 
 void drawPreviewButtonFocusNearIcon(const gfx::Rect& frame) {
-    auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    paintFocusNear(*ctx, frame, white(), widthTranslation(frame));
+    if (const auto canvas = artwork::IconCanvas::withColor(white()))
+        paintFocusNear(*canvas->ctx, frame, canvas->color, widthTranslation(frame));
 }
 
 void drawControlStripFocusFarIcon(const gfx::Rect& frame) {
-    auto ctx = artwork::iconContext();
-    auto line = artwork::assetColor("GreyBright");
-    if (!ctx || !line) return;
-    paintFocusFar(*ctx, frame, *line, stripTranslation(frame));
+    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+        paintFocusFar(*canvas->ctx, frame, canvas->color, stripTranslation(frame));
 }
 
 void drawPreviewButtonFocusFarIcon(const gfx::Rect& frame) {
-    auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    paintFocusFar(*ctx, frame, white(), widthTranslation(frame));
+    if (const auto canvas = artwork::IconCanvas::withColor(white()))
+        paintFocusFar(*canvas->ctx, frame, canvas->color, widthTranslation(frame));
 }
 
 void drawControlStripFocusMagnifierIcon(const gfx::Rect& frame, double lineWidth,
                                         double secondLineWidth) {
-    auto ctx = artwork::iconContext();
-    auto line = artwork::assetColor("GreyBright");
-    if (!ctx || !line) return;
-    paintFocusMagnifier(*ctx, frame, *line, lineWidth, secondLineWidth);
+    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+        paintFocusMagnifier(*canvas->ctx, frame, canvas->color, lineWidth, secondLineWidth);
 }
 
 void drawPreviewButtonFocusMagnifierIcon(const gfx::Rect& frame, double lineWidth,
                                          double secondLineWidth) {
-    auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    paintFocusMagnifier(*ctx, frame, white(), lineWidth, secondLineWidth);
+    if (const auto canvas = artwork::IconCanvas::withColor(white()))
+        paintFocusMagnifier(*canvas->ctx, frame, canvas->color, lineWidth, secondLineWidth);
 }
 
 void drawControlStripFocusPeakingIcon(const gfx::Rect& frame) { drawFocusPeaking(frame); }

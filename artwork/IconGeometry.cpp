@@ -29,6 +29,20 @@ gfx::Rect snappedBox(const gfx::Rect& r, double a, double b, double c, double d)
     return {r.minX() + left, r.minY() + top, right - left, bottom - top};
 }
 
+gfx::Rect freeBox(const gfx::Rect& r, double a, double b, double c, double d) {
+    const double left = freeEdge(r.minX(), r.width(), a);
+    const double top = freeEdge(r.minY(), r.height(), b);
+    return {left, top, freeEdge(r.minX(), r.width(), c) - left,
+            freeEdge(r.minY(), r.height(), d) - top};
+}
+
+gfx::Rect halfPointBox(const gfx::Rect& r, double a, double b, double c, double d) {
+    const double left = halfPointEdge(r.minX(), r.width(), a);
+    const double top = halfPointEdge(r.minY(), r.height(), b);
+    return {left, top, halfPointEdge(r.minX(), r.width(), c) - left,
+            halfPointEdge(r.minY(), r.height(), d) - top};
+}
+
 gfx::Color shadowTone(const gfx::Color& c, double keep) {
     double r = 1, g = 1, b = 1, ignored = 0;
     c.getRed(&r, &g, &b, &ignored);
@@ -39,5 +53,25 @@ gfx::Color shadowTone(const gfx::Color& c, double keep) {
 std::shared_ptr<gfx::Context> iconContext() { return gfx::currentContext(); }
 
 std::optional<gfx::Color> assetColor(std::string_view name) { return gfx::Color::named(name); }
+
+void translateThenScale(gfx::Context& ctx, double tx, double ty, double s) {
+    ctx.translateCTM(tx, ty);
+    ctx.scaleCTM(s, s);
+}
+
+void scaleThenTranslate(gfx::Context& ctx, double s, double tx, double ty) {
+    ctx.scaleCTM(s, s);
+    ctx.translateCTM(tx, ty);
+}
+
+void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
+    ctx.setFillColor(color);
+    ctx.fillPath(path);
+}
+
+void strokeIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
+    ctx.setStrokeColor(color);
+    ctx.strokePath(path);
+}
 
 }  // namespace artwork

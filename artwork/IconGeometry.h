@@ -1,6 +1,7 @@
 #pragma once
 // What every icon routine shares: edges measured as fractions of a rectangle, boxes snapped to
-// whole points, the shadow tone of a colour, and the check that there is something to draw into.
+// whole points, the shadow tone of a colour, the check that there is something to draw into, the
+// two pre-transforms and painting a path in a colour.
 //
 // An edge is minX + W·f (and likewise on y), of one of four kinds:
 //   snapped        minX + floor(W·f + 0.5)        the offset rounded to a whole point, ties up
@@ -12,6 +13,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Path.h"
 
 #include <memory>
 #include <optional>
@@ -32,6 +34,12 @@ gfx::Point freePoint(const gfx::Rect& r, double fx, double fy);
 // Group rectangles and snapped shape boxes are both made this way.
 gfx::Rect snappedBox(const gfx::Rect& r, double a, double b, double c, double d);
 
+// The boxes between the same fractions whose four edges are free edges, or half-point edges:
+// left = edge(minX, W, a), top = edge(minY, H, b), and the width and height the differences
+// from edge(minX, W, c) and edge(minY, H, d).
+gfx::Rect freeBox(const gfx::Rect& r, double a, double b, double c, double d);
+gfx::Rect halfPointBox(const gfx::Rect& r, double a, double b, double c, double d);
+
 // The shadow tone of a colour with keep-fraction k: its RGB components (1 where it has no RGB
 // form) and alpha blended towards opaque black by 1 − k:
 // (r·k, g·k, b·k, alpha·k + (1 − k)).
@@ -44,5 +52,15 @@ std::shared_ptr<gfx::Context> iconContext();
 // The asset colour of that name. A missing colour is logged once by the catalogue and the
 // routine returns without drawing.
 std::optional<gfx::Color> assetColor(std::string_view name);
+
+// The pre-transforms the routines apply and leave in force.
+// Translate by (tx, ty), then scale by s: a point p lands at t + s·p.
+void translateThenScale(gfx::Context& ctx, double tx, double ty, double s);
+// Scale by s, then translate by (tx, ty) in the scaled space: a point p lands at s·(p + t).
+void scaleThenTranslate(gfx::Context& ctx, double s, double tx, double ty);
+
+// Sets the fill (stroke) colour of ctx and fills (strokes) the path with it.
+void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color);
+void strokeIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color);
 
 }  // namespace artwork

@@ -15,4 +15,11 @@ struct IconEntry {
     std::function<void(const gfx::Rect& frame)> draw;
 };
 
+// The sheet's call of a routine that takes a line width: the routine with the width its callers
+// pass.
+inline std::function<void(const gfx::Rect& frame)> withLineWidth(
+    void (*routine)(const gfx::Rect& frame, double lineWidth), double lineWidth) {
+    return [routine, lineWidth](const gfx::Rect& frame) { routine(frame, lineWidth); };
+}
+
 }  // namespace artwork

@@ -1,11 +1,10 @@
 #include "artwork/IsoDurationAutoIcons.h"
 
 #include "artwork/AutoLockIcons.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/IsoDurationValueIcons.h"
 #include "platform/gfx/Context.h"
-
-#include <optional>
 
 namespace {
 
@@ -22,8 +21,7 @@ void paintAutoIcon(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
     const gfx::Rect left = artwork::snappedBox(frame, kLeftNear, kTop, kLeftFar, kBottom);
     const gfx::Rect right = artwork::snappedBox(frame, kRightNear, kTop, kRightFar, kBottom);
 
-    ctx.scaleCTM(0.9, 0.9);
-    ctx.translateCTM(0.05 * frame.width(), 0.05 * frame.height());
+    artwork::scaleThenTranslate(ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.height());
     const gfx::Color white(1, 1, 1, 1);
 
     if (quantity == Quantity::iso) {
@@ -36,17 +34,13 @@ void paintAutoIcon(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
 }
 
 void paintStrip(const gfx::Rect& frame, double lineWidth, Quantity quantity) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    const std::optional<gfx::Color> line = artwork::assetColor("GreyBright");
-    if (!line) return;
-    paintAutoIcon(*ctx, frame, lineWidth, *line, quantity);
+    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+        paintAutoIcon(*canvas->ctx, frame, lineWidth, canvas->color, quantity);
 }
 
 void paintPreview(const gfx::Rect& frame, double lineWidth, Quantity quantity) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    paintAutoIcon(*ctx, frame, lineWidth, artwork::isoDurationPreviewLineColor(), quantity);
+    if (const auto canvas = artwork::IconCanvas::withColor(artwork::isoDurationPreviewLineColor()))
+        paintAutoIcon(*canvas->ctx, frame, lineWidth, canvas->color, quantity);
 }
 
 }  // namespace
@@ -72,14 +66,12 @@ namespace artwork {
 std::vector<IconEntry> isoDurationAutoIcons() {
     const gfx::Size rect{72, 40};
     return {
-        {"drawControlStripIsoAutoIcon", rect,
-         [](const gfx::Rect& f) { drawControlStripIsoAutoIcon(f, 2); }},
-        {"drawPreviewButtonIsoAutoIcon", rect,
-         [](const gfx::Rect& f) { drawPreviewButtonIsoAutoIcon(f, 2); }},
+        {"drawControlStripIsoAutoIcon", rect, withLineWidth(drawControlStripIsoAutoIcon, 2)},
+        {"drawPreviewButtonIsoAutoIcon", rect, withLineWidth(drawPreviewButtonIsoAutoIcon, 2)},
         {"drawControlStripDurationAutoIcon", rect,
-         [](const gfx::Rect& f) { drawControlStripDurationAutoIcon(f, 2); }},
+         withLineWidth(drawControlStripDurationAutoIcon, 2)},
         {"drawPreviewButtonDurationAutoIcon", rect,
-         [](const gfx::Rect& f) { drawPreviewButtonDurationAutoIcon(f, 2); }},
+         withLineWidth(drawPreviewButtonDurationAutoIcon, 2)},
     };
 }
 

@@ -1,12 +1,12 @@
 #include "artwork/IsoDurationLockIcons.h"
 
 #include "artwork/AutoLockIcons.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/IsoDurationValueIcons.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -23,23 +23,17 @@ constexpr double kBodyLeft = 0.325, kBodyTop = 0.475, kBodyRight = 0.675, kBodyB
 constexpr double kShackleGroupLeft = 0.4, kShackleGroupTop = 0.275;
 constexpr double kShackleGroupRight = 0.65, kShackleGroupBottom = 0.675;
 constexpr double kShackleRight = 0.8;
-constexpr double kGapLeft = 0.6, kGapRight = 1;
-constexpr double kGapTop = 0.21875, kGapBottom = 0.59375;
+constexpr artwork::ShackleGap kGap{0.6, 0.21875, 1, 0.59375};
 constexpr double kBodyRadius = 2.25;
 constexpr double kShackleRadius = 4;
 constexpr double kShackleWidth = 2;
-
-void scaleThenTranslate(gfx::Context& ctx, double tx, double ty) {
-    ctx.scaleCTM(0.9, 0.9);
-    ctx.translateCTM(tx, ty);
-}
 
 // ISO: the padlock left of the dot ramp. Duration: the dial left of the padlock.
 void paintLockIcon(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
                    const gfx::Color& orange, const gfx::Color& line, Quantity quantity) {
     const gfx::Rect left = artwork::snappedBox(frame, kLeftNear, kTop, kLeftFar, kBottom);
     const gfx::Rect right = artwork::snappedBox(frame, kRightNear, kTop, kRightFar, kBottom);
-    scaleThenTranslate(ctx, 0.05 * frame.width(), 0.05 * frame.height());
+    artwork::scaleThenTranslate(ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.height());
 
     if (quantity == Quantity::iso) {
         artwork::drawSidePadlock(left, orange);
@@ -50,23 +44,19 @@ void paintLockIcon(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
     }
 }
 
+// The padlock is "Orange" in both sets; the strip draws the value picture in "GreyBright".
 void paintStrip(const gfx::Rect& frame, double lineWidth, Quantity quantity) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    const std::optional<gfx::Color> orange = artwork::assetColor("Orange");
-    if (!orange) return;
+    const auto canvas = artwork::IconCanvas::withAssetColor("Orange");
+    if (!canvas) return;
     const std::optional<gfx::Color> line = artwork::assetColor("GreyBright");
     if (!line) return;
-    paintLockIcon(*ctx, frame, lineWidth, *orange, *line, quantity);
+    paintLockIcon(*canvas->ctx, frame, lineWidth, canvas->color, *line, quantity);
 }
 
 void paintPreview(const gfx::Rect& frame, double lineWidth, Quantity quantity) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    const std::optional<gfx::Color> orange = artwork::assetColor("Orange");
-    if (!orange) return;
-    paintLockIcon(*ctx, frame, lineWidth, *orange, artwork::isoDurationPreviewLineColor(),
-                  quantity);
+    if (const auto canvas = artwork::IconCanvas::withAssetColor("Orange"))
+        paintLockIcon(*canvas->ctx, frame, lineWidth, canvas->color,
+                      artwork::isoDurationPreviewLineColor(), quantity);
 }
 
 }  // namespace
@@ -92,7 +82,7 @@ void drawControlStripDurationLockOpenIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::iconContext();
     if (!ctx) return;
     const gfx::Color white(1, 1, 1, 1);
-    scaleThenTranslate(*ctx, 0.05 * frame.width(), 0.05 * frame.width());
+    artwork::scaleThenTranslate(*ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.width());
 
     const gfx::Path body = gfx::Path::roundedRect(
         artwork::snappedBox(frame, kBodyLeft, kBodyTop, kBodyRight, kBodyBottom), kBodyRadius);
@@ -101,30 +91,12 @@ void drawControlStripDurationLockOpenIcon(const gfx::Rect& frame) {
 
     // The shackle goes into a layer of its own, so erasing its gap leaves the body and whatever
     // lies beneath the icon untouched.
-    ctx->saveGState();
-    ctx->beginTransparencyLayer();
-
     const gfx::Rect group = artwork::snappedBox(frame, kShackleGroupLeft, kShackleGroupTop,
                                                 kShackleGroupRight, kShackleGroupBottom);
     gfx::Path shackle =
         gfx::Path::roundedRect(artwork::snappedBox(group, 0, 0, kShackleRight, 1), kShackleRadius);
-    white.setStroke();
     shackle.lineWidth = kShackleWidth;
-    shackle.stroke();
-
-    ctx->saveGState();
-    ctx->setBlendMode(gfx::BlendMode::destinationOut);
-    const double left = artwork::snappedEdge(group.minX(), group.width(), kGapLeft);
-    const double right = artwork::snappedEdge(group.minX(), group.width(), kGapRight);
-    const double top = artwork::halfPointEdge(group.minY(), group.height(), kGapTop);
-    const double height =
-        std::floor(group.height() * kGapBottom) - std::floor(group.height() * kGapTop);
-    white.setFill();
-    gfx::Path::rect({left, top, right - left, height}).fill();
-
-    ctx->restoreGState();
-    ctx->endTransparencyLayer();
-    ctx->restoreGState();
+    artwork::strokeShackleWithGap(*ctx, shackle, group, kGap, white);
 }
 
 void drawPreviewButtonDurationLockOpenIcon(const gfx::Rect& frame) {
@@ -137,14 +109,12 @@ std::vector<IconEntry> isoDurationLockIcons() {
     const gfx::Size rect{72, 40};
     const gfx::Size box{40, 40};
     return {
-        {"drawControlStripIsoLockIcon", rect,
-         [](const gfx::Rect& f) { drawControlStripIsoLockIcon(f, 2); }},
-        {"drawPreviewButtonIsoLockIcon", rect,
-         [](const gfx::Rect& f) { drawPreviewButtonIsoLockIcon(f, 2); }},
+        {"drawControlStripIsoLockIcon", rect, withLineWidth(drawControlStripIsoLockIcon, 2)},
+        {"drawPreviewButtonIsoLockIcon", rect, withLineWidth(drawPreviewButtonIsoLockIcon, 2)},
         {"drawControlStripDurationLockIcon", rect,
-         [](const gfx::Rect& f) { drawControlStripDurationLockIcon(f, 2); }},
+         withLineWidth(drawControlStripDurationLockIcon, 2)},
         {"drawPreviewButtonDurationLockIcon", rect,
-         [](const gfx::Rect& f) { drawPreviewButtonDurationLockIcon(f, 2); }},
+         withLineWidth(drawPreviewButtonDurationLockIcon, 2)},
         {"drawControlStripDurationLockOpenIcon", box, drawControlStripDurationLockOpenIcon},
         {"drawPreviewButtonDurationLockOpenIcon", box, drawPreviewButtonDurationLockOpenIcon},
     };

@@ -1,13 +1,14 @@
 #include "artwork/IsoDurationValueIcons.h"
 
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
+#include "artwork/OutlineTable.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 
 #include <cmath>
 #include <iterator>
 #include <numbers>
-#include <optional>
 
 namespace {
 
@@ -70,23 +71,18 @@ using Picture = void (*)(const gfx::Rect&, double, const gfx::Color&);
 void paintValueIcon(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
                     const gfx::Color& line, Picture picture) {
     const gfx::Rect group = artwork::snappedBox(frame, 0.2, 0.2, 0.8, 0.8);
-    ctx.translateCTM(0.07 * frame.width(), 0.07 * frame.width());
-    ctx.scaleCTM(0.86, 0.86);
+    artwork::translateThenScale(ctx, 0.07 * frame.width(), 0.07 * frame.width(), 0.86);
     picture(group, lineWidth, line);
 }
 
 void paintStrip(const gfx::Rect& frame, double lineWidth, Picture picture) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    const std::optional<gfx::Color> line = artwork::assetColor("GreyBright");
-    if (!line) return;
-    paintValueIcon(*ctx, frame, lineWidth, *line, picture);
+    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+        paintValueIcon(*canvas->ctx, frame, lineWidth, canvas->color, picture);
 }
 
 void paintPreview(const gfx::Rect& frame, double lineWidth, Picture picture) {
-    const auto ctx = artwork::iconContext();
-    if (!ctx) return;
-    paintValueIcon(*ctx, frame, lineWidth, artwork::isoDurationPreviewLineColor(), picture);
+    if (const auto canvas = artwork::IconCanvas::withColor(artwork::isoDurationPreviewLineColor()))
+        paintValueIcon(*canvas->ctx, frame, lineWidth, canvas->color, picture);
 }
 
 }  // namespace
@@ -162,10 +158,7 @@ void drawDurationDial(const gfx::Rect& group, double lineWidth, const gfx::Color
 
     // Out to the centre and back, closed: with round joins both ends show round.
     gfx::Path hand;
-    hand.moveTo(freePoint(group, 0.5, kHandTip));
-    hand.lineTo(freePoint(group, 0.5, 0.5));
-    hand.lineTo(freePoint(group, 0.5, kHandTip));
-    hand.closePath();
+    appendBar(hand, group, {0.5, kHandTip, 0.5, 0.5});
     color.setStroke();
     hand.lineWidth = lineWidth;
     hand.lineJoinStyle = gfx::LineJoin::round;
@@ -175,13 +168,10 @@ void drawDurationDial(const gfx::Rect& group, double lineWidth, const gfx::Color
 std::vector<IconEntry> isoDurationValueIcons() {
     const gfx::Size box{40, 40};
     return {
-        {"drawControlStripIsoIcon", box, [](const gfx::Rect& f) { drawControlStripIsoIcon(f, 2); }},
-        {"drawPreviewButtonIsoIcon", box,
-         [](const gfx::Rect& f) { drawPreviewButtonIsoIcon(f, 2); }},
-        {"drawControlStripDurationIcon", box,
-         [](const gfx::Rect& f) { drawControlStripDurationIcon(f, 2); }},
-        {"drawPreviewButtonDurationIcon", box,
-         [](const gfx::Rect& f) { drawPreviewButtonDurationIcon(f, 2); }},
+        {"drawControlStripIsoIcon", box, withLineWidth(drawControlStripIsoIcon, 2)},
+        {"drawPreviewButtonIsoIcon", box, withLineWidth(drawPreviewButtonIsoIcon, 2)},
+        {"drawControlStripDurationIcon", box, withLineWidth(drawControlStripDurationIcon, 2)},
+        {"drawPreviewButtonDurationIcon", box, withLineWidth(drawPreviewButtonDurationIcon, 2)},
     };
 }
 

@@ -3,7 +3,6 @@
 #include "artwork/AutoLockIcons.h"
 #include "artwork/ExposureAidIcons.h"
 #include "artwork/FocusIcons.h"
-#include "artwork/IconGeometry.h"
 #include "artwork/IsoDurationAutoIcons.h"
 #include "artwork/IsoDurationLockIcons.h"
 #include "artwork/IsoDurationValueIcons.h"
@@ -140,32 +139,6 @@ namespace artwork {
 
 gfx::Rect manualControlIconBox(const gfx::Rect& bounds) {
     return {(bounds.width() - 40) * 0.5, (bounds.height() - 40) * 0.5, 40, 40};
-}
-
-void translateThenScale(gfx::Context& ctx, double tx, double ty, double s) {
-    ctx.translateCTM(tx, ty);
-    ctx.scaleCTM(s, s);
-}
-
-void scaleThenTranslate(gfx::Context& ctx, double s, double tx, double ty) {
-    ctx.scaleCTM(s, s);
-    ctx.translateCTM(tx, ty);
-}
-
-gfx::Path outlinePath(const gfx::Rect& r, std::span<const OutlineRow> rows, bool mirrorX) {
-    auto point = [&](double fx, double fy) { return freePoint(r, mirrorX ? 1 - fx : fx, fy); };
-    gfx::Path path;
-    for (const OutlineRow& row : rows) {
-        switch (row.step) {
-        case OutlineStep::move: path.moveTo(point(row.x, row.y)); break;
-        case OutlineStep::line: path.lineTo(point(row.x, row.y)); break;
-        case OutlineStep::curve:
-            path.curveTo(point(row.x, row.y), point(row.c1x, row.c1y), point(row.c2x, row.c2y));
-            break;
-        case OutlineStep::close: path.closePath(); break;
-        }
-    }
-    return path;
 }
 
 }  // namespace artwork

@@ -1,6 +1,7 @@
 #include "artwork/MediaTypeBadges.h"
 
 #include "artwork/IconGeometry.h"
+#include "artwork/OutlineTable.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
 
@@ -8,42 +9,16 @@
 
 namespace {
 
-// Outlines are kept as rows of fractions of the 56 x 28 frame: each row moves, draws a line or a
-// cubic curve (end point, then its two control points) or closes the outline.
-enum class Op : unsigned char { move, line, curve, close };
-constexpr Op M = Op::move, L = Op::line, C = Op::curve, Z = Op::close;
-
-struct Step {
-    Op op;
-    double x = 0, y = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
+// Outlines are kept as outline tables of fractions of the 56 x 28 frame.
+using artwork::appendOutline;
+using artwork::OutlineRow;
+using namespace artwork::outline_steps;
 
 // A box of free edges, as fractions of the frame: left, top, right, bottom.
 struct Box {
     double left, top, right, bottom;
-    gfx::Rect in(const gfx::Rect& f) const {
-        const double l = artwork::freeEdge(f.minX(), f.width(), left);
-        const double t = artwork::freeEdge(f.minY(), f.height(), top);
-        return {l, t, artwork::freeEdge(f.minX(), f.width(), right) - l,
-                artwork::freeEdge(f.minY(), f.height(), bottom) - t};
-    }
+    gfx::Rect in(const gfx::Rect& f) const { return artwork::freeBox(f, left, top, right, bottom); }
 };
-
-void appendSteps(gfx::Path& path, const gfx::Rect& frame, std::span<const Step> steps) {
-    using artwork::freePoint;
-    for (const Step& s : steps) {
-        switch (s.op) {
-        case Op::move: path.moveTo(freePoint(frame, s.x, s.y)); break;
-        case Op::line: path.lineTo(freePoint(frame, s.x, s.y)); break;
-        case Op::curve:
-            path.curveTo(freePoint(frame, s.x, s.y), freePoint(frame, s.x1, s.y1),
-                         freePoint(frame, s.x2, s.y2));
-            break;
-        case Op::close: path.closePath(); break;
-        }
-    }
-}
 
 void appendOvals(gfx::Path& path, const gfx::Rect& frame, std::span<const Box> boxes) {
     for (const Box& b : boxes) path.append(gfx::Path::oval(b.in(frame)));
@@ -56,7 +31,7 @@ constexpr double kSquareRight = 0.46429, kSquareBottom = 0.92857;
 // The depth-effect cube, centred on 14, 14 of the 56 x 28 frame: the silhouette (x 6 to 22,
 // y 5 to 23, every corner rounded), then the holes of the top face (upper vertex rounded), the
 // left face (lower outer corner rounded) and the right face, the left one's mirror image.
-constexpr Step kCube[] = {
+constexpr OutlineRow kCube[] = {
     {M, 0.27401, 0.19179},
     {L, 0.38239, 0.32075},
     {C, 0.39286, 0.35758, 0.38888, 0.32848, 0.39286, 0.34247},
@@ -147,7 +122,7 @@ constexpr Box kLiveRings[] = {
 // slanting out to x 21.5 at y 9 and 19, then level to the right edge through small curves.
 constexpr Box kCameraBody{0.08929, 0.28571, 0.30357, 0.71429};
 constexpr double kCameraBodyRadius = 2.5;
-constexpr Step kLens[] = {
+constexpr OutlineRow kLens[] = {
     {M, 0.33036, 0.44643},
     {L, 0.38393, 0.32143},
     {L, 0.40536, 0.32143},
@@ -161,7 +136,7 @@ constexpr Step kLens[] = {
 
 // The panorama strip: upright ends at x 5 and 23, 13 tall; top and bottom bow in by 3 to meet
 // at x 14 with a level tangent, leaving the corners steeply so that they stay sharp.
-constexpr Step kPanorama[] = {
+constexpr OutlineRow kPanorama[] = {
     {M, 0.08929, 0.26786},
     {C, 0.25, 0.375, 0.10536, 0.33571, 0.16429, 0.375},
     {C, 0.41071, 0.26786, 0.33571, 0.375, 0.39464, 0.33571},
@@ -174,7 +149,7 @@ constexpr Step kPanorama[] = {
 // The time-lapse dial about 14, 14: eight bars 1.54 wide from radius 3.85 to 10, the first
 // pointing up, each two straight sides and four quarter circles; then eight dots of diameter
 // 1.54 at radius 9.23, midway between the bars.
-constexpr Step kTimelapseBars[] = {
+constexpr OutlineRow kTimelapseBars[] = {
     {M, 0.26375, 0.335},
     {L, 0.26375, 0.17036},
     {C, 0.25, 0.14286, 0.26375, 0.15517, 0.25759, 0.14286},
@@ -271,7 +246,7 @@ bool beginBadge(const gfx::Rect& frame, double cornerRadius) {
 void drawFormatBadgeDepthEffect(const gfx::Rect& frame, double cornerRadius) {
     if (!beginBadge(frame, cornerRadius)) return;
     gfx::Path cube;
-    appendSteps(cube, frame, kCube);
+    appendOutline(cube, frame, kCube);
     cube.usesEvenOddFillRule = true;
     cube.fill();
 }
@@ -291,21 +266,21 @@ void drawFormatBadgeVideo(const gfx::Rect& frame, double cornerRadius) {
                                                kCameraBody.right, kCameraBody.bottom);
     gfx::Path::roundedRect(body, kCameraBodyRadius).fill();
     gfx::Path lens;
-    appendSteps(lens, frame, kLens);
+    appendOutline(lens, frame, kLens);
     lens.fill();
 }
 
 void drawFormatBadgePanorama(const gfx::Rect& frame, double cornerRadius) {
     if (!beginBadge(frame, cornerRadius)) return;
     gfx::Path strip;
-    appendSteps(strip, frame, kPanorama);
+    appendOutline(strip, frame, kPanorama);
     strip.fill();
 }
 
 void drawFormatBadgeTimelapse(const gfx::Rect& frame, double cornerRadius) {
     if (!beginBadge(frame, cornerRadius)) return;
     gfx::Path dial;
-    appendSteps(dial, frame, kTimelapseBars);
+    appendOutline(dial, frame, kTimelapseBars);
     appendOvals(dial, frame, kTimelapseDots);
     dial.usesEvenOddFillRule = true;
     dial.fill();

@@ -1,69 +1,37 @@
 #include "artwork/MetadataGlyphs.h"
 
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
+#include "artwork/OutlineTable.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 
 #include <iterator>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace {
 
-// Outlines are kept as rows of fractions of the frame (of a 32 x 32 design; of 72 x 72 for the
-// play glyph): each row moves, draws a line or a cubic curve (end point, then its two control
-// points) or closes the outline.
-enum class Op : unsigned char { move, line, curve, close };
-constexpr Op M = Op::move, L = Op::line, C = Op::curve, Z = Op::close;
-
-struct Step {
-    Op op;
-    double x = 0, y = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
+// Outlines are kept as outline tables of fractions of the frame (of a 32 x 32 design; of
+// 72 x 72 for the play glyph).
+using artwork::OutlineRow;
+using artwork::outlinePath;
+using namespace artwork::outline_steps;
 
 // A box between fractions of the frame: left, top, right, bottom.
 struct Box {
     double left, top, right, bottom;
 };
 
-void appendSteps(gfx::Path& path, const gfx::Rect& frame, std::span<const Step> steps) {
-    using artwork::freePoint;
-    for (const Step& s : steps) {
-        switch (s.op) {
-        case Op::move: path.moveTo(freePoint(frame, s.x, s.y)); break;
-        case Op::line: path.lineTo(freePoint(frame, s.x, s.y)); break;
-        case Op::curve:
-            path.curveTo(freePoint(frame, s.x, s.y), freePoint(frame, s.x1, s.y1),
-                         freePoint(frame, s.x2, s.y2));
-            break;
-        case Op::close: path.closePath(); break;
-        }
-    }
-}
-
-gfx::Path stepsPath(const gfx::Rect& frame, std::span<const Step> steps) {
-    gfx::Path path;
-    appendSteps(path, frame, steps);
-    return path;
-}
-
 // A box whose edges are free fractions of the frame (the circles drawn through fractions).
 gfx::Rect freeBox(const gfx::Rect& f, const Box& b) {
-    const double l = artwork::freeEdge(f.minX(), f.width(), b.left);
-    const double t = artwork::freeEdge(f.minY(), f.height(), b.top);
-    return {l, t, artwork::freeEdge(f.minX(), f.width(), b.right) - l,
-            artwork::freeEdge(f.minY(), f.height(), b.bottom) - t};
+    return artwork::freeBox(f, b.left, b.top, b.right, b.bottom);
 }
 
 // A box whose four edges are half-point edges.
 gfx::Rect halfPointBox(const gfx::Rect& f, const Box& b) {
-    const double l = artwork::halfPointEdge(f.minX(), f.width(), b.left);
-    const double t = artwork::halfPointEdge(f.minY(), f.height(), b.top);
-    return {l, t, artwork::halfPointEdge(f.minX(), f.width(), b.right) - l,
-            artwork::halfPointEdge(f.minY(), f.height(), b.bottom) - t};
+    return artwork::halfPointBox(f, b.left, b.top, b.right, b.bottom);
 }
 
 gfx::Rect snappedBox(const gfx::Rect& f, const Box& b) {
@@ -96,13 +64,11 @@ void fillEvenOdd(gfx::Path& path) {
 // transform in force. Returns "Orange", set as the stroke colour, or nothing when the glyph
 // cannot be drawn.
 std::optional<gfx::Color> beginGlyph(const gfx::Rect& frame) {
-    const auto ctx = artwork::iconContext();
-    const auto orange = artwork::assetColor("Orange");
-    if (!ctx || !orange) return std::nullopt;
-    ctx->scaleCTM(0.9, 0.9);
-    ctx->translateCTM(0.05 * frame.width(), 0.05 * frame.width());
-    orange->setStroke();
-    return orange;
+    const auto canvas = artwork::IconCanvas::withAssetColor("Orange");
+    if (!canvas) return std::nullopt;
+    artwork::scaleThenTranslate(*canvas->ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.width());
+    canvas->color.setStroke();
+    return canvas->color;
 }
 
 // Aperture: the lens ring, and the iris disc (radius 0.3125 about the centre) with its opening.
@@ -111,7 +77,7 @@ std::optional<gfx::Color> beginGlyph(const gfx::Rect& frame) {
 // ends in a round cap about 0.296 from the centre; a half turn maps it onto itself.
 constexpr Box kApertureRing{0.125, 0.125, 0.875, 0.875};
 constexpr Box kIrisDisc{0.1875, 0.1875, 0.8125, 0.8125};
-constexpr Step kIrisOpening[] = {
+constexpr OutlineRow kIrisOpening[] = {
     {M, 0.43065, 0.27188},
     {L, 0.6813, 0.27188},
     {C, 0.70474, 0.29531, 0.69425, 0.27188, 0.70474, 0.28237},
@@ -144,7 +110,7 @@ constexpr Step kIrisOpening[] = {
 // 0.1875 about the centre, from 12 o'clock clockwise to 6 o'clock.
 constexpr Box kDial{0.14062, 0.14062, 0.85938, 0.85938};
 constexpr Box kHub{0.4375, 0.4375, 0.5625, 0.5625};
-constexpr Step kSweptBand[] = {
+constexpr OutlineRow kSweptBand[] = {
     {M, 0.5, 0.21875},
     {C, 0.78125, 0.5, 0.65533, 0.21875, 0.78125, 0.34467},
     {C, 0.5, 0.78125, 0.78125, 0.65533, 0.65533, 0.78125},
@@ -168,20 +134,20 @@ constexpr double kPanelRadius = 4.5;
 
 // Focal length: the faint wedge with its bulging end, the two arms out and back through the
 // vertex, and the arc beyond them, out and back.
-constexpr Step kFieldOfView[] = {
+constexpr OutlineRow kFieldOfView[] = {
     {M, 0.29688, 0.5},
     {L, 0.67188, 0.21875},
     {C, 0.67188, 0.78125, 0.75521, 0.40625, 0.75521, 0.59375},
     {Z},
 };
-constexpr Step kAngleArms[] = {
+constexpr OutlineRow kAngleArms[] = {
     {M, 0.67188, 0.14062},
     {L, 0.20312, 0.5},
     {L, 0.67188, 0.85938},
     {L, 0.20312, 0.5},
     {Z},
 };
-constexpr Step kAngleArc[] = {
+constexpr OutlineRow kAngleArc[] = {
     {M, 0.73438, 0.20312},
     {C, 0.73438, 0.79688, 0.81771, 0.40104, 0.81771, 0.59896},
     {C, 0.73438, 0.20312, 0.81771, 0.59896, 0.81771, 0.40104},
@@ -190,7 +156,7 @@ constexpr Step kAngleArc[] = {
 
 // White balance: the thermometer's outline (tube with a half-round top, opening at 0.50946 into
 // the bulb of radius 0.1875 about 0.5, 0.67188), then the mercury's disc and column.
-constexpr Step kThermometer[] = {
+constexpr OutlineRow kThermometer[] = {
     {M, 0.59375, 0.50946},
     {L, 0.59375, 0.23438},
     {C, 0.5, 0.14062, 0.59375, 0.1826, 0.55178, 0.14062},
@@ -207,7 +173,7 @@ constexpr Box kMercuryDisc{0.375, 0.54688, 0.625, 0.79688};
 constexpr Box kMercuryColumn{0.46875, 0.25, 0.53125, 0.6875};
 
 // Flash: the six corners of the bolt.
-constexpr Step kBolt[] = {
+constexpr OutlineRow kBolt[] = {
     {M, 0.39062, 0.51562},
     {L, 0.54688, 0.14062},
     {L, 0.48438, 0.48438},
@@ -220,7 +186,7 @@ constexpr Step kBolt[] = {
 // Play: the disc 0.01389 inside the frame, and the triangle (left side at 0.33333, tip near
 // 0.78 on the centre line, corners rounded by 1.8 of 72) cut out of it.
 constexpr Box kPlayDisc{0.01389, 0.01389, 0.98611, 0.98611};
-constexpr Step kPlayTriangle[] = {
+constexpr OutlineRow kPlayTriangle[] = {
     {M, 0.37182, 0.22621},
     {L, 0.76627, 0.47895},
     {C, 0.76627, 0.52105, 0.78162, 0.48879, 0.78162, 0.51121},
@@ -242,7 +208,7 @@ void drawApertureIcon(const gfx::Rect& frame, double lineWidth) {
     strokeWith(ring, lineWidth, gfx::LineJoin::miter);
 
     gfx::Path disc = gfx::Path::oval(freeBox(frame, kIrisDisc));
-    appendSteps(disc, frame, kIrisOpening);
+    artwork::appendOutline(disc, frame, kIrisOpening);
     iris.setFill();
     fillEvenOdd(disc);
 }
@@ -262,7 +228,7 @@ void drawDurationIcon(const gfx::Rect& frame, double lineWidth, double secondLin
     gfx::Path dial = gfx::Path::oval(halfPointBox(frame, kDial));
     strokeWith(dial, lineWidth, gfx::LineJoin::miter);
 
-    gfx::Path swept = stepsPath(frame, kSweptBand);
+    gfx::Path swept = outlinePath(frame, kSweptBand);
     band.setFill();
     fillEvenOdd(swept);
 
@@ -307,14 +273,14 @@ void drawFocalLengthIcon(const gfx::Rect& frame, double lineWidth) {
     if (!orange) return;
     const gfx::Color wedge = orange->withAlphaComponent(0.2);
 
-    gfx::Path field = stepsPath(frame, kFieldOfView);
+    gfx::Path field = outlinePath(frame, kFieldOfView);
     wedge.setFill();
     fillEvenOdd(field);
 
-    gfx::Path arms = stepsPath(frame, kAngleArms);
+    gfx::Path arms = outlinePath(frame, kAngleArms);
     strokeWith(arms, lineWidth, gfx::LineJoin::round);
 
-    gfx::Path arc = stepsPath(frame, kAngleArc);
+    gfx::Path arc = outlinePath(frame, kAngleArc);
     strokeWith(arc, lineWidth, gfx::LineJoin::round);
 }
 
@@ -323,7 +289,7 @@ void drawWhiteBalanceIcon(const gfx::Rect& frame, double lineWidth) {
     if (!orange) return;
     const gfx::Color mercuryColor = orange->withAlphaComponent(0.6);
 
-    gfx::Path thermometer = stepsPath(frame, kThermometer);
+    gfx::Path thermometer = outlinePath(frame, kThermometer);
     strokeWith(thermometer, lineWidth, gfx::LineJoin::round);
 
     gfx::Path tick = mark(frame, 0.6875, 0.26562, 0.6875, 0.45312);
@@ -340,7 +306,7 @@ void drawFlashIcon(const gfx::Rect& frame, double lineWidth) {
     const auto orange = beginGlyph(frame);
     if (!orange) return;
 
-    gfx::Path bolt = stepsPath(frame, kBolt);
+    gfx::Path bolt = outlinePath(frame, kBolt);
     orange->setFill();
     bolt.fill();
     strokeWith(bolt, lineWidth, gfx::LineJoin::round);
@@ -349,7 +315,7 @@ void drawFlashIcon(const gfx::Rect& frame, double lineWidth) {
 void drawVideoPlayButton(const gfx::Rect& frame) {
     const gfx::Color shade(0, 0, 0, 0.8);
     gfx::Path disc = gfx::Path::oval(freeBox(frame, kPlayDisc));
-    appendSteps(disc, frame, kPlayTriangle);
+    artwork::appendOutline(disc, frame, kPlayTriangle);
     shade.setFill();
     fillEvenOdd(disc);
 }

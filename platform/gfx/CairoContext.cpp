@@ -102,8 +102,8 @@ CairoContext::~CairoContext() {
 }
 
 void CairoContext::finish() {
-    while (!layers_.empty()) endTransparencyLayer();
-    while (states_.size() > 1) restoreGState();
+    while (stack_.layerDepth() > 0) endTransparencyLayer();
+    while (stack_.depth() > 0) restoreGState();
     cairo_surface_flush(cairo_get_target(cr_));
 }
 
@@ -113,8 +113,7 @@ void CairoContext::detach() {
     cr_ = cairo_create(scratch);
     cairo_surface_destroy(scratch);
     deviceSize_ = {1, 1};
-    states_.assign(1, State{});
-    layers_.clear();
+    stack_.clear();
 }
 
 void CairoContext::checkStatus(const char* operation) {
@@ -127,20 +126,16 @@ void CairoContext::checkStatus(const char* operation) {
 // --- State --------------------------------------------------------------------------------------
 
 void CairoContext::saveGState() {
-    states_.push_back(state());
+    stack_.save();
     cairo_save(cr_);
 }
 
 void CairoContext::restoreGState() {
-    const std::size_t floor = layers_.empty() ? 1 : layers_.back().depth + 1;
-    if (states_.size() <= floor) return;  // unbalanced, or across a layer's start: ignored
-    states_.pop_back();
-    cairo_restore(cr_);
+    if (stack_.restore()) cairo_restore(cr_);
 }
 
 int CairoContext::gStateDepth() const {
-    // Each open layer holds a state of its own, which is not a saved state.
-    return static_cast<int>(states_.size() - layers_.size()) - 1;
+    return stack_.depth();
 }
 
 void CairoContext::translateCTM(double tx, double ty) {
@@ -180,11 +175,15 @@ Color CairoContext::strokeColor() const {
 }
 
 void CairoContext::setAlpha(double alpha) {
-    state().alpha = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
+    state().setAlpha(alpha);
 }
 
 void CairoContext::setBlendMode(BlendMode mode) {
     state().blend = mode;
+}
+
+double CairoContext::alpha() const {
+    return stack_.top().alpha;
 }
 
 BlendMode CairoContext::blendMode() const {
@@ -538,25 +537,16 @@ void CairoContext::drawText(const AttributedString& text, const Rect& r) {
 // --- Transparency layers ------------------------------------------------------------------------
 
 void CairoContext::beginTransparencyLayer() {
-    layers_.push_back({states_.size(), state()});
-    states_.push_back(state());
-    State& s = state();
-    s.alpha = 1;
-    s.blend = BlendMode::normal;
-    s.shadow = Shadow{};
+    stack_.beginLayer();
     cairo_push_group(cr_);
     checkStatus("beginTransparencyLayer");
 }
 
 void CairoContext::endTransparencyLayer() {
-    if (layers_.empty()) return;
-    const LayerStart start = layers_.back();
-    layers_.pop_back();
-    while (states_.size() > start.depth + 1) {
-        states_.pop_back();
-        cairo_restore(cr_);
-    }
-    states_.pop_back();
+    // The states saved inside the layer are Cairo's too; the group's own is undone by the pop.
+    const auto dropped = stack_.endLayer();
+    if (!dropped) return;
+    for (int i = 0; i < *dropped; ++i) cairo_restore(cr_);
     cairo_pattern_t* group = cairo_pop_group(cr_);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);

@@ -9,10 +9,9 @@
 // ctm() is the user transform, without the device scale.
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/GraphicsStateStack.h"
 
-#include <cstddef>
 #include <functional>
-#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -51,6 +50,7 @@ public:
     Color strokeColor() const override;
     void setAlpha(double alpha) override;
     void setBlendMode(BlendMode mode) override;
+    double alpha() const override;
     BlendMode blendMode() const override;
     void setShadow(Size offset, double blur, const Color& color) override;
     void fillPath(const Path& p) override;
@@ -81,20 +81,9 @@ public:
     void paintShape(const ShapeDrawer& draw);
 
 private:
-    struct State {
-        AffineTransform ctm;
-        Color fill = Color::black();
-        Color stroke = Color::black();
-        double alpha = 1;
-        BlendMode blend = BlendMode::normal;
-        Shadow shadow;
-    };
-    struct LayerStart {
-        std::size_t depth;
-        State state;
-    };
-    State& state() { return states_.back(); }
-    const State& state() const { return states_.back(); }
+    using State = GraphicsState;
+    State& state() { return stack_.top(); }
+    const State& state() const { return stack_.top(); }
     bool shadowActive(const State& s) const;
     // Draws the shadow of what draw paints, blurred and offset, under the current clip.
     void paintShadow(const State& s, const std::function<bool(cairo_t*, double)>& drawMask);
@@ -105,8 +94,7 @@ private:
     double scale_ = 1;
     Size deviceSize_;
     double shadowScale_ = 1;
-    std::vector<State> states_{State{}};
-    std::vector<LayerStart> layers_;
+    GraphicsStateStack stack_;
 };
 
 }  // namespace gfx

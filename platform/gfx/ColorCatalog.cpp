@@ -1,10 +1,8 @@
 #include "platform/gfx/ColorCatalog.h"
 
-#include "platform/foundation/Log.h"
+#include "platform/gfx/JsonObjectFile.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace gfx {
 
@@ -71,82 +69,38 @@ std::optional<Color> parseEntry(const nlohmann::json& value, std::string* why) {
 }  // namespace
 
 bool ColorCatalog::parseFile(const std::filesystem::path& path, Map* out, std::string* error) {
-    auto fail = [&](const std::string& message) {
-        if (error) *error = path.string() + ": " + message;
-        return false;
-    };
-    std::ifstream in(path);
-    if (!in) return fail("cannot be opened");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        return fail(std::string("not valid JSON: ") + e.what());
-    }
-    if (!doc.is_object()) return fail("expected an object of colour names");
-    Map colors;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        std::string why;
-        auto c = parseEntry(it.value(), &why);
-        if (!c) return fail("colour \"" + it.key() + "\": " + why);
-        colors.emplace(it.key(), *c);
-    }
-    *out = std::move(colors);
-    return true;
+    return JsonObjectFile::readTable<Color>(
+        path, "expected an object of colour names",
+        [](const std::string& name, const nlohmann::json& value, std::string* why) {
+            auto c = parseEntry(value, why);
+            if (!c) *why = "colour \"" + name + "\": " + *why;
+            return c;
+        },
+        out, error);
 }
 
 bool ColorCatalog::load(const std::filesystem::path& path, std::string* error) {
-    Map colors;
-    if (!parseFile(path, &colors, error)) return false;
-    std::lock_guard lock(mutex_);
-    colors_ = std::move(colors);
-    loaded_ = true;
-    return true;
-}
-
-void ColorCatalog::ensureLoaded() {
-    if (loaded_) return;
-    loaded_ = true;
-    std::string error;
-    if (!parseFile(defaultPath(), &colors_, &error))
-        foundation::logOnce("gfx.colors.load", "Colour catalogue not loaded: " + error);
+    return colors_.load(path, error);
 }
 
 std::optional<Color> ColorCatalog::find(std::string_view name) {
-    std::lock_guard lock(mutex_);
-    ensureLoaded();
-    auto it = colors_.find(name);
-    if (it == colors_.end()) return std::nullopt;
-    return it->second;
+    return colors_.find(name);
 }
 
 void ColorCatalog::set(std::string_view name, const Color& color) {
-    std::lock_guard lock(mutex_);
-    ensureLoaded();
-    colors_.insert_or_assign(std::string(name), color);
+    colors_.set(name, color);
 }
 
 bool ColorCatalog::remove(std::string_view name) {
-    std::lock_guard lock(mutex_);
-    ensureLoaded();
-    auto it = colors_.find(name);
-    if (it == colors_.end()) return false;
-    colors_.erase(it);
-    return true;
+    return colors_.remove(name);
 }
 
 std::vector<std::string> ColorCatalog::names() {
-    std::lock_guard lock(mutex_);
-    ensureLoaded();
-    std::vector<std::string> out;
-    for (const auto& [name, color] : colors_) out.push_back(name);
-    return out;
+    return colors_.names();
 }
 
 void ColorCatalog::reset() {
-    std::lock_guard lock(mutex_);
-    colors_.clear();
-    loaded_ = false;
+    colors_.reset();
 }
 
 }  // namespace gfx

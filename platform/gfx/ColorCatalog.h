@@ -8,10 +8,9 @@
 // string is "#RRGGBB" or "#RRGGBBAA".
 
 #include "platform/gfx/Color.h"
+#include "platform/gfx/NamedCatalog.h"
 
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,12 +42,10 @@ public:
     static std::optional<Color> parseHex(std::string_view text);
 
 private:
-    using Map = std::map<std::string, Color, std::less<>>;
+    using Map = NamedCatalog<Color>::Map;
     static bool parseFile(const std::filesystem::path& path, Map* out, std::string* error);
-    void ensureLoaded();  // with mutex_ held
-    std::mutex mutex_;
-    bool loaded_ = false;
-    Map colors_;
+    NamedCatalog<Color> colors_{defaultPath(), &ColorCatalog::parseFile, "gfx.colors.load",
+                                "Colour catalogue not loaded: "};
 };
 
 }  // namespace gfx

@@ -54,6 +54,7 @@ public:
     virtual Color fillColor() const = 0;
     virtual Color strokeColor() const = 0;
     virtual void setAlpha(double alpha) = 0;
+    virtual double alpha() const = 0;
     virtual void setBlendMode(BlendMode mode) = 0;
     virtual BlendMode blendMode() const = 0;
     // A blur of 0 with a clear colour turns the shadow off.

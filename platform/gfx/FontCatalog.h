@@ -6,9 +6,9 @@
 // The file is one JSON object from font name to {"family": string, "weight": 100...900,
 // "style": "normal" | "italic"}.
 
+#include "platform/gfx/NamedCatalog.h"
+
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,12 +40,10 @@ public:
     void reset();
 
 private:
-    using Map = std::map<std::string, FontFace, std::less<>>;
+    using Map = NamedCatalog<FontFace>::Map;
     static bool parseFile(const std::filesystem::path& path, Map* out, std::string* error);
-    void ensureLoaded();  // with mutex_ held
-    std::mutex mutex_;
-    bool loaded_ = false;
-    Map faces_;
+    NamedCatalog<FontFace> faces_{defaultPath(), &FontCatalog::parseFile, "gfx.fonts.load",
+                                  "Font table not loaded: "};
 };
 
 }  // namespace gfx

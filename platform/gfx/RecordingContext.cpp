@@ -3,9 +3,6 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace gfx {
 
 RecordingContext::RecordingContext(std::shared_ptr<Context> forwardTo) : forward_(std::move(forwardTo)) {}
@@ -18,7 +15,7 @@ std::vector<RecordingContext::Operation> RecordingContext::operations(Op kind) c
 }
 
 RecordingContext::Operation RecordingContext::make(Op op) const {
-    const State& s = stack_.back();
+    const GraphicsState& s = stack_.top();
     Operation o;
     o.op = op;
     o.ctm = s.ctm;
@@ -27,33 +24,43 @@ RecordingContext::Operation RecordingContext::make(Op op) const {
     o.alpha = s.alpha;
     o.blendMode = s.blend;
     o.shadow = s.shadow;
-    o.depth = static_cast<int>(stack_.size()) - 1;
-    o.layerDepth = layers_;
+    o.depth = stack_.depth();
+    o.layerDepth = stack_.layerDepth();
+    return o;
+}
+
+RecordingContext::Operation RecordingContext::makeWithPath(Op op, const Path& p) const {
+    Operation o = make(op);
+    o.path = p;
+    o.devicePath = p;
+    o.devicePath.applyTransform(o.ctm);
+    return o;
+}
+
+RecordingContext::Operation RecordingContext::makeWithRect(Op op, const Rect& r) const {
+    Operation o = makeWithPath(op, Path::rect(r));
+    o.rect = r;
     return o;
 }
 
 void RecordingContext::saveGState() {
-    stack_.push_back(stack_.back());
+    stack_.save();
     ops_.push_back(make(Op::save));
     if (forward_) forward_->saveGState();
 }
 
 void RecordingContext::restoreGState() {
-    // A restore without a matching save, or one that would cross the start of a transparency
-    // layer, is ignored.
-    const std::size_t floor = layerStarts_.empty() ? 1 : layerStarts_.back().depth;
-    if (stack_.size() <= floor) return;
-    stack_.pop_back();
+    if (!stack_.restore()) return;  // unbalanced, or across a layer's start: ignored
     ops_.push_back(make(Op::restore));
     if (forward_) forward_->restoreGState();
 }
 
 int RecordingContext::gStateDepth() const {
-    return static_cast<int>(stack_.size()) - 1;
+    return stack_.depth();
 }
 
 void RecordingContext::translateCTM(double tx, double ty) {
-    stack_.back().ctm = stack_.back().ctm.translated(tx, ty);
+    stack_.top().ctm = stack_.top().ctm.translated(tx, ty);
     Operation o = make(Op::translate);
     o.x = tx;
     o.y = ty;
@@ -62,7 +69,7 @@ void RecordingContext::translateCTM(double tx, double ty) {
 }
 
 void RecordingContext::scaleCTM(double sx, double sy) {
-    stack_.back().ctm = stack_.back().ctm.scaled(sx, sy);
+    stack_.top().ctm = stack_.top().ctm.scaled(sx, sy);
     Operation o = make(Op::scale);
     o.x = sx;
     o.y = sy;
@@ -71,7 +78,7 @@ void RecordingContext::scaleCTM(double sx, double sy) {
 }
 
 void RecordingContext::rotateCTM(double radians) {
-    stack_.back().ctm = stack_.back().ctm.rotated(radians);
+    stack_.top().ctm = stack_.top().ctm.rotated(radians);
     Operation o = make(Op::rotate);
     o.x = radians;
     ops_.push_back(o);
@@ -79,7 +86,7 @@ void RecordingContext::rotateCTM(double radians) {
 }
 
 void RecordingContext::concatCTM(const AffineTransform& t) {
-    stack_.back().ctm = t.concatenating(stack_.back().ctm);
+    stack_.top().ctm = t.concatenating(stack_.top().ctm);
     Operation o = make(Op::concat);
     o.argument = t;
     ops_.push_back(o);
@@ -87,109 +94,86 @@ void RecordingContext::concatCTM(const AffineTransform& t) {
 }
 
 AffineTransform RecordingContext::ctm() const {
-    return stack_.back().ctm;
+    return stack_.top().ctm;
 }
 
 void RecordingContext::setFillColor(const Color& c) {
-    stack_.back().fill = c.resolved();
+    stack_.top().fill = c.resolved();
     ops_.push_back(make(Op::setFillColor));
     if (forward_) forward_->setFillColor(c);
 }
 
 void RecordingContext::setStrokeColor(const Color& c) {
-    stack_.back().stroke = c.resolved();
+    stack_.top().stroke = c.resolved();
     ops_.push_back(make(Op::setStrokeColor));
     if (forward_) forward_->setStrokeColor(c);
 }
 
 Color RecordingContext::fillColor() const {
-    return stack_.back().fill;
+    return stack_.top().fill;
 }
 
 Color RecordingContext::strokeColor() const {
-    return stack_.back().stroke;
+    return stack_.top().stroke;
 }
 
 void RecordingContext::setAlpha(double alpha) {
-    stack_.back().alpha = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
+    stack_.top().setAlpha(alpha);
     ops_.push_back(make(Op::setAlpha));
     if (forward_) forward_->setAlpha(alpha);
 }
 
 void RecordingContext::setBlendMode(BlendMode mode) {
-    stack_.back().blend = mode;
+    stack_.top().blend = mode;
     ops_.push_back(make(Op::setBlendMode));
     if (forward_) forward_->setBlendMode(mode);
 }
 
+double RecordingContext::alpha() const {
+    return stack_.top().alpha;
+}
+
 BlendMode RecordingContext::blendMode() const {
-    return stack_.back().blend;
+    return stack_.top().blend;
 }
 
 void RecordingContext::setShadow(Size offset, double blur, const Color& color) {
-    stack_.back().shadow = Shadow{offset, blur, color.resolved()};
+    stack_.top().shadow = Shadow{offset, blur, color.resolved()};
     ops_.push_back(make(Op::setShadow));
     if (forward_) forward_->setShadow(offset, blur, color);
 }
 
-namespace {
-Path mapped(const Path& p, const AffineTransform& t) {
-    Path d = p;
-    d.applyTransform(t);
-    return d;
-}
-}  // namespace
-
 void RecordingContext::fillPath(const Path& p) {
-    Operation o = make(Op::fill);
-    o.path = p;
-    o.devicePath = mapped(p, o.ctm);
+    Operation o = makeWithPath(Op::fill, p);
     o.lineWidth = p.lineWidth;
     ops_.push_back(std::move(o));
     if (forward_) forward_->fillPath(p);
 }
 
 void RecordingContext::strokePath(const Path& p) {
-    Operation o = make(Op::stroke);
-    o.path = p;
-    o.devicePath = mapped(p, o.ctm);
+    Operation o = makeWithPath(Op::stroke, p);
     o.lineWidth = p.lineWidth;
     ops_.push_back(std::move(o));
     if (forward_) forward_->strokePath(p);
 }
 
 void RecordingContext::fillRect(const Rect& r) {
-    Operation o = make(Op::fillRect);
-    o.rect = r;
-    o.path = Path::rect(r);
-    o.devicePath = mapped(o.path, o.ctm);
-    ops_.push_back(std::move(o));
+    ops_.push_back(makeWithRect(Op::fillRect, r));
     if (forward_) forward_->fillRect(r);
 }
 
 void RecordingContext::clearRect(const Rect& r) {
-    Operation o = make(Op::clearRect);
-    o.rect = r;
-    o.path = Path::rect(r);
-    o.devicePath = mapped(o.path, o.ctm);
-    ops_.push_back(std::move(o));
+    ops_.push_back(makeWithRect(Op::clearRect, r));
     if (forward_) forward_->clearRect(r);
 }
 
 void RecordingContext::clipToPath(const Path& p) {
-    Operation o = make(Op::clip);
-    o.path = p;
-    o.devicePath = mapped(p, o.ctm);
-    ops_.push_back(std::move(o));
+    ops_.push_back(makeWithPath(Op::clip, p));
     if (forward_) forward_->clipToPath(p);
 }
 
 void RecordingContext::clipToRect(const Rect& r) {
-    Operation o = make(Op::clipRect);
-    o.rect = r;
-    o.path = Path::rect(r);
-    o.devicePath = mapped(o.path, o.ctm);
-    ops_.push_back(std::move(o));
+    ops_.push_back(makeWithRect(Op::clipRect, r));
     if (forward_) forward_->clipToRect(r);
 }
 
@@ -217,11 +201,7 @@ void RecordingContext::drawRadialGradient(const Gradient& g, Point startCenter, 
 }
 
 void RecordingContext::drawImage(const Bitmap& image, const Rect& r) {
-    Operation o = make(Op::image);
-    o.rect = r;
-    o.path = Path::rect(r);
-    o.devicePath = mapped(o.path, o.ctm);
-    ops_.push_back(std::move(o));
+    ops_.push_back(makeWithRect(Op::image, r));
     if (forward_) forward_->drawImage(image, r);
 }
 
@@ -235,24 +215,12 @@ void RecordingContext::drawText(const AttributedString& text, const Rect& r) {
 
 void RecordingContext::beginTransparencyLayer() {
     ops_.push_back(make(Op::beginTransparencyLayer));
-    // Inside the layer, drawing starts with full alpha, the normal blend mode and no shadow;
-    // those of the begin apply when the layer is composited.
-    layerStarts_.push_back({stack_.size(), stack_.back()});
-    State& s = stack_.back();
-    s.alpha = 1;
-    s.blend = BlendMode::normal;
-    s.shadow = Shadow{};
-    ++layers_;
+    stack_.beginLayer();
     if (forward_) forward_->beginTransparencyLayer();
 }
 
 void RecordingContext::endTransparencyLayer() {
-    if (layerStarts_.empty()) return;  // no layer to end
-    const LayerStart start = layerStarts_.back();
-    layerStarts_.pop_back();
-    stack_.resize(start.depth);
-    stack_.back() = start.state;
-    --layers_;
+    if (!stack_.endLayer()) return;  // no layer to end
     ops_.push_back(make(Op::endTransparencyLayer));
     if (forward_) forward_->endTransparencyLayer();
 }

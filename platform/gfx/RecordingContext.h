@@ -4,6 +4,7 @@
 // It can also forward every operation to another context, so a test can record and render at once.
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/GraphicsStateStack.h"
 
 #include <string>
 #include <vector>
@@ -66,6 +67,7 @@ public:
     Color strokeColor() const override;
     void setAlpha(double alpha) override;
     void setBlendMode(BlendMode mode) override;
+    double alpha() const override;
     BlendMode blendMode() const override;
     void setShadow(Size offset, double blur, const Color& color) override;
     void fillPath(const Path& p) override;
@@ -83,24 +85,14 @@ public:
     void endTransparencyLayer() override;
 
 private:
-    struct State {
-        AffineTransform ctm;
-        Color fill = Color::black();
-        Color stroke = Color::black();
-        double alpha = 1;
-        BlendMode blend = BlendMode::normal;
-        Shadow shadow;
-    };
-    // Where a transparency layer began: the state depth and the state to return to at its end.
-    struct LayerStart {
-        std::size_t depth;
-        State state;
-    };
+    // An operation stamped with the state in force.
     Operation make(Op op) const;
-    std::vector<State> stack_{State{}};
-    std::vector<LayerStart> layerStarts_;
+    // One that carries a path, in user and in device space.
+    Operation makeWithPath(Op op, const Path& p) const;
+    // One that carries a rectangle, as the rectangle and as a path.
+    Operation makeWithRect(Op op, const Rect& r) const;
+    GraphicsStateStack stack_;
     std::vector<Operation> ops_;
-    int layers_ = 0;
     std::shared_ptr<Context> forward_;
 };
 

@@ -3,9 +3,9 @@
 // localization/en.json in the resource folder on first use (one JSON object from key to text).
 // A key the table lacks returns the key itself, as the platform's lookup does. Thread-safe.
 
+#include "platform/gfx/NamedCatalog.h"
+
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +31,10 @@ public:
     void reset();
 
 private:
-    using Map = std::map<std::string, std::string, std::less<>>;
+    using Map = gfx::NamedCatalog<std::string>::Map;
     static bool parseFile(const std::filesystem::path& path, Map* out, std::string* error);
-    void ensureLoaded();  // with mutex_ held
-    std::mutex mutex_;
-    bool loaded_ = false;
-    Map table_;
+    gfx::NamedCatalog<std::string> table_{defaultPath(), &Localization::parseFile, "resources.localization.load",
+                                          "Localisation table not loaded: "};
 };
 
 // The localised text of a key. The comment says where the text appears, for translators; it does

@@ -3,12 +3,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/gfx/JsonObjectFile.h"
+#include "platform/gfx/NamedCatalog.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <mutex>
 #include <numbers>
 #include <sstream>
 
@@ -16,20 +16,19 @@ namespace resources {
 
 namespace {
 
-struct Catalog {
-    std::once_flag once;
-    std::vector<Symbol> symbols;
-};
-
-Catalog& catalog() {
-    static Catalog c;
-    std::call_once(c.once, [&] {
-        std::string error;
-        auto symbols = Symbol::readFile(Symbol::defaultPath(), &error);
-        if (symbols) c.symbols = std::move(*symbols);
-        else foundation::logOnce("resources.symbols.load", "Symbol placeholders not loaded: " + error);
-    });
-    return c;
+gfx::NamedCatalog<Symbol>& catalog() {
+    static gfx::NamedCatalog<Symbol> symbols{
+        Symbol::defaultPath(),
+        [](const std::filesystem::path& path, gfx::NamedCatalog<Symbol>::Map* out, std::string* error) {
+            auto read = Symbol::readFile(path, error);
+            if (!read) return false;
+            gfx::NamedCatalog<Symbol>::Map table;
+            for (Symbol& symbol : *read) table.emplace(symbol.name(), std::move(symbol));
+            *out = std::move(table);
+            return true;
+        },
+        "resources.symbols.load", "Symbol placeholders not loaded: "};
+    return symbols;
 }
 
 }  // namespace
@@ -85,65 +84,63 @@ std::optional<gfx::Path> Symbol::parsePath(std::string_view text, std::string* e
 }
 
 std::optional<std::vector<Symbol>> Symbol::readFile(const std::filesystem::path& file, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<std::vector<Symbol>> {
-        if (error) *error = file.string() + ": " + why;
-        return std::nullopt;
-    };
-    std::ifstream in(file);
-    if (!in) return fail("cannot be opened");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        return fail(std::string("not valid JSON: ") + e.what());
-    }
-    if (!doc.is_object()) return fail("expected an object from symbol name to layers");
     std::vector<Symbol> out;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string where = "symbol \"" + it.key() + "\": ";
-        if (!it.value().is_array() || it.value().empty()) return fail(where + "expected a list of layers");
-        Symbol symbol;
-        symbol.name_ = it.key();
-        for (const auto& l : it.value()) {
-            if (!l.is_object()) return fail(where + "a layer is not an object");
-            Layer layer;
-            std::string text;
-            if (l.contains("fill") && l["fill"].is_string()) {
-                text = l["fill"].get<std::string>();
-            } else if (l.contains("stroke") && l["stroke"].is_string()) {
-                text = l["stroke"].get<std::string>();
-                layer.mode = Layer::Mode::stroke;
-            } else {
-                return fail(where + "a layer needs \"fill\" or \"stroke\"");
+    const bool read = gfx::JsonObjectFile::read(
+        file, "expected an object from symbol name to layers",
+        [&](const std::string& name, const nlohmann::json& layers, std::string* why) {
+            auto fail = [&](const std::string& reason) {
+                *why = "symbol \"" + name + "\": " + reason;
+                return false;
+            };
+            if (!layers.is_array() || layers.empty()) return fail("expected a list of layers");
+            Symbol symbol;
+            symbol.name_ = name;
+            for (const auto& l : layers) {
+                if (!l.is_object()) return fail("a layer is not an object");
+                Layer layer;
+                std::string text;
+                if (l.contains("fill") && l["fill"].is_string()) {
+                    text = l["fill"].get<std::string>();
+                } else if (l.contains("stroke") && l["stroke"].is_string()) {
+                    text = l["stroke"].get<std::string>();
+                    layer.mode = Layer::Mode::stroke;
+                } else {
+                    return fail("a layer needs \"fill\" or \"stroke\"");
+                }
+                // value() below throws for members of the wrong kind; refuse them instead.
+                if (l.contains("width") && !l["width"].is_number()) return fail("a layer's width is not a number");
+                for (const char* flag : {"evenOdd", "erase"})
+                    if (l.contains(flag) && !l[flag].is_boolean())
+                        return fail(std::string("a layer's ") + flag + " is not true or false");
+                std::string reason;
+                auto path = parsePath(text, &reason);
+                if (!path) return fail(reason);
+                layer.path = *path;
+                layer.path.lineWidth = l.value("width", 0.08);
+                layer.path.lineCapStyle = gfx::LineCap::round;
+                layer.path.lineJoinStyle = gfx::LineJoin::round;
+                layer.path.usesEvenOddFillRule = l.value("evenOdd", false);
+                layer.erase = l.value("erase", false);
+                symbol.layers_.push_back(std::move(layer));
             }
-            std::string why;
-            auto path = parsePath(text, &why);
-            if (!path) return fail(where + why);
-            layer.path = *path;
-            layer.path.lineWidth = l.value("width", 0.08);
-            layer.path.lineCapStyle = gfx::LineCap::round;
-            layer.path.lineJoinStyle = gfx::LineJoin::round;
-            layer.path.usesEvenOddFillRule = l.value("evenOdd", false);
-            layer.erase = l.value("erase", false);
-            symbol.layers_.push_back(std::move(layer));
-        }
-        out.push_back(std::move(symbol));
-    }
+            out.push_back(std::move(symbol));
+            return true;
+        },
+        error);
+    if (!read) return std::nullopt;
     return out;
 }
 
 std::optional<Symbol> Symbol::named(std::string_view name) {
-    for (const Symbol& s : catalog().symbols)
-        if (s.name_ == name) return s;
-    foundation::logOnce("resources.symbol." + std::string(name),
-                        "No placeholder for the system symbol \"" + std::string(name) + "\"");
-    return std::nullopt;
+    auto symbol = catalog().find(name);
+    if (!symbol)
+        foundation::logOnce("resources.symbol." + std::string(name),
+                            "No placeholder for the system symbol \"" + std::string(name) + "\"");
+    return symbol;
 }
 
 std::vector<std::string> Symbol::names() {
-    std::vector<std::string> out;
-    for (const Symbol& s : catalog().symbols) out.push_back(s.name_);
-    return out;
+    return catalog().names();
 }
 
 void Symbol::draw(const gfx::Rect& rect, const gfx::Color& color) const {

@@ -3,10 +3,12 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
+#include "platform/gfx/RecordingContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace gfx;
@@ -355,4 +357,51 @@ TEST(Rendering, NothingHappensWithoutACurrentContext) {
     Path::rect({0, 0, 1, 1}).fill();
     Path::rect({0, 0, 1, 1}).stroke();
     Color::black().setFill();
+}
+
+TEST(Rendering, SavedStatesAndLayersBehaveAsInTheRecording) {
+    // The same calls on a recording and on an image context leave the same state after each one.
+    using Step = std::function<void(Context&)>;
+    const std::pair<const char*, Step> steps[] = {
+        {"alpha", [](Context& c) { c.setAlpha(0.5); }},
+        {"save", [](Context& c) { c.saveGState(); }},
+        {"blend", [](Context& c) { c.setBlendMode(BlendMode::multiply); }},
+        {"begin", [](Context& c) { c.beginTransparencyLayer(); }},
+        {"save inside", [](Context& c) { c.saveGState(); }},
+        {"translate", [](Context& c) { c.translateCTM(3, 4); }},
+        {"restore inside", [](Context& c) { c.restoreGState(); }},
+        {"restore past the start", [](Context& c) { c.restoreGState(); }},
+        {"save again", [](Context& c) { c.saveGState(); }},
+        {"scale", [](Context& c) { c.scaleCTM(2, 2); }},
+        {"end without restoring", [](Context& c) { c.endTransparencyLayer(); }},
+        {"end with none open", [](Context& c) { c.endTransparencyLayer(); }},
+        {"restore", [](Context& c) { c.restoreGState(); }},
+        {"restore unbalanced", [](Context& c) { c.restoreGState(); }},
+    };
+    RecordingContext recording;
+    ImageContext image({4, 4}, 1);
+    Context& painting = *image.context();
+    for (const auto& [name, step] : steps) {
+        step(recording);
+        step(painting);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(painting.gStateDepth(), recording.gStateDepth());
+        EXPECT_EQ(painting.ctm(), recording.ctm());
+        EXPECT_EQ(painting.alpha(), recording.alpha());
+        EXPECT_EQ(painting.blendMode(), recording.blendMode());
+    }
+}
+
+TEST(Rendering, EndingALayerUndoesTheClipsSavedInsideIt) {
+    Bitmap b = renderImage({20, 20}, 1, false, [] {
+        auto ctx = currentContext();
+        ctx->beginTransparencyLayer();
+        ctx->saveGState();
+        ctx->clipToRect({0, 0, 5, 5});
+        ctx->endTransparencyLayer();  // the save inside is unwound with its clip
+        Color(0, 0, 1).setFill();
+        ctx->fillRect({0, 0, 20, 20});
+    });
+    EXPECT_TRUE(isNear(at(b, 2.5, 2.5), kBlue));
+    EXPECT_TRUE(isNear(at(b, 15.5, 15.5), kBlue));
 }

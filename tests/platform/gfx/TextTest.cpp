@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace gfx;
@@ -49,6 +50,43 @@ TEST(Font, EveryNameOfTheFontTableIsInstalled) {
     for (FontWeight w : {FontWeight::ultraLight, FontWeight::thin, FontWeight::light, FontWeight::regular,
                          FontWeight::medium, FontWeight::semibold, FontWeight::bold, FontWeight::heavy, FontWeight::black})
         EXPECT_TRUE(Font::systemFont(12, w).isAvailable()) << static_cast<int>(w);
+}
+
+TEST(Font, BadFontTablesAreRefusedAndLeaveTheTableAsItWas) {
+    const auto dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "font-catalog";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"broken.json", R"({"A": )", "not valid JSON"},
+        {"list.json", R"(["A"])", "expected an object of font names"},
+        {"nofamily.json", R"({"A": {"weight": 400}})", "font \"A\": expected an object with a \"family\""},
+        {"fraction.json", R"({"A": {"family": "F", "weight": 400.5}})", "the weight is not a whole number"},
+        {"heavy.json", R"({"A": {"family": "F", "weight": 1001}})", "the weight lies outside 1...1000"},
+        // 2^32 + 400: a weight that would read as 400 if it were narrowed to int.
+        {"wrapping.json", R"({"A": {"family": "F", "weight": 4294967696}})", "the weight lies outside 1...1000"},
+        {"slanted.json", R"({"A": {"family": "F", "style": "oblique"}})", "the style is neither"},
+    };
+    auto& table = FontCatalog::shared();
+    const auto before = table.names();
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.file) << c.content;
+        std::string error;
+        EXPECT_FALSE(table.load(dir / c.file, &error)) << c.file;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(table.names(), before) << c.file;
+    }
+    std::ofstream(dir / "good.json") << R"({"A": {"family": "F", "weight": 700, "style": "italic"}, "B": {"family": "G"}})";
+    std::string error;
+    ASSERT_TRUE(table.load(dir / "good.json", &error)) << error;
+    EXPECT_EQ(table.find("A"), (FontFace{"F", 700, true}));
+    EXPECT_EQ(table.find("B"), (FontFace{"G", 400, false}));
+    table.reset();
+    EXPECT_EQ(table.names(), before);
 }
 
 TEST(Font, MissingNameIsReportedOnce) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using resources::Symbol;
 
 namespace {
@@ -73,4 +76,41 @@ TEST(Symbol, PathSyntax) {
         EXPECT_FALSE(Symbol::parsePath(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+TEST(Symbol, BadSymbolFilesAreRefusedWithTheReason) {
+    const auto dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "symbols";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"broken.json", R"({"a": )", "not valid JSON"},
+        {"list.json", R"(["a"])", "expected an object"},
+        {"nolayers.json", R"({"a": []})", "symbol \"a\": expected a list of layers"},
+        {"nopath.json", R"({"a": [{"width": 0.1}]})", "symbol \"a\": a layer needs"},
+        {"badpath.json", R"({"a": [{"fill": "M 0"}]})", "symbol \"a\": M needs x y"},
+        // Optional members of the wrong kind are refused like any other mistake, not thrown.
+        {"textwidth.json", R"({"a": [{"stroke": "M 0 0 L 1 1", "width": "thick"}]})", "symbol \"a\": "},
+        {"numbereven.json", R"({"a": [{"fill": "O 0 0 1 1", "evenOdd": 1}]})", "symbol \"a\": "},
+        {"texterase.json", R"({"a": [{"fill": "O 0 0 1 1", "erase": "yes"}]})", "symbol \"a\": "},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.file) << c.content;
+        std::string error;
+        EXPECT_FALSE(Symbol::readFile(dir / c.file, &error)) << c.file;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::ofstream(dir / "good.json") << R"({"b": [{"fill": "O 0 0 1 1"}], "a": [{"stroke": "M 0 0 L 1 1", "width": 0.2}]})";
+    std::string error;
+    const auto symbols = Symbol::readFile(dir / "good.json", &error);
+    ASSERT_TRUE(symbols) << error;
+    ASSERT_EQ(symbols->size(), 2u);
+    EXPECT_EQ((*symbols)[0].name(), "a");  // in the order of the names
+    EXPECT_EQ((*symbols)[0].layers()[0].mode, Symbol::Layer::Mode::stroke);
+    EXPECT_EQ((*symbols)[0].layers()[0].path.lineWidth, 0.2);
+    EXPECT_EQ((*symbols)[1].layers()[0].mode, Symbol::Layer::Mode::fill);
 }

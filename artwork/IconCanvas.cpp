@@ -1,0 +1,23 @@
+#include "artwork/IconCanvas.h"
+
+#include "artwork/IconGeometry.h"
+
+#include <utility>
+
+namespace artwork {
+
+std::optional<IconCanvas> IconCanvas::withAssetColor(std::string_view name) {
+    auto ctx = iconContext();
+    if (!ctx) return std::nullopt;
+    const std::optional<gfx::Color> color = assetColor(name);
+    if (!color) return std::nullopt;
+    return IconCanvas{std::move(ctx), *color};
+}
+
+std::optional<IconCanvas> IconCanvas::withColor(const gfx::Color& color) {
+    auto ctx = iconContext();
+    if (!ctx) return std::nullopt;
+    return IconCanvas{std::move(ctx), color};
+}
+
+}  // namespace artwork

@@ -1,0 +1,25 @@
+#pragma once
+// What an icon routine needs before it draws: the thread's current context and the colour it
+// paints in. A routine that finds no canvas returns without drawing anything.
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace artwork {
+
+struct IconCanvas {
+    std::shared_ptr<gfx::Context> ctx;
+    gfx::Color color;
+
+    // The current context with the asset colour of that name, looked up only once there is a
+    // context; nothing when either is missing (a missing colour is logged by the catalogue).
+    static std::optional<IconCanvas> withAssetColor(std::string_view name);
+    // The current context with a fixed colour; nothing when there is no context.
+    static std::optional<IconCanvas> withColor(const gfx::Color& color);
+};
+
+}  // namespace artwork

@@ -1,0 +1,53 @@
+#pragma once
+// One command of the host's command channel (a script line or a line of standard input): what a
+// person could do to the device, or a request to the host itself (wait, snapshot, quit).
+
+#include "platform/gfx/Geometry.h"
+
+#include <string>
+
+namespace host {
+
+class Command {
+public:
+    enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, snapshot, quit };
+    enum class HardwareButton { volumeUp, volumeDown, capturePrimary, captureSecondary };
+    enum class ApplicationState { active, inactive, background };
+
+    // A key with its modifiers. `input` is the character typed (lower case for letters) or one of
+    // the named keys: " " (space), "\r" (return), "\t" (tab), "\b" (delete), "escape", "upArrow",
+    // "downArrow", "leftArrow", "rightArrow".
+    struct KeyChord {
+        std::string input;
+        bool command = false;
+        bool shift = false;
+        bool alternate = false;
+        bool control = false;
+        friend bool operator==(const KeyChord&, const KeyChord&) = default;
+    };
+
+    Kind kind = Kind::quit;
+    // The line of the script or input the command came from (1-based; 0 when made in code).
+    int line = 0;
+    // open: the URL; activity, quick-action: the type; watch: the message; snapshot: the file.
+    std::string text;
+    KeyChord key;
+    // tap: the point; drag: from `point` to `endPoint` over `seconds`.
+    gfx::Point point;
+    gfx::Point endPoint;
+    // drag: the duration; wait: the time to wait.
+    double seconds = 0;
+    HardwareButton button = HardwareButton::volumeUp;
+    ApplicationState state = ApplicationState::active;
+
+    // The command as a line of the command language (the way it would be written).
+    std::string description() const;
+
+    static const char* name(Kind kind);
+    static const char* name(HardwareButton button);
+    static const char* name(ApplicationState state);
+
+    friend bool operator==(const Command&, const Command&) = default;
+};
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+// One capture format of a simulated camera, as a device profile describes it.
+
+#include <cstdint>
+#include <vector>
+
+namespace device {
+
+// Pixel dimensions of a frame or a still.
+struct PixelDimensions {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const PixelDimensions&, const PixelDimensions&) = default;
+};
+
+// Frames per second, inclusive.
+struct FrameRateRange {
+    double minFrameRate = 0;
+    double maxFrameRate = 0;
+    friend bool operator==(const FrameRateRange&, const FrameRateRange&) = default;
+};
+
+struct CameraFormat {
+    // The video frame size of the format.
+    PixelDimensions dimensions;
+    // Horizontal field of view, in degrees.
+    double videoFieldOfView = 0;
+    double minISO = 0;
+    double maxISO = 0;
+    // Exposure durations, in seconds.
+    double minExposureDuration = 0;
+    double maxExposureDuration = 0;
+    double videoMaxZoomFactor = 1;
+    // The still sizes the format can deliver, smallest first; the last is the largest.
+    std::vector<PixelDimensions> supportedMaxPhotoDimensions;
+    // Zoom factors at which the sensor delivers full resolution besides 1.0 (e.g. 2.0).
+    std::vector<double> secondaryNativeResolutionZoomFactors;
+    // Whether the format offers depth data formats.
+    bool supportsDepthData = false;
+    std::vector<FrameRateRange> videoSupportedFrameRateRanges;
+    // The largest still of the format in high-resolution capture.
+    PixelDimensions highResolutionStillImageDimensions;
+};
+
+}  // namespace device

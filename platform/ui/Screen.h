@@ -1,0 +1,63 @@
+// The device's screen: its size in points (in the current interface orientation), its scale, its
+// brightness, and the system-wide appearance (light or dark style, preferred text size). The
+// geometry comes from the current device profile; a notched phone of 390 x 844 points at 3x is
+// assumed when no profile can be read.
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/TraitCollection.h"
+
+#include <memory>
+
+namespace ui {
+
+class Screen {
+public:
+    static std::shared_ptr<Screen> main();
+    // Back to the state of a fresh screen: brightness 0.5, light style, large text, portrait.
+    static void reset();
+
+    // Posted on the default notification centre when the brightness changes.
+    static constexpr const char* brightnessDidChangeNotification = "ScreenBrightnessDidChangeNotification";
+
+    // The screen in points, origin 0, width and height swapped in the landscape orientations.
+    gfx::Rect bounds() const;
+    // The screen in pixels, portrait.
+    gfx::Rect nativeBounds() const;
+    double scale() const;
+    double nativeScale() const { return scale(); }
+
+    // 0 ... 1 (values outside are clamped).
+    double brightness() const { return brightness_; }
+    void setBrightness(double brightness);
+
+    // The screen's own traits: idiom, scale, style, size classes of the current orientation and
+    // the preferred text size.
+    TraitCollection traitCollection() const;
+
+    // The system appearance, as the host or a test sets it. Changes reach every window's views
+    // and view controllers as trait changes.
+    UserInterfaceStyle userInterfaceStyle() const { return style_; }
+    void setUserInterfaceStyle(UserInterfaceStyle style);
+    ContentSizeCategory preferredContentSizeCategory() const { return contentSize_; }
+    void setPreferredContentSizeCategory(ContentSizeCategory category);
+
+    // Whether the interface is in a landscape orientation (kept by the application).
+    bool isLandscape() const { return landscape_; }
+
+    Screen() = default;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+private:
+    friend class Application;
+    void setLandscape(bool landscape) { landscape_ = landscape; }
+    gfx::Size portraitSize() const;
+
+    double brightness_ = 0.5;
+    UserInterfaceStyle style_ = UserInterfaceStyle::light;
+    ContentSizeCategory contentSize_ = ContentSizeCategory::large;
+    bool landscape_ = false;
+};
+
+}  // namespace ui

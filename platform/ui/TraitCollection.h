@@ -1,0 +1,56 @@
+// The traits of an interface environment: idiom, display scale, light or dark style, size classes
+// and the preferred text size. Windows take them from the screen and the device; views and view
+// controllers inherit them from their window, with their overrides applied.
+#pragma once
+
+#include <ostream>
+
+namespace ui {
+
+enum class UserInterfaceIdiom { unspecified = -1, phone = 0, pad = 1 };
+enum class UserInterfaceStyle { unspecified = 0, light = 1, dark = 2 };
+enum class UserInterfaceSizeClass { unspecified = 0, compact = 1, regular = 2 };
+
+// Text size categories, in increasing order.
+enum class ContentSizeCategory {
+    unspecified = 0,
+    extraSmall,
+    small,
+    medium,
+    large,  // the default
+    extraLarge,
+    extraExtraLarge,
+    extraExtraExtraLarge,
+    accessibilityMedium,
+    accessibilityLarge,
+    accessibilityExtraLarge,
+    accessibilityExtraExtraLarge,
+    accessibilityExtraExtraExtraLarge,
+};
+
+class TraitCollection {
+public:
+    UserInterfaceIdiom userInterfaceIdiom = UserInterfaceIdiom::unspecified;
+    double displayScale = 0;
+    UserInterfaceStyle userInterfaceStyle = UserInterfaceStyle::unspecified;
+    UserInterfaceSizeClass horizontalSizeClass = UserInterfaceSizeClass::unspecified;
+    UserInterfaceSizeClass verticalSizeClass = UserInterfaceSizeClass::unspecified;
+    ContentSizeCategory preferredContentSizeCategory = ContentSizeCategory::unspecified;
+
+    // Whether dynamic colours could resolve differently under the two collections.
+    bool hasDifferentColorAppearance(const TraitCollection& other) const;
+
+    // The collection in force while the toolkit lays out, draws or calls trait callbacks of a view
+    // (light style, large text outside of that).
+    static TraitCollection current();
+    static void setCurrent(const TraitCollection& traits);
+
+    friend bool operator==(const TraitCollection&, const TraitCollection&) = default;
+};
+
+// Whether a category is one of the accessibility sizes.
+bool isAccessibilityCategory(ContentSizeCategory category);
+
+std::ostream& operator<<(std::ostream& os, const TraitCollection& traits);
+
+}  // namespace ui
