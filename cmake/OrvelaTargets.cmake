@@ -6,6 +6,11 @@ function(orvela_warnings target)
   if(ORVELA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 reports overlapping copies inside libstdc++'s own string code at -O3 (a known false
+  # positive); it says nothing about ours.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # orvela_library(<name> [DIR dir] [DEPS ...] [PRIVATE_DEPS ...])
