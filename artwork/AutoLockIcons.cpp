@@ -12,16 +12,7 @@ namespace {
 
 using namespace artwork::outline_steps;
 
-// A snapped box given by its left, top, right and bottom fractions of a rectangle.
-struct Band {
-    double left;
-    double top;
-    double right;
-    double bottom;
-    gfx::Rect in(const gfx::Rect& r) const {
-        return artwork::snappedBox(r, left, top, right, bottom);
-    }
-};
+using artwork::BoxFractions;
 
 // The Auto letter: up the left leg to the flat top, down the right leg to its foot, back up to
 // the crossbar, across it and down the left leg again, then closed.
@@ -32,19 +23,18 @@ constexpr artwork::OutlineRow kAutoLetter[] = {
 constexpr double kAutoLetterLineWidth = 2;
 
 // The closed padlock of the lock icon, in its own group of the frame.
-constexpr Band kLockGroup{0.325, 0.275, 0.675, 0.75};
-constexpr Band kLockBody{0, 0.42105, 1, 1};
-constexpr Band kLockShackle{0.21429, 0, 0.78571, 0.84211};
+constexpr BoxFractions kLockGroup{0.325, 0.275, 0.675, 0.75};
+constexpr BoxFractions kLockBody{0, 0.42105, 1, 1};
+constexpr BoxFractions kLockShackle{0.21429, 0, 0.78571, 0.84211};
+
+// The open padlock of the unlock icon in its group of the frame.
+constexpr BoxFractions kUnlockGroup{0.2, 0.2, 0.8, 0.8};
 
 // The padlock set in a group rectangle: open (with the gap) and at the side of a value picture.
-constexpr Band kPadlockBody{0.20833, 0.45833, 0.79167, 0.91667};
-constexpr Band kPadlockShackle{0.33333, 0.125, 0.66667, 0.79167};
+constexpr BoxFractions kPadlockBody{0.20833, 0.45833, 0.79167, 0.91667};
+constexpr BoxFractions kPadlockShackle{0.33333, 0.125, 0.66667, 0.79167};
 // The gap cut from the shackle's right leg.
 constexpr artwork::ShackleGap kGap{0.58333, 0.27083, 0.75, 0.52083};
-
-constexpr double kBodyRadius = 2.25;
-constexpr double kShackleRadius = 4;
-constexpr double kShackleWidth = 2;
 
 // The letter and the open padlock: translate by 0.07 of the width on both axes, then scale by
 // 0.86.
@@ -62,31 +52,29 @@ void paintAutoLetter(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color
 }
 
 void paintUnlock(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line) {
-    const gfx::Rect group = artwork::snappedBox(frame, 0.2, 0.2, 0.8, 0.8);
+    const gfx::Rect group = artwork::snappedBox(frame, kUnlockGroup);
     applyLetterTransform(ctx, frame);
     artwork::drawOpenPadlock(group, line);
 }
 
-gfx::Path padlockBody(const gfx::Rect& group) {
-    return gfx::Path::roundedRect(kPadlockBody.in(group), kBodyRadius);
-}
-
-gfx::Path padlockShackle(const gfx::Rect& group) {
-    gfx::Path shackle = gfx::Path::roundedRect(kPadlockShackle.in(group), kShackleRadius);
-    shackle.lineWidth = kShackleWidth;
-    return shackle;
+// A closed padlock: the body filled and the shackle stroked in color.
+void paintPadlock(const gfx::Rect& body, const gfx::Rect& shackle, const gfx::Color& color) {
+    color.setFill();
+    artwork::padlockBody(body).fill();
+    color.setStroke();
+    artwork::padlockShackle(shackle).stroke();
 }
 
 }  // namespace
 
 // The strip set draws the letter and the open padlock in "GreyBright", the preview set in white.
 void drawControlStripAutoIcon(const gfx::Rect& frame) {
-    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(true))
         paintAutoLetter(*canvas->ctx, frame, canvas->color);
 }
 
 void drawPreviewButtonAutoIcon(const gfx::Rect& frame) {
-    if (const auto canvas = artwork::IconCanvas::withColor(gfx::Color(1, 1, 1, 1)))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(false))
         paintAutoLetter(*canvas->ctx, frame, canvas->color);
 }
 
@@ -96,32 +84,33 @@ void drawControlStripLockIcon(const gfx::Rect& frame) {
     if (!canvas) return;
     const gfx::Color& orange = canvas->color;
 
-    const gfx::Rect group = kLockGroup.in(frame);
+    const gfx::Rect group = artwork::snappedBox(frame, kLockGroup);
     artwork::scaleThenTranslate(*canvas->ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.width());
-
-    const gfx::Path body = gfx::Path::roundedRect(kLockBody.in(group), kBodyRadius);
-    orange.setFill();
-    body.fill();
-
-    gfx::Path shackle = gfx::Path::roundedRect(kLockShackle.in(group), kShackleRadius);
-    orange.setStroke();
-    shackle.lineWidth = kShackleWidth;
-    shackle.stroke();
+    paintPadlock(artwork::snappedBox(group, kLockBody), artwork::snappedBox(group, kLockShackle),
+                 orange);
 }
 
 void drawPreviewButtonLockIcon(const gfx::Rect& frame) { drawControlStripLockIcon(frame); }
 
 void drawControlStripUnlockIcon(const gfx::Rect& frame) {
-    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(true))
         paintUnlock(*canvas->ctx, frame, canvas->color);
 }
 
 void drawPreviewButtonUnlockIcon(const gfx::Rect& frame) {
-    if (const auto canvas = artwork::IconCanvas::withColor(gfx::Color(1, 1, 1, 1)))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(false))
         paintUnlock(*canvas->ctx, frame, canvas->color);
 }
 
 namespace artwork {
+
+gfx::Path padlockBody(const gfx::Rect& box) { return gfx::Path::roundedRect(box, 2.25); }
+
+gfx::Path padlockShackle(const gfx::Rect& box) {
+    gfx::Path shackle = gfx::Path::roundedRect(box, 4);
+    shackle.lineWidth = 2;
+    return shackle;
+}
 
 void drawOpenPadlock(const gfx::Rect& group, const gfx::Color& color) {
     const auto ctx = iconContext();
@@ -129,8 +118,9 @@ void drawOpenPadlock(const gfx::Rect& group, const gfx::Color& color) {
 
     // The body is painted outside the layer, so the gap erased below leaves it whole.
     color.setFill();
-    padlockBody(group).fill();
-    strokeShackleWithGap(*ctx, padlockShackle(group), group, kGap, color);
+    padlockBody(snappedBox(group, kPadlockBody)).fill();
+    strokeShackleWithGap(*ctx, padlockShackle(snappedBox(group, kPadlockShackle)), group, kGap,
+                         color);
 }
 
 void strokeShackleWithGap(gfx::Context& ctx, const gfx::Path& shackle, const gfx::Rect& gapGroup,
@@ -157,10 +147,7 @@ void strokeShackleWithGap(gfx::Context& ctx, const gfx::Path& shackle, const gfx
 }
 
 void drawSidePadlock(const gfx::Rect& group, const gfx::Color& color) {
-    color.setFill();
-    padlockBody(group).fill();
-    color.setStroke();
-    padlockShackle(group).stroke();
+    paintPadlock(snappedBox(group, kPadlockBody), snappedBox(group, kPadlockShackle), color);
 }
 
 std::vector<IconEntry> autoLockIcons() {

@@ -27,6 +27,11 @@ void drawPreviewButtonUnlockIcon(const gfx::Rect& frame);
 
 namespace artwork {
 
+// A padlock's body: the box with its corners rounded by 2.25. Its shackle: the box with its
+// corners rounded by 4, set to be stroked 2 wide.
+gfx::Path padlockBody(const gfx::Rect& box);
+gfx::Path padlockShackle(const gfx::Rect& box);
+
 // The open padlock in a group rectangle, every shape in `color`: the body, then the shackle in a
 // transparency layer from which the gap on its right leg is erased, so the body stays whole.
 // Draws into the current context under the transform in force; saves and restores around the

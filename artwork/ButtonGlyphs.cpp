@@ -132,8 +132,6 @@ constexpr OutlineRow kPeaks[] = {
     {Z},
 };
 
-const gfx::Rect kDesignUnits{0, 0, 1, 1};
-
 }  // namespace
 
 gfx::Rect aspectFitRect(const gfx::Rect& rect, const gfx::Rect& target) {
@@ -165,8 +163,7 @@ void drawCloseButtonIcon(const gfx::Rect& frame) {
 
 void drawDeleteButtonIcon(const gfx::Rect& frame) {
     if (!artwork::iconContext()) return;
-    const gfx::Color white(1, 1, 1, 1);
-    white.setFill();
+    gfx::Color::white().setFill();
 
     outlinePath(frame, kBin).fill();
     gfx::Path::roundedRect(kLid.in(frame), kBinRadius).fill();
@@ -207,8 +204,6 @@ void drawMapLocationIcon(const gfx::Rect& frame) {
 void drawRederezoIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::iconContext();
     if (!ctx) return;
-    const gfx::Color white(1, 1, 1, 1);
-
     const gfx::Rect fitted = aspectFitRect({0, 0, kDesignSide, kDesignSide}, frame);
     const double sx = fitted.width() / kDesignSide, sy = fitted.height() / kDesignSide;
     // A zero or NaN scale (a frame with no area, or NaN in it) leaves nothing to draw.
@@ -219,9 +214,9 @@ void drawRederezoIcon(const gfx::Rect& frame) {
     ctx->saveGState();
     ctx->translateCTM(fitted.minX(), fitted.minY());
     ctx->scaleCTM(sx, sy);
-    gfx::Path peaks = outlinePath(kDesignUnits, kPeaks);
+    gfx::Path peaks = outlinePath(artwork::kPointUnits, kPeaks);
     peaks.usesEvenOddFillRule = true;
-    white.setFill();
+    gfx::Color::white().setFill();
     peaks.fill();
     ctx->restoreGState();
 }

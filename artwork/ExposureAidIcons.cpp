@@ -128,8 +128,7 @@ void paintHistogram(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color&
 
 // The strip paints the baseline in "GreyBright", the preview set in white.
 void drawHistogram(const gfx::Rect& frame, bool strip) {
-    const auto canvas = strip ? artwork::IconCanvas::withAssetColor("GreyBright")
-                              : artwork::IconCanvas::withColor(gfx::Color(1, 1, 1, 1));
+    const auto canvas = artwork::IconCanvas::forIconSet(strip);
     if (!canvas) return;
     const auto red = artwork::assetColor("Red");
     const auto green = artwork::assetColor("Green");
@@ -152,15 +151,8 @@ void drawHighlightShadow(const gfx::Rect& frame) {
     const gfx::Rect group = artwork::snappedBox(frame, 0.225, 0.225, 0.775, 0.77496);
     artwork::translateThenScale(ctx, 0.07 * frame.width(), 0.07 * frame.width(), kScale);
 
-    auto paintTile = [&](std::span<const OutlineRow> rows, const gfx::Color& fill,
-                         const gfx::Color& edge) {
-        gfx::Path tile = artwork::outlinePath(group, rows);
-        artwork::fillIn(ctx, tile, fill);
-        tile.lineWidth = 2;
-        artwork::strokeIn(ctx, tile, edge);
-    };
-    paintTile(kLowerTile, blueShadow, *blue);
-    paintTile(kUpperTile, redShadow, red);
+    artwork::fillThenStroke(ctx, artwork::outlinePath(group, kLowerTile), blueShadow, 2, *blue);
+    artwork::fillThenStroke(ctx, artwork::outlinePath(group, kUpperTile), redShadow, 2, red);
 }
 
 }  // namespace

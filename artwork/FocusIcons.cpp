@@ -107,8 +107,6 @@ constexpr artwork::EdgeBox kBloom{0.4, 0.26875, 0.6, 0.46875,
                                   artwork::EdgeKind::snapped, artwork::EdgeKind::threeQuarter,
                                   artwork::EdgeKind::snapped, artwork::EdgeKind::threeQuarter};
 
-gfx::Color white() { return gfx::Color(1, 1, 1, 1); }
-
 // The strip routines' translation of focus near and focus far: x from the height, y from the width.
 gfx::Point stripTranslation(const gfx::Rect& frame) {
     return {0.07 * frame.height(), 0.07 * frame.width()};
@@ -117,20 +115,14 @@ gfx::Point widthTranslation(const gfx::Rect& frame) {
     return {0.07 * frame.width(), 0.07 * frame.width()};
 }
 
-void fillThenStroke(gfx::Context& ctx, gfx::Path path, const gfx::Color& color, double width) {
-    artwork::fillIn(ctx, path, color);
-    path.lineWidth = width;
-    artwork::strokeIn(ctx, path, color);
-}
-
 void paintFocusNear(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line,
                     gfx::Point translation) {
     artwork::translateThenScale(ctx, translation.x, translation.y, kScale);
 
-    fillThenStroke(ctx, artwork::outlinePath(frame, kLeftLeaf), line, 1.5);
-    fillThenStroke(ctx, artwork::outlinePath(frame, kLeftLeaf, true), line, 1.5);
+    artwork::fillThenStroke(ctx, artwork::outlinePath(frame, kLeftLeaf), line, 1.5, line);
+    artwork::fillThenStroke(ctx, artwork::outlinePath(frame, kLeftLeaf, true), line, 1.5, line);
 
-    fillThenStroke(ctx, gfx::Path::oval(kBloom.in(frame)), line, 1.5);
+    artwork::fillThenStroke(ctx, gfx::Path::oval(kBloom.in(frame)), line, 1.5, line);
 }
 
 void paintFocusFar(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line,
@@ -148,15 +140,12 @@ void paintFocusMagnifier(gfx::Context& ctx, const gfx::Rect& frame, const gfx::C
 
     gfx::Path ring = artwork::outlinePath(frame, kMagnifierRing);
     ring.usesEvenOddFillRule = true;
-    fillThenStroke(ctx, ring, line, secondLineWidth);
+    artwork::fillThenStroke(ctx, ring, line, secondLineWidth, line);
 
-    for (auto bar : {std::span<const OutlineRow>(kMagnifierHorizontalBar),
-                     std::span<const OutlineRow>(kMagnifierVerticalBar)}) {
-        gfx::Path path = artwork::outlinePath(frame, bar);
-        path.lineWidth = lineWidth;
-        path.lineJoinStyle = gfx::LineJoin::round;
-        artwork::strokeIn(ctx, path, line);
-    }
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(frame, kMagnifierHorizontalBar), lineWidth,
+                               line);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(frame, kMagnifierVerticalBar), lineWidth,
+                               line);
 }
 
 void drawFocusPeaking(const gfx::Rect& frame) {
@@ -164,7 +153,7 @@ void drawFocusPeaking(const gfx::Rect& frame) {
     if (!canvas) return;
     gfx::Context& ctx = *canvas->ctx;
     const gfx::Color& cyan = canvas->color;
-    const gfx::Color outline = white();
+    const gfx::Color outline = gfx::Color::white();
     const gfx::Color dark = artwork::shadowTone(cyan, 0.6);
     const gfx::Color deep = artwork::shadowTone(cyan, 0.2);
 
@@ -178,9 +167,7 @@ void drawFocusPeaking(const gfx::Rect& frame) {
 
     gfx::Path eye = artwork::outlinePath(group, kPeakingEye);
     artwork::fillIn(ctx, eye, deep);
-    eye.lineWidth = 2;
-    eye.lineJoinStyle = gfx::LineJoin::round;
-    artwork::strokeIn(ctx, eye, outline);
+    artwork::strokeRoundJoined(ctx, eye, 2, outline);
 
     artwork::fillIn(ctx, gfx::Path::oval(artwork::snappedBox(group, 0.25, 0.22727, 0.75, 0.77273)),
                     cyan);
@@ -192,34 +179,34 @@ void drawFocusPeaking(const gfx::Rect& frame) {
 
 // The strip set paints in "GreyBright", the preview set in white.
 void drawControlStripFocusNearIcon(const gfx::Rect& frame) {
-    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(true))
         paintFocusNear(*canvas->ctx, frame, canvas->color, stripTranslation(frame));
 }
 
 void drawPreviewButtonFocusNearIcon(const gfx::Rect& frame) {
-    if (const auto canvas = artwork::IconCanvas::withColor(white()))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(false))
         paintFocusNear(*canvas->ctx, frame, canvas->color, widthTranslation(frame));
 }
 
 void drawControlStripFocusFarIcon(const gfx::Rect& frame) {
-    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(true))
         paintFocusFar(*canvas->ctx, frame, canvas->color, stripTranslation(frame));
 }
 
 void drawPreviewButtonFocusFarIcon(const gfx::Rect& frame) {
-    if (const auto canvas = artwork::IconCanvas::withColor(white()))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(false))
         paintFocusFar(*canvas->ctx, frame, canvas->color, widthTranslation(frame));
 }
 
 void drawControlStripFocusMagnifierIcon(const gfx::Rect& frame, double lineWidth,
                                         double secondLineWidth) {
-    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(true))
         paintFocusMagnifier(*canvas->ctx, frame, canvas->color, lineWidth, secondLineWidth);
 }
 
 void drawPreviewButtonFocusMagnifierIcon(const gfx::Rect& frame, double lineWidth,
                                          double secondLineWidth) {
-    if (const auto canvas = artwork::IconCanvas::withColor(white()))
+    if (const auto canvas = artwork::IconCanvas::forIconSet(false))
         paintFocusMagnifier(*canvas->ctx, frame, canvas->color, lineWidth, secondLineWidth);
 }
 

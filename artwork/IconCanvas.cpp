@@ -20,4 +20,8 @@ std::optional<IconCanvas> IconCanvas::withColor(const gfx::Color& color) {
     return IconCanvas{std::move(ctx), color};
 }
 
+std::optional<IconCanvas> IconCanvas::forIconSet(bool strip) {
+    return strip ? withAssetColor("GreyBright") : withColor(gfx::Color::white());
+}
+
 }  // namespace artwork

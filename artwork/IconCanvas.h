@@ -20,6 +20,9 @@ struct IconCanvas {
     static std::optional<IconCanvas> withAssetColor(std::string_view name);
     // The current context with a fixed colour; nothing when there is no context.
     static std::optional<IconCanvas> withColor(const gfx::Color& color);
+    // The line colour of the manual-control icon sets: "GreyBright" in the control-strip set
+    // (strip true), white in the preview-button set.
+    static std::optional<IconCanvas> forIconSet(bool strip);
 };
 
 }  // namespace artwork

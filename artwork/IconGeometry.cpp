@@ -43,6 +43,18 @@ gfx::Rect halfPointBox(const gfx::Rect& r, double a, double b, double c, double 
             halfPointEdge(r.minY(), r.height(), d) - top};
 }
 
+gfx::Rect snappedBox(const gfx::Rect& r, const BoxFractions& box) {
+    return snappedBox(r, box.left, box.top, box.right, box.bottom);
+}
+
+gfx::Rect freeBox(const gfx::Rect& r, const BoxFractions& box) {
+    return freeBox(r, box.left, box.top, box.right, box.bottom);
+}
+
+gfx::Rect halfPointBox(const gfx::Rect& r, const BoxFractions& box) {
+    return halfPointBox(r, box.left, box.top, box.right, box.bottom);
+}
+
 gfx::Color shadowTone(const gfx::Color& c, double keep) {
     double r = 1, g = 1, b = 1, ignored = 0;
     c.getRed(&r, &g, &b, &ignored);
@@ -72,6 +84,20 @@ void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
 void strokeIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
     ctx.setStrokeColor(color);
     ctx.strokePath(path);
+}
+
+void fillThenStroke(gfx::Context& ctx, gfx::Path path, const gfx::Color& fill, double lineWidth,
+                    const gfx::Color& stroke) {
+    fillIn(ctx, path, fill);
+    path.lineWidth = lineWidth;
+    strokeIn(ctx, path, stroke);
+}
+
+void strokeRoundJoined(gfx::Context& ctx, gfx::Path path, double lineWidth,
+                       const gfx::Color& color) {
+    path.lineWidth = lineWidth;
+    path.lineJoinStyle = gfx::LineJoin::round;
+    strokeIn(ctx, path, color);
 }
 
 }  // namespace artwork

@@ -40,6 +40,14 @@ gfx::Rect snappedBox(const gfx::Rect& r, double a, double b, double c, double d)
 gfx::Rect freeBox(const gfx::Rect& r, double a, double b, double c, double d);
 gfx::Rect halfPointBox(const gfx::Rect& r, double a, double b, double c, double d);
 
+// The four fractions of such a box, kept as one constant: left, top, right, bottom.
+struct BoxFractions {
+    double left, top, right, bottom;
+};
+gfx::Rect snappedBox(const gfx::Rect& r, const BoxFractions& box);
+gfx::Rect freeBox(const gfx::Rect& r, const BoxFractions& box);
+gfx::Rect halfPointBox(const gfx::Rect& r, const BoxFractions& box);
+
 // The shadow tone of a colour with keep-fraction k: its RGB components (1 where it has no RGB
 // form) and alpha blended towards opaque black by 1 − k:
 // (r·k, g·k, b·k, alpha·k + (1 − k)).
@@ -62,5 +70,15 @@ void scaleThenTranslate(gfx::Context& ctx, double s, double tx, double ty);
 // Sets the fill (stroke) colour of ctx and fills (strokes) the path with it.
 void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color);
 void strokeIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color);
+
+// Fills the path in fill, then strokes it lineWidth wide in stroke; the width is set on the
+// stroke only, the path's other stroke styles are used as they are.
+void fillThenStroke(gfx::Context& ctx, gfx::Path path, const gfx::Color& fill, double lineWidth,
+                    const gfx::Color& stroke);
+
+// Strokes the path lineWidth wide with round joins in color: the there-and-back bars of the
+// outline tables come out with round ends.
+void strokeRoundJoined(gfx::Context& ctx, gfx::Path path, double lineWidth,
+                       const gfx::Color& color);
 
 }  // namespace artwork

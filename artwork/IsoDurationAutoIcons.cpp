@@ -1,64 +1,36 @@
 #include "artwork/IsoDurationAutoIcons.h"
 
 #include "artwork/AutoLockIcons.h"
-#include "artwork/IconCanvas.h"
-#include "artwork/IconGeometry.h"
 #include "artwork/IsoDurationValueIcons.h"
 #include "platform/gfx/Context.h"
 
 namespace {
 
-enum class Quantity { iso, duration };
+using Quantity = artwork::IsoDurationQuantity;
 
-// Two groups side by side, each a third of the frame wide and 0.6 of it high.
-constexpr double kLeftNear = 0.11111, kLeftFar = 0.44444;
-constexpr double kRightNear = 0.55556, kRightFar = 0.88889;
-constexpr double kTop = 0.2, kBottom = 0.8;
-
-// ISO: the open padlock left of the dot ramp. Duration: the dial left of the open padlock.
-void paintAutoIcon(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
-                   const gfx::Color& line, Quantity quantity) {
-    const gfx::Rect left = artwork::snappedBox(frame, kLeftNear, kTop, kLeftFar, kBottom);
-    const gfx::Rect right = artwork::snappedBox(frame, kRightNear, kTop, kRightFar, kBottom);
-
-    artwork::scaleThenTranslate(ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.height());
-    const gfx::Color white(1, 1, 1, 1);
-
-    if (quantity == Quantity::iso) {
-        artwork::drawOpenPadlock(left, white);
-        artwork::drawIsoDotRamp(right, lineWidth, line);
-    } else {
-        artwork::drawDurationDial(left, lineWidth, line);
-        artwork::drawOpenPadlock(right, white);
-    }
-}
-
-void paintStrip(const gfx::Rect& frame, double lineWidth, Quantity quantity) {
-    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
-        paintAutoIcon(*canvas->ctx, frame, lineWidth, canvas->color, quantity);
-}
-
-void paintPreview(const gfx::Rect& frame, double lineWidth, Quantity quantity) {
-    if (const auto canvas = artwork::IconCanvas::withColor(artwork::isoDurationPreviewLineColor()))
-        paintAutoIcon(*canvas->ctx, frame, lineWidth, canvas->color, quantity);
+// The picture in the set's line colour beside the open padlock, white in both sets.
+void paintAutoIcon(const gfx::Rect& frame, double lineWidth, Quantity quantity, bool strip) {
+    if (const auto canvas = artwork::isoDurationCanvas(strip))
+        artwork::drawPadlockBesideValue(*canvas->ctx, frame, quantity, lineWidth, canvas->color,
+                                        artwork::drawOpenPadlock, gfx::Color::white());
 }
 
 }  // namespace
 
 void drawControlStripIsoAutoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintStrip(frame, lineWidth, Quantity::iso);
+    paintAutoIcon(frame, lineWidth, Quantity::iso, true);
 }
 
 void drawPreviewButtonIsoAutoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintPreview(frame, lineWidth, Quantity::iso);
+    paintAutoIcon(frame, lineWidth, Quantity::iso, false);
 }
 
 void drawControlStripDurationAutoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintStrip(frame, lineWidth, Quantity::duration);
+    paintAutoIcon(frame, lineWidth, Quantity::duration, true);
 }
 
 void drawPreviewButtonDurationAutoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintPreview(frame, lineWidth, Quantity::duration);
+    paintAutoIcon(frame, lineWidth, Quantity::duration, false);
 }
 
 namespace artwork {

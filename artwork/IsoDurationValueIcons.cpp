@@ -52,6 +52,11 @@ constexpr double kArcAlpha = 0.2;
 constexpr double kHubNear = 0.41667, kHubFar = 0.58333;
 constexpr double kHandTip = 0.79167;
 
+// The auto and lock icons' two groups side by side, each a third of the frame wide and 0.6 of it
+// high.
+constexpr artwork::BoxFractions kLeftGroup{0.11111, 0.2, 0.44444, 0.8};
+constexpr artwork::BoxFractions kRightGroup{0.55556, 0.2, 0.88889, 0.8};
+
 void addDot(gfx::Path& path, const gfx::Rect& r, const Span& column, const Span& row) {
     auto at = [&r](double fx, double fy) { return artwork::freePoint(r, fx, fy); };
     const double l = column.nearEdge, cx = column.centre, rt = column.farEdge;
@@ -75,37 +80,42 @@ void paintValueIcon(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
     picture(group, lineWidth, line);
 }
 
-void paintStrip(const gfx::Rect& frame, double lineWidth, Picture picture) {
-    if (const auto canvas = artwork::IconCanvas::withAssetColor("GreyBright"))
-        paintValueIcon(*canvas->ctx, frame, lineWidth, canvas->color, picture);
-}
-
-void paintPreview(const gfx::Rect& frame, double lineWidth, Picture picture) {
-    if (const auto canvas = artwork::IconCanvas::withColor(artwork::isoDurationPreviewLineColor()))
+void paintValueIcon(const gfx::Rect& frame, double lineWidth, Picture picture, bool strip) {
+    if (const auto canvas = artwork::isoDurationCanvas(strip))
         paintValueIcon(*canvas->ctx, frame, lineWidth, canvas->color, picture);
 }
 
 }  // namespace
 
 void drawControlStripIsoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintStrip(frame, lineWidth, artwork::drawIsoDotRamp);
+    paintValueIcon(frame, lineWidth, artwork::drawIsoDotRamp, true);
 }
 
 void drawPreviewButtonIsoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintPreview(frame, lineWidth, artwork::drawIsoDotRamp);
+    paintValueIcon(frame, lineWidth, artwork::drawIsoDotRamp, false);
 }
 
 void drawControlStripDurationIcon(const gfx::Rect& frame, double lineWidth) {
-    paintStrip(frame, lineWidth, artwork::drawDurationDial);
+    paintValueIcon(frame, lineWidth, artwork::drawDurationDial, true);
 }
 
 void drawPreviewButtonDurationIcon(const gfx::Rect& frame, double lineWidth) {
-    paintPreview(frame, lineWidth, artwork::drawDurationDial);
+    paintValueIcon(frame, lineWidth, artwork::drawDurationDial, false);
 }
 
 namespace artwork {
 
 gfx::Color isoDurationPreviewLineColor() { return gfx::Color(0.69, 0.722, 0.753, 1.0); }
+
+std::optional<gfx::Color> isoDurationLineColor(bool strip) {
+    if (strip) return assetColor("GreyBright");
+    return isoDurationPreviewLineColor();
+}
+
+std::optional<IconCanvas> isoDurationCanvas(bool strip) {
+    return strip ? IconCanvas::withAssetColor("GreyBright")
+                 : IconCanvas::withColor(isoDurationPreviewLineColor());
+}
 
 void drawIsoDotRamp(const gfx::Rect& group, double lineWidth, const gfx::Color& color) {
     const gfx::Color fills[] = {color, color.withAlphaComponent(kFadedAlphas[0]),
@@ -163,6 +173,23 @@ void drawDurationDial(const gfx::Rect& group, double lineWidth, const gfx::Color
     hand.lineWidth = lineWidth;
     hand.lineJoinStyle = gfx::LineJoin::round;
     hand.stroke();
+}
+
+void drawPadlockBesideValue(gfx::Context& ctx, const gfx::Rect& frame,
+                            IsoDurationQuantity quantity, double lineWidth,
+                            const gfx::Color& line, PadlockPicture padlock,
+                            const gfx::Color& padlockColor) {
+    const gfx::Rect left = snappedBox(frame, kLeftGroup);
+    const gfx::Rect right = snappedBox(frame, kRightGroup);
+    scaleThenTranslate(ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.height());
+
+    if (quantity == IsoDurationQuantity::iso) {
+        padlock(left, padlockColor);
+        drawIsoDotRamp(right, lineWidth, line);
+    } else {
+        drawDurationDial(left, lineWidth, line);
+        padlock(right, padlockColor);
+    }
 }
 
 std::vector<IconEntry> isoDurationValueIcons() {

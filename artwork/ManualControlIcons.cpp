@@ -30,6 +30,12 @@ struct IndexRow {
     Draw preview[2];
 };
 
+// A routine that takes a line width, called with the owners' width of 2.
+template <void (*routine)(const gfx::Rect&, double)>
+void atWidth2(const gfx::Rect& frame) {
+    routine(frame, 2);
+}
+
 // Rows in declaration order: row i belongs to the case with case index i.
 constexpr IndexRow kIndex[] = {
     {T::none, Frame::none, {}, {}},
@@ -54,25 +60,20 @@ constexpr IndexRow kIndex[] = {
     {T::expososureHistogramButton, Frame::box, {drawControlStripHistogramIcon},
      {drawPreviewButtonHistogramIcon}},
     {T::isoDurationButton, Frame::none, {}, {}},
-    {T::isoAutoButton, Frame::drawRect,
-     {[](const gfx::Rect& f) { drawControlStripIsoAutoIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonIsoAutoIcon(f, 2); }}},
-    {T::isoLockButton, Frame::drawRect,
-     {[](const gfx::Rect& f) { drawControlStripIsoLockIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonIsoLockIcon(f, 2); }}},
-    {T::durationAutoButton, Frame::drawRect,
-     {[](const gfx::Rect& f) { drawControlStripDurationAutoIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonDurationAutoIcon(f, 2); }}},
-    {T::durationLockButton, Frame::drawRect,
-     {[](const gfx::Rect& f) { drawControlStripDurationLockIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonDurationLockIcon(f, 2); }}},
+    {T::isoAutoButton, Frame::drawRect, {atWidth2<drawControlStripIsoAutoIcon>},
+     {atWidth2<drawPreviewButtonIsoAutoIcon>}},
+    {T::isoLockButton, Frame::drawRect, {atWidth2<drawControlStripIsoLockIcon>},
+     {atWidth2<drawPreviewButtonIsoLockIcon>}},
+    {T::durationAutoButton, Frame::drawRect, {atWidth2<drawControlStripDurationAutoIcon>},
+     {atWidth2<drawPreviewButtonDurationAutoIcon>}},
+    {T::durationLockButton, Frame::drawRect, {atWidth2<drawControlStripDurationLockIcon>},
+     {atWidth2<drawPreviewButtonDurationLockIcon>}},
     {T::durationLockOpenButton, Frame::box, {drawControlStripDurationLockOpenIcon},
      {drawPreviewButtonDurationLockOpenIcon}},
-    {T::isoButton, Frame::box, {[](const gfx::Rect& f) { drawControlStripIsoIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonIsoIcon(f, 2); }}},
-    {T::durationButton, Frame::box,
-     {[](const gfx::Rect& f) { drawControlStripDurationIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonDurationIcon(f, 2); }}},
+    {T::isoButton, Frame::box, {atWidth2<drawControlStripIsoIcon>},
+     {atWidth2<drawPreviewButtonIsoIcon>}},
+    {T::durationButton, Frame::box, {atWidth2<drawControlStripDurationIcon>},
+     {atWidth2<drawPreviewButtonDurationIcon>}},
     {T::unlockButton, Frame::box, {drawControlStripUnlockIcon}, {drawPreviewButtonUnlockIcon}},
     {T::whiteBalancePresetsButton, Frame::box, {drawControlStripWhiteBalancePresetsIcon},
      {drawPreviewButtonWhiteBalancePresetsIcon}},
@@ -99,23 +100,21 @@ constexpr IndexRow kIndex[] = {
     {T::whiteBalanceHistogramButton, Frame::box, {drawControlStripHistogramIcon},
      {drawPreviewButtonHistogramIcon}},
     {T::manualWhiteBalanceSetButton, Frame::box,
-     {[](const gfx::Rect& f) { drawControlStripManualWhiteBalanceSetIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonManualWhiteBalanceSetIcon(f, 2); }}},
+     {atWidth2<drawControlStripManualWhiteBalanceSetIcon>},
+     {atWidth2<drawPreviewButtonManualWhiteBalanceSetIcon>}},
     {T::manualWhiteBalanceCancelButton, Frame::box,
-     {[](const gfx::Rect& f) { drawControlStripManualWhiteBalanceCancelIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonManualWhiteBalanceCancelIcon(f, 2); }}},
+     {atWidth2<drawControlStripManualWhiteBalanceCancelIcon>},
+     {atWidth2<drawPreviewButtonManualWhiteBalanceCancelIcon>}},
     {T::focusPeakingButton, Frame::box, {drawControlStripFocusPeakingIcon},
      {drawPreviewButtonFocusPeakingIcon}},
     {T::highlightShadowButton, Frame::box, {drawControlStripHighlightShadowIcon},
      {drawPreviewButtonHighlightShadowIcon}},
-    {T::settingsButton, Frame::box,
-     {[](const gfx::Rect& f) { drawControlStripSettingsIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonSettingsIcon(f, 2); }}},
-    {T::closeButton, Frame::box, {[](const gfx::Rect& f) { drawControlStripCloseIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonCloseIcon(f, 2); }}},
-    {T::questionMarkButton, Frame::box,
-     {[](const gfx::Rect& f) { drawControlStripQuestionMarkIcon(f, 2); }},
-     {[](const gfx::Rect& f) { drawPreviewButtonQuestionMarkIcon(f, 2); }}},
+    {T::settingsButton, Frame::box, {atWidth2<drawControlStripSettingsIcon>},
+     {atWidth2<drawPreviewButtonSettingsIcon>}},
+    {T::closeButton, Frame::box, {atWidth2<drawControlStripCloseIcon>},
+     {atWidth2<drawPreviewButtonCloseIcon>}},
+    {T::questionMarkButton, Frame::box, {atWidth2<drawControlStripQuestionMarkIcon>},
+     {atWidth2<drawPreviewButtonQuestionMarkIcon>}},
 };
 static_assert(std::size(kIndex) == std::tuple_size_v<decltype(preview_button_type::allCases)>);
 

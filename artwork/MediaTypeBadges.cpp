@@ -1,5 +1,6 @@
 #include "artwork/MediaTypeBadges.h"
 
+#include "artwork/BadgePlate.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/OutlineTable.h"
 #include "platform/gfx/Color.h"
@@ -14,19 +15,16 @@ using artwork::appendOutline;
 using artwork::OutlineRow;
 using namespace artwork::outline_steps;
 
-// A box of free edges, as fractions of the frame: left, top, right, bottom.
-struct Box {
-    double left, top, right, bottom;
-    gfx::Rect in(const gfx::Rect& f) const { return artwork::freeBox(f, left, top, right, bottom); }
-};
+// Boxes as fractions of the frame: left, top, right, bottom.
+using artwork::BoxFractions;
 
-void appendOvals(gfx::Path& path, const gfx::Rect& frame, std::span<const Box> boxes) {
-    for (const Box& b : boxes) path.append(gfx::Path::oval(b.in(frame)));
+// The ovals in boxes of free edges.
+void appendOvals(gfx::Path& path, const gfx::Rect& frame, std::span<const BoxFractions> boxes) {
+    for (const BoxFractions& b : boxes) path.append(gfx::Path::oval(artwork::freeBox(frame, b)));
 }
 
 // The rounded square behind every pictogram.
-constexpr double kSquareLeft = 0.03571, kSquareTop = 0.07143;
-constexpr double kSquareRight = 0.46429, kSquareBottom = 0.92857;
+constexpr BoxFractions kSquare{0.03571, 0.07143, 0.46429, 0.92857};
 
 // The depth-effect cube, centred on 14, 14 of the 56 x 28 frame: the silhouette (x 6 to 22,
 // y 5 to 23, every corner rounded), then the holes of the top face (upper vertex rounded), the
@@ -72,7 +70,7 @@ constexpr OutlineRow kCube[] = {
 // The Live Photo mark: 36 dots of diameter 1.21 on a circle of radius 9.38 about 14, 14, one
 // every 10 degrees from straight up; then the thin ring (radius 7 to 6) and the centre ring
 // (radius 3.5 to 2).
-constexpr Box kLiveDots[] = {
+constexpr BoxFractions kLiveDots[] = {
     {0.2392, 0.14339, 0.2608, 0.18661},
     {0.26828, 0.14848, 0.28989, 0.1917},
     {0.29648, 0.1636, 0.31809, 0.20681},
@@ -111,7 +109,7 @@ constexpr Box kLiveDots[] = {
     {0.21011, 0.14848, 0.23172, 0.1917},
 };
 
-constexpr Box kLiveRings[] = {
+constexpr BoxFractions kLiveRings[] = {
     {0.125, 0.25, 0.375, 0.75},
     {0.14286, 0.28571, 0.35714, 0.71429},
     {0.1875, 0.375, 0.3125, 0.625},
@@ -120,7 +118,7 @@ constexpr Box kLiveRings[] = {
 
 // The video camera's body (a snapped box) and its lens: an upright narrow end at x 18.5, edges
 // slanting out to x 21.5 at y 9 and 19, then level to the right edge through small curves.
-constexpr Box kCameraBody{0.08929, 0.28571, 0.30357, 0.71429};
+constexpr BoxFractions kCameraBody{0.08929, 0.28571, 0.30357, 0.71429};
 constexpr double kCameraBodyRadius = 2.5;
 constexpr OutlineRow kLens[] = {
     {M, 0.33036, 0.44643},
@@ -216,7 +214,7 @@ constexpr OutlineRow kTimelapseBars[] = {
     {Z},
 };
 
-constexpr Box kTimelapseDots[] = {
+constexpr BoxFractions kTimelapseDots[] = {
     {0.29932, 0.16795, 0.32682, 0.22295},
     {0.38853, 0.34635, 0.41603, 0.40135},
     {0.38853, 0.59865, 0.41603, 0.65365},
@@ -230,14 +228,8 @@ constexpr Box kTimelapseDots[] = {
 // Draws the square and sets the pictogram's grey as the fill colour; false when there is no
 // context to draw into.
 bool beginBadge(const gfx::Rect& frame, double cornerRadius) {
-    if (!artwork::iconContext()) return false;
-    const gfx::Color background(0.2, 0.2, 0.2, 0.8);
-    const gfx::Color foreground(0.7, 0.7, 0.7, 1);
-    const gfx::Rect square =
-        artwork::snappedBox(frame, kSquareLeft, kSquareTop, kSquareRight, kSquareBottom);
-    background.setFill();
-    gfx::Path::roundedRect(square, cornerRadius).fill();
-    foreground.setFill();
+    if (!artwork::paintBadgePlate(frame, kSquare, cornerRadius)) return false;
+    artwork::badgeMarkColor().setFill();
     return true;
 }
 
@@ -262,9 +254,7 @@ void drawFormatBadgeLivePhoto(const gfx::Rect& frame, double cornerRadius) {
 
 void drawFormatBadgeVideo(const gfx::Rect& frame, double cornerRadius) {
     if (!beginBadge(frame, cornerRadius)) return;
-    const gfx::Rect body = artwork::snappedBox(frame, kCameraBody.left, kCameraBody.top,
-                                               kCameraBody.right, kCameraBody.bottom);
-    gfx::Path::roundedRect(body, kCameraBodyRadius).fill();
+    gfx::Path::roundedRect(artwork::snappedBox(frame, kCameraBody), kCameraBodyRadius).fill();
     gfx::Path lens;
     appendOutline(lens, frame, kLens);
     lens.fill();

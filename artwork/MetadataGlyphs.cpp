@@ -19,24 +19,12 @@ using artwork::OutlineRow;
 using artwork::outlinePath;
 using namespace artwork::outline_steps;
 
-// A box between fractions of the frame: left, top, right, bottom.
-struct Box {
-    double left, top, right, bottom;
-};
-
-// A box whose edges are free fractions of the frame (the circles drawn through fractions).
-gfx::Rect freeBox(const gfx::Rect& f, const Box& b) {
-    return artwork::freeBox(f, b.left, b.top, b.right, b.bottom);
-}
-
-// A box whose four edges are half-point edges.
-gfx::Rect halfPointBox(const gfx::Rect& f, const Box& b) {
-    return artwork::halfPointBox(f, b.left, b.top, b.right, b.bottom);
-}
-
-gfx::Rect snappedBox(const gfx::Rect& f, const Box& b) {
-    return artwork::snappedBox(f, b.left, b.top, b.right, b.bottom);
-}
+// Boxes between fractions of the frame: snapped, on half points, or free (the circles drawn
+// through fractions).
+using artwork::BoxFractions;
+using artwork::freeBox;
+using artwork::halfPointBox;
+using artwork::snappedBox;
 
 // A mark: a closed path from one end to the other and back, whose ends come out round under a
 // round join.
@@ -75,8 +63,8 @@ std::optional<gfx::Color> beginGlyph(const gfx::Rect& frame) {
 // The opening is a hexagon, top and bottom sides at 0.27188 and 0.72812 and slanting sides 0.221
 // from the centre, each side running on past one corner (clockwise) as a slot 0.048 wide that
 // ends in a round cap about 0.296 from the centre; a half turn maps it onto itself.
-constexpr Box kApertureRing{0.125, 0.125, 0.875, 0.875};
-constexpr Box kIrisDisc{0.1875, 0.1875, 0.8125, 0.8125};
+constexpr BoxFractions kApertureRing{0.125, 0.125, 0.875, 0.875};
+constexpr BoxFractions kIrisDisc{0.1875, 0.1875, 0.8125, 0.8125};
 constexpr OutlineRow kIrisOpening[] = {
     {M, 0.43065, 0.27188},
     {L, 0.6813, 0.27188},
@@ -108,8 +96,8 @@ constexpr OutlineRow kIrisOpening[] = {
 
 // Duration: the stopwatch's dial and hub, and the right half of the ring of radius 0.28125 to
 // 0.1875 about the centre, from 12 o'clock clockwise to 6 o'clock.
-constexpr Box kDial{0.14062, 0.14062, 0.85938, 0.85938};
-constexpr Box kHub{0.4375, 0.4375, 0.5625, 0.5625};
+constexpr BoxFractions kDial{0.14062, 0.14062, 0.85938, 0.85938};
+constexpr BoxFractions kHub{0.4375, 0.4375, 0.5625, 0.5625};
 constexpr OutlineRow kSweptBand[] = {
     {M, 0.5, 0.21875},
     {C, 0.78125, 0.5, 0.65533, 0.21875, 0.78125, 0.34467},
@@ -129,7 +117,7 @@ struct DotColumn {
     double alpha;
 };
 constexpr DotColumn kDotColumns[] = {{0.5, 0.8}, {0.375, 0.6}, {0.25, 0.4}};
-constexpr Box kPanel{0.14062, 0.14062, 0.85938, 0.85938};
+constexpr BoxFractions kPanel{0.14062, 0.14062, 0.85938, 0.85938};
 constexpr double kPanelRadius = 4.5;
 
 // Focal length: the faint wedge with its bulging end, the two arms out and back through the
@@ -169,8 +157,8 @@ constexpr OutlineRow kThermometer[] = {
     {Z},
 };
 
-constexpr Box kMercuryDisc{0.375, 0.54688, 0.625, 0.79688};
-constexpr Box kMercuryColumn{0.46875, 0.25, 0.53125, 0.6875};
+constexpr BoxFractions kMercuryDisc{0.375, 0.54688, 0.625, 0.79688};
+constexpr BoxFractions kMercuryColumn{0.46875, 0.25, 0.53125, 0.6875};
 
 // Flash: the six corners of the bolt.
 constexpr OutlineRow kBolt[] = {
@@ -185,7 +173,7 @@ constexpr OutlineRow kBolt[] = {
 
 // Play: the disc 0.01389 inside the frame, and the triangle (left side at 0.33333, tip near
 // 0.78 on the centre line, corners rounded by 1.8 of 72) cut out of it.
-constexpr Box kPlayDisc{0.01389, 0.01389, 0.98611, 0.98611};
+constexpr BoxFractions kPlayDisc{0.01389, 0.01389, 0.98611, 0.98611};
 constexpr OutlineRow kPlayTriangle[] = {
     {M, 0.37182, 0.22621},
     {L, 0.76627, 0.47895},
@@ -253,7 +241,7 @@ void drawIsoIcon(const gfx::Rect& frame, double lineWidth) {
         const DotColumn& column = kDotColumns[i];
         gfx::Path dots;
         for (double y : kDotRows) {
-            const Box dot{column.x - kDotRadius, y - kDotRadius, column.x + kDotRadius,
+            const BoxFractions dot{column.x - kDotRadius, y - kDotRadius, column.x + kDotRadius,
                           y + kDotRadius};
             dots.append(gfx::Path::oval(freeBox(frame, dot)));
         }

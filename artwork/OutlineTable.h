@@ -27,6 +27,10 @@ constexpr OutlineStep M = OutlineStep::move, L = OutlineStep::line, C = OutlineS
                       Z = OutlineStep::close;
 }  // namespace outline_steps
 
+// The rectangle whose free points are the fractions themselves: a table kept in points of its own
+// (or in units of a design square) is drawn against it.
+inline const gfx::Rect kPointUnits{0, 0, 1, 1};
+
 // Appends the rows to path as free points of r; with mirrorX, every fraction fx becomes 1 − fx
 // (the outline mirrored about the rectangle's vertical centre line).
 void appendOutline(gfx::Path& path, const gfx::Rect& r, std::span<const OutlineRow> rows,

@@ -28,8 +28,6 @@ using Bar = artwork::OutlineBar;
 using artwork::OutlineRow;
 using Step = artwork::OutlineStep;
 
-const Color kWhite{1, 1, 1, 1};
-
 // Every drawer icon draws in white after scaling by 0.9 and then moving by 0.05 of the frame's
 // width on both axes. The context, or null when there is none (and nothing is drawn).
 std::shared_ptr<Context> beginDrawerIcon(const Rect& frame) {
@@ -101,7 +99,7 @@ constexpr auto kRimHole = std::to_array<OutlineRow>({
 void drawCogWheel(const Rect& frame, double lineWidth) {
     const auto ctx = beginDrawerIcon(frame);
     if (!ctx) return;
-    const Color color = kWhite;
+    const Color color = Color::white();
     const Rect g = artwork::snappedBox(frame, 0.175, 0.175, 0.825, 0.825);
 
     Path spokes;
@@ -125,7 +123,8 @@ void drawCogWheel(const Rect& frame, double lineWidth) {
 // --- Cross ------------------------------------------------------------------------------------
 
 void drawDrawerCross(const Rect& frame, double lineWidth) {
-    if (const auto ctx = beginDrawerIcon(frame)) artwork::strokeCross(*ctx, frame, lineWidth, kWhite);
+    if (const auto ctx = beginDrawerIcon(frame))
+        artwork::strokeCross(*ctx, frame, lineWidth, Color::white());
 }
 
 // --- Question mark ----------------------------------------------------------------------------
@@ -153,7 +152,7 @@ constexpr artwork::EdgeBox kQuestionMarkDot{
 void drawQuestionMark(const Rect& frame, double lineWidth) {
     const auto ctx = beginDrawerIcon(frame);
     if (!ctx) return;
-    const Color color = kWhite;
+    const Color color = Color::white();
     const Rect g = kQuestionMarkGroup.in(frame);
 
     Path hook;
@@ -175,10 +174,7 @@ void strokeCross(Context& ctx, const Rect& frame, double lineWidth, const Color&
     for (const Bar& bar : kBars) {
         Path path;
         appendBar(path, g, bar);
-        path.lineWidth = lineWidth;
-        path.lineJoinStyle = gfx::LineJoin::round;
-        ctx.setStrokeColor(color);
-        ctx.strokePath(path);
+        strokeRoundJoined(ctx, path, lineWidth, color);
     }
 }
 

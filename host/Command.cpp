@@ -1,6 +1,14 @@
 #include "host/Command.h"
 
+#include "platform/foundation/URL.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace host {
 
@@ -23,7 +31,231 @@ std::string keyDescription(const Command::KeyChord& key) {
     return text + key.input;
 }
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isSpace(text[i])) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !isSpace(text[i])) ++i;
+        if (i > start) result.push_back(text.substr(start, i - start));
+    }
+    return result;
+}
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string lowercase(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return result;
+}
+
+// A finite decimal number, read the same in every locale.
+std::optional<double> number(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// What goes wrong in reading a line: thrown inside parse() and turned into its error.
+struct Problem {
+    std::string message;
+};
+
+std::vector<double> numbers(const std::vector<std::string_view>& arguments, std::string_view usage) {
+    std::vector<double> values;
+    for (const auto argument : arguments) {
+        const auto value = number(argument);
+        if (!value) throw Problem{"expected a number, got " + inQuotes(argument) + " (usage: " + std::string(usage) + ")"};
+        values.push_back(*value);
+    }
+    return values;
+}
+
+void expectCount(const std::vector<std::string_view>& arguments, std::size_t count, std::string_view usage) {
+    if (arguments.size() != count) {
+        throw Problem{"expected " + std::string(usage) + ", got " + std::to_string(arguments.size()) +
+                      (arguments.size() == 1 ? " argument" : " arguments")};
+    }
+}
+
+// A key such as "cmd+shift+z", "space" or "cmd++".
+Command::KeyChord keyChord(std::string_view keyText) {
+    if (keyText.empty()) throw Problem{"expected a key such as \"cmd+r\" or \"space\""};
+    std::vector<std::string_view> parts;
+    std::string_view rest = keyText;
+    // A trailing "+" after a separator (or alone) is the plus key itself.
+    std::string_view keyPart;
+    if (rest == "+" || (rest.size() >= 2 && rest.substr(rest.size() - 2) == "++")) {
+        keyPart = "+";
+        rest = rest.size() >= 2 ? rest.substr(0, rest.size() - 2) : std::string_view();
+    } else {
+        const auto plus = rest.rfind('+');
+        keyPart = plus == std::string_view::npos ? rest : rest.substr(plus + 1);
+        rest = plus == std::string_view::npos ? std::string_view() : rest.substr(0, plus);
+    }
+    Command::KeyChord chord;
+    while (!rest.empty()) {
+        const auto plus = rest.find('+');
+        const std::string modifier = lowercase(rest.substr(0, plus));
+        rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus + 1);
+        if (modifier == "cmd" || modifier == "command") {
+            chord.command = true;
+        } else if (modifier == "shift") {
+            chord.shift = true;
+        } else if (modifier == "alt" || modifier == "option") {
+            chord.alternate = true;
+        } else if (modifier == "ctrl" || modifier == "control") {
+            chord.control = true;
+        } else {
+            throw Problem{"unknown modifier " + inQuotes(modifier) + " in " + inQuotes(keyText) +
+                          " (modifiers: cmd, shift, alt, ctrl)"};
+        }
+    }
+    if (keyPart.empty()) throw Problem{"no key after the modifiers in " + inQuotes(keyText)};
+    const std::string key = lowercase(keyPart);
+    static const std::pair<const char*, const char*> named[] = {
+        {"space", " "},     {"return", "\r"},       {"enter", "\r"},        {"tab", "\t"},
+        {"delete", "\b"},   {"backspace", "\b"},    {"escape", "escape"},   {"esc", "escape"},
+        {"up", "upArrow"},  {"down", "downArrow"},  {"left", "leftArrow"},  {"right", "rightArrow"},
+    };
+    if (key.size() == 1) {
+        const auto c = static_cast<unsigned char>(key[0]);
+        if (c <= ' ' || c >= 0x7f) throw Problem{"unknown key " + inQuotes(keyPart)};
+        chord.input = key;
+        return chord;
+    }
+    for (const auto& [name, input] : named) {
+        if (key == name) {
+            chord.input = input;
+            return chord;
+        }
+    }
+    throw Problem{"unknown key " + inQuotes(keyPart) +
+                  " (a single character, or space, return, tab, delete, escape, up, down, left, right)"};
+}
+
+Command parseWords(std::string_view line) {
+    const auto all = words(line);
+    const std::string_view verb = all.front();
+    const std::vector<std::string_view> arguments(all.begin() + 1, all.end());
+    // Everything after the command word, as written: URLs, messages and file names keep their
+    // inner spaces.
+    const std::string_view rest = trimmed(line.substr(static_cast<std::size_t>(verb.data() + verb.size() - line.data())));
+    Command command;
+    auto withText = [&](Command::Kind kind, std::string_view what) {
+        if (rest.empty()) throw Problem{"expected " + std::string(what)};
+        command.kind = kind;
+        command.text = std::string(rest);
+    };
+
+    if (verb == "open") {
+        withText(Command::Kind::open, "a URL");
+        const auto url = foundation::URL::parse(rest);
+        if (!url || url->scheme().empty()) throw Problem{"expected an absolute URL such as \"orvela://capturePhoto\", got " + inQuotes(rest)};
+    } else if (verb == "activity" || verb == "quick-action") {
+        withText(verb == "activity" ? Command::Kind::activity : Command::Kind::quickAction, "a type");
+        if (arguments.size() != 1) throw Problem{"expected one type without spaces, got " + inQuotes(rest)};
+    } else if (verb == "key") {
+        expectCount(arguments, 1, "one key such as \"cmd+r\"");
+        command.kind = Command::Kind::key;
+        command.key = keyChord(arguments[0]);
+    } else if (verb == "tap") {
+        expectCount(arguments, 2, "X Y");
+        const auto values = numbers(arguments, "tap X Y");
+        command.kind = Command::Kind::tap;
+        command.point = {values[0], values[1]};
+    } else if (verb == "drag") {
+        expectCount(arguments, 5, "X1 Y1 X2 Y2 SECONDS");
+        const auto values = numbers(arguments, "drag X1 Y1 X2 Y2 SECONDS");
+        if (values[4] < 0) throw Problem{"the duration must not be negative, got " + inQuotes(arguments[4])};
+        command.kind = Command::Kind::drag;
+        command.point = {values[0], values[1]};
+        command.endPoint = {values[2], values[3]};
+        command.seconds = values[4];
+    } else if (verb == "button") {
+        expectCount(arguments, 1, "a button name");
+        const auto found = device::HardwareButtons::fromName(arguments[0]);
+        if (!found) {
+            throw Problem{"unknown button " + inQuotes(arguments[0]) +
+                          " (volume-up, volume-down, capture-primary, capture-secondary)"};
+        }
+        command.kind = Command::Kind::button;
+        command.button = *found;
+    } else if (verb == "watch") {
+        withText(Command::Kind::watch, "a message as a JSON object");
+        nlohmann::json message;
+        try {
+            message = nlohmann::json::parse(rest);
+        } catch (const nlohmann::json::parse_error&) {
+            throw Problem{"the message is not valid JSON: " + inQuotes(rest)};
+        }
+        if (!message.is_object()) throw Problem{"the message must be a JSON object, got " + inQuotes(rest)};
+    } else if (verb == "state") {
+        expectCount(arguments, 1, "active, inactive or background");
+        command.kind = Command::Kind::state;
+        if (arguments[0] == "active") {
+            command.state = Command::ApplicationState::active;
+        } else if (arguments[0] == "inactive") {
+            command.state = Command::ApplicationState::inactive;
+        } else if (arguments[0] == "background") {
+            command.state = Command::ApplicationState::background;
+        } else {
+            throw Problem{"unknown state " + inQuotes(arguments[0]) + " (active, inactive, background)"};
+        }
+    } else if (verb == "wait") {
+        expectCount(arguments, 1, "SECONDS");
+        const auto values = numbers(arguments, "wait SECONDS");
+        if (values[0] < 0) throw Problem{"the time must not be negative, got " + inQuotes(arguments[0])};
+        command.kind = Command::Kind::wait;
+        command.seconds = values[0];
+    } else if (verb == "snapshot") {
+        withText(Command::Kind::snapshot, "a file name ending in .png");
+        if (rest.size() < 5 || lowercase(rest.substr(rest.size() - 4)) != ".png") {
+            throw Problem{"expected a file name ending in .png, got " + inQuotes(rest)};
+        }
+    } else if (verb == "quit") {
+        expectCount(arguments, 0, "nothing after quit");
+        command.kind = Command::Kind::quit;
+    } else {
+        throw Problem{"unknown command " + inQuotes(verb) +
+                      " (open, activity, quick-action, key, tap, drag, button, watch, state, wait, snapshot, quit)"};
+    }
+    return command;
+}
+
 }  // namespace
+
+std::optional<Command> Command::parse(std::string_view line, int lineNumber, std::string* error) {
+    if (error) error->clear();
+    const std::string_view text = trimmed(line);
+    if (text.empty() || text.front() == '#') return std::nullopt;
+    try {
+        Command command = parseWords(text);
+        command.line = lineNumber;
+        return command;
+    } catch (const Problem& problem) {
+        const auto verb = words(text).front();
+        const bool known = problem.message.rfind("unknown command", 0) != 0;
+        if (error) {
+            *error = "line " + std::to_string(lineNumber) + ": " + (known ? std::string(verb) + ": " : "") +
+                     problem.message;
+        }
+        return std::nullopt;
+    }
+}
 
 const char* Command::name(Kind kind) {
     switch (kind) {
@@ -44,13 +276,7 @@ const char* Command::name(Kind kind) {
 }
 
 const char* Command::name(HardwareButton button) {
-    switch (button) {
-    case HardwareButton::volumeUp: return "volume-up";
-    case HardwareButton::volumeDown: return "volume-down";
-    case HardwareButton::capturePrimary: return "capture-primary";
-    case HardwareButton::captureSecondary: return "capture-secondary";
-    }
-    return "?";
+    return device::HardwareButtons::name(button);
 }
 
 const char* Command::name(ApplicationState state) {

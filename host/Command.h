@@ -2,16 +2,19 @@
 // One command of the host's command channel (a script line or a line of standard input): what a
 // person could do to the device, or a request to the host itself (wait, snapshot, quit).
 
+#include "platform/device/HardwareButtons.h"
 #include "platform/gfx/Geometry.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
 class Command {
 public:
     enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, snapshot, quit };
-    enum class HardwareButton { volumeUp, volumeDown, capturePrimary, captureSecondary };
+    using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
 
     // A key with its modifiers. `input` is the character typed (lower case for letters) or one of
@@ -42,6 +45,21 @@ public:
 
     // The command as a line of the command language (the way it would be written).
     std::string description() const;
+
+    // Reads one line of the command language. Blank lines and lines starting with '#' hold no
+    // command: they give nothing and leave `error` empty. A line that cannot be read gives nothing
+    // and puts a message in `error`: "line N: " and what is wrong with it.
+    //
+    //   open URL                    activity TYPE              quick-action TYPE
+    //   key SPEC                    (modifiers cmd, shift, alt, ctrl joined by '+' to one key:
+    //                               a character, or space, return, tab, delete, escape, up,
+    //                               down, left, right; e.g. "cmd+r", "cmd+shift+z", "space")
+    //   tap X Y                     drag X1 Y1 X2 Y2 SECONDS   (points of the screen)
+    //   button NAME                 (volume-up, volume-down, capture-primary, capture-secondary)
+    //   watch MESSAGE               (a JSON object)
+    //   state active|inactive|background
+    //   wait SECONDS                snapshot FILE.png          quit
+    static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 
     static const char* name(Kind kind);
     static const char* name(HardwareButton button);

@@ -2,6 +2,7 @@
 // One capture format of a simulated camera, as a device profile describes it.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace device {
@@ -20,6 +21,16 @@ struct FrameRateRange {
     friend bool operator==(const FrameRateRange&, const FrameRateRange&) = default;
 };
 
+// A depth-map format that a capture format can deliver alongside its video frames.
+struct DepthDataFormat {
+    // The pixel format as a four-character code: "hdis" (16-bit float disparity), "fdis" (32-bit
+    // float disparity), "hdep" (16-bit float depth), "fdep" (32-bit float depth).
+    std::string mediaSubType;
+    PixelDimensions dimensions;
+    std::vector<FrameRateRange> videoSupportedFrameRateRanges;
+    friend bool operator==(const DepthDataFormat&, const DepthDataFormat&) = default;
+};
+
 struct CameraFormat {
     // The video frame size of the format.
     PixelDimensions dimensions;
@@ -35,7 +46,9 @@ struct CameraFormat {
     std::vector<PixelDimensions> supportedMaxPhotoDimensions;
     // Zoom factors at which the sensor delivers full resolution besides 1.0 (e.g. 2.0).
     std::vector<double> secondaryNativeResolutionZoomFactors;
-    // Whether the format offers depth data formats.
+    // The depth formats the format offers, in the profile's order; empty without depth.
+    std::vector<DepthDataFormat> supportedDepthDataFormats;
+    // Whether supportedDepthDataFormats has any entry (the loader keeps the two in step).
     bool supportsDepthData = false;
     std::vector<FrameRateRange> videoSupportedFrameRateRanges;
     // The largest still of the format in high-resolution capture.

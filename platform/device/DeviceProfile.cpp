@@ -133,6 +133,36 @@ void requireOrdered(const ObjectReader& reader, double low, double high, std::st
     }
 }
 
+std::vector<FrameRateRange> readFrameRates(ObjectReader& reader) {
+    std::vector<FrameRateRange> ranges;
+    const Json& rates = reader.array("videoSupportedFrameRateRanges", true, true);
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        const std::string field = indexed(reader.fieldPath("videoSupportedFrameRateRanges"), i);
+        const Json& range = rates[i];
+        if (!range.is_array() || range.size() != 2) reader.fail(field, "expected [minimum, maximum] frames per second");
+        const double low = reader.checkedNumber(range[0], field, 0, true, 1000);
+        const double high = reader.checkedNumber(range[1], field, 0, true, 1000);
+        if (low > high) reader.fail(field, "the minimum frame rate is above the maximum");
+        ranges.push_back({low, high});
+    }
+    return ranges;
+}
+
+DepthDataFormat readDepthFormat(const Json& value, const std::string& path, const std::string& source) {
+    static const std::string_view subTypes[] = {"hdis", "fdis", "hdep", "fdep"};
+    ObjectReader reader(value, path, source);
+    DepthDataFormat format;
+    format.mediaSubType = reader.string("mediaSubType");
+    if (std::find(std::begin(subTypes), std::end(subTypes), format.mediaSubType) == std::end(subTypes)) {
+        reader.fail(reader.fieldPath("mediaSubType"),
+                    "expected \"hdis\", \"fdis\", \"hdep\" or \"fdep\", got \"" + format.mediaSubType + "\"");
+    }
+    format.dimensions = readDimensions(reader, reader.require("dimensions"), reader.fieldPath("dimensions"));
+    format.videoSupportedFrameRateRanges = readFrameRates(reader);
+    reader.finish();
+    return format;
+}
+
 CameraFormat readFormat(const Json& value, const std::string& path, const std::string& source) {
     ObjectReader reader(value, path, source);
     CameraFormat format;
@@ -158,18 +188,14 @@ CameraFormat readFormat(const Json& value, const std::string& path, const std::s
             zooms[i], indexed(reader.fieldPath("secondaryNativeResolutionZoomFactors"), i), 1.0, true,
             format.videoMaxZoomFactor));
     }
-    format.supportsDepthData = reader.boolean("supportsDepthData", false);
-
-    const Json& rates = reader.array("videoSupportedFrameRateRanges", true, true);
-    for (std::size_t i = 0; i < rates.size(); ++i) {
-        const std::string field = indexed(reader.fieldPath("videoSupportedFrameRateRanges"), i);
-        const Json& range = rates[i];
-        if (!range.is_array() || range.size() != 2) reader.fail(field, "expected [minimum, maximum] frames per second");
-        const double low = reader.checkedNumber(range[0], field, 0, true, 1000);
-        const double high = reader.checkedNumber(range[1], field, 0, true, 1000);
-        if (low > high) reader.fail(field, "the minimum frame rate is above the maximum");
-        format.videoSupportedFrameRateRanges.push_back({low, high});
+    const Json& depths = reader.array("supportedDepthDataFormats", false);
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        format.supportedDepthDataFormats.push_back(
+            readDepthFormat(depths[i], indexed(reader.fieldPath("supportedDepthDataFormats"), i), source));
     }
+    format.supportsDepthData = !format.supportedDepthDataFormats.empty();
+
+    format.videoSupportedFrameRateRanges = readFrameRates(reader);
 
     if (const Json* still = reader.find("highResolutionStillImageDimensions")) {
         format.highResolutionStillImageDimensions =

@@ -22,7 +22,7 @@ public:
     void apply(Layer& presentation, double parentTime, double effectiveDuration) const override;
 
 protected:
-    AnimationGroup(const AnimationGroup&) = default;
+    AnimationGroup(const AnimationGroup&);
 };
 
 }  // namespace layers

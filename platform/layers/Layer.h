@@ -10,17 +10,21 @@
 // Contents drawing: setNeedsDisplay() marks the layer; when it next renders (or displayIfNeeded()
 // runs), display() draws it once into a bitmap of bounds × contentsScale pixels through
 // drawInContext() (the draw hook, else the delegate's drawLayer) and keeps that bitmap as its
-// contents, so later renders reuse it. Shape, text and gradient layers draw their own content
-// directly at every render, above contents.
+// contents, so later renders reuse it; a layer with neither hook nor delegate keeps the contents
+// it was given. Shape, text and gradient layers draw their own content directly at every render,
+// above contents.
 //
 // Animations: add() puts a copy of an animation under a key; presentation() is a copy of the
 // layer with every animation applied at the current clock time. Animations progress on the
 // dispatch clock; their delegates are told on main run loop turns.
 //
 // Implicit actions: setting an animatable property adds an animation of Transaction's duration
-// (0.25 s by default) under the property's name, unless the transaction disables actions, the
+// (0.25 s by default) and timing function (the default curve unless set) under the property's
+// name, from the value on screen to the new one, unless the transaction disables actions, the
 // layer has implicit animations turned off, the delegate's actionForLayer says otherwise, or the
-// layer was created during the current run loop turn (it has not been shown yet).
+// layer was created during the current run loop turn (it has not been shown yet). The delegate is
+// asked first: its answer holds even for layers with implicit animations turned off. A write by
+// key path to a part of a property ("transform.rotation.z") animates that part, under that path.
 //
 // Main thread only.
 
@@ -142,6 +146,7 @@ public:
     void setMasksToBounds(bool masks);
     std::shared_ptr<Layer> mask() const { return mask_; }
     // The mask layer (geometry in this layer's coordinates); its rendered alpha masks this layer.
+    // A mask has no superlayer: it leaves the one it had. A layer cannot be its own mask.
     void setMask(std::shared_ptr<Layer> mask);
     std::optional<gfx::Color> backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<gfx::Color> color);
@@ -202,8 +207,10 @@ public:
     // Reads and writes of properties by name: the property names above ("position", "bounds",
     // "opacity", "backgroundColor", "cornerRadius", "contents", ...), their components
     // ("position.x", "bounds.size.width", ...) and the transform's ("transform.rotation.z",
-    // "transform.scale", "transform.scale.x", "transform.translation.x", ...). An unknown key path
-    // reads as null; a write to it, or of a value of the wrong type, is refused (returns false).
+    // "transform.scale", "transform.scale.x", "transform.translation.x", ...). "transform.rotation"
+    // is the z rotation; "transform.scale" reads the mean of the x and y scales and writes both;
+    // "transform.translation" is a size. An unknown key path reads as null; a write to it, or of a
+    // value of the wrong type, is refused (returns false).
     virtual AnimationValue valueForKeyPath(std::string_view keyPath) const;
     virtual bool setValueForKeyPath(const AnimationValue& value, std::string_view keyPath);
     // Whether changes of the key have an implicit animation.
@@ -289,10 +296,14 @@ private:
     bool acceptsSublayer(const std::shared_ptr<Layer>& layer) const;
     void addAnimationEntry(std::shared_ptr<Animation> copy, std::string key, double begin);
     void stopEntry(std::size_t index, bool finished, bool deferred);
-    void scheduleCallbacks(const AnimationEntry& entry);
+    void scheduleCallbacks(AnimationEntry& entry);
     void entryStarted(std::uint64_t id);
     void entryEnded(std::uint64_t id);
     void runImplicitAction(std::string_view key, const AnimationValue& oldValue);
+    void beginChange(std::string_view key);
+    void endChange(std::string_view key, bool notify);
+    void notifyObservers(std::string_view key);
+    bool writeKeyPath(const AnimationValue& value, std::string_view keyPath);
 
     // Tree.
     std::weak_ptr<Layer> superlayer_;
@@ -334,6 +345,7 @@ private:
     bool needsLayout_ = false;
     std::uint64_t createdInTurn_ = 0;
     std::vector<AnimationEntry> animations_;
+    std::shared_ptr<Pending> pending_;  // scheduled callbacks hold it weakly
     std::vector<std::pair<foundation::ObserverToken, Observer>> observers_;
     std::vector<std::pair<std::string, AnimationValue>> pendingOld_;  // for implicit actions
     int changeDepth_ = 0;

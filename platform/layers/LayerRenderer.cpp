@@ -1,9 +1,337 @@
 #include "platform/layers/LayerRenderer.h"
+
+#include "platform/gfx/ImageContext.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/Transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 namespace layers {
-void LayerRenderer::render(Layer&, gfx::Context&) {}
-gfx::Bitmap LayerRenderer::renderToBitmap(Layer&, double) { return {}; }
-gfx::Bitmap LayerRenderer::renderToBitmap(const std::shared_ptr<Layer>& l, double s) { return renderToBitmap(*l, s); }
-void LayerRenderer::renderInParent(Layer&, gfx::Context&) {}
-void LayerRenderer::renderContent(Layer&, Layer&, gfx::Context&) {}
+
+namespace {
+
+// The presentation of a layer when it has animations, else nothing (the model shows itself).
+std::shared_ptr<Layer> presentationIfAnimated(Layer& model) {
+    return model.hasAnimations() ? model.presentation() : nullptr;
+}
+
+gfx::Path cornerPath(const gfx::Rect& r, double radius, unsigned corners) {
+    if (radius <= 0 || (corners & allLayerCorners) == 0) return gfx::Path::rect(r);
+    // Layer corners and path corners share their bits.
+    return gfx::Path::roundedRect(r, corners & allLayerCorners, {radius, radius});
+}
+
+gfx::Rect gravityRect(const gfx::Rect& bounds, gfx::Size size, ContentsGravity gravity) {
+    const double bw = bounds.width(), bh = bounds.height();
+    const double x0 = bounds.minX(), y0 = bounds.minY();
+    switch (gravity) {
+        case ContentsGravity::resize: return bounds.standardized();
+        case ContentsGravity::resizeAspect:
+        case ContentsGravity::resizeAspectFill: {
+            if (size.width <= 0 || size.height <= 0) return bounds.standardized();
+            const double sx = bw / size.width, sy = bh / size.height;
+            const double k = gravity == ContentsGravity::resizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+            const double w = size.width * k, h = size.height * k;
+            return {x0 + (bw - w) / 2, y0 + (bh - h) / 2, w, h};
+        }
+        default: break;
+    }
+    double x = x0 + (bw - size.width) / 2;
+    double y = y0 + (bh - size.height) / 2;
+    switch (gravity) {
+        case ContentsGravity::top: y = y0; break;
+        case ContentsGravity::bottom: y = y0 + bh - size.height; break;
+        case ContentsGravity::left: x = x0; break;
+        case ContentsGravity::right: x = x0 + bw - size.width; break;
+        case ContentsGravity::topLeft: x = x0; y = y0; break;
+        case ContentsGravity::topRight: x = x0 + bw - size.width; y = y0; break;
+        case ContentsGravity::bottomLeft: x = x0; y = y0 + bh - size.height; break;
+        case ContentsGravity::bottomRight: x = x0 + bw - size.width; y = y0 + bh - size.height; break;
+        default: break;
+    }
+    return {x, y, size.width, size.height};
+}
+
+void drawBitmap(gfx::Context& ctx, const gfx::Bitmap& bitmap, const Layer& shown, double alpha) {
+    if (bitmap.isEmpty() || alpha <= 0) return;
+    const double scale = shown.contentsScale();
+    const gfx::Size size{bitmap.pixelWidth() / scale, bitmap.pixelHeight() / scale};
+    ctx.saveGState();
+    if (alpha < 1) ctx.setAlpha(ctx.alpha() * alpha);
+    ctx.drawImage(bitmap, gravityRect(shown.bounds(), size, shown.contentsGravity()));
+    ctx.restoreGState();
+}
+
+void drawContents(gfx::Context& ctx, const Layer& shown) {
+    const Contents now = shown.contents();
+    const Contents before = shown.crossfadeContents();
+    const double f = std::clamp(shown.crossfadeFraction(), 0.0, 1.0);
+    if (before && before != now && f < 1) {
+        // A true cross-fade: the weighted sum of the two images.
+        ctx.beginTransparencyLayer();
+        drawBitmap(ctx, *before, shown, 1 - f);
+        if (now) {
+            ctx.saveGState();
+            ctx.setBlendMode(gfx::BlendMode::plusLighter);
+            drawBitmap(ctx, *now, shown, f);
+            ctx.restoreGState();
+        }
+        ctx.endTransparencyLayer();
+        return;
+    }
+    if (now) drawBitmap(ctx, *now, shown, 1);
+}
+
+// The scale a transform gives lengths, for shadow blurs.
+double lengthScale(const gfx::AffineTransform& t) { return std::sqrt(std::fabs(t.determinant())); }
+
+struct ShadowStyle {
+    gfx::Size offset;
+    double blur = 0;
+    gfx::Color color;
+};
+
+std::optional<ShadowStyle> shadowOf(const Layer& shown, const gfx::Context& ctx) {
+    if (shown.shadowOpacity() <= 0 || !shown.shadowColor()) return std::nullopt;
+    const gfx::Color c = *shown.shadowColor();
+    const double alpha = c.alpha() * shown.shadowOpacity();
+    if (alpha <= 0) return std::nullopt;
+    // Shadows are set in the context's base space: offset and blur follow the layer's transforms.
+    const gfx::AffineTransform ctm = ctx.ctm();
+    ShadowStyle s;
+    s.offset = ctm.applyToSize(shown.shadowOffset());
+    s.blur = shown.shadowRadius() * lengthScale(ctm);
+    s.color = c.withAlphaComponent(alpha);
+    return s;
+}
+
+// The shadow of an explicit shadow path, without the path itself (it shows under content that
+// does not cover the path). Made offscreen in the layer's coordinates: the path is drawn to the
+// right of the shadow's area with its shadow thrown back into it, and only that area is kept.
+void drawPathShadow(gfx::Context& ctx, const gfx::Path& path, const Layer& shown) {
+    const gfx::Rect shape = path.bounds();
+    if (shape.isNull() || !std::isfinite(shape.width()) || !std::isfinite(shape.height())) return;
+    const gfx::Color color = shown.shadowColor()->withAlphaComponent(shown.shadowColor()->alpha() * shown.shadowOpacity());
+    const gfx::Size offset = shown.shadowOffset();
+    const double radius = shown.shadowRadius();
+    const double margin = 1.5 * radius + 1;
+    // The shadow's area, and the path's with room for its blur, moved clear to the right of it.
+    const gfx::Rect area = shape.offsetBy(offset.width, offset.height).insetBy(-margin, -margin);
+    const gfx::Rect around = shape.insetBy(-margin, -margin);
+    const double shift = std::max(0.0, area.maxX() - around.minX()) + 1;
+    const double top = std::min(area.minY(), around.minY());
+    const gfx::Size size{around.maxX() + shift - area.minX(), std::max(area.maxY(), around.maxY()) - top};
+    // Pixels as fine as the target's, within reason.
+    double scale = ctx.scale() * lengthScale(ctx.ctm());
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    scale = std::min({scale, 8.0, 8192 / std::max(size.width, size.height)});
+    gfx::ImageContext image(size, scale);
+    auto offscreen = image.context();
+    offscreen->translateCTM(shift - area.minX(), -top);
+    offscreen->setShadow({offset.width - shift, offset.height}, radius, color);
+    offscreen->setFillColor(gfx::Color::black());
+    offscreen->fillPath(path);
+    ctx.saveGState();
+    ctx.clipToRect(area);
+    ctx.drawImage(image.makeImage(), {area.minX(), top, size.width, size.height});
+    ctx.restoreGState();
+}
+
+// Draws the layer as a transition shows it: the snapshot giving way to `draw`.
+void drawTransition(gfx::Context& ctx, const Layer& shown, const Layer::ActiveTransition& t,
+                    const std::function<void()>& draw) {
+    const double p = std::clamp(t.progress, 0.0, 1.0);
+    const gfx::Rect bounds = shown.bounds().standardized();
+    const auto drawOld = [&](double alpha) {
+        if (!t.snapshot || alpha <= 0) return;
+        ctx.saveGState();
+        if (alpha < 1) ctx.setAlpha(ctx.alpha() * alpha);
+        ctx.drawImage(*t.snapshot, bounds);
+        ctx.restoreGState();
+    };
+    const bool moves = t.type == TransitionType::push || t.type == TransitionType::moveIn ||
+                       t.type == TransitionType::reveal;
+    if (!moves) {
+        ctx.beginTransparencyLayer();
+        drawOld(1 - p);
+        ctx.saveGState();
+        ctx.setBlendMode(gfx::BlendMode::plusLighter);
+        ctx.setAlpha(p);
+        ctx.beginTransparencyLayer();
+        draw();
+        ctx.endTransparencyLayer();
+        ctx.restoreGState();
+        ctx.endTransparencyLayer();
+        return;
+    }
+    // The direction the new look travels in: from the named side towards the other.
+    double dx = 1, dy = 0;
+    if (t.subtype == TransitionSubtype::fromRight) dx = -1;
+    else if (t.subtype == TransitionSubtype::fromTop) dx = 0, dy = 1;
+    else if (t.subtype == TransitionSubtype::fromBottom) dx = 0, dy = -1;
+    const double w = bounds.width() * dx, h = bounds.height() * dy;
+    const auto drawNewAt = [&](double k) {
+        ctx.saveGState();
+        ctx.translateCTM(-k * w, -k * h);
+        draw();
+        ctx.restoreGState();
+    };
+    const auto drawOldAt = [&](double k) {
+        ctx.saveGState();
+        ctx.translateCTM(k * w, k * h);
+        drawOld(1);
+        ctx.restoreGState();
+    };
+    ctx.saveGState();
+    ctx.clipToRect(bounds);
+    if (t.type == TransitionType::push) {
+        drawOldAt(p);
+        drawNewAt(1 - p);
+    } else if (t.type == TransitionType::moveIn) {
+        drawOldAt(0);
+        drawNewAt(1 - p);
+    } else {
+        drawNewAt(0);
+        drawOldAt(p);
+    }
+    ctx.restoreGState();
+}
+
+}  // namespace
+
+void LayerRenderer::render(Layer& layer, gfx::Context& ctx) {
+    layer.displayIfNeeded();
+    const auto presentation = presentationIfAnimated(layer);
+    Layer& shown = presentation ? *presentation : layer;
+    if (shown.isHidden()) return;
+    ctx.saveGState();
+    renderContent(layer, shown, ctx);
+    ctx.restoreGState();
+}
+
+gfx::Bitmap LayerRenderer::renderToBitmap(Layer& layer, double scale) {
+    const gfx::Rect bounds = layer.bounds().standardized();
+    gfx::ImageContext image(bounds.size, scale);
+    auto ctx = image.context();
+    gfx::ContextScope scope(ctx);
+    ctx->translateCTM(-bounds.minX(), -bounds.minY());
+    render(layer, *ctx);
+    return image.makeImage();
+}
+
+gfx::Bitmap LayerRenderer::renderToBitmap(const std::shared_ptr<Layer>& layer, double scale) {
+    if (!layer) return {};
+    return renderToBitmap(*layer, scale);
+}
+
+gfx::Bitmap LayerRenderer::snapshot(Layer& layer, double scale) {
+    const gfx::Rect bounds = layer.bounds().standardized();
+    gfx::ImageContext image(bounds.size, scale);
+    auto ctx = image.context();
+    gfx::ContextScope scope(ctx);
+    ctx->translateCTM(-bounds.minX(), -bounds.minY());
+    layer.displayIfNeeded();
+    const auto presentation = presentationIfAnimated(layer);
+    Layer& shown = presentation ? *presentation : layer;
+    if (!shown.isHidden()) renderContent(layer, shown, *ctx, false);
+    return image.makeImage();
+}
+
+void LayerRenderer::renderInParent(Layer& layer, gfx::Context& ctx) {
+    layer.displayIfNeeded();
+    const auto presentation = presentationIfAnimated(layer);
+    Layer& shown = presentation ? *presentation : layer;
+    if (shown.isHidden()) return;
+    ctx.saveGState();
+    ctx.concatCTM(shown.transformToSuperlayer());
+    renderContent(layer, shown, ctx);
+    ctx.restoreGState();
+}
+
+void LayerRenderer::renderContent(Layer& model, Layer& shown, gfx::Context& ctx, bool withOpacityAndShadow) {
+    const double opacity = withOpacityAndShadow ? shown.opacity() : 1.0;
+    if (opacity <= 0) return;
+    const auto shadow = withOpacityAndShadow ? shadowOf(shown, ctx) : std::nullopt;
+    const auto shadowPath = shown.shadowPath();
+    const auto mask = shown.mask();
+    const auto& transitions = shown.activeTransitions();
+    const bool shadowOfContent = shadow && !shadowPath;
+    const bool group = opacity < 1 || shadowOfContent || mask || !transitions.empty();
+
+    ctx.saveGState();
+    if (opacity < 1) ctx.setAlpha(ctx.alpha() * opacity);
+    if (shadow && shadowPath && withOpacityAndShadow) drawPathShadow(ctx, *shadowPath, shown);
+    if (shadowOfContent) ctx.setShadow(shadow->offset, shadow->blur, shadow->color);
+    if (group) ctx.beginTransparencyLayer();
+
+    const auto body = [&] { renderBody(model, shown, ctx); };
+    if (!transitions.empty()) drawTransition(ctx, shown, transitions.back(), body);
+    else body();
+
+    if (mask) {
+        // The mask's alpha keeps what it covers and clears the rest.
+        ctx.saveGState();
+        ctx.setBlendMode(gfx::BlendMode::destinationIn);
+        ctx.beginTransparencyLayer();
+        renderInParent(*mask, ctx);
+        ctx.endTransparencyLayer();
+        ctx.restoreGState();
+    }
+    if (group) ctx.endTransparencyLayer();
+    ctx.restoreGState();
+}
+
+void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
+    const gfx::Rect bounds = shown.bounds().standardized();
+    const double radius = std::min(shown.cornerRadius(), std::min(bounds.width(), bounds.height()) / 2);
+    const unsigned corners = shown.maskedCorners();
+    const gfx::Path outline = cornerPath(bounds, radius, corners);
+
+    if (const auto background = shown.backgroundColor()) {
+        ctx.saveGState();
+        ctx.setFillColor(*background);
+        ctx.fillPath(outline);
+        ctx.restoreGState();
+    }
+
+    ctx.saveGState();
+    if (shown.masksToBounds()) ctx.clipToPath(outline);
+    drawContents(ctx, shown);
+    ctx.saveGState();
+    shown.drawOwnContent(ctx);
+    ctx.restoreGState();
+
+    std::vector<std::shared_ptr<Layer>> sublayers = model.sublayers();
+    if (!sublayers.empty()) {
+        std::stable_sort(sublayers.begin(), sublayers.end(),
+                         [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+        ctx.saveGState();
+        const Transform3D sublayerTransform = shown.sublayerTransform();
+        if (!sublayerTransform.isIdentity()) {
+            const gfx::Point anchor{bounds.minX() + shown.anchorPoint().x * bounds.width(),
+                                    bounds.minY() + shown.anchorPoint().y * bounds.height()};
+            ctx.translateCTM(anchor.x, anchor.y);
+            ctx.concatCTM(sublayerTransform.affine());
+            ctx.translateCTM(-anchor.x, -anchor.y);
+        }
+        for (const auto& sub : sublayers) renderInParent(*sub, ctx);
+        ctx.restoreGState();
+    }
+    ctx.restoreGState();
+
+    const double width = shown.borderWidth();
+    if (width > 0 && shown.borderColor()) {
+        // The border lies inside the bounds, following the corners.
+        const double inset = std::min(width, std::min(bounds.width(), bounds.height()) / 2) / 2;
+        gfx::Path border = cornerPath(bounds.insetBy(inset, inset), std::max(0.0, radius - inset), corners);
+        border.lineWidth = 2 * inset;
+        ctx.saveGState();
+        ctx.setStrokeColor(*shown.borderColor());
+        ctx.strokePath(border);
+        ctx.restoreGState();
+    }
+}
+
 }  // namespace layers

@@ -1,8 +1,11 @@
 #pragma once
 // Draws a layer tree into a graphics context, as it looks now: for each layer its presentation
-// values (animations applied), shadow, background, contents, own content, sublayers in order,
-// border, clipped to its bounds (and corner radius) when it masks to bounds, through its mask
-// layer's alpha, and composited with its opacity.
+// values (animations applied), shadow, background, contents, own content, sublayers in order of
+// zPosition (then of the list), border, clipped to its bounds (and corner radius) when it masks to
+// bounds, through its mask layer's alpha, and composited with its opacity.
+//
+// Transforms: the affine part of each 3D transform is applied; perspective and z terms are left
+// out. Corners are drawn circular whatever the corner curve.
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -22,11 +25,17 @@ public:
     // (transparent where nothing is drawn).
     static gfx::Bitmap renderToBitmap(Layer& layer, double scale = 1.0);
     static gfx::Bitmap renderToBitmap(const std::shared_ptr<Layer>& layer, double scale = 1.0);
+    // The layer's look within its bounds, without its own opacity and shadow: what a transition
+    // shows of the layer it replaces.
+    static gfx::Bitmap snapshot(Layer& layer, double scale = 1.0);
 
 private:
     // Draws a layer as a sublayer: its geometry relative to the superlayer's coordinates.
     static void renderInParent(Layer& layer, gfx::Context& ctx);
-    static void renderContent(Layer& model, Layer& shown, gfx::Context& ctx);
+    // Draws a layer in its own coordinates: `model` for the tree, `shown` for the values; a
+    // snapshot leaves out the layer's own opacity and shadow.
+    static void renderContent(Layer& model, Layer& shown, gfx::Context& ctx, bool withOpacityAndShadow = true);
+    static void renderBody(Layer& model, Layer& shown, gfx::Context& ctx);
 };
 
 }  // namespace layers

@@ -4,7 +4,7 @@
 // turn ends (on the next main queue turn). Each transaction level has its own settings:
 // disableActions, animationDuration (0.25 s by default, the duration of implicit animations and
 // of added animations without one), animationTimingFunction (for implicit animations) and a
-// completion block.
+// completion block. A setting not made on a level is read from the levels around it.
 //
 // The completion block runs once every animation added while the transaction was open (in it
 // or in transactions nested in it) has finished or been removed, and the transaction has been

@@ -107,7 +107,7 @@ public:
     bool setInterfaceOrientation(InterfaceOrientation orientation, bool animated = true);
 
     // ---- Windows -----------------------------------------------------------------------------
-    // The windows that have been shown, in the order they were first shown.
+    // The windows that have been shown or given a root view controller, in that order.
     std::vector<std::shared_ptr<Window>> windows() const;
     std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
 
@@ -122,6 +122,7 @@ public:
 private:
     friend class Window;
     void windowDidBecomeVisible(const std::shared_ptr<Window>& window);
+    void addWindow(const std::shared_ptr<Window>& window);
     void windowDidBecomeKey(const std::shared_ptr<Window>& window);
     void windowDidHide(const Window* window);
     void becomeActive();

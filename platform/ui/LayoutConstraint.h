@@ -11,6 +11,7 @@
 
 #include "platform/ui/LayoutAnchor.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ private:
     double constant_;
     LayoutPriority priority_ = layoutPriorityRequired;
     bool active_ = false;
+    // When it was last activated, for telling which of two conflicting constraints came later.
+    std::uint64_t activationOrder_ = 0;
     std::weak_ptr<View> container_;
 };
 

@@ -4,6 +4,7 @@
 // assumed when no profile can be read.
 #pragma once
 
+#include "platform/device/DeviceProfile.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/TraitCollection.h"
 
@@ -16,6 +17,15 @@ public:
     static std::shared_ptr<Screen> main();
     // Back to the state of a fresh screen: brightness 0.5, light style, large text, portrait.
     static void reset();
+
+    // The device profile the screen and the device describe: the process's current profile, or
+    // the built-in notched phone when none can be read.
+    static std::shared_ptr<const device::DeviceProfile> profile();
+    // Makes `profile` the process's current profile (null: back to the default one). Windows made
+    // afterwards take its screen; shown windows are not resized.
+    static void configure(std::shared_ptr<const device::DeviceProfile> profile);
+    // The built-in notched phone: 390 x 844 points at 3x.
+    static std::shared_ptr<const device::DeviceProfile> defaultProfile();
 
     // Posted on the default notification centre when the brightness changes.
     static constexpr const char* brightnessDidChangeNotification = "ScreenBrightnessDidChangeNotification";
@@ -53,6 +63,7 @@ private:
     friend class Application;
     void setLandscape(bool landscape) { landscape_ = landscape; }
     gfx::Size portraitSize() const;
+    void traitsDidChange();
 
     double brightness_ = 0.5;
     UserInterfaceStyle style_ = UserInterfaceStyle::light;

@@ -3,6 +3,7 @@
 // controllers inherit them from their window, with their overrides applied.
 #pragma once
 
+#include <optional>
 #include <ostream>
 
 namespace ui {
@@ -10,6 +11,28 @@ namespace ui {
 enum class UserInterfaceIdiom { unspecified = -1, phone = 0, pad = 1 };
 enum class UserInterfaceStyle { unspecified = 0, light = 1, dark = 2 };
 enum class UserInterfaceSizeClass { unspecified = 0, compact = 1, regular = 2 };
+
+// The orientation of the interface, by raw value.
+enum class InterfaceOrientation { unknown = 0, portrait = 1, portraitUpsideDown = 2, landscapeRight = 3, landscapeLeft = 4 };
+std::optional<InterfaceOrientation> interfaceOrientationFromRaw(int raw);
+bool isLandscape(InterfaceOrientation orientation);
+
+// Sets of interface orientations, as bits (1 << raw value).
+enum InterfaceOrientationMask : unsigned {
+    interfaceOrientationMaskPortrait = 1u << 1,
+    interfaceOrientationMaskPortraitUpsideDown = 1u << 2,
+    interfaceOrientationMaskLandscapeRight = 1u << 3,
+    interfaceOrientationMaskLandscapeLeft = 1u << 4,
+    interfaceOrientationMaskLandscape = (1u << 3) | (1u << 4),
+    interfaceOrientationMaskAll = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4),
+    interfaceOrientationMaskAllButUpsideDown = (1u << 1) | (1u << 3) | (1u << 4),
+};
+// Whether the mask holds the orientation.
+bool orientationMaskContains(unsigned mask, InterfaceOrientation orientation);
+
+std::optional<UserInterfaceIdiom> userInterfaceIdiomFromRaw(int raw);
+std::optional<UserInterfaceStyle> userInterfaceStyleFromRaw(int raw);
+std::optional<UserInterfaceSizeClass> userInterfaceSizeClassFromRaw(int raw);
 
 // Text size categories, in increasing order.
 enum class ContentSizeCategory {

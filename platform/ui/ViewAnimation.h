@@ -129,6 +129,7 @@ public:
 private:
     friend class View;
     struct Context;
+    std::shared_ptr<layers::Animation> makeAnimation(const std::string& keyPath);
     void animationEnded(bool finished);
     void finishIfIdle();
 

@@ -2,86 +2,42 @@
 
 #include "platform/gfx/ColorCatalog.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
+using namespace icon_test;
 using Draw = std::function<void(const gfx::Rect&)>;
 
 const gfx::Color kGrey(0.6, 0.62, 0.64, 1);
 const gfx::Color kOrange(1, 0.6, 0, 1);
-const gfx::Color kWhite(1, 1, 1, 1);
+const gfx::Color kWhite = gfx::Color::white();
 const gfx::Color kGround(0, 0, 1, 1);
 const gfx::Rect kBox{0, 0, 40, 40};
 
-class AutoLockIconsTest : public ::testing::Test {
+class AutoLockIconsTest : public CatalogColoursTest {
 protected:
-    void SetUp() override {
-        gfx::ColorCatalog::shared().set("GreyBright", kGrey);
-        gfx::ColorCatalog::shared().set("Orange", kOrange);
-    }
-    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
+    AutoLockIconsTest() : CatalogColoursTest({{"GreyBright", kGrey}, {"Orange", kOrange}}) {}
 };
 
-std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw();
-    return rec;
-}
-
-::testing::AssertionResult rectNear(const gfx::Rect& actual, const gfx::Rect& expected) {
-    const double tol = 1e-6;
-    if (std::fabs(actual.minX() - expected.minX()) < tol &&
-        std::fabs(actual.minY() - expected.minY()) < tol &&
-        std::fabs(actual.width() - expected.width()) < tol &&
-        std::fabs(actual.height() - expected.height()) < tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " is not " << expected;
-}
-
-// The radius of a rounded rectangle path: its first point lies that far right of its left edge.
-double cornerRadius(const gfx::Path& p) {
-    return p.elements().front().points[0].x - p.bounds().minX();
-}
-
-// A white-on-blue rendering at 3x, with a way to read the pixel under a point of the icon's own
-// coordinates given the pre-transform (device = offset + scale * p).
-struct Rendering {
-    gfx::Bitmap image;
-    double offset;
-    double scale;
-    gfx::RGBA8 at(double x, double y) const {
-        return image.pixelAtPoint({offset + scale * x, offset + scale * y});
-    }
-};
-
+// A rendering at 3x over a blue ground, read through the pre-transform (device = offset +
+// scale * p on both axes).
 Rendering renderOnGround(const Draw& draw, double offset, double scale) {
-    auto image = gfx::renderImage({40, 40}, 3, false, [&] {
-        auto ctx = gfx::currentContext();
-        ctx->setFillColor(kGround);
-        ctx->fillRect(kBox);
-        draw(kBox);
-    });
-    return {image, offset, scale};
+    return {renderIcon({40, 40}, 3, draw, kGround), {offset, offset}, scale};
 }
 
-bool isGround(gfx::RGBA8 p) { return p.b > 240 && p.r < 15 && p.a == 255; }
-bool isLit(gfx::RGBA8 p, const gfx::Color& c) {
-    return std::abs(p.r - c.red() * 255) < 12 && std::abs(p.g - c.green() * 255) < 12 &&
-           std::abs(p.b - c.blue() * 255) < 12 && p.a == 255;
-}
+bool isGround(gfx::RGBA8 p) { return pixelNear(p, kGround, 14); }
+bool isLit(gfx::RGBA8 p, const gfx::Color& c) { return pixelNear(p, c, 11); }
 
 TEST_F(AutoLockIconsTest, AutoLetterIsOneClosedRoundJoinedStrokeThroughTheSevenPoints) {
     struct Case {
@@ -97,7 +53,7 @@ TEST_F(AutoLockIconsTest, AutoLetterIsOneClosedRoundJoinedStrokeThroughTheSevenP
                                    {23.92, 23.5}, {16.12, 23.5}, {15, 27}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto rec = record([&] { c.draw(kBox); });
+        auto rec = record(c.draw, kBox);
         EXPECT_TRUE(rec->operations(Op::fill).empty());
         const auto strokes = rec->operations(Op::stroke);
         ASSERT_EQ(strokes.size(), 1u);
@@ -141,7 +97,7 @@ TEST_F(AutoLockIconsTest, PreTransformsUseTheWidthAndStayInForce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto rec = record([&] { c.draw(c.frame); });
+        auto rec = record(c.draw, c.frame);
         const gfx::AffineTransform t = rec->ctm();
         EXPECT_NEAR(t.a, c.scale, 1e-12);
         EXPECT_NEAR(t.d, c.scale, 1e-12);
@@ -150,10 +106,10 @@ TEST_F(AutoLockIconsTest, PreTransformsUseTheWidthAndStayInForce) {
         EXPECT_EQ(rec->gStateDepth(), 0);
     }
     // The box of a 72 x 40 owner: its edges land at 16.56 and 50.96, or 16.2 and 52.2.
-    auto letter = record([&] { drawPreviewButtonAutoIcon(wideOwner); });
+    auto letter = record(drawPreviewButtonAutoIcon, wideOwner);
     EXPECT_NEAR(letter->ctm().apply({16, 0}).x, 16.56, 1e-9);
     EXPECT_NEAR(letter->ctm().apply({56, 0}).x, 50.96, 1e-9);
-    auto lock = record([&] { drawPreviewButtonLockIcon(wideOwner); });
+    auto lock = record(drawPreviewButtonLockIcon, wideOwner);
     EXPECT_NEAR(lock->ctm().apply({16, 0}).x, 16.2, 1e-9);
     EXPECT_NEAR(lock->ctm().apply({56, 0}).x, 52.2, 1e-9);
 }
@@ -170,8 +126,8 @@ TEST_F(AutoLockIconsTest, AutoLockCasesStackThePadlockOnTheLettersTransform) {
         ASSERT_EQ(fills.size(), 1u);
         // p lands at 4.348 + 0.774 p on both axes; the body's corners (13, 19) and (27, 30).
         const gfx::Rect body = fills[0].devicePath.bounds();
-        EXPECT_TRUE(
-            rectNear(body, {4.348 + 0.774 * 13, 4.348 + 0.774 * 19, 0.774 * 14, 0.774 * 11}));
+        expectRectNear(body, {4.348 + 0.774 * 13, 4.348 + 0.774 * 19, 0.774 * 14, 0.774 * 11},
+                       1e-6);
         // The padlock is wider than the letter (x 15.7 to 24.3) and painted over it.
         const auto strokes = rec->operations(Op::stroke);
         ASSERT_EQ(strokes.size(), 2u);
@@ -185,7 +141,7 @@ TEST_F(AutoLockIconsTest, AutoLockCasesStackThePadlockOnTheLettersTransform) {
 
 TEST_F(AutoLockIconsTest, PadlockIsAnOrangeBodyAndShackleWithNoSavedState) {
     for (const Draw& draw : {Draw(drawControlStripLockIcon), Draw(drawPreviewButtonLockIcon)}) {
-        auto rec = record([&] { draw(kBox); });
+        auto rec = record(draw, kBox);
         for (const auto& op : rec->operations())
             EXPECT_TRUE(op.op != Op::save && op.op != Op::restore &&
                         op.op != Op::beginTransparencyLayer);
@@ -194,10 +150,10 @@ TEST_F(AutoLockIconsTest, PadlockIsAnOrangeBodyAndShackleWithNoSavedState) {
         ASSERT_EQ(fills.size(), 1u);
         ASSERT_EQ(strokes.size(), 1u);
         // G is (13, 11, 14 x 19): body in its lower part, shackle from its top.
-        EXPECT_TRUE(rectNear(fills[0].path.bounds(), {13, 19, 14, 11}));
+        expectRectNear(fills[0].path.bounds(), {13, 19, 14, 11}, 1e-6);
         EXPECT_DOUBLE_EQ(cornerRadius(fills[0].path), 2.25);
         EXPECT_EQ(fills[0].fillColor, kOrange);
-        EXPECT_TRUE(rectNear(strokes[0].path.bounds(), {16, 11, 8, 16}));
+        expectRectNear(strokes[0].path.bounds(), {16, 11, 8, 16}, 1e-6);
         EXPECT_DOUBLE_EQ(cornerRadius(strokes[0].path), 4);
         EXPECT_DOUBLE_EQ(strokes[0].lineWidth, 2);
         EXPECT_EQ(strokes[0].strokeColor, kOrange);
@@ -225,9 +181,6 @@ TEST_F(AutoLockIconsTest, OpenPadlockErasesTheGapInsideItsLayerOnly) {
             gfx::ContextScope scope(rec);
             c.draw(kBox);
         }
-        const auto& ops = rec->operations();
-        std::vector<Op> kinds;
-        for (const auto& op : ops) kinds.push_back(op.op);
         // The owner's save, the pre-transform and body, then the shackle and its erased gap in a
         // layer of their own.
         const std::vector<Op> expectedOrder = {
@@ -235,26 +188,26 @@ TEST_F(AutoLockIconsTest, OpenPadlockErasesTheGapInsideItsLayerOnly) {
             Op::save, Op::beginTransparencyLayer, Op::setStrokeColor, Op::stroke,
             Op::save, Op::setBlendMode, Op::setFillColor, Op::fill,
             Op::restore, Op::endTransparencyLayer, Op::restore};
-        EXPECT_EQ(kinds, expectedOrder);
+        EXPECT_EQ(kinds(*rec), expectedOrder);
 
         const auto fills = rec->operations(Op::fill);
         const auto strokes = rec->operations(Op::stroke);
         ASSERT_EQ(fills.size(), 2u);
         ASSERT_EQ(strokes.size(), 1u);
         // Body outside the layer, in the normal blend mode.
-        EXPECT_TRUE(rectNear(fills[0].path.bounds(), {13, 19, 14, 11}));
+        expectRectNear(fills[0].path.bounds(), {13, 19, 14, 11}, 1e-6);
         EXPECT_DOUBLE_EQ(cornerRadius(fills[0].path), 2.25);
         EXPECT_EQ(fills[0].layerDepth, 0);
         EXPECT_EQ(fills[0].blendMode, gfx::BlendMode::normal);
         EXPECT_EQ(fills[0].fillColor, c.colour);
         // Shackle inside the layer.
-        EXPECT_TRUE(rectNear(strokes[0].path.bounds(), {16, 11, 8, 16}));
+        expectRectNear(strokes[0].path.bounds(), {16, 11, 8, 16}, 1e-6);
         EXPECT_DOUBLE_EQ(cornerRadius(strokes[0].path), 4);
         EXPECT_DOUBLE_EQ(strokes[0].lineWidth, 2);
         EXPECT_EQ(strokes[0].layerDepth, 1);
         EXPECT_EQ(strokes[0].strokeColor, c.colour);
         // Gap: snapped across, half points down, erased inside the layer with an opaque fill.
-        EXPECT_TRUE(rectNear(fills[1].path.bounds(), {22, 14.5, 4, 6}));
+        expectRectNear(fills[1].path.bounds(), {22, 14.5, 4, 6}, 1e-6);
         EXPECT_EQ(fills[1].layerDepth, 1);
         EXPECT_EQ(fills[1].blendMode, gfx::BlendMode::destinationOut);
         EXPECT_EQ(fills[1].fillColor, c.colour);
@@ -273,15 +226,15 @@ TEST_F(AutoLockIconsTest, OpenPadlockErasesTheGapInsideItsLayerOnly) {
 TEST_F(AutoLockIconsTest, SnappedEdgesFollowAFrameOnAHalfPoint) {
     // A 41-point-wide owner puts the box at x = 0.5: every snapped edge lies on a half point.
     const gfx::Rect box{0.5, 0, 40, 40};
-    auto lock = record([&] { drawPreviewButtonLockIcon(box); });
-    EXPECT_TRUE(rectNear(lock->operations(Op::fill)[0].path.bounds(), {13.5, 19, 14, 11}));
-    EXPECT_TRUE(rectNear(lock->operations(Op::stroke)[0].path.bounds(), {16.5, 11, 8, 16}));
-    auto unlock = record([&] { drawPreviewButtonUnlockIcon(box); });
+    auto lock = record(drawPreviewButtonLockIcon, box);
+    expectRectNear(lock->operations(Op::fill)[0].path.bounds(), {13.5, 19, 14, 11}, 1e-6);
+    expectRectNear(lock->operations(Op::stroke)[0].path.bounds(), {16.5, 11, 8, 16}, 1e-6);
+    auto unlock = record(drawPreviewButtonUnlockIcon, box);
     const auto fills = unlock->operations(Op::fill);
     ASSERT_EQ(fills.size(), 2u);
-    EXPECT_TRUE(rectNear(fills[0].path.bounds(), {13.5, 19, 14, 11}));
-    EXPECT_TRUE(rectNear(unlock->operations(Op::stroke)[0].path.bounds(), {16.5, 11, 8, 16}));
-    EXPECT_TRUE(rectNear(fills[1].path.bounds(), {22.5, 14.5, 4, 6}));
+    expectRectNear(fills[0].path.bounds(), {13.5, 19, 14, 11}, 1e-6);
+    expectRectNear(unlock->operations(Op::stroke)[0].path.bounds(), {16.5, 11, 8, 16}, 1e-6);
+    expectRectNear(fills[1].path.bounds(), {22.5, 14.5, 4, 6}, 1e-6);
 }
 
 TEST_F(AutoLockIconsTest, SharedPadlocksScaleWithTheirGroup) {
@@ -292,9 +245,9 @@ TEST_F(AutoLockIconsTest, SharedPadlocksScaleWithTheirGroup) {
           std::function<void()>([&] { artwork::drawSidePadlock(narrow, kOrange); })}) {
         auto rec = record(draw);
         const auto shackle = rec->operations(Op::stroke).at(0).path;
-        EXPECT_TRUE(rectNear(shackle.bounds(), {9, 11, 4, 16}));
+        expectRectNear(shackle.bounds(), {9, 11, 4, 16}, 1e-6);
         EXPECT_DOUBLE_EQ(cornerRadius(shackle), 2);
-        EXPECT_TRUE(rectNear(rec->operations(Op::fill).at(0).path.bounds(), {7, 19, 8, 11}));
+        expectRectNear(rec->operations(Op::fill).at(0).path.bounds(), {7, 19, 8, 11}, 1e-6);
         EXPECT_EQ(rec->gStateDepth(), 0);
         EXPECT_TRUE(rec->ctm().isIdentity());
     }
@@ -325,11 +278,8 @@ TEST_F(AutoLockIconsTest, MissingContextOrColourDrawsNothing) {
         ASSERT_EQ(gfx::currentContext(), nullptr);
         c.draw(kBox);  // no context: returns quietly
 
-        ASSERT_TRUE(gfx::ColorCatalog::shared().remove(c.removed));
-        auto rec = record([&] { c.draw(kBox); });
+        auto rec = recordWithout(c.removed, [&] { c.draw(kBox); });
         EXPECT_EQ(rec->operations().empty(), !c.draws);
-        gfx::ColorCatalog::shared().set(c.removed,
-                                        c.removed == std::string("Orange") ? kOrange : kGrey);
     }
 }
 
@@ -358,20 +308,7 @@ TEST_F(AutoLockIconsTest, AutoLetterFeetAreRoundAndItsCounterIsOpen) {
 
 TEST_F(AutoLockIconsTest, WritesEveryIconAt3x) {
     gfx::ColorCatalog::shared().reset();  // drawn in the catalogue's own colours
-    const std::filesystem::path dir =
-        std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "auto-lock-icons";
-    std::filesystem::create_directories(dir);
-    for (const auto& icon : artwork::autoLockIcons()) {
-        const gfx::Rect frame{{0, 0}, icon.designSize};
-        const auto image = gfx::renderImage(icon.designSize, 3, true, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor(gfx::Color(0.16, 0.16, 0.17, 1));
-            ctx->fillRect(frame);
-            icon.draw(frame);
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / (icon.name + ".png"), &error)) << error;
-    }
+    writeIconImages("auto-lock-icons", artwork::autoLockIcons(), kSheetGround);
     EXPECT_EQ(artwork::autoLockIcons().size(), 8u);
 }
 

@@ -1,45 +1,19 @@
 #include "artwork/ButtonGlyphs.h"
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <functional>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
-
-std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw();
-    return rec;
-}
-
-std::vector<gfx::RecordingContext::Operation> paints(const gfx::RecordingContext& rec) {
-    std::vector<gfx::RecordingContext::Operation> out;
-    for (const auto& op : rec.operations())
-        if (op.op == Op::fill || op.op == Op::stroke) out.push_back(op);
-    return out;
-}
-
-void expectRectNear(const gfx::Rect& actual, const gfx::Rect& expected, double tolerance) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << actual;
-    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << actual;
-    EXPECT_NEAR(actual.maxX(), expected.maxX(), tolerance) << actual;
-    EXPECT_NEAR(actual.maxY(), expected.maxY(), tolerance) << actual;
-}
+using namespace icon_test;
 
 TEST(AspectFitRect, ScalesUniformlyAndCentresInTheTarget) {
     struct Case {
@@ -90,7 +64,7 @@ TEST(ButtonGlyphs, EditorMarkIsFittedInsideOneSaveRestore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.frame));
-        auto rec = record([&] { drawRederezoIcon(c.frame); });
+        auto rec = record(drawRederezoIcon, c.frame);
         const auto& ops = rec->operations();
         ASSERT_GE(ops.size(), 5u);
         EXPECT_EQ(ops.front().op, Op::save);
@@ -110,7 +84,7 @@ TEST(ButtonGlyphs, EditorMarkIsFittedInsideOneSaveRestore) {
         EXPECT_EQ(fills[0].fillColor, gfx::Color(1, 1, 1, 1));
         EXPECT_TRUE(fills[0].path.usesEvenOddFillRule);
         EXPECT_EQ(fills[0].path.subpathCount(), 2u);
-        expectRectNear(fills[0].devicePath.bounds(), c.mark, 0.02);
+        expectEdgesNear(fills[0].devicePath.bounds(), c.mark, 0.02);
     }
 }
 
@@ -120,13 +94,13 @@ TEST(ButtonGlyphs, EditorMarkWithNoScaleDrawsNothing) {
                                 {nan, 0, 32, 32}};
     for (const gfx::Rect& frame : frames) {
         SCOPED_TRACE(testing::PrintToString(frame));
-        auto rec = record([&] { drawRederezoIcon(frame); });
+        auto rec = record(drawRederezoIcon, frame);
         EXPECT_TRUE(rec->operations().empty());
     }
 }
 
 TEST(ButtonGlyphs, EditorMarkShowsTwoPeaksApart) {
-    auto rec = record([&] { drawRederezoIcon({0, 0, 24, 24}); });
+    auto rec = record(drawRederezoIcon, {0, 0, 24, 24});
     const gfx::Path peaks = rec->operations(Op::fill).at(0).path;
     // Apexes at 8.41 and 18.5, base line 18.67.
     EXPECT_TRUE(peaks.contains({8.41, 4.3}));
@@ -148,7 +122,7 @@ TEST(ButtonGlyphs, EditorMarkShowsTwoPeaksApart) {
 }
 
 TEST(ButtonGlyphs, CameraBodyKeepsItsOpeningsOpen) {
-    auto rec = record([&] { drawCloseButtonIcon({0, 0, 32, 32}); });
+    auto rec = record(drawCloseButtonIcon, {0, 0, 32, 32});
     const auto painted = paints(*rec);
     ASSERT_EQ(painted.size(), 3u);
     for (const auto& op : painted) {
@@ -158,7 +132,7 @@ TEST(ButtonGlyphs, CameraBodyKeepsItsOpeningsOpen) {
     }
     const gfx::Path body = painted[0].path;
     EXPECT_EQ(body.subpathCount(), 3u);
-    expectRectNear(body.bounds(), {3, 6, 26, 20}, 1e-3);
+    expectEdgesNear(body.bounds(), {3, 6, 26, 20}, 1e-3);
     // Nonzero rule, and still open: the openings run against the body.
     EXPECT_FALSE(body.contains({25, 13}));   // window
     EXPECT_FALSE(body.contains({16, 17}));   // lens opening
@@ -169,8 +143,7 @@ TEST(ButtonGlyphs, CameraBodyKeepsItsOpeningsOpen) {
     EXPECT_TRUE(body.contains({4, 20}));
     EXPECT_FALSE(body.contains({3.2, 9.2})); // the rounded corner
 
-    const gfx::Bitmap image =
-        gfx::renderImage({32, 32}, 4, false, [&] { drawCloseButtonIcon({0, 0, 32, 32}); });
+    const gfx::Bitmap image = renderIcon({32, 32}, 4, drawCloseButtonIcon);
     EXPECT_EQ(image.pixelAtPoint({16, 17}).a, 255);    // the lens disc
     EXPECT_EQ(image.pixelAtPoint({16, 10.75}).a, 0);   // the clear ring round it
     EXPECT_EQ(image.pixelAtPoint({25, 13}).a, 0);      // the window
@@ -180,7 +153,7 @@ TEST(ButtonGlyphs, CameraBodyKeepsItsOpeningsOpen) {
 }
 
 TEST(ButtonGlyphs, BinSlotsStayOpen) {
-    auto rec = record([&] { drawDeleteButtonIcon({0, 0, 32, 32}); });
+    auto rec = record(drawDeleteButtonIcon, {0, 0, 32, 32});
     const auto painted = paints(*rec);
     ASSERT_EQ(painted.size(), 3u);
     for (const auto& op : painted) {
@@ -190,7 +163,7 @@ TEST(ButtonGlyphs, BinSlotsStayOpen) {
     }
     const gfx::Path body = painted[0].path;
     EXPECT_EQ(body.subpathCount(), 4u);
-    expectRectNear(body.bounds(), {8, 7, 16, 20}, 1e-3);
+    expectEdgesNear(body.bounds(), {8, 7, 16, 20}, 1e-3);
     for (double x : {19.75, 16.0, 12.25}) {
         EXPECT_FALSE(body.contains({x, 16})) << x;
         EXPECT_FALSE(body.contains({x, 8.2})) << x;
@@ -204,7 +177,7 @@ TEST(ButtonGlyphs, BinSlotsStayOpen) {
 TEST(ButtonGlyphs, BoxesSnapEdgeByEdge) {
     struct Case {
         const char* what;
-        std::function<void(const gfx::Rect&)> draw;
+        FrameRoutine draw;
         std::size_t layer;
         gfx::Rect frame;
         gfx::Rect box;
@@ -228,13 +201,13 @@ TEST(ButtonGlyphs, BoxesSnapEdgeByEdge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " in " + testing::PrintToString(c.frame));
-        auto rec = record([&] { c.draw(c.frame); });
+        auto rec = record(c.draw, c.frame);
         const auto painted = paints(*rec);
         ASSERT_GT(painted.size(), c.layer);
         EXPECT_EQ(painted[c.layer].path.bounds(), c.box);
     }
     // At 40 the camera's lens opening keeps its free edges: x 11.25 to 28.75, y 12.5 to 30.
-    auto rec = record([&] { drawCloseButtonIcon({0, 0, 40, 40}); });
+    auto rec = record(drawCloseButtonIcon, {0, 0, 40, 40});
     const gfx::Path body = paints(*rec).at(0).path;
     EXPECT_FALSE(body.contains({11.4, 21.25}));
     EXPECT_TRUE(body.contains({11.1, 21.25}));
@@ -245,7 +218,7 @@ TEST(ButtonGlyphs, BoxesSnapEdgeByEdge) {
 }
 
 TEST(ButtonGlyphs, MapLocationLayers) {
-    auto rec = record([&] { drawMapLocationIcon({0, 0, 48, 48}); });
+    auto rec = record(drawMapLocationIcon, {0, 0, 48, 48});
     const auto painted = paints(*rec);
     ASSERT_EQ(painted.size(), 6u);
     const gfx::Color grey(0.565, 0.596, 0.627, 1);
@@ -276,7 +249,7 @@ TEST(ButtonGlyphs, MapLocationLayers) {
     // The pieces: three outlines within the disc of radius 20, the bands taken out.
     const gfx::Path pieces = painted[0].path;
     EXPECT_EQ(pieces.subpathCount(), 3u);
-    expectRectNear(pieces.bounds(), {4, 4.63, 39.37, 38.73}, 0.02);
+    expectEdgesNear(pieces.bounds(), {4, 4.63, 39.37, 38.73}, 0.02);
     EXPECT_TRUE(pieces.contains({10, 24}));
     EXPECT_FALSE(pieces.contains({24, 6}));    // the upright band
     EXPECT_FALSE(pieces.contains({24, 42}));
@@ -284,12 +257,11 @@ TEST(ButtonGlyphs, MapLocationLayers) {
     EXPECT_TRUE(pieces.contains({35, 10}));
     EXPECT_TRUE(pieces.contains({35, 38}));
     // The arrow: tip, feet and notch.
-    expectRectNear(painted[4].path.bounds(), {17, 13, 14, 20}, 1e-3);
+    expectEdgesNear(painted[4].path.bounds(), {17, 13, 14, 20}, 1e-3);
     EXPECT_FALSE(painted[4].path.contains({24, 30}));  // below the notch
     EXPECT_TRUE(painted[4].path.contains({24, 24}));
 
-    const gfx::Bitmap image =
-        gfx::renderImage({48, 48}, 4, false, [&] { drawMapLocationIcon({0, 0, 48, 48}); });
+    const gfx::Bitmap image = renderIcon({48, 48}, 4, drawMapLocationIcon);
     auto px = [&](double x, double y) { return image.pixelAtPoint({x, y}); };
     EXPECT_EQ(px(24, 22), (gfx::RGBA8{255, 255, 255, 255}));      // the arrow
     EXPECT_EQ(px(24, 30).b, 255);                                  // the disc under the notch
@@ -308,24 +280,10 @@ TEST(ButtonGlyphs, WithoutAContextNothingHappens) {
 }
 
 TEST(ButtonGlyphs, WritesTheGlyphsAt3x) {
-    const std::filesystem::path folder = ORVELA_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(folder);
-    int n = 0;
-    for (const artwork::IconEntry& icon : artwork::buttonGlyphIcons()) {
-        std::string file = "button-glyph-";
-        for (char ch : icon.name) file += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '-';
-        file += "-" + std::to_string(static_cast<int>(icon.designSize.width)) + "@3x.png";
-        ++n;
-        // On a mid grey, so the white glyphs show.
-        const gfx::Bitmap image = gfx::renderImage(icon.designSize, 3, true, [&] {
-            gfx::currentContext()->setFillColor(gfx::Color(0.45, 0.45, 0.45, 1));
-            gfx::currentContext()->fillRect({0, 0, icon.designSize.width, icon.designSize.height});
-            icon.draw({0, 0, icon.designSize.width, icon.designSize.height});
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(folder / file, &error)) << error;
-    }
-    EXPECT_EQ(n, 5);
+    // On a mid grey, so that both the white glyphs and the camera in the label colour show.
+    const auto images = writeIconImages("button-glyphs", artwork::buttonGlyphIcons(),
+                                        gfx::Color(0.45, 0.45, 0.45, 1));
+    EXPECT_EQ(images.size(), 5u);
 }
 
 }  // namespace

@@ -1,94 +1,42 @@
 #include "artwork/ExposureAidIcons.h"
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ColorCatalog.h"
-#include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
-using Operation = gfx::RecordingContext::Operation;
-using FrameRoutine = std::function<void(const gfx::Rect&)>;
+using namespace icon_test;
 
 const gfx::Color kGreyBright(0.5, 0.55, 0.6, 1);
 const gfx::Color kRed(1, 0.2, 0.1, 1);
 const gfx::Color kGreen(0.1, 0.9, 0.2, 1);
 const gfx::Color kBlue(0.1, 0.3, 1, 0.5);
-const gfx::Color kWhite(1, 1, 1, 1);
+const gfx::Color kWhite = gfx::Color::white();
 
-class ExposureAidIconsTest : public ::testing::Test {
+class ExposureAidIconsTest : public CatalogColoursTest {
 protected:
-    void SetUp() override { setColours(); }
-    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
+    ExposureAidIconsTest()
+        : CatalogColoursTest(
+              {{"GreyBright", kGreyBright}, {"Red", kRed}, {"Green", kGreen}, {"Blue", kBlue}}) {}
 
-    static void setColours() {
-        auto& catalog = gfx::ColorCatalog::shared();
-        catalog.set("GreyBright", kGreyBright);
-        catalog.set("Red", kRed);
-        catalog.set("Green", kGreen);
-        catalog.set("Blue", kBlue);
+    // The icon in the 40 × 40 box at 3x, read through its pre-transform (2.8 + 0.86 p), at
+    // points of the routine's coordinates or at fractions of the box.
+    static Rendering render(const FrameRoutine& draw) {
+        return {renderIcon({40, 40}, 3, draw), {2.8, 2.8}, 0.86};
     }
-    static std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-        auto rec = std::make_shared<gfx::RecordingContext>();
-        gfx::ContextScope scope(rec);
-        draw();
-        return rec;
-    }
-    static std::vector<Operation> paints(const gfx::RecordingContext& rec) {
-        std::vector<Operation> out;
-        for (const auto& op : rec.operations())
-            if (op.op == Op::fill || op.op == Op::stroke || op.op == Op::linearGradient)
-                out.push_back(op);
-        return out;
-    }
-    static gfx::Bitmap render(const FrameRoutine& draw, bool ground) {
-        return gfx::renderImage({40, 40}, 3, false, [&] {
-            if (ground) {
-                auto ctx = gfx::currentContext();
-                ctx->setFillColor(gfx::Color(0.08, 0.08, 0.1, 1));
-                ctx->fillRect({0, 0, 40, 40});
-            }
-            draw({0, 0, 40, 40});
-        });
-    }
-    // The pixel under a point of the routine's coordinates, as fractions of the 40 × 40 box.
-    static gfx::RGBA8 at(const gfx::Bitmap& image, double fx, double fy) {
-        return image.pixelAtPoint({2.8 + 0.86 * 40 * fx, 2.8 + 0.86 * 40 * fy});
+    static Rendering renderInFractions(const FrameRoutine& draw) {
+        return {renderIcon({40, 40}, 3, draw), {2.8, 2.8}, 0.86 * 40};
     }
 };
-
-void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, double tolerance = 1e-9) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << actual;
-    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << actual;
-    EXPECT_NEAR(actual.width(), expected.width(), tolerance) << actual;
-    EXPECT_NEAR(actual.height(), expected.height(), tolerance) << actual;
-}
-
-void expectColor(const gfx::Color& actual, double r, double g, double b, double a) {
-    EXPECT_NEAR(actual.red(), r, 1e-9) << actual;
-    EXPECT_NEAR(actual.green(), g, 1e-9) << actual;
-    EXPECT_NEAR(actual.blue(), b, 1e-9) << actual;
-    EXPECT_NEAR(actual.alpha(), a, 1e-9) << actual;
-}
-
-void expectPixel(const gfx::RGBA8& p, const gfx::Color& c, int tolerance = 8) {
-    EXPECT_NEAR(p.r, std::lround(c.red() * 255), tolerance);
-    EXPECT_NEAR(p.g, std::lround(c.green() * 255), tolerance);
-    EXPECT_NEAR(p.b, std::lround(c.blue() * 255), tolerance);
-    EXPECT_NEAR(p.a, std::lround(c.alpha() * 255), tolerance);
-}
 
 TEST_F(ExposureAidIconsTest, PreTransformTakesItsYTranslationFromTheListedDimension) {
     struct Case {
@@ -105,7 +53,7 @@ TEST_F(ExposureAidIconsTest, PreTransformTakesItsYTranslationFromTheListedDimens
     for (const gfx::Rect frame : {gfx::Rect(0, 0, 40, 40), gfx::Rect(4, 6, 60, 30)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " in " + ::testing::PrintToString(frame));
-            auto rec = record([&] { c.draw(frame); });
+            auto rec = record(c.draw, frame);
             const auto& ops = rec->operations();
             ASSERT_GE(ops.size(), 2u);
             const double tx = 0.07 * frame.width();
@@ -147,13 +95,13 @@ TEST_F(ExposureAidIconsTest, HistogramPaintsBaselineBandThroughClipAndRedPeak) {
             for (std::size_t i = 0; i < ops.size(); ++i) EXPECT_EQ(ops[i].op, expected[i]) << i;
 
             const double w = c.frame.width(), h = c.frame.height();
-            expectRect(ops[3].path.bounds(), c.baseline);
+            expectRectNear(ops[3].path.bounds(), c.baseline);
             EXPECT_EQ(ops[3].fillColor, strip ? kGreyBright : kWhite);
 
             // The band's box spans x 0.175 to 0.825 and y 0.25 to 0.625; the gradient axis runs
             // across its middle 12/26 each way, x 0.2 to 0.8, Blue from 0.25 to Green at 1,
             // drawn past both ends, inside the clip.
-            expectRect(ops[5].path.bounds(), {0.175 * w, 0.25 * h, 0.65 * w, 0.375 * h}, 1e-3);
+            expectRectNear(ops[5].path.bounds(), {0.175 * w, 0.25 * h, 0.65 * w, 0.375 * h}, 1e-3);
             const Operation& gradient = ops[6];
             EXPECT_EQ(gradient.depth, 1);
             EXPECT_NEAR(gradient.start.x, 0.2 * w, 1e-3);
@@ -171,7 +119,7 @@ TEST_F(ExposureAidIconsTest, HistogramPaintsBaselineBandThroughClipAndRedPeak) {
             // caps out to 0.30 and 0.70.
             const Operation& peak = ops[9];
             EXPECT_EQ(peak.fillColor, kRed);
-            expectRect(peak.path.bounds(), {0.3 * w, 0.2 * h, 0.4 * w, 0.425 * h}, 1e-3);
+            expectRectNear(peak.path.bounds(), {0.3 * w, 0.2 * h, 0.4 * w, 0.425 * h}, 1e-3);
             // Afterwards the last fill colour is still set, and the clip is gone.
             EXPECT_EQ(rec->fillColor(), kRed);
         }
@@ -181,22 +129,22 @@ TEST_F(ExposureAidIconsTest, HistogramPaintsBaselineBandThroughClipAndRedPeak) {
 TEST_F(ExposureAidIconsTest, HistogramBandRunsFromSolidBlueToSolidGreenUnderTheRedPeak) {
     const gfx::Color blue(0.1, 0.3, 1, 1);
     gfx::ColorCatalog::shared().set("Blue", blue);
-    const gfx::Bitmap image = render(drawPreviewButtonHistogramIcon, false);
+    const Rendering image = renderInFractions(drawPreviewButtonHistogramIcon);
     // The caps lie outside the gradient's axis, so they take its end colours.
-    expectPixel(at(image, 0.185, 0.6), blue);
-    expectPixel(at(image, 0.815, 0.6), kGreen);
-    expectPixel(at(image, 0.27, 0.5025), blue);  // on the left hump's flank
+    EXPECT_TRUE(pixelNear(image.at(0.185, 0.6), blue, 8));
+    EXPECT_TRUE(pixelNear(image.at(0.815, 0.6), kGreen, 8));
+    EXPECT_TRUE(pixelNear(image.at(0.27, 0.5025), blue, 8));  // on the left hump's flank
     // Mid-axis the band is a third of the way from Blue to Green.
     const gfx::Color mid(blue.red() * 2 / 3 + kGreen.red() / 3,
                          blue.green() * 2 / 3 + kGreen.green() / 3,
                          blue.blue() * 2 / 3 + kGreen.blue() / 3, 1);
-    expectPixel(at(image, 0.5, 0.6), mid, 12);
+    EXPECT_TRUE(pixelNear(image.at(0.5, 0.6), mid, 12));
     // The red apex above both humps, the baseline below.
-    expectPixel(at(image, 0.5, 0.225), kRed);
-    expectPixel(at(image, 0.5, 0.725), kWhite);
+    EXPECT_TRUE(pixelNear(image.at(0.5, 0.225), kRed, 8));
+    EXPECT_TRUE(pixelNear(image.at(0.5, 0.725), kWhite, 8));
     // Above the humps and between band and baseline nothing is painted.
-    EXPECT_EQ(at(image, 0.357, 0.2).a, 0);
-    EXPECT_EQ(at(image, 0.25, 0.665).a, 0);
+    EXPECT_EQ(image.at(0.357, 0.2).a, 0);
+    EXPECT_EQ(image.at(0.25, 0.665).a, 0);
 }
 
 TEST_F(ExposureAidIconsTest, ClippingTilesFillTheGroupRectangle) {
@@ -214,17 +162,17 @@ TEST_F(ExposureAidIconsTest, ClippingTilesFillTheGroupRectangle) {
         for (const FrameRoutine& draw : {FrameRoutine(drawControlStripHighlightShadowIcon),
                                          FrameRoutine(drawPreviewButtonHighlightShadowIcon)}) {
             SCOPED_TRACE(::testing::PrintToString(c.frame));
-            auto rec = record([&] { draw(c.frame); });
+            auto rec = record(draw, c.frame);
             const auto ops = paints(*rec);
             ASSERT_EQ(ops.size(), 4u);
             const gfx::Rect& g = c.group;
             // The lower tile reaches the group's bottom, the upper one its top; both span its
             // width.
-            expectRect(ops[0].path.bounds(),
-                       {g.minX(), g.minY() + 0.36366 * g.height(), g.width(), 0.63634 * g.height()},
-                       1e-3);
-            expectRect(ops[2].path.bounds(), {g.minX(), g.minY(), g.width(), 0.63634 * g.height()},
-                       1e-3);
+            expectRectNear(
+                ops[0].path.bounds(),
+                {g.minX(), g.minY() + 0.36366 * g.height(), g.width(), 0.63634 * g.height()}, 1e-3);
+            expectRectNear(ops[2].path.bounds(),
+                           {g.minX(), g.minY(), g.width(), 0.63634 * g.height()}, 1e-3);
             EXPECT_EQ(ops[0].path.elements(), ops[1].path.elements());
             // Blue (0.1, 0.3, 1, 0.5) and Red (1, 0.2, 0.1, 1) with their 0.6 shadow tones.
             EXPECT_EQ(ops[0].op, Op::fill);
@@ -249,13 +197,11 @@ TEST_F(ExposureAidIconsTest, ClippingTilesFillTheGroupRectangle) {
 
 TEST_F(ExposureAidIconsTest, UpperTileHidesTheLowerWhereTheyOverlap) {
     gfx::ColorCatalog::shared().set("Blue", gfx::Color(0, 0, 1, 1));
-    const gfx::Bitmap image = render(drawPreviewButtonHighlightShadowIcon, false);
+    const Rendering image = render(drawPreviewButtonHighlightShadowIcon);
     // G is (9, 9, 22 × 22); its centre lies in both tiles, the upper (red) one painted last.
-    auto g = [&](double fx, double fy) {
-        return image.pixelAtPoint({2.8 + 0.86 * (9 + 22 * fx), 2.8 + 0.86 * (9 + 22 * fy)});
-    };
-    expectPixel(g(0.5, 0.5), gfx::Color(0.6, 0.12, 0.06, 1));
-    expectPixel(g(0.5, 0.85), gfx::Color(0, 0, 0.6, 1));
+    auto g = [&](double fx, double fy) { return image.at(9 + 22 * fx, 9 + 22 * fy); };
+    EXPECT_TRUE(pixelNear(g(0.5, 0.5), gfx::Color(0.6, 0.12, 0.06, 1), 8));
+    EXPECT_TRUE(pixelNear(g(0.5, 0.85), gfx::Color(0, 0, 0.6, 1), 8));
     EXPECT_EQ(g(0.1, 0.1).a, 0);
 }
 
@@ -275,9 +221,7 @@ TEST_F(ExposureAidIconsTest, NoContextOrAMissingColourDrawsNothing) {
         SCOPED_TRACE(c.name);
         c.draw({0, 0, 40, 40});  // no current context: nothing happens
         for (const char* name : {"GreyBright", "Red", "Green", "Blue"}) {
-            setColours();
-            ASSERT_TRUE(gfx::ColorCatalog::shared().remove(name));
-            auto rec = record([&] { c.draw({0, 0, 40, 40}); });
+            auto rec = recordWithout(name, [&] { c.draw({0, 0, 40, 40}); });
             const bool needed = std::find(c.needs.begin(), c.needs.end(), name) != c.needs.end();
             EXPECT_EQ(rec->operations().empty(), needed) << "without " << name;
         }
@@ -286,17 +230,10 @@ TEST_F(ExposureAidIconsTest, NoContextOrAMissingColourDrawsNothing) {
 
 TEST_F(ExposureAidIconsTest, WritesEveryIconAtThreeTimes) {
     gfx::ColorCatalog::shared().reset();  // the catalogue's own colours
-    const std::filesystem::path dir = ORVELA_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(dir);
     const auto icons = artwork::exposureAidIcons();
     ASSERT_EQ(icons.size(), 4u);
-    for (const auto& icon : icons) {
-        EXPECT_EQ(icon.designSize, (gfx::Size{40, 40}));
-        const gfx::Bitmap image = render(icon.draw, true);
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / ("ExposureAidIcons-" + icon.name + "@3x.png"), &error))
-            << error;
-    }
+    for (const auto& icon : icons) EXPECT_EQ(icon.designSize, (gfx::Size{40, 40}));
+    writeIconImages("exposure-aid-icons", icons, kSheetGround);
 }
 
 }  // namespace

@@ -1,31 +1,25 @@
 #include "artwork/FocusIcons.h"
 
 #include "artwork/IconGeometry.h"
-
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ColorCatalog.h"
-#include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
-using Operation = gfx::RecordingContext::Operation;
+using namespace icon_test;
 
 const gfx::Color kGreyBright(0.5, 0.55, 0.6, 1);
 const gfx::Color kCyan(0.2, 0.6, 1.0, 1);
-const gfx::Color kWhite(1, 1, 1, 1);
-
-using FrameRoutine = std::function<void(const gfx::Rect&)>;
+const gfx::Color kWhite = gfx::Color::white();
+const gfx::Color kGround(0.08, 0.08, 0.1, 1);
 
 struct Routine {
     const char* name;
@@ -52,69 +46,26 @@ const std::vector<Routine>& routines() {
     return all;
 }
 
-class FocusIconsTest : public ::testing::Test {
+class FocusIconsTest : public CatalogColoursTest {
 protected:
-    void SetUp() override {
-        gfx::ColorCatalog::shared().set("GreyBright", kGreyBright);
-        gfx::ColorCatalog::shared().set("Cyan", kCyan);
-    }
-    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
+    FocusIconsTest() : CatalogColoursTest({{"GreyBright", kGreyBright}, {"Cyan", kCyan}}) {}
 
-    static std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-        auto rec = std::make_shared<gfx::RecordingContext>();
-        gfx::ContextScope scope(rec);
-        draw();
-        return rec;
+    // The icon in a 40 × 40 box at (0, 0), over a dark ground or on a clear image, read through
+    // its pre-transform (2.8 + 0.86 p).
+    static Rendering render(const FrameRoutine& draw) {
+        return {renderIcon({40, 40}, 3, draw, kGround), {2.8, 2.8}, 0.86};
     }
-    static std::vector<Operation> paints(const gfx::RecordingContext& rec) {
-        std::vector<Operation> out;
-        for (const auto& op : rec.operations())
-            if (op.op == Op::fill || op.op == Op::stroke) out.push_back(op);
-        return out;
-    }
-    // The icon over a dark ground, at 3 pixels per point, in a 40 × 40 box at (0, 0).
-    static gfx::Bitmap render(const FrameRoutine& draw) {
-        return gfx::renderImage({40, 40}, 3, false, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor(gfx::Color(0.08, 0.08, 0.1, 1));
-            ctx->fillRect({0, 0, 40, 40});
-            draw({0, 0, 40, 40});
-        });
-    }
-    static gfx::Bitmap renderBare(const FrameRoutine& draw, double scale) {
-        return gfx::renderImage({40, 40}, scale, false, [&] { draw({0, 0, 40, 40}); });
-    }
-    // The pixel under a point p of the routine's coordinates, for the 40 × 40 box at (0, 0).
-    static gfx::RGBA8 at(const gfx::Bitmap& image, double px, double py) {
-        return image.pixelAtPoint({2.8 + 0.86 * px, 2.8 + 0.86 * py});
+    static Rendering renderBare(const FrameRoutine& draw, double scale) {
+        return {renderIcon({40, 40}, scale, draw), {2.8, 2.8}, 0.86};
     }
 };
-
-void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, double tolerance = 1e-9) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << actual;
-    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << actual;
-    EXPECT_NEAR(actual.width(), expected.width(), tolerance) << actual;
-    EXPECT_NEAR(actual.height(), expected.height(), tolerance) << actual;
-}
-
-void expectColor(const gfx::Color& actual, double r, double g, double b, double a) {
-    EXPECT_NEAR(actual.red(), r, 1e-9) << actual;
-    EXPECT_NEAR(actual.green(), g, 1e-9) << actual;
-    EXPECT_NEAR(actual.blue(), b, 1e-9) << actual;
-    EXPECT_NEAR(actual.alpha(), a, 1e-9) << actual;
-}
-
-bool near(const gfx::RGBA8& p, int r, int g, int b, int tolerance = 6) {
-    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
-           std::abs(p.b - b) <= tolerance && p.a == 255;
-}
 
 TEST_F(FocusIconsTest, PreTransformTranslatesBySevenPercentThenScalesAndIsLeftInForce) {
     // A non-square frame tells the width and height sources apart.
     for (const gfx::Rect frame : {gfx::Rect(0, 0, 40, 40), gfx::Rect(5, 3, 60, 30)}) {
         for (const Routine& routine : routines()) {
             SCOPED_TRACE(std::string(routine.name) + " in " + ::testing::PrintToString(frame));
-            auto rec = record([&] { routine.draw(frame); });
+            auto rec = record(routine.draw, frame);
             const auto& ops = rec->operations();
             ASSERT_GE(ops.size(), 2u);
             const double tx = 0.07 * (routine.heightFeedsX ? frame.height() : frame.width());
@@ -139,7 +90,7 @@ TEST_F(FocusIconsTest, StripPaintsInGreyBrightAndPreviewInWhite) {
     for (const Routine& routine : routines()) {
         if (std::string(routine.name).find("peaking") != std::string::npos) continue;
         SCOPED_TRACE(routine.name);
-        auto rec = record([&] { routine.draw({0, 0, 40, 40}); });
+        auto rec = record(routine.draw, {0, 0, 40, 40});
         const gfx::Color expected = routine.strip ? kGreyBright : kWhite;
         const auto ops = paints(*rec);
         ASSERT_FALSE(ops.empty());
@@ -166,7 +117,7 @@ TEST_F(FocusIconsTest, FocusNearIsTwoLeavesAndABloomEachFilledThenStroked) {
         for (const FrameRoutine& draw : {FrameRoutine(drawControlStripFocusNearIcon),
                                          FrameRoutine(drawPreviewButtonFocusNearIcon)}) {
             SCOPED_TRACE(::testing::PrintToString(c.frame));
-            auto rec = record([&] { draw(c.frame); });
+            auto rec = record(draw, c.frame);
             const auto ops = paints(*rec);
             ASSERT_EQ(ops.size(), 6u);
             const gfx::Rect expected[] = {c.leftLeaf, c.rightLeaf, c.bloom};
@@ -174,7 +125,7 @@ TEST_F(FocusIconsTest, FocusNearIsTwoLeavesAndABloomEachFilledThenStroked) {
                 EXPECT_EQ(ops[2 * shape].op, Op::fill);
                 EXPECT_EQ(ops[2 * shape + 1].op, Op::stroke);
                 EXPECT_DOUBLE_EQ(ops[2 * shape + 1].lineWidth, 1.5);
-                expectRect(ops[2 * shape].path.bounds(), expected[shape], 1e-4);
+                expectRectNear(ops[2 * shape].path.bounds(), expected[shape], 1e-4);
             }
             // The leaves are pointed: each runs from its outer tip to its inner tip.
             const auto& leaf = ops[0].path;
@@ -186,7 +137,7 @@ TEST_F(FocusIconsTest, FocusNearIsTwoLeavesAndABloomEachFilledThenStroked) {
 TEST_F(FocusIconsTest, FocusFarPeaksStandOnTheGroupBaseWithAGapBetweenThem) {
     for (const FrameRoutine& draw : {FrameRoutine(drawControlStripFocusFarIcon),
                                      FrameRoutine(drawPreviewButtonFocusFarIcon)}) {
-        auto rec = record([&] { draw({0, 0, 40, 40}); });
+        auto rec = record(draw, {0, 0, 40, 40});
         const auto ops = paints(*rec);
         ASSERT_EQ(ops.size(), 2u);
         // G is (7, 10, 26 × 18): both peaks stand on y = 28.
@@ -203,11 +154,11 @@ TEST_F(FocusIconsTest, FocusFarPeaksStandOnTheGroupBaseWithAGapBetweenThem) {
         EXPECT_NEAR(small.minY(), 10 + 18 * 0.44444, 0.01);
     }
     // The narrow gap between the large peak's cut edge and the small peak's left flank.
-    const gfx::Bitmap image = render(drawPreviewButtonFocusFarIcon);
-    auto g = [&](double fx, double fy) { return at(image, 7 + 26 * fx, 10 + 18 * fy); };
-    EXPECT_TRUE(near(g(0.3, 0.8), 255, 255, 255));
-    EXPECT_TRUE(near(g(0.75, 0.8), 255, 255, 255));
-    EXPECT_FALSE(near(g(0.5435, 0.8), 255, 255, 255, 60));
+    const Rendering image = render(drawPreviewButtonFocusFarIcon);
+    auto g = [&](double fx, double fy) { return image.at(7 + 26 * fx, 10 + 18 * fy); };
+    EXPECT_TRUE(pixelNear(g(0.3, 0.8), kWhite, 6));
+    EXPECT_TRUE(pixelNear(g(0.75, 0.8), kWhite, 6));
+    EXPECT_FALSE(pixelNear(g(0.5435, 0.8), kWhite, 60));
 }
 
 TEST_F(FocusIconsTest, MagnifierRingIsAnEvenOddBandAndThePlusHasRoundEnds) {
@@ -217,7 +168,7 @@ TEST_F(FocusIconsTest, MagnifierRingIsAnEvenOddBandAndThePlusHasRoundEnds) {
     EXPECT_EQ(ops[0].op, Op::fill);
     EXPECT_TRUE(ops[0].path.usesEvenOddFillRule);
     EXPECT_EQ(ops[0].path.subpathCount(), 2u);
-    expectRect(ops[0].path.bounds(), {10, 10, 20, 20}, 1e-3);
+    expectRectNear(ops[0].path.bounds(), {10, 10, 20, 20}, 1e-3);
     EXPECT_EQ(ops[1].op, Op::stroke);
     EXPECT_DOUBLE_EQ(ops[1].lineWidth, 0.5);  // secondLineWidth
     for (int bar : {2, 3}) {
@@ -226,13 +177,13 @@ TEST_F(FocusIconsTest, MagnifierRingIsAnEvenOddBandAndThePlusHasRoundEnds) {
         EXPECT_EQ(ops[bar].path.lineJoinStyle, gfx::LineJoin::round);
     }
     // Each bar is 9 long from end point to end point.
-    expectRect(ops[2].path.bounds(), {15.5, 20, 9, 0});
-    expectRect(ops[3].path.bounds(), {20, 15.5, 0, 9});
+    expectRectNear(ops[2].path.bounds(), {15.5, 20, 9, 0});
+    expectRectNear(ops[3].path.bounds(), {20, 15.5, 0, 9});
 
-    const gfx::Bitmap image =
+    const Rendering image =
         renderBare([](const gfx::Rect& f) { drawPreviewButtonFocusMagnifierIcon(f, 2, 1); }, 10);
-    auto painted = [&](double x, double y) { return at(image, x, y).a > 200; };
-    auto clear = [&](double x, double y) { return at(image, x, y).a < 30; };
+    auto painted = [&](double x, double y) { return image.at(x, y).a > 200; };
+    auto clear = [&](double x, double y) { return image.at(x, y).a < 30; };
     EXPECT_TRUE(painted(20, 10.5));    // on the ring, between radius 9 and 10
     EXPECT_TRUE(painted(29.6, 29.6));  // the squared lower-right corner
     EXPECT_TRUE(clear(10.4, 29.6));    // outside the round lower-left quarter
@@ -244,12 +195,12 @@ TEST_F(FocusIconsTest, MagnifierRingIsAnEvenOddBandAndThePlusHasRoundEnds) {
 TEST_F(FocusIconsTest, FocusPeakingIsAnEyeInCyanTonesInARoundedFrame) {
     for (const FrameRoutine& draw : {FrameRoutine(drawControlStripFocusPeakingIcon),
                                      FrameRoutine(drawPreviewButtonFocusPeakingIcon)}) {
-        auto rec = record([&] { draw({0, 0, 40, 40}); });
+        auto rec = record(draw, {0, 0, 40, 40});
         const auto ops = paints(*rec);
         ASSERT_EQ(ops.size(), 5u);
         // Cyan (0.2, 0.6, 1.0, 1): the dark tone keeps 0.6 of it, the deep tone 0.2.
         EXPECT_EQ(ops[0].op, Op::stroke);
-        expectRect(ops[0].path.bounds(), {9, 9, 22, 22});
+        expectRectNear(ops[0].path.bounds(), {9, 9, 22, 22});
         EXPECT_DOUBLE_EQ(ops[0].lineWidth, 2);
         expectColor(ops[0].strokeColor, 0.12, 0.36, 0.6, 1);
 
@@ -264,21 +215,18 @@ TEST_F(FocusIconsTest, FocusPeakingIsAnEyeInCyanTonesInARoundedFrame) {
         EXPECT_NEAR(eye[0].endPoint().x, 20, 1e-9);
         EXPECT_NEAR(eye[0].endPoint().y, 13.00004, 1e-9);
         EXPECT_NEAR(eye[2].endPoint().y, 26.99996, 1e-9);
-        expectRect(ops[1].path.bounds(), {8, 13.00004, 24, 13.99992}, 1e-3);
+        expectRectNear(ops[1].path.bounds(), {8, 13.00004, 24, 13.99992}, 1e-3);
 
         EXPECT_EQ(ops[3].op, Op::fill);
-        expectRect(ops[3].path.bounds(), {14, 14, 12, 12});
+        expectRectNear(ops[3].path.bounds(), {14, 14, 12, 12});
         EXPECT_EQ(ops[3].fillColor, kCyan);
         EXPECT_EQ(ops[4].op, Op::fill);
-        expectRect(ops[4].path.bounds(), {16, 16, 8, 8});
+        expectRectNear(ops[4].path.bounds(), {16, 16, 8, 8});
         expectColor(ops[4].fillColor, 0.12, 0.36, 0.6, 1);
     }
     // The two twins are the same picture.
-    auto strip = paints(*record([] { drawControlStripFocusPeakingIcon({3, 4, 50, 44}); }));
-    auto preview = paints(*record([] { drawPreviewButtonFocusPeakingIcon({3, 4, 50, 44}); }));
-    ASSERT_EQ(strip.size(), preview.size());
-    for (std::size_t i = 0; i < strip.size(); ++i)
-        EXPECT_EQ(strip[i].devicePath, preview[i].devicePath);
+    expectSameDrawing(*record([] { drawControlStripFocusPeakingIcon({3, 4, 50, 44}); }),
+                      *record([] { drawPreviewButtonFocusPeakingIcon({3, 4, 50, 44}); }));
 }
 
 TEST_F(FocusIconsTest, NoContextOrAMissingColourDrawsNothing) {
@@ -286,10 +234,7 @@ TEST_F(FocusIconsTest, NoContextOrAMissingColourDrawsNothing) {
         SCOPED_TRACE(routine.name);
         routine.draw({0, 0, 40, 40});  // no current context: nothing happens
         for (const char* name : {"GreyBright", "Cyan"}) {
-            gfx::ColorCatalog::shared().set("GreyBright", kGreyBright);
-            gfx::ColorCatalog::shared().set("Cyan", kCyan);
-            ASSERT_TRUE(gfx::ColorCatalog::shared().remove(name));
-            auto rec = record([&] { routine.draw({0, 0, 40, 40}); });
+            auto rec = recordWithout(name, [&] { routine.draw({0, 0, 40, 40}); });
             const bool needed = routine.assetColour && std::string(routine.assetColour) == name;
             if (needed)
                 EXPECT_TRUE(rec->operations().empty()) << "without " << name;
@@ -301,21 +246,18 @@ TEST_F(FocusIconsTest, NoContextOrAMissingColourDrawsNothing) {
 
 TEST_F(FocusIconsTest, WritesEveryIconAtThreeTimes) {
     gfx::ColorCatalog::shared().reset();  // the catalogue's own colours
-    const std::filesystem::path dir = ORVELA_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(dir);
     const auto icons = artwork::focusIcons();
     ASSERT_EQ(icons.size(), 8u);
-    for (const auto& icon : icons) {
-        EXPECT_EQ(icon.designSize, (gfx::Size{40, 40}));
-        const gfx::Bitmap image = render(icon.draw);
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / ("FocusIcons-" + icon.name + "@3x.png"), &error)) << error;
+    const auto images = writeIconImages("focus-icons", icons, kSheetGround);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i].designSize, (gfx::Size{40, 40}));
         // A good part of the box is drawn over the ground.
+        const gfx::Bitmap& image = images[i];
         int drawn = 0;
         for (int y = 0; y < image.pixelHeight(); ++y)
             for (int x = 0; x < image.pixelWidth(); ++x)
-                if (!near(image.pixel(x, y), 20, 20, 26, 2)) ++drawn;
-        EXPECT_GT(drawn, image.pixelWidth() * image.pixelHeight() / 20) << icon.name;
+                if (!pixelNear(image.pixel(x, y), kSheetGround, 2)) ++drawn;
+        EXPECT_GT(drawn, image.pixelWidth() * image.pixelHeight() / 20) << icons[i].name;
     }
 }
 

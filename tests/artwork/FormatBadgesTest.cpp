@@ -1,33 +1,29 @@
 #include "artwork/FormatBadges.h"
 
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
+using namespace icon_test;
 using Badge = void (*)(const gfx::Rect&, double, double);
 
 const gfx::Rect kGrid{0, 0, 56, 28};
 const gfx::Color kBackground(0.2, 0.2, 0.2, 0.8);
 const gfx::Color kLetters(0.7, 0.7, 0.7, 1);
 
-std::shared_ptr<gfx::RecordingContext> record(Badge badge, const gfx::Rect& frame,
-                                              double lineWidth = 0.5, double cornerRadius = 5) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    badge(frame, lineWidth, cornerRadius);
-    return rec;
+// The recording of a badge in a frame, with the grid's line width and corner radius unless given.
+std::shared_ptr<gfx::RecordingContext> recordBadge(Badge badge, const gfx::Rect& frame,
+                                                   double lineWidth = 0.5,
+                                                   double cornerRadius = 5) {
+    return record([&] { badge(frame, lineWidth, cornerRadius); });
 }
 
 // The background and the letters: the first and second fills of a badge.
@@ -36,37 +32,6 @@ gfx::Path plateOf(const gfx::RecordingContext& rec) {
 }
 gfx::Path lettersOf(const gfx::RecordingContext& rec) {
     return rec.operations(Op::fill).at(1).devicePath;
-}
-
-// The closed outlines of a path, each as a path of its own.
-std::vector<gfx::Path> outlines(const gfx::Path& path) {
-    std::vector<gfx::Path> out;
-    for (const gfx::PathElement& e : path.elements()) {
-        switch (e.type) {
-            case gfx::PathElementType::moveTo:
-                out.emplace_back();
-                out.back().moveTo(e.points[0]);
-                break;
-            case gfx::PathElementType::lineTo: out.back().lineTo(e.points[0]); break;
-            case gfx::PathElementType::quadCurveTo:
-                out.back().quadCurveTo(e.points[1], e.points[0]);
-                break;
-            case gfx::PathElementType::curveTo:
-                out.back().curveTo(e.points[2], e.points[0], e.points[1]);
-                break;
-            case gfx::PathElementType::closeSubpath: out.back().closePath(); break;
-        }
-    }
-    return out;
-}
-
-::testing::AssertionResult rectNear(const gfx::Rect& actual, const gfx::Rect& expected,
-                                    double tol) {
-    auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };
-    if (near(actual.minX(), expected.minX()) && near(actual.maxX(), expected.maxX()) &&
-        near(actual.minY(), expected.minY()) && near(actual.maxY(), expected.maxY()))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " is not " << expected << " within " << tol;
 }
 
 // A box by its edges, as the badges' letters are described.
@@ -135,24 +100,21 @@ TEST(FormatBadgesTest, BackgroundIsSnappedAndLettersFollowTheFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "frame " << c.frame);
-        const auto rec = record(drawFormatBadgeRAW, c.frame);
-        EXPECT_TRUE(rectNear(plateOf(*rec).bounds(), c.plate, 1e-9));
+        const auto rec = recordBadge(drawFormatBadgeRAW, c.frame);
+        expectEdgesNear(plateOf(*rec).bounds(), c.plate);
         const double w = c.frame.width(), h = c.frame.height();
-        EXPECT_TRUE(rectNear(lettersOf(*rec).bounds(),
-                             edges(c.frame.minX() + w * wordLeft, c.frame.minX() + w * wordRight,
-                                   c.frame.minY() + h * cap, c.frame.minY() + h * base),
-                             1e-9));
+        expectEdgesNear(lettersOf(*rec).bounds(),
+                        edges(c.frame.minX() + w * wordLeft, c.frame.minX() + w * wordRight,
+                              c.frame.minY() + h * cap, c.frame.minY() + h * base));
     }
 }
 
 TEST(FormatBadgesTest, PaintsBackgroundThenLettersFilledAndStrokedWithoutTouchingState) {
     for (const BadgeCase& badge : badges()) {
         SCOPED_TRACE(badge.name);
-        const auto rec = record(badge.draw, kGrid, 0.75, 5);
-        std::vector<Op> kinds;
-        for (const auto& op : rec->operations()) kinds.push_back(op.op);
-        EXPECT_EQ(kinds, (std::vector<Op>{Op::setFillColor, Op::fill, Op::setFillColor, Op::fill,
-                                          Op::setStrokeColor, Op::stroke}));
+        const auto rec = recordBadge(badge.draw, kGrid, 0.75, 5);
+        EXPECT_EQ(kinds(*rec), (std::vector<Op>{Op::setFillColor, Op::fill, Op::setFillColor,
+                                                Op::fill, Op::setStrokeColor, Op::stroke}));
         const auto fills = rec->operations(Op::fill);
         const auto stroke = rec->operations(Op::stroke).at(0);
         EXPECT_EQ(fills[0].fillColor, kBackground);
@@ -172,12 +134,12 @@ TEST(FormatBadgesTest, PaintsBackgroundThenLettersFilledAndStrokedWithoutTouchin
 TEST(FormatBadgesTest, LettersLieInTheirBoxes) {
     for (const BadgeCase& badge : badges()) {
         SCOPED_TRACE(badge.name);
-        const auto rec = record(badge.draw, kGrid);
-        const std::vector<gfx::Path> parts = outlines(lettersOf(*rec));
+        const auto rec = recordBadge(badge.draw, kGrid);
+        const std::vector<gfx::Path> parts = subpaths(lettersOf(*rec));
         ASSERT_EQ(parts.size(), badge.outlines.size());
         for (std::size_t i = 0; i < parts.size(); ++i) {
             SCOPED_TRACE(::testing::Message() << "outline " << i);
-            EXPECT_TRUE(rectNear(parts[i].bounds(), badge.outlines[i], 0.1));
+            expectEdgesNear(parts[i].bounds(), badge.outlines[i], 0.1);
         }
         // The word lies a tenth below the background's centre line (y 14) and is centred across
         // it (x 24) to within half a point.
@@ -207,8 +169,8 @@ TEST(FormatBadgesTest, RepeatedLettersAreTheSameOutlineMoved) {
         {drawFormatBadgeTIFF, 2, drawFormatBadgeGIF, 2, 27.45 - 23.17},      // F
     };
     for (const Case& c : cases) {
-        const auto from = outlines(lettersOf(*record(c.from, kGrid))).at(c.fromOutline);
-        const auto to = outlines(lettersOf(*record(c.to, kGrid))).at(c.toOutline);
+        const auto from = subpaths(lettersOf(*recordBadge(c.from, kGrid))).at(c.fromOutline);
+        const auto to = subpaths(lettersOf(*recordBadge(c.to, kGrid))).at(c.toOutline);
         ASSERT_EQ(from.elements().size(), to.elements().size());
         const double dx = to.elements()[0].points[0].x - from.elements()[0].points[0].x;
         EXPECT_NEAR(dx, c.shift, 0.01);
@@ -226,7 +188,7 @@ TEST(FormatBadgesTest, RightAngledCornersAreRoundedOutsideAndFilledInside) {
     // The H of the HEIF badge: its stem's top-left corner at (10.718, 9.2) is cut by a 0.14
     // rounding; the inner corner where the crossbar leaves the stem, at (11.708, 13.63), gains a
     // 0.056 fillet.
-    const gfx::Path h = outlines(lettersOf(*record(drawFormatBadgeHEIC, kGrid))).at(0);
+    const gfx::Path h = subpaths(lettersOf(*recordBadge(drawFormatBadgeHEIC, kGrid))).at(0);
     struct Probe {
         gfx::Point p;
         bool inside;
@@ -242,34 +204,27 @@ TEST(FormatBadgesTest, RightAngledCornersAreRoundedOutsideAndFilledInside) {
 
 TEST(FormatBadgesTest, StrokeKeepsItsWidthOnALargerFrame) {
     const gfx::Rect frame{0, 0, 112, 56};
-    const auto rec = record(drawFormatBadgeHEIC, frame, 0.5, 5);
+    const auto rec = recordBadge(drawFormatBadgeHEIC, frame, 0.5, 5);
     EXPECT_DOUBLE_EQ(rec->operations(Op::stroke).at(0).lineWidth, 0.5);
     EXPECT_TRUE(rec->operations(Op::stroke).at(0).ctm.isIdentity());
-    EXPECT_TRUE(rectNear(lettersOf(*rec).bounds(), edges(21.44, 76.56, 18.4, 38.0), 0.1));
+    expectEdgesNear(lettersOf(*rec).bounds(), edges(21.44, 76.56, 18.4, 38.0), 0.1);
 
     // The I, a bar 1.98 wide at this size, shows 1.98 + 0.5 wide once stroked (not 1.98 + 1).
-    const gfx::Bitmap image =
-        gfx::renderImage({112, 56}, 4, false, [&] { drawFormatBadgeHEIC(frame, 0.5, 5); });
+    const gfx::Bitmap image = renderIcon(
+        {112, 56}, 4, [](const gfx::Rect& f) { drawFormatBadgeHEIC(f, 0.5, 5); });
     int lit = 0;
     for (int x = 54 * 4; x < 62 * 4; ++x)
         if (image.pixel(x, 28 * 4).r > 115) ++lit;
     EXPECT_NEAR(lit / 4.0, 2.48, 0.3);
 }
 
-// The pixel under a point of a badge drawn in the grid's frame at 3x.
-struct Rendering {
-    gfx::Bitmap image;
-    gfx::RGBA8 at(double x, double y) const { return image.pixelAtPoint({x, y}); }
-};
-
+// A badge drawn in the grid's frame at 3x, read at points of the frame.
 Rendering render(Badge badge, double lineWidth = 0.5, double cornerRadius = 5) {
-    return {gfx::renderImage({56, 28}, 3, false, [&] { badge(kGrid, lineWidth, cornerRadius); })};
+    return {renderIcon({56, 28}, 3,
+                       [&](const gfx::Rect& f) { badge(f, lineWidth, cornerRadius); })};
 }
 
-bool isColor(gfx::RGBA8 p, const gfx::Color& c) {
-    return std::abs(p.r - c.red() * 255) < 6 && std::abs(p.g - c.green() * 255) < 6 &&
-           std::abs(p.b - c.blue() * 255) < 6 && std::abs(p.a - c.alpha() * 255) < 6;
-}
+bool isColor(gfx::RGBA8 p, const gfx::Color& c) { return pixelNear(p, c, 5); }
 
 TEST(FormatBadgesTest, CountersAndOpeningsStayOpen) {
     struct Probe {
@@ -331,18 +286,10 @@ TEST(FormatBadgesTest, WithoutAContextNothingHappens) {
 }
 
 TEST(FormatBadgesTest, WritesEveryBadgeAt3x) {
-    const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "format-badges";
-    std::filesystem::create_directories(folder);
     const auto icons = artwork::formatBadgeIcons();
     ASSERT_EQ(icons.size(), badges().size());
-    for (const artwork::IconEntry& icon : icons) {
-        EXPECT_EQ(icon.designSize, (gfx::Size{56, 28}));
-        const gfx::Bitmap image = gfx::renderImage(icon.designSize, 3, false, [&] {
-            icon.draw({{0, 0}, icon.designSize});
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(folder / (icon.name + "@3x.png"), &error)) << error;
-    }
+    for (const artwork::IconEntry& icon : icons) EXPECT_EQ(icon.designSize, (gfx::Size{56, 28}));
+    writeIconImages("format-badges", icons, std::nullopt);
 }
 
 }  // namespace

@@ -2,109 +2,40 @@
 
 #include "platform/gfx/ColorCatalog.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/ExpectedShape.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
+using namespace icon_test;
 using Draw = std::function<void(const gfx::Rect&, double)>;
 
 const gfx::Color kGrey(0.6, 0.62, 0.64, 1);
 const gfx::Color kBlueGrey(0.69, 0.722, 0.753, 1);
-const gfx::Color kWhite(1, 1, 1, 1);
+const gfx::Color kWhite = gfx::Color::white();
 const gfx::Color kGround(0, 0, 1, 1);
 const gfx::Rect kDrawRect{0, 0, 72, 40};
 
-class IsoDurationAutoIconsTest : public ::testing::Test {
+class IsoDurationAutoIconsTest : public CatalogColoursTest {
 protected:
-    void SetUp() override { gfx::ColorCatalog::shared().set("GreyBright", kGrey); }
-    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
+    IsoDurationAutoIconsTest() : CatalogColoursTest({{"GreyBright", kGrey}}) {}
 };
 
-std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw();
-    return rec;
-}
-
-double cornerRadius(const gfx::Path& p) {
-    return p.elements().front().points[0].x - p.bounds().minX();
-}
-
-// One painted shape as the recording should show it, in paint order.
-struct Shape {
-    Op op;
-    gfx::Rect bounds;
-    gfx::Color colour;
-    double lineWidth = 0;  // strokes only
-    bool erases = false;   // filled under destination-out inside the padlock's layer
-};
-
-void expectShapes(const gfx::RecordingContext& rec, const std::vector<Shape>& expected) {
-    std::vector<gfx::RecordingContext::Operation> painted;
-    for (const auto& op : rec.operations())
-        if (op.op == Op::fill || op.op == Op::stroke) painted.push_back(op);
-    ASSERT_EQ(painted.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("shape " + std::to_string(i));
-        const auto& got = painted[i];
-        const auto& want = expected[i];
-        EXPECT_EQ(got.op, want.op);
-        const gfx::Rect b = got.path.bounds();
-        EXPECT_NEAR(b.minX(), want.bounds.minX(), 1e-3);
-        EXPECT_NEAR(b.minY(), want.bounds.minY(), 1e-3);
-        EXPECT_NEAR(b.width(), want.bounds.width(), 1e-3);
-        EXPECT_NEAR(b.height(), want.bounds.height(), 1e-3);
-        EXPECT_EQ(want.op == Op::fill ? got.fillColor : got.strokeColor, want.colour);
-        if (want.op == Op::stroke) {
-            EXPECT_DOUBLE_EQ(got.lineWidth, want.lineWidth);
-        }
-        EXPECT_EQ(got.blendMode,
-                  want.erases ? gfx::BlendMode::destinationOut : gfx::BlendMode::normal);
-        if (want.erases) {
-            EXPECT_EQ(got.layerDepth, 1);
-        }
-    }
-}
-
-// The open padlock, all white, in a group of the 72 x 40 draw rect at x = gx.
-std::vector<Shape> openPadlock(double gx) {
+// The open padlock, all white, in a group of the 72 x 40 draw rect at x = gx: the body, then the
+// shackle in a layer of its own, and the gap erased from it there.
+std::vector<ExpectedShape> openPadlock(double gx) {
     return {{Op::fill, {gx + 5, 19, 14, 11}, kWhite},
-            {Op::stroke, {gx + 8, 11, 8, 16}, kWhite, 2},
-            {Op::fill, {gx + 14, 14.5, 4, 6}, kWhite, 0, true}};
-}
-
-// The dot ramp in the right group (40, 8, 24, 24): outline, then columns right to left.
-std::vector<Shape> dotRamp(const gfx::Color& line, double lineWidth) {
-    return {{Op::stroke, {42, 10, 20, 20}, line, lineWidth},
-            {Op::fill, {57, 13, 2, 14}, line},
-            {Op::fill, {53, 17, 2, 10}, line.withAlphaComponent(0.8)},
-            {Op::fill, {49, 21, 2, 6}, line.withAlphaComponent(0.6)},
-            {Op::fill, {45, 25, 2, 2}, line.withAlphaComponent(0.4)}};
-}
-
-// The dial in the left group (8, 8, 24, 24): ring, faint arc, hub, hand.
-std::vector<Shape> dial(const gfx::Color& line, double lineWidth) {
-    return {{Op::stroke, {10, 10, 20, 20}, line, lineWidth},
-            {Op::stroke, {20, 14.5, 5.5, 11}, line.withAlphaComponent(0.2), 3},
-            {Op::fill, {18, 18, 4, 4}, line},
-            {Op::stroke, {20, 20, 0, 24 * 0.79167 - 12}, line, lineWidth}};
-}
-
-std::vector<Shape> concat(std::vector<Shape> a, const std::vector<Shape>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+            {Op::stroke, {gx + 8, 11, 8, 16}, kWhite, 2, false, 1},
+            {Op::fill, {gx + 14, 14.5, 4, 6}, kWhite, 0, true, 1}};
 }
 
 struct Variant {
@@ -123,9 +54,9 @@ TEST_F(IsoDurationAutoIconsTest, TwoSquareGroupsInTheScreensButtons) {
         for (double lineWidth : {2.0, 3.0}) {
             SCOPED_TRACE(std::string(v.name) + " width " + std::to_string(lineWidth));
             auto iso = record([&] { v.iso(kDrawRect, lineWidth); });
-            expectShapes(*iso, concat(openPadlock(8), dotRamp(v.line, lineWidth)));
+            expectShapes(*iso, concat(openPadlock(8), dotRampShapes(v.line, lineWidth)));
             auto duration = record([&] { v.duration(kDrawRect, lineWidth); });
-            expectShapes(*duration, concat(dial(v.line, lineWidth), openPadlock(40)));
+            expectShapes(*duration, concat(dialShapes(v.line, lineWidth), openPadlock(40)));
         }
     }
 }
@@ -206,34 +137,21 @@ TEST_F(IsoDurationAutoIconsTest, MissingContextOrColourDrawsNothing) {
             SCOPED_TRACE(v.name);
             ASSERT_EQ(gfx::currentContext(), nullptr);
             draw(kDrawRect, 2);
-            ASSERT_TRUE(gfx::ColorCatalog::shared().remove("GreyBright"));
-            auto rec = record([&] { draw(kDrawRect, 2); });
+            auto rec = recordWithout("GreyBright", [&] { draw(kDrawRect, 2); });
             EXPECT_EQ(rec->operations().empty(), std::string(v.name) == "strip");
-            gfx::ColorCatalog::shared().set("GreyBright", kGrey);
         }
     }
 }
 
 // Renders a 72 x 40 icon at 3x over a blue ground; reads the pixel under a point of the draw
 // rect (the pre-transform maps (x, y) to (0.9 x + 3.24, 0.9 y + 1.8)).
-struct Rendering {
-    gfx::Bitmap image;
-    gfx::RGBA8 at(double x, double y) const {
-        return image.pixelAtPoint({0.9 * x + 3.24, 0.9 * y + 1.8});
-    }
-};
-
 Rendering render(const Draw& draw) {
-    return {gfx::renderImage({72, 40}, 3, false, [&] {
-        auto ctx = gfx::currentContext();
-        ctx->setFillColor(kGround);
-        ctx->fillRect(kDrawRect);
-        draw(kDrawRect, 2);
-    })};
+    return {renderIcon({72, 40}, 3, [&](const gfx::Rect& f) { draw(f, 2); }, kGround),
+            {3.24, 1.8}, 0.9};
 }
 
-bool isGround(gfx::RGBA8 p) { return p.b > 240 && p.r < 15 && p.a == 255; }
-bool isWhite(gfx::RGBA8 p) { return p.r > 240 && p.g > 240 && p.b > 240; }
+bool isGround(gfx::RGBA8 p) { return pixelNear(p, kGround, 14); }
+bool isWhite(gfx::RGBA8 p) { return pixelNear(p, kWhite, 14); }
 
 TEST_F(IsoDurationAutoIconsTest, PadlockGapErasesOnlyTheShackle) {
     const Rendering iso = render(drawPreviewButtonIsoAutoIcon);
@@ -252,23 +170,10 @@ TEST_F(IsoDurationAutoIconsTest, PadlockGapErasesOnlyTheShackle) {
 
 TEST_F(IsoDurationAutoIconsTest, WritesEveryIconAt3x) {
     gfx::ColorCatalog::shared().reset();  // drawn in the catalogue's own colours
-    const std::filesystem::path dir =
-        std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "iso-duration-auto-icons";
-    std::filesystem::create_directories(dir);
     const auto icons = artwork::isoDurationAutoIcons();
     EXPECT_EQ(icons.size(), 4u);
-    for (const auto& icon : icons) {
-        EXPECT_EQ(icon.designSize, (gfx::Size{72, 40}));
-        const gfx::Rect frame{{0, 0}, icon.designSize};
-        const auto image = gfx::renderImage(icon.designSize, 3, true, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor(gfx::Color(0.16, 0.16, 0.17, 1));
-            ctx->fillRect(frame);
-            icon.draw(frame);
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / (icon.name + ".png"), &error)) << error;
-    }
+    for (const auto& icon : icons) EXPECT_EQ(icon.designSize, (gfx::Size{72, 40}));
+    writeIconImages("iso-duration-auto-icons", icons, kSheetGround);
 }
 
 }  // namespace

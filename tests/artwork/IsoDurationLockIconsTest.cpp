@@ -2,111 +2,41 @@
 
 #include "platform/gfx/ColorCatalog.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/ExpectedShape.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
+using namespace icon_test;
 using Draw = std::function<void(const gfx::Rect&, double)>;
 using DrawBox = std::function<void(const gfx::Rect&)>;
 
 const gfx::Color kGrey(0.6, 0.62, 0.64, 1);
 const gfx::Color kOrange(1, 0.6, 0, 1);
 const gfx::Color kBlueGrey(0.69, 0.722, 0.753, 1);
-const gfx::Color kWhite(1, 1, 1, 1);
+const gfx::Color kWhite = gfx::Color::white();
 const gfx::Color kGround(0, 0, 1, 1);
 const gfx::Rect kDrawRect{0, 0, 72, 40};
 const gfx::Rect kBox{0, 0, 40, 40};
 
-class IsoDurationLockIconsTest : public ::testing::Test {
+class IsoDurationLockIconsTest : public CatalogColoursTest {
 protected:
-    void SetUp() override {
-        gfx::ColorCatalog::shared().set("GreyBright", kGrey);
-        gfx::ColorCatalog::shared().set("Orange", kOrange);
-    }
-    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
+    IsoDurationLockIconsTest() : CatalogColoursTest({{"GreyBright", kGrey}, {"Orange", kOrange}}) {}
 };
-
-std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw();
-    return rec;
-}
-
-double cornerRadius(const gfx::Path& p) {
-    return p.elements().front().points[0].x - p.bounds().minX();
-}
-
-struct Shape {
-    Op op;
-    gfx::Rect bounds;
-    gfx::Color colour;
-    double lineWidth = 0;  // strokes only
-};
-
-std::vector<gfx::RecordingContext::Operation> painted(const gfx::RecordingContext& rec) {
-    std::vector<gfx::RecordingContext::Operation> out;
-    for (const auto& op : rec.operations())
-        if (op.op == Op::fill || op.op == Op::stroke) out.push_back(op);
-    return out;
-}
-
-void expectShapes(const gfx::RecordingContext& rec, const std::vector<Shape>& expected) {
-    const auto got = painted(rec);
-    ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("shape " + std::to_string(i));
-        EXPECT_EQ(got[i].op, expected[i].op);
-        const gfx::Rect b = got[i].path.bounds();
-        EXPECT_NEAR(b.minX(), expected[i].bounds.minX(), 1e-3);
-        EXPECT_NEAR(b.minY(), expected[i].bounds.minY(), 1e-3);
-        EXPECT_NEAR(b.width(), expected[i].bounds.width(), 1e-3);
-        EXPECT_NEAR(b.height(), expected[i].bounds.height(), 1e-3);
-        EXPECT_EQ(expected[i].op == Op::fill ? got[i].fillColor : got[i].strokeColor,
-                  expected[i].colour);
-        if (expected[i].op == Op::stroke) {
-            EXPECT_DOUBLE_EQ(got[i].lineWidth, expected[i].lineWidth);
-        }
-        EXPECT_EQ(got[i].blendMode, gfx::BlendMode::normal);
-        EXPECT_EQ(got[i].layerDepth, 0);
-    }
-}
 
 // The orange padlock in a 24 x 24 group at x = gx: body, then shackle at its fixed width 2.
-std::vector<Shape> padlock(double gx) {
+std::vector<ExpectedShape> padlock(double gx) {
     return {{Op::fill, {gx + 5, 19, 14, 11}, kOrange},
             {Op::stroke, {gx + 8, 11, 8, 16}, kOrange, 2}};
-}
-
-std::vector<Shape> dotRamp(const gfx::Color& line, double lineWidth) {
-    return {{Op::stroke, {42, 10, 20, 20}, line, lineWidth},
-            {Op::fill, {57, 13, 2, 14}, line},
-            {Op::fill, {53, 17, 2, 10}, line.withAlphaComponent(0.8)},
-            {Op::fill, {49, 21, 2, 6}, line.withAlphaComponent(0.6)},
-            {Op::fill, {45, 25, 2, 2}, line.withAlphaComponent(0.4)}};
-}
-
-std::vector<Shape> dial(const gfx::Color& line, double lineWidth) {
-    return {{Op::stroke, {10, 10, 20, 20}, line, lineWidth},
-            {Op::stroke, {20, 14.5, 5.5, 11}, line.withAlphaComponent(0.2), 3},
-            {Op::fill, {18, 18, 4, 4}, line},
-            {Op::stroke, {20, 20, 0, 24 * 0.79167 - 12}, line, lineWidth}};
-}
-
-std::vector<Shape> concat(std::vector<Shape> a, const std::vector<Shape>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 struct Variant {
@@ -128,9 +58,9 @@ TEST_F(IsoDurationLockIconsTest, PadlockBesideTheValuePictureWithNothingBlended)
         for (double lineWidth : {2.0, 3.0}) {
             SCOPED_TRACE(std::string(v.name) + " width " + std::to_string(lineWidth));
             auto iso = record([&] { v.iso(kDrawRect, lineWidth); });
-            expectShapes(*iso, concat(padlock(8), dotRamp(v.line, lineWidth)));
+            expectShapes(*iso, concat(padlock(8), dotRampShapes(v.line, lineWidth)));
             auto duration = record([&] { v.duration(kDrawRect, lineWidth); });
-            expectShapes(*duration, concat(dial(v.line, lineWidth), padlock(40)));
+            expectShapes(*duration, concat(dialShapes(v.line, lineWidth), padlock(40)));
             for (const auto* rec : {iso.get(), duration.get()}) {
                 EXPECT_TRUE(rec->operations(Op::save).empty());
                 EXPECT_TRUE(rec->operations(Op::beginTransparencyLayer).empty());
@@ -197,7 +127,7 @@ TEST_F(IsoDurationLockIconsTest, PreTransformsAndStateLeftBehind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto rec = record([&] { c.draw(c.frame); });
+        auto rec = record(c.draw, c.frame);
         const auto& ops = rec->operations();
         ASSERT_GE(ops.size(), 2u);
         EXPECT_EQ(ops[0].op, Op::scale);
@@ -219,17 +149,15 @@ TEST_F(IsoDurationLockIconsTest, PreTransformsAndStateLeftBehind) {
 TEST_F(IsoDurationLockIconsTest, LockOpenCutsTheShackleInItsOwnLayer) {
     for (const auto& v : kVariants) {
         SCOPED_TRACE(v.name);
-        auto rec = record([&] { v.lockOpen(kBox); });
-        std::vector<Op> kinds;
-        for (const auto& op : rec->operations()) kinds.push_back(op.op);
+        auto rec = record(v.lockOpen, kBox);
         const std::vector<Op> expectedOrder = {
             Op::scale, Op::translate, Op::setFillColor, Op::fill,
             Op::save, Op::beginTransparencyLayer, Op::setStrokeColor, Op::stroke,
             Op::save, Op::setBlendMode, Op::setFillColor, Op::fill,
             Op::restore, Op::endTransparencyLayer, Op::restore};
-        EXPECT_EQ(kinds, expectedOrder);
+        EXPECT_EQ(kinds(*rec), expectedOrder);
 
-        const auto shapes = painted(*rec);
+        const auto shapes = paints(*rec);
         ASSERT_EQ(shapes.size(), 3u);
         EXPECT_EQ(shapes[0].path.bounds(), (gfx::Rect{13, 19, 14, 11}));
         EXPECT_DOUBLE_EQ(cornerRadius(shapes[0].path), 2.25);
@@ -276,29 +204,20 @@ TEST_F(IsoDurationLockIconsTest, MissingContextOrColourDrawsNothing) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(gfx::currentContext(), nullptr);
         c.draw(kDrawRect);
-        ASSERT_TRUE(gfx::ColorCatalog::shared().remove(c.removed));
-        auto rec = record([&] { c.draw(kDrawRect); });
+        auto rec = recordWithout(c.removed, [&] { c.draw(kDrawRect); });
         EXPECT_EQ(rec->operations().empty(), !c.draws);
-        gfx::ColorCatalog::shared().set(c.removed,
-                                        c.removed == std::string("Orange") ? kOrange : kGrey);
     }
 }
 
-bool isGround(gfx::RGBA8 p) { return p.b > 240 && p.r < 15 && p.a == 255; }
-bool isWhite(gfx::RGBA8 p) { return p.r > 240 && p.g > 240 && p.b > 240; }
-bool isOrange(gfx::RGBA8 p) { return p.r > 240 && std::abs(p.g - 153) < 8 && p.b < 15; }
+bool isGround(gfx::RGBA8 p) { return pixelNear(p, kGround, 14); }
+bool isWhite(gfx::RGBA8 p) { return pixelNear(p, kWhite, 14); }
+bool isOrange(gfx::RGBA8 p) { return pixelNear(p, kOrange, 7); }
 
 TEST_F(IsoDurationLockIconsTest, LockOpenPixelsKeepTheBodyAndTheGround) {
     // The pre-transform maps p to 1.8 + 0.9 p.
-    const auto image = gfx::renderImage({40, 40}, 3, false, [] {
-        auto ctx = gfx::currentContext();
-        ctx->setFillColor(kGround);
-        ctx->fillRect(kBox);
-        drawPreviewButtonDurationLockOpenIcon(kBox);
-    });
-    auto at = [&](double x, double y) {
-        return image.pixelAtPoint({1.8 + 0.9 * x, 1.8 + 0.9 * y});
-    };
+    const Rendering image{renderIcon({40, 40}, 3, drawPreviewButtonDurationLockOpenIcon, kGround),
+                          {1.8, 1.8}, 0.9};
+    auto at = [&](double x, double y) { return image.at(x, y); };
     EXPECT_TRUE(isWhite(at(16, 17)));
     EXPECT_TRUE(isGround(at(24, 17)));
     EXPECT_TRUE(isWhite(at(24, 19.8)));
@@ -307,15 +226,11 @@ TEST_F(IsoDurationLockIconsTest, LockOpenPixelsKeepTheBodyAndTheGround) {
 }
 
 TEST_F(IsoDurationLockIconsTest, LockPixelsShowTheWholeShackle) {
-    const auto image = gfx::renderImage({72, 40}, 3, false, [] {
-        auto ctx = gfx::currentContext();
-        ctx->setFillColor(kGround);
-        ctx->fillRect(kDrawRect);
-        drawPreviewButtonIsoLockIcon(kDrawRect, 2);
-    });
-    auto at = [&](double x, double y) {
-        return image.pixelAtPoint({0.9 * x + 3.24, 0.9 * y + 1.8});
-    };
+    const Rendering image{
+        renderIcon({72, 40}, 3, [](const gfx::Rect& f) { drawPreviewButtonIsoLockIcon(f, 2); },
+                   kGround),
+        {3.24, 1.8}, 0.9};
+    auto at = [&](double x, double y) { return image.at(x, y); };
     EXPECT_TRUE(isOrange(at(16, 17)));
     EXPECT_TRUE(isOrange(at(24, 17)));  // no gap in a held lock
     EXPECT_TRUE(isOrange(at(20, 25)));
@@ -325,22 +240,9 @@ TEST_F(IsoDurationLockIconsTest, LockPixelsShowTheWholeShackle) {
 
 TEST_F(IsoDurationLockIconsTest, WritesEveryIconAt3x) {
     gfx::ColorCatalog::shared().reset();  // drawn in the catalogue's own colours
-    const std::filesystem::path dir =
-        std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "iso-duration-lock-icons";
-    std::filesystem::create_directories(dir);
     const auto icons = artwork::isoDurationLockIcons();
     EXPECT_EQ(icons.size(), 6u);
-    for (const auto& icon : icons) {
-        const gfx::Rect frame{{0, 0}, icon.designSize};
-        const auto image = gfx::renderImage(icon.designSize, 3, true, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor(gfx::Color(0.16, 0.16, 0.17, 1));
-            ctx->fillRect(frame);
-            icon.draw(frame);
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / (icon.name + ".png"), &error)) << error;
-    }
+    writeIconImages("iso-duration-lock-icons", icons, kSheetGround);
 }
 
 }  // namespace

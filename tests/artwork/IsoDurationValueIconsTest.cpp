@@ -2,21 +2,20 @@
 
 #include "platform/gfx/ColorCatalog.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
+using namespace icon_test;
 using Draw = std::function<void(const gfx::Rect&, double)>;
 
 const gfx::Color kGrey(0.6, 0.62, 0.64, 1);
@@ -24,32 +23,10 @@ const gfx::Color kBlueGrey(0.69, 0.722, 0.753, 1);
 const gfx::Color kGround(0, 0, 1, 1);
 const gfx::Rect kBox{0, 0, 40, 40};
 
-class IsoDurationValueIconsTest : public ::testing::Test {
+class IsoDurationValueIconsTest : public CatalogColoursTest {
 protected:
-    void SetUp() override { gfx::ColorCatalog::shared().set("GreyBright", kGrey); }
-    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
+    IsoDurationValueIconsTest() : CatalogColoursTest({{"GreyBright", kGrey}}) {}
 };
-
-std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw();
-    return rec;
-}
-
-::testing::AssertionResult rectNear(const gfx::Rect& actual, const gfx::Rect& expected,
-                                    double tol = 1e-6) {
-    if (std::fabs(actual.minX() - expected.minX()) < tol &&
-        std::fabs(actual.minY() - expected.minY()) < tol &&
-        std::fabs(actual.width() - expected.width()) < tol &&
-        std::fabs(actual.height() - expected.height()) < tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " is not " << expected;
-}
-
-double cornerRadius(const gfx::Path& p) {
-    return p.elements().front().points[0].x - p.bounds().minX();
-}
 
 bool sameRGB(const gfx::Color& a, const gfx::Color& b) {
     return a.red() == b.red() && a.green() == b.green() && a.blue() == b.blue();
@@ -73,7 +50,7 @@ TEST_F(IsoDurationValueIconsTest, DotRampInTheBox) {
         // G is (8, 8, 24, 24); the outline is (2, 2, 20, 20) inside it, corner radius 4.
         const auto strokes = rec->operations(Op::stroke);
         ASSERT_EQ(strokes.size(), 1u);
-        EXPECT_TRUE(rectNear(strokes[0].path.bounds(), {10, 10, 20, 20}));
+        expectRectNear(strokes[0].path.bounds(), {10, 10, 20, 20}, 1e-6);
         EXPECT_DOUBLE_EQ(cornerRadius(strokes[0].path), 4);
         EXPECT_DOUBLE_EQ(strokes[0].lineWidth, 2);
         EXPECT_EQ(strokes[0].strokeColor, v.line);
@@ -124,13 +101,13 @@ TEST_F(IsoDurationValueIconsTest, DurationDialInTheBox) {
         ASSERT_EQ(fills.size(), 1u);
 
         const auto& ring = strokes[0];
-        EXPECT_TRUE(rectNear(ring.path.bounds(), {10, 10, 20, 20}));
+        expectRectNear(ring.path.bounds(), {10, 10, 20, 20}, 1e-6);
         EXPECT_DOUBLE_EQ(ring.lineWidth, 2);
         EXPECT_EQ(ring.strokeColor, v.line);
 
         // The faint arc: centre (20, 20), radius 5.5, from twelve o'clock round the right side.
         const auto& arc = strokes[1];
-        EXPECT_TRUE(rectNear(arc.path.bounds(), {20, 14.5, 5.5, 11}));
+        expectRectNear(arc.path.bounds(), {20, 14.5, 5.5, 11}, 1e-6);
         EXPECT_EQ(arc.path.elements().front().type, gfx::PathElementType::moveTo);
         EXPECT_NEAR(arc.path.elements().front().points[0].x, 20, 1e-9);
         EXPECT_NEAR(arc.path.elements().front().points[0].y, 14.5, 1e-9);
@@ -139,7 +116,7 @@ TEST_F(IsoDurationValueIconsTest, DurationDialInTheBox) {
         EXPECT_TRUE(sameRGB(arc.strokeColor, v.line));
         EXPECT_DOUBLE_EQ(arc.strokeColor.alpha(), 0.2);
 
-        EXPECT_TRUE(rectNear(fills[0].path.bounds(), {18, 18, 4, 4}));
+        expectRectNear(fills[0].path.bounds(), {18, 18, 4, 4}, 1e-6);
         EXPECT_EQ(fills[0].fillColor, v.line);
 
         // The hand: out from the tip to the centre and back, closed, round joins.
@@ -202,23 +179,22 @@ TEST_F(IsoDurationValueIconsTest, AStretchedGroupStretchesEverythingButTheArc) {
     // G of a 40 x 60 frame is (8, 12, 24, 36).
     const gfx::Rect tall{0, 0, 40, 60};
     auto ramp = record([&] { drawPreviewButtonIsoIcon(tall, 2); });
-    EXPECT_TRUE(rectNear(ramp->operations(Op::stroke)[0].path.bounds(), {10, 15, 20, 30}));
+    expectRectNear(ramp->operations(Op::stroke)[0].path.bounds(), {10, 15, 20, 30}, 1e-6);
     const gfx::Rect bottomDot = ramp->operations(Op::fill)[3].path.bounds();
     EXPECT_NEAR(bottomDot.width(), 2, 1e-3);
     EXPECT_NEAR(bottomDot.height(), 3, 1e-3);  // an upright ellipse
 
     auto dial = record([&] { drawPreviewButtonDurationIcon(tall, 2); });
     const auto strokes = dial->operations(Op::stroke);
-    EXPECT_TRUE(rectNear(strokes[0].path.bounds(), {10, 15, 20, 30}));
+    expectRectNear(strokes[0].path.bounds(), {10, 15, 20, 30}, 1e-6);
     // The arc box is 11 wide and 17 high; the arc keeps the width's radius and stays round.
-    EXPECT_TRUE(rectNear(strokes[1].path.bounds(), {20, 24.5, 5.5, 11}));
-    EXPECT_TRUE(rectNear(dial->operations(Op::fill)[0].path.bounds(), {18, 27, 4, 6}));
+    expectRectNear(strokes[1].path.bounds(), {20, 24.5, 5.5, 11}, 1e-6);
+    expectRectNear(dial->operations(Op::fill)[0].path.bounds(), {18, 27, 4, 6}, 1e-6);
 
     // A frame off the whole-point grid: snapped edges keep its fraction, the arc box adds a half.
     auto shifted = record([] { drawPreviewButtonDurationIcon({0.25, 0.25, 40, 40}, 2); });
-    EXPECT_TRUE(rectNear(shifted->operations(Op::stroke)[0].path.bounds(), {10.25, 10.25, 20, 20}));
-    EXPECT_TRUE(
-        rectNear(shifted->operations(Op::stroke)[1].path.bounds(), {20.25, 14.75, 5.5, 11}));
+    expectRectNear(shifted->operations(Op::stroke)[0].path.bounds(), {10.25, 10.25, 20, 20}, 1e-6);
+    expectRectNear(shifted->operations(Op::stroke)[1].path.bounds(), {20.25, 14.75, 5.5, 11}, 1e-6);
 }
 
 TEST_F(IsoDurationValueIconsTest, AlphaVariantsReplaceTheLineColoursAlpha) {
@@ -241,31 +217,18 @@ TEST_F(IsoDurationValueIconsTest, MissingContextOrColourDrawsNothing) {
             SCOPED_TRACE(v.name);
             ASSERT_EQ(gfx::currentContext(), nullptr);
             draw(kBox, 2);  // no context: returns quietly
-            ASSERT_TRUE(gfx::ColorCatalog::shared().remove("GreyBright"));
-            auto rec = record([&] { draw(kBox, 2); });
+            auto rec = recordWithout("GreyBright", [&] { draw(kBox, 2); });
             // The strip needs "GreyBright"; the preview colour is made from components.
             EXPECT_EQ(rec->operations().empty(), std::string(v.name) == "strip");
-            gfx::ColorCatalog::shared().set("GreyBright", kGrey);
         }
     }
 }
 
 // Renders at 3x over a blue ground and reads the pixel under a point of the icon's own
 // coordinates (the pre-transform maps p to 2.8 + 0.86 p).
-struct Rendering {
-    gfx::Bitmap image;
-    gfx::RGBA8 at(double x, double y) const {
-        return image.pixelAtPoint({2.8 + 0.86 * x, 2.8 + 0.86 * y});
-    }
-};
-
 Rendering render(const Draw& draw) {
-    return {gfx::renderImage({40, 40}, 3, false, [&] {
-        auto ctx = gfx::currentContext();
-        ctx->setFillColor(kGround);
-        ctx->fillRect(kBox);
-        draw(kBox, 2);
-    })};
+    return {renderIcon({40, 40}, 3, [&](const gfx::Rect& f) { draw(f, 2); }, kGround),
+            {2.8, 2.8}, 0.86};
 }
 
 TEST_F(IsoDurationValueIconsTest, DialPixels) {
@@ -300,22 +263,9 @@ TEST_F(IsoDurationValueIconsTest, RampPixelsFadeFromRightToLeft) {
 
 TEST_F(IsoDurationValueIconsTest, WritesEveryIconAt3x) {
     gfx::ColorCatalog::shared().reset();  // drawn in the catalogue's own colours
-    const std::filesystem::path dir =
-        std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "iso-duration-value-icons";
-    std::filesystem::create_directories(dir);
     const auto icons = artwork::isoDurationValueIcons();
     EXPECT_EQ(icons.size(), 4u);
-    for (const auto& icon : icons) {
-        const gfx::Rect frame{{0, 0}, icon.designSize};
-        const auto image = gfx::renderImage(icon.designSize, 3, true, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor(gfx::Color(0.16, 0.16, 0.17, 1));
-            ctx->fillRect(frame);
-            icon.draw(frame);
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / (icon.name + ".png"), &error)) << error;
-    }
+    writeIconImages("iso-duration-value-icons", icons, kSheetGround);
 }
 
 }  // namespace

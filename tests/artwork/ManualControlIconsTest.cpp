@@ -9,78 +9,32 @@
 #include "artwork/QuickSettingsDrawerIcons.h"
 #include "artwork/WhiteBalanceLightSourceIcons.h"
 #include "artwork/WhiteBalancePickerIcons.h"
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ColorCatalog.h"
-#include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace icon_test;
 using T = PreviewButtonType;
-using Op = gfx::RecordingContext::Op;
-using Operation = gfx::RecordingContext::Operation;
-using FrameRoutine = std::function<void(const gfx::Rect&)>;
 
-class ManualControlIconsTest : public ::testing::Test {
+class ManualControlIconsTest : public CatalogColoursTest {
 protected:
-    void SetUp() override {
-        // Every asset colour the routines name, so that each of them draws.
-        auto& catalog = gfx::ColorCatalog::shared();
-        catalog.set("GreyBright", gfx::Color(0.5, 0.55, 0.6, 1));
-        catalog.set("Orange", gfx::Color(1, 0.6, 0, 1));
-        catalog.set("Red", gfx::Color(1, 0.2, 0.1, 1));
-        catalog.set("Green", gfx::Color(0.1, 0.9, 0.2, 1));
-        catalog.set("Blue", gfx::Color(0.1, 0.3, 1, 1));
-        catalog.set("Cyan", gfx::Color(0.2, 0.8, 0.9, 1));
-    }
-    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
-
-    static std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-        auto rec = std::make_shared<gfx::RecordingContext>();
-        gfx::ContextScope scope(rec);
-        draw();
-        return rec;
-    }
-    static std::vector<Operation> paints(const gfx::RecordingContext& rec) {
-        std::vector<Operation> out;
-        for (const auto& op : rec.operations())
-            if (op.op == Op::fill || op.op == Op::stroke || op.op == Op::linearGradient)
-                out.push_back(op);
-        return out;
-    }
+    // Every asset colour the routines name, so that each of them draws.
+    ManualControlIconsTest()
+        : CatalogColoursTest({{"GreyBright", gfx::Color(0.5, 0.55, 0.6, 1)},
+                              {"Orange", gfx::Color(1, 0.6, 0, 1)},
+                              {"Red", gfx::Color(1, 0.2, 0.1, 1)},
+                              {"Green", gfx::Color(0.1, 0.9, 0.2, 1)},
+                              {"Blue", gfx::Color(0.1, 0.3, 1, 1)},
+                              {"Cyan", gfx::Color(0.2, 0.8, 0.9, 1)}}) {}
 };
-
-void expectSameDrawing(const gfx::RecordingContext& actual, const gfx::RecordingContext& expected) {
-    const auto& a = actual.operations();
-    const auto& e = expected.operations();
-    ASSERT_EQ(a.size(), e.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(a[i].op, e[i].op);
-        EXPECT_EQ(a[i].devicePath, e[i].devicePath);
-        EXPECT_EQ(a[i].ctm, e[i].ctm);
-        EXPECT_EQ(a[i].fillColor, e[i].fillColor);
-        EXPECT_EQ(a[i].strokeColor, e[i].strokeColor);
-        EXPECT_EQ(a[i].lineWidth, e[i].lineWidth);
-        EXPECT_EQ(a[i].depth, e[i].depth);
-    }
-}
-
-void expectRect(const gfx::Rect& actual, const gfx::Rect& expected) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), 1e-9) << actual;
-    EXPECT_NEAR(actual.minY(), expected.minY(), 1e-9) << actual;
-    EXPECT_NEAR(actual.width(), expected.width(), 1e-9) << actual;
-    EXPECT_NEAR(actual.height(), expected.height(), 1e-9) << actual;
-}
 
 TEST_F(ManualControlIconsTest, IconBoxIsCentredByTheBoundsSizeOnly) {
     struct Case {
@@ -191,8 +145,8 @@ TEST_F(ManualControlIconsTest, EveryCaseDrawsTheRoutinesOfTheIndexInBothOwners) 
     for (const IndexCase& c : cases) {
         SCOPED_TRACE(preview_button_type::name(c.type));
         const gfx::Rect frame = c.drawRect ? drawRect : box;
-        auto stripExpected = record([&] { c.strip(frame); });
-        auto previewExpected = record([&] { c.preview(frame); });
+        auto stripExpected = record(c.strip, frame);
+        auto previewExpected = record(c.preview, frame);
         ASSERT_FALSE(paints(*stripExpected).empty());
         ASSERT_FALSE(paints(*previewExpected).empty());
         expectSameDrawing(*record([&] { drawControlStripButtonIcon(c.type, bounds, drawRect); }),
@@ -287,33 +241,26 @@ TEST_F(ManualControlIconsTest, ABoxAtAHalfPointPutsSnappedEdgesOnHalfPoints) {
     });
     const auto ops = paints(*rec);
     ASSERT_EQ(ops.size(), 5u);
-    expectRect(ops[0].path.bounds(), {9.5, 9, 22, 22});
-    expectRect(ops[3].path.bounds(), {14.5, 14, 12, 12});
-    expectRect(ops[4].path.bounds(), {16.5, 16, 8, 8});
+    expectRectNear(ops[0].path.bounds(), {9.5, 9, 22, 22});
+    expectRectNear(ops[3].path.bounds(), {14.5, 14, 12, 12});
+    expectRectNear(ops[4].path.bounds(), {16.5, 16, 8, 8});
     // The pre-transform is 7 % of the box's width, 2.8, whatever the owner's width.
     EXPECT_NEAR(ops[0].ctm.tx, 2.8, 1e-12);
 }
 
 TEST_F(ManualControlIconsTest, WritesTheAutoLockPairAtThreeTimes) {
     gfx::ColorCatalog::shared().reset();  // the catalogue's own colours
-    const std::filesystem::path dir = ORVELA_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(dir);
-    for (bool strip : {true, false}) {
-        const gfx::Bitmap image = gfx::renderImage({40, 40}, 3, false, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor(gfx::Color(0.08, 0.08, 0.1, 1));
-            ctx->fillRect({0, 0, 40, 40});
-            strip
-                ? drawControlStripButtonIcon(T::autoLockHorizontal, {0, 0, 40, 40}, {0, 0, 40, 40})
-                : drawPreviewScreenButtonIcon(T::autoLockHorizontal, {0, 0, 40, 40},
-                                              {0, 0, 40, 40});
-        });
-        std::string error;
-        const std::string name = strip ? "strip" : "preview";
-        EXPECT_TRUE(
-            image.writePNG(dir / ("ManualControlIcons-autoLock-" + name + "@3x.png"), &error))
-            << error;
-    }
+    const gfx::Size box{40, 40};
+    // The owners' bounds and draw rect are the box itself.
+    const auto strip = [](const gfx::Rect& f) {
+        drawControlStripButtonIcon(T::autoLockHorizontal, f, f);
+    };
+    const auto preview = [](const gfx::Rect& f) {
+        drawPreviewScreenButtonIcon(T::autoLockHorizontal, f, f);
+    };
+    writeIconImages("manual-control-icons",
+                    {{"autoLock-strip", box, strip}, {"autoLock-preview", box, preview}},
+                    kSheetGround);
 }
 
 }  // namespace

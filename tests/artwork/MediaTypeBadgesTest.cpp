@@ -1,22 +1,19 @@
 #include "artwork/MediaTypeBadges.h"
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
+using namespace icon_test;
 using Badge = void (*)(const gfx::Rect&, double);
 
 struct NamedBadge {
@@ -33,20 +30,6 @@ const NamedBadge kBadges[] = {
 const gfx::Rect kGrid{0, 0, 56, 28};
 const gfx::Color kBackground(0.2, 0.2, 0.2, 0.8);
 const gfx::Color kForeground(0.7, 0.7, 0.7, 1);
-
-std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw();
-    return rec;
-}
-
-void expectRectNear(const gfx::Rect& actual, const gfx::Rect& expected, double tolerance) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << actual;
-    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << actual;
-    EXPECT_NEAR(actual.maxX(), expected.maxX(), tolerance) << actual;
-    EXPECT_NEAR(actual.maxY(), expected.maxY(), tolerance) << actual;
-}
 
 // The union of the pictogram's fills (every fill after the background).
 gfx::Rect pictogramBounds(const gfx::RecordingContext& rec) {
@@ -69,8 +52,8 @@ Tone toneAt(const gfx::Bitmap& image, gfx::Point p) {
     return Tone::clear;
 }
 
-gfx::Bitmap render(Badge badge, double scale = 3) {
-    return gfx::renderImage({56, 28}, scale, false, [&] { badge(kGrid, 5); });
+gfx::Bitmap render(Badge badge) {
+    return renderIcon({56, 28}, 3, [&](const gfx::Rect& f) { badge(f, 5); });
 }
 
 TEST(MediaTypeBadges, BackgroundIsTheSnappedSquareInEveryFrame) {
@@ -147,7 +130,7 @@ TEST(MediaTypeBadges, PictogramsArePaintedAsTheFamilyPaintsThem) {
         EXPECT_EQ(rec->gStateDepth(), 0);
 
         const gfx::Rect bounds = pictogramBounds(*rec);
-        expectRectNear(bounds, c.bounds, 0.02);
+        expectEdgesNear(bounds, c.bounds, 0.02);
         // Centred on the square's centre, at least 2 inside its edges.
         EXPECT_NEAR(bounds.midX(), 14, 0.02);
         EXPECT_NEAR(bounds.midY(), 14, 0.02);
@@ -157,7 +140,7 @@ TEST(MediaTypeBadges, PictogramsArePaintedAsTheFamilyPaintsThem) {
         // Points are not snapped: in a frame twice as large the pictogram doubles exactly.
         auto big = record([&] { c.draw({0, 0, 112, 56}, 5); });
         const gfx::Rect doubled = pictogramBounds(*big);
-        expectRectNear(doubled, {2 * bounds.minX(), 2 * bounds.minY(), 2 * bounds.width(),
+        expectEdgesNear(doubled, {2 * bounds.minX(), 2 * bounds.minY(), 2 * bounds.width(),
                                  2 * bounds.height()}, 1e-9);
     }
 }
@@ -183,7 +166,7 @@ TEST(MediaTypeBadges, VideoBodyIsASnappedBoxWithItsOwnRadius) {
     // The lens: narrow end upright at x 18.5 from y 12.5 to 15.5, widening to 9 ... 19.
     auto rec = record([&] { drawFormatBadgeVideo(kGrid, 5); });
     const gfx::Path lens = rec->operations(Op::fill).at(2).path;
-    expectRectNear(lens.bounds(), {18.5, 9, 4.5, 10}, 0.01);
+    expectEdgesNear(lens.bounds(), {18.5, 9, 4.5, 10}, 0.01);
     EXPECT_TRUE(lens.contains({18.7, 14}));
     EXPECT_FALSE(lens.contains({18.7, 12.2}));
     EXPECT_TRUE(lens.contains({21.6, 9.2}));
@@ -194,18 +177,12 @@ TEST(MediaTypeBadges, LivePhotoMarkIsFortyCircles) {
     const gfx::Path mark = rec->operations(Op::fill).at(1).path;
     ASSERT_EQ(mark.subpathCount(), 40u);
 
-    // Split the path into its circles; each is four cubic curves.
-    std::vector<gfx::Path> circles;
-    for (const gfx::PathElement& e : mark.elements()) {
-        if (e.type == gfx::PathElementType::moveTo) circles.emplace_back();
-        gfx::Path& c = circles.back();
-        switch (e.type) {
-        case gfx::PathElementType::moveTo: c.moveTo(e.points[0]); break;
-        case gfx::PathElementType::curveTo: c.curveTo(e.points[2], e.points[0], e.points[1]); break;
-        case gfx::PathElementType::closeSubpath: c.closePath(); break;
-        default: ADD_FAILURE() << "circles are made of curves only";
-        }
-    }
+    // The circles are made of curves only.
+    for (const gfx::PathElement& e : mark.elements())
+        EXPECT_TRUE(e.type == gfx::PathElementType::moveTo ||
+                    e.type == gfx::PathElementType::curveTo ||
+                    e.type == gfx::PathElementType::closeSubpath);
+    const std::vector<gfx::Path> circles = subpaths(mark);
     for (std::size_t i = 0; i < 36; ++i) {
         SCOPED_TRACE("dot " + std::to_string(i));
         const gfx::Rect dot = circles[i].bounds();
@@ -218,7 +195,7 @@ TEST(MediaTypeBadges, LivePhotoMarkIsFortyCircles) {
     const double ringRadii[] = {7, 6, 3.5, 2};
     for (std::size_t i = 0; i < 4; ++i) {
         const double r = ringRadii[i];
-        expectRectNear(circles[36 + i].bounds(), {14 - r, 14 - r, 2 * r, 2 * r}, 1e-3);
+        expectEdgesNear(circles[36 + i].bounds(), {14 - r, 14 - r, 2 * r, 2 * r}, 1e-3);
     }
 }
 
@@ -310,16 +287,7 @@ TEST(MediaTypeBadges, WithoutAContextNothingHappens) {
 }
 
 TEST(MediaTypeBadges, WritesTheBadgesAt3x) {
-    const std::filesystem::path folder = ORVELA_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(folder);
-    for (const artwork::IconEntry& icon : artwork::mediaTypeBadgeIcons()) {
-        const gfx::Bitmap image = gfx::renderImage(icon.designSize, 3, false, [&] {
-            icon.draw({0, 0, icon.designSize.width, icon.designSize.height});
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(folder / ("media-type-badge-" + icon.name + "@3x.png"), &error))
-            << error;
-    }
+    writeIconImages("media-type-badges", artwork::mediaTypeBadgeIcons(), std::nullopt);
     EXPECT_EQ(artwork::mediaTypeBadgeIcons().size(), std::size(kBadges));
 }
 

@@ -1,23 +1,21 @@
 #include "artwork/MetadataGlyphs.h"
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/ColorCatalog.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Op = gfx::RecordingContext::Op;
+using namespace icon_test;
 
 const gfx::Color kOrange(1, 0.5, 0, 1);
 const gfx::Rect kFrame{0, 0, 32, 32};
@@ -25,7 +23,7 @@ const gfx::Rect kFrame{0, 0, 32, 32};
 // The six glyphs in "Orange", with the arguments of the metadata viewer.
 struct Glyph {
     const char* name;
-    std::function<void(const gfx::Rect&)> draw;
+    FrameRoutine draw;
 };
 
 const std::vector<Glyph>& orangeGlyphs() {
@@ -40,32 +38,14 @@ const std::vector<Glyph>& orangeGlyphs() {
     return glyphs;
 }
 
-std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw();
-    return rec;
-}
-
-// Only the painting operations, in order.
-std::vector<gfx::RecordingContext::Operation> paints(const gfx::RecordingContext& rec) {
-    std::vector<gfx::RecordingContext::Operation> out;
-    for (const auto& op : rec.operations())
-        if (op.op == Op::fill || op.op == Op::stroke) out.push_back(op);
-    return out;
-}
-
-void expectRectNear(const gfx::Rect& actual, const gfx::Rect& expected, double tolerance) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << actual;
-    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << actual;
-    EXPECT_NEAR(actual.maxX(), expected.maxX(), tolerance) << actual;
-    EXPECT_NEAR(actual.maxY(), expected.maxY(), tolerance) << actual;
-}
-
-class MetadataGlyphs : public testing::Test {
+class MetadataGlyphs : public CatalogColoursTest {
 protected:
-    void SetUp() override { gfx::ColorCatalog::shared().set("Orange", kOrange); }
-    void TearDown() override { gfx::ColorCatalog::shared().reset(); }
+    MetadataGlyphs() : CatalogColoursTest({{"Orange", kOrange}}) {}
+
+    // A glyph in the 32 × 32 frame at 4x, read in frame units through its transform.
+    static Rendering render(const FrameRoutine& draw) {
+        return {renderIcon({32, 32}, 4, draw), {1.44, 1.44}, 0.9};
+    }
 };
 
 TEST_F(MetadataGlyphs, ShrinkThenMoveByTheWidthAndLeaveTheTransform) {
@@ -81,7 +61,7 @@ TEST_F(MetadataGlyphs, ShrinkThenMoveByTheWidthAndLeaveTheTransform) {
     for (const Glyph& glyph : orangeGlyphs()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(glyph.name) + " in " + testing::PrintToString(c.frame));
-            auto rec = record([&] { glyph.draw(c.frame); });
+            auto rec = record(glyph.draw, c.frame);
             const auto& ops = rec->operations();
             ASSERT_GE(ops.size(), 3u);
             EXPECT_EQ(ops[0].op, Op::scale);
@@ -121,7 +101,7 @@ TEST_F(MetadataGlyphs, ApertureRingLandsWhereTheTransformPutsIt) {
         const auto strokes = rec->operations(Op::stroke);
         ASSERT_EQ(strokes.size(), 1u);
         EXPECT_EQ(strokes[0].path.bounds(), c.ring);
-        expectRectNear(strokes[0].devicePath.bounds(), c.deviceRing, 1e-9);
+        expectEdgesNear(strokes[0].devicePath.bounds(), c.deviceRing, 1e-9);
         // The line width applies in the scaled space: 1.5 strokes 1.35 wide.
         EXPECT_EQ(strokes[0].lineWidth, 1.5);
         EXPECT_DOUBLE_EQ(strokes[0].lineWidth * strokes[0].ctm.a, 1.35);
@@ -182,7 +162,7 @@ TEST_F(MetadataGlyphs, LayersArePaintedInOrderWithTheirPaints) {
     for (const Case& c : cases) {
         const Glyph& glyph = orangeGlyphs()[c.glyph];
         SCOPED_TRACE(glyph.name);
-        auto rec = record([&] { glyph.draw(kFrame); });
+        auto rec = record(glyph.draw, kFrame);
         const auto painted = paints(*rec);
         ASSERT_EQ(painted.size(), c.paints.size());
         for (std::size_t i = 0; i < painted.size(); ++i) {
@@ -263,7 +243,7 @@ TEST_F(MetadataGlyphs, OutlinesHaveTheirBoxesAndSymmetries) {
         SCOPED_TRACE(std::string(orangeGlyphs()[c.glyph].name) + " layer " +
                      std::to_string(c.layer));
         auto rec = record([&] { orangeGlyphs()[c.glyph].draw(kFrame); });
-        expectRectNear(paints(*rec).at(c.layer).path.bounds(), c.box, 0.01);
+        expectEdgesNear(paints(*rec).at(c.layer).path.bounds(), c.box, 0.01);
     }
 
     // Aperture: a half turn about the centre maps the iris onto itself, and focal length is
@@ -313,12 +293,8 @@ TEST_F(MetadataGlyphs, IrisHasAnOpeningAndSlotsThatStopShortOfTheRim) {
 }
 
 TEST_F(MetadataGlyphs, MercuryFillsAsOneShape) {
-    const gfx::Bitmap image =
-        gfx::renderImage({32, 32}, 4, false, [&] { drawWhiteBalanceIcon(kFrame, 1.5); });
-    // Frame units to image points through the glyph's transform.
-    auto probe = [&](double x, double y) {
-        return image.pixelAtPoint({0.9 * x + 1.44, 0.9 * y + 1.44});
-    };
+    const Rendering image = render([](const gfx::Rect& f) { drawWhiteBalanceIcon(f, 1.5); });
+    auto probe = [&](double x, double y) { return image.at(x, y); };
     // Where the column enters the disc, the column above it, the disc, and the clear tube beside
     // the column.
     for (gfx::Point p : {gfx::Point{16, 18}, gfx::Point{16, 19.5}, gfx::Point{16, 12},
@@ -331,11 +307,8 @@ TEST_F(MetadataGlyphs, MercuryFillsAsOneShape) {
 }
 
 TEST_F(MetadataGlyphs, MarksHaveRoundEnds) {
-    const gfx::Bitmap image =
-        gfx::renderImage({32, 32}, 4, false, [&] { drawDurationIcon(kFrame, 1.5, 1.0); });
-    auto probe = [&](double x, double y) {
-        return image.pixelAtPoint({0.9 * x + 1.44, 0.9 * y + 1.44}).a;
-    };
+    const Rendering image = render([](const gfx::Rect& f) { drawDurationIcon(f, 1.5, 1.0); });
+    auto probe = [&](double x, double y) { return image.at(x, y).a; };
     // The hand ends at 24.5 and the crown starts at 2.5: a round end reaches on by half the
     // width (0.75 in frame units) on the mark's line, but not across its corners.
     EXPECT_GT(probe(16, 24.5 + 0.45), 200);
@@ -345,14 +318,12 @@ TEST_F(MetadataGlyphs, MarksHaveRoundEnds) {
 }
 
 TEST_F(MetadataGlyphs, MissingOrangeOrContextDrawsNothing) {
-    gfx::ColorCatalog::shared().remove("Orange");
     for (const Glyph& glyph : orangeGlyphs()) {
         SCOPED_TRACE(glyph.name);
-        auto rec = record([&] { glyph.draw(kFrame); });
+        auto rec = recordWithout("Orange", [&] { glyph.draw(kFrame); });
         // Not even the transform: the routine gives up before it.
         EXPECT_TRUE(rec->operations().empty());
     }
-    gfx::ColorCatalog::shared().set("Orange", kOrange);
     for (const Glyph& glyph : orangeGlyphs()) glyph.draw(kFrame);
     drawVideoPlayButton(kFrame);
     EXPECT_EQ(gfx::currentContext(), nullptr);
@@ -360,7 +331,7 @@ TEST_F(MetadataGlyphs, MissingOrangeOrContextDrawsNothing) {
 
 TEST_F(MetadataGlyphs, PlayGlyphIsADiscWithATriangleCutOut) {
     const gfx::Rect button{-1, -1, 74, 74};
-    auto rec = record([&] { drawVideoPlayButton(button); });
+    auto rec = record(drawVideoPlayButton, button);
     const auto& ops = rec->operations();
     const auto fills = rec->operations(Op::fill);
     ASSERT_EQ(fills.size(), 1u);
@@ -369,11 +340,11 @@ TEST_F(MetadataGlyphs, PlayGlyphIsADiscWithATriangleCutOut) {
     EXPECT_TRUE(rec->operations(Op::stroke).empty());
     for (const auto& op : ops) EXPECT_TRUE(op.ctm.isIdentity());
     // The disc reaches to within 0.03 of the 72-point image's edges.
-    expectRectNear(fills[0].path.bounds(), {0, 0, 72, 72}, 0.03);
+    expectEdgesNear(fills[0].path.bounds(), {0, 0, 72, 72}, 0.03);
     EXPECT_EQ(fills[0].path.subpathCount(), 2u);
 
     // In its design frame the triangle spans x 24 to 56 and y 16 to 56.
-    auto design = record([&] { drawVideoPlayButton({0, 0, 72, 72}); });
+    auto design = record(drawVideoPlayButton, {0, 0, 72, 72});
     const gfx::Path cut = design->operations(Op::fill).at(0).path;
     EXPECT_FALSE(cut.contains({24.2, 36}));
     EXPECT_TRUE(cut.contains({23.8, 36}));
@@ -385,7 +356,7 @@ TEST_F(MetadataGlyphs, PlayGlyphIsADiscWithATriangleCutOut) {
 
     // Rendered as the photo page renders it: only the triangle and the corners stay clear.
     const gfx::Bitmap image =
-        gfx::renderImage({72, 72}, 2, false, [&] { drawVideoPlayButton(button); });
+        renderIcon({72, 72}, 2, [&](const gfx::Rect&) { drawVideoPlayButton(button); });
     for (gfx::Point p : {gfx::Point{0.6, 36}, gfx::Point{36, 71.4}, gfx::Point{20, 36},
                          gfx::Point{60, 36}, gfx::Point{36, 10}}) {
         const gfx::RGBA8 px = image.pixelAtPoint(p);
@@ -398,16 +369,7 @@ TEST_F(MetadataGlyphs, PlayGlyphIsADiscWithATriangleCutOut) {
 }
 
 TEST_F(MetadataGlyphs, WritesTheGlyphsAt3x) {
-    const std::filesystem::path folder = ORVELA_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(folder);
-    for (const artwork::IconEntry& icon : artwork::metadataGlyphIcons()) {
-        const gfx::Bitmap image = gfx::renderImage(icon.designSize, 3, false, [&] {
-            icon.draw({0, 0, icon.designSize.width, icon.designSize.height});
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(folder / ("metadata-glyph-" + icon.name + "@3x.png"), &error))
-            << error;
-    }
+    writeIconImages("metadata-glyphs", artwork::metadataGlyphIcons(), std::nullopt);
     EXPECT_EQ(artwork::metadataGlyphIcons().size(), 7u);
 }
 

@@ -1,30 +1,26 @@
 #include "artwork/QuickSettingsDrawerIcons.h"
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
+using namespace icon_test;
 using gfx::Color;
 using gfx::Path;
 using gfx::PathElementType;
 using gfx::Point;
 using gfx::Rect;
-using Op = gfx::RecordingContext::Op;
 using Routine = void (*)(const Rect&, double);
 
-const Color kWhite{1, 1, 1, 1};
+const Color kWhite = Color::white();
 
 struct Named {
     const char* name;
@@ -40,42 +36,26 @@ const Named kRoutines[] = {
     {"drawPreviewButtonQuestionMarkIcon", drawPreviewButtonQuestionMarkIcon},
 };
 
-std::shared_ptr<gfx::RecordingContext> record(Routine draw, const Rect& frame, double lineWidth) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw(frame, lineWidth);
-    return rec;
+// The recording of a routine given a frame and a line width.
+std::shared_ptr<gfx::RecordingContext> recordWith(Routine draw, const Rect& frame,
+                                                  double lineWidth) {
+    return record(artwork::withLineWidth(draw, lineWidth), frame);
 }
 
-void expectRectNear(const Rect& actual, const Rect& expected, double tolerance = 1e-6) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.width(), expected.width(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.height(), expected.height(), tolerance) << actual << " vs " << expected;
+// The picture of a routine drawn into a 40 x 40 owner at 3x, the box at its origin, read through
+// the pre-transform of scale 0.9, then translate 0.05 · 40: a point p lands at 0.9 · (p + 2).
+Rendering render(Routine draw) {
+    return {renderIcon({40, 40}, 3, artwork::withLineWidth(draw, 2)), {1.8, 1.8}, 0.9};
 }
 
-void expectPointNear(Point actual, Point expected, double tolerance = 1e-6) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
-// The picture of a routine drawn into a 40 x 40 owner at 3x, the box at its origin.
-gfx::Bitmap render(Routine draw, double lineWidth = 2) {
-    return gfx::renderImage({40, 40}, 3, false, [&] { draw({0, 0, 40, 40}, lineWidth); });
-}
-
-// Alpha of the owner's pixel under a point of the routine's own coordinates (before the
-// pre-transform of scale 0.9, then translate 0.05 · 40).
-int alphaAt(const gfx::Bitmap& image, Point p) {
-    return image.pixelAtPoint({0.9 * (p.x + 2), 0.9 * (p.y + 2)}).a;
-}
+int alphaAt(const Rendering& image, Point p) { return image.at(p).a; }
 
 TEST(QuickSettingsDrawerIcons, EveryRoutineScalesThenTranslatesByTheWidthAndLeavesItInWhite) {
     // A frame that is neither square nor at the origin: the width feeds both offsets.
     const Rect frame{3, 5, 40, 60};
     for (const Named& routine : kRoutines) {
         SCOPED_TRACE(routine.name);
-        const auto rec = record(routine.draw, frame, 2);
+        const auto rec = recordWith(routine.draw, frame, 2);
         const auto& ops = rec->operations();
         ASSERT_GE(ops.size(), 3u);
         EXPECT_EQ(ops[0].op, Op::scale);
@@ -103,19 +83,14 @@ TEST(QuickSettingsDrawerIcons, StripAndPreviewTwinsRecordTheSameDrawing) {
     const Rect frame{0.5, 0, 40, 40};
     for (std::size_t i = 0; i < std::size(kRoutines); i += 2) {
         SCOPED_TRACE(kRoutines[i].name);
-        const auto strip = record(kRoutines[i].draw, frame, 2);
-        const auto preview = record(kRoutines[i + 1].draw, frame, 2);
-        ASSERT_EQ(strip->operations().size(), preview->operations().size());
-        for (std::size_t k = 0; k < strip->operations().size(); ++k) {
-            EXPECT_EQ(strip->operations()[k].op, preview->operations()[k].op);
-            EXPECT_EQ(strip->operations()[k].path, preview->operations()[k].path);
-        }
+        expectSameDrawing(*recordWith(kRoutines[i].draw, frame, 2),
+                          *recordWith(kRoutines[i + 1].draw, frame, 2));
     }
 }
 
 TEST(QuickSettingsDrawerIcons, CogWheelFiguresInTheOwnersBox) {
     // An odd line width shows which strokes take the argument: the hub ring does, the spokes don't.
-    const auto rec = record(drawPreviewButtonSettingsIcon, {0, 0, 40, 40}, 3.5);
+    const auto rec = recordWith(drawPreviewButtonSettingsIcon, {0, 0, 40, 40}, 3.5);
     const auto strokes = rec->operations(Op::stroke);
     const auto fills = rec->operations(Op::fill);
     ASSERT_EQ(strokes.size(), 2u);
@@ -145,13 +120,8 @@ TEST(QuickSettingsDrawerIcons, CogWheelFiguresInTheOwnersBox) {
     // After 20 periods the outline is back at its start.
     expectPointNear(body.elements()[80].endPoint(), body.elements()[0].endPoint(), 1e-3);
     // The hole: radius 0.34615 · 26 ≈ 9 about (20, 20).
-    Path hole;
-    for (std::size_t i = 82; i < body.elements().size(); ++i) {
-        const auto& e = body.elements()[i];
-        if (e.type == PathElementType::moveTo) hole.moveTo(e.points[0]);
-        if (e.type == PathElementType::curveTo) hole.curveTo(e.points[2], e.points[0], e.points[1]);
-    }
-    expectRectNear(hole.bounds(), {20 - 8.9999, 20 - 8.9999, 17.9998, 17.9998}, 1e-3);
+    expectRectNear(subpaths(body).at(1).bounds(), {20 - 8.9999, 20 - 8.9999, 17.9998, 17.9998},
+                   1e-3);
 
     const Path& hub = strokes[1].path;
     EXPECT_EQ(hub.lineWidth, 3.5);
@@ -160,7 +130,7 @@ TEST(QuickSettingsDrawerIcons, CogWheelFiguresInTheOwnersBox) {
 }
 
 TEST(QuickSettingsDrawerIcons, CogWheelLeavesTheHoleAndTheGapsBetweenTeethOpen) {
-    const gfx::Bitmap image = render(drawPreviewButtonSettingsIcon);
+    const Rendering image = render(drawPreviewButtonSettingsIcon);
     EXPECT_EQ(alphaAt(image, {20, 20}), 255);          // centre dot
     EXPECT_EQ(alphaAt(image, {26.5, 20}), 0);          // inside the hole, between hub and rim
     EXPECT_EQ(alphaAt(image, {20, 27.5}), 0);
@@ -180,7 +150,7 @@ TEST(QuickSettingsDrawerIcons, CrossBandSnapsAndItsBarsEndRound) {
     const Case cases[] = {{40, 14, 26}, {30, 11, 20}, {44, 15, 29}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
-        const auto rec = record(drawControlStripCloseIcon, {0, 0, c.side, c.side}, 2.5);
+        const auto rec = recordWith(drawControlStripCloseIcon, {0, 0, c.side, c.side}, 2.5);
         const auto strokes = rec->operations(Op::stroke);
         ASSERT_EQ(strokes.size(), 2u);
         const Point firstBar[] = {{c.low, c.low}, {c.high, c.high}, {c.low, c.low}};
@@ -197,7 +167,7 @@ TEST(QuickSettingsDrawerIcons, CrossBandSnapsAndItsBarsEndRound) {
     }
 
     // Past each corner along the bar lies the round end (radius 1), not a flat one.
-    const gfx::Bitmap image = render(drawPreviewButtonCloseIcon);
+    const Rendering image = render(drawPreviewButtonCloseIcon);
     EXPECT_EQ(alphaAt(image, {20, 20}), 255);
     EXPECT_GT(alphaAt(image, {13.6, 13.6}), 128);
     EXPECT_GT(alphaAt(image, {26.4, 13.6}), 128);
@@ -207,7 +177,7 @@ TEST(QuickSettingsDrawerIcons, CrossBandSnapsAndItsBarsEndRound) {
 }
 
 TEST(QuickSettingsDrawerIcons, QuestionMarkGroupHookAndDot) {
-    const auto rec = record(drawPreviewButtonQuestionMarkIcon, {0, 0, 40, 40}, 3);
+    const auto rec = recordWith(drawPreviewButtonQuestionMarkIcon, {0, 0, 40, 40}, 3);
     const auto strokes = rec->operations(Op::stroke);
     const auto fills = rec->operations(Op::fill);
     ASSERT_EQ(strokes.size(), 1u);
@@ -229,14 +199,14 @@ TEST(QuickSettingsDrawerIcons, QuestionMarkGroupHookAndDot) {
     expectRectNear(fills[0].path.bounds(), {18.5, 26, 3, 3});
 
     // With the frame at x = 0.5 the half-point edges move by whole points, not half points.
-    const auto shifted = record(drawPreviewButtonQuestionMarkIcon, {0.5, 0, 40, 40}, 2);
+    const auto shifted = recordWith(drawPreviewButtonQuestionMarkIcon, {0.5, 0, 40, 40}, 2);
     expectPointNear(shifted->operations(Op::stroke)[0].path.elements()[0].endPoint(),
                     {17, 11.5 + 17.5 * 0.22041});
     expectRectNear(shifted->operations(Op::fill)[0].path.bounds(), {19, 26, 3, 3});
 }
 
 TEST(QuickSettingsDrawerIcons, NonSquareFrameMakesTheCogWheelElliptic) {
-    const auto rec = record(drawControlStripSettingsIcon, {0, 0, 40, 60}, 2);
+    const auto rec = recordWith(drawControlStripSettingsIcon, {0, 0, 40, 60}, 2);
     // G: x from 7 to 33, y from floor(10.5 + 0.5) = 11 to floor(49.5 + 0.5) = 50.
     expectRectNear(rec->operations(Op::fill)[0].path.bounds(), {7, 11, 26, 39}, 0.03);
     const Rect hub = rec->operations(Op::stroke)[1].path.bounds();
@@ -258,31 +228,14 @@ TEST(QuickSettingsDrawerIcons, FamilyTableListsEveryRoutine) {
         EXPECT_EQ(icons[i].name, kRoutines[i].name);
         EXPECT_EQ(icons[i].designSize, (gfx::Size{40, 40}));
         // The table passes the owners' line width of 2.
-        const auto expected = record(kRoutines[i].draw, {0, 0, 40, 40}, 2);
-        auto rec = std::make_shared<gfx::RecordingContext>();
-        {
-            gfx::ContextScope scope(rec);
-            icons[i].draw({0, 0, 40, 40});
-        }
-        ASSERT_EQ(rec->operations().size(), expected->operations().size());
-        for (std::size_t k = 0; k < rec->operations().size(); ++k)
-            EXPECT_EQ(rec->operations()[k].path, expected->operations()[k].path);
+        expectSameDrawing(*record(icons[i].draw, {0, 0, 40, 40}),
+                          *recordWith(kRoutines[i].draw, {0, 0, 40, 40}, 2));
     }
 }
 
 TEST(QuickSettingsDrawerIcons, WritesEachIconAt3x) {
-    const std::filesystem::path dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "QuickSettingsDrawerIcons";
-    std::filesystem::create_directories(dir);
-    for (const auto& icon : artwork::quickSettingsDrawerIcons()) {
-        const gfx::Bitmap image = gfx::renderImage(icon.designSize, 3, true, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor({0.12, 0.12, 0.14, 1});
-            ctx->fillRect({0, 0, icon.designSize.width, icon.designSize.height});
-            icon.draw({0, 0, icon.designSize.width, icon.designSize.height});
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / (icon.name + ".png"), &error)) << error;
-    }
+    writeIconImages("quick-settings-drawer-icons", artwork::quickSettingsDrawerIcons(),
+                    kSheetGround);
 }
 
 }  // namespace

@@ -1,28 +1,24 @@
 #include "artwork/WhiteBalanceLightSourceIcons.h"
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/ColorCatalog.h"
-#include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace icon_test;
 using gfx::Color;
 using gfx::Path;
 using gfx::PathElementType;
 using gfx::Point;
 using gfx::Rect;
-using Op = gfx::RecordingContext::Op;
 using Routine = void (*)(const Rect&);
 
 struct Twins {
@@ -38,56 +34,6 @@ const Twins kTwins[] = {
     {"daylight", drawControlStripWhiteBalanceDaylightIcon, drawPreviewButtonWhiteBalanceDaylightIcon, false},
     {"cloudy", drawControlStripWhiteBalanceCloudyIcon, drawPreviewButtonWhiteBalanceCloudyIcon, false},
     {"shade", drawControlStripWhiteBalanceShadeIcon, drawPreviewButtonWhiteBalanceShadeIcon, false},
-};
-
-std::shared_ptr<gfx::RecordingContext> record(Routine draw, const Rect& frame) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw(frame);
-    return rec;
-}
-
-void expectRectNear(const Rect& actual, const Rect& expected, double tolerance = 1e-6) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.width(), expected.width(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.height(), expected.height(), tolerance) << actual << " vs " << expected;
-}
-
-void expectPointNear(Point actual, Point expected, double tolerance = 1e-6) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
-// The painted shapes of a recording in order, with how each was painted.
-struct Painted {
-    Op op;
-    Path path;
-};
-
-std::vector<Painted> painted(const gfx::RecordingContext& rec) {
-    std::vector<Painted> out;
-    for (const auto& op : rec.operations())
-        if (op.op == Op::fill || op.op == Op::stroke) out.push_back({op.op, op.path});
-    return out;
-}
-
-// Takes a colour out of the catalogue for the life of the guard.
-class WithoutCatalogColor {
-public:
-    explicit WithoutCatalogColor(std::string name)
-        : name_(std::move(name)), saved_(gfx::ColorCatalog::shared().find(name_)) {
-        gfx::ColorCatalog::shared().remove(name_);
-    }
-    ~WithoutCatalogColor() {
-        if (saved_) gfx::ColorCatalog::shared().set(name_, *saved_);
-    }
-    WithoutCatalogColor(const WithoutCatalogColor&) = delete;
-    WithoutCatalogColor& operator=(const WithoutCatalogColor&) = delete;
-
-private:
-    std::string name_;
-    std::optional<Color> saved_;
 };
 
 TEST(WhiteBalanceLightSourceIcons, TwinsScaleThenTranslateAndPaintTheSameShapesInOrange) {
@@ -116,12 +62,7 @@ TEST(WhiteBalanceLightSourceIcons, TwinsScaleThenTranslateAndPaintTheSameShapesI
             }
             EXPECT_EQ(rec->fillColor(), orange->resolved());
         }
-        const auto a = painted(*strip), b = painted(*preview);
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i].op, b[i].op);
-            EXPECT_EQ(a[i].path, b[i].path);
-        }
+        expectSameDrawing(*strip, *preview);
     }
 }
 
@@ -166,7 +107,7 @@ TEST(WhiteBalanceLightSourceIcons, ShapeFiguresInTheOwnersBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         const auto rec = record(c.draw, box);
-        const auto shapes = painted(*rec);
+        const auto shapes = paints(*rec);
         ASSERT_EQ(shapes.size(), c.shapes.size());
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             SCOPED_TRACE(i);
@@ -182,7 +123,7 @@ TEST(WhiteBalanceLightSourceIcons, StrokeStylesAndOutlines) {
     const Rect box{0, 0, 40, 40};
 
     // Tungsten: the base rounds only its top corners; the glass is one closed outline.
-    const auto tungsten = painted(*record(drawControlStripWhiteBalanceTungstenIcon, box));
+    const auto tungsten = paints(*record(drawControlStripWhiteBalanceTungstenIcon, box));
     const Path& base = tungsten[0].path;
     EXPECT_TRUE(base.contains({17.2, 11.8}));    // bottom-left corner square
     EXPECT_FALSE(base.contains({17.2, 8.2}));    // top-left corner rounded away
@@ -192,12 +133,12 @@ TEST(WhiteBalanceLightSourceIcons, StrokeStylesAndOutlines) {
     expectPointNear(glass.elements()[0].endPoint(), {12.5 + 15 * 0.7, 14});
 
     // Fluorescent: the legs turn back on themselves, so round joins show at their feet.
-    const auto fluorescent = painted(*record(drawControlStripWhiteBalanceFlourescentIcon, box));
+    const auto fluorescent = paints(*record(drawControlStripWhiteBalanceFlourescentIcon, box));
     EXPECT_EQ(fluorescent[2].path.lineJoinStyle, gfx::LineJoin::round);
     EXPECT_EQ(fluorescent[2].path.lineCapStyle, gfx::LineCap::butt);
 
     // Daylight: eight closed rays with round joins, a top ray from 5/12 to 1/2 of G from centre.
-    const auto daylight = painted(*record(drawControlStripWhiteBalanceDaylightIcon, box));
+    const auto daylight = paints(*record(drawControlStripWhiteBalanceDaylightIcon, box));
     const Path& rays = daylight[2].path;
     EXPECT_EQ(rays.subpathCount(), 8u);
     EXPECT_EQ(rays.lineJoinStyle, gfx::LineJoin::round);
@@ -205,7 +146,7 @@ TEST(WhiteBalanceLightSourceIcons, StrokeStylesAndOutlines) {
     expectPointNear(rays.elements()[1].endPoint(), {20, 9});
 
     // Shade: roof and walls are open subpaths, stroked with round caps and joins.
-    const auto shade = painted(*record(drawControlStripWhiteBalanceShadeIcon, box));
+    const auto shade = paints(*record(drawControlStripWhiteBalanceShadeIcon, box));
     const Path& house = shade[1].path;
     EXPECT_EQ(house.subpathCount(), 2u);
     EXPECT_EQ(house.lineCapStyle, gfx::LineCap::round);
@@ -217,27 +158,25 @@ TEST(WhiteBalanceLightSourceIcons, StrokeStylesAndOutlines) {
 
 TEST(WhiteBalanceLightSourceIcons, SnappingStepsInWholePoints) {
     // 44 x 44: the sun's group grows to 24 x 24 while its disc stays 10 x 10.
-    const auto sun = painted(*record(drawControlStripWhiteBalanceDaylightIcon, {0, 0, 44, 44}));
+    const auto sun = paints(*record(drawControlStripWhiteBalanceDaylightIcon, {0, 0, 44, 44}));
     expectRectNear(sun[0].path.bounds(), {17, 17, 10, 10});
     expectRectNear(sun[2].path.bounds(), {10, 10, 24, 24});
     // A box at x = 0.5 puts the tungsten's half-point edges on whole points.
-    const auto bulb = painted(*record(drawControlStripWhiteBalanceTungstenIcon, {0.5, 0, 40, 40}));
+    const auto bulb = paints(*record(drawControlStripWhiteBalanceTungstenIcon, {0.5, 0, 40, 40}));
     expectRectNear(bulb[0].path.bounds(), {17.5, 8, 6, 4});
 }
 
 // Pixel probes at 3x: a point p of the routine lands at 0.9 · (p + 2) in the owner.
 class LightSourcePixels : public ::testing::Test {
 protected:
-    static gfx::Bitmap render(Routine draw) {
-        return gfx::renderImage({40, 40}, 3, false, [&] { draw({0, 0, 40, 40}); });
+    static Rendering render(Routine draw) {
+        return {renderIcon({40, 40}, 3, draw), {1.8, 1.8}, 0.9};
     }
-    static int alphaAt(const gfx::Bitmap& image, Point p) {
-        return image.pixelAtPoint({0.9 * (p.x + 2), 0.9 * (p.y + 2)}).a;
-    }
+    static int alphaAt(const Rendering& image, Point p) { return image.at(p).a; }
 };
 
 TEST_F(LightSourcePixels, TungstenFilamentAndBandStayOpen) {
-    const gfx::Bitmap image = render(drawPreviewButtonWhiteBalanceTungstenIcon);
+    const Rendering image = render(drawPreviewButtonWhiteBalanceTungstenIcon);
     // G is (12.5, 8, 15, 24).
     EXPECT_EQ(alphaAt(image, {20, 10}), 255);     // base
     EXPECT_EQ(alphaAt(image, {20, 13}), 0);       // band between base and neck
@@ -250,7 +189,7 @@ TEST_F(LightSourcePixels, TungstenFilamentAndBandStayOpen) {
 }
 
 TEST_F(LightSourcePixels, ShadeDoorwayIsOpenAndSlopesEndRound) {
-    const gfx::Bitmap image = render(drawPreviewButtonWhiteBalanceShadeIcon);
+    const Rendering image = render(drawPreviewButtonWhiteBalanceShadeIcon);
     // G is (8, 11, 27, 19).
     EXPECT_EQ(alphaAt(image, {17, 25}), 0);       // doorway
     EXPECT_EQ(alphaAt(image, {17, 16}), 255);     // roof
@@ -260,7 +199,7 @@ TEST_F(LightSourcePixels, ShadeDoorwayIsOpenAndSlopesEndRound) {
 }
 
 TEST_F(LightSourcePixels, FluorescentLegsEndRound) {
-    const gfx::Bitmap image = render(drawPreviewButtonWhiteBalanceFlourescentIcon);
+    const Rendering image = render(drawPreviewButtonWhiteBalanceFlourescentIcon);
     // Legs at x 17.5 and 22.5 down to y 31; the turn-back rounds them 1 point further.
     EXPECT_EQ(alphaAt(image, {17.5, 30}), 255);
     EXPECT_GT(alphaAt(image, {17.5, 31.5}), 128);
@@ -269,7 +208,7 @@ TEST_F(LightSourcePixels, FluorescentLegsEndRound) {
 }
 
 TEST_F(LightSourcePixels, SunRaysStandApartFromTheDisc) {
-    const gfx::Bitmap image = render(drawPreviewButtonWhiteBalanceDaylightIcon);
+    const Rendering image = render(drawPreviewButtonWhiteBalanceDaylightIcon);
     EXPECT_EQ(alphaAt(image, {20, 20}), 255);     // disc
     EXPECT_EQ(alphaAt(image, {20, 12.5}), 0);     // between the disc and the top ray
     EXPECT_EQ(alphaAt(image, {20, 9.9}), 255);    // top ray
@@ -302,32 +241,14 @@ TEST(WhiteBalanceLightSourceIcons, FamilyTableListsEveryRoutine) {
         EXPECT_EQ(icons[i].designSize, (gfx::Size{40, 40}));
         const Twins& twins = kTwins[i / 2];
         const Routine direct = i % 2 == 0 ? twins.strip : twins.preview;
-        auto fromTable = std::make_shared<gfx::RecordingContext>();
-        {
-            gfx::ContextScope scope(fromTable);
-            icons[i].draw({0, 0, 40, 40});
-        }
-        const auto expected = painted(*record(direct, {0, 0, 40, 40}));
-        const auto actual = painted(*fromTable);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t k = 0; k < actual.size(); ++k) EXPECT_EQ(actual[k].path, expected[k].path);
+        expectSameDrawing(*record(icons[i].draw, {0, 0, 40, 40}), *record(direct, {0, 0, 40, 40}));
         EXPECT_EQ(icons[i].name.find(i % 2 == 0 ? "drawControlStrip" : "drawPreviewButton"), 0u);
     }
 }
 
 TEST(WhiteBalanceLightSourceIcons, WritesEachIconAt3x) {
-    const std::filesystem::path dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "WhiteBalanceLightSourceIcons";
-    std::filesystem::create_directories(dir);
-    for (const auto& icon : artwork::whiteBalanceLightSourceIcons()) {
-        const gfx::Bitmap image = gfx::renderImage(icon.designSize, 3, true, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor({0.12, 0.12, 0.14, 1});
-            ctx->fillRect({0, 0, icon.designSize.width, icon.designSize.height});
-            icon.draw({0, 0, icon.designSize.width, icon.designSize.height});
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / (icon.name + ".png"), &error)) << error;
-    }
+    writeIconImages("white-balance-light-source-icons", artwork::whiteBalanceLightSourceIcons(),
+                    kSheetGround);
 }
 
 }  // namespace

@@ -1,74 +1,31 @@
 #include "artwork/WhiteBalancePickerIcons.h"
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/ColorCatalog.h"
-#include "platform/gfx/Context.h"
-#include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
-#include "platform/gfx/RecordingContext.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace {
 
+using namespace icon_test;
 using gfx::Color;
 using gfx::Path;
 using gfx::PathElementType;
 using gfx::Point;
 using gfx::Rect;
-using Op = gfx::RecordingContext::Op;
 
-const Color kWhite{1, 1, 1, 1};
-
-std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
-    auto rec = std::make_shared<gfx::RecordingContext>();
-    gfx::ContextScope scope(rec);
-    draw();
-    return rec;
-}
-
-void expectRectNear(const Rect& actual, const Rect& expected, double tolerance = 1e-6) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.width(), expected.width(), tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.height(), expected.height(), tolerance) << actual << " vs " << expected;
-}
-
-void expectPointNear(Point actual, Point expected, double tolerance = 1e-6) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
-// Takes a colour out of the catalogue for the life of the guard.
-class WithoutCatalogColor {
-public:
-    explicit WithoutCatalogColor(std::string name)
-        : name_(std::move(name)), saved_(gfx::ColorCatalog::shared().find(name_)) {
-        gfx::ColorCatalog::shared().remove(name_);
-    }
-    ~WithoutCatalogColor() {
-        if (saved_) gfx::ColorCatalog::shared().set(name_, *saved_);
-    }
-    WithoutCatalogColor(const WithoutCatalogColor&) = delete;
-    WithoutCatalogColor& operator=(const WithoutCatalogColor&) = delete;
-
-private:
-    std::string name_;
-    std::optional<Color> saved_;
-};
+const Color kWhite = Color::white();
 
 enum class Form { translateThenScale, scaleThenTranslate };
 
 struct TransformCase {
     const char* name;
-    std::function<void(const Rect&)> draw;
+    FrameRoutine draw;
     Form form;
     double scale;
     double tx, ty;       // the translation's arguments for the frame (3, 5, 40, 50)
@@ -77,7 +34,7 @@ struct TransformCase {
 
 std::vector<TransformCase> transformCases() {
     auto lw2 = [](void (*routine)(const Rect&, double)) {
-        return [routine](const Rect& frame) { routine(frame, 2); };
+        return artwork::withLineWidth(routine, 2);
     };
     const auto t = Form::translateThenScale;
     const auto s = Form::scaleThenTranslate;
@@ -105,7 +62,7 @@ TEST(WhiteBalancePickerIcons, PreTransformsSourcesOfWidthAndHeightAndColours) {
     ASSERT_TRUE(greyBright);
     for (const TransformCase& c : transformCases()) {
         SCOPED_TRACE(c.name);
-        const auto rec = record([&] { c.draw(frame); });
+        const auto rec = record(c.draw, frame);
         const auto& ops = rec->operations();
         ASSERT_GE(ops.size(), 3u);
         const auto& translate = c.form == Form::translateThenScale ? ops[0] : ops[1];
@@ -138,7 +95,7 @@ TEST(WhiteBalancePickerIcons, PresetsDialFiguresAndScaling) {
     for (const double side : {40.0, 80.0}) {
         SCOPED_TRACE(side);
         const double k = side / 40;  // every point is a free fraction of the frame
-        const auto rec = record([&] { drawPreviewButtonWhiteBalancePresetsIcon({0, 0, side, side}); });
+        const auto rec = record(drawPreviewButtonWhiteBalancePresetsIcon, {0, 0, side, side});
         const auto strokes = rec->operations(Op::stroke);
         const auto fills = rec->operations(Op::fill);
         ASSERT_EQ(strokes.size(), 1u);
@@ -159,23 +116,16 @@ TEST(WhiteBalancePickerIcons, PresetsDialFiguresAndScaling) {
         EXPECT_EQ(knob.subpathCount(), 2u);
         // Disc of radius 8 about (20, 21); the slot 2.5 wide from y 15 to 21.
         expectRectNear(knob.bounds(), {12 * k, 13 * k, 16 * k, 16 * k}, 1e-3 * k);
-        Path slot;
-        for (const auto& e : knob.elements()) {
-            if (e.type == PathElementType::closeSubpath) break;
-            if (e.type == PathElementType::moveTo) slot.moveTo(e.points[0]);
-            if (e.type == PathElementType::lineTo) slot.lineTo(e.points[0]);
-            if (e.type == PathElementType::curveTo) slot.curveTo(e.points[2], e.points[0], e.points[1]);
-        }
-        expectRectNear(slot.bounds(), {18.75 * k, 15 * k, 2.5 * k, 6 * k}, 1e-3 * k);
+        expectRectNear(subpaths(knob).at(0).bounds(), {18.75 * k, 15 * k, 2.5 * k, 6 * k},
+                       1e-3 * k);
     }
 }
 
 TEST(WhiteBalancePickerIcons, PresetsDialSlotIsAHoleInTheDiscAndTheRingIsOpenBelow) {
-    const gfx::Bitmap image = gfx::renderImage({40, 40}, 3, false, [] {
-        drawPreviewButtonWhiteBalancePresetsIcon({0, 0, 40, 40});
-    });
     // The preview dial lands at (5.6, 3.6) + 0.86 · p.
-    auto alphaAt = [&](Point p) { return image.pixelAtPoint({5.6 + 0.86 * p.x, 3.6 + 0.86 * p.y}).a; };
+    const Rendering image{renderIcon({40, 40}, 3, drawPreviewButtonWhiteBalancePresetsIcon),
+                          {5.6, 3.6}, 0.86};
+    auto alphaAt = [&](Point p) { return image.at(p).a; };
     EXPECT_EQ(alphaAt({20, 18}), 0);       // slot
     EXPECT_EQ(alphaAt({20, 25}), 255);     // disc below the slot
     EXPECT_EQ(alphaAt({15, 21}), 255);     // disc beside it
@@ -197,7 +147,7 @@ TEST(WhiteBalancePickerIcons, EyedropperKeepsItsSizeAndFollowsTheFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
-        const auto rec = record([&] { drawControlStripWhiteBalanceManualIcon(c.frame); });
+        const auto rec = record(drawControlStripWhiteBalanceManualIcon, c.frame);
         const auto& ops = rec->operations();
         const auto fills = rec->operations(Op::fill);
         const auto strokes = rec->operations(Op::stroke);
@@ -286,7 +236,7 @@ TEST(WhiteBalancePickerIcons, MissingGreyBrightStopsOnlyTheStripRoutinesThatUseI
     const Rect box{0, 0, 40, 40};
     for (const TransformCase& c : transformCases()) {
         SCOPED_TRACE(c.name);
-        const auto rec = record([&] { c.draw(box); });
+        const auto rec = record(c.draw, box);
         if (c.greyBright) {
             EXPECT_TRUE(rec->operations().empty());  // not even the pre-transform
         } else {
@@ -308,29 +258,15 @@ TEST(WhiteBalancePickerIcons, FamilyTableListsEveryRoutine) {
     for (std::size_t i = 0; i < icons.size(); ++i) {
         SCOPED_TRACE(icons[i].name);
         EXPECT_EQ(icons[i].designSize, (gfx::Size{40, 40}));
-        const auto fromTable = record([&] { icons[i].draw({0, 0, 40, 40}); });
-        const auto direct = record([&] { cases[i].draw({0, 0, 40, 40}); });
-        ASSERT_EQ(fromTable->operations().size(), direct->operations().size());
-        for (std::size_t k = 0; k < direct->operations().size(); ++k)
-            EXPECT_EQ(fromTable->operations()[k].path, direct->operations()[k].path);
+        expectSameDrawing(*record(icons[i].draw, {0, 0, 40, 40}),
+                          *record(cases[i].draw, {0, 0, 40, 40}));
     }
     EXPECT_EQ(icons.front().name, "drawControlStripWhiteBalancePresetsIcon");
     EXPECT_EQ(icons.back().name, "drawPreviewButtonManualWhiteBalanceCancelIcon");
 }
 
 TEST(WhiteBalancePickerIcons, WritesEachIconAt3x) {
-    const std::filesystem::path dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "WhiteBalancePickerIcons";
-    std::filesystem::create_directories(dir);
-    for (const auto& icon : artwork::whiteBalancePickerIcons()) {
-        const gfx::Bitmap image = gfx::renderImage(icon.designSize, 3, true, [&] {
-            auto ctx = gfx::currentContext();
-            ctx->setFillColor({0.12, 0.12, 0.14, 1});
-            ctx->fillRect({0, 0, icon.designSize.width, icon.designSize.height});
-            icon.draw({0, 0, icon.designSize.width, icon.designSize.height});
-        });
-        std::string error;
-        EXPECT_TRUE(image.writePNG(dir / (icon.name + ".png"), &error)) << error;
-    }
+    writeIconImages("white-balance-picker-icons", artwork::whiteBalancePickerIcons(), kSheetGround);
 }
 
 }  // namespace

@@ -88,21 +88,30 @@ TEST(DeviceProfile, ShippedProfilesCoverEachLayoutAndVersionGate) {
     struct Case {
         std::string name;
         device::Idiom idiom;
+        gfx::Size screen;
+        double scale;
+        gfx::EdgeInsets portraitInsets;
         bool notch;
         bool homeButton;
         bool notchedLayout;  // largest portrait inset of at least 38 points
         bool ultraResolution;
-        bool atLeast14_3, atLeast16, atLeast17, atLeast17_2;
+        bool atLeast14_3, atLeast16, atLeast17, atLeast17_2, atLeast18;
     };
     const Case cases[] = {
-        {"phone-notched", device::Idiom::phone, true, false, true, true, true, true, true, true},
-        {"phone-classic", device::Idiom::phone, false, true, false, false, true, false, false, false},
-        {"tablet", device::Idiom::pad, false, false, false, false, true, true, true, false},
+        {"phone-notched", device::Idiom::phone, {390, 844}, 3, {47, 0, 34, 0},
+         true, false, true, true, true, true, true, true, true},
+        {"phone-classic", device::Idiom::phone, {414, 736}, 3, {20, 0, 0, 0},
+         false, true, false, false, true, false, false, false, false},
+        {"tablet", device::Idiom::pad, {1024, 1366}, 2, {24, 0, 20, 0},
+         false, false, false, false, true, true, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto profile = DeviceProfile::load(c.name);
         EXPECT_EQ(profile.idiom, c.idiom);
+        EXPECT_EQ(profile.screenSize, c.screen);
+        EXPECT_EQ(profile.screenScale, c.scale);
+        EXPECT_EQ(profile.safeAreaInsets(1), c.portraitInsets);
         EXPECT_EQ(profile.hasNotch, c.notch);
         EXPECT_EQ(profile.hasHomeButton, c.homeButton);
         EXPECT_EQ(largestInset(profile.safeAreaInsets(1)) >= 38, c.notchedLayout);
@@ -111,12 +120,13 @@ TEST(DeviceProfile, ShippedProfilesCoverEachLayoutAndVersionGate) {
         EXPECT_EQ(profile.systemVersion.isAtLeast(16), c.atLeast16);
         EXPECT_EQ(profile.systemVersion.isAtLeast(17), c.atLeast17);
         EXPECT_EQ(profile.systemVersion.isAtLeast(17, 2), c.atLeast17_2);
+        EXPECT_EQ(profile.systemVersion.isAtLeast(18), c.atLeast18);
     }
 }
 
 TEST(DeviceProfile, NotchedPhoneHasEveryLensChoice) {
     const auto profile = DeviceProfile::load("phone-notched");
-    EXPECT_TRUE(profile.systemVersion >= SystemVersion(17, 4));
+    EXPECT_TRUE(profile.systemVersion >= SystemVersion(18));
     for (const auto t : {type::ultraWide, type::wideAngle, type::telephoto, type::triple,
                          type::dualWide, type::dual}) {
         EXPECT_NE(profile.camera(t, CameraPosition::back), nullptr) << t;
@@ -133,12 +143,33 @@ TEST(DeviceProfile, NotchedPhoneHasEveryLensChoice) {
     EXPECT_EQ(photo.supportedMaxPhotoDimensions.back(), (device::PixelDimensions{8064, 6048}));
     EXPECT_EQ(photo.secondaryNativeResolutionZoomFactors, std::vector<double>{2.0});
 
-    const auto* front = profile.camera(type::trueDepth, CameraPosition::front);
-    ASSERT_NE(front, nullptr);
-    EXPECT_TRUE(std::all_of(front->formats.begin(), front->formats.end(),
-                            [](const device::CameraFormat& f) { return f.supportsDepthData; }));
+    // Depth comes from the front depth camera and the virtual back cameras, each format offering a
+    // 16-bit disparity map; the single lenses have none.
+    for (const auto& camera : profile.cameras) {
+        SCOPED_TRACE(camera.uniqueID);
+        const bool depthCapable = camera.deviceType == type::trueDepth || camera.isVirtualDevice();
+        for (const auto& format : camera.formats) {
+            EXPECT_EQ(format.supportsDepthData, depthCapable);
+            EXPECT_EQ(!format.supportedDepthDataFormats.empty(), depthCapable);
+            EXPECT_EQ(std::any_of(format.supportedDepthDataFormats.begin(), format.supportedDepthDataFormats.end(),
+                                  [](const device::DepthDataFormat& d) { return d.mediaSubType == "hdis"; }),
+                      depthCapable);
+        }
+    }
+    EXPECT_NE(profile.camera(type::trueDepth, CameraPosition::front), nullptr);
     EXPECT_TRUE(profile.hasMotionSensors && profile.hasLocationServices && profile.isWatchPaired);
-    EXPECT_EQ(profile.screenPixelSize(), (gfx::Size{1179, 2556}));
+    EXPECT_EQ(profile.screenPixelSize(), (gfx::Size{1170, 2532}));
+}
+
+TEST(DeviceProfile, ClassicPhoneHasOneLensEachSide) {
+    const auto profile = DeviceProfile::load("phone-classic");
+    ASSERT_EQ(profile.cameras.size(), 2u);
+    EXPECT_NE(profile.camera(type::wideAngle, CameraPosition::back), nullptr);
+    EXPECT_NE(profile.camera(type::wideAngle, CameraPosition::front), nullptr);
+    for (const auto& format : profile.camera(type::wideAngle, CameraPosition::back)->formats) {
+        EXPECT_TRUE(format.secondaryNativeResolutionZoomFactors.empty());
+        EXPECT_FALSE(format.supportsDepthData);
+    }
 }
 
 TEST(DeviceProfile, InsetsOfUnlistedOrientationsTurnWithThePortraitOnes) {
@@ -205,6 +236,19 @@ TEST(DeviceProfile, BadContentNamesTheFileAndTheField) {
         {"secondary zoom beyond max",
          [](auto& j) { j["cameras"][0]["formats"][0]["secondaryNativeResolutionZoomFactors"] = {2.0}; },
          "test.json: field \"cameras[0].formats[0].secondaryNativeResolutionZoomFactors[0]\": expected a number above 1 and at most 1, got 2.0"},
+        {"unknown depth subtype",
+         [](auto& j) {
+             j["cameras"][0]["formats"][0]["supportedDepthDataFormats"] = {
+                 {{"mediaSubType", "hdis"}, {"dimensions", {320, 240}}, {"videoSupportedFrameRateRanges", {{2, 30}}}},
+                 {{"mediaSubType", "yuv"}, {"dimensions", {320, 240}}, {"videoSupportedFrameRateRanges", {{2, 30}}}}};
+         },
+         "test.json: field \"cameras[0].formats[0].supportedDepthDataFormats[1].mediaSubType\": expected \"hdis\", \"fdis\", \"hdep\" or \"fdep\", got \"yuv\""},
+        {"depth format without frame rates",
+         [](auto& j) {
+             j["cameras"][0]["formats"][0]["supportedDepthDataFormats"] = {
+                 {{"mediaSubType", "hdis"}, {"dimensions", {320, 240}}}};
+         },
+         "test.json: field \"cameras[0].formats[0].supportedDepthDataFormats[0].videoSupportedFrameRateRanges\" is missing"},
         {"active format out of range", [](auto& j) { j["cameras"][0]["activeFormatIndex"] = 1; },
          "test.json: field \"cameras[0].activeFormatIndex\": expected a number of at least 0 and at most 0, got 1"},
         {"duplicate ID", [](auto& j) { j["cameras"].push_back(j["cameras"][0]); },

@@ -1,0 +1,43 @@
+#include "app/FeedbackGenerator+Haptics.h"
+
+#include "platform/defaults/UserDefaults.h"
+
+namespace app {
+
+bool isHapticFeedbackEnabled() {
+    // A value of another type reads as absent, and absent means on.
+    return defaults::UserDefaults::standard()->boolValue(hapticFeedbackSettingKey).value_or(true);
+}
+
+void hapticIfEnabled(ui::FeedbackGenerator& generator, const std::function<void()>& send) {
+    if (!isHapticFeedbackEnabled()) return;
+    if (send) send();
+    generator.prepare();
+}
+
+void hapticImpact(ui::ImpactFeedbackGenerator& generator) {
+    hapticIfEnabled(generator, [&generator] { generator.impactOccurred(); });
+}
+
+void hapticSelection(ui::SelectionFeedbackGenerator& generator) {
+    hapticIfEnabled(generator, [&generator] { generator.selectionChanged(); });
+}
+
+void hapticNotification(ui::NotificationFeedbackGenerator& generator,
+                        ui::NotificationFeedbackGenerator::FeedbackType type) {
+    hapticIfEnabled(generator, [&generator, type] { generator.notificationOccurred(type); });
+}
+
+void hapticSuccess(ui::NotificationFeedbackGenerator& generator) {
+    hapticNotification(generator, ui::NotificationFeedbackGenerator::FeedbackType::success);
+}
+
+void hapticWarning(ui::NotificationFeedbackGenerator& generator) {
+    hapticNotification(generator, ui::NotificationFeedbackGenerator::FeedbackType::warning);
+}
+
+void hapticError(ui::NotificationFeedbackGenerator& generator) {
+    hapticNotification(generator, ui::NotificationFeedbackGenerator::FeedbackType::error);
+}
+
+}  // namespace app

@@ -1,0 +1,100 @@
+// Process start to the first rendered screen: the orvela executable run headless on each device
+// profile with a script that saves one snapshot and quits, timed from fork to exit. The
+// reference is the same executable printing its usage, which costs the process start alone.
+//
+// The executable is found beside this program's build folder (host/orvela), or at
+// $ORVELA_EXECUTABLE.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kProfiles[] = {"phone-notched", "phone-classic", "tablet"};
+
+fs::path executable() {
+    if (const char* path = std::getenv("ORVELA_EXECUTABLE"); path && *path) return path;
+    std::error_code error;
+    const auto self = fs::read_symlink("/proc/self/exe", error);
+    return self.parent_path().parent_path() / "host" / "orvela";
+}
+
+// Runs the executable with the arguments, output discarded; returns its exit status.
+int runQuietly(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::vector<std::string> all{executable().string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        path = fs::temp_directory_path() / ("orvela-startup-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+    }
+    ~Folder() { fs::remove_all(path); }
+};
+
+void processStartOnly(benchmark::State& state) {
+    if (!fs::exists(executable())) {
+        state.SkipWithError("build the orvela target first");
+        return;
+    }
+    for (auto _ : state) {
+        if (runQuietly({"--help"}) != 0) state.SkipWithError("orvela --help failed");
+    }
+}
+BENCHMARK(processStartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void startToFirstSnapshot(benchmark::State& state) {
+    if (!fs::exists(executable())) {
+        state.SkipWithError("build the orvela target first");
+        return;
+    }
+    const std::string profile = kProfiles[state.range(0)];
+    state.SetLabel(profile);
+    Folder folder;
+    const auto shot = folder.path / "first.png";
+    const auto script = folder.path / "script.txt";
+    std::ofstream(script) << "snapshot " << shot.string() << "\nquit\n";
+    for (auto _ : state) {
+        const int status = runQuietly({"--headless", "--device", profile, "--home", folder.path.string(),
+                                       "--script", script.string()});
+        if (status != 0 || !fs::exists(shot)) {
+            state.SkipWithError("the run failed or wrote no snapshot");
+            break;
+        }
+        state.PauseTiming();
+        fs::remove(shot);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(startToFirstSnapshot)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

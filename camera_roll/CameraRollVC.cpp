@@ -1,0 +1,3 @@
+#include "camera_roll/CameraRollVC.h"
+
+CameraRollVC::CameraRollVC() {}

@@ -1,0 +1,31 @@
+#pragma once
+// The lens picker: one row per camera the device offers; choosing a row switches to that camera.
+
+#include "camera_screen/CameraPickerDelegate.h"
+#include "camera_screen/ControlCenterButtonType.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <vector>
+
+class CameraPicker : public ui::View {
+public:
+    explicit CameraPicker(bool isSecondTelephotoAvailable);
+    static std::shared_ptr<CameraPicker> make(bool isSecondTelephotoAvailable) {
+        return std::make_shared<CameraPicker>(isSecondTelephotoAvailable);
+    }
+
+    std::weak_ptr<CameraPickerDelegate> delegate;
+    bool isSecondTelephotoAvailable = false;
+    // The row kinds, top to bottom.
+    std::vector<ControlCenterButtonType> buttonTypeArray;
+    // The row height and the side of a row: 44 on a phone, 40 otherwise.
+    double selectorHeight = 44;
+    int selectedButtonIndex = 0;
+
+    // The rows of the device's cameras: back telephoto, wide-angle and ultra-wide, then the front
+    // camera, with the second telephoto before the wide-angle row when it is available.
+    void rebuildStandardList();
+
+    void draw(const gfx::Rect& rect) override;
+};

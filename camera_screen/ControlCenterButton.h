@@ -1,0 +1,57 @@
+#pragma once
+// A square camera-screen button with continuous rounded corners that draws the icon of its kind
+// (focus, exposure, white balance, flash, quick settings, lenses) and shows a selected state.
+// Owners lay it out with constraints and set its kind after creating it.
+
+#include "camera_screen/ControlCenterButtonDelegate.h"
+#include "camera_screen/ControlCenterButtonType.h"
+#include "platform/gfx/Color.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+class LongPressGestureRecognizer;
+class TapGestureRecognizer;
+}  // namespace ui
+
+class ControlCenterButton : public ui::View {
+public:
+    // The frame is not used: owners lay the button out with constraints.
+    explicit ControlCenterButton(const gfx::Rect& frame = {});
+    static std::shared_ptr<ControlCenterButton> make();
+
+    std::weak_ptr<ControlCenterButtonDelegate> delegate;
+    // Selects the icon. A plain value: changing it does not redraw.
+    ControlCenterButtonType buttonType = ControlCenterButtonType::none;
+    // Tap: buttonPressed; long press (0.5 s): buttonLongPressed.
+    std::shared_ptr<ui::TapGestureRecognizer> tapGesture;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
+    // The selected look (the manual screen of this button is open).
+    bool isSelected = false;
+    // Passed to the lens icons.
+    bool isHighlighted = true;
+    gfx::Color containerColor = gfx::Color::fromWhite(1.0, 0.0);
+    gfx::Color selectedColor = gfx::Color::fromWhite(1.0, 0.1);
+    gfx::Color highlightedColor = gfx::Color::fromWhite(1.0, 0.1);
+
+    // Continuous corners of radius 12, clipping, a fully transparent white border of width 1,
+    // exclusive touch, the tap and long-press recognisers. Run by the initialiser.
+    void setUp();
+    // The camera screen's colours: container "PSBBackground" at alpha 0.8; the layer's background
+    // takes the container colour.
+    void setUpColors();
+    void select(bool animated);
+    void deselect(bool animated);
+    // Redraws the icon for the current kind (every caller passes "fade").
+    void updateIcon(const std::string& transitionType);
+
+    // A soft impact, then the delegate hears of the tap.
+    void buttonPressed();
+    // The delegate hears of a long press when it begins.
+    void buttonLongPressed();
+
+    void draw(const gfx::Rect& rect) override;
+    void didMoveToSuperview() override;
+};

@@ -1,0 +1,3 @@
+#include "camera_screen/ControlCenterPopup.h"
+
+ControlCenterPopup::ControlCenterPopup() {}

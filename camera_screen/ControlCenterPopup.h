@@ -1,0 +1,14 @@
+#pragma once
+// The popup over the control centre: flash, torch, lenses and camera information.
+
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+
+class ControlCenterPopup : public ui::ViewController {
+public:
+    ControlCenterPopup();
+
+    // The camera-information page is open.
+    bool isCameraInfoVisible = false;
+};

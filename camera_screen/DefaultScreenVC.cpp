@@ -1,0 +1,3 @@
+#include "camera_screen/DefaultScreenVC.h"
+
+DefaultScreenVC::DefaultScreenVC() {}

@@ -1,0 +1,11 @@
+#pragma once
+// A screen type no part of the application creates.
+
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+
+class DefaultScreenVC : public ui::ViewController {
+public:
+    DefaultScreenVC();
+};

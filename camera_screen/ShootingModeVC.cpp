@@ -1,0 +1,3 @@
+#include "camera_screen/ShootingModeVC.h"
+
+ShootingModeVC::ShootingModeVC() {}

@@ -1,0 +1,57 @@
+// The view of the active manual screen and the maximum-resolution badge.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/MaxResIndicator.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "onboarding/CameraPermissionsDeniedVC.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/ui/View.h"
+
+namespace {
+
+template <typename Controller>
+std::shared_ptr<ui::View> viewOf(const std::shared_ptr<Controller>& controller) {
+    return controller ? controller->view() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<ui::View> MainViewController::activePreviewScreenView() {
+    switch (activePreviewVC) {
+        case ActivePreviewViewController::none: return nullptr;
+        case ActivePreviewViewController::defaultVC: return viewOf(exposureScreenVC);
+        case ActivePreviewViewController::focusVC: return viewOf(focusScreenVC);
+        case ActivePreviewViewController::exposureVC: return viewOf(isoDurationScreenVC);
+        case ActivePreviewViewController::whiteBalanceVC: return viewOf(whiteBalanceScreenVC);
+        case ActivePreviewViewController::cameraPermissionsDenied: return viewOf(cameraPermissionsDeniedVC);
+    }
+    return nullptr;
+}
+
+void MainViewController::updateMaxResIndicator(bool animated) {
+    if (!maxResIndicator) return;
+    // Without a camera that can take larger photos the badge is left as it is.
+    if (!isUltraResolutionCapable) return;
+
+    const auto maxResolutionEnabled = settings->boolValue("maxResolutionEnabled");
+    const int shootingMode = shutterButton->shootingModeNumber;
+    float opacity = 1.0f;
+    if (!maxResolutionEnabled || !videoDevice ||
+        videoDevice->deviceType() != capture::DeviceType::builtInWideAngleCamera() || nativeZoomFactor != 1.0 ||
+        shootingMode < 1 || shootingMode > 4 || fileFormatNumber == 4 || fileFormatNumber == 5 ||
+        !*maxResolutionEnabled) {
+        opacity = 0.0f;
+    } else if (videoDevice->exposureMode() == capture::ExposureMode::custom ||
+               (flashModeButton->buttonType != ControlCenterButtonType::flashModeButtonOff &&
+                flashModeButton->buttonType != ControlCenterButtonType::flashModeButtonAutoOff)) {
+        // Flash, torch and a custom exposure keep the camera from its largest photos.
+        opacity = 0.3f;
+    }
+    maxResIndicator->setOpacity(opacity, animated);
+}

@@ -1,0 +1,404 @@
+// The camera screen's view tree: preview, overlay host and control centre, for tablets, notched
+// phones and other phones; and the device traits the later parts read.
+#include "capture/MainViewController.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/SuperViewController.h"
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/foundation/CFormat.h"
+#include "platform/foundation/Log.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
+#include "preview/PreviewView.h"
+
+#include <algorithm>
+
+namespace {
+
+using Constraint = std::shared_ptr<ui::LayoutConstraint>;
+
+// Notched phones are told apart by the largest safe-area inset of the window.
+constexpr double kNotchedSafeAreaThreshold = 38;
+// Above this inset the preview sits just under the inset, otherwise just below it.
+constexpr double kTallNotchSafeArea = 50;
+// Notched phones wider than this get the wide badge positions and shutter row.
+constexpr double kWideShortSide = 394;
+// The widest still of a wide camera that is not yet "ultra resolution".
+constexpr int kUltraResolutionWidth = 8001;
+
+Constraint withPriority(Constraint constraint, ui::LayoutPriority priority) {
+    constraint->setPriority(priority);
+    return constraint;
+}
+
+void useConstraints(const std::shared_ptr<ui::View>& view) { view->setTranslatesAutoresizingMaskIntoConstraints(false); }
+
+std::string describeInsets(const gfx::EdgeInsets& insets) {
+    return foundation::CFormat::format("(top: %g, left: %g, bottom: %g, right: %g)", insets.top, insets.left,
+                               insets.bottom, insets.right);
+}
+
+}  // namespace
+
+void MainViewController::loadView() {
+    // Common start.
+    ui::ViewController::loadView();
+    const auto root = viewIfLoaded();
+    root->setBackgroundColor(gfx::Color::fromWhite(0, 1));
+
+    if (const auto zoom = settings->doubleValue("NativeZoomFactor")) nativeZoomFactor = *zoom;
+
+    if (ui::Device::current()->isSystemVersionAtLeast(16)) settleLensCapabilities();
+
+    const bool isPhone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    previewView->setClipsToBounds(true);
+    previewView->setOpaque(true);
+
+    if (isPhone)
+        buildPhoneLayout();
+    else
+        buildTabletLayout();
+
+    // Common end.
+    if (const auto flash = settings->intValue("FlashMode")) {
+        // The stored value is the flash mode: 0 off, 1 on; anything else shows automatic.
+        switch (*flash) {
+            case 0: flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonOff; break;
+            case 1: flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonOn; break;
+            default: flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonAutoOff; break;
+        }
+    }
+
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
+        button->delegate = self;
+    cameraRollButton->delegate = self;
+    shutterButton->delegate = self;
+    cameraPicker->delegate = self;
+}
+
+void MainViewController::settleLensCapabilities() {
+    if (const auto stored = settings->boolValue("UltraResolutionCapable")) {
+        isUltraResolutionCapable = *stored;
+        if (const auto secondTelephoto = settings->boolValue("SecondTelephotoAvailable"))
+            isSecondTelephotoAvailable = *secondTelephoto;
+        return;
+    }
+
+    const auto wide = capture::Device::defaultDevice(capture::DeviceType::builtInWideAngleCamera(),
+                                                     capture::MediaType::video, capture::DevicePosition::back);
+    // Without a wide camera nothing is stored, so the detection runs again at the next load.
+    if (!wide) return;
+
+    for (const auto& format : wide->formats()) {
+        const auto& dimensions = format->supportedMaxPhotoDimensions();
+        // A format that lists no still sizes says nothing about the sensor.
+        if (dimensions.empty()) continue;
+        if (dimensions.back().width >= kUltraResolutionWidth) {
+            isUltraResolutionCapable = true;
+            if (!format->secondaryNativeResolutionZoomFactors().empty()) isSecondTelephotoAvailable = true;
+        }
+    }
+    settings->set(foundation::Value(isUltraResolutionCapable), "UltraResolutionCapable");
+    settings->set(foundation::Value(isSecondTelephotoAvailable), "SecondTelephotoAvailable");
+}
+
+void MainViewController::buildTabletLayout() {
+    const auto root = viewIfLoaded();
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+
+    previewView->setContentMode(ui::ContentMode::scaleAspectFill);
+    useConstraints(previewView);
+    root->addSubview(previewView);
+
+    previewContainerView->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+    previewContainerView->setClipsToBounds(true);
+    previewContainerView->setInsetsLayoutMarginsFromSafeArea(false);
+    useConstraints(previewContainerView);
+    root->addSubview(previewContainerView);
+
+    controlCenterContainerView->setEffect(nullptr);
+    useConstraints(controlCenterContainerView);
+    root->addSubview(controlCenterContainerView);
+    useConstraints(controlCenterView);
+    controlCenterContainerView->contentView()->addSubview(controlCenterView);
+
+    cameraPicker = CameraPicker::make(isSecondTelephotoAvailable);
+    cameraPicker->setBackgroundColor(gfx::Color::named("PSBBackground"));
+    cameraPicker->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    cameraPicker->layer()->setCornerRadius(10);
+
+    for (const auto& button : {exposureButton, whiteBalanceButton, flashModeButton, focusButton, quickSettingsButton}) {
+        button->delegate = self;
+        button->layer()->setCornerRadius(14);
+        useConstraints(button);
+        controlCenterView->addSubview(button);
+    }
+    for (const auto& button : {focusButton, exposureButton, whiteBalanceButton, flashModeButton, quickSettingsButton})
+        button->setUpColors();
+
+    shutterButton->setUpContainerForiPad();
+    cameraRollButton->setClipsToBounds(true);
+    for (const std::shared_ptr<ui::View>& view :
+         {std::shared_ptr<ui::View>(shutterButton), std::shared_ptr<ui::View>(cameraRollButton),
+          std::shared_ptr<ui::View>(cameraPicker)}) {
+        useConstraints(view);
+        controlCenterView->addSubview(view);
+    }
+
+    const auto& panel = controlCenterContainerView;
+    const auto& center = controlCenterView;
+    controlCenterMidXConstraint = panel->centerXAnchor().constraintEqualTo(root->centerXAnchor(), 0);
+    controlCenterMidYConstraint = panel->centerYAnchor().constraintEqualTo(root->centerYAnchor(), 600);
+    controlCenterWidthConstraint = panel->widthAnchor().constraintEqualToConstant(720);
+    controlCenterHeightConstraint = panel->heightAnchor().constraintEqualToConstant(172);
+
+    ui::LayoutConstraint::activate({
+        previewView->topAnchor().constraintEqualTo(root->topAnchor()),
+        previewView->leftAnchor().constraintEqualTo(root->leftAnchor()),
+        previewView->rightAnchor().constraintEqualTo(root->rightAnchor()),
+        previewView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+        previewContainerView->topAnchor().constraintEqualTo(root->topAnchor()),
+        previewContainerView->leftAnchor().constraintEqualTo(root->leftAnchor()),
+        previewContainerView->rightAnchor().constraintEqualTo(root->rightAnchor()),
+        previewContainerView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+        controlCenterWidthConstraint,
+        controlCenterHeightConstraint,
+        controlCenterMidXConstraint,
+        controlCenterMidYConstraint,
+        center->leftAnchor().constraintEqualTo(panel->leftAnchor()),
+        center->rightAnchor().constraintEqualTo(panel->rightAnchor()),
+        center->topAnchor().constraintEqualTo(panel->topAnchor()),
+        center->bottomAnchor().constraintEqualTo(panel->bottomAnchor()),
+        shutterButton->widthAnchor().constraintEqualToConstant(80),
+        shutterButton->heightAnchor().constraintEqualToConstant(80),
+        shutterButton->centerXAnchor().constraintEqualTo(center->centerXAnchor()),
+        shutterButton->bottomAnchor().constraintEqualTo(center->bottomAnchor(), -17),
+        cameraRollButton->widthAnchor().constraintEqualToConstant(70),
+        cameraRollButton->heightAnchor().constraintEqualToConstant(70),
+        cameraRollButton->leftAnchor().constraintEqualTo(center->leftAnchor(), 20),
+        cameraRollButton->bottomAnchor().constraintEqualTo(center->bottomAnchor(), -20),
+        cameraPicker->widthAnchor().constraintEqualToConstant(80),
+        cameraPicker->heightAnchor().constraintEqualToConstant(120),
+        cameraPicker->rightAnchor().constraintEqualTo(center->rightAnchor(), -40),
+        cameraPicker->bottomAnchor().constraintEqualTo(center->bottomAnchor()),
+        focusButton->heightAnchor().constraintEqualToConstant(60),
+        focusButton->widthAnchor().constraintEqualToConstant(60),
+        focusButton->centerYAnchor().constraintEqualTo(shutterButton->centerYAnchor()),
+        focusButton->leftAnchor().constraintEqualTo(shutterButton->rightAnchor(), 8),
+        flashModeButton->heightAnchor().constraintEqualToConstant(60),
+        flashModeButton->widthAnchor().constraintEqualToConstant(60),
+        flashModeButton->centerYAnchor().constraintEqualTo(shutterButton->centerYAnchor()),
+        flashModeButton->leftAnchor().constraintEqualTo(focusButton->rightAnchor(), 8),
+        exposureButton->heightAnchor().constraintEqualToConstant(60),
+        exposureButton->widthAnchor().constraintEqualToConstant(60),
+        exposureButton->centerYAnchor().constraintEqualTo(shutterButton->centerYAnchor()),
+        exposureButton->rightAnchor().constraintEqualTo(shutterButton->leftAnchor(), -8),
+        whiteBalanceButton->heightAnchor().constraintEqualToConstant(60),
+        whiteBalanceButton->widthAnchor().constraintEqualToConstant(60),
+        whiteBalanceButton->centerYAnchor().constraintEqualTo(shutterButton->centerYAnchor()),
+        whiteBalanceButton->rightAnchor().constraintEqualTo(exposureButton->leftAnchor(), -8),
+        quickSettingsButton->heightAnchor().constraintEqualToConstant(60),
+        quickSettingsButton->widthAnchor().constraintEqualToConstant(60),
+        quickSettingsButton->centerXAnchor().constraintEqualTo(shutterButton->centerXAnchor()),
+        quickSettingsButton->bottomAnchor().constraintEqualTo(shutterButton->topAnchor(), -8),
+    });
+
+    cameraRollButton->layer()->setCornerRadius(10);
+    cameraRollButton->setClipsToBounds(true);
+}
+
+void MainViewController::buildPhoneLayout() {
+    const auto root = viewIfLoaded();
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto& panel = controlCenterContainerView;
+    const auto& center = controlCenterView;
+    const auto& middle = controlCenterMiddleStackView;
+    const auto& bottom = controlCenterBottomStackView;
+
+    previewView->setContentMode(ui::ContentMode::scaleAspectFit);
+    useConstraints(previewView);
+    root->addSubview(previewView);
+
+    previewContainerView->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+    previewContainerView->setClipsToBounds(true);
+    previewContainerView->setInsetsLayoutMarginsFromSafeArea(false);
+    useConstraints(previewContainerView);
+    root->addSubview(previewContainerView);
+
+    panel->setClipsToBounds(true);
+    for (const std::shared_ptr<ui::View>& view : {std::shared_ptr<ui::View>(panel), panel->contentView()}) {
+        view->setInsetsLayoutMarginsFromSafeArea(false);
+        view->setPreservesSuperviewLayoutMargins(false);
+        view->setDirectionalLayoutMargins(ui::DirectionalEdgeInsets{});
+    }
+    useConstraints(panel);
+    root->addSubview(panel);
+    useConstraints(center);
+    panel->contentView()->addSubview(center);
+
+    middle->setAxis(ui::LayoutConstraintAxis::horizontal);
+    middle->setAlignment(ui::StackView::Alignment::fill);
+    middle->setDistribution(ui::StackView::Distribution::equalSpacing);
+    middle->setSpacing(8);
+    useConstraints(middle);
+    center->addSubview(middle);
+    for (const auto& button : {flashModeButton, focusButton, quickSettingsButton, exposureButton, whiteBalanceButton}) {
+        button->delegate = self;
+        useConstraints(button);
+        middle->addArrangedSubview(button);
+    }
+
+    cameraRollButton->setClipsToBounds(true);
+    bottom->setAxis(ui::LayoutConstraintAxis::horizontal);
+    bottom->setAlignment(ui::StackView::Alignment::center);
+    bottom->setDistribution(ui::StackView::Distribution::equalCentering);
+    useConstraints(bottom);
+    center->addSubview(bottom);
+    cameraPicker = CameraPicker::make(isSecondTelephotoAvailable);
+    for (const std::shared_ptr<ui::View>& view :
+         {std::shared_ptr<ui::View>(cameraRollButton), std::shared_ptr<ui::View>(shutterButton),
+          std::shared_ptr<ui::View>(cameraPicker)}) {
+        useConstraints(view);
+        bottom->addArrangedSubview(view);
+    }
+
+    previewViewTopConstraint = previewView->topAnchor().constraintEqualTo(root->topAnchor());
+    previewViewBottomConstraint = panel->topAnchor().constraintEqualTo(previewView->bottomAnchor());
+    previewContainerTopConstraint = previewContainerView->topAnchor().constraintEqualTo(root->topAnchor());
+    centerStackYConstraint = middle->topAnchor().constraintEqualTo(panel->topAnchor(), 12);
+    shutterButtonBottomConstraint = bottom->bottomAnchor().constraintEqualTo(center->bottomAnchor());
+    const auto shutterHeight =
+        withPriority(shutterButton->heightAnchor().constraintEqualToConstant(88), ui::layoutPriorityDefaultHigh);
+    const auto gapConstraint = bottom->topAnchor().constraintEqualTo(quickSettingsButton->bottomAnchor());
+    const auto panelLeft = panel->leftAnchor().constraintEqualTo(root->leftAnchor(), -0.25);
+    const auto panelRight = panel->rightAnchor().constraintEqualTo(root->rightAnchor(), 0.25);
+    const auto panelBottom = panel->bottomAnchor().constraintEqualTo(root->bottomAnchor(), 0.25);
+
+    ui::LayoutConstraint::activate({
+        previewViewTopConstraint,
+        previewView->leftAnchor().constraintEqualTo(root->leftAnchor()),
+        previewView->rightAnchor().constraintEqualTo(root->rightAnchor()),
+        previewView->heightAnchor().constraintEqualTo(root->widthAnchor(), 4.0 / 3.0, 0),
+        previewContainerTopConstraint,
+        previewContainerView->heightAnchor().constraintEqualTo(previewView->widthAnchor(), 4.0 / 3.0, 0),
+        previewContainerView->leftAnchor().constraintEqualTo(root->leftAnchor()),
+        previewContainerView->rightAnchor().constraintEqualTo(root->rightAnchor()),
+        panelLeft,
+        panelRight,
+        panelBottom,
+        previewViewBottomConstraint,
+        center->leftAnchor().constraintEqualTo(panel->leftAnchor()),
+        center->rightAnchor().constraintEqualTo(panel->rightAnchor()),
+        center->topAnchor().constraintEqualTo(panel->topAnchor()),
+        center->bottomAnchor().constraintEqualTo(panel->bottomAnchor()),
+        middle->widthAnchor().constraintEqualToConstant(352),
+        middle->centerXAnchor().constraintEqualTo(center->centerXAnchor()),
+        centerStackYConstraint,
+        middle->heightAnchor().constraintGreaterThanOrEqualToConstant(48),
+        middle->heightAnchor().constraintLessThanOrEqualToConstant(64),
+        middle->leftAnchor().constraintGreaterThanOrEqualTo(root->leftAnchor(), 12),
+        middle->rightAnchor().constraintLessThanOrEqualTo(root->rightAnchor(), -12),
+        shutterHeight,
+        shutterButton->heightAnchor().constraintGreaterThanOrEqualToConstant(64),
+        shutterButton->widthAnchor().constraintEqualTo(shutterButton->heightAnchor()),
+        shutterButton->centerXAnchor().constraintEqualTo(center->centerXAnchor()),
+        bottom->leftAnchor().constraintEqualTo(center->leftAnchor(), 24),
+        bottom->rightAnchor().constraintEqualTo(center->rightAnchor(), -16),
+        gapConstraint,
+        shutterButtonBottomConstraint,
+        flashModeButton->widthAnchor().constraintEqualTo(flashModeButton->heightAnchor()),
+        focusButton->widthAnchor().constraintEqualTo(focusButton->heightAnchor()),
+        quickSettingsButton->widthAnchor().constraintEqualTo(quickSettingsButton->heightAnchor()),
+        exposureButton->widthAnchor().constraintEqualTo(exposureButton->heightAnchor()),
+        whiteBalanceButton->widthAnchor().constraintEqualTo(whiteBalanceButton->heightAnchor()),
+        cameraRollButton->heightAnchor().constraintEqualTo(shutterButton->heightAnchor(), 0.75, 0),
+        cameraRollButton->heightAnchor().constraintLessThanOrEqualTo(shutterButton->heightAnchor()),
+        cameraRollButton->widthAnchor().constraintEqualTo(cameraRollButton->heightAnchor()),
+        cameraPicker->heightAnchor().constraintEqualTo(shutterButton->heightAnchor(), 1.2, 0),
+        cameraPicker->widthAnchor().constraintEqualTo(shutterButton->heightAnchor(), 1.2, 0),
+    });
+
+    // The safe area of the application's first window tells notched phones apart.
+    gfx::EdgeInsets insets;
+    const auto windows = ui::Application::shared()->windows();
+    if (!windows.empty()) insets = windows.front()->safeAreaInsets();
+    topSafeArea = std::max({insets.top, insets.left, insets.bottom, insets.right});
+    foundation::logMessage(foundation::LogLevel::Info, "Safe Areas " + describeInsets(insets));
+
+    if (topSafeArea >= kNotchedSafeAreaThreshold)
+        applyNotchedLayout(gapConstraint);
+    else
+        applyPlainLayout();
+}
+
+void MainViewController::applyNotchedLayout(const std::shared_ptr<ui::LayoutConstraint>& gapConstraint) {
+    const auto root = viewIfLoaded();
+    isNotchedPhone = true;
+    const auto screen = ui::Screen::main()->bounds();
+    const double shortSide = std::min(screen.size.width, screen.size.height);
+
+    leftNotchedIcon = NotchButton::make();
+    rightNotchedIcon = NotchButton::make();
+    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+    for (const auto& badge : {leftNotchedIcon, rightNotchedIcon}) {
+        root->insertSubviewBelow(badge, previewView);
+        badge->didPressButton = [weakSelf] {
+            if (const auto self = weakSelf.lock()) self->notchButtonPressed();
+        };
+    }
+
+    const double top = topSafeArea > kTallNotchSafeArea ? topSafeArea - 2 : topSafeArea + 2;
+    previewViewTopConstraint->setConstant(top);
+    previewContainerTopConstraint->setConstant(top);
+
+    const double badgeY = topSafeArea * 0.5 - 32;
+    const bool wide = shortSide > kWideShortSide;
+    leftNotchedIcon->setFrame({{wide ? 24.0 : 16.0, badgeY}, {64, 64}});
+    rightNotchedIcon->setFrame({{shortSide - (wide ? 88.0 : 80.0), badgeY}, {64, 64}});
+    shutterButtonBottomConstraint->setConstant(wide ? -36 : -28);
+    gapConstraint->setConstant(wide ? 16 : 4);
+
+    previewViewBottomConstraint->setConstant(56);
+
+    controlCenterContainerView->setEffect(app::darkBlurEffect());
+    controlCenterContainerView->contentView()->setBackgroundColor(gfx::Color::fromWhite(0, 0.6));
+    const auto& layer = controlCenterContainerView->layer();
+    layer->setBorderWidth(0.5);
+    layer->setBorderColor(gfx::Color::fromWhite(1, 0.1));
+    layer->setCornerCurve(layers::CornerCurve::continuous);
+    layer->setCornerRadius(18);
+    layer->setMaskedCorners(layers::minXMinYCorner | layers::maxXMinYCorner);
+
+    cameraRollButton->layer()->setCornerRadius(11);
+}
+
+void MainViewController::applyPlainLayout() {
+    controlCenterContainerView->setEffect(nullptr);
+    if (const auto background = gfx::Color::named("PSBBackground"))
+        controlCenterContainerView->setBackgroundColor(background->withAlphaComponent(0.5));
+    cameraRollButton->layer()->setCornerRadius(8);
+}
+
+void MainViewController::notchButtonPressed() {
+    // While the quick-settings panel is up the badges do nothing.
+    if (shootingModeVC) return;
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+    app::hapticImpact(generator);
+    openQuickSettings();
+}

@@ -1,0 +1,116 @@
+// The camera controller's construction, its fixed answers and the hooks whose behaviour the other
+// parts fill in.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/PreviewView.h"
+
+namespace {
+
+std::shared_ptr<ControlCenterButton> makeControlCenterButton(ControlCenterButtonType type) {
+    auto button = std::make_shared<ControlCenterButton>(gfx::Rect{});
+    button->buttonType = type;
+    return button;
+}
+
+}  // namespace
+
+MainViewController::MainViewController()
+    : previewView(std::make_shared<PreviewView>()),
+      previewContainerView(std::make_shared<ui::View>()),
+      controlCenterContainerView(ui::VisualEffectView::make()),
+      controlCenterView(std::make_shared<ui::View>()),
+      controlCenterMiddleStackView(std::make_shared<ui::StackView>()),
+      controlCenterBottomStackView(std::make_shared<ui::StackView>()),
+      shutterButton(std::make_shared<ShutterButton>()),
+      focusButton(makeControlCenterButton(ControlCenterButtonType::focusButtonAuto)),
+      exposureButton(makeControlCenterButton(ControlCenterButtonType::exposureButtonAuto)),
+      whiteBalanceButton(makeControlCenterButton(ControlCenterButtonType::whiteBalanceButtonAuto)),
+      flashModeButton(makeControlCenterButton(ControlCenterButtonType::flashModeButtonAutoOff)),
+      cameraRollButton(std::make_shared<CameraRollButton>()),
+      quickSettingsButton(makeControlCenterButton(ControlCenterButtonType::quickSettings)),
+      gridOverlayShapeLayer(std::make_shared<layers::ShapeLayer>()),
+      settings(defaults::UserDefaults::standard()),
+      sessionQueue(dispatch::Queue::serial("session queue")),
+      bufferFrameQueue(dispatch::Queue::serial("bufferFrame queue")),
+      depthDataQueue(dispatch::Queue::serial("depth data queue")),
+      session(std::make_shared<capture::Session>()),
+      photoOutput(std::make_shared<capture::PhotoOutput>()) {}
+
+MainViewController::~MainViewController() = default;
+
+// ---- Fixed answers ---------------------------------------------------------------------------
+
+unsigned MainViewController::supportedInterfaceOrientations() const { return ui::interfaceOrientationMaskPortrait; }
+bool MainViewController::shouldAutorotate() const { return false; }
+bool MainViewController::prefersStatusBarHidden() const { return true; }
+ui::StatusBarAnimation MainViewController::preferredStatusBarUpdateAnimation() const {
+    return ui::StatusBarAnimation::slide;
+}
+bool MainViewController::shouldAutomaticallyForwardRotationMethods() const { return false; }
+bool MainViewController::shouldAutomaticallyForwardAppearanceMethods() const { return true; }
+ui::InterfaceOrientation MainViewController::preferredInterfaceOrientationForPresentation() const {
+    return ui::InterfaceOrientation::portrait;
+}
+
+// ---- Hooks filled in by the other parts -------------------------------------------------------
+
+void MainViewController::applicationDidBecomeActive() {}
+void MainViewController::applicationWillResignActive() {}
+void MainViewController::applicationDidEnterBackground() {}
+void MainViewController::applicationWillEnterForeground() {}
+void MainViewController::applicationWillTerminate() {}
+void MainViewController::handleExternalRequest(const std::string& /*request*/) {}
+
+void MainViewController::viewDidLoad() { ui::ViewController::viewDidLoad(); }
+void MainViewController::viewWillAppear(bool animated) { ui::ViewController::viewWillAppear(animated); }
+void MainViewController::viewDidAppear(bool animated) { ui::ViewController::viewDidAppear(animated); }
+void MainViewController::viewWillDisappear(bool animated) { ui::ViewController::viewWillDisappear(animated); }
+void MainViewController::permissionsFinished(int /*cameraAuthorizationStatus*/) {}
+void MainViewController::addObservers() {}
+void MainViewController::removeObservers() {}
+void MainViewController::configureSession() {}
+void MainViewController::setupViews() {}
+void MainViewController::addPreviewBlur() {}
+void MainViewController::removePreviewBlur(double /*duration*/) {}
+void MainViewController::refreshControlCenterBackground() {}
+void MainViewController::changeCamera(std::shared_ptr<capture::Device> /*device*/, int /*position*/,
+                                      double /*zoomFactor*/) {}
+void MainViewController::resetCurrentCamera() {}
+void MainViewController::showCameraPermissionsDenied() {}
+void MainViewController::startLocationUpdates() {}
+
+void MainViewController::capturePhoto() {}
+void MainViewController::startSelfTimer(int /*duration*/) {}
+void MainViewController::selfTimerDidFinish() {}
+void MainViewController::removeSelfTimerLabel() {}
+bool MainViewController::isSelfTimerLabelShown() { return false; }
+void MainViewController::fadeSelfTimerLabel() {}
+void MainViewController::endSelfTimer() {}
+void MainViewController::cancelSelfTimer() {}
+void MainViewController::stopSubjectTracking() {}
+void MainViewController::setRightNotchIcon(int /*iconNumber*/, bool /*animated*/) {}
+void MainViewController::switchCamera(ControlCenterButtonType /*to*/) {}
+void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonType> /*buttonTypes*/,
+                                                int /*selectedIndex*/, bool /*hasTorch*/, int /*buttonID*/,
+                                                gfx::Point /*origin*/) {}
+void MainViewController::openCameraRoll(bool /*animated*/, bool /*stopsSession*/) {}
+void MainViewController::requestPhotoLibraryAccess() {}
+void MainViewController::controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& /*button*/) {}
+void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<ControlCenterButton>& /*button*/) {}
+void MainViewController::openQuickSettings() {}
+void MainViewController::setLeftNotchIcon(int /*iconNumber*/, bool /*animated*/) {}

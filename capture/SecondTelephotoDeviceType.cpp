@@ -1,0 +1,6 @@
+#include "capture/SecondTelephotoDeviceType.h"
+
+const capture::DeviceType& builtInSecondTelePhoto() {
+    static const capture::DeviceType type(std::string("builtInSecondTelePhoto"));
+    return type;
+}

@@ -1,0 +1,58 @@
+// The platform's application main loop, defined by the device host.
+#include "platform/ui/ApplicationMain.h"
+
+#include "host/CommandChannel.h"
+#include "host/Host.h"
+#include "host/HostOptions.h"
+#include "host/IconSheet.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace ui {
+
+int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate) {
+    std::string error;
+    const auto options = host::HostOptions::parse(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "orvela: %s\n%s", error.c_str(), host::HostOptions::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(host::HostOptions::usage(), stdout);
+        return 0;
+    }
+    if (!options->iconSheets.empty()) {
+        const auto written = IconSheet::writeAll(options->iconSheets, &error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "orvela: %s\n", error.c_str());
+            return 1;
+        }
+        for (const auto& path : written) std::printf("%s\n", path.c_str());
+        return 0;
+    }
+
+    // The script is read before the application starts, so that a missing one launches nothing.
+    std::unique_ptr<host::CommandChannel> channel;
+    if (!options->script.empty()) {
+        channel = host::CommandChannel::fromFile(options->script, &error);
+        if (!channel) {
+            std::fprintf(stderr, "orvela: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        channel = host::CommandChannel::fromDescriptor(STDIN_FILENO);
+    }
+
+    host::Host deviceHost(*options);
+    if (!deviceHost.start(makeDelegate, &error)) {
+        std::fprintf(stderr, "orvela: %s\n", error.c_str());
+        return 1;
+    }
+    const int failures = deviceHost.run(*channel);
+    deviceHost.finish();
+    // Lines that failed did not stop the run, but the run did not do all it was asked.
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace ui

@@ -1,0 +1,90 @@
+#pragma once
+// The device host: runs the application on a simulated device as a person (through a window) or
+// a script (through commands) would use it. It configures the screen and device from a profile,
+// points the settings and the library at their folders, launches the application with the
+// delegate it is given, and then turns commands, mouse and keys into what the device would
+// deliver: URLs, activities, quick actions, key commands, touches, hardware buttons, watch
+// messages, changes of the run state, the passing of time, and pictures of the screen.
+//
+// Main thread only. Time passes on the dispatch clock: real in the executable, virtual in tests.
+
+#include "host/Command.h"
+#include "host/HostOptions.h"
+#include "platform/ui/ApplicationDelegate.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+class Application;
+class Touch;
+class Window;
+}  // namespace ui
+
+namespace host {
+
+class CommandChannel;
+class ScreenWindow;
+
+class Host {
+public:
+    using DelegateFactory = std::function<std::shared_ptr<ui::ApplicationDelegate>()>;
+
+    // How often the window is drawn and polled, in seconds.
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+    explicit Host(HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Loads the device profile, prepares the folders, makes the shared application with a new
+    // delegate, opens the window when one is wanted, and launches. false with a message in
+    // `error` when the host cannot start; the application is then not launched.
+    bool start(const DelegateFactory& makeDelegate, std::string* error);
+
+    // Runs the channel's commands as they come until `quit`, the end of the input (without a
+    // window) or the closing of the window, keeping the main run loop going in between. A line
+    // that cannot be read or carried out is reported on stderr ("line N: ...") and the run goes
+    // on. Returns the number of such lines.
+    int run(CommandChannel& channel);
+
+    // Carries out one command. false with a message in `error` ("line N: ...") when it cannot
+    // be; `quit` only sets quitRequested().
+    bool execute(const Command& command, std::string* error);
+
+    // Lets the main run loop run for `seconds` (at least what is due now), polling and drawing
+    // the window meanwhile.
+    void runFor(double seconds);
+
+    bool quitRequested() const { return quitRequested_; }
+
+    // Tells the application that it ends and closes the window. Called by the destructor too.
+    void finish();
+
+    std::shared_ptr<ui::Application> application() const { return application_; }
+    bool hasWindow() const { return screenWindow_ != nullptr; }
+
+private:
+    std::shared_ptr<ui::Window> touchWindow() const;
+    void beginTouch(gfx::Point point);
+    void moveTouch(gfx::Point point);
+    void endTouch(gfx::Point point);
+    void sendKey(const Command::KeyChord& key);
+    void pollWindow();
+    void drawWindow();
+    bool checkOnScreen(const Command& command, gfx::Point point, std::string* error) const;
+
+    HostOptions options_;
+    std::shared_ptr<ui::Application> application_;
+    std::unique_ptr<ScreenWindow> screenWindow_;
+    std::shared_ptr<ui::Touch> touch_;
+    std::shared_ptr<ui::Window> touchWindow_;
+    bool quitRequested_ = false;
+    bool windowClosed_ = false;
+    bool finished_ = false;
+    bool started_ = false;
+};
+
+}  // namespace host

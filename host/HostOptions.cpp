@@ -1,0 +1,127 @@
+#include "host/HostOptions.h"
+
+#include "platform/foundation/URL.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+// The variable's value when it is an absolute path (the only kind the XDG folders may be).
+std::optional<std::filesystem::path> absoluteVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || *value != '/') return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    return std::filesystem::current_path();
+}
+
+}  // namespace
+
+const char* HostOptions::usage() {
+    return "usage: orvela [options]\n"
+           "  --device NAME|FILE    device profile: phone-notched (default), phone-classic, tablet,\n"
+           "                        or a profile file ending in .json\n"
+           "  --home DIR            settings in DIR/config and the library in DIR/data\n"
+           "                        (default: $XDG_CONFIG_HOME/orvela and $XDG_DATA_HOME/orvela)\n"
+           "  --script FILE         read commands from FILE and end after its last one\n"
+           "                        (default: standard input, until it ends)\n"
+           "  --window              show the screen in a window (the default when DISPLAY is set)\n"
+           "  --headless            no window\n"
+           "  --open URL            launch to open a URL\n"
+           "  --activity TYPE       launch to continue a user activity\n"
+           "  --quick-action TYPE   launch for a home-screen quick action\n"
+           "  --trace-touches       print the view that each touch lands on\n"
+           "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
+           "commands, one a line ('#' starts a comment):\n"
+           "  open URL | activity TYPE | quick-action TYPE | key SPEC (e.g. cmd+r, space)\n"
+           "  tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
+           "  button volume-up|volume-down|capture-primary|capture-secondary\n"
+           "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
+           "  snapshot FILE.png | quit\n";
+}
+
+std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string* error) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return parse(arguments, error);
+}
+
+std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& arguments, std::string* error) {
+    HostOptions options;
+    auto fail = [&](std::string message) -> std::optional<HostOptions> {
+        if (error) *error = std::move(message);
+        return std::nullopt;
+    };
+    bool sawWindow = false;
+    bool sawHeadless = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return std::nullopt;
+            return arguments[++i];
+        };
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--window") {
+            sawWindow = true;
+            options.window = true;
+        } else if (argument == "--headless") {
+            sawHeadless = true;
+            options.window = false;
+        } else if (argument == "--trace-touches") {
+            options.traceTouches = true;
+        } else if (argument == "--device" || argument == "--home" || argument == "--script" ||
+                   argument == "--icon-sheets" || argument == "--open" || argument == "--activity" ||
+                   argument == "--quick-action") {
+            const auto text = value();
+            if (!text) return fail("option " + std::string(argument) + " needs a value");
+            if (argument == "--device") {
+                options.device = *text;
+            } else if (argument == "--home") {
+                options.home = *text;
+            } else if (argument == "--script") {
+                options.script = *text;
+            } else if (argument == "--icon-sheets") {
+                options.iconSheets = *text;
+            } else if (argument == "--open") {
+                const auto url = foundation::URL::parse(*text);
+                if (!url || url->scheme().empty()) return fail("option --open needs an absolute URL, got \"" + *text + "\"");
+                options.openURL = *text;
+            } else if (argument == "--activity") {
+                options.activityType = *text;
+            } else {
+                options.quickActionType = *text;
+            }
+        } else {
+            return fail("unknown argument \"" + std::string(argument) + "\"");
+        }
+    }
+    if (sawWindow && sawHeadless) return fail("--window and --headless exclude each other");
+    return options;
+}
+
+bool HostOptions::wantsWindow() const {
+    if (window) return *window;
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+std::filesystem::path HostOptions::configFolder() const {
+    if (!home.empty()) return home / "config";
+    if (const auto xdg = absoluteVariable("XDG_CONFIG_HOME")) return *xdg / "orvela";
+    return homeFolder() / ".config" / "orvela";
+}
+
+std::filesystem::path HostOptions::dataFolder() const {
+    if (!home.empty()) return home / "data";
+    if (const auto xdg = absoluteVariable("XDG_DATA_HOME")) return *xdg / "orvela";
+    return homeFolder() / ".local" / "share" / "orvela";
+}
+
+}  // namespace host

@@ -1,0 +1,54 @@
+// The options of the device host, read from the process's arguments:
+//
+//   --device NAME|FILE    the device profile (a name from resources/devices, or a .json file)
+//   --home DIR            settings in DIR/config, the library in DIR/data (instead of
+//                         $XDG_CONFIG_HOME/orvela and $XDG_DATA_HOME/orvela)
+//   --script FILE         commands from FILE instead of standard input
+//   --window, --headless  show the screen in a window, or not (default: a window when DISPLAY
+//                         is set)
+//   --open URL, --activity TYPE, --quick-action TYPE
+//                         launch as if asked by a URL, a user activity or a quick action
+//   --trace-touches       print the view each touch lands on
+//   --icon-sheets DIR     write the icon sheets into DIR and end
+//   --help
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class HostOptions {
+public:
+    std::string device;
+    std::filesystem::path home;
+    std::filesystem::path script;
+    // Empty: decided by DISPLAY.
+    std::optional<bool> window;
+    std::optional<std::string> openURL;
+    std::optional<std::string> activityType;
+    std::optional<std::string> quickActionType;
+    bool traceTouches = false;
+    std::filesystem::path iconSheets;
+    bool help = false;
+
+    // Reads the arguments after the program name. nullopt with a message in `error` for an
+    // unknown option, a missing or bad value, or options that exclude each other.
+    static std::optional<HostOptions> parse(const std::vector<std::string>& arguments, std::string* error);
+    static std::optional<HostOptions> parse(int argc, char** argv, std::string* error);
+
+    static const char* usage();
+
+    // Whether to show a window: --window or --headless, else whether DISPLAY is set.
+    bool wantsWindow() const;
+    // The settings folder: DIR/config under --home, else $XDG_CONFIG_HOME/orvela, else
+    // ~/.config/orvela. XDG variables that are not absolute paths are ignored.
+    std::filesystem::path configFolder() const;
+    // The library folder: DIR/data under --home, else $XDG_DATA_HOME/orvela, else
+    // ~/.local/share/orvela.
+    std::filesystem::path dataFolder() const;
+};
+
+}  // namespace host

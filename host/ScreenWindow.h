@@ -1,0 +1,47 @@
+#pragma once
+// The desktop window that shows the device's screen at its size in points. Mouse presses and
+// drags of the left button come back as touches (in points), keys as key chords, and closing the
+// window as a request to end. Control (or the Super key) stands for the command modifier, Alt for
+// alternate, Shift for shift.
+
+#include "host/Command.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Geometry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class ScreenWindow {
+public:
+    struct Input {
+        enum class Kind { touchBegan, touchMoved, touchEnded, key, close };
+        Kind kind = Kind::close;
+        gfx::Point point;
+        Command::KeyChord key;
+    };
+
+    // nullptr with a message in `error` when no window can be opened (no display).
+    static std::unique_ptr<ScreenWindow> open(gfx::Size points, const std::string& title, std::string* error);
+    ~ScreenWindow();
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    // What happened since the last call.
+    std::vector<Input> poll();
+    // Shows a picture of the screen, stretched to the window.
+    void present(const gfx::Bitmap& image);
+    // Pixels of the window per point of the screen (above 1 on a high-density display).
+    double pixelScale() const;
+    // Follows the screen when the interface turns (width and height swap).
+    void resize(gfx::Size points);
+
+private:
+    struct Parts;
+    explicit ScreenWindow(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace host

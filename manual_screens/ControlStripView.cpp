@@ -1,0 +1,3 @@
+#include "manual_screens/ControlStripView.h"
+
+ControlStripView::ControlStripView() {}

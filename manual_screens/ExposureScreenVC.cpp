@@ -1,0 +1,3 @@
+#include "manual_screens/ExposureScreenVC.h"
+
+ExposureScreenVC::ExposureScreenVC(bool notchPhone, bool barsAnimateIn) : isNotchPhone(notchPhone), animateBarsIn(barsAnimateIn) {}

@@ -1,0 +1,3 @@
+#include "manual_screens/FocusScreenVC.h"
+
+FocusScreenVC::FocusScreenVC() {}

@@ -1,0 +1,3 @@
+#include "manual_screens/IsoDurationScreenVC.h"
+
+IsoDurationScreenVC::IsoDurationScreenVC() {}

@@ -1,0 +1,3 @@
+#include "manual_screens/WhiteBalanceScreenVC.h"
+
+WhiteBalanceScreenVC::WhiteBalanceScreenVC() {}

@@ -1,0 +1,3 @@
+#include "onboarding/OnboardingViewController.h"
+
+OnboardingViewController::OnboardingViewController() {}

@@ -1,0 +1,11 @@
+#pragma once
+// The quick-guide overlay.
+
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+
+class OnboardingViewController : public ui::ViewController {
+public:
+    OnboardingViewController();
+};

@@ -1,0 +1,3 @@
+#include "onboarding/PermissionsVC.h"
+
+PermissionsVC::PermissionsVC() {}

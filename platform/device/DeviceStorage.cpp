@@ -1,0 +1,36 @@
+#include "platform/device/DeviceStorage.h"
+
+#include "platform/foundation/FileSystem.h"
+
+#include <mutex>
+
+namespace device {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::filesystem::path folder;
+};
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+}  // namespace
+
+std::filesystem::path DeviceStorage::dataFolder() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.folder.empty()) return foundation::FileSystem::temporaryDirectory() / "data";
+    return s.folder;
+}
+
+void DeviceStorage::setDataFolder(std::filesystem::path folder) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.folder = std::move(folder);
+}
+
+}  // namespace device

@@ -1,0 +1,282 @@
+#include "platform/ui/PropertyAnimator.h"
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/layers/Animation.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/Transaction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+std::optional<ViewAnimatingPosition> viewAnimatingPositionFromRaw(int raw) {
+    if (raw < 0 || raw > 2) return std::nullopt;
+    return static_cast<ViewAnimatingPosition>(raw);
+}
+
+std::optional<ViewAnimatingState> viewAnimatingStateFromRaw(int raw) {
+    if (raw < 0 || raw > 2) return std::nullopt;
+    return static_cast<ViewAnimatingState>(raw);
+}
+
+namespace {
+
+double sanitised(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+
+// Writes model values without any layer action.
+template <typename F>
+void withoutActions(F&& f) {
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    f();
+    layers::Transaction::commit();
+}
+
+}  // namespace
+
+PropertyAnimator::PropertyAnimator(double duration, ViewAnimationOptions curve, Animations animations)
+    : duration_(sanitised(duration)) {
+    parameters_.options = curve;
+    if (animations) blocks_.push_back({std::move(animations), 0});
+}
+
+PropertyAnimator::PropertyAnimator(double duration, const layers::MediaTimingFunction& timing, Animations animations)
+    : duration_(sanitised(duration)) {
+    parameters_.timingFunction = timing;
+    if (animations) blocks_.push_back({std::move(animations), 0});
+}
+
+PropertyAnimator::PropertyAnimator(double duration, double dampingRatio, Animations animations)
+    : duration_(sanitised(duration)) {
+    parameters_.springDampingRatio = dampingRatio;
+    if (animations) blocks_.push_back({std::move(animations), 0});
+}
+
+std::shared_ptr<PropertyAnimator> PropertyAnimator::make(double duration, ViewAnimationOptions curve,
+                                                         Animations animations) {
+    return std::make_shared<PropertyAnimator>(duration, curve, std::move(animations));
+}
+
+std::shared_ptr<PropertyAnimator> PropertyAnimator::make(double duration, double dampingRatio, Animations animations) {
+    return std::make_shared<PropertyAnimator>(duration, dampingRatio, std::move(animations));
+}
+
+std::shared_ptr<PropertyAnimator> PropertyAnimator::runningPropertyAnimator(double duration, double delay,
+                                                                            ViewAnimationOptions options,
+                                                                            Animations animations,
+                                                                            Completion completion) {
+    auto animator = make(duration, options, std::move(animations));
+    if (completion) animator->addCompletion(std::move(completion));
+    animator->startAnimation(delay);
+    return animator;
+}
+
+PropertyAnimator::~PropertyAnimator() = default;
+
+// ---- Timeline -----------------------------------------------------------------------------------
+
+double PropertyAnimator::elapsed() const {
+    if (!running_) return elapsedAtAnchor_;
+    return std::clamp(elapsedAtAnchor_ + std::max(0.0, dispatch::Clock::now() - anchorTime_), 0.0, duration_);
+}
+
+double PropertyAnimator::fractionComplete() const {
+    if (duration_ <= 0) return state_ == ViewAnimatingState::inactive ? 0.0 : 1.0;
+    return std::clamp(elapsed() / duration_, 0.0, 1.0);
+}
+
+void PropertyAnimator::setFractionComplete(double fraction) {
+    if (state_ == ViewAnimatingState::stopped || running_ || !std::isfinite(fraction)) return;
+    if (state_ == ViewAnimatingState::inactive) begin(true);
+    elapsedAtAnchor_ = std::clamp(fraction, 0.0, 1.0) * duration_;
+    reapply(false);
+}
+
+// ---- Blocks -------------------------------------------------------------------------------------
+
+void PropertyAnimator::addAnimations(Animations animations, double delayFactor) {
+    if (!animations) return;
+    Block block{std::move(animations), std::isfinite(delayFactor) ? std::clamp(delayFactor, 0.0, 1.0) : 0.0};
+    if (state_ == ViewAnimatingState::inactive) {
+        blocks_.push_back(std::move(block));
+        return;
+    }
+    if (state_ == ViewAnimatingState::stopped) return;
+    runBlock(block, elapsed());
+    if (!running_) reapply(false);
+}
+
+void PropertyAnimator::addCompletion(Completion completion) {
+    if (completion) completions_.push_back(std::move(completion));
+}
+
+void PropertyAnimator::runBlock(const Block& block, double at) {
+    double remaining = std::max(0.0, duration_ - at);
+    ViewAnimation::Parameters p = parameters_;
+    p.delay = remaining * block.delayFactor + (at == 0 ? delay_ : 0);
+    p.duration = remaining * (1 - block.delayFactor);
+    double startOffset = at + remaining * block.delayFactor;
+    auto run = ViewAnimation::run(p, block.animations, {});
+    for (const auto& entry : run->entries()) {
+        auto layer = entry.layer.lock();
+        if (!layer || !entry.animation) continue;
+        Steered s{entry.layer, entry.key, entry.animation, startOffset, {}, layer->valueForKeyPath(entry.key)};
+        // The start value: as given, or as the layer filled it in for its own copy.
+        if (auto basic = std::dynamic_pointer_cast<layers::BasicAnimation>(entry.animation); basic && !basic->fromValue.isNull()) {
+            s.from = basic->fromValue;
+        } else if (auto added = std::dynamic_pointer_cast<const layers::BasicAnimation>(layer->animationForKey(entry.key))) {
+            s.from = added->fromValue;
+        }
+        steered_.push_back(std::move(s));
+    }
+}
+
+void PropertyAnimator::begin(bool paused) {
+    state_ = ViewAnimatingState::active;
+    elapsedAtAnchor_ = 0;
+    steered_.clear();
+    auto blocks = std::move(blocks_);
+    blocks_.clear();
+    for (const auto& block : blocks) runBlock(block, 0);
+    anchorTime_ = dispatch::Clock::now() + delay_;
+    if (paused) {
+        running_ = false;
+        reapply(false);
+    } else {
+        running_ = true;
+        scheduleEnd();
+    }
+}
+
+void PropertyAnimator::reapply(bool playing) {
+    double at = elapsedAtAnchor_;
+    for (auto& s : steered_) {
+        auto layer = s.layer.lock();
+        if (!layer) continue;
+        double local = at - s.startOffset;
+        if (s.animation->duration > 0 && local >= s.animation->duration) {
+            // Past its end the property shows its model value, the end of the change.
+            layer->removeAnimation(s.key);
+            continue;
+        }
+        auto copy = s.animation->clone();
+        copy->didStop = nullptr;
+        copy->didStart = nullptr;
+        copy->delegate.reset();
+        if (playing) {
+            // Begun `local` seconds ago (or to begin later), so that it ends with the timeline; a
+            // time offset would wrap round to the start instead.
+            copy->speed = 1;
+            copy->timeOffset = 0;
+            copy->beginTime = layers::currentMediaTime() - local;
+            copy->fillMode = layers::FillMode::backwards;
+        } else {
+            copy->speed = 0;
+            copy->beginTime = 0;
+            copy->timeOffset = std::max(0.0, local);
+            copy->fillMode = layers::FillMode::both;
+            copy->isRemovedOnCompletion = false;
+        }
+        layer->add(copy, s.key);
+    }
+}
+
+void PropertyAnimator::scheduleEnd() {
+    unsigned generation = ++generation_;
+    double wait = std::max(0.0, anchorTime_ - dispatch::Clock::now()) + std::max(0.0, duration_ - elapsedAtAnchor_);
+    std::weak_ptr<PropertyAnimator> weakSelf = weak_from_this();
+    auto keep = weakSelf.lock();
+    // A running animator keeps itself alive until its end.
+    dispatch::Queue::main()->after(wait, [keep, generation] {
+        if (keep->generation_ != generation || !keep->running_) return;
+        keep->finish(ViewAnimatingPosition::end);
+    });
+}
+
+// ---- Control ------------------------------------------------------------------------------------
+
+void PropertyAnimator::startAnimation() { startAnimation(0); }
+
+void PropertyAnimator::startAnimation(double afterDelay) {
+    if (state_ == ViewAnimatingState::stopped || running_) return;
+    if (state_ == ViewAnimatingState::inactive) {
+        delay_ = sanitised(afterDelay);
+        begin(false);
+        return;
+    }
+    anchorTime_ = dispatch::Clock::now() + sanitised(afterDelay);
+    running_ = true;
+    reapply(true);
+    scheduleEnd();
+}
+
+void PropertyAnimator::pauseAnimation() {
+    if (state_ == ViewAnimatingState::stopped) return;
+    if (state_ == ViewAnimatingState::inactive) {
+        begin(true);
+        return;
+    }
+    if (!running_) return;
+    elapsedAtAnchor_ = elapsed();
+    running_ = false;
+    ++generation_;
+    reapply(false);
+}
+
+void PropertyAnimator::stopAnimation(bool withoutFinishing) {
+    if (state_ != ViewAnimatingState::active) return;
+    ++generation_;
+    running_ = false;
+    // The views keep what they show now.
+    withoutActions([&] {
+        for (auto& s : steered_) {
+            auto layer = s.layer.lock();
+            if (!layer) continue;
+            auto shown = layer->presentation()->valueForKeyPath(s.key);
+            layer->removeAnimation(s.key);
+            if (!shown.isNull()) layer->setValueForKeyPath(shown, s.key);
+        }
+    });
+    if (withoutFinishing) {
+        state_ = ViewAnimatingState::inactive;
+        steered_.clear();
+        completions_.clear();
+    } else {
+        state_ = ViewAnimatingState::stopped;
+    }
+}
+
+void PropertyAnimator::finishAnimation(ViewAnimatingPosition position) {
+    if (state_ != ViewAnimatingState::stopped) return;
+    withoutActions([&] {
+        for (auto& s : steered_) {
+            auto layer = s.layer.lock();
+            if (!layer) continue;
+            const auto& value = position == ViewAnimatingPosition::end     ? s.to
+                                : position == ViewAnimatingPosition::start ? s.from
+                                                                           : layers::AnimationValue();
+            if (!value.isNull()) layer->setValueForKeyPath(value, s.key);
+        }
+    });
+    finish(position);
+}
+
+void PropertyAnimator::finish(ViewAnimatingPosition position) {
+    ++generation_;
+    running_ = false;
+    state_ = ViewAnimatingState::inactive;
+    elapsedAtAnchor_ = position == ViewAnimatingPosition::start ? 0 : duration_;
+    steered_.clear();
+    auto completions = std::move(completions_);
+    completions_.clear();
+    if (completions.empty()) return;
+    auto keep = shared_from_this();
+    dispatch::Queue::main()->async([keep, completions, position] {
+        for (auto& c : completions) c(position);
+    });
+}
+
+}  // namespace ui

@@ -1,0 +1,119 @@
+// An animation of view properties that can be started, paused, scrubbed and stopped: the blocks
+// given to it are view-animation blocks (see ViewAnimation.h) whose layer animations the animator
+// steers.
+//
+// States: inactive (nothing started, or everything over), active (started or paused, animations
+// on the views) and stopped (stopAnimation(false): the views keep what they show, waiting for
+// finishAnimation). startAnimation runs the blocks (the first time) and plays on from where the
+// animator stands; pauseAnimation holds the views at the current fraction, which
+// setFractionComplete moves. When the animations reach their end, the completions run on the
+// main queue with position end and the animator becomes inactive. fractionComplete is the
+// fraction of the duration elapsed (before the timing curve).
+#pragma once
+
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/ui/ViewAnimation.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// Where an animator finished (raw values).
+enum class ViewAnimatingPosition { end = 0, start = 1, current = 2 };
+std::optional<ViewAnimatingPosition> viewAnimatingPositionFromRaw(int raw);
+
+enum class ViewAnimatingState { inactive = 0, active = 1, stopped = 2 };
+std::optional<ViewAnimatingState> viewAnimatingStateFromRaw(int raw);
+
+class PropertyAnimator : public std::enable_shared_from_this<PropertyAnimator> {
+public:
+    using Animations = std::function<void()>;
+    using Completion = std::function<void(ViewAnimatingPosition position)>;
+
+    // A curve named by the options' curve bits (ease in-out, ease in, ease out, linear).
+    PropertyAnimator(double duration, ViewAnimationOptions curve, Animations animations = {});
+    // A cubic timing curve.
+    PropertyAnimator(double duration, const layers::MediaTimingFunction& timing, Animations animations = {});
+    // A damped spring settling within the duration.
+    PropertyAnimator(double duration, double dampingRatio, Animations animations = {});
+    static std::shared_ptr<PropertyAnimator> make(double duration, ViewAnimationOptions curve,
+                                                  Animations animations = {});
+    static std::shared_ptr<PropertyAnimator> make(double duration, double dampingRatio, Animations animations = {});
+    // Makes an animator and starts it at once (after `delay`).
+    static std::shared_ptr<PropertyAnimator> runningPropertyAnimator(double duration, double delay,
+                                                                     ViewAnimationOptions options,
+                                                                     Animations animations,
+                                                                     Completion completion = {});
+    ~PropertyAnimator();
+
+    double duration() const { return duration_; }
+    double delay() const { return delay_; }
+    ViewAnimatingState state() const { return state_; }
+    // Whether the animations are playing (active and not paused).
+    bool isRunning() const { return running_; }
+
+    // Adds a block. Before the start it runs with the others; while active it runs at once,
+    // animated over what is left of the duration (`delayFactor` of it first, 0 ... 1).
+    void addAnimations(Animations animations, double delayFactor = 0);
+    // Completions run in the order added, on the main queue, once the animator finishes.
+    void addCompletion(Completion completion);
+
+    // Starts or resumes. Does nothing while stopped.
+    void startAnimation();
+    void startAnimation(double afterDelay);
+    // Holds the views where they are (starting the animator paused when inactive).
+    void pauseAnimation();
+    // Stops where the views are: they keep the values on screen. Without finishing the animator
+    // becomes inactive and no completion runs; otherwise it waits, stopped, for finishAnimation.
+    void stopAnimation(bool withoutFinishing);
+    // Stopped only: puts the views at the end, start or where they are, then runs the
+    // completions with that position.
+    void finishAnimation(ViewAnimatingPosition position);
+
+    double fractionComplete() const;
+    // Paused (or inactive, which pauses) only: moves the views to the fraction (clamped 0 ... 1).
+    void setFractionComplete(double fraction);
+
+private:
+    struct Block {
+        Animations animations;
+        double delayFactor = 0;
+    };
+    // One layer animation the animator steers, with where it starts and ends on the animator's
+    // timeline and the values it goes between.
+    struct Steered {
+        std::weak_ptr<layers::Layer> layer;
+        std::string key;
+        std::shared_ptr<layers::Animation> animation;
+        double startOffset = 0;
+        layers::AnimationValue from;
+        layers::AnimationValue to;
+    };
+    void begin(bool paused);
+    void runBlock(const Block& block, double remainingFraction);
+    // Puts every animation back on its layer with the timing of the current position.
+    void reapply(bool playing);
+    void scheduleEnd();
+    void finish(ViewAnimatingPosition position);
+    double elapsed() const;
+
+    double duration_;
+    double delay_ = 0;
+    ViewAnimation::Parameters parameters_;
+    std::vector<Block> blocks_;
+    std::vector<Completion> completions_;
+    std::vector<Steered> steered_;
+    ViewAnimatingState state_ = ViewAnimatingState::inactive;
+    bool running_ = false;
+    // The time position: elapsed seconds at `anchorTime_` (playing) or held (paused).
+    double elapsedAtAnchor_ = 0;
+    double anchorTime_ = 0;
+    // Bumped whenever scheduled work from an earlier position must be ignored.
+    unsigned generation_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+#include "platform/ui/Responder.h"
+
+#include "platform/ui/Event.h"
+
+namespace ui {
+
+namespace {
+
+std::weak_ptr<Responder>& firstResponder() {
+    static std::weak_ptr<Responder> responder;
+    return responder;
+}
+
+}  // namespace
+
+Responder::~Responder() = default;
+
+bool Responder::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (!canBecomeFirstResponder()) return false;
+    if (auto current = firstResponder().lock()) {
+        if (!current->resignFirstResponder()) return false;
+    }
+    auto self = weak_from_this();
+    if (self.expired()) return false;
+    firstResponder() = self;
+    return true;
+}
+
+bool Responder::resignFirstResponder() {
+    if (!isFirstResponder()) return true;
+    if (!canResignFirstResponder()) return false;
+    firstResponder().reset();
+    return true;
+}
+
+bool Responder::isFirstResponder() const {
+    auto current = firstResponder().lock();
+    return current && current.get() == this;
+}
+
+std::shared_ptr<Responder> Responder::currentFirstResponder() { return firstResponder().lock(); }
+
+void Responder::touchesBegan(const TouchSet& touches, const Event& event) {
+    if (auto next = nextResponder()) next->touchesBegan(touches, event);
+}
+
+void Responder::touchesMoved(const TouchSet& touches, const Event& event) {
+    if (auto next = nextResponder()) next->touchesMoved(touches, event);
+}
+
+void Responder::touchesEnded(const TouchSet& touches, const Event& event) {
+    if (auto next = nextResponder()) next->touchesEnded(touches, event);
+}
+
+void Responder::touchesCancelled(const TouchSet& touches, const Event& event) {
+    if (auto next = nextResponder()) next->touchesCancelled(touches, event);
+}
+
+}  // namespace ui

@@ -1,0 +1,73 @@
+#include "platform/ui/TraitCollection.h"
+
+#include "platform/gfx/Color.h"
+
+namespace ui {
+
+namespace {
+
+TraitCollection& currentTraits() {
+    static thread_local TraitCollection traits = [] {
+        TraitCollection t;
+        t.userInterfaceStyle = UserInterfaceStyle::light;
+        t.preferredContentSizeCategory = ContentSizeCategory::large;
+        return t;
+    }();
+    return traits;
+}
+
+}  // namespace
+
+std::optional<InterfaceOrientation> interfaceOrientationFromRaw(int raw) {
+    if (raw < 0 || raw > 4) return std::nullopt;
+    return static_cast<InterfaceOrientation>(raw);
+}
+
+bool isLandscape(InterfaceOrientation orientation) {
+    return orientation == InterfaceOrientation::landscapeLeft || orientation == InterfaceOrientation::landscapeRight;
+}
+
+bool orientationMaskContains(unsigned mask, InterfaceOrientation orientation) {
+    return (mask & (1u << static_cast<unsigned>(orientation))) != 0;
+}
+
+std::optional<UserInterfaceIdiom> userInterfaceIdiomFromRaw(int raw) {
+    if (raw < -1 || raw > 1) return std::nullopt;
+    return static_cast<UserInterfaceIdiom>(raw);
+}
+
+std::optional<UserInterfaceStyle> userInterfaceStyleFromRaw(int raw) {
+    if (raw < 0 || raw > 2) return std::nullopt;
+    return static_cast<UserInterfaceStyle>(raw);
+}
+
+std::optional<UserInterfaceSizeClass> userInterfaceSizeClassFromRaw(int raw) {
+    if (raw < 0 || raw > 2) return std::nullopt;
+    return static_cast<UserInterfaceSizeClass>(raw);
+}
+
+bool TraitCollection::hasDifferentColorAppearance(const TraitCollection& other) const {
+    return userInterfaceStyle != other.userInterfaceStyle;
+}
+
+TraitCollection TraitCollection::current() { return currentTraits(); }
+
+void TraitCollection::setCurrent(const TraitCollection& traits) {
+    currentTraits() = traits;
+    // Dynamic colours resolve against the style in force.
+    gfx::Color::setCurrentStyle(traits.userInterfaceStyle == UserInterfaceStyle::dark ? gfx::InterfaceStyle::dark
+                                                                                       : gfx::InterfaceStyle::light);
+}
+
+bool isAccessibilityCategory(ContentSizeCategory category) {
+    return category >= ContentSizeCategory::accessibilityMedium;
+}
+
+std::ostream& operator<<(std::ostream& os, const TraitCollection& t) {
+    return os << "TraitCollection(idiom " << static_cast<int>(t.userInterfaceIdiom) << ", scale " << t.displayScale
+              << ", style " << static_cast<int>(t.userInterfaceStyle) << ", size classes "
+              << static_cast<int>(t.horizontalSizeClass) << "/" << static_cast<int>(t.verticalSizeClass)
+              << ", text size " << static_cast<int>(t.preferredContentSizeCategory) << ")";
+}
+
+}  // namespace ui

@@ -1,0 +1,12 @@
+#pragma once
+// The live camera preview. Until frames are drawn into it, it shows an even dark grey.
+
+#include "platform/ui/View.h"
+
+#include <memory>
+
+class PreviewView : public ui::View {
+public:
+    PreviewView();
+    static std::shared_ptr<PreviewView> make() { return std::make_shared<PreviewView>(); }
+};

@@ -1,0 +1,3 @@
+#include "settings/SettingsNC.h"
+
+SettingsNC::SettingsNC() {}

@@ -1,0 +1,11 @@
+#pragma once
+// The settings sheet.
+
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+
+class SettingsNC : public ui::ViewController {
+public:
+    SettingsNC();
+};

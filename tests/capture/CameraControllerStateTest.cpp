@@ -1,0 +1,202 @@
+// The camera controller before its view loads, the view of the active screen, the lens power and
+// the maximum-resolution badge.
+#include "support/CameraScreenHarness.h"
+
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/MaxResIndicator.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using testing_support::loadProfile;
+
+class CameraControllerStateTest : public ::testing::Test {
+protected:
+    void TearDown() override { ui::Screen::configure(nullptr); }
+};
+
+TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
+    const auto c = std::make_shared<MainViewController>();
+    EXPECT_FALSE(c->isViewLoaded());
+    EXPECT_EQ(c->setupResult, SessionSetupResult::success);
+    EXPECT_EQ(c->flashMode, capture::FlashMode::automatic);
+    EXPECT_EQ(c->activePreviewVC, ActivePreviewViewController::none);
+    EXPECT_EQ(c->stillImageOrientation, capture::VideoOrientation::portrait);
+    EXPECT_EQ(c->defaultScreenVC, nullptr);
+    EXPECT_EQ(c->exposureScreenVC, nullptr);
+    EXPECT_EQ(c->isoDurationScreenVC, nullptr);
+    EXPECT_EQ(c->focusScreenVC, nullptr);
+    EXPECT_EQ(c->whiteBalanceScreenVC, nullptr);
+    EXPECT_EQ(c->cameraPermissionsDeniedVC, nullptr);
+    EXPECT_EQ(c->cameraPicker, nullptr);
+    EXPECT_EQ(c->activePreviewScreenView(), nullptr);
+
+    // The defaults the other parts start from.
+    EXPECT_EQ(c->previewThumbnailSize, (gfx::Size{240, 240}));
+    EXPECT_EQ(c->bracketingTappedValues, std::vector<float>(6, 0.0f));
+    EXPECT_TRUE(c->geoLocationOn);
+    EXPECT_DOUBLE_EQ(c->screenBrightnessInitial, 0.5);
+    EXPECT_FLOAT_EQ(c->torchLevel, 1.0f);
+    EXPECT_TRUE(c->magnifierShowFilter);
+    EXPECT_DOUBLE_EQ(c->nativeZoomFactor, 1.0);
+    EXPECT_FALSE(c->volumeSnapPossible);
+    EXPECT_FALSE(c->isSessionCurrentlyRunning);
+
+    // The five buttons with their first kinds, the three serial queues by label.
+    EXPECT_EQ(c->focusButton->buttonType, ControlCenterButtonType::focusButtonAuto);
+    EXPECT_EQ(c->exposureButton->buttonType, ControlCenterButtonType::exposureButtonAuto);
+    EXPECT_EQ(c->whiteBalanceButton->buttonType, ControlCenterButtonType::whiteBalanceButtonAuto);
+    EXPECT_EQ(c->flashModeButton->buttonType, ControlCenterButtonType::flashModeButtonAutoOff);
+    EXPECT_EQ(c->quickSettingsButton->buttonType, ControlCenterButtonType::quickSettings);
+    EXPECT_EQ(c->sessionQueue->label(), "session queue");
+    EXPECT_EQ(c->bufferFrameQueue->label(), "bufferFrame queue");
+    EXPECT_EQ(c->depthDataQueue->label(), "depth data queue");
+    EXPECT_NE(c->session, nullptr);
+    EXPECT_NE(c->photoOutput, nullptr);
+    EXPECT_EQ(c->settings, defaults::UserDefaults::standard());
+}
+
+TEST_F(CameraControllerStateTest, ActivePreviewScreenViewFollowsTheActiveScreen) {
+    const auto c = std::make_shared<MainViewController>();
+    // A screen that was never made gives no view.
+    c->activePreviewVC = ActivePreviewViewController::defaultVC;
+    EXPECT_EQ(c->activePreviewScreenView(), nullptr);
+
+    // Reading it loads the screen's view.
+    c->exposureScreenVC = std::make_shared<ExposureScreenVC>(true, false);
+    const auto view = c->activePreviewScreenView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, c->exposureScreenVC->viewIfLoaded());
+
+    c->focusScreenVC = std::make_shared<FocusScreenVC>();
+    c->activePreviewVC = ActivePreviewViewController::focusVC;
+    EXPECT_EQ(c->activePreviewScreenView(), c->focusScreenVC->view());
+    c->activePreviewVC = ActivePreviewViewController::exposureVC;
+    EXPECT_EQ(c->activePreviewScreenView(), nullptr);
+    c->activePreviewVC = ActivePreviewViewController::none;
+    EXPECT_EQ(c->activePreviewScreenView(), nullptr);
+}
+
+TEST_F(CameraControllerStateTest, TelephotoPowerByFieldOfView) {
+    struct Case {
+        std::optional<double> fieldOfView;  // none: no telephoto camera
+        double power;
+    };
+    const Case cases[] = {{std::nullopt, 1}, {15.9, 5}, {16, 3}, {24.9, 3}, {34.9, 2.5}, {35, 2}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.fieldOfView.value_or(-1));
+        ui::Screen::configure(loadProfile("phone-notched", [&](device::DeviceProfile& profile) {
+            std::erase_if(profile.cameras, [&](device::CameraProfile& camera) {
+                if (camera.deviceType != device::deviceType::telephoto) return false;
+                if (!testCase.fieldOfView) return true;
+                camera.formats.front().videoFieldOfView = *testCase.fieldOfView;
+                return false;
+            });
+        }));
+        EXPECT_DOUBLE_EQ(telephotoPower(), testCase.power);
+    }
+    // A telephoto camera that lists no formats counts as none.
+    ui::Screen::configure(loadProfile("phone-notched", [](device::DeviceProfile& profile) {
+        for (auto& camera : profile.cameras)
+            if (camera.deviceType == device::deviceType::telephoto) camera.formats.clear();
+    }));
+    EXPECT_DOUBLE_EQ(telephotoPower(), 1);
+}
+
+// The badge: shown in full for the wide camera at 1× in single shot or self-timer with maximum
+// resolution on and a processed format; dimmed by flash or a custom exposure; hidden otherwise.
+class MaxResIndicatorRuleTest : public CameraControllerStateTest {
+protected:
+    void SetUp() override {
+        ui::Screen::configure(loadProfile("phone-notched"));
+        controller = std::make_shared<MainViewController>();
+        controller->maxResIndicator = std::make_shared<MaxResIndicator>();
+        controller->isUltraResolutionCapable = true;
+        controller->videoDevice = wide();
+        controller->shutterButton->shootingModeNumber = 1;
+        controller->fileFormatNumber = 0;
+        controller->flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonOff;
+        defaults::UserDefaults::standard()->set(foundation::Value(true), "maxResolutionEnabled");
+    }
+
+    static std::shared_ptr<capture::Device> wide() {
+        return capture::Device::defaultDevice(capture::DeviceType::builtInWideAngleCamera(), capture::MediaType::video,
+                                              capture::DevicePosition::back);
+    }
+
+    double opacityAfterUpdate() {
+        controller->maxResIndicator->layers::Layer::setOpacity(0.42);
+        controller->updateMaxResIndicator(false);
+        return controller->maxResIndicator->opacity();
+    }
+
+    std::shared_ptr<MainViewController> controller;
+};
+
+TEST_F(MaxResIndicatorRuleTest, Opacity) {
+    struct Case {
+        const char* what;
+        std::function<void(MainViewController&)> change;
+        double opacity;
+    };
+    const auto setFlash = [](ControlCenterButtonType type) {
+        return [type](MainViewController& c) { c.flashModeButton->buttonType = type; };
+    };
+    const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shutterButton->shootingModeNumber = mode; }; };
+    const auto setFormat = [](int format) { return [format](MainViewController& c) { c.fileFormatNumber = format; }; };
+    const Case cases[] = {
+        {"all conditions met", [](MainViewController&) {}, 1.0},
+        {"flash automatic, not firing", setFlash(ControlCenterButtonType::flashModeButtonAutoOff), 1.0},
+        {"flash on", setFlash(ControlCenterButtonType::flashModeButtonOn), 0.3},
+        {"flash automatic, firing", setFlash(ControlCenterButtonType::flashModeButtonAutoOn), 0.3},
+        {"torch", setFlash(ControlCenterButtonType::flashModeButtonTorch), 0.3},
+        {"custom exposure",
+         [](MainViewController& c) {
+             c.videoDevice->lockForConfiguration();
+             c.videoDevice->setExposureMode(capture::ExposureMode::custom);
+             c.videoDevice->unlockForConfiguration();
+         },
+         0.3},
+        {"self-timer 30 s", setMode(4), 1.0},
+        {"burst", setMode(0), 0.0},
+        {"bracket", setMode(5), 0.0},
+        {"RAW", setFormat(4), 0.0},
+        {"RAW+", setFormat(5), 0.0},
+        {"HEIF", setFormat(6), 1.0},
+        {"second telephoto zoom", [](MainViewController& c) { c.nativeZoomFactor = 2.0; }, 0.0},
+        {"no camera", [](MainViewController& c) { c.videoDevice = nullptr; }, 0.0},
+        {"ultra-wide camera",
+         [](MainViewController& c) {
+             c.videoDevice = capture::Device::defaultDevice(capture::DeviceType::builtInUltraWideCamera(),
+                                                            capture::MediaType::video, capture::DevicePosition::back);
+         },
+         0.0},
+        {"maximum resolution off",
+         [](MainViewController&) { defaults::UserDefaults::standard()->set(foundation::Value(false), "maxResolutionEnabled"); },
+         0.0},
+        {"maximum resolution never chosen",
+         [](MainViewController&) { defaults::UserDefaults::standard()->removeObject("maxResolutionEnabled"); },
+         0.0},
+        // Without the capability the badge is left alone.
+        {"camera not capable", [](MainViewController& c) { c.isUltraResolutionCapable = false; }, 0.42},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        SetUp();
+        testCase.change(*controller);
+        EXPECT_NEAR(opacityAfterUpdate(), testCase.opacity, 1e-6);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// The camera screen's view tree on tablets, notched phones and other phones: where the preview,
+// the control centre and its buttons land, and the device traits settled on the way.
+#include "support/CameraScreenHarness.h"
+
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/PreviewView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+
+constexpr double kTolerance = 0.01;
+
+void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, const char* what) {
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, kTolerance) << what << " x";
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, kTolerance) << what << " y";
+    EXPECT_NEAR(actual.size.width, expected.size.width, kTolerance) << what << " width";
+    EXPECT_NEAR(actual.size.height, expected.size.height, kTolerance) << what << " height";
+}
+
+// A notched phone of the given width whose portrait top inset is `top` (bottom 34).
+std::shared_ptr<device::DeviceProfile> notchedPhone(double top, double width = 390, double height = 844) {
+    return loadProfile("phone-notched", [&](device::DeviceProfile& profile) {
+        profile.screenSize = {width, height};
+        profile.safeAreaInsetsByOrientation[0] = {top, 0, 34, 0};
+    });
+}
+
+TEST(CameraScreenLayoutTest, NotchedPhone) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    harness.show();
+    const auto& c = *harness.controller();
+
+    EXPECT_TRUE(c.isNotchedPhone);
+    EXPECT_DOUBLE_EQ(c.topSafeArea, 47);
+    // The preview sits 2 points below the inset, 4:3, and the panel 56 points under it.
+    expectRect(harness.frameOf(c.previewView), {{0, 49}, {390, 520}}, "preview");
+    expectRect(harness.frameOf(c.previewContainerView), {{0, 49}, {390, 520}}, "overlay host");
+    expectRect(harness.frameOf(c.controlCenterContainerView), {{-0.25, 625}, {390.5, 219.25}}, "panel");
+    expectRect(harness.frameOf(c.controlCenterView), {{-0.25, 625}, {390.5, 219.25}}, "control centre");
+    // The button row: 352 wide, centred, 12 below the panel's top, as tall as it may be.
+    expectRect(harness.frameOf(c.controlCenterMiddleStackView), {{19, 637}, {352, 64}}, "button row");
+    for (const auto& button : {c.flashModeButton, c.focusButton, c.quickSettingsButton, c.exposureButton,
+                               c.whiteBalanceButton}) {
+        const auto frame = harness.frameOf(button);
+        EXPECT_NEAR(frame.size.width, 64, kTolerance);
+        EXPECT_NEAR(frame.size.height, 64, kTolerance);
+        EXPECT_NEAR(frame.origin.y, 637, kTolerance);
+    }
+    EXPECT_NEAR(harness.frameOf(c.flashModeButton).origin.x, 19, kTolerance);
+    EXPECT_NEAR(harness.frameOf(c.whiteBalanceButton).origin.x, 19 + 352 - 64, kTolerance);
+
+    // The shutter keeps its 88 points; the camera roll is three quarters of it, the picker 1.2.
+    const auto shutter = harness.frameOf(c.shutterButton);
+    EXPECT_NEAR(shutter.size.width, 88, kTolerance);
+    EXPECT_NEAR(shutter.size.height, 88, kTolerance);
+    EXPECT_NEAR(shutter.origin.x + shutter.size.width / 2, 195, kTolerance);
+    const auto roll = harness.frameOf(c.cameraRollButton);
+    EXPECT_NEAR(roll.size.width, 66, kTolerance);
+    EXPECT_NEAR(roll.size.height, 66, kTolerance);
+    const auto picker = harness.frameOf(c.cameraPicker);
+    EXPECT_NEAR(picker.size.width, 105.6, kTolerance);
+    EXPECT_NEAR(picker.size.height, 105.6, kTolerance);
+    // The shutter row sits 4 below the buttons and 28 above the panel's bottom.
+    const auto row = harness.frameOf(c.controlCenterBottomStackView);
+    EXPECT_NEAR(row.origin.y, 637 + 64 + 4, kTolerance);
+    EXPECT_NEAR(row.origin.y + row.size.height, 844.25 - 28, kTolerance);
+    EXPECT_NEAR(row.origin.x, -0.25 + 24, kTolerance);
+    EXPECT_NEAR(row.origin.x + row.size.width, 390.25 - 16, kTolerance);
+
+    // The badges beside the notch, below the preview in the view order.
+    ASSERT_NE(c.leftNotchedIcon, nullptr);
+    ASSERT_NE(c.rightNotchedIcon, nullptr);
+    expectRect(c.leftNotchedIcon->frame(), {{16, -8.5}, {64, 64}}, "left badge");
+    expectRect(c.rightNotchedIcon->frame(), {{310, -8.5}, {64, 64}}, "right badge");
+    const auto& subviews = c.viewIfLoaded()->subviews();
+    const auto indexOf = [&](const std::shared_ptr<ui::View>& view) {
+        return std::find(subviews.begin(), subviews.end(), view) - subviews.begin();
+    };
+    EXPECT_LT(indexOf(c.leftNotchedIcon), indexOf(c.previewView));
+    EXPECT_LT(indexOf(c.rightNotchedIcon), indexOf(c.previewView));
+
+    // The dark panel with its rounded top corners.
+    EXPECT_NE(c.controlCenterContainerView->effect(), nullptr);
+    const auto& panel = c.controlCenterContainerView->layer();
+    EXPECT_DOUBLE_EQ(panel->cornerRadius(), 18);
+    EXPECT_EQ(panel->maskedCorners(), layers::minXMinYCorner | layers::maxXMinYCorner);
+    EXPECT_DOUBLE_EQ(panel->borderWidth(), 0.5);
+    EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 11);
+
+    // The tablet fields stay empty.
+    EXPECT_EQ(c.controlCenterMidXConstraint, nullptr);
+    EXPECT_EQ(c.controlCenterHeightConstraint, nullptr);
+    harness.writeSnapshot("phone-notched");
+}
+
+TEST(CameraScreenLayoutTest, PlainPhone) {
+    CameraScreenHarness harness(loadProfile("phone-classic"));
+    harness.show();
+    const auto& c = *harness.controller();
+
+    EXPECT_FALSE(c.isNotchedPhone);
+    EXPECT_DOUBLE_EQ(c.topSafeArea, 20);
+    EXPECT_EQ(c.leftNotchedIcon, nullptr);
+    EXPECT_EQ(c.rightNotchedIcon, nullptr);
+    expectRect(harness.frameOf(c.previewView), {{0, 0}, {414, 552}}, "preview");
+    expectRect(harness.frameOf(c.previewContainerView), {{0, 0}, {414, 552}}, "overlay host");
+    expectRect(harness.frameOf(c.controlCenterContainerView), {{-0.25, 552}, {414.5, 184.25}}, "panel");
+    expectRect(harness.frameOf(c.controlCenterMiddleStackView), {{31, 564}, {352, 64}}, "button row");
+    const auto row = harness.frameOf(c.controlCenterBottomStackView);
+    EXPECT_NEAR(row.origin.y, 564 + 64, kTolerance);
+    EXPECT_NEAR(row.origin.y + row.size.height, 736.25, kTolerance);
+    const auto shutter = harness.frameOf(c.shutterButton);
+    EXPECT_NEAR(shutter.size.width, 88, kTolerance);
+    EXPECT_NEAR(shutter.origin.x + shutter.size.width / 2, 207, kTolerance);
+
+    EXPECT_EQ(c.controlCenterContainerView->effect(), nullptr);
+    EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 8);
+    harness.writeSnapshot("phone-classic");
+}
+
+TEST(CameraScreenLayoutTest, Tablet) {
+    CameraScreenHarness harness(loadProfile("tablet"));
+    harness.show();
+    const auto& c = *harness.controller();
+
+    // Tablets are never notched phones, whatever their insets.
+    EXPECT_FALSE(c.isNotchedPhone);
+    EXPECT_DOUBLE_EQ(c.topSafeArea, 0);
+    EXPECT_EQ(c.leftNotchedIcon, nullptr);
+    EXPECT_EQ(c.previewViewTopConstraint, nullptr);
+    EXPECT_EQ(c.centerStackYConstraint, nullptr);
+    EXPECT_EQ(c.previewView->contentMode(), ui::ContentMode::scaleAspectFill);
+
+    expectRect(harness.frameOf(c.previewView), {{0, 0}, {1024, 1366}}, "preview");
+    expectRect(harness.frameOf(c.previewContainerView), {{0, 0}, {1024, 1366}}, "overlay host");
+    // The panel: 720 by 172, its centre 600 below the screen's.
+    const gfx::Rect panel{{152, 683 + 600 - 86}, {720, 172}};
+    expectRect(harness.frameOf(c.controlCenterContainerView), panel, "panel");
+    const double bottom = panel.origin.y + panel.size.height;
+    expectRect(harness.frameOf(c.shutterButton), {{472, bottom - 17 - 80}, {80, 80}}, "shutter");
+    expectRect(harness.frameOf(c.cameraRollButton), {{172, bottom - 20 - 70}, {70, 70}}, "camera roll");
+    expectRect(harness.frameOf(c.cameraPicker), {{872 - 40 - 80, bottom - 120}, {80, 120}}, "picker");
+    const double buttonY = bottom - 17 - 40 - 30;
+    expectRect(harness.frameOf(c.focusButton), {{560, buttonY}, {60, 60}}, "focus");
+    expectRect(harness.frameOf(c.flashModeButton), {{628, buttonY}, {60, 60}}, "flash");
+    expectRect(harness.frameOf(c.exposureButton), {{404, buttonY}, {60, 60}}, "exposure");
+    expectRect(harness.frameOf(c.whiteBalanceButton), {{336, buttonY}, {60, 60}}, "white balance");
+    expectRect(harness.frameOf(c.quickSettingsButton), {{482, bottom - 17 - 80 - 8 - 60}, {60, 60}}, "quick settings");
+
+    EXPECT_DOUBLE_EQ(c.focusButton->layer()->cornerRadius(), 14);
+    EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 10);
+    EXPECT_DOUBLE_EQ(c.cameraPicker->layer()->cornerRadius(), 10);
+    EXPECT_NE(c.shutterButton->containerForiPad, nullptr);
+    ASSERT_NE(c.controlCenterMidYConstraint, nullptr);
+    EXPECT_DOUBLE_EQ(c.controlCenterMidYConstraint->constant(), 600);
+    EXPECT_DOUBLE_EQ(c.controlCenterWidthConstraint->constant(), 720);
+    harness.writeSnapshot("tablet");
+}
+
+// The notch is told by the largest inset (at least 38); the preview's top follows the inset.
+TEST(CameraScreenLayoutTest, SafeAreaEdges) {
+    struct Case {
+        double inset;
+        bool notched;
+        double previewTop;
+    };
+    const Case cases[] = {
+        {37.9, false, 0},
+        {38, true, 40},
+        {50, true, 52},
+        {51, true, 49},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.inset);
+        CameraScreenHarness harness(notchedPhone(testCase.inset));
+        harness.show();
+        const auto& c = *harness.controller();
+        EXPECT_EQ(c.isNotchedPhone, testCase.notched);
+        EXPECT_DOUBLE_EQ(c.topSafeArea, testCase.inset);
+        EXPECT_NEAR(harness.frameOf(c.previewView).origin.y, testCase.previewTop, kTolerance);
+        EXPECT_NEAR(harness.frameOf(c.previewContainerView).origin.y, testCase.previewTop, kTolerance);
+        EXPECT_EQ(c.leftNotchedIcon != nullptr, testCase.notched);
+        if (testCase.notched) {
+            EXPECT_NEAR(c.leftNotchedIcon->frame().origin.y, testCase.inset * 0.5 - 32, kTolerance);
+            EXPECT_DOUBLE_EQ(c.previewViewBottomConstraint->constant(), 56);
+        } else {
+            EXPECT_DOUBLE_EQ(c.previewViewBottomConstraint->constant(), 0);
+        }
+    }
+}
+
+// Notched phones wider than 394 points get the wide badge positions and shutter row.
+TEST(CameraScreenLayoutTest, ShortSideEdges) {
+    struct Case {
+        double width;
+        double leftX;
+        double rightX;
+        double shutterBottom;
+        double gap;
+    };
+    const Case cases[] = {
+        {394, 16, 394 - 80, -28, 4},
+        {395, 24, 395 - 88, -36, 16},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.width);
+        CameraScreenHarness harness(notchedPhone(47, testCase.width));
+        harness.show();
+        const auto& c = *harness.controller();
+        ASSERT_NE(c.leftNotchedIcon, nullptr);
+        EXPECT_NEAR(c.leftNotchedIcon->frame().origin.x, testCase.leftX, kTolerance);
+        EXPECT_NEAR(c.rightNotchedIcon->frame().origin.x, testCase.rightX, kTolerance);
+        EXPECT_DOUBLE_EQ(c.shutterButtonBottomConstraint->constant(), testCase.shutterBottom);
+        const auto panel = harness.frameOf(c.controlCenterContainerView);
+        const auto buttons = harness.frameOf(c.controlCenterMiddleStackView);
+        const auto row = harness.frameOf(c.controlCenterBottomStackView);
+        EXPECT_NEAR(row.origin.y - (buttons.origin.y + buttons.size.height), testCase.gap, kTolerance);
+        EXPECT_NEAR(row.origin.y + row.size.height, panel.origin.y + panel.size.height + testCase.shutterBottom,
+                    kTolerance);
+    }
+}
+
+TEST(CameraScreenLayoutTest, WideNotchedPhoneSnapshot) {
+    CameraScreenHarness harness(notchedPhone(59, 430, 932));
+    harness.show();
+    const auto& c = *harness.controller();
+    EXPECT_NEAR(harness.frameOf(c.previewView).origin.y, 57, kTolerance);
+    harness.writeSnapshot("phone-notched-wide");
+}
+
+}  // namespace

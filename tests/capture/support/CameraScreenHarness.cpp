@@ -1,0 +1,57 @@
+#include "CameraScreenHarness.h"
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace testing_support {
+
+std::shared_ptr<device::DeviceProfile> loadProfile(const std::string& name,
+                                                   const std::function<void(device::DeviceProfile&)>& tweak) {
+    auto profile = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(name));
+    if (tweak) tweak(*profile);
+    return profile;
+}
+
+CameraScreenHarness::CameraScreenHarness(std::shared_ptr<device::DeviceProfile> profile) {
+    ui::Application::resetShared();
+    ui::Screen::reset();
+    ui::Screen::configure(std::move(profile));
+}
+
+CameraScreenHarness::~CameraScreenHarness() {
+    window_.reset();
+    controller_.reset();
+    ui::Application::resetShared();
+    ui::Screen::configure(nullptr);
+    ui::Screen::reset();
+}
+
+void CameraScreenHarness::show() {
+    controller_ = std::make_shared<MainViewController>();
+    window_ = ui::Window::make(ui::Screen::main()->bounds());
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(controller_);
+    window_->layoutIfNeededForDisplay();
+}
+
+gfx::Rect CameraScreenHarness::frameOf(const std::shared_ptr<ui::View>& view) const {
+    if (!view) throw std::invalid_argument("no view");
+    const auto root = controller_->viewIfLoaded();
+    return view->convertRectTo(view->bounds(), root.get());
+}
+
+void CameraScreenHarness::writeSnapshot(const std::string& name) const {
+    const std::filesystem::path folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera-screen";
+    std::filesystem::create_directories(folder);
+    std::string error;
+    if (!window_->snapshot().writePNG(folder / (name + ".png"), &error))
+        throw std::runtime_error("cannot write the snapshot: " + error);
+}
+
+}  // namespace testing_support

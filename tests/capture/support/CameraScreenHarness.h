@@ -1,0 +1,48 @@
+#pragma once
+// Puts the camera controller on the screen of a device profile: a full-screen window, shown, with
+// the controller as its root, laid out. Profiles can be varied (safe area, screen size, system
+// version, the wide camera's largest still) to reach the edges of the layout rules.
+
+#include "capture/MainViewController.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/gfx/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+class View;
+class Window;
+}  // namespace ui
+
+namespace testing_support {
+
+// A named profile from resources/devices, changed by `tweak` before it becomes current.
+std::shared_ptr<device::DeviceProfile> loadProfile(const std::string& name,
+                                                   const std::function<void(device::DeviceProfile&)>& tweak = {});
+
+class CameraScreenHarness {
+public:
+    // Makes the profile current (screen, device traits, cameras) with a fresh application.
+    explicit CameraScreenHarness(std::shared_ptr<device::DeviceProfile> profile);
+    ~CameraScreenHarness();
+    CameraScreenHarness(const CameraScreenHarness&) = delete;
+    CameraScreenHarness& operator=(const CameraScreenHarness&) = delete;
+
+    // Shows the window with a new camera controller as its root and lays it out.
+    void show();
+
+    const std::shared_ptr<MainViewController>& controller() const { return controller_; }
+    const std::shared_ptr<ui::Window>& window() const { return window_; }
+    // A view's frame in the controller's root view.
+    gfx::Rect frameOf(const std::shared_ptr<ui::View>& view) const;
+    // The window at its screen's scale, written to ORVELA_TEST_OUTPUT_DIR/<name>.png.
+    void writeSnapshot(const std::string& name) const;
+
+private:
+    std::shared_ptr<MainViewController> controller_;
+    std::shared_ptr<ui::Window> window_;
+};
+
+}  // namespace testing_support

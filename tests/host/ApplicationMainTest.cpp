@@ -1,0 +1,332 @@
+// The application main loop run in this process on the virtual clock, with a small application
+// whose window shows a blue screen with an orange target view: the host's options, its
+// folders, the commands reaching the application, and the messages for what goes wrong.
+#include "platform/ui/ApplicationMain.h"
+
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/device/DeviceStorage.h"
+#include "platform/device/HardwareButtons.h"
+#include "platform/device/PairedWatch.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/KeyCommand.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const gfx::Color kBlue{0, 0, 1, 1};
+const gfx::Color kOrange{1, 0.5, 0, 1};
+const gfx::Rect kTargetFrame{40, 100, 120, 80};
+
+// What the application saw, in order.
+struct Journal {
+    std::vector<std::string> events;
+    ui::LaunchOptions launchOptions;
+    fs::path settingsFolderWhenMade;
+};
+
+class TargetView : public ui::View {
+public:
+    TargetView(const gfx::Rect& frame, std::shared_ptr<Journal> journal) : View(frame), journal_(std::move(journal)) {}
+    void touchesBegan(const ui::TouchSet&, const ui::Event&) override { journal_->events.push_back("touch began"); }
+    void touchesMoved(const ui::TouchSet&, const ui::Event&) override { journal_->events.push_back("touch moved"); }
+    void touchesEnded(const ui::TouchSet&, const ui::Event&) override { journal_->events.push_back("touch ended"); }
+
+private:
+    std::shared_ptr<Journal> journal_;
+};
+
+class RootController : public ui::ViewController {
+public:
+    explicit RootController(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+
+    void viewDidLoad() override {
+        view()->setBackgroundColor(kBlue);
+        auto target = std::make_shared<TargetView>(kTargetFrame, journal_);
+        target->setBackgroundColor(kOrange);
+        view()->addSubview(target);
+    }
+
+    std::vector<std::shared_ptr<ui::KeyCommand>> keyCommands() const override {
+        auto journal = journal_;
+        return {ui::KeyCommand::make("Reset", "r", ui::keyModifierCommand,
+                                     [journal](const ui::KeyCommand&) { journal->events.push_back("key cmd+r"); })};
+    }
+
+private:
+    std::shared_ptr<Journal> journal_;
+};
+
+class TestDelegate : public ui::ApplicationDelegate {
+public:
+    explicit TestDelegate(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {
+        journal_->settingsFolderWhenMade = defaults::UserDefaults::storageFolder();
+    }
+
+    bool didFinishLaunching(ui::Application&, const ui::LaunchOptions& options) override {
+        journal_->launchOptions = options;
+        window_ = ui::Window::make();
+        window_->setRootViewController(std::make_shared<RootController>(journal_));
+        window_->makeKeyAndVisible();
+        auto journal = journal_;
+        dispatch::Queue::main()->after(2, [journal] { journal->events.push_back("two seconds"); });
+        return true;
+    }
+    void applicationDidBecomeActive(ui::Application&) override { journal_->events.push_back("active"); }
+    void applicationWillResignActive(ui::Application&) override { journal_->events.push_back("resign"); }
+    void applicationDidEnterBackground(ui::Application&) override { journal_->events.push_back("background"); }
+    void applicationWillTerminate(ui::Application&) override { journal_->events.push_back("terminate"); }
+    bool openURL(ui::Application&, const foundation::URL& url, const ui::OpenURLOptions&) override {
+        journal_->events.push_back("open " + url.string());
+        return true;
+    }
+    void performActionForShortcutItem(ui::Application&, const ui::ShortcutItem& item,
+                                      std::function<void(bool)> completion) override {
+        journal_->events.push_back("quick-action " + item.type);
+        if (completion) completion(true);
+    }
+    bool continueUserActivity(ui::Application&, const ui::UserActivity& activity, RestorationHandler) override {
+        journal_->events.push_back("activity " + activity.activityType);
+        return true;
+    }
+    std::shared_ptr<ui::Window> window() override { return window_; }
+    void setWindow(std::shared_ptr<ui::Window> window) override { window_ = std::move(window); }
+
+private:
+    std::shared_ptr<Journal> journal_;
+    std::shared_ptr<ui::Window> window_;
+};
+
+class ApplicationMainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("orvela-host-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        device::HardwareButtons::reset();
+        device::PairedWatch::reset();
+    }
+    void TearDown() override {
+        ui::Application::resetShared();
+        device::DeviceProfile::resetCurrent();
+        device::DeviceStorage::setDataFolder({});
+        fs::remove_all(folder_);
+    }
+
+    fs::path script(const std::string& text) {
+        const auto path = folder_ / "script.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs the main loop with the arguments after the program name; stderr is kept in errors_.
+    int run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "orvela");
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        made_ = 0;
+        ::testing::internal::CaptureStderr();
+        const int status = ui::ApplicationMain(static_cast<int>(arguments.size()), argv.data(), [this] {
+            ++made_;
+            return std::make_shared<TestDelegate>(journal_);
+        });
+        errors_ = ::testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    std::vector<std::string> withScript(const std::string& text, std::vector<std::string> more = {}) {
+        std::vector<std::string> arguments{"--headless", "--home", folder_.string(), "--script", script(text).string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+
+    fs::path folder_;
+    std::shared_ptr<Journal> journal_ = std::make_shared<Journal>();
+    int made_ = 0;
+    std::string errors_;
+};
+
+std::vector<std::string> without(const std::vector<std::string>& events, const std::string& skipped) {
+    std::vector<std::string> result;
+    for (const auto& e : events) {
+        if (e != skipped) result.push_back(e);
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST_F(ApplicationMainTest, SnapshotShowsTheScreenOfEachProfileAtItsScale) {
+    const struct {
+        std::string device;
+        int width, height;
+    } cases[] = {{"phone-notched", 1170, 2532}, {"phone-classic", 1242, 2208}, {"tablet", 2048, 2732}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const auto file = folder_ / (c.device + ".png");
+        ASSERT_EQ(run(withScript("snapshot " + file.string() + "\n", {"--device", c.device})), 0) << errors_;
+        auto image = gfx::Bitmap::readPNG(file);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_EQ(image->pixelHeight(), c.height);
+        const double scale = c.width / device::DeviceProfile::load(c.device).screenSize.width;
+        auto at = [&](double x, double y) {
+            return image->pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        };
+        EXPECT_EQ(at(10, 10), (gfx::RGBA8{0, 0, 255, 255}));
+        EXPECT_EQ(at(kTargetFrame.midX(), kTargetFrame.midY()).r, 255);
+        EXPECT_EQ(at(kTargetFrame.midX(), kTargetFrame.midY()).b, 0);
+        fs::create_directories(ORVELA_TEST_OUTPUT_DIR "/host");
+        fs::copy_file(file, fs::path(ORVELA_TEST_OUTPUT_DIR "/host") / ("test-app-" + c.device + ".png"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(ApplicationMainTest, CommandsReachTheApplicationInOrder) {
+    std::vector<foundation::ValueDictionary> watchMessages;
+    device::PairedWatch::addReceiver([&](const foundation::ValueDictionary& m) { watchMessages.push_back(m); });
+    std::vector<device::HardwareButton> taken;
+    device::HardwareButtons::addHandler([&](device::HardwareButton b) {
+        taken.push_back(b);
+        return true;
+    });
+
+    const int status = run(withScript(R"(# every kind of request
+open orvela://capturePhoto
+activity com.zulk.orvela.focusScreen
+quick-action com.zulk.orvela.capturePhoto
+key cmd+r
+key cmd+e
+tap 100 140
+tap 10 10
+drag 50 110 150 170 0.1
+button capture-primary
+watch {"request": "capture", "count": 2, "nested": {"b": [1, 2.5, true, null]}}
+state background
+state active
+wait 2
+quit
+tap 100 140
+)"));
+    EXPECT_EQ(status, 0) << errors_;
+    EXPECT_EQ(errors_, "");
+    const auto events = without(journal_->events, "touch moved");
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "active", "open orvela://capturePhoto", "activity com.zulk.orvela.focusScreen",
+                          "quick-action com.zulk.orvela.capturePhoto", "key cmd+r",
+                          // The tap at (10, 10) lands beside the target.
+                          "touch began", "touch ended", "touch began", "touch ended",
+                          "resign", "background", "active", "two seconds",
+                          // After quit nothing more is read.
+                          "resign", "background", "terminate"}))
+        << ::testing::PrintToString(journal_->events);
+    // A drag of 0.1 s moves once a frame.
+    EXPECT_EQ(std::count(journal_->events.begin(), journal_->events.end(), "touch moved"), 6);
+    EXPECT_EQ(taken, std::vector<device::HardwareButton>{device::HardwareButton::capturePrimary});
+    ASSERT_EQ(watchMessages.size(), 1u);
+    EXPECT_EQ(watchMessages[0].keys(), (std::vector<std::string>{"request", "count", "nested"}));
+    EXPECT_EQ(watchMessages[0].find("count")->intValue(), 2);
+    const auto* nested = watchMessages[0].find("nested")->ifDictionary();
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->find("b")->ifArray()->at(1).doubleValue(), 2.5);
+}
+
+TEST_F(ApplicationMainTest, BadLinesAreReportedAndTheRunGoesOn) {
+    const auto file = folder_ / "after.png";
+    const int status = run(withScript("tap 100 140\n"
+                                      "tap 100\n"
+                                      "\n"
+                                      "tap 100 900\n"
+                                      "fly away\n"
+                                      "snapshot " + (folder_ / "missing-folder" / "x.png").string() + "\n"
+                                      "button volume-up\n"
+                                      "tap 100 140\n"
+                                      "snapshot " + file.string() + "\n"));
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors_.find("line 2: tap: expected X Y, got 1 argument\n"), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("line 4: tap: 100 900 lies outside the screen (390 x 844 points)\n"), std::string::npos)
+        << errors_;
+    EXPECT_NE(errors_.find("line 5: unknown command \"fly\""), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("line 6: snapshot: "), std::string::npos) << errors_;
+    // A button nothing handles is recorded and mentioned, but is no error.
+    EXPECT_EQ(errors_.find("line 7"), std::string::npos) << errors_;
+    EXPECT_EQ(device::HardwareButtons::presses(), std::vector<device::HardwareButton>{device::HardwareButton::volumeUp});
+    EXPECT_EQ(std::count(journal_->events.begin(), journal_->events.end(), "touch began"), 2);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(folder_ / "missing-folder"));
+}
+
+TEST_F(ApplicationMainTest, LaunchOptionsAndFoldersAreReadyBeforeTheApplication) {
+    ASSERT_EQ(run(withScript("", {"--open", "orvela://capturePhoto", "--activity", "com.zulk.orvela.focusScreen",
+                                  "--quick-action", "com.zulk.orvela.capturePhoto"})),
+              0)
+        << errors_;
+    EXPECT_EQ(made_, 1);
+    EXPECT_EQ(journal_->settingsFolderWhenMade, folder_ / "config");
+    EXPECT_EQ(device::DeviceStorage::dataFolder(), folder_ / "data");
+    EXPECT_TRUE(fs::is_directory(folder_ / "data"));
+
+    const auto& options = journal_->launchOptions;
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(std::get<foundation::URL>(options.at(ui::LaunchOptionsKey::url)).string(), "orvela://capturePhoto");
+    EXPECT_EQ(std::get<std::string>(options.at(ui::LaunchOptionsKey::userActivityType)), "com.zulk.orvela.focusScreen");
+    EXPECT_EQ(std::get<ui::ShortcutItem>(options.at(ui::LaunchOptionsKey::shortcutItem)).type,
+              "com.zulk.orvela.capturePhoto");
+
+    // Settings written by the application land in the settings folder.
+    defaults::UserDefaults::standard()->set(true, "written");
+    EXPECT_TRUE(fs::exists(folder_ / "config" / "standard.json"));
+}
+
+TEST_F(ApplicationMainTest, WhatCannotStartLaunchesNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--headless", "--script", "/nonexistent/script.txt"}, 1, "orvela: cannot read the script /nonexistent/script.txt"},
+        {{"--headless", "--device", "phone-flip", "--script", "SCRIPT"}, 1, "orvela: unknown device profile \"phone-flip\""},
+        {{"--headless", "--home", "HOME_FILE", "--script", "SCRIPT"}, 1, "orvela: "},
+        {{"--window", "--script", "SCRIPT"}, 1, "orvela: cannot open a window: "},
+        {{"--headless", "--window"}, 2, "orvela: --window and --headless exclude each other\nusage: orvela"},
+        {{"--device"}, 2, "orvela: option --device needs a value\nusage: orvela"},
+        {{"--open", "not a url"}, 2, "orvela: option --open needs an absolute URL, got \"not a url\""},
+        {{"--fly"}, 2, "orvela: unknown argument \"--fly\"\nusage: orvela"},
+    };
+    // No display to open a window on.
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    const auto scriptFile = script("quit\n");
+    // A file where the home folder should be: its config folder cannot be made.
+    const auto homeFile = folder_ / "plain-file";
+    std::ofstream(homeFile) << "x";
+    for (auto c : cases) {
+        for (auto& argument : c.arguments) {
+            if (argument == "SCRIPT") argument = scriptFile.string();
+            if (argument == "HOME_FILE") argument = homeFile.string();
+        }
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        EXPECT_EQ(run(c.arguments), c.status);
+        EXPECT_EQ(errors_.rfind(c.message, 0), 0u) << errors_;
+        EXPECT_EQ(made_, 0);
+        EXPECT_TRUE(journal_->events.empty());
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+}

@@ -1,0 +1,132 @@
+// The command language of the host: what each line reads as, and the messages for lines that
+// cannot be read.
+#include "host/Command.h"
+
+#include <gtest/gtest.h>
+
+using host::Command;
+
+namespace {
+
+Command make(Command::Kind kind) {
+    Command command;
+    command.kind = kind;
+    return command;
+}
+
+}  // namespace
+
+TEST(Command, ReadsEveryKindOfLine) {
+    struct Case {
+        std::string line;
+        Command expected;
+    };
+    auto text = [](Command::Kind kind, std::string value) {
+        Command c = make(kind);
+        c.text = std::move(value);
+        return c;
+    };
+    auto key = [](std::string input, bool cmd, bool shift = false, bool alt = false, bool ctrl = false) {
+        Command c = make(Command::Kind::key);
+        c.key = {std::move(input), cmd, shift, alt, ctrl};
+        return c;
+    };
+    Command tap = make(Command::Kind::tap);
+    tap.point = {195, 422.5};
+    Command drag = make(Command::Kind::drag);
+    drag.point = {10, 20};
+    drag.endPoint = {-5, 300};
+    drag.seconds = 0.25;
+    Command button = make(Command::Kind::button);
+    button.button = Command::HardwareButton::captureSecondary;
+    Command background = make(Command::Kind::state);
+    background.state = Command::ApplicationState::background;
+    Command wait = make(Command::Kind::wait);
+    wait.seconds = 1.5;
+
+    const Case cases[] = {
+        {"open orvela://capturePhoto?mode=raw#top", text(Command::Kind::open, "orvela://capturePhoto?mode=raw#top")},
+        {"activity com.zulk.orvela.focusScreen", text(Command::Kind::activity, "com.zulk.orvela.focusScreen")},
+        {"quick-action com.zulk.orvela.capturePhoto", text(Command::Kind::quickAction, "com.zulk.orvela.capturePhoto")},
+        {"key cmd+r", key("r", true)},
+        {"key Command+Shift+Z", key("z", true, true)},
+        {"key ctrl+alt+left", key("leftArrow", false, false, true, true)},
+        {"key space", key(" ", false)},
+        {"key cmd++", key("+", true)},
+        {"key return", key("\r", false)},
+        {"tap 195 422.5", tap},
+        {"  drag 10 20 -5 300 0.25  ", drag},
+        {"button capture-secondary", button},
+        {"watch {\"request\": \"capture\", \"count\": 2}", text(Command::Kind::watch, "{\"request\": \"capture\", \"count\": 2}")},
+        {"state background", background},
+        {"wait 1.5", wait},
+        {"snapshot out/first screen.PNG", text(Command::Kind::snapshot, "out/first screen.PNG")},
+        {"quit\r", make(Command::Kind::quit)},
+    };
+    for (const auto& c : cases) {
+        std::string error = "stale";
+        auto command = Command::parse(c.line, 7, &error);
+        ASSERT_TRUE(command.has_value()) << c.line << ": " << error;
+        EXPECT_TRUE(error.empty()) << c.line;
+        Command expected = c.expected;
+        expected.line = 7;
+        EXPECT_EQ(*command, expected) << c.line << " read as " << command->description();
+        // What description() writes reads back as the same command.
+        auto again = Command::parse(command->description(), 7, nullptr);
+        ASSERT_TRUE(again.has_value()) << command->description();
+        EXPECT_EQ(*again, *command) << command->description();
+    }
+}
+
+TEST(Command, BlankLinesAndCommentsHoldNothing) {
+    for (const char* line : {"", "   ", "\t\r", "# tap 1 2", "   # a comment"}) {
+        std::string error = "stale";
+        EXPECT_FALSE(Command::parse(line, 3, &error).has_value()) << line;
+        EXPECT_EQ(error, "") << line;
+    }
+}
+
+TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"jump 1 2", "line 12: unknown command \"jump\""},
+        {"TAP 1 2", "line 12: unknown command \"TAP\""},
+        {"tap 10", "line 12: tap: expected X Y, got 1 argument"},
+        {"tap 10 20 30", "line 12: tap: expected X Y, got 3 arguments"},
+        {"tap ten 20", "line 12: tap: expected a number, got \"ten\""},
+        {"tap 1,5 20", "line 12: tap: expected a number, got \"1,5\""},
+        {"tap nan 20", "line 12: tap: expected a number, got \"nan\""},
+        {"tap 1e999 20", "line 12: tap: expected a number, got \"1e999\""},
+        {"drag 0 0 10 10", "line 12: drag: expected X1 Y1 X2 Y2 SECONDS, got 4 arguments"},
+        {"drag 0 0 10 10 -1", "line 12: drag: the duration must not be negative"},
+        {"wait", "line 12: wait: expected SECONDS, got 0 arguments"},
+        {"wait -0.5", "line 12: wait: the time must not be negative"},
+        {"wait inf", "line 12: wait: expected a number, got \"inf\""},
+        {"key", "line 12: key: expected one key"},
+        {"key cmd+", "line 12: key: no key after the modifiers in \"cmd+\""},
+        {"key meta+r", "line 12: key: unknown modifier \"meta\""},
+        {"key cmd+f13", "line 12: key: unknown key \"f13\""},
+        {"key cmd r", "line 12: key: expected one key such as \"cmd+r\", got 2 arguments"},
+        {"button power", "line 12: button: unknown button \"power\""},
+        {"state asleep", "line 12: state: unknown state \"asleep\""},
+        {"open", "line 12: open: expected a URL"},
+        {"open not a url", "line 12: open: expected an absolute URL"},
+        {"open capturePhoto", "line 12: open: expected an absolute URL"},
+        {"activity", "line 12: activity: expected a type"},
+        {"quick-action a b", "line 12: quick-action: expected one type without spaces"},
+        {"watch", "line 12: watch: expected a message as a JSON object"},
+        {"watch {\"a\": ", "line 12: watch: the message is not valid JSON"},
+        {"watch [1, 2]", "line 12: watch: the message must be a JSON object"},
+        {"snapshot", "line 12: snapshot: expected a file name ending in .png"},
+        {"snapshot shot.jpg", "line 12: snapshot: expected a file name ending in .png, got \"shot.jpg\""},
+        {"snapshot .png", "line 12: snapshot: expected a file name ending in .png"},
+        {"quit now", "line 12: quit: expected nothing after quit, got 1 argument"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Command::parse(c.line, 12, &error).has_value()) << c.line;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.line << "\n  got:  " << error << "\n  want: " << c.message;
+    }
+}

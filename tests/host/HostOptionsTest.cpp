@@ -1,0 +1,124 @@
+// The host's options: what the arguments read as, and where settings and the library live.
+#include "host/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using host::HostOptions;
+
+namespace {
+
+// Sets (or, with nullptr, unsets) an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+HostOptions parsed(const std::vector<std::string>& arguments) {
+    std::string error;
+    auto options = HostOptions::parse(arguments, &error);
+    EXPECT_TRUE(options.has_value()) << error;
+    return options.value_or(HostOptions{});
+}
+
+}  // namespace
+
+TEST(HostOptions, ReadsEveryOption) {
+    const auto options = parsed({"--device", "tablet", "--home", "/tmp/h", "--script", "s.txt", "--window",
+                                 "--open", "orvela://capturePhoto", "--activity", "a.b", "--quick-action", "q.r",
+                                 "--trace-touches"});
+    EXPECT_EQ(options.device, "tablet");
+    EXPECT_EQ(options.home, "/tmp/h");
+    EXPECT_EQ(options.script, "s.txt");
+    EXPECT_EQ(options.window, true);
+    EXPECT_EQ(options.openURL, "orvela://capturePhoto");
+    EXPECT_EQ(options.activityType, "a.b");
+    EXPECT_EQ(options.quickActionType, "q.r");
+    EXPECT_TRUE(options.traceTouches);
+    EXPECT_TRUE(options.iconSheets.empty());
+    EXPECT_EQ(parsed({"--icon-sheets", "out"}).iconSheets, "out");
+    EXPECT_TRUE(parsed({"-h"}).help);
+}
+
+TEST(HostOptions, WindowFollowsTheFlagsElseTheDisplay) {
+    const struct {
+        const char* display;
+        std::vector<std::string> arguments;
+        bool window;
+    } cases[] = {
+        {nullptr, {}, false},
+        {"", {}, false},
+        {":0", {}, true},
+        {":0", {"--headless"}, false},
+        {nullptr, {"--window"}, true},
+    };
+    for (const auto& c : cases) {
+        ScopedVariable display("DISPLAY", c.display);
+        EXPECT_EQ(parsed(c.arguments).wantsWindow(), c.window)
+            << (c.display ? c.display : "(unset)") << " " << ::testing::PrintToString(c.arguments);
+    }
+}
+
+TEST(HostOptions, FoldersComeFromHomeOrTheXdgVariables) {
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* configHome;
+        const char* dataHome;
+        const char* config;
+        const char* data;
+    } cases[] = {
+        {"--home wins", {"--home", "/tmp/h"}, "/xdg/config", "/xdg/data", "/tmp/h/config", "/tmp/h/data"},
+        {"XDG folders", {}, "/xdg/config", "/xdg/data", "/xdg/config/orvela", "/xdg/data/orvela"},
+        {"unset", {}, nullptr, nullptr, "/home/someone/.config/orvela", "/home/someone/.local/share/orvela"},
+        {"relative XDG values are ignored", {}, "config", "", "/home/someone/.config/orvela",
+         "/home/someone/.local/share/orvela"},
+    };
+    ScopedVariable home("HOME", "/home/someone");
+    for (const auto& c : cases) {
+        ScopedVariable config("XDG_CONFIG_HOME", c.configHome);
+        ScopedVariable data("XDG_DATA_HOME", c.dataHome);
+        const auto options = parsed(c.arguments);
+        EXPECT_EQ(options.configFolder(), c.config) << c.what;
+        EXPECT_EQ(options.dataFolder(), c.data) << c.what;
+    }
+}
+
+TEST(HostOptions, BadArgumentsSayWhatIsWrong) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "unknown argument \"--bogus\""},
+        {{"tablet"}, "unknown argument \"tablet\""},
+        {{"--device"}, "option --device needs a value"},
+        {{"--script", ""}, "option --script needs a value"},
+        {{"--home", "/tmp", "--quick-action"}, "option --quick-action needs a value"},
+        {{"--open", "capturePhoto"}, "option --open needs an absolute URL, got \"capturePhoto\""},
+        {{"--window", "--headless"}, "--window and --headless exclude each other"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(HostOptions::parse(c.arguments, &error).has_value()) << c.message;
+        EXPECT_EQ(error, c.message);
+    }
+}

@@ -1,0 +1,174 @@
+// Property animators: started, paused, scrubbed, resumed and stopped animations of view
+// properties, with their states and completions.
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace ui;
+using dispatch::Clock;
+
+namespace {
+
+class PropertyAnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::resetShared();
+        Screen::reset();
+        view = View::make({0, 0, 100, 100});  // center (50, 50)
+        Clock::advance(0);
+    }
+
+    double shownX() const { return view->layer()->presentation()->position().x; }
+
+    std::shared_ptr<PropertyAnimator> slide(double toX = 150) {
+        auto animator = PropertyAnimator::make(1.0, ViewAnimationOptions::curveLinear,
+                                               [this, toX] { view->setCenter({toX, 50}); });
+        animator->addCompletion([this](ViewAnimatingPosition p) { positions.push_back(p); });
+        return animator;
+    }
+
+    std::shared_ptr<View> view;
+    std::vector<ViewAnimatingPosition> positions;
+};
+
+}  // namespace
+
+TEST_F(PropertyAnimatorTest, RunsToTheEndAndCompletesWithEnd) {
+    auto animator = slide();
+    EXPECT_EQ(animator->state(), ViewAnimatingState::inactive);
+    EXPECT_FALSE(animator->isRunning());
+    EXPECT_EQ(view->center().x, 50);  // nothing happens before the start
+
+    animator->startAnimation();
+    EXPECT_EQ(animator->state(), ViewAnimatingState::active);
+    EXPECT_TRUE(animator->isRunning());
+    EXPECT_EQ(view->center().x, 150);
+    Clock::advance(0.25);
+    EXPECT_NEAR(animator->fractionComplete(), 0.25, 1e-6);
+    EXPECT_NEAR(shownX(), 75, 1e-3);
+    Clock::advance(0.7);
+    EXPECT_TRUE(positions.empty());
+    Clock::advance(0.05);
+    EXPECT_EQ(positions, (std::vector<ViewAnimatingPosition>{ViewAnimatingPosition::end}));
+    EXPECT_EQ(animator->state(), ViewAnimatingState::inactive);
+    EXPECT_FALSE(animator->isRunning());
+    EXPECT_NEAR(shownX(), 150, 1e-9);
+}
+
+TEST_F(PropertyAnimatorTest, PausedAnimatorHoldsAndScrubsThenResumesForWhatIsLeft) {
+    auto animator = slide();
+    animator->startAnimation();
+    Clock::advance(0.4);
+    animator->pauseAnimation();
+    EXPECT_EQ(animator->state(), ViewAnimatingState::active);
+    EXPECT_FALSE(animator->isRunning());
+    Clock::advance(5);  // time passes, nothing moves
+    EXPECT_NEAR(animator->fractionComplete(), 0.4, 1e-6);
+    EXPECT_NEAR(shownX(), 90, 1e-3);
+
+    struct Scrub {
+        double fraction, x;
+    };
+    for (auto s : {Scrub{0.1, 60}, Scrub{0.9, 140}, Scrub{1.7, 150}, Scrub{-1, 50}, Scrub{0.5, 100}}) {
+        animator->setFractionComplete(s.fraction);
+        Clock::advance(0);
+        EXPECT_NEAR(shownX(), s.x, 1e-3) << s.fraction;
+    }
+    EXPECT_TRUE(positions.empty());
+
+    // Resumed from the half: half a second more.
+    animator->startAnimation();
+    EXPECT_TRUE(animator->isRunning());
+    Clock::advance(0.25);
+    EXPECT_NEAR(shownX(), 125, 1e-3);
+    EXPECT_NEAR(animator->fractionComplete(), 0.75, 1e-6);
+    Clock::advance(0.2);
+    EXPECT_TRUE(positions.empty());
+    Clock::advance(0.05);
+    EXPECT_EQ(positions, (std::vector<ViewAnimatingPosition>{ViewAnimatingPosition::end}));
+    EXPECT_FALSE(view->layer()->hasAnimations());
+    Clock::advance(0.5);
+    EXPECT_NEAR(shownX(), 150, 1e-9);
+
+    // An animator paused before it starts begins paused at the start.
+    auto paused = slide(250);
+    paused->pauseAnimation();
+    EXPECT_EQ(paused->state(), ViewAnimatingState::active);
+    Clock::advance(1);
+    EXPECT_NEAR(shownX(), 150, 1e-3);
+    paused->setFractionComplete(0.5);
+    Clock::advance(0);
+    EXPECT_NEAR(shownX(), 200, 1e-3);
+}
+
+TEST_F(PropertyAnimatorTest, StoppingKeepsWhatIsShownAndFinishingChoosesThePosition) {
+    struct Case {
+        const char* name;
+        std::optional<ViewAnimatingPosition> finishAt;  // none: stopped without finishing
+        double modelX;
+        std::vector<ViewAnimatingPosition> completions;
+    };
+    const Case cases[] = {
+        {"without finishing", std::nullopt, 100, {}},
+        {"finished at the end", ViewAnimatingPosition::end, 150, {ViewAnimatingPosition::end}},
+        {"finished at the start", ViewAnimatingPosition::start, 50, {ViewAnimatingPosition::start}},
+        {"finished where it is", ViewAnimatingPosition::current, 100, {ViewAnimatingPosition::current}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        positions.clear();
+        auto animator = slide();
+        animator->startAnimation();
+        Clock::advance(0.5);
+        animator->stopAnimation(!c.finishAt);
+        EXPECT_FALSE(animator->isRunning());
+        EXPECT_EQ(view->center().x, 100);  // the view keeps what it showed
+        EXPECT_FALSE(view->layer()->hasAnimations());
+        if (c.finishAt) {
+            EXPECT_EQ(animator->state(), ViewAnimatingState::stopped);
+            animator->startAnimation();  // a stopped animator does not start again
+            EXPECT_FALSE(animator->isRunning());
+            animator->finishAnimation(*c.finishAt);
+        }
+        EXPECT_EQ(animator->state(), ViewAnimatingState::inactive);
+        EXPECT_EQ(view->center().x, c.modelX);
+        Clock::advance(2);
+        EXPECT_EQ(positions, c.completions);
+        EXPECT_NEAR(shownX(), c.modelX, 1e-9);
+    }
+
+    // Finishing is for stopped animators only.
+    auto running = slide();
+    running->startAnimation();
+    running->finishAnimation(ViewAnimatingPosition::start);
+    EXPECT_TRUE(running->isRunning());
+}
+
+TEST_F(PropertyAnimatorTest, AnimationsAddedWhileRunningUseWhatIsLeft) {
+    auto animator = slide();
+    animator->startAnimation();
+    Clock::advance(0.5);
+    animator->addAnimations([this] { view->setAlpha(0); });
+    Clock::advance(0.25);
+    EXPECT_NEAR(view->layer()->presentation()->opacity(), 0.5, 1e-3);
+    Clock::advance(0.25);
+    EXPECT_EQ(positions, (std::vector<ViewAnimatingPosition>{ViewAnimatingPosition::end}));
+    EXPECT_NEAR(view->layer()->presentation()->opacity(), 0, 1e-9);
+
+    auto quick = PropertyAnimator::runningPropertyAnimator(0.3, 0.2, ViewAnimationOptions::curveLinear,
+                                                           [this] { view->setCenter({0, 0}); },
+                                                           [this](ViewAnimatingPosition p) { positions.push_back(p); });
+    EXPECT_TRUE(quick->isRunning());
+    Clock::advance(0.2);
+    EXPECT_NEAR(shownX(), 150, 1e-3);  // still waiting for its delay
+    Clock::advance(0.3);
+    EXPECT_EQ(positions.size(), 2u);
+}
