@@ -29,8 +29,8 @@ struct CameraScreen {
         ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
         controller = std::make_shared<MainViewController>();
         window = ui::Window::make(ui::Screen::main()->bounds());
-        window->makeKeyAndVisible();
         window->setRootViewController(controller);
+        window->makeKeyAndVisible();
         window->layoutIfNeededForDisplay();
     }
     std::shared_ptr<MainViewController> controller;

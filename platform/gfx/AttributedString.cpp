@@ -81,6 +81,18 @@ void TextAttributes::merge(const TextAttributes& o) {
     if (o.strokeColor) strokeColor = o.strokeColor;
     if (o.baselineOffset) baselineOffset = o.baselineOffset;
     if (o.alignment) alignment = o.alignment;
+    if (o.attachment) attachment = o.attachment;
+}
+
+Rect TextAttachment::imageBounds() const {
+    if (!bounds.isEmpty() || !image) return bounds;
+    return {{0, 0}, image->size()};
+}
+
+AttributedString AttributedString::withAttachment(const TextAttachment& attachment) {
+    TextAttributes attributes;
+    attributes.attachment = attachment;
+    return AttributedString("\xEF\xBF\xBC", attributes);
 }
 
 AttributedString::AttributedString(std::string_view text, const TextAttributes& attributes)

@@ -6,12 +6,18 @@
 // Measured and drawn with Pango. Text without a font attribute uses the 12-point system font,
 // without a foreground colour black. A stroke width is a percentage of the point size: positive
 // strokes the glyph outlines only, negative fills them and strokes them.
+//
+// A text attachment puts an image in the line in place of a character (the object replacement
+// character U+FFFC carries it): the image takes the attachment's bounds, whose origin is measured
+// from the baseline, y up, so bounds at y 0 stand the image on the baseline.
 
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +34,15 @@ struct TextRange {
     friend bool operator==(const TextRange&, const TextRange&) = default;
 };
 
+struct TextAttachment {
+    std::shared_ptr<const Bitmap> image;
+    // In points; an empty rectangle takes the image's size in points at the origin.
+    Rect bounds;
+    // The bounds the image is drawn in.
+    Rect imageBounds() const;
+    friend bool operator==(const TextAttachment&, const TextAttachment&) = default;
+};
+
 struct TextAttributes {
     std::optional<Font> font;
     std::optional<Color> foregroundColor;
@@ -36,6 +51,7 @@ struct TextAttributes {
     std::optional<Color> strokeColor;      // the foreground colour when absent
     std::optional<double> baselineOffset;  // points, positive raises the text
     std::optional<TextAlignment> alignment;
+    std::optional<TextAttachment> attachment;
 
     // Every attribute that other has replaces this one's.
     void merge(const TextAttributes& other);
@@ -53,6 +69,8 @@ public:
     AttributedString() = default;
     // Invalid UTF-8 is replaced by U+FFFD.
     explicit AttributedString(std::string_view text, const TextAttributes& attributes = {});
+    // One object replacement character that carries the attachment.
+    static AttributedString withAttachment(const TextAttachment& attachment);
 
     const std::string& string() const { return text_; }
     // Length in UTF-16 code units.

@@ -197,6 +197,14 @@ void CairoContext::setShadow(Size offset, double blur, const Color& color) {
     state().shadow = Shadow{offset, blur, color.resolved()};
 }
 
+void CairoContext::setShouldSmoothFonts(bool smooth) {
+    state().smoothFonts = smooth;
+}
+
+bool CairoContext::shouldSmoothFonts() const {
+    return state().smoothFonts;
+}
+
 bool CairoContext::shadowActive(const State& s) const {
     if (s.shadow.color.alpha() <= 0) return false;
     return s.shadow.blur > 0 || s.shadow.offset.width != 0 || s.shadow.offset.height != 0;

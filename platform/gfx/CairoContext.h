@@ -53,6 +53,8 @@ public:
     double alpha() const override;
     BlendMode blendMode() const override;
     void setShadow(Size offset, double blur, const Color& color) override;
+    void setShouldSmoothFonts(bool smooth) override;
+    bool shouldSmoothFonts() const override;
     void fillPath(const Path& p) override;
     void strokePath(const Path& p) override;
     void fillRect(const Rect& r) override;

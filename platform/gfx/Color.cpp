@@ -62,6 +62,18 @@ Color Color::label() {
     return dynamic(black(), white());
 }
 
+Color Color::secondaryLabel() {
+    return dynamic(Color(60 / 255.0, 60 / 255.0, 67 / 255.0, 0.6), Color(235 / 255.0, 235 / 255.0, 245 / 255.0, 0.6));
+}
+
+Color Color::systemBackground() {
+    return dynamic(white(), black());
+}
+
+Color Color::tertiarySystemBackground() {
+    return dynamic(white(), Color(44 / 255.0, 44 / 255.0, 46 / 255.0, 1));
+}
+
 std::optional<Color> Color::named(std::string_view name) {
     auto c = ColorCatalog::shared().find(name);
     if (!c) {

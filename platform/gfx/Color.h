@@ -26,6 +26,12 @@ public:
     static Color white() { return {1, 1, 1, 1}; }
     // The platform's label colour: black in light mode, white in dark mode.
     static Color label();
+    // The platform's other dynamic text and background colours: the secondary label (grey-blue
+    // at 60 %, light on dark), the system background (white, black) and the tertiary system
+    // background (white, a dark grey).
+    static Color secondaryLabel();
+    static Color systemBackground();
+    static Color tertiarySystemBackground();
 
     // The asset catalogue's colour of that name, or nothing when the catalogue has none.
     static std::optional<Color> named(std::string_view name);

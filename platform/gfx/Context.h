@@ -59,6 +59,11 @@ public:
     virtual BlendMode blendMode() const = 0;
     // A blur of 0 with a clear colour turns the shadow off.
     virtual void setShadow(Size offset, double blur, const Color& color) = 0;
+    // Whether text is to be drawn with font smoothing: part of the saved state, off in a new
+    // context. Glyphs are painted with the same grey antialiasing either way; the setting is kept
+    // for the callers that ask for it and read back.
+    virtual void setShouldSmoothFonts(bool smooth) = 0;
+    virtual bool shouldSmoothFonts() const = 0;
 
     // Painting. The path carries its own line attributes and fill rule.
     virtual void fillPath(const Path& p) = 0;

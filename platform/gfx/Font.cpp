@@ -40,6 +40,39 @@ Font Font::systemFont(double pointSize, FontWeight weight) {
     return Font("System", family, static_cast<int>(weight), false, pointSize);
 }
 
+Font Font::systemFont(double pointSize, FontWeight weight, FontWidth width) {
+    if (width == FontWidth::standard) return systemFont(pointSize, weight);
+    const char* family = "Sofia Sans Semi Condensed";
+    switch (weight) {
+        case FontWeight::ultraLight: family = "Sofia Sans Semi Condensed Thin"; break;
+        case FontWeight::thin: family = "Sofia Sans Semi Condensed ExtraLight"; break;
+        case FontWeight::light: family = "Sofia Sans Semi Condensed Light"; break;
+        case FontWeight::medium: family = "Sofia Sans Semi Condensed Medium"; break;
+        case FontWeight::semibold: family = "Sofia Sans Semi Condensed SemiBold"; break;
+        case FontWeight::heavy: family = "Sofia Sans Semi Condensed ExtraBold"; break;
+        case FontWeight::black: family = "Sofia Sans Semi Condensed Black"; break;
+        case FontWeight::regular:
+        case FontWeight::bold: break;
+    }
+    return Font("System", family, static_cast<int>(weight), false, pointSize);
+}
+
+Font Font::monospacedDigitSystemFont(double pointSize, FontWeight weight) {
+    return systemFont(pointSize, weight).addingFeatures({{6, 0}});
+}
+
+Font Font::addingFeatures(const std::vector<FontFeature>& features) const {
+    Font f = *this;
+    f.features_.insert(f.features_.end(), features.begin(), features.end());
+    return f;
+}
+
+Font Font::withDesign(FontDesign design) const {
+    Font f = *this;
+    f.design_ = design;
+    return f;
+}
+
 Font Font::withSize(double pointSize) const {
     Font f = *this;
     f.pointSize_ = pointSize;

@@ -19,6 +19,7 @@ struct GraphicsState {
     double alpha = 1;
     BlendMode blend = BlendMode::normal;
     Shadow shadow;
+    bool smoothFonts = false;
 
     // Alpha is kept within 0...1; NaN reads as 0.
     void setAlpha(double value) { alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0); }

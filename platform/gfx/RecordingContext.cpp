@@ -24,6 +24,7 @@ RecordingContext::Operation RecordingContext::make(Op op) const {
     o.alpha = s.alpha;
     o.blendMode = s.blend;
     o.shadow = s.shadow;
+    o.smoothFonts = s.smoothFonts;
     o.depth = stack_.depth();
     o.layerDepth = stack_.layerDepth();
     return o;
@@ -141,6 +142,16 @@ void RecordingContext::setShadow(Size offset, double blur, const Color& color) {
     stack_.top().shadow = Shadow{offset, blur, color.resolved()};
     ops_.push_back(make(Op::setShadow));
     if (forward_) forward_->setShadow(offset, blur, color);
+}
+
+void RecordingContext::setShouldSmoothFonts(bool smooth) {
+    stack_.top().smoothFonts = smooth;
+    ops_.push_back(make(Op::setShouldSmoothFonts));
+    if (forward_) forward_->setShouldSmoothFonts(smooth);
+}
+
+bool RecordingContext::shouldSmoothFonts() const {
+    return stack_.top().smoothFonts;
 }
 
 void RecordingContext::fillPath(const Path& p) {

@@ -16,7 +16,8 @@ public:
     enum class Op {
         save, restore, translate, scale, rotate, concat, setFillColor, setStrokeColor, setAlpha,
         setBlendMode, setShadow, fill, stroke, fillRect, clearRect, clip, clipRect,
-        linearGradient, radialGradient, image, text, beginTransparencyLayer, endTransparencyLayer
+        linearGradient, radialGradient, image, text, beginTransparencyLayer, endTransparencyLayer,
+        setShouldSmoothFonts
     };
 
     struct Operation {
@@ -31,6 +32,7 @@ public:
         double alpha = 1;
         BlendMode blendMode = BlendMode::normal;
         Shadow shadow;
+        bool smoothFonts = false;     // font smoothing in force (the new value, for its own op)
         double lineWidth = 0;         // the path's width, for strokes
         int depth = 0;                // saved-state depth at the operation
         int layerDepth = 0;           // transparency-layer depth at the operation
@@ -70,6 +72,8 @@ public:
     double alpha() const override;
     BlendMode blendMode() const override;
     void setShadow(Size offset, double blur, const Color& color) override;
+    void setShouldSmoothFonts(bool smooth) override;
+    bool shouldSmoothFonts() const override;
     void fillPath(const Path& p) override;
     void strokePath(const Path& p) override;
     void fillRect(const Rect& r) override;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <strings.h>
 
 namespace gfx {
@@ -76,6 +78,28 @@ Font fontOf(const TextAttributes& a) {
     return a.font ? *a.font : Font::systemFont(12);
 }
 
+// The OpenType features of a font's feature settings ("tnum=1,ss06=1"), and whether it asks for
+// small capitals, which Pango makes from the capitals when the font has none of its own.
+std::string openTypeFeatures(const Font& font, bool* smallCaps) {
+    std::string out;
+    auto add = [&](const std::string& tag, int value) {
+        if (!out.empty()) out += ',';
+        out += tag + '=' + std::to_string(value);
+    };
+    *smallCaps = false;
+    for (const FontFeature& f : font.features()) {
+        if (f.type == 6 && (f.selector == 0 || f.selector == 1)) {
+            add(f.selector == 0 ? "tnum" : "pnum", 1);
+        } else if (f.type == 35 && f.selector >= 2 && f.selector <= 41) {
+            const int set = f.selector / 2;
+            add(std::string("ss") + (set < 10 ? "0" : "") + std::to_string(set), f.selector % 2 == 0 ? 1 : 0);
+        } else if (f.type == 37 && f.selector == 1) {
+            *smallCaps = true;
+        }
+    }
+    return out;
+}
+
 // Builds the layout: one attribute set per run of the attributed string. Each run also gets a
 // foreground attribute of its own, so that Pango never merges two runs into one item and each
 // item can be painted with its run's colours and stroke.
@@ -94,8 +118,31 @@ Object<PangoLayout> makeLayout(const AttributedString& text, double width) {
             attr->end_index = end;
             pango_attr_list_insert(list, attr);
         };
-        Description d = describe(fontOf(run.attributes));
+        const Font font = fontOf(run.attributes);
+        Description d = describe(font);
         add(pango_attr_font_desc_new(d.get()));
+        bool smallCaps = false;
+        const std::string features = openTypeFeatures(font, &smallCaps);
+        if (!features.empty()) add(pango_attr_font_features_new(features.c_str()));
+        if (smallCaps) add(pango_attr_variant_new(PANGO_VARIANT_SMALL_CAPS));
+        if (run.attributes.attachment) {
+            // Each replacement character of the run holds the attachment's place in the line: the
+            // image's box, and a line at least as tall as the run's font.
+            const Rect b = run.attributes.attachment->imageBounds();
+            const FontMetrics metrics = measureFont(font);
+            const double top = std::max(b.origin.y + b.size.height, metrics.ascender);
+            const double bottom = std::min(b.origin.y, metrics.descender);
+            const PangoRectangle ink{pangoUnits(b.origin.x), pangoUnits(-(b.origin.y + b.size.height)),
+                                     pangoUnits(b.size.width), pangoUnits(b.size.height)};
+            const PangoRectangle logical{0, pangoUnits(-top), pangoUnits(b.origin.x + b.size.width),
+                                         pangoUnits(top - bottom)};
+            for (std::size_t unit = run.range.location; unit < run.range.end(); ++unit) {
+                PangoAttribute* shape = pango_attr_shape_new(&ink, &logical);
+                shape->start_index = static_cast<guint>(text.byteOffset(unit));
+                shape->end_index = static_cast<guint>(text.byteOffset(unit + 1));
+                pango_attr_list_insert(list, shape);
+            }
+        }
         add(pango_attr_foreground_new(static_cast<guint16>(i & 0xffff), 0, 0));
         if (run.attributes.kern && std::isfinite(*run.attributes.kern) && *run.attributes.kern != 0)
             add(pango_attr_letter_spacing_new(pangoUnits(*run.attributes.kern)));
@@ -133,11 +180,78 @@ const AttributedString::Run* runAtByte(const AttributedString& text, std::size_t
     return text.runs().empty() ? nullptr : &text.runs().back();
 }
 
+// Small capitals that the font lacks are made from capitals at a smaller size, and Pango then
+// measures their line by the smaller size. The line keeps the metrics of the font asked for: how
+// far the baseline moves down, and how much taller the layout grows.
+struct LineCorrection {
+    double shift = 0;
+    double growth = 0;
+};
+
+LineCorrection smallCapsCorrection(PangoLayout* layout, const AttributedString& text) {
+    bool smallCaps = false;
+    double ascent = 0, descent = 0;
+    for (const auto& run : text.runs()) {
+        const Font font = fontOf(run.attributes);
+        for (const FontFeature& f : font.features()) smallCaps = smallCaps || (f.type == 37 && f.selector == 1);
+        const FontMetrics m = measureFont(font);
+        ascent = std::max(ascent, m.ascender);
+        descent = std::max(descent, -m.descender);
+    }
+    if (!smallCaps) return {};
+    PangoRectangle logical;
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
+    const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    const double below = static_cast<double>(logical.height) / PANGO_SCALE - baseline;
+    LineCorrection c;
+    c.shift = std::max(0.0, ascent - baseline);
+    c.growth = c.shift + std::max(0.0, descent - below);
+    return c;
+}
+
+// Paints the attachment's image with its bounds placed at x on the baseline.
+void paintAttachment(cairo_t* cr, const TextAttachment& attachment, double x, double baseline, double alpha) {
+    if (!attachment.image || attachment.image->isEmpty()) return;
+    const Bitmap& image = *attachment.image;
+    const Rect b = attachment.imageBounds();
+    if (b.isEmpty() || !std::isfinite(b.size.width) || !std::isfinite(b.size.height)) return;
+    const Rect r{x + b.origin.x, baseline - b.origin.y - b.size.height, b.size.width, b.size.height};
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    const int dstStride = cairo_image_surface_get_stride(surface);
+    const auto* src = reinterpret_cast<const unsigned char*>(image.data());
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dstStride, src + static_cast<std::ptrdiff_t>(y) * image.stride(),
+                    static_cast<std::size_t>(image.stride()));
+    cairo_surface_mark_dirty(surface);
+    cairo_save(cr);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    const double sx = image.pixelWidth() / r.size.width, sy = image.pixelHeight() / r.size.height;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, sx, 0, 0, sy, -r.origin.x * sx, -r.origin.y * sy);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace
 
 void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double alpha) {
     if (text.length() == 0) return;
     Object<PangoLayout> layout = makeLayout(text, r.size.width);
+    const LineCorrection correction = smallCapsCorrection(layout.get(), text);
     PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
     do {
         PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
@@ -145,9 +259,18 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
         PangoRectangle logical;
         pango_layout_iter_get_run_extents(iter, nullptr, &logical);
         const double x = r.origin.x + static_cast<double>(logical.x) / PANGO_SCALE;
-        const double y = r.origin.y + static_cast<double>(pango_layout_iter_get_baseline(iter) - run->y_offset) / PANGO_SCALE;
+        const double y = r.origin.y + correction.shift +
+                         static_cast<double>(pango_layout_iter_get_baseline(iter) - run->y_offset) / PANGO_SCALE;
         const AttributedString::Run* source = runAtByte(text, static_cast<std::size_t>(run->item->offset));
         const TextAttributes attributes = source ? source->attributes : TextAttributes{};
+        if (attributes.attachment) {
+            double glyphX = x;
+            for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
+                paintAttachment(cr, *attributes.attachment, glyphX, y, alpha);
+                glyphX += static_cast<double>(run->glyphs->glyphs[g].geometry.width) / PANGO_SCALE;
+            }
+            continue;
+        }
         const Color fill = (attributes.foregroundColor ? *attributes.foregroundColor : Color::black()).resolved();
         const Color stroke = (attributes.strokeColor ? *attributes.strokeColor : fill).resolved();
         const double strokePercent = attributes.strokeWidth && std::isfinite(*attributes.strokeWidth) ? *attributes.strokeWidth : 0;
@@ -176,8 +299,10 @@ Rect measureText(const AttributedString& text, double width) {
     Object<PangoLayout> layout = makeLayout(text, width);
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
+    const LineCorrection correction = smallCapsCorrection(layout.get(), text);
     return {static_cast<double>(logical.x) / PANGO_SCALE, static_cast<double>(logical.y) / PANGO_SCALE,
-            static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+            static_cast<double>(logical.width) / PANGO_SCALE,
+            static_cast<double>(logical.height) / PANGO_SCALE + correction.growth};
 }
 
 FontMetrics measureFont(const Font& font) {

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Timer.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
@@ -127,6 +128,14 @@ void GestureRecognizer::abandon() {
     if (Arbiter::isEngaged(*this) || state_ != State::possible) resetAndSettle();
 }
 
+void GestureRecognizer::setDelaysTouchesBegan(bool delays) {
+    delaysTouchesBegan_ = delays;
+    if (delays) {
+        foundation::logOnce("GestureRecognizer.delaysTouchesBegan",
+                            "Gesture recognisers do not delay touches from beginning in their views.");
+    }
+}
+
 void GestureRecognizer::require(const std::shared_ptr<GestureRecognizer>& toFail) {
     if (!toFail || toFail.get() == this) return;
     for (const auto& weak : requiredToFail_) {
@@ -150,12 +159,6 @@ gfx::Point GestureRecognizer::location(const View* view) const {
 
 int GestureRecognizer::numberOfTouches() const {
     return static_cast<int>(active_.empty() ? last_.size() : active_.size());
-}
-
-gfx::Point GestureRecognizer::locationOfTouch(int index, const View* view) const {
-    const TouchSet& touches = active_.empty() ? last_ : active_;
-    if (index < 0 || static_cast<std::size_t>(index) >= touches.size()) return {};
-    return touches[static_cast<std::size_t>(index)]->locationInView(view);
 }
 
 gfx::Point GestureRecognizer::centroidInWindow() const {

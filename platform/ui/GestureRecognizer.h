@@ -91,9 +91,10 @@ public:
     void setCancelsTouchesInView(bool cancels) { cancelsTouchesInView_ = cancels; }
     bool delaysTouchesEnded() const { return delaysTouchesEnded_; }
     void setDelaysTouchesEnded(bool delays) { delaysTouchesEnded_ = delays; }
-    // Touches always reach their view as they begin here; only false is honoured.
+    // Touches always reach their view as they begin here: only false is honoured (true is
+    // recorded, and logged once as not supported).
     bool delaysTouchesBegan() const { return delaysTouchesBegan_; }
-    void setDelaysTouchesBegan(bool delays) { delaysTouchesBegan_ = delays; }
+    void setDelaysTouchesBegan(bool delays);
 
     std::shared_ptr<GestureRecognizerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<GestureRecognizerDelegate>& delegate) { delegate_ = delegate; }
@@ -106,8 +107,6 @@ public:
     gfx::Point location(const View* view) const;
     // The number of touches the gesture follows now (those that ended the gesture, after it ended).
     int numberOfTouches() const;
-    // Where one of those touches is.
-    gfx::Point locationOfTouch(int index, const View* view) const;
 
     // ---- Touch hooks the window calls -------------------------------------------------------
     void touchesBegan(const TouchSet& touches, const Event& event);

@@ -403,7 +403,7 @@ void View::insertAt(const std::shared_ptr<View>& view, std::size_t index) {
         subviews_.erase(it);
         index = std::min(index, subviews_.size());
         subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
-        layer_->insertSublayer(view->layer_, index);
+        placeSublayer(index);
         setNeedsLayout();
         return;
     }
@@ -420,13 +420,7 @@ void View::insertAt(const std::shared_ptr<View>& view, std::size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = self;
-    // Insert the layer below the layer of the subview that now follows, so that sublayers of the
-    // layer that are not views' keep their place relative to the views.
-    if (index + 1 < subviews_.size()) {
-        layer_->insertSublayerBelow(view->layer_, subviews_[index + 1]->layer_);
-    } else {
-        layer_->addSublayer(view->layer_);
-    }
+    placeSublayer(index);
     if (windowChanges) {
         view->moveToWindow(newWindow);
         view->notifyDidMoveToWindow();
@@ -439,6 +433,17 @@ void View::insertAt(const std::shared_ptr<View>& view, std::size_t index) {
         view->notifyTintChanged();
     }
     view->notifySafeAreaChanged();
+}
+
+void View::placeSublayer(std::size_t index) {
+    // Below the layer of the subview that now follows, so that sublayers that are not views'
+    // keep their place relative to the views; the front-most view's layer goes on top.
+    const auto& layer = subviews_[index]->layer_;
+    if (index + 1 < subviews_.size()) {
+        layer_->insertSublayerBelow(layer, subviews_[index + 1]->layer_);
+    } else {
+        layer_->addSublayer(layer);
+    }
 }
 
 void View::removeFromSuperview() {

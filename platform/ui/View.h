@@ -317,7 +317,7 @@ private:
     bool probeDraws();
     LayoutAnchor anchor(LayoutAttribute attribute);
     void insertAt(const std::shared_ptr<View>& view, std::size_t index);
-    void detachFromSuperview(bool notifyWindow);
+    void placeSublayer(std::size_t index);
     void moveToWindow(const std::shared_ptr<Window>& window);
     void notifyWillMoveToWindow(const std::shared_ptr<Window>& window);
     void notifyDidMoveToWindow();

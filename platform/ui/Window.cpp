@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ui {
 
@@ -23,6 +24,17 @@ namespace {
 constexpr double kMultipleTapInterval = 0.35;
 constexpr double kMultipleTapDistance = 45;
 constexpr double kRotationDuration = 0.3;
+
+// How far the interface is turned (clockwise on screen) from portrait, to stay upright on a device
+// held in that orientation.
+double interfaceAngle(InterfaceOrientation orientation) {
+    switch (orientation) {
+        case InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
+        case InterfaceOrientation::landscapeRight: return std::numbers::pi / 2;
+        case InterfaceOrientation::landscapeLeft: return -std::numbers::pi / 2;
+        default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -134,6 +146,11 @@ void Window::setInterfaceOrientation(InterfaceOrientation orientation, bool anim
         return;
     }
     auto coordinator = TransitionCoordinator::make(animated ? kRotationDuration : 0, animated, keep);
+    double turn = std::remainder(interfaceAngle(orientation) - interfaceAngle(orientation_), 2 * std::numbers::pi);
+    gfx::AffineTransform target = gfx::AffineTransform::rotation(turn);
+    // Quarter turns are exact.
+    for (double* v : {&target.a, &target.b, &target.c, &target.d}) *v = std::round(*v);
+    coordinator->setTargetTransform(target);
     root->viewWillTransition(size, coordinator);
     coordinator->perform(apply);
 }

@@ -7,11 +7,13 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
 #include "preview/PreviewView.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +234,42 @@ TEST(CameraScreenLayoutTest, ShortSideEdges) {
         EXPECT_NEAR(row.origin.y - (buttons.origin.y + buttons.size.height), testCase.gap, kTolerance);
         EXPECT_NEAR(row.origin.y + row.size.height, panel.origin.y + panel.size.height + testCase.shutterBottom,
                     kTolerance);
+    }
+}
+
+// What the screen shows: a white shutter ring around a white disc, a dark preview, the five
+// control-centre glyphs, black above the preview of a notched phone.
+TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
+    for (const char* name : {"phone-notched", "phone-classic", "tablet"}) {
+        SCOPED_TRACE(name);
+        CameraScreenHarness harness(loadProfile(name));
+        harness.show();
+        const auto& c = *harness.controller();
+        const auto picture = harness.window()->snapshot(1);
+        const auto brightness = [&](gfx::Point p) {
+            const auto pixel = picture.pixelAtPoint(p);
+            return (pixel.r + pixel.g + pixel.b) / 3;
+        };
+        const auto shutter = harness.frameOf(c.shutterButton);
+        const gfx::Point centre{shutter.origin.x + shutter.size.width / 2, shutter.origin.y + shutter.size.height / 2};
+        EXPECT_GT(brightness(centre), 240) << "disc";
+        EXPECT_GT(brightness({centre.x, shutter.origin.y + 1.5}), 200) << "ring";
+        EXPECT_LT(brightness({centre.x, shutter.origin.y + shutter.size.height * 0.09}), 100) << "gap";
+        const auto preview = harness.frameOf(c.previewView);
+        EXPECT_LT(brightness({preview.origin.x + preview.size.width / 2, preview.origin.y + preview.size.height / 3}), 60);
+        // Every button draws something light inside its square.
+        for (const auto& button : {c.flashModeButton, c.focusButton, c.quickSettingsButton, c.exposureButton,
+                                   c.whiteBalanceButton}) {
+            const auto frame = harness.frameOf(button);
+            int lightest = 0;
+            for (double y = frame.origin.y; y < frame.origin.y + frame.size.height; y += 1)
+                for (double x = frame.origin.x; x < frame.origin.x + frame.size.width; x += 1)
+                    lightest = std::max(lightest, brightness({x + 0.5, y + 0.5}));
+            EXPECT_GT(lightest, 200) << control_center_button_type::name(button->buttonType);
+        }
+        if (c.isNotchedPhone) {
+            EXPECT_LT(brightness({preview.size.width / 2, preview.origin.y - 3}), 5);
+        }
     }
 }
 

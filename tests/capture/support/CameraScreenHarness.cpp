@@ -35,8 +35,8 @@ CameraScreenHarness::~CameraScreenHarness() {
 void CameraScreenHarness::show() {
     controller_ = std::make_shared<MainViewController>();
     window_ = ui::Window::make(ui::Screen::main()->bounds());
-    window_->makeKeyAndVisible();
     window_->setRootViewController(controller_);
+    window_->makeKeyAndVisible();
     window_->layoutIfNeededForDisplay();
 }
 

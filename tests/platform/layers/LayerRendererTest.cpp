@@ -402,7 +402,9 @@ TEST(TextLayer, TruncatesWithAnEllipsis) {
         ASSERT_NE(drawn.find(ellipsis), std::string::npos) << drawn;
         EXPECT_LT(drawn.size(), text.size());
         EXPECT_GT(drawn.size(), ellipsis.size() + 4) << drawn;  // as much as fits, not nothing
-        const gfx::AttributedString shown(drawn, gfx::TextAttributes{gfx::Font::systemFont(16), {}, {}, {}, {}, {}, {}});
+        gfx::TextAttributes attributes;
+        attributes.font = gfx::Font::systemFont(16);
+        const gfx::AttributedString shown(drawn, attributes);
         if (c.wrapped) {
             EXPECT_LE(shown.boundingRect(120).size.height, 30.01);
         } else {

@@ -239,6 +239,9 @@ TEST_F(ViewTest, SubviewOrderAndRefusedCycles) {
     root->addSubview(a);
     root->addSubview(b);
     root->addSubview(c);
+    // A layer of the root's own, not a view's, among the views' layers.
+    auto badge = layers::Layer::make();
+    root->layer()->addSublayer(badge);
     using Views = std::vector<std::shared_ptr<View>>;
     root->insertSubviewBelow(d, a);
     EXPECT_EQ(root->subviews(), (Views{d, a, b, c}));
@@ -250,9 +253,14 @@ TEST_F(ViewTest, SubviewOrderAndRefusedCycles) {
     EXPECT_EQ(root->subviews(), (Views{c, b, d, a}));
     root->insertSubview(b, 99);
     EXPECT_EQ(root->subviews(), (Views{c, d, a, b}));
-    // The layers follow the views.
-    ASSERT_EQ(root->layer()->sublayers().size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(root->layer()->sublayers()[i], root->subviews()[i]->layer());
+    // The views' layers follow the views; the other layer stays.
+    std::vector<std::shared_ptr<layers::Layer>> viewLayers;
+    for (auto& l : root->layer()->sublayers()) {
+        if (l != badge) viewLayers.push_back(l);
+    }
+    EXPECT_EQ(root->layer()->sublayers().size(), 5u);
+    ASSERT_EQ(viewLayers.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(viewLayers[i], root->subviews()[i]->layer());
 
     // Moving to another superview leaves the former one.
     a->addSubview(b);

@@ -8,6 +8,7 @@
 #include "platform/ui/KeyCommand.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -59,6 +60,11 @@ public:
     void viewDidLayoutSubviews() override { log_.push_back("didLayout"); }
     std::vector<std::shared_ptr<KeyCommand>> keyCommands() const override { return commands; }
     unsigned supportedInterfaceOrientations() const override { return orientations; }
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<TransitionCoordinator>& coordinator) override {
+        turns.push_back(coordinator->targetTransform());
+        ViewController::viewWillTransition(size, coordinator);
+    }
+    std::vector<gfx::AffineTransform> turns;
     std::vector<std::shared_ptr<KeyCommand>> commands;
     unsigned orientations = interfaceOrientationMaskAll;
 
@@ -151,12 +157,13 @@ TEST_F(WindowTest, OrientationSetsBoundsInsetsAndTraits) {
         gfx::Size size;
         EdgeInsets insets;
         UserInterfaceSizeClass vertical;
+        gfx::AffineTransform turn;  // from the orientation of the case before
     };
     const Case cases[] = {
-        {1, {390, 844}, {47, 0, 34, 0}, UserInterfaceSizeClass::regular},
-        {2, {390, 844}, {34, 0, 47, 0}, UserInterfaceSizeClass::regular},
-        {3, {844, 390}, {0, 47, 21, 47}, UserInterfaceSizeClass::compact},
-        {4, {844, 390}, {0, 47, 21, 47}, UserInterfaceSizeClass::compact},
+        {1, {390, 844}, {47, 0, 34, 0}, UserInterfaceSizeClass::regular, {}},
+        {2, {390, 844}, {34, 0, 47, 0}, UserInterfaceSizeClass::regular, {-1, 0, 0, -1, 0, 0}},
+        {3, {844, 390}, {0, 47, 21, 47}, UserInterfaceSizeClass::compact, {0, -1, 1, 0, 0, 0}},
+        {4, {844, 390}, {0, 47, 21, 47}, UserInterfaceSizeClass::compact, {-1, 0, 0, -1, 0, 0}},
     };
     Log log;
     auto window = Window::make();
@@ -175,7 +182,12 @@ TEST_F(WindowTest, OrientationSetsBoundsInsetsAndTraits) {
         EXPECT_EQ(window->safeAreaInsets(), c.insets);
         EXPECT_EQ(root->view()->safeAreaInsets(), c.insets);
         EXPECT_EQ(window->traitCollection().verticalSizeClass, c.vertical);
+        if (c.raw > 1) {
+            ASSERT_FALSE(root->turns.empty());
+            EXPECT_EQ(root->turns.back(), c.turn) << root->turns.back();
+        }
     }
+    EXPECT_EQ(root->turns.size(), 3u);
     // The key window's controller decides which orientations the interface takes.
     root->orientations = interfaceOrientationMaskPortrait;
     EXPECT_FALSE(Application::shared()->setInterfaceOrientation(InterfaceOrientation::landscapeRight, false));

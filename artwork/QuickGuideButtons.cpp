@@ -1,0 +1,234 @@
+#include "artwork/QuickGuideButtons.h"
+
+#include "artwork/IconGeometry.h"
+#include "artwork/IconPreconditions.h"
+#include "artwork/OutlineShapes.h"
+#include "artwork/OutlineTable.h"
+#include "platform/gfx/Path.h"
+#include "platform/ui/Device.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using artwork::OutlineRows;
+using namespace artwork::outline_steps;
+
+const gfx::Color kTranslucentWhite(1.0, 1.0, 1.0, 0.5);
+const gfx::Color kGuideYellow(1.0, 0.733, 0.133, 1.0);
+
+// Translates by a tenth of the frame's width on both axes, then scales by 0.8.
+void inset(gfx::Context& ctx, const gfx::Rect& frame) {
+    artwork::translateThenScale(ctx, 0.1 * frame.width(), 0.1 * frame.width(), 0.8);
+}
+
+void strokeNavigation(gfx::Context& ctx, gfx::Path path) {
+    path.lineWidth = 3;
+    path.lineJoinStyle = gfx::LineJoin::round;
+    ctx.setStrokeColor(kTranslucentWhite);
+    ctx.strokePath(path);
+}
+
+void drawChevron(const char* routine, const gfx::Rect& frame, gfx::Point p1, gfx::Point tip, gfx::Point p3) {
+    auto ctx = artwork::requireContext(routine);
+    if (!ctx || !artwork::requireFrame(frame, routine)) return;
+    inset(*ctx, frame);
+    OutlineRows rows;
+    artwork::addClosedPolyline(rows, {p1, tip, p3, tip, p1});
+    strokeNavigation(*ctx, artwork::outlinePath(frame, rows));
+}
+
+// The dark square of a control picture, then the inset; returns the glyph's layout square.
+gfx::Rect beginControl(gfx::Context& ctx, const gfx::Rect& frame) {
+    gfx::Path square = gfx::Path::rect(frame);
+    square.usesEvenOddFillRule = true;
+    ctx.setFillColor(artwork::shadowTone(kGuideYellow, 0.2));
+    ctx.fillPath(square);
+    inset(ctx, frame);
+    return artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
+}
+
+// A rounded square with continuous corners, sides at lo and hi, straight parts from a to b,
+// clockwise from the top edge's start.
+OutlineRows continuousSquare(double lo, double hi, double a, double b) {
+    OutlineRows rows{{M, a, lo}, {L, b, lo}};
+    artwork::addContinuousCorner(rows, {b, lo}, {hi, a}, true);
+    rows.push_back({L, hi, b});
+    artwork::addContinuousCorner(rows, {hi, b}, {b, hi}, false);
+    rows.push_back({L, a, hi});
+    artwork::addContinuousCorner(rows, {a, hi}, {lo, b}, true);
+    rows.push_back({L, lo, a});
+    artwork::addContinuousCorner(rows, {lo, a}, {a, lo}, false);
+    rows.push_back({Z});
+    return rows;
+}
+
+// The iris opening: six blade sides; between one side and the next a short stub parallel to the
+// next side and a half-round tip onto its start.
+struct Side {
+    gfx::Point from, to;
+};
+constexpr Side kIrisSides[] = {
+    {{0.1767, 0.51589}, {0.30501, 0.73412}},
+    {{0.26595, 0.79656}, {0.5853, 0.79656}},
+    {{0.66719, 0.7814}, {0.79673, 0.56107}},
+    {{0.82324, 0.48384}, {0.69501, 0.26588}},
+    {{0.73405, 0.20344}, {0.4147, 0.20344}},
+    {{0.33281, 0.2186}, {0.20325, 0.43881}},
+};
+
+void addIrisOpening(OutlineRows& rows) {
+    rows.push_back({M, kIrisSides[0].from.x, kIrisSides[0].from.y});
+    for (std::size_t i = 0; i < 6; ++i) {
+        const Side& side = kIrisSides[i];
+        const Side& next = kIrisSides[(i + 1) % 6];
+        rows.push_back({L, side.to.x, side.to.y});
+        const double dx = next.to.x - next.from.x, dy = next.to.y - next.from.y;
+        const double length = std::hypot(dx, dy);
+        const gfx::Point d{dx / length, dy / length}, n{-d.y, d.x};
+        // The stub ends level with the next side's start, across from it.
+        const double across = (side.to.x - next.from.x) * n.x + (side.to.y - next.from.y) * n.y;
+        const gfx::Point stub{next.from.x + across * n.x, next.from.y + across * n.y};
+        const double k = 4.0 / 3.0 * std::fabs(across) / 2;
+        rows.push_back({L, stub.x, stub.y});
+        rows.push_back({C, next.from.x, next.from.y, stub.x - k * d.x, stub.y - k * d.y,
+                        next.from.x - k * d.x, next.from.y - k * d.y});
+    }
+    rows.push_back({Z});
+}
+
+// A thermometer or its mercury: a stem between the two sides with a top cap whose flat part runs
+// from flatLeft to flatRight at top, meeting a bulb about (0.5, 0.75) of the radius.
+OutlineRows thermometer(double left, double right, double flatLeft, double flatRight, double top,
+                        double bulbRadius) {
+    const double capRadiusX = right - flatRight, capRadiusY = capRadiusX + (flatRight - flatLeft) / 2;
+    const double capCentreY = top + capRadiusY;
+    const double meet = 0.75 - std::sqrt(bulbRadius * bulbRadius - (right - 0.5) * (right - 0.5));
+    const double meetAngle = std::atan2(meet - 0.75, right - 0.5) * 180 / std::numbers::pi;
+    OutlineRows rows{{M, flatLeft, top}, {L, flatRight, top}};
+    artwork::addArc(rows, {flatRight, capCentreY}, capRadiusX, capRadiusY, -90, 0, false);
+    rows.push_back({L, right, meet});
+    artwork::addArc(rows, {0.5, 0.75}, bulbRadius, bulbRadius, meetAngle, 180 - meetAngle, false);
+    rows.push_back({L, left, capCentreY});
+    artwork::addArc(rows, {flatLeft, capCentreY}, capRadiusX, capRadiusY, 180, 270, false);
+    rows.push_back({Z});
+    return rows;
+}
+
+}  // namespace
+
+void drawOnboardingPrevButtonIcon(const gfx::Rect& frame) {
+    drawChevron("drawOnboardingPrevButtonIcon", frame, {0.54688, 0.67188}, {0.39062, 0.5}, {0.54688, 0.32812});
+}
+
+void drawOnboardingNextButtonIcon(const gfx::Rect& frame) {
+    drawChevron("drawOnboardingNextButtonIcon", frame, {0.45312, 0.67188}, {0.60938, 0.5}, {0.45312, 0.32812});
+}
+
+void drawOnboardingCloseButtonIcon(const gfx::Rect& frame) {
+    auto ctx = artwork::requireContext("drawOnboardingCloseButtonIcon");
+    if (!ctx || !artwork::requireFrame(frame, "drawOnboardingCloseButtonIcon")) return;
+    inset(*ctx, frame);
+    const gfx::Rect l = artwork::snappedBox(frame, 0.375, 0.375, 0.625, 0.625);
+    gfx::Path cross;
+    artwork::appendBar(cross, l, {1, 1, 0, 0});
+    artwork::appendBar(cross, l, {0, 1, 1, 0});
+    strokeNavigation(*ctx, cross);
+}
+
+void drawOnboardingQuickSettingsButton(const gfx::Rect& frame) {
+    auto ctx = artwork::requireContext("drawOnboardingQuickSettingsButton");
+    if (!ctx || !artwork::requireFrame(frame, "drawOnboardingQuickSettingsButton")) return;
+    const std::optional<gfx::Color> orange = artwork::assetColor("Orange");
+    if (!orange) return;
+    gfx::Path square = gfx::Path::rect(frame);
+    square.usesEvenOddFillRule = true;
+    ctx->setFillColor(artwork::shadowTone(*orange, 0.2));
+    ctx->fillPath(square);
+    gfx::Path bar;
+    if (ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone) {
+        const double k = frame.height() / 64;
+        artwork::translateThenScale(*ctx, frame.width() * (1 - k) / 2, frame.height() * (1 - k) / 2, k);
+        bar = gfx::Path::roundedRect({frame.midX() - 1.1, 18, 2.2, 26}, 1.1);
+    } else {
+        const double s = frame.width() / 64;
+        ctx->scaleCTM(s, s);
+        bar = gfx::Path::roundedRect({18, 30.9, 28, 2.2}, 1.1);
+    }
+    ctx->setFillColor(*orange);
+    ctx->fillPath(bar);
+}
+
+void drawOnboardingFocusButton(const gfx::Rect& frame) {
+    auto ctx = artwork::requireContext("drawOnboardingFocusButton");
+    if (!ctx || !artwork::requireFrame(frame, "drawOnboardingFocusButton")) return;
+    const gfx::Rect s = beginControl(*ctx, frame);
+    gfx::Path outline = artwork::outlinePath(s, continuousSquare(0.03125, 0.96875, 0.27161, 0.72839));
+    outline.lineWidth = 2;
+    ctx->setStrokeColor(kGuideYellow);
+    ctx->strokePath(outline);
+    ctx->setFillColor(kGuideYellow);
+    ctx->fillPath(artwork::outlinePath(s, continuousSquare(0.375, 0.625, 0.45512, 0.54488)));
+}
+
+void drawOnboardingExposureButton(const gfx::Rect& frame) {
+    auto ctx = artwork::requireContext("drawOnboardingExposureButton");
+    if (!ctx || !artwork::requireFrame(frame, "drawOnboardingExposureButton")) return;
+    const gfx::Rect s = beginControl(*ctx, frame);
+    gfx::Path ring = gfx::Path::oval(s);
+    ring.lineWidth = 2;
+    ctx->setStrokeColor(kGuideYellow);
+    ctx->strokePath(ring);
+    OutlineRows iris;
+    artwork::addQuarterLoop(iris, {0.5, 0.90625}, {0.09375, 0.5}, {0.5, 0.09375}, {0.90625, 0.5});
+    addIrisOpening(iris);
+    gfx::Path blades = artwork::outlinePath(s, iris);
+    blades.usesEvenOddFillRule = true;
+    ctx->setFillColor(kGuideYellow);
+    ctx->fillPath(blades);
+}
+
+void drawOnboardingWhiteBalanceButton(const gfx::Rect& frame) {
+    auto ctx = artwork::requireContext("drawOnboardingWhiteBalanceButton");
+    if (!ctx || !artwork::requireFrame(frame, "drawOnboardingWhiteBalanceButton")) return;
+    const gfx::Rect s = beginControl(*ctx, frame);
+    gfx::Path outline = artwork::outlinePath(s, thermometer(0.375, 0.625, 0.49375, 0.50625, 0, 0.25));
+    outline.lineWidth = 2;
+    outline.lineJoinStyle = gfx::LineJoin::round;
+    ctx->setStrokeColor(kGuideYellow);
+    ctx->strokePath(outline);
+    ctx->setFillColor(kGuideYellow);
+    ctx->fillPath(artwork::outlinePath(s, thermometer(0.46875, 0.53125, 0.49844, 0.50156, 0.09375, 0.15625)));
+    ctx->fillPath(gfx::Path::roundedRect(artwork::snappedBox(s, 0.71875, 0.09375, 0.78125, 0.40625), 1));
+}
+
+void drawOnboardingHighlightButton(int screenNumber, const gfx::Rect& frame) {
+    switch (screenNumber) {
+        case 1: drawOnboardingFocusButton(frame); break;
+        case 0:
+        case 2: drawOnboardingQuickSettingsButton(frame); break;
+        case 3: drawOnboardingExposureButton(frame); break;
+        case 4: drawOnboardingWhiteBalanceButton(frame); break;
+        default:
+            if (ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone)
+                drawOnboardingQuickSettingsButton(frame);
+            break;
+    }
+}
+
+namespace artwork {
+
+std::vector<IconEntry> quickGuideButtons() {
+    return {
+        {"OnboardingPrevButton", {64, 64}, drawOnboardingPrevButtonIcon},
+        {"OnboardingCloseButton", {64, 64}, drawOnboardingCloseButtonIcon},
+        {"OnboardingNextButton", {64, 64}, drawOnboardingNextButtonIcon},
+        {"OnboardingQuickSettingsButton", {64, 64}, drawOnboardingQuickSettingsButton},
+        {"OnboardingFocusButton", {60, 60}, drawOnboardingFocusButton},
+        {"OnboardingExposureButton", {60, 60}, drawOnboardingExposureButton},
+        {"OnboardingWhiteBalanceButton", {60, 60}, drawOnboardingWhiteBalanceButton},
+    };
+}
+
+}  // namespace artwork

@@ -1,0 +1,41 @@
+#include "platform/imaging/Codec.h"
+
+#include "platform/imaging/DngCodec.h"
+#include "platform/imaging/HeifCodec.h"
+#include "platform/imaging/JpegCodec.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PngCodec.h"
+#include "platform/imaging/TiffCodec.h"
+#include "platform/imaging/TypeIdentifier.h"
+
+namespace imaging {
+
+const Codec* Codec::forType(std::string_view typeIdentifier) {
+    static const JpegCodec jpeg;
+    static const HeifCodec heif;
+    static const PngCodec png;
+    static const TiffCodec tiff;
+    static const DngCodec dng;
+    if (typeIdentifier == type::jpeg) return &jpeg;
+    if (typeIdentifier == type::heic) return &heif;
+    if (typeIdentifier == type::png) return &png;
+    if (typeIdentifier == type::tiff) return &tiff;
+    if (typeIdentifier == type::dng) return &dng;
+    return nullptr;
+}
+
+std::optional<std::size_t> Codec::imageCount(const foundation::Bytes&, std::string*) const { return 1; }
+
+std::shared_ptr<const PixelBuffer> Codec::thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                    int maxPixelSize, std::string* error) const {
+    std::shared_ptr<const PixelBuffer> full = decode(data, index, error);
+    if (!full) return nullptr;
+    if (full->format() != PixelFormat::bgra8) full = convertedToBGRA8(*full);
+    return scaledToFit(std::move(full), maxPixelSize);
+}
+
+std::shared_ptr<DepthData> Codec::depthData(const foundation::Bytes&, std::size_t, std::string*) const {
+    return nullptr;
+}
+
+}  // namespace imaging

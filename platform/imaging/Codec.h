@@ -1,0 +1,57 @@
+// One file format of the image sources and destinations: reading its pictures and properties and
+// writing a picture with its properties. Codecs keep no state; one instance serves every call.
+#pragma once
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/ValueDictionary.h"
+#include "platform/imaging/DepthData.h"
+#include "platform/imaging/Image.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace imaging {
+
+class Codec {
+public:
+    // What a destination writes: one picture, its properties and, where the format allows, its
+    // depth data.
+    struct Item {
+        std::shared_ptr<const Image> image;
+        foundation::ValueDictionary properties;
+        std::shared_ptr<const DepthData> depthData;
+    };
+
+    virtual ~Codec() = default;
+
+    // The codec of a type identifier, or nullptr for a type the service does not handle.
+    static const Codec* forType(std::string_view typeIdentifier);
+
+    virtual const char* typeIdentifier() const = 0;
+    virtual bool supportsDepthData() const { return false; }
+
+    // Whether pictures of the format can be written; the reason when not.
+    virtual bool canEncode(PixelFormat format, std::string* error) const = 0;
+    virtual std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const = 0;
+
+    // Reading. The data is known to be of this codec's type; it may still be damaged.
+    virtual std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const;
+    virtual std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+                                                                  std::string* error) const = 0;
+    virtual std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
+                                                std::string* error) const = 0;
+    // A BGRA8 picture whose longer side is at most maxPixelSize, as stored (not turned upright).
+    virtual std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                         int maxPixelSize, std::string* error) const;
+    // The depth data stored with the picture; nullptr without any (error left empty).
+    virtual std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,
+                                                 std::string* error) const;
+
+protected:
+    Codec() = default;
+};
+
+}  // namespace imaging

@@ -1,0 +1,32 @@
+// A depth or disparity map that travels with a photo: a buffer of one of the depth formats,
+// usually smaller than the photo it belongs to.
+#pragma once
+
+#include "platform/imaging/PixelBuffer.h"
+
+#include <memory>
+#include <string>
+
+namespace imaging {
+
+class DepthData {
+public:
+    // Nothing (with a message) unless the buffer holds a depth or disparity format.
+    static std::shared_ptr<DepthData> make(std::shared_ptr<const PixelBuffer> map,
+                                           std::string* error = nullptr);
+
+    PixelFormat depthDataType() const { return map_->format(); }
+    bool isDisparity() const { return isDisparityFormat(map_->format()); }
+    const PixelBuffer& depthDataMap() const { return *map_; }
+    const std::shared_ptr<const PixelBuffer>& sharedDepthDataMap() const { return map_; }
+
+    // The value at a map position as a float, whatever the storage.
+    float valueAt(int x, int y) const;
+
+    explicit DepthData(std::shared_ptr<const PixelBuffer> map) : map_(std::move(map)) {}
+
+private:
+    std::shared_ptr<const PixelBuffer> map_;
+};
+
+}  // namespace imaging

@@ -1,0 +1,225 @@
+#include "platform/imaging/DngCodec.h"
+
+#include "platform/imaging/CodecOptions.h"
+#include "platform/imaging/MetadataCodec.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TiffStream.h"
+#include "platform/imaging/TypeIdentifier.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace imaging {
+
+namespace {
+
+// CFAPattern values: 0 red, 1 green, 2 blue; the 2 x 2 cell row by row.
+constexpr std::uint8_t kPatterns[4][4] = {{0, 1, 1, 2}, {1, 0, 2, 1}, {1, 2, 0, 1}, {2, 1, 1, 0}};
+
+// XYZ (D65) to linear sRGB.
+constexpr float kColorMatrix[9] = {3.2404542f, -1.5371385f, -0.4985314f, -0.9692660f, 1.8760108f,
+                                   0.0415560f, 0.0556434f,  -0.2040259f, 1.0572252f};
+constexpr int kIlluminantD65 = 21;
+
+struct RawDirectory {
+    std::uint32_t width = 0, height = 0;
+    BayerLayout layout;
+};
+
+// Moves to the directory that holds the full-size CFA picture: the first one, or one of its
+// sub-directories; describes it.
+bool findRaw(TIFF* tiff, RawDirectory& raw, std::string& problem) {
+    auto check = [&]() {
+        std::uint16_t photometric = 0, bits = 0, samples = 1, compression = COMPRESSION_NONE;
+        std::uint32_t subfileType = 0;
+        TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SUBFILETYPE, &subfileType);
+        if (photometric != PHOTOMETRIC_CFA || (subfileType & FILETYPE_REDUCEDIMAGE)) return false;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        if (bits != 16 || samples != 1 || compression != COMPRESSION_NONE || TIFFIsTiled(tiff)) {
+            problem = "only uncompressed 16-bit DNG pictures are supported";
+            return false;
+        }
+        std::uint16_t* dimensions = nullptr;
+        if (TIFFGetField(tiff, TIFFTAG_CFAREPEATPATTERNDIM, &dimensions) && dimensions &&
+            (dimensions[0] != 2 || dimensions[1] != 2)) {
+            problem = "only 2 x 2 colour filter patterns are supported";
+            return false;
+        }
+        std::uint16_t count = 0;
+        std::uint8_t* pattern = nullptr;
+        if (!TIFFGetField(tiff, TIFFTAG_CFAPATTERN, &count, &pattern) || count != 4) {
+            problem = "the DNG picture has no colour filter pattern";
+            return false;
+        }
+        const auto* match = std::find_if(std::begin(kPatterns), std::end(kPatterns),
+                                         [&](const std::uint8_t* p) { return std::memcmp(p, pattern, 4) == 0; });
+        if (match == std::end(kPatterns)) {
+            problem = "unsupported colour filter pattern";
+            return false;
+        }
+        raw.layout.pattern = static_cast<CfaPattern>(match - std::begin(kPatterns));
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &raw.width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &raw.height);
+        std::uint16_t levels = 0;
+        float* black = nullptr;
+        if (TIFFGetField(tiff, TIFFTAG_BLACKLEVEL, &levels, &black) && levels > 0 && black)
+            raw.layout.blackLevel = static_cast<std::uint16_t>(std::clamp(black[0], 0.0f, 65535.0f));
+        std::uint32_t* white = nullptr;
+        if (TIFFGetField(tiff, TIFFTAG_WHITELEVEL, &levels, &white) && levels > 0 && white)
+            raw.layout.whiteLevel = static_cast<std::uint16_t>(std::min<std::uint32_t>(white[0], 65535));
+        return true;
+    };
+    if (check()) return true;
+    std::uint16_t subCount = 0;
+    std::uint64_t* offsets = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_SUBIFD, &subCount, &offsets) || subCount == 0) {
+        if (problem.empty()) problem = "the DNG file holds no raw picture";
+        return false;
+    }
+    const std::vector<std::uint64_t> subDirectories(offsets, offsets + subCount);
+    for (std::uint64_t offset : subDirectories) {
+        if (TIFFSetSubDirectory(tiff, offset) && check()) return true;
+    }
+    if (problem.empty()) problem = "the DNG file holds no raw picture";
+    return false;
+}
+
+}  // namespace
+
+const char* DngCodec::typeIdentifier() const { return type::dng; }
+
+bool DngCodec::canEncode(PixelFormat format, std::string* error) const {
+    if (format == PixelFormat::bayer16) return true;
+    if (error) *error = std::string("DNG holds Bayer RAW pictures, not ") + pixelFormatName(format) + " pixels";
+    return false;
+}
+
+std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string* error) const {
+    const PixelBuffer& pixels = item.image->pixelBuffer();
+    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    const BayerLayout layout = pixels.bayerLayout().value_or(BayerLayout{});
+    if (layout.whiteLevel <= layout.blackLevel) {
+        if (error) *error = "the Bayer picture's white level must lie above its black level";
+        return std::nullopt;
+    }
+    const foundation::Value& tiffProperties = entry(item.properties, property::tiff::dictionary);
+    std::string cameraModel;
+    for (const char* key : {property::tiff::make, property::tiff::model})
+        if (auto text = tiffProperties[key].stringValue(); text && !text->empty())
+            cameraModel += (cameraModel.empty() ? "" : " ") + *text;
+    if (cameraModel.empty()) cameraModel = "Camera";
+
+    foundation::Bytes output;
+    output.reserve(pixels.size() + 4096);
+    {
+        auto stream = TiffStream::openForWriting(output, error);
+        if (!stream) return std::nullopt;
+        TIFF* tiff = stream->tiff();
+        const std::uint8_t version[4] = {1, 4, 0, 0};
+        const std::uint8_t backward[4] = {1, 1, 0, 0};
+        const std::uint16_t repeat[2] = {2, 2};
+        const float black = layout.blackLevel;
+        const std::uint32_t white = layout.whiteLevel;
+        const float neutral[3] = {1, 1, 1};
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.width()));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.height()));
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_CFA);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        TIFFSetField(tiff, TIFFTAG_DNGVERSION, version);
+        TIFFSetField(tiff, TIFFTAG_DNGBACKWARDVERSION, backward);
+        TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, cameraModel.c_str());
+        TIFFSetField(tiff, TIFFTAG_CFAREPEATPATTERNDIM, repeat);
+        TIFFSetField(tiff, TIFFTAG_CFAPATTERN, 4, kPatterns[static_cast<int>(layout.pattern)]);
+        TIFFSetField(tiff, TIFFTAG_BLACKLEVEL, 1, &black);
+        TIFFSetField(tiff, TIFFTAG_WHITELEVEL, 1, &white);
+        TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, kColorMatrix);
+        TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT1, kIlluminantD65);
+        TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+        for (int y = 0; y < pixels.height(); ++y)
+            if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0)
+                break;
+        if (!TIFFWriteDirectory(tiff) || !stream->finish()) {
+            if (error) *error = "cannot encode DNG: " + stream->lastError();
+            return std::nullopt;
+        }
+    }
+    if (MetadataCodec::hasMetadata(item.properties) &&
+        !MetadataCodec::writeIntoTiff(output, item.properties, pixels.width(), pixels.height(), error))
+        return std::nullopt;
+    return output;
+}
+
+std::optional<foundation::ValueDictionary> DngCodec::properties(const foundation::Bytes& data, std::size_t,
+                                                                std::string* error) const {
+    auto stream = TiffStream::openForReading(data, error);
+    if (!stream) {
+        if (error) *error = "damaged DNG data: " + *error;
+        return std::nullopt;
+    }
+    RawDirectory raw;
+    std::string problem;
+    if (!findRaw(stream->tiff(), raw, problem)) {
+        if (error) *error = problem;
+        return std::nullopt;
+    }
+    foundation::ValueDictionary properties{
+        {property::pixelWidth, static_cast<std::int64_t>(raw.width)},
+        {property::pixelHeight, static_cast<std::int64_t>(raw.height)},
+        {property::depth, 16},
+        {property::colorModel, property::colorModelRGB},
+        {property::hasAlpha, false},
+    };
+    MetadataCodec::readFromTiff(data, properties);
+    return properties;
+}
+
+std::shared_ptr<PixelBuffer> DngCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {
+    auto stream = TiffStream::openForReading(data, error);
+    if (!stream) {
+        if (error) *error = "damaged DNG data: " + *error;
+        return nullptr;
+    }
+    TIFF* tiff = stream->tiff();
+    RawDirectory raw;
+    std::string problem;
+    if (!findRaw(tiff, raw, problem)) {
+        if (error) *error = problem;
+        return nullptr;
+    }
+    auto pixels = PixelBuffer::make(static_cast<int>(std::min<std::uint32_t>(raw.width, 1u << 30)),
+                                    static_cast<int>(std::min<std::uint32_t>(raw.height, 1u << 30)),
+                                    PixelFormat::bayer16, error);
+    if (!pixels) return nullptr;
+    pixels->setBayerLayout(raw.layout);
+    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != pixels->bytesPerRow()) {
+        if (error) *error = "damaged DNG data: unexpected row size";
+        return nullptr;
+    }
+    for (std::uint32_t y = 0; y < raw.height; ++y)
+        if (TIFFReadScanline(tiff, pixels->row(static_cast<int>(y)), y, 0) < 0) {
+            if (error) *error = "damaged DNG data: " + stream->lastError();
+            return nullptr;
+        }
+    return pixels;
+}
+
+std::shared_ptr<const PixelBuffer> DngCodec::thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                       int maxPixelSize, std::string* error) const {
+    auto raw = decode(data, index, error);
+    if (!raw) return nullptr;
+    return scaledToFit(bayerPreview(*raw), maxPixelSize);
+}
+
+}  // namespace imaging

@@ -1,0 +1,26 @@
+// DNG through libtiff: the Bayer RAW picture (Bayer16 with its BayerLayout) uncompressed in the
+// first directory, with the DNG tags a raw converter needs. The sensor is taken to record linear
+// sRGB primaries under D65, so the colour matrix is the standard XYZ to linear sRGB one and the
+// as-shot white is neutral. Metadata as for TIFF.
+#pragma once
+
+#include "platform/imaging/Codec.h"
+
+namespace imaging {
+
+class DngCodec : public Codec {
+public:
+    const char* typeIdentifier() const override;
+    bool canEncode(PixelFormat format, std::string* error) const override;
+    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+                                                          std::string* error) const override;
+    // The Bayer picture (uncompressed 16-bit DNGs; the raw picture may sit in a sub-directory).
+    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
+                                        std::string* error) const override;
+    // A quick rendering of the Bayer picture (see bayerPreview).
+    std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
+                                                 std::string* error) const override;
+};
+
+}  // namespace imaging

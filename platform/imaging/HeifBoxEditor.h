@@ -1,0 +1,24 @@
+// Edits to the box structure of a HEIF file that libheif cannot make itself.
+#pragma once
+
+#include "platform/foundation/Bytes.h"
+
+#include <cstdint>
+#include <string>
+
+namespace imaging {
+
+class HeifBoxEditor {
+public:
+    // The auxiliary type that names a depth map.
+    static constexpr const char* kDepthAuxiliaryType = "urn:mpeg:hevc:2015:auxid:2";
+
+    // Turns `auxiliaryItem`, a coded image of the file, into the auxiliary image of type
+    // `auxiliaryType` of `masterItem`: the item is hidden, gains an auxC property and an auxl
+    // reference to the master. The item data moves with the grown metadata box. False (with a
+    // message) when the file's structure is not as expected; the file is then unchanged.
+    static bool attachAuxiliaryImage(foundation::Bytes& file, std::uint32_t auxiliaryItem, std::uint32_t masterItem,
+                                     const std::string& auxiliaryType, std::string* error);
+};
+
+}  // namespace imaging

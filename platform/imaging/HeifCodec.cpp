@@ -1,0 +1,380 @@
+#include "platform/imaging/HeifCodec.h"
+
+#include "platform/imaging/CodecOptions.h"
+#include "platform/imaging/Float16.h"
+#include "platform/imaging/HeifBoxEditor.h"
+#include "platform/imaging/MetadataCodec.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace imaging {
+
+namespace {
+
+constexpr const char* kDepthNamespace = "http://ns.orvela.app/imaging/depth/1.0/";
+constexpr const char* kDepthPrefix = "imagingDepth";
+constexpr int kDepthBits = 10;
+constexpr int kDepthLevels = (1 << kDepthBits) - 1;
+constexpr const char* kXmpContentType = "application/rdf+xml";
+
+// Owners of libheif's objects.
+struct Context {
+    heif_context* context = heif_context_alloc();
+    ~Context() { heif_context_free(context); }
+};
+struct Handle {
+    heif_image_handle* handle = nullptr;
+    ~Handle() { heif_image_handle_release(handle); }
+};
+struct Picture {
+    heif_image* image = nullptr;
+    ~Picture() { heif_image_release(image); }
+};
+struct Encoder {
+    heif_encoder* encoder = nullptr;
+    ~Encoder() { heif_encoder_release(encoder); }
+};
+struct EncodingOptions {
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    ~EncodingOptions() { heif_encoding_options_free(options); }
+};
+struct DecodingOptions {
+    heif_decoding_options* options = heif_decoding_options_alloc();
+    ~DecodingOptions() { heif_decoding_options_free(options); }
+};
+
+bool failed(const heif_error& result, const std::string& what, std::string* error) {
+    if (result.code == heif_error_Ok) return false;
+    if (error) *error = what + ": " + (result.message ? result.message : "unknown error");
+    return true;
+}
+
+heif_error writeToBytes(heif_context*, const void* data, size_t size, void* user) {
+    auto* bytes = static_cast<foundation::Bytes*>(user);
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+// The file read into a context, and the handle of its top-level picture at the index.
+bool open(const foundation::Bytes& data, std::size_t index, Context& context, Handle& handle, std::string* error) {
+    heif_context_set_maximum_image_size_limit(context.context, PixelBuffer::kMaxSide);
+    if (failed(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
+               "damaged HEIF data", error))
+        return false;
+    const int count = heif_context_get_number_of_top_level_images(context.context);
+    if (count <= 0 || index >= static_cast<std::size_t>(count)) {
+        if (error) *error = "the HEIF file has no picture " + std::to_string(index);
+        return false;
+    }
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
+    heif_context_get_list_of_top_level_image_IDs(context.context, ids.data(), count);
+    return !failed(heif_context_get_image_handle(context.context, ids[index], &handle.handle), "damaged HEIF data",
+                   error);
+}
+
+// The metadata items of a handle: the Exif block (from its TIFF header on) and the XMP packet.
+void readMetadata(const heif_image_handle* handle, foundation::Bytes& exif, std::string& xmp) {
+    const int count = heif_image_handle_get_number_of_metadata_blocks(handle, nullptr);
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(std::max(count, 0)));
+    heif_image_handle_get_list_of_metadata_block_IDs(handle, nullptr, ids.data(), count);
+    for (heif_item_id id : ids) {
+        const std::string type = heif_image_handle_get_metadata_type(handle, id);
+        const char* contentType = heif_image_handle_get_metadata_content_type(handle, id);
+        foundation::Bytes block(heif_image_handle_get_metadata_size(handle, id));
+        if (block.empty() || heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok) continue;
+        if (type == "Exif" && exif.empty() && block.size() > 4) {
+            // A 4-byte offset to the TIFF header comes first.
+            const std::uint32_t skip = (std::uint32_t{block[0]} << 24) | (block[1] << 16) | (block[2] << 8) | block[3];
+            if (skip <= block.size() - 4) exif.assign(block.begin() + 4 + skip, block.end());
+        } else if (type == "mime" && contentType && std::strcmp(contentType, kXmpContentType) == 0 && xmp.empty()) {
+            xmp.assign(block.begin(), block.end());
+        }
+    }
+}
+
+// The depth map as 10-bit levels over its finite range.
+struct QuantizedDepth {
+    Picture picture;
+    float minimum = 0;
+    float maximum = 0;
+};
+
+bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* error) {
+    const PixelBuffer& map = depth.depthDataMap();
+    float low = std::numeric_limits<float>::infinity(), high = -low;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x) {
+            const float v = depth.valueAt(x, y);
+            if (!std::isfinite(v)) continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (low > high) low = high = 0;
+    out.minimum = low;
+    out.maximum = high;
+    if (failed(heif_image_create(map.width(), map.height(), heif_colorspace_monochrome, heif_chroma_monochrome,
+                                 &out.picture.image),
+               "cannot encode the depth data", error) ||
+        failed(heif_image_add_plane(out.picture.image, heif_channel_Y, map.width(), map.height(), kDepthBits),
+               "cannot encode the depth data", error))
+        return false;
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(out.picture.image, heif_channel_Y, &stride);
+    const double scale = high > low ? kDepthLevels / (static_cast<double>(high) - low) : 0;
+    for (int y = 0; y < map.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint16_t*>(plane + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < map.width(); ++x) {
+            const float v = depth.valueAt(x, y);
+            row[x] = std::isfinite(v) ? static_cast<std::uint16_t>(std::lround((v - low) * scale)) : 0;
+        }
+    }
+    return true;
+}
+
+std::string decimal(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+}  // namespace
+
+const char* HeifCodec::typeIdentifier() const { return type::heic; }
+
+bool HeifCodec::canEncode(PixelFormat format, std::string* error) const {
+    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
+    if (error) *error = std::string("HEIF cannot hold ") + pixelFormatName(format) + " pixels";
+    return false;
+}
+
+std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string* error) const {
+    const PixelBuffer& pixels = item.image->pixelBuffer();
+    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    std::shared_ptr<const PixelBuffer> bgra = item.image->sharedPixelBuffer();
+    if (pixels.format() != PixelFormat::bgra8) bgra = convertedToBGRA8(pixels);
+
+    Context context;
+    Encoder encoder;
+    if (failed(heif_context_get_encoder_for_format(context.context, heif_compression_HEVC, &encoder.encoder),
+               "no HEVC encoder", error))
+        return std::nullopt;
+    heif_encoder_set_lossy_quality(encoder.encoder, lossyQuality(item.properties));
+
+    Picture picture;
+    if (failed(heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                                 &picture.image),
+               "cannot encode HEIF", error) ||
+        failed(heif_image_add_plane(picture.image, heif_channel_interleaved, pixels.width(), pixels.height(), 8),
+               "cannot encode HEIF", error))
+        return std::nullopt;
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < pixels.height(); ++y)
+        bgra8RowToRGB(bgra->row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, pixels.width(), false);
+
+    EncodingOptions options;
+    // Plain coded items (a crop property where needed) rather than grid wrappers.
+    options.options->macOS_compatibility_workaround = 0;
+    const auto orientation = entry(item.properties, property::orientation).intValue();
+    if (orientation && *orientation >= 1 && *orientation <= 8)
+        options.options->image_orientation = static_cast<heif_orientation>(*orientation);
+    Handle handle;
+    if (failed(heif_context_encode_image(context.context, picture.image, encoder.encoder, options.options,
+                                         &handle.handle),
+               "cannot encode HEIF", error))
+        return std::nullopt;
+
+    const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
+    if (!metadata.exif.empty() &&
+        failed(heif_context_add_exif_metadata(context.context, handle.handle, metadata.exif.data(),
+                                              static_cast<int>(metadata.exif.size())),
+               "cannot write the Exif metadata", error))
+        return std::nullopt;
+    if (!metadata.xmp.empty() &&
+        failed(heif_context_add_XMP_metadata(context.context, handle.handle, metadata.xmp.data(),
+                                             static_cast<int>(metadata.xmp.size())),
+               "cannot write the XMP metadata", error))
+        return std::nullopt;
+
+    Handle depthHandle;
+    if (item.depthData) {
+        QuantizedDepth depth;
+        if (!quantizeDepth(*item.depthData, depth, error)) return std::nullopt;
+        Encoder lossless;
+        EncodingOptions depthOptions;
+        depthOptions.options->macOS_compatibility_workaround = 0;
+        if (failed(heif_context_get_encoder_for_format(context.context, heif_compression_HEVC, &lossless.encoder),
+                   "no HEVC encoder", error) ||
+            failed(heif_encoder_set_lossless(lossless.encoder, 1), "cannot encode the depth data", error) ||
+            failed(heif_context_encode_image(context.context, depth.picture.image, lossless.encoder,
+                                             depthOptions.options, &depthHandle.handle),
+                   "cannot encode the depth data", error))
+            return std::nullopt;
+        const std::string xmp = MetadataCodec::encodeXmpFields(
+            kDepthNamespace, kDepthPrefix,
+            {{"Type", item.depthData->isDisparity() ? "Disparity" : "Depth"},
+             {"Format", bytesPerPixel(item.depthData->depthDataType()) == 2 ? "Float16" : "Float32"},
+             {"Minimum", decimal(depth.minimum)},
+             {"Maximum", decimal(depth.maximum)},
+             {"Levels", std::to_string(kDepthLevels)}});
+        if (failed(heif_context_add_XMP_metadata(context.context, depthHandle.handle, xmp.data(),
+                                                 static_cast<int>(xmp.size())),
+                   "cannot describe the depth data", error))
+            return std::nullopt;
+    }
+
+    foundation::Bytes output;
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = writeToBytes;
+    if (failed(heif_context_write(context.context, &writer, &output), "cannot write HEIF", error)) return std::nullopt;
+    if (depthHandle.handle) {
+        // Two top-level pictures so far: the primary one, and the depth map to attach to it.
+        heif_item_id primary = 0;
+        heif_item_id ids[2] = {};
+        if (failed(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF", error) ||
+            heif_context_get_list_of_top_level_image_IDs(context.context, ids, 2) != 2) {
+            if (error && error->empty()) *error = "cannot write HEIF: unexpected pictures";
+            return std::nullopt;
+        }
+        const heif_item_id depthId = ids[0] == primary ? ids[1] : ids[0];
+        if (!HeifBoxEditor::attachAuxiliaryImage(output, depthId, primary, HeifBoxEditor::kDepthAuxiliaryType, error))
+            return std::nullopt;
+    }
+    return output;
+}
+
+std::optional<std::size_t> HeifCodec::imageCount(const foundation::Bytes& data, std::string* error) const {
+    Context context;
+    if (failed(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
+               "damaged HEIF data", error))
+        return std::nullopt;
+    const int count = heif_context_get_number_of_top_level_images(context.context);
+    if (count <= 0) {
+        if (error) *error = "the HEIF file holds no picture";
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(count);
+}
+
+std::optional<foundation::ValueDictionary> HeifCodec::properties(const foundation::Bytes& data, std::size_t index,
+                                                                 std::string* error) const {
+    Context context;
+    Handle handle;
+    if (!open(data, index, context, handle, error)) return std::nullopt;
+    foundation::ValueDictionary properties{
+        {property::pixelWidth, heif_image_handle_get_ispe_width(handle.handle)},
+        {property::pixelHeight, heif_image_handle_get_ispe_height(handle.handle)},
+        {property::depth, std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle.handle))},
+        {property::colorModel, property::colorModelRGB},
+        {property::hasAlpha, heif_image_handle_has_alpha_channel(handle.handle) != 0},
+    };
+    foundation::Bytes exif;
+    std::string xmp;
+    readMetadata(handle.handle, exif, xmp);
+    MetadataCodec::decode(exif.data(), exif.size(), xmp, properties);
+    return properties;
+}
+
+std::shared_ptr<PixelBuffer> HeifCodec::decode(const foundation::Bytes& data, std::size_t index,
+                                               std::string* error) const {
+    Context context;
+    Handle handle;
+    if (!open(data, index, context, handle, error)) return nullptr;
+    DecodingOptions options;
+    options.options->ignore_transformations = 1;
+    Picture picture;
+    if (failed(heif_decode_image(handle.handle, &picture.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                                 options.options),
+               "damaged HEIF data", error))
+        return nullptr;
+    // Without its transformations the coded picture keeps the encoder's padding at the right
+    // and bottom; the stored picture is its top-left part of the size the file declares.
+    const int width = std::min(heif_image_get_width(picture.image, heif_channel_interleaved),
+                               heif_image_handle_get_ispe_width(handle.handle));
+    const int height = std::min(heif_image_get_height(picture.image, heif_channel_interleaved),
+                                heif_image_handle_get_ispe_height(handle.handle));
+    auto pixels = PixelBuffer::make(width, height, PixelFormat::bgra8, error);
+    if (!pixels) return nullptr;
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(picture.image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < height; ++y)
+        rgbRowToBGRA8(plane + static_cast<std::ptrdiff_t>(y) * stride, pixels->row(y), width, true);
+    return pixels;
+}
+
+std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, std::size_t index,
+                                                std::string* error) const {
+    Context context;
+    Handle handle;
+    if (!open(data, index, context, handle, error)) return nullptr;
+    if (!heif_image_handle_has_depth_image(handle.handle)) return nullptr;
+    heif_item_id depthId = 0;
+    if (heif_image_handle_get_list_of_depth_image_IDs(handle.handle, &depthId, 1) < 1) return nullptr;
+    Handle depthHandle;
+    if (failed(heif_image_handle_get_depth_image_handle(handle.handle, depthId, &depthHandle.handle),
+               "damaged HEIF depth data", error))
+        return nullptr;
+    Picture picture;
+    if (failed(heif_decode_image(depthHandle.handle, &picture.image, heif_colorspace_monochrome,
+                                 heif_chroma_monochrome, nullptr),
+               "damaged HEIF depth data", error))
+        return nullptr;
+    // The description we wrote; without one the levels are read as disparities from 0 to 1.
+    foundation::Bytes ignored;
+    std::string xmp;
+    readMetadata(depthHandle.handle, ignored, xmp);
+    bool disparity = true, half = false;
+    double minimum = 0, maximum = 1;
+    for (const auto& [name, text] : MetadataCodec::decodeXmpFields(xmp, kDepthNamespace, kDepthPrefix)) {
+        if (name == "Type") disparity = text != "Depth";
+        if (name == "Format") half = text == "Float16";
+        if (name == "Minimum") minimum = std::strtod(text.c_str(), nullptr);
+        if (name == "Maximum") maximum = std::strtod(text.c_str(), nullptr);
+    }
+    const int width = heif_image_get_width(picture.image, heif_channel_Y);
+    const int height = heif_image_get_height(picture.image, heif_channel_Y);
+    const int bits = heif_image_get_bits_per_pixel_range(picture.image, heif_channel_Y);
+    const PixelFormat format = disparity ? (half ? PixelFormat::disparityFloat16 : PixelFormat::disparityFloat32)
+                                         : (half ? PixelFormat::depthFloat16 : PixelFormat::depthFloat32);
+    auto map = PixelBuffer::make(width, height, format, error);
+    if (!map || bits < 1 || bits > 16) {
+        if (error && map) *error = "damaged HEIF depth data";
+        return nullptr;
+    }
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(picture.image, heif_channel_Y, &stride);
+    const double step = (maximum - minimum) / ((1 << bits) - 1);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * stride;
+        std::uint8_t* out = map->row(y);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t level = row[x];
+            if (bits > 8) {
+                std::uint16_t wide;
+                std::memcpy(&wide, row + 2 * x, 2);
+                level = wide;
+            }
+            const auto value = static_cast<float>(minimum + level * step);
+            if (half) {
+                const std::uint16_t h = floatToHalf(value);
+                std::memcpy(out + 2 * x, &h, 2);
+            } else {
+                std::memcpy(out + 4 * x, &value, 4);
+            }
+        }
+    }
+    return DepthData::make(std::move(map), error);
+}
+
+}  // namespace imaging

@@ -1,0 +1,31 @@
+// HEIF through libheif and its HEVC (x265) encoder: 8-bit colour, 4:2:0, without alpha. The
+// metadata goes into the file's Exif and XMP items; the orientation also into its rotation and
+// mirror properties, so viewers show the picture upright.
+//
+// Depth data is stored as an auxiliary depth image of the picture (lossless 10-bit monochrome),
+// with its value range and type in an XMP item of its own; the values come back within 1/1023 of
+// that range. Values that are not finite come back as the smallest value.
+#pragma once
+
+#include "platform/imaging/Codec.h"
+
+namespace imaging {
+
+class HeifCodec : public Codec {
+public:
+    const char* typeIdentifier() const override;
+    bool supportsDepthData() const override { return true; }
+    bool canEncode(PixelFormat format, std::string* error) const override;
+    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const override;
+    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+                                                          std::string* error) const override;
+    // BGRA8 as stored, before the rotation and mirroring that display applies (and without a crop
+    // other than the one that removes the encoder's padding).
+    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
+                                        std::string* error) const override;
+    std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,
+                                         std::string* error) const override;
+};
+
+}  // namespace imaging

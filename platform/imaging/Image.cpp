@@ -1,0 +1,10 @@
+#include "platform/imaging/Image.h"
+
+namespace imaging {
+
+std::shared_ptr<Image> Image::make(std::shared_ptr<const PixelBuffer> buffer) {
+    if (!buffer) return nullptr;
+    return std::make_shared<Image>(std::move(buffer));
+}
+
+}  // namespace imaging

@@ -1,0 +1,108 @@
+#include "platform/imaging/ImageDestination.h"
+
+#include "platform/foundation/FileSystem.h"
+#include "platform/imaging/Codec.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PropertyMerging.h"
+#include "platform/imaging/TypeIdentifier.h"
+
+namespace imaging {
+
+namespace {
+
+const Codec* codecFor(std::string_view type, std::size_t count, std::string* error) {
+    const Codec* codec = Codec::forType(type);
+    if (!codec) {
+        if (error) *error = "cannot write images of type \"" + std::string(type) + "\"";
+        return nullptr;
+    }
+    if (count != 1) {
+        if (error) *error = "an image file holds one picture, not " + std::to_string(count);
+        return nullptr;
+    }
+    return codec;
+}
+
+}  // namespace
+
+std::shared_ptr<ImageDestination> ImageDestination::createWithData(std::string_view type, std::size_t count,
+                                                                   std::string* error) {
+    const Codec* codec = codecFor(type, count, error);
+    if (!codec) return nullptr;
+    return std::make_shared<ImageDestination>(std::string(type), codec, std::nullopt);
+}
+
+std::shared_ptr<ImageDestination> ImageDestination::createWithFile(const std::filesystem::path& path,
+                                                                   std::string_view type, std::size_t count,
+                                                                   std::string* error) {
+    const Codec* codec = codecFor(type, count, error);
+    if (!codec) return nullptr;
+    return std::make_shared<ImageDestination>(std::string(type), codec, path);
+}
+
+const std::vector<std::string>& ImageDestination::typeIdentifiers() { return type::supportedTypes(); }
+
+ImageDestination::ImageDestination(std::string type, const Codec* codec, std::optional<std::filesystem::path> path)
+    : type_(std::move(type)), codec_(codec), path_(std::move(path)) {}
+
+bool ImageDestination::fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+}
+
+bool ImageDestination::addImage(std::shared_ptr<const Image> image, const foundation::ValueDictionary& properties) {
+    if (finalized_) return fail("the destination is already finalised");
+    if (pending_) return fail("the destination already holds its picture");
+    if (!image) return fail("no picture to add");
+    std::string problem;
+    if (!codec_->canEncode(image->pixelFormat(), &problem)) return fail(problem);
+    pending_ = Pending{std::move(image), properties, nullptr};
+    return true;
+}
+
+bool ImageDestination::addImageFromSource(const ImageSource& source, std::size_t index,
+                                          const foundation::ValueDictionary& properties) {
+    if (finalized_) return fail("the destination is already finalised");
+    std::string problem;
+    auto image = source.image(index, &problem);
+    if (!image) return fail(problem);
+    auto original = source.properties(index, &problem);
+    if (!original) return fail(problem);
+    if (!addImage(std::move(image), mergedProperties(*original, properties))) return false;
+    if (codec_->supportsDepthData()) {
+        auto depth = source.depthData(index, &problem);
+        if (!depth && !problem.empty()) {
+            pending_.reset();
+            return fail(problem);
+        }
+        pending_->depthData = std::move(depth);
+    }
+    return true;
+}
+
+bool ImageDestination::addDepthData(std::shared_ptr<const DepthData> depthData) {
+    if (finalized_) return fail("the destination is already finalised");
+    if (!depthData) return fail("no depth data to add");
+    if (!pending_) return fail("depth data needs a picture to go with");
+    if (!codec_->supportsDepthData()) return fail("a file of type \"" + type_ + "\" cannot hold depth data");
+    pending_->depthData = std::move(depthData);
+    return true;
+}
+
+bool ImageDestination::finalize() {
+    if (finalized_) return fail("the destination is already finalised");
+    finalized_ = true;
+    if (!pending_) return fail("no picture was added");
+    std::string problem;
+    auto bytes = codec_->encode(Codec::Item{pending_->image, pending_->properties, pending_->depthData}, &problem);
+    pending_.reset();
+    if (!bytes) return fail(problem);
+    if (path_) {
+        if (!foundation::FileSystem::writeAtomically(*path_, *bytes, &problem)) return fail(problem);
+        return true;
+    }
+    data_ = std::move(*bytes);
+    return true;
+}
+
+}  // namespace imaging

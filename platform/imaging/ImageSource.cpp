@@ -1,0 +1,77 @@
+#include "platform/imaging/ImageSource.h"
+
+#include "platform/foundation/FileSystem.h"
+#include "platform/imaging/Codec.h"
+#include "platform/imaging/Orientation.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
+
+namespace imaging {
+
+std::shared_ptr<ImageSource> ImageSource::create(foundation::Bytes data, std::string* error) {
+    const auto type = type::sniff(data);
+    const Codec* codec = type ? Codec::forType(*type) : nullptr;
+    if (!codec) {
+        if (error) *error = "the data is no image of a supported type";
+        return nullptr;
+    }
+    std::string problem;
+    const auto count = codec->imageCount(data, &problem);
+    // The first picture's header must be readable for the file to count as an image.
+    if (!count || !codec->properties(data, 0, &problem)) {
+        if (error) *error = problem;
+        return nullptr;
+    }
+    return std::make_shared<ImageSource>(*type, std::move(data), *count, codec);
+}
+
+std::shared_ptr<ImageSource> ImageSource::createWithFile(const std::filesystem::path& path, std::string* error) {
+    auto data = foundation::FileSystem::readBytes(path, error);
+    if (!data) return nullptr;
+    std::string problem;
+    auto source = create(std::move(*data), &problem);
+    if (!source && error) *error = path.string() + ": " + problem;
+    return source;
+}
+
+ImageSource::ImageSource(std::string type, foundation::Bytes data, std::size_t count, const Codec* codec)
+    : type_(std::move(type)), data_(std::move(data)), count_(count), codec_(codec) {}
+
+bool ImageSource::checkIndex(std::size_t index, std::string* error) const {
+    if (index < count_) return true;
+    if (error) *error = "the file has no picture " + std::to_string(index) + " (it holds " + std::to_string(count_) + ")";
+    return false;
+}
+
+std::optional<foundation::ValueDictionary> ImageSource::properties(std::size_t index, std::string* error) const {
+    if (!checkIndex(index, error)) return std::nullopt;
+    return codec_->properties(data_, index, error);
+}
+
+std::shared_ptr<Image> ImageSource::image(std::size_t index, std::string* error) const {
+    if (!checkIndex(index, error)) return nullptr;
+    return Image::make(codec_->decode(data_, index, error));
+}
+
+std::shared_ptr<Image> ImageSource::thumbnail(std::size_t index, int maxPixelSize, std::string* error) const {
+    if (!checkIndex(index, error)) return nullptr;
+    if (maxPixelSize < 1) {
+        if (error) *error = "a thumbnail needs a size of at least one pixel";
+        return nullptr;
+    }
+    auto pixels = codec_->thumbnail(data_, index, maxPixelSize, error);
+    if (!pixels) return nullptr;
+    const auto properties = codec_->properties(data_, index, nullptr);
+    const foundation::Value* tag = properties ? properties->find(property::orientation) : nullptr;
+    const auto raw = tag ? tag->intValue() : std::nullopt;
+    const auto orientation = raw && *raw > 0 ? orientationFromRaw(static_cast<std::uint32_t>(*raw)) : std::nullopt;
+    return Image::make(orientedUpright(std::move(pixels), orientation.value_or(Orientation::up)));
+}
+
+std::shared_ptr<DepthData> ImageSource::depthData(std::size_t index, std::string* error) const {
+    if (!checkIndex(index, error)) return nullptr;
+    return codec_->depthData(data_, index, error);
+}
+
+}  // namespace imaging

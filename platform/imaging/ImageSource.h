@@ -1,0 +1,58 @@
+// Reads an image file: its type, how many pictures it holds, each picture's properties
+// (PixelWidth, PixelHeight, Depth, ColorModel, HasAlpha, Orientation and the {TIFF}, {Exif}, {GPS}
+// and {ExifAux} dictionaries; see PropertyKeys.h), its pixels, a thumbnail and its depth data.
+//
+// A source holds the file's bytes and decodes on each request; it never changes, so any thread
+// may use it.
+#pragma once
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/ValueDictionary.h"
+#include "platform/imaging/DepthData.h"
+#include "platform/imaging/Image.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace imaging {
+
+class Codec;
+
+class ImageSource {
+public:
+    // Nothing, with a message, for data of an unknown type or whose structure is damaged.
+    static std::shared_ptr<ImageSource> create(foundation::Bytes data, std::string* error = nullptr);
+    static std::shared_ptr<ImageSource> createWithFile(const std::filesystem::path& path,
+                                                       std::string* error = nullptr);
+
+    // "public.jpeg", "public.heic", "public.png", "public.tiff" or "com.adobe.raw-image".
+    const std::string& type() const { return type_; }
+    std::size_t count() const { return count_; }
+    const foundation::Bytes& data() const { return data_; }
+
+    // Requests for a picture beyond count() fail with a message, as do damaged pictures.
+    std::optional<foundation::ValueDictionary> properties(std::size_t index, std::string* error = nullptr) const;
+    // The pixels as stored, before the orientation is applied: BGRA8, RGBA16 for 16-bit PNG and
+    // TIFF, Bayer16 for DNG.
+    std::shared_ptr<Image> image(std::size_t index, std::string* error = nullptr) const;
+    // An upright BGRA8 picture whose longer side is at most maxPixelSize (never enlarged); a
+    // DNG's is rendered from its Bayer data.
+    std::shared_ptr<Image> thumbnail(std::size_t index, int maxPixelSize, std::string* error = nullptr) const;
+    // The depth data stored with the picture; nothing without any (and then no message).
+    std::shared_ptr<DepthData> depthData(std::size_t index, std::string* error = nullptr) const;
+
+    ImageSource(std::string type, foundation::Bytes data, std::size_t count, const Codec* codec);
+
+private:
+    bool checkIndex(std::size_t index, std::string* error) const;
+
+    std::string type_;
+    foundation::Bytes data_;
+    std::size_t count_;
+    const Codec* codec_;
+};
+
+}  // namespace imaging

@@ -1,0 +1,22 @@
+// JPEG through libjpeg-turbo. Metadata travels in APP1 segments (Exif, then XMP); 8-bit colour
+// only, so 16-bit pictures are rounded and alpha is dropped.
+#pragma once
+
+#include "platform/imaging/Codec.h"
+
+namespace imaging {
+
+class JpegCodec : public Codec {
+public:
+    const char* typeIdentifier() const override;
+    bool canEncode(PixelFormat format, std::string* error) const override;
+    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+                                                          std::string* error) const override;
+    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
+                                        std::string* error) const override;
+    std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
+                                                 std::string* error) const override;
+};
+
+}  // namespace imaging

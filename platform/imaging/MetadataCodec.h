@@ -1,0 +1,53 @@
+// The property dictionaries' metadata ({TIFF}, {Exif}, {GPS}, {ExifAux} and the top-level
+// orientation) to and from the blocks that files carry: an Exif block (a TIFF structure, as
+// JPEG, PNG and HEIF embed it), an XMP packet, or the directories of a TIFF or DNG file itself.
+// The Exif and XMP work is Exiv2's; this class holds the key mapping. Used by the codecs.
+#pragma once
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/ValueDictionary.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace imaging {
+
+class MetadataCodec {
+public:
+    struct Blocks {
+        foundation::Bytes exif;  // from the TIFF header on, empty when there is nothing to write
+        std::string xmp;         // an XMP packet, empty when there is nothing to write
+    };
+
+    // The blocks for a picture of that size. Keys without an Exif or XMP counterpart, and values
+    // of the wrong type, are left out with a warning in the log (once per key).
+    static Blocks encode(const foundation::ValueDictionary& properties, int width, int height);
+
+    // Adds the metadata of the blocks to the dictionary. A damaged block adds nothing.
+    static void decode(const std::uint8_t* exif, std::size_t exifSize, std::string_view xmp,
+                       foundation::ValueDictionary& properties);
+
+    // Writes the properties' metadata into the directories of a TIFF or DNG file, keeping what
+    // the file holds already.
+    static bool writeIntoTiff(foundation::Bytes& file, const foundation::ValueDictionary& properties,
+                              int width, int height, std::string* error);
+    // Adds the metadata of a TIFF or DNG file (its first directory) to the dictionary.
+    static void readFromTiff(const foundation::Bytes& file, foundation::ValueDictionary& properties);
+
+    // Whether the properties hold anything that encode would write.
+    static bool hasMetadata(const foundation::ValueDictionary& properties);
+
+    // A small XMP packet of text fields in a namespace of the service's own, and back: the
+    // fields of that namespace found in a packet (none for a damaged one).
+    using XmpFields = std::vector<std::pair<std::string, std::string>>;
+    static std::string encodeXmpFields(const std::string& namespaceUri, const std::string& prefix,
+                                       const XmpFields& fields);
+    static XmpFields decodeXmpFields(std::string_view packet, const std::string& namespaceUri,
+                                     const std::string& prefix);
+};
+
+}  // namespace imaging

@@ -1,0 +1,42 @@
+// Conversions between pixel layouts, as the codecs, thumbnails and bitmaps need them.
+#pragma once
+
+#include "platform/imaging/Orientation.h"
+#include "platform/imaging/PixelBuffer.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace imaging {
+
+// The picture as premultiplied BGRA8 at the same size: 16-bit colour is rounded to 8 bits.
+// Nothing for Bayer and depth buffers, which are no picture as they stand.
+std::shared_ptr<PixelBuffer> convertedToBGRA8(const PixelBuffer& buffer);
+
+// A quick look at a Bayer buffer: each 2 x 2 cell becomes one sRGB pixel (half the width and
+// height, at least 1 x 1), levels from the buffer's BayerLayout.
+std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer);
+
+// The buffer reduced (averaging whole areas) so that its longer side is at most maxPixelSize;
+// unchanged (shared) when it already fits. BGRA8 only; other formats are returned as they are.
+std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer> buffer, int maxPixelSize);
+
+// The buffer turned and mirrored so that it shows upright: the stored picture with that
+// orientation, as it should appear. Any format.
+std::shared_ptr<const PixelBuffer> orientedUpright(std::shared_ptr<const PixelBuffer> buffer,
+                                                   Orientation orientation);
+
+// Row helpers for the codecs. Straight (unpremultiplied) 8-bit RGB(A) from premultiplied BGRA8;
+// `alpha` chooses four components or three.
+void bgra8RowToRGB(const std::uint8_t* bgra, std::uint8_t* out, int width, bool alpha);
+// Premultiplied BGRA8 from straight RGBA8 (or RGB8 when `alpha` is false).
+void rgbRowToBGRA8(const std::uint8_t* rgb, std::uint8_t* bgra, int width, bool alpha);
+// Straight 16-bit RGB(A) from a premultiplied RGBA16 or an RGB48 row.
+void rgb16RowToStraight(const std::uint16_t* in, bool inAlpha, std::uint16_t* out, bool outAlpha,
+                        int width);
+// Premultiplies RGBA16 in place.
+void premultiplyRGBA16Row(std::uint16_t* rgba, int width);
+// Whether any pixel is less than opaque.
+bool hasTransparency(const PixelBuffer& buffer);
+
+}  // namespace imaging

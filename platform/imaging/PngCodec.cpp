@@ -1,0 +1,250 @@
+#include "platform/imaging/PngCodec.h"
+
+#include "platform/imaging/MetadataCodec.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include <png.h>
+
+namespace imaging {
+
+namespace {
+
+constexpr char kXmpKeyword[] = "XML:com.adobe.xmp";
+
+// libpng reports fatal errors by jumping back to the setjmp of the call that started the work;
+// everything C++ lives in the frames above it.
+struct Session {
+    std::string message;
+    const foundation::Bytes* input = nullptr;
+    std::size_t offset = 0;
+    foundation::Bytes* output = nullptr;
+};
+
+void onError(png_structp png, png_const_charp text) {
+    auto* session = static_cast<Session*>(png_get_error_ptr(png));
+    session->message = text ? text : "unknown error";
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void readData(png_structp png, png_bytep out, png_size_t length) {
+    auto* session = static_cast<Session*>(png_get_io_ptr(png));
+    if (session->input->size() - session->offset < length) png_error(png, "the data ends early");
+    std::memcpy(out, session->input->data() + session->offset, length);
+    session->offset += length;
+}
+
+void writeData(png_structp png, png_bytep in, png_size_t length) {
+    auto* session = static_cast<Session*>(png_get_io_ptr(png));
+    session->output->insert(session->output->end(), in, in + length);
+}
+
+void flushData(png_structp) {}
+
+struct Layout {
+    bool sixteen = false;
+    bool alpha = false;
+};
+
+struct WriteJob {
+    const PixelBuffer* pixels;
+    Layout layout;
+    const MetadataCodec::Blocks* metadata;
+    std::vector<std::uint8_t>* row;  // one row in the file's layout
+};
+
+bool write(const WriteJob& job, Session& session) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, onError, onWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    const PixelBuffer& pixels = *job.pixels;
+    png_set_write_fn(png, &session, writeData, flushData);
+    // Fast compression: a picture of many megapixels would otherwise take seconds.
+    png_set_compression_level(png, 3);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()), static_cast<png_uint_32>(pixels.height()),
+                 job.layout.sixteen ? 16 : 8, job.layout.alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (!job.metadata->exif.empty())
+        png_set_eXIf_1(png, info, static_cast<png_uint_32>(job.metadata->exif.size()),
+                       const_cast<png_bytep>(job.metadata->exif.data()));
+    png_text text{};
+    if (!job.metadata->xmp.empty()) {
+        text.compression = PNG_ITXT_COMPRESSION_NONE;
+        text.key = const_cast<png_charp>(kXmpKeyword);
+        text.text = const_cast<png_charp>(job.metadata->xmp.c_str());
+        text.itxt_length = job.metadata->xmp.size();
+        text.lang = const_cast<png_charp>("");
+        text.lang_key = const_cast<png_charp>("");
+        png_set_text(png, info, &text, 1);
+    }
+    png_write_info(png, info);
+    if (job.layout.sixteen && std::endian::native == std::endian::little) png_set_swap(png);
+    for (int y = 0; y < pixels.height(); ++y) {
+        if (pixels.format() == PixelFormat::bgra8)
+            bgra8RowToRGB(pixels.row(y), job.row->data(), pixels.width(), job.layout.alpha);
+        else
+            rgb16RowToStraight(reinterpret_cast<const std::uint16_t*>(pixels.row(y)),
+                               pixels.format() == PixelFormat::rgba16,
+                               reinterpret_cast<std::uint16_t*>(job.row->data()), job.layout.alpha, pixels.width());
+        png_write_row(png, job.row->data());
+    }
+    // Everything went before the picture data; given the info again, libpng would repeat the
+    // eXIf chunk after it.
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+struct Header {
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+    bool transparency = false;
+    foundation::Bytes exif;
+    std::string xmp;
+};
+
+// Reads the chunks before the picture data; with `pixels`, also the picture.
+bool read(Session& session, Header& header, std::shared_ptr<PixelBuffer>* pixels, std::vector<png_bytep>& rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, onError, onWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &session, readData);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType, nullptr, nullptr,
+                 nullptr);
+    header.transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_uint_32 exifSize = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &exifSize, &exif) && exif) header.exif.assign(exif, exif + exifSize);
+    png_textp texts = nullptr;
+    const int count = png_get_text(png, info, &texts, nullptr);
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(texts[i].key, kXmpKeyword) == 0 && texts[i].text)
+            header.xmp.assign(texts[i].text, texts[i].compression >= PNG_ITXT_COMPRESSION_NONE ? texts[i].itxt_length
+                                                                                                : texts[i].text_length);
+    if (!pixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return true;
+    }
+    const bool sixteen = header.bitDepth == 16;
+    *pixels = PixelBuffer::make(static_cast<int>(header.width), static_cast<int>(header.height),
+                                sixteen ? PixelFormat::rgba16 : PixelFormat::bgra8, &session.message);
+    if (!*pixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    if (header.colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (header.colorType == PNG_COLOR_TYPE_GRAY && header.bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (header.transparency) png_set_tRNS_to_alpha(png);
+    if (header.colorType == PNG_COLOR_TYPE_GRAY || header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (sixteen) {
+        if (std::endian::native == std::endian::little) png_set_swap(png);
+    } else {
+        png_set_bgr(png);
+    }
+    if (!(header.colorType & PNG_COLOR_MASK_ALPHA) && !header.transparency)
+        png_set_add_alpha(png, sixteen ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != (*pixels)->bytesPerRow()) png_error(png, "unexpected row layout");
+    rows.resize(header.height);
+    for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = (*pixels)->row(static_cast<int>(y));
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+const char* PngCodec::typeIdentifier() const { return type::png; }
+
+bool PngCodec::canEncode(PixelFormat format, std::string* error) const {
+    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
+    if (error) *error = std::string("PNG cannot hold ") + pixelFormatName(format) + " pixels";
+    return false;
+}
+
+std::optional<foundation::Bytes> PngCodec::encode(const Item& item, std::string* error) const {
+    const PixelBuffer& pixels = item.image->pixelBuffer();
+    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
+    Layout layout;
+    layout.sixteen = pixels.format() != PixelFormat::bgra8;
+    layout.alpha = hasTransparency(pixels);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width()) * (layout.alpha ? 4 : 3) *
+                                  (layout.sixteen ? 2 : 1));
+    foundation::Bytes output;
+    output.reserve(pixels.size() / 2);
+    Session session;
+    session.output = &output;
+    if (!write(WriteJob{&pixels, layout, &metadata, &row}, session)) {
+        if (error) *error = "cannot encode PNG: " + session.message;
+        return std::nullopt;
+    }
+    return output;
+}
+
+std::optional<foundation::ValueDictionary> PngCodec::properties(const foundation::Bytes& data, std::size_t,
+                                                                std::string* error) const {
+    Session session;
+    session.input = &data;
+    Header header;
+    std::vector<png_bytep> rows;
+    if (!read(session, header, nullptr, rows)) {
+        if (error) *error = "damaged PNG data: " + session.message;
+        return std::nullopt;
+    }
+    const bool gray = !(header.colorType & PNG_COLOR_MASK_COLOR);
+    foundation::ValueDictionary properties{
+        {property::pixelWidth, static_cast<std::int64_t>(header.width)},
+        {property::pixelHeight, static_cast<std::int64_t>(header.height)},
+        {property::depth, header.bitDepth},
+        {property::colorModel, gray ? property::colorModelGray : property::colorModelRGB},
+        {property::hasAlpha, (header.colorType & PNG_COLOR_MASK_ALPHA) != 0 || header.transparency},
+    };
+    MetadataCodec::decode(header.exif.data(), header.exif.size(), header.xmp, properties);
+    return properties;
+}
+
+std::shared_ptr<PixelBuffer> PngCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {
+    Session session;
+    session.input = &data;
+    Header header;
+    std::shared_ptr<PixelBuffer> pixels;
+    std::vector<png_bytep> rows;
+    if (!read(session, header, &pixels, rows)) {
+        if (error) *error = "damaged PNG data: " + session.message;
+        return nullptr;
+    }
+    for (int y = 0; y < pixels->height(); ++y) {
+        if (pixels->format() == PixelFormat::rgba16) {
+            premultiplyRGBA16Row(reinterpret_cast<std::uint16_t*>(pixels->row(y)), pixels->width());
+        } else {
+            std::uint8_t* p = pixels->row(y);
+            for (int x = 0; x < pixels->width(); ++x, p += 4)
+                if (p[3] != 255)
+                    for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
+        }
+    }
+    return pixels;
+}
+
+}  // namespace imaging

@@ -1,0 +1,215 @@
+#include "platform/imaging/TiffCodec.h"
+
+#include "platform/imaging/CodecOptions.h"
+#include "platform/imaging/MetadataCodec.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TiffStream.h"
+#include "platform/imaging/TypeIdentifier.h"
+
+#include <tiffio.h>
+
+#include <vector>
+
+namespace imaging {
+
+namespace {
+
+constexpr std::size_t kMaxDirectories = 1000;
+
+struct Directory {
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t bitsPerSample = 1, samplesPerPixel = 1, photometric = 0, planar = PLANARCONFIG_CONTIG;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    bool alpha = false, associatedAlpha = false, tiled = false;
+};
+
+Directory readDirectory(TIFF* tiff) {
+    Directory d;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &d.width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &d.height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &d.bitsPerSample);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &d.samplesPerPixel);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &d.planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &d.orientation);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &d.photometric);
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0) {
+        d.alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
+        d.associatedAlpha = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
+    d.tiled = TIFFIsTiled(tiff) != 0;
+    return d;
+}
+
+std::unique_ptr<TiffStream> openDirectory(const foundation::Bytes& data, std::size_t index, std::string* error) {
+    auto stream = TiffStream::openForReading(data, error);
+    if (!stream) {
+        if (error) *error = "damaged TIFF data: " + *error;
+        return nullptr;
+    }
+    if (index > 0xFFFF || !TIFFSetDirectory(stream->tiff(), static_cast<tdir_t>(index))) {
+        if (error) *error = "the TIFF file has no picture " + std::to_string(index);
+        return nullptr;
+    }
+    return stream;
+}
+
+}  // namespace
+
+const char* TiffCodec::typeIdentifier() const { return type::tiff; }
+
+bool TiffCodec::canEncode(PixelFormat format, std::string* error) const {
+    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
+    if (error) *error = std::string("TIFF cannot hold ") + pixelFormatName(format) + " pixels";
+    return false;
+}
+
+std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string* error) const {
+    const PixelBuffer& pixels = item.image->pixelBuffer();
+    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    const bool sixteen = pixels.format() != PixelFormat::bgra8;
+    const bool alpha = hasTransparency(pixels);
+    const int channels = alpha ? 4 : 3;
+    foundation::Bytes output;
+    output.reserve(pixels.size() + 4096);
+    {
+        auto stream = TiffStream::openForWriting(output, error);
+        if (!stream) return std::nullopt;
+        TIFF* tiff = stream->tiff();
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.width()));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.height()));
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, sixteen ? 16 : 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        if (alpha) {
+            const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+        }
+        // The resolution the properties give, 72 pixels per inch otherwise.
+        const foundation::Value& tiffProperties = entry(item.properties, property::tiff::dictionary);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION,
+                     static_cast<float>(tiffProperties[property::tiff::xResolution].doubleValue().value_or(72)));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION,
+                     static_cast<float>(tiffProperties[property::tiff::yResolution].doubleValue().value_or(72)));
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
+                     static_cast<int>(tiffProperties[property::tiff::resolutionUnit].intValue().value_or(RESUNIT_INCH)));
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1));
+        for (int y = 0; y < pixels.height(); ++y) {
+            if (sixteen)
+                rgb16RowToStraight(reinterpret_cast<const std::uint16_t*>(pixels.row(y)),
+                                   pixels.format() == PixelFormat::rgba16, reinterpret_cast<std::uint16_t*>(row.data()),
+                                   alpha, pixels.width());
+            else
+                bgra8RowToRGB(pixels.row(y), row.data(), pixels.width(), alpha);
+            if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) < 0) break;
+        }
+        if (!TIFFWriteDirectory(tiff) || !stream->finish()) {
+            if (error) *error = "cannot encode TIFF: " + stream->lastError();
+            return std::nullopt;
+        }
+    }
+    if (MetadataCodec::hasMetadata(item.properties) &&
+        !MetadataCodec::writeIntoTiff(output, item.properties, pixels.width(), pixels.height(), error))
+        return std::nullopt;
+    return output;
+}
+
+std::optional<std::size_t> TiffCodec::imageCount(const foundation::Bytes& data, std::string* error) const {
+    auto stream = TiffStream::openForReading(data, error);
+    if (!stream) {
+        if (error) *error = "damaged TIFF data: " + *error;
+        return std::nullopt;
+    }
+    std::size_t count = 1;
+    while (count < kMaxDirectories && TIFFReadDirectory(stream->tiff())) ++count;
+    return count;
+}
+
+std::optional<foundation::ValueDictionary> TiffCodec::properties(const foundation::Bytes& data, std::size_t index,
+                                                                 std::string* error) const {
+    auto stream = openDirectory(data, index, error);
+    if (!stream) return std::nullopt;
+    const Directory d = readDirectory(stream->tiff());
+    const bool gray = d.photometric == PHOTOMETRIC_MINISBLACK || d.photometric == PHOTOMETRIC_MINISWHITE;
+    foundation::ValueDictionary properties{
+        {property::pixelWidth, static_cast<std::int64_t>(d.width)},
+        {property::pixelHeight, static_cast<std::int64_t>(d.height)},
+        {property::depth, d.bitsPerSample},
+        {property::colorModel, gray ? property::colorModelGray : property::colorModelRGB},
+        {property::hasAlpha, d.alpha},
+    };
+    // The metadata belongs to the first directory.
+    if (index == 0) MetadataCodec::readFromTiff(data, properties);
+    return properties;
+}
+
+std::shared_ptr<PixelBuffer> TiffCodec::decode(const foundation::Bytes& data, std::size_t index,
+                                               std::string* error) const {
+    auto stream = openDirectory(data, index, error);
+    if (!stream) return nullptr;
+    TIFF* tiff = stream->tiff();
+    const Directory d = readDirectory(tiff);
+    const bool direct = !d.tiled && d.planar == PLANARCONFIG_CONTIG && d.photometric == PHOTOMETRIC_RGB &&
+                        (d.bitsPerSample == 8 || d.bitsPerSample == 16) &&
+                        (d.samplesPerPixel == 3 || (d.samplesPerPixel == 4 && d.alpha));
+    const bool sixteen = direct && d.bitsPerSample == 16;
+    auto pixels = PixelBuffer::make(static_cast<int>(std::min<std::uint32_t>(d.width, 1u << 30)),
+                                    static_cast<int>(std::min<std::uint32_t>(d.height, 1u << 30)),
+                                    sixteen ? PixelFormat::rgba16 : PixelFormat::bgra8, error);
+    if (!pixels) return nullptr;
+    auto fail = [&]() -> std::shared_ptr<PixelBuffer> {
+        if (error) *error = "damaged TIFF data: " + stream->lastError();
+        return nullptr;
+    };
+    if (direct) {
+        // Stored rows as they are, in stored order.
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+        const std::size_t expected = static_cast<std::size_t>(d.width) * d.samplesPerPixel * (sixteen ? 2 : 1);
+        if (row.size() < expected) return fail();
+        for (std::uint32_t y = 0; y < d.height; ++y) {
+            if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) return fail();
+            std::uint8_t* out = pixels->row(static_cast<int>(y));
+            if (!sixteen) {
+                rgbRowToBGRA8(row.data(), out, pixels->width(), d.samplesPerPixel == 4 && !d.associatedAlpha);
+                if (d.associatedAlpha)  // already premultiplied: take the alpha as it is
+                    for (int x = 0; x < pixels->width(); ++x) out[x * 4 + 3] = row[static_cast<std::size_t>(x) * 4 + 3];
+            } else {
+                const auto* in = reinterpret_cast<const std::uint16_t*>(row.data());
+                auto* o = reinterpret_cast<std::uint16_t*>(out);
+                for (int x = 0; x < pixels->width(); ++x) {
+                    for (int c = 0; c < 3; ++c) o[x * 4 + c] = in[x * d.samplesPerPixel + c];
+                    o[x * 4 + 3] = d.samplesPerPixel == 4 ? in[x * 4 + 3] : 0xFFFF;
+                }
+                if (d.samplesPerPixel == 4 && !d.associatedAlpha)
+                    premultiplyRGBA16Row(o, pixels->width());
+            }
+        }
+        return pixels;
+    }
+    // Anything else through libtiff's RGBA reader (8 bits, premultiplied), kept in stored order.
+    std::vector<std::uint32_t> raster(static_cast<std::size_t>(d.width) * d.height);
+    const int keep = d.orientation >= ORIENTATION_TOPLEFT && d.orientation <= ORIENTATION_BOTLEFT ? d.orientation
+                                                                                                   : ORIENTATION_TOPLEFT;
+    if (!TIFFReadRGBAImageOriented(tiff, d.width, d.height, raster.data(), keep, 0)) {
+        if (error) *error = "unsupported TIFF picture: " + stream->lastError();
+        return nullptr;
+    }
+    for (std::uint32_t y = 0; y < d.height; ++y) {
+        std::uint8_t* out = pixels->row(static_cast<int>(y));
+        const std::uint32_t* in = raster.data() + static_cast<std::size_t>(y) * d.width;
+        for (std::uint32_t x = 0; x < d.width; ++x, out += 4) {
+            out[0] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
+            out[1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
+            out[2] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
+            out[3] = static_cast<std::uint8_t>(TIFFGetA(in[x]));
+        }
+    }
+    return pixels;
+}
+
+}  // namespace imaging

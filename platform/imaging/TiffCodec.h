@@ -1,0 +1,23 @@
+// TIFF through libtiff: uncompressed RGB, 8 bits from BGRA8 and 16 bits from RGBA16 or RGB48,
+// with an (unassociated) alpha channel only when some pixel is not opaque. The metadata is
+// written into the file's own directories by Exiv2. Reads every directory of a multi-page file.
+#pragma once
+
+#include "platform/imaging/Codec.h"
+
+namespace imaging {
+
+class TiffCodec : public Codec {
+public:
+    const char* typeIdentifier() const override;
+    bool canEncode(PixelFormat format, std::string* error) const override;
+    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const override;
+    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+                                                          std::string* error) const override;
+    // RGBA16 for 16-bit RGB files, BGRA8 for everything else.
+    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
+                                        std::string* error) const override;
+};
+
+}  // namespace imaging

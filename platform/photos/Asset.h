@@ -1,0 +1,49 @@
+#pragma once
+// A photo or video of the library, as it was when fetched.
+
+#include "platform/foundation/Date.h"
+#include "platform/location/Location.h"
+#include "platform/photos/AssetResource.h"
+#include "platform/photos/MediaSubtype.h"
+#include "platform/photos/MediaType.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace photos {
+
+class Asset {
+public:
+    // Unique within the library and stable: a UUID and a suffix, e.g.
+    // "E621E1F8-C36C-495A-93FC-0C247A3E6E5F/L0/001".
+    const std::string& localIdentifier() const { return localIdentifier_; }
+    MediaType mediaType() const { return mediaType_; }
+    MediaSubtype mediaSubtypes() const { return mediaSubtypes_; }
+    foundation::Date creationDate() const { return creationDate_; }
+    const std::optional<location::Location>& location() const { return location_; }
+    // The still's size in pixels; 0 when it could not be read from the data.
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    bool isFavorite() const { return favorite_; }
+    // In the order they were added.
+    const std::vector<AssetResource>& resources() const { return resources_; }
+
+    bool operator==(const Asset&) const = default;
+
+private:
+    friend class LibraryStore;
+    Asset() = default;
+
+    std::string localIdentifier_;
+    MediaType mediaType_ = MediaType::unknown;
+    MediaSubtype mediaSubtypes_ = MediaSubtype::none;
+    foundation::Date creationDate_;
+    std::optional<location::Location> location_;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    bool favorite_ = false;
+    std::vector<AssetResource> resources_;
+};
+
+}  // namespace photos

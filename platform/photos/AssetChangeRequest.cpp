@@ -1,0 +1,12 @@
+#include "platform/photos/AssetChangeRequest.h"
+
+#include "platform/photos/ChangeSet.h"
+
+namespace photos {
+
+void AssetChangeRequest::deleteAssets(const std::vector<Asset>& assets) {
+    ChangeSet& changes = ChangeSet::current();
+    for (const auto& asset : assets) changes.addRemoval(asset.localIdentifier());
+}
+
+}  // namespace photos

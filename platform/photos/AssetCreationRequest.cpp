@@ -1,0 +1,55 @@
+#include "platform/photos/AssetCreationRequest.h"
+
+#include "platform/foundation/UUID.h"
+#include "platform/photos/ChangeSet.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace photos {
+
+std::shared_ptr<AssetCreationRequest> AssetCreationRequest::creationRequestForAsset() {
+    ChangeSet& changes = ChangeSet::current();
+    auto request = std::make_shared<AssetCreationRequest>(Key{});
+    changes.addCreation(request);
+    return request;
+}
+
+AssetCreationRequest::AssetCreationRequest(Key)
+    : localIdentifier_(foundation::UUID::random().string() + "/L0/001"), creationDate_(foundation::Date::now()) {}
+
+void AssetCreationRequest::requireOpen() const {
+    if (sealed_) throw std::logic_error("an asset creation request can only be changed inside its change block");
+}
+
+void AssetCreationRequest::addResource(ResourceType type, foundation::Bytes data,
+                                       const ResourceCreationOptions& options) {
+    requireOpen();
+    resources_.push_back(PendingResource{type, std::move(data), std::nullopt, options});
+}
+
+void AssetCreationRequest::addResource(ResourceType type, const foundation::URL& fileURL,
+                                       const ResourceCreationOptions& options) {
+    requireOpen();
+    if (!fileURL.isFileURL() || fileURL.path().empty()) {
+        throw std::invalid_argument("a resource file needs a file URL, not " + fileURL.string());
+    }
+    resources_.push_back(PendingResource{type, std::nullopt, std::filesystem::path(fileURL.path()), options});
+}
+
+void AssetCreationRequest::setCreationDate(foundation::Date date) {
+    requireOpen();
+    creationDate_ = date;
+}
+
+void AssetCreationRequest::setLocation(std::optional<location::Location> location) {
+    requireOpen();
+    location_ = std::move(location);
+}
+
+void AssetCreationRequest::setFavorite(bool favorite) {
+    requireOpen();
+    favorite_ = favorite;
+}
+
+}  // namespace photos

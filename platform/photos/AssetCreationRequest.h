@@ -1,0 +1,75 @@
+#pragma once
+// A new asset, made inside a change block (Library::performChanges) from its resources. The asset
+// is created when the block has run and the whole change is saved, or not at all.
+//
+// An asset needs at least one resource, and one of them must be a photo, photo proxy or video:
+// it gives the asset its media type. Its creation date is the moment the request was made unless
+// set; it has no location unless set.
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/URL.h"
+#include "platform/location/Location.h"
+#include "platform/photos/ResourceCreationOptions.h"
+#include "platform/photos/ResourceType.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace photos {
+
+class AssetCreationRequest {
+    struct Key {};
+
+public:
+    struct PendingResource {
+        ResourceType type;
+        // Exactly one of the two.
+        std::optional<foundation::Bytes> data;
+        std::optional<std::filesystem::path> file;
+        ResourceCreationOptions options;
+    };
+
+    // Only inside a change block; throws std::logic_error elsewhere.
+    static std::shared_ptr<AssetCreationRequest> creationRequestForAsset();
+
+    explicit AssetCreationRequest(Key);
+
+    // The resource's bytes. The options' move flag does not apply to data.
+    void addResource(ResourceType type, foundation::Bytes data, const ResourceCreationOptions& options = {});
+    // A file, read (or moved) when the change is saved. Throws std::invalid_argument for a URL
+    // that is not a file URL.
+    void addResource(ResourceType type, const foundation::URL& fileURL,
+                     const ResourceCreationOptions& options = {});
+
+    void setCreationDate(foundation::Date date);
+    void setLocation(std::optional<location::Location> location);
+    void setFavorite(bool favorite);
+
+    // The identifier the asset will have once saved.
+    const std::string& placeholderLocalIdentifier() const { return localIdentifier_; }
+
+    // What the library saves.
+    const std::vector<PendingResource>& resources() const { return resources_; }
+    foundation::Date creationDate() const { return creationDate_; }
+    const std::optional<location::Location>& location() const { return location_; }
+    bool isFavorite() const { return favorite_; }
+
+private:
+    friend class ChangeSet;
+    // Requests are changed only while their block runs.
+    void requireOpen() const;
+
+    std::string localIdentifier_;
+    std::vector<PendingResource> resources_;
+    foundation::Date creationDate_;
+    std::optional<location::Location> location_;
+    bool favorite_ = false;
+    std::atomic<bool> sealed_{false};
+};
+
+}  // namespace photos

@@ -1,0 +1,35 @@
+#include "platform/photos/ChangeSet.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace photos {
+
+namespace {
+
+thread_local ChangeSet* currentChanges = nullptr;
+
+}  // namespace
+
+ChangeSet::Scope::Scope(ChangeSet& changes) : previous_(currentChanges) { currentChanges = &changes; }
+
+ChangeSet::Scope::~Scope() { currentChanges = previous_; }
+
+ChangeSet& ChangeSet::current() {
+    if (currentChanges == nullptr) {
+        throw std::logic_error("photo library requests can only be made inside a change block");
+    }
+    return *currentChanges;
+}
+
+void ChangeSet::addCreation(std::shared_ptr<AssetCreationRequest> request) {
+    creations_.push_back(std::move(request));
+}
+
+void ChangeSet::addRemoval(std::string localIdentifier) { removals_.push_back(std::move(localIdentifier)); }
+
+void ChangeSet::seal() {
+    for (const auto& request : creations_) request->sealed_ = true;
+}
+
+}  // namespace photos

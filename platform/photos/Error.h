@@ -1,0 +1,35 @@
+#pragma once
+// A failure of the photo library: passed to completion handlers and thrown by reads.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace photos {
+
+enum class ErrorCode {
+    // The application has no access to the library.
+    accessDenied,
+    // A change asked for something impossible: an asset without resources, an unknown asset.
+    invalidRequest,
+    // A resource file is missing or cannot be read.
+    missingResource,
+    // The library could not write its files.
+    writeFailed,
+    // The library's index could not be opened, read or written.
+    databaseFailed,
+    // The change block threw.
+    changeBlockFailed,
+};
+
+class Error : public std::runtime_error {
+public:
+    Error(ErrorCode code, const std::string& message);
+
+    ErrorCode code() const { return code_; }
+
+private:
+    ErrorCode code_;
+};
+
+}  // namespace photos

@@ -1,0 +1,29 @@
+#include "platform/photos/FetchResult.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace photos {
+
+FetchResult::FetchResult(std::vector<Asset> assets) : assets_(std::move(assets)) {}
+
+const Asset& FetchResult::at(std::size_t index) const {
+    if (index >= assets_.size()) {
+        throw std::out_of_range("asset " + std::to_string(index) + " of a fetch result of " +
+                                std::to_string(assets_.size()));
+    }
+    return assets_[index];
+}
+
+std::optional<Asset> FetchResult::firstObject() const {
+    if (assets_.empty()) return std::nullopt;
+    return assets_.front();
+}
+
+std::optional<Asset> FetchResult::lastObject() const {
+    if (assets_.empty()) return std::nullopt;
+    return assets_.back();
+}
+
+}  // namespace photos

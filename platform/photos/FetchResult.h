@@ -1,0 +1,31 @@
+#pragma once
+// The assets a fetch found, in its order. A snapshot: later changes of the library do not show.
+
+#include "platform/photos/Asset.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace photos {
+
+class FetchResult {
+public:
+    FetchResult() = default;
+    explicit FetchResult(std::vector<Asset> assets);
+
+    std::size_t count() const { return assets_.size(); }
+    bool empty() const { return assets_.empty(); }
+    // Throws std::out_of_range past the end.
+    const Asset& at(std::size_t index) const;
+    std::optional<Asset> firstObject() const;
+    std::optional<Asset> lastObject() const;
+
+    std::vector<Asset>::const_iterator begin() const { return assets_.begin(); }
+    std::vector<Asset>::const_iterator end() const { return assets_.end(); }
+
+private:
+    std::vector<Asset> assets_;
+};
+
+}  // namespace photos

@@ -1,0 +1,162 @@
+#include "platform/photos/FileStaging.h"
+
+#include "platform/photos/Error.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace photos {
+
+namespace {
+
+std::string describe(const std::string& what, const std::filesystem::path& path, int code) {
+    return what + " " + path.string() + ": " + std::strerror(code);
+}
+
+// Opens a regular file for reading; throws missingResource.
+int openSource(const std::filesystem::path& source, struct stat& info) {
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Error(ErrorCode::missingResource, describe("cannot read the resource file", source, errno));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
+        ::close(fd);
+        throw Error(ErrorCode::missingResource, describe("the resource is not a regular file:", source, code));
+    }
+    return fd;
+}
+
+void syncFile(int fd, const std::filesystem::path& path) {
+    if (::fsync(fd) != 0) throw Error(ErrorCode::writeFailed, describe("cannot flush", path, errno));
+}
+
+void copyFile(const std::filesystem::path& source, const std::filesystem::path& destination) {
+    struct stat info {};
+    const int in = openSource(source, info);
+    const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        throw Error(ErrorCode::writeFailed, describe("cannot create", destination, code));
+    }
+    const auto fail = [&](ErrorCode kind, const std::string& what, const std::filesystem::path& path, int code) {
+        ::close(in);
+        ::close(out);
+        ::unlink(destination.c_str());
+        throw Error(kind, describe(what, path, code));
+    };
+    bool plainCopy = false;
+    char buffer[1 << 16];
+    while (true) {
+        ssize_t moved = 0;
+        if (!plainCopy) {
+            // In the kernel where it can: no trip of the bytes through this process.
+            moved = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            if (moved < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                plainCopy = true;
+                continue;
+            }
+            if (moved < 0 && errno == EINTR) continue;
+            if (moved < 0) fail(ErrorCode::writeFailed, "cannot copy to", destination, errno);
+        } else {
+            const ssize_t got = ::read(in, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) fail(ErrorCode::missingResource, "cannot read the resource file", source, errno);
+            moved = got;
+            for (ssize_t written = 0; written < got;) {
+                const ssize_t n = ::write(out, buffer + written, static_cast<std::size_t>(got - written));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) fail(ErrorCode::writeFailed, "cannot write", destination, errno);
+                written += n;
+            }
+        }
+        if (moved == 0) break;
+    }
+    if (::fsync(out) != 0) fail(ErrorCode::writeFailed, "cannot flush", destination, errno);
+    ::close(in);
+    if (::close(out) != 0) {
+        const int code = errno;
+        ::unlink(destination.c_str());
+        throw Error(ErrorCode::writeFailed, describe("cannot write", destination, code));
+    }
+}
+
+}  // namespace
+
+FileStaging::MappedFile::MappedFile(const std::filesystem::path& path) {
+    struct stat info {};
+    const int fd = openSource(path, info);
+    if (info.st_size > 0) {
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped == MAP_FAILED) {
+            const int code = errno;
+            ::close(fd);
+            throw Error(ErrorCode::missingResource, describe("cannot read the resource file", path, code));
+        }
+        data_ = static_cast<const std::uint8_t*>(mapped);
+        size_ = static_cast<std::size_t>(info.st_size);
+    }
+    ::close(fd);
+}
+
+FileStaging::MappedFile::~MappedFile() {
+    if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+}
+
+void FileStaging::writeData(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
+    const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) throw Error(ErrorCode::writeFailed, describe("cannot create", destination, errno));
+    const auto fail = [&](int code) {
+        ::close(fd);
+        ::unlink(destination.c_str());
+        throw Error(ErrorCode::writeFailed, describe("cannot write", destination, code));
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(destination.c_str());
+        throw Error(ErrorCode::writeFailed, describe("cannot write", destination, code));
+    }
+}
+
+void FileStaging::placeFile(const std::filesystem::path& source, const std::filesystem::path& destination,
+                            bool link) {
+    if (link && ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        struct stat info {};
+        int fd = -1;
+        try {
+            fd = openSource(destination, info);
+            syncFile(fd, destination);
+        } catch (...) {
+            if (fd >= 0) ::close(fd);
+            ::unlink(destination.c_str());
+            throw;
+        }
+        ::close(fd);
+        return;
+    }
+    // Not linked (another file system, one without hard links, or no such file): copy, which
+    // reports a source that cannot be read.
+    copyFile(source, destination);
+}
+
+void FileStaging::syncDirectory(const std::filesystem::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace photos

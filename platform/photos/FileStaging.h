@@ -1,0 +1,40 @@
+#pragma once
+// The file work of saving resources: new files flushed to disk before they count, files linked
+// or copied into the staging folder, and read-only views of files for inspection. Failures throw
+// Error (missingResource for a source that cannot be read, writeFailed for a destination).
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace photos {
+
+class FileStaging {
+public:
+    // A file's bytes mapped read-only; empty for an empty file.
+    class MappedFile {
+    public:
+        explicit MappedFile(const std::filesystem::path& path);
+        ~MappedFile();
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(const MappedFile&) = delete;
+
+        std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+
+    private:
+        const std::uint8_t* data_ = nullptr;
+        std::size_t size_ = 0;
+    };
+
+    // Writes a new file (failing when one exists) and flushes it to disk.
+    static void writeData(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
+    // Makes `destination` hold the bytes of the regular file `source`, flushed to disk. With
+    // `link`, it becomes a second name of the same file where the file system allows (following
+    // a symbolic link), so moving a file costs no copy; otherwise, and as a fallback, a copy.
+    // The source is never changed.
+    static void placeFile(const std::filesystem::path& source, const std::filesystem::path& destination, bool link);
+    // Flushes a directory's entries (renames into it) to disk, where the file system can.
+    static void syncDirectory(const std::filesystem::path& directory);
+};
+
+}  // namespace photos

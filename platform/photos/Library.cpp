@@ -1,0 +1,491 @@
+#include "platform/photos/Library.h"
+
+#include "platform/device/DeviceStorage.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UUID.h"
+#include "platform/photos/ChangeSet.h"
+#include "platform/photos/FileStaging.h"
+#include "platform/photos/LibraryStore.h"
+#include "platform/photos/ResourceInspector.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace photos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStatusSetting = "authorizationStatus";
+constexpr const char* kNextNumberSetting = "nextImageNumber";
+
+struct SharedLibrary {
+    std::mutex mutex;
+    std::shared_ptr<Library> library;
+};
+
+SharedLibrary& sharedLibrary() {
+    static SharedLibrary instance;
+    return instance;
+}
+
+// Completion handlers and observers run here, never on the library's own queue.
+std::shared_ptr<dispatch::Queue> callbackQueue() {
+    return dispatch::Queue::global(dispatch::QualityOfService::utility);
+}
+
+bool isGranted(AuthorizationStatus status) {
+    return status == AuthorizationStatus::authorized || status == AuthorizationStatus::limited;
+}
+
+void warn(const std::string& text) { foundation::logMessage(foundation::LogLevel::Warning, "photos: " + text); }
+
+std::optional<std::int64_t> parseInteger(const std::string& text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool isPrimary(ResourceType type) {
+    return type == ResourceType::photo || type == ResourceType::photoProxy || type == ResourceType::video;
+}
+
+bool isStill(ResourceType type) { return type == ResourceType::photo || type == ResourceType::photoProxy; }
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string imageName(std::int64_t number, const std::string& extension) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(number));
+    return std::string("IMG_") + digits + "." + upper(extension);
+}
+
+// One asset of a change on its way in.
+struct StagedAsset {
+    LibraryStore::NewAsset row;
+    // Resources (by position) whose original name the library gives once numbered.
+    std::vector<std::size_t> unnamed;
+    fs::path staged;
+    fs::path destination;
+};
+
+}  // namespace
+
+std::shared_ptr<Library> Library::shared() {
+    const fs::path folder = device::DeviceStorage::dataFolder() / "photos";
+    auto& state = sharedLibrary();
+    std::lock_guard lock(state.mutex);
+    if (!state.library || state.library->folder() != folder) {
+        state.library = std::make_shared<Library>(Key{}, folder);
+    }
+    return state.library;
+}
+
+void Library::resetShared() {
+    std::shared_ptr<Library> library;
+    {
+        auto& state = sharedLibrary();
+        std::lock_guard lock(state.mutex);
+        library = std::move(state.library);
+    }
+    if (library && !library->queue_->isCurrent()) library->queue_->wait();
+}
+
+Library::Library(Key, fs::path folder)
+    : folder_(std::move(folder)), queue_(dispatch::Queue::serial("photos.library", dispatch::QualityOfService::utility)) {
+    open();
+}
+
+Library::~Library() = default;
+
+void Library::open() {
+    std::string error;
+    if (!foundation::FileSystem::createDirectories(folder_ / "originals", &error) ||
+        !foundation::FileSystem::createDirectories(folder_ / "staging", &error)) {
+        openError_ = error;
+        warn("the library cannot be opened: " + error);
+        return;
+    }
+    try {
+        store_ = std::make_unique<LibraryStore>(folder_ / "library.sqlite", folder_);
+        if (const auto saved = store_->setting(kStatusSetting)) {
+            if (const auto raw = parseInteger(*saved)) {
+                status_ = authorization_status::fromRaw(static_cast<int>(*raw)).value_or(status_);
+            }
+        }
+        clearLeftovers();
+    } catch (const std::exception& e) {
+        store_.reset();
+        openError_ = e.what();
+        warn(std::string("the library cannot be opened: ") + e.what());
+    }
+}
+
+// Staged files of changes that never finished, and asset folders a crash left between their move
+// into place and the commit that would have recorded them.
+void Library::clearLeftovers() {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder_ / "staging", ignored)) fs::remove_all(entry.path(), ignored);
+    const std::set<std::string> known = store_->folders();
+    for (const auto& shard : fs::directory_iterator(folder_ / "originals", ignored)) {
+        if (!shard.is_directory(ignored)) continue;
+        for (const auto& asset : fs::directory_iterator(shard.path(), ignored)) {
+            const std::string relative = fs::relative(asset.path(), folder_, ignored).generic_string();
+            if (known.count(relative) == 0) {
+                warn("removing " + relative + ", which no asset of the library owns");
+                fs::remove_all(asset.path(), ignored);
+            }
+        }
+    }
+}
+
+AuthorizationStatus Library::authorizationStatus() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+AuthorizationStatus Library::authorizationStatus(AccessLevel accessLevel) const {
+    const AuthorizationStatus status = authorizationStatus();
+    // Limited access restricts reading only.
+    if (accessLevel == AccessLevel::addOnly && status == AuthorizationStatus::limited) {
+        return AuthorizationStatus::authorized;
+    }
+    return status;
+}
+
+void Library::setAuthorizationStatus(AuthorizationStatus status) {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    if (!store_) return;
+    try {
+        store_->setSetting(kStatusSetting, std::to_string(static_cast<int>(status)));
+    } catch (const std::exception& e) {
+        warn(std::string("the authorisation status cannot be kept: ") + e.what());
+    }
+}
+
+AuthorizationStatus Library::requestAnswer() const {
+    std::lock_guard lock(mutex_);
+    return answer_;
+}
+
+void Library::setRequestAnswer(AuthorizationStatus answer) {
+    if (answer == AuthorizationStatus::notDetermined) {
+        throw std::invalid_argument("the answer to an authorisation request must decide it");
+    }
+    std::lock_guard lock(mutex_);
+    answer_ = answer;
+}
+
+void Library::requestAuthorization(AccessLevel accessLevel, AuthorizationHandler handler) {
+    AuthorizationStatus answer;
+    bool ask = false;
+    {
+        std::lock_guard lock(mutex_);
+        ask = status_ == AuthorizationStatus::notDetermined;
+        answer = answer_;
+    }
+    if (ask) setAuthorizationStatus(answer);
+    const AuthorizationStatus status = authorizationStatus(accessLevel);
+    if (handler) callbackQueue()->async([handler = std::move(handler), status] { handler(status); });
+}
+
+void Library::performChanges(ChangeBlock changes, CompletionHandler completion) {
+    queue_->async([self = shared_from_this(), changes = std::move(changes), completion = std::move(completion)] {
+        std::optional<Error> error = self->runChanges(changes);
+        if (completion) {
+            callbackQueue()->async([completion, error = std::move(error)] { completion(!error.has_value(), error); });
+        }
+    });
+}
+
+std::optional<Error> Library::performChangesAndWait(ChangeBlock changes) {
+    std::optional<Error> error;
+    queue_->sync([&] { error = runChanges(changes); });
+    return error;
+}
+
+std::optional<Error> Library::runChanges(const ChangeBlock& block) {
+    if (!isGranted(authorizationStatus())) {
+        return Error(ErrorCode::accessDenied, "the application has no access to the photo library");
+    }
+    if (!store_) return Error(ErrorCode::databaseFailed, "the photo library is not available: " + openError_);
+
+    ChangeSet changes;
+    try {
+        ChangeSet::Scope scope(changes);
+        if (block) block();
+    } catch (const std::exception& e) {
+        changes.seal();
+        return Error(ErrorCode::changeBlockFailed, std::string("the change block failed: ") + e.what());
+    } catch (...) {
+        changes.seal();
+        return Error(ErrorCode::changeBlockFailed, "the change block failed");
+    }
+    changes.seal();
+    if (changes.empty()) return std::nullopt;
+
+    std::vector<std::string> removedFolders;
+    std::vector<fs::path> movedSources;
+    if (auto error = save(changes, removedFolders, movedSources)) return error;
+
+    // Saved: what was moved in and what was removed goes away. A failure here loses nothing; an
+    // asset folder left behind is cleared when the library next opens.
+    for (const auto& source : movedSources) {
+        if (::unlink(source.c_str()) != 0 && errno != ENOENT) {
+            warn("cannot remove the moved file " + source.string() + ": " + std::strerror(errno));
+        }
+    }
+    for (const auto& folder : removedFolders) {
+        std::string error;
+        if (!foundation::FileSystem::remove(folder_ / folder, &error)) warn(error);
+    }
+    notify(changes);
+    return std::nullopt;
+}
+
+std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>& removedFolders,
+                                   std::vector<fs::path>& movedSources) {
+    const fs::path staging = folder_ / "staging" / foundation::UUID::random().string();
+    const auto clearStaging = [&] {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+    };
+
+    // 1. Every new file into the staging folder, flushed, outside the index's lock.
+    std::vector<StagedAsset> assets;
+    try {
+        std::string error;
+        if (!foundation::FileSystem::createDirectories(staging, &error)) throw Error(ErrorCode::writeFailed, error);
+        for (const auto& request : changes.creations()) {
+            const auto& resources = request->resources();
+            if (resources.empty()) throw Error(ErrorCode::invalidRequest, "an asset needs at least one resource");
+            if (std::none_of(resources.begin(), resources.end(), [](const auto& r) { return isPrimary(r.type); })) {
+                throw Error(ErrorCode::invalidRequest, "an asset needs a photo, photo proxy or video resource");
+            }
+            StagedAsset asset;
+            auto& row = asset.row;
+            row.localIdentifier = request->placeholderLocalIdentifier();
+            const std::string uuid = row.localIdentifier.substr(0, row.localIdentifier.find('/'));
+            row.folder = "originals/" + uuid.substr(0, 2) + "/" + uuid;
+            asset.staged = staging / uuid;
+            asset.destination = folder_ / row.folder;
+            if (!foundation::FileSystem::createDirectories(asset.staged, &error)) {
+                throw Error(ErrorCode::writeFailed, error);
+            }
+            const bool image = std::any_of(resources.begin(), resources.end(), [](const auto& r) { return isStill(r.type); });
+            bool sized = false;
+            for (std::size_t i = 0; i < resources.size(); ++i) {
+                const auto& resource = resources[i];
+                LibraryStore::NewAsset::Resource entry;
+                entry.type = static_cast<int>(resource.type);
+                ResourceInspector::Result found;
+                if (resource.data) {
+                    if (resource.data->empty()) {
+                        throw Error(ErrorCode::invalidRequest, "resource " + std::to_string(i + 1) + " has no data");
+                    }
+                    found = ResourceInspector::inspect(*resource.data, resource.options.originalFilename.value_or(""));
+                } else {
+                    const FileStaging::MappedFile file(*resource.file);
+                    found = ResourceInspector::inspect(file.bytes(), resource.file->filename().string());
+                }
+                entry.typeIdentifier = resource.options.uniformTypeIdentifier.value_or(found.typeIdentifier);
+                if (entry.typeIdentifier.empty()) entry.typeIdentifier = found.typeIdentifier;
+                entry.fileName = std::to_string(i) + "." + ResourceInspector::extensionFor(entry.typeIdentifier);
+                if (resource.options.originalFilename && !resource.options.originalFilename->empty()) {
+                    entry.originalFilename = *resource.options.originalFilename;
+                } else if (resource.file) {
+                    entry.originalFilename = resource.file->filename().string();
+                } else {
+                    asset.unnamed.push_back(i);
+                }
+                if (resource.data) {
+                    FileStaging::writeData(asset.staged / entry.fileName, *resource.data);
+                } else {
+                    FileStaging::placeFile(*resource.file, asset.staged / entry.fileName,
+                                           resource.options.shouldMoveFile);
+                    if (resource.options.shouldMoveFile) movedSources.push_back(*resource.file);
+                }
+                // The asset's size is that of its first still (or of its video).
+                if (!sized && (isStill(resource.type) || (!image && resource.type == ResourceType::video))) {
+                    row.pixelWidth = found.pixelWidth;
+                    row.pixelHeight = found.pixelHeight;
+                    sized = true;
+                }
+                row.resources.push_back(std::move(entry));
+            }
+            row.mediaType = static_cast<int>(image ? MediaType::image : MediaType::video);
+            const bool live = image && std::any_of(resources.begin(), resources.end(), [](const auto& r) {
+                return r.type == ResourceType::pairedVideo;
+            });
+            row.mediaSubtypes = static_cast<std::uint32_t>(live ? MediaSubtype::photoLive : MediaSubtype::none);
+            row.creationDate = request->creationDate().timeIntervalSince1970();
+            row.location = request->location();
+            row.favorite = request->isFavorite();
+            assets.push_back(std::move(asset));
+        }
+    } catch (const Error& error) {
+        clearStaging();
+        movedSources.clear();
+        return error;
+    }
+
+    std::vector<std::string> removals;
+    for (const auto& identifier : changes.removals()) {
+        if (std::find(removals.begin(), removals.end(), identifier) == removals.end()) removals.push_back(identifier);
+    }
+
+    // 2. The index in one transaction; the staged folders moved into place before it commits.
+    std::vector<fs::path> placed;
+    std::lock_guard lock(mutex_);
+    try {
+        store_->begin();
+        std::int64_t number = 1;
+        if (const auto saved = store_->setting(kNextNumberSetting)) number = parseInteger(*saved).value_or(1);
+        for (auto& asset : assets) {
+            for (std::size_t i : asset.unnamed) {
+                auto& entry = asset.row.resources[i];
+                const auto dot = entry.fileName.rfind('.');
+                entry.originalFilename = imageName(number, entry.fileName.substr(dot + 1));
+            }
+            ++number;
+            store_->insert(asset.row);
+        }
+        store_->setSetting(kNextNumberSetting, std::to_string(number));
+        for (const auto& identifier : removals) {
+            const auto folder = store_->remove(identifier);
+            if (!folder) throw Error(ErrorCode::invalidRequest, "the asset " + identifier + " is not in the photo library");
+            removedFolders.push_back(*folder);
+        }
+        std::set<fs::path> parents;
+        for (const auto& asset : assets) {
+            std::string error;
+            const fs::path parent = asset.destination.parent_path();
+            if (!foundation::FileSystem::createDirectories(parent, &error)) throw Error(ErrorCode::writeFailed, error);
+            if (!foundation::FileSystem::move(asset.staged, asset.destination, &error)) {
+                throw Error(ErrorCode::writeFailed, error);
+            }
+            placed.push_back(asset.destination);
+            parents.insert(parent);
+        }
+        for (const auto& parent : parents) FileStaging::syncDirectory(parent);
+        store_->commit();
+    } catch (const std::exception& e) {
+        store_->rollback();
+        std::error_code ignored;
+        for (const auto& folder : placed) fs::remove_all(folder, ignored);
+        clearStaging();
+        removedFolders.clear();
+        movedSources.clear();
+        if (const auto* error = dynamic_cast<const Error*>(&e)) return *error;
+        return Error(ErrorCode::databaseFailed, e.what());
+    }
+    clearStaging();
+    return std::nullopt;
+}
+
+void Library::notify(const ChangeSet& changes) {
+    LibraryChange change;
+    for (const auto& request : changes.creations()) change.insertedLocalIdentifiers.push_back(request->placeholderLocalIdentifier());
+    for (const auto& identifier : changes.removals()) {
+        auto& removed = change.removedLocalIdentifiers;
+        if (std::find(removed.begin(), removed.end(), identifier) == removed.end()) removed.push_back(identifier);
+    }
+    std::vector<std::weak_ptr<LibraryChangeObserver>> observers;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
+        observers = observers_;
+    }
+    for (const auto& weak : observers) {
+        callbackQueue()->async([library = weak_from_this(), weak, change] {
+            const auto self = library.lock();
+            const auto observer = weak.lock();
+            if (!self || !observer) return;
+            bool registered = false;
+            {
+                std::lock_guard lock(self->mutex_);
+                registered = std::any_of(self->observers_.begin(), self->observers_.end(),
+                                         [&](const auto& entry) { return entry.lock() == observer; });
+            }
+            if (registered) observer->photoLibraryDidChange(change);
+        });
+    }
+}
+
+bool Library::canRead() const { return isGranted(authorizationStatus()) && store_ != nullptr; }
+
+FetchResult Library::fetchAssets(const FetchOptions& options) const {
+    LibraryStore::validate(options);
+    if (!canRead()) return {};
+    std::lock_guard lock(mutex_);
+    try {
+        return FetchResult(store_->fetch(options));
+    } catch (const LibraryStore::StoreError& e) {
+        warn(e.what());
+        return {};
+    }
+}
+
+std::optional<Asset> Library::fetchAsset(const std::string& localIdentifier) const {
+    if (!canRead()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    try {
+        return store_->asset(localIdentifier);
+    } catch (const LibraryStore::StoreError& e) {
+        warn(e.what());
+        return std::nullopt;
+    }
+}
+
+foundation::Bytes Library::resourceData(const AssetResource& resource) const {
+    if (!canRead()) throw Error(ErrorCode::accessDenied, "the application has no access to the photo library");
+    {
+        std::lock_guard lock(mutex_);
+        bool present = false;
+        try {
+            present = store_->contains(resource.assetLocalIdentifier());
+        } catch (const LibraryStore::StoreError& e) {
+            throw Error(ErrorCode::databaseFailed, e.what());
+        }
+        if (!present) {
+            throw Error(ErrorCode::missingResource,
+                        "the asset " + resource.assetLocalIdentifier() + " is not in the photo library");
+        }
+    }
+    std::string error;
+    auto bytes = foundation::FileSystem::readBytes(resource.file_, &error);
+    if (!bytes) throw Error(ErrorCode::missingResource, error);
+    return std::move(*bytes);
+}
+
+void Library::registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
+    observers_.push_back(std::move(observer));
+}
+
+void Library::unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(observers_, [&](const auto& weak) {
+        const auto entry = weak.lock();
+        return !entry || entry == observer;
+    });
+}
+
+}  // namespace photos

@@ -1,0 +1,115 @@
+#pragma once
+// The photo library: assets and their files under the device's data folder, indexed by SQLite.
+//
+// Changes are made in change blocks (performChanges): the block runs on the library's own serial
+// queue and makes requests (AssetCreationRequest, AssetChangeRequest); then the whole change is
+// saved at once, or nothing of it is. New files are staged beside the library, the index is
+// written in one transaction, the staged files are moved into place and the transaction
+// commits; on any failure (the block throws, a resource file is missing or cannot be read or
+// copied, a folder cannot be written) the staged files are removed, the transaction is rolled
+// back, and files the change was to move stay where they were. Files left over by a crash are
+// cleared when the library opens.
+//
+// Completion handlers and change observers run on a background queue, never on the library's.
+// Reading (fetches, resource data) needs read access; changing needs any granted access.
+
+#include "platform/photos/AccessLevel.h"
+#include "platform/photos/Asset.h"
+#include "platform/photos/AuthorizationStatus.h"
+#include "platform/photos/Error.h"
+#include "platform/photos/FetchOptions.h"
+#include "platform/photos/FetchResult.h"
+#include "platform/photos/LibraryChangeObserver.h"
+
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Bytes.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace photos {
+
+class ChangeSet;
+class LibraryStore;
+
+class Library : public std::enable_shared_from_this<Library> {
+    struct Key {};
+
+public:
+    using ChangeBlock = std::function<void()>;
+    using CompletionHandler = std::function<void(bool success, std::optional<Error> error)>;
+    using AuthorizationHandler = std::function<void(AuthorizationStatus status)>;
+
+    // The library of the device's data folder (a "photos" folder inside it), opened on first use.
+    // When the data folder has changed since, the library of the new folder.
+    static std::shared_ptr<Library> shared();
+    // Closes the shared library once its queued changes have run; the next shared() opens it
+    // afresh.
+    static void resetShared();
+
+    Library(Key, std::filesystem::path folder);
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // The status for read-write access.
+    AuthorizationStatus authorizationStatus() const;
+    AuthorizationStatus authorizationStatus(AccessLevel accessLevel) const;
+    // Sets the status as the user would in the device's settings (tests and the host). Kept with
+    // the library.
+    void setAuthorizationStatus(AuthorizationStatus status);
+    // What the user answers when asked (authorized unless set); notDetermined leaves the
+    // question open.
+    AuthorizationStatus requestAnswer() const;
+    void setRequestAnswer(AuthorizationStatus answer);
+    // Asks the user when the status is not determined, then calls `handler` on a background queue
+    // with the status for the access level.
+    void requestAuthorization(AccessLevel accessLevel, AuthorizationHandler handler);
+
+    // Runs `changes` on the library's queue and saves what it requested, then calls `completion`
+    // (which may be empty) on another queue: success, or failure with the error.
+    void performChanges(ChangeBlock changes, CompletionHandler completion);
+    // The same, waiting for the outcome: nothing when saved, the error otherwise. Throws
+    // std::logic_error when called on the library's queue (from a change block).
+    std::optional<Error> performChangesAndWait(ChangeBlock changes);
+
+    // Empty without read access. Throws std::invalid_argument for an unknown sort key or an
+    // unusable date.
+    FetchResult fetchAssets(const FetchOptions& options = {}) const;
+    // The asset with the identifier, if it is in the library and readable.
+    std::optional<Asset> fetchAsset(const std::string& localIdentifier) const;
+    // The bytes of a resource. Throws Error: accessDenied, missingResource when the asset is gone
+    // or the file cannot be read.
+    foundation::Bytes resourceData(const AssetResource& resource) const;
+
+    // Observers are held weakly and told of each saved change that inserted or removed assets.
+    void registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer);
+    void unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer);
+
+private:
+    void open();
+    void clearLeftovers();
+    std::optional<Error> runChanges(const ChangeBlock& changes);
+    std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
+                              std::vector<std::filesystem::path>& movedSources);
+    void notify(const ChangeSet& changes);
+    bool canRead() const;
+
+    const std::filesystem::path folder_;
+    std::shared_ptr<dispatch::Queue> queue_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<LibraryStore> store_;
+    std::string openError_;
+    AuthorizationStatus status_ = AuthorizationStatus::notDetermined;
+    AuthorizationStatus answer_ = AuthorizationStatus::authorized;
+    std::vector<std::weak_ptr<LibraryChangeObserver>> observers_;
+};
+
+}  // namespace photos

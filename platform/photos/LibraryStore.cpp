@@ -1,0 +1,328 @@
+#include "platform/photos/LibraryStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace photos {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS settings(
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS assets(
+    sequence INTEGER PRIMARY KEY AUTOINCREMENT,
+    identifier TEXT NOT NULL UNIQUE,
+    media_type INTEGER NOT NULL,
+    media_subtypes INTEGER NOT NULL,
+    creation_date REAL NOT NULL,
+    favorite INTEGER NOT NULL,
+    pixel_width INTEGER NOT NULL,
+    pixel_height INTEGER NOT NULL,
+    latitude REAL,
+    longitude REAL,
+    altitude REAL,
+    horizontal_accuracy REAL,
+    vertical_accuracy REAL,
+    course REAL,
+    speed REAL,
+    location_timestamp REAL,
+    folder TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS assets_by_creation ON assets(creation_date, sequence);
+CREATE TABLE IF NOT EXISTS resources(
+    asset INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    type INTEGER NOT NULL,
+    original_filename TEXT NOT NULL,
+    type_identifier TEXT NOT NULL,
+    file_name TEXT NOT NULL,
+    PRIMARY KEY(asset, position));
+)sql";
+
+constexpr const char* kAssetColumns =
+    "sequence, identifier, media_type, media_subtypes, creation_date, favorite, pixel_width, pixel_height, "
+    "latitude, longitude, altitude, horizontal_accuracy, vertical_accuracy, course, speed, location_timestamp, "
+    "folder";
+
+}  // namespace
+
+class LibraryStore::Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
+            throw StoreError(std::string("cannot prepare a query of the photo library: ") + sqlite3_errmsg(db));
+        }
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, const std::string& text) {
+        check(sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& bind(int index, double value) {
+        check(sqlite3_bind_double(statement_, index, value));
+        return *this;
+    }
+    Statement& bind(int index, std::int64_t value) {
+        check(sqlite3_bind_int64(statement_, index, value));
+        return *this;
+    }
+    Statement& bindNull(int index) {
+        check(sqlite3_bind_null(statement_, index));
+        return *this;
+    }
+
+    // Whether a row is ready.
+    bool step() {
+        const int result = sqlite3_step(statement_);
+        if (result == SQLITE_ROW) return true;
+        if (result == SQLITE_DONE) return false;
+        throw StoreError(std::string("the photo library's index failed: ") + sqlite3_errmsg(db_));
+    }
+    void run() {
+        while (step()) {
+        }
+    }
+    void reset() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+
+    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    double real(int column) const { return sqlite3_column_double(statement_, column); }
+    bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+    std::string text(int column) const {
+        const auto* data = sqlite3_column_text(statement_, column);
+        if (data == nullptr) return {};
+        return std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+    }
+
+private:
+    void check(int result) const {
+        if (result != SQLITE_OK) throw StoreError(std::string("cannot bind a value: ") + sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root)
+    : root_(std::move(root)) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(databaseFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        std::string message = "cannot open the photo library's index " + databaseFile.string() + ": " +
+                              (db_ ? sqlite3_errmsg(db_) : "out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError(message);
+    }
+    try {
+        sqlite3_busy_timeout(db_, 5000);
+        // One commit is one write of the log, flushed to disk before it counts.
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA synchronous=FULL");
+        Statement version(db_, "PRAGMA user_version");
+        const std::int64_t found = version.step() ? version.integer(0) : 0;
+        if (found > kSchemaVersion) {
+            throw StoreError("the photo library " + databaseFile.string() + " was written by a newer version (" +
+                             std::to_string(found) + ")");
+        }
+        execute(kSchema);
+        execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+LibraryStore::~LibraryStore() { sqlite3_close(db_); }
+
+void LibraryStore::execute(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        throw StoreError("the photo library's index failed: " + text);
+    }
+}
+
+std::optional<std::string> LibraryStore::setting(const std::string& key) {
+    Statement query(db_, "SELECT value FROM settings WHERE key = ?");
+    query.bind(1, key);
+    if (!query.step()) return std::nullopt;
+    return query.text(0);
+}
+
+void LibraryStore::setSetting(const std::string& key, const std::string& value) {
+    Statement update(db_, "INSERT INTO settings(key, value) VALUES(?, ?) "
+                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    update.bind(1, key).bind(2, value).run();
+}
+
+void LibraryStore::begin() { execute("BEGIN IMMEDIATE"); }
+
+void LibraryStore::commit() { execute("COMMIT"); }
+
+void LibraryStore::rollback() noexcept {
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void LibraryStore::insert(const NewAsset& asset) {
+    Statement row(db_, "INSERT INTO assets(identifier, media_type, media_subtypes, creation_date, favorite, "
+                       "pixel_width, pixel_height, latitude, longitude, altitude, horizontal_accuracy, "
+                       "vertical_accuracy, course, speed, location_timestamp, folder) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    row.bind(1, asset.localIdentifier)
+        .bind(2, static_cast<std::int64_t>(asset.mediaType))
+        .bind(3, static_cast<std::int64_t>(asset.mediaSubtypes))
+        .bind(4, asset.creationDate)
+        .bind(5, static_cast<std::int64_t>(asset.favorite ? 1 : 0))
+        .bind(6, static_cast<std::int64_t>(asset.pixelWidth))
+        .bind(7, static_cast<std::int64_t>(asset.pixelHeight));
+    if (const auto& l = asset.location) {
+        row.bind(8, l->coordinate().latitude)
+            .bind(9, l->coordinate().longitude)
+            .bind(10, l->altitude())
+            .bind(11, l->horizontalAccuracy())
+            .bind(12, l->verticalAccuracy())
+            .bind(13, l->course())
+            .bind(14, l->speed())
+            .bind(15, l->timestamp().timeIntervalSince1970());
+    } else {
+        for (int column = 8; column <= 15; ++column) row.bindNull(column);
+    }
+    row.bind(16, asset.folder).run();
+    const std::int64_t sequence = sqlite3_last_insert_rowid(db_);
+
+    Statement resource(db_, "INSERT INTO resources(asset, position, type, original_filename, type_identifier, "
+                            "file_name) VALUES(?, ?, ?, ?, ?, ?)");
+    std::int64_t position = 0;
+    for (const auto& r : asset.resources) {
+        resource.reset();
+        resource.bind(1, sequence)
+            .bind(2, position++)
+            .bind(3, static_cast<std::int64_t>(r.type))
+            .bind(4, r.originalFilename)
+            .bind(5, r.typeIdentifier)
+            .bind(6, r.fileName)
+            .run();
+    }
+}
+
+std::optional<std::string> LibraryStore::remove(const std::string& localIdentifier) {
+    Statement query(db_, "SELECT sequence, folder FROM assets WHERE identifier = ?");
+    query.bind(1, localIdentifier);
+    if (!query.step()) return std::nullopt;
+    const std::int64_t sequence = query.integer(0);
+    std::string folder = query.text(1);
+    Statement(db_, "DELETE FROM resources WHERE asset = ?").bind(1, sequence).run();
+    Statement(db_, "DELETE FROM assets WHERE sequence = ?").bind(1, sequence).run();
+    return folder;
+}
+
+bool LibraryStore::contains(const std::string& localIdentifier) {
+    Statement query(db_, "SELECT 1 FROM assets WHERE identifier = ?");
+    query.bind(1, localIdentifier);
+    return query.step();
+}
+
+void LibraryStore::validate(const FetchOptions& options) {
+    for (const auto& descriptor : options.sortDescriptors) {
+        if (descriptor.key != "creationDate") {
+            throw std::invalid_argument("photo fetches cannot sort by \"" + descriptor.key + "\"");
+        }
+    }
+    for (const auto& date : {options.createdOnOrAfter, options.createdBefore}) {
+        if (date && !std::isfinite(date->timeIntervalSince1970())) {
+            throw std::invalid_argument("a fetch's creation dates must be finite");
+        }
+    }
+}
+
+std::vector<Asset> LibraryStore::fetch(const FetchOptions& options) {
+    validate(options);
+    const bool ascending = options.sortDescriptors.empty() || options.sortDescriptors.front().ascending;
+
+    std::string sql = std::string("SELECT ") + kAssetColumns + " FROM assets WHERE 1";
+    if (options.createdOnOrAfter) sql += " AND creation_date >= ?1";
+    if (options.createdBefore) sql += " AND creation_date < ?2";
+    sql += ascending ? " ORDER BY creation_date ASC, sequence ASC" : " ORDER BY creation_date DESC, sequence DESC";
+    if (options.fetchLimit > 0) sql += " LIMIT ?3";
+    Statement query(db_, sql);
+    if (options.createdOnOrAfter) query.bind(1, options.createdOnOrAfter->timeIntervalSince1970());
+    if (options.createdBefore) query.bind(2, options.createdBefore->timeIntervalSince1970());
+    if (options.fetchLimit > 0) {
+        const auto limit = std::min<std::size_t>(options.fetchLimit, static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()));
+        query.bind(3, static_cast<std::int64_t>(limit));
+    }
+    return readAssets(query);
+}
+
+std::optional<Asset> LibraryStore::asset(const std::string& localIdentifier) {
+    Statement query(db_, std::string("SELECT ") + kAssetColumns + " FROM assets WHERE identifier = ?");
+    query.bind(1, localIdentifier);
+    auto assets = readAssets(query);
+    if (assets.empty()) return std::nullopt;
+    return std::move(assets.front());
+}
+
+std::vector<Asset> LibraryStore::readAssets(Statement& query) {
+    std::vector<Asset> assets;
+    std::vector<std::pair<std::int64_t, std::string>> keys;
+    while (query.step()) {
+        Asset asset;
+        asset.localIdentifier_ = query.text(1);
+        asset.mediaType_ = media_type::fromRaw(static_cast<int>(query.integer(2))).value_or(MediaType::unknown);
+        asset.mediaSubtypes_ = static_cast<MediaSubtype>(static_cast<std::uint32_t>(query.integer(3)));
+        asset.creationDate_ = foundation::Date(query.real(4));
+        asset.favorite_ = query.integer(5) != 0;
+        asset.pixelWidth_ = static_cast<int>(query.integer(6));
+        asset.pixelHeight_ = static_cast<int>(query.integer(7));
+        if (!query.isNull(8)) {
+            asset.location_ = location::Location({query.real(8), query.real(9)}, query.real(10), query.real(11),
+                                                 query.real(12), query.real(13), query.real(14),
+                                                 foundation::Date(query.real(15)));
+        }
+        keys.emplace_back(query.integer(0), query.text(16));
+        assets.push_back(std::move(asset));
+    }
+    if (assets.empty()) return assets;
+    Statement resources(db_, "SELECT type, original_filename, type_identifier, file_name FROM resources "
+                             "WHERE asset = ? ORDER BY position");
+    for (std::size_t i = 0; i < assets.size(); ++i) readResources(resources, assets[i], keys[i].first, keys[i].second);
+    return assets;
+}
+
+void LibraryStore::readResources(Statement& query, Asset& asset, std::int64_t sequence, const std::string& folder) {
+    query.reset();
+    query.bind(1, sequence);
+    while (query.step()) {
+        AssetResource resource;
+        resource.type_ = resource_type::fromRaw(static_cast<int>(query.integer(0))).value_or(ResourceType::photo);
+        resource.originalFilename_ = query.text(1);
+        resource.uniformTypeIdentifier_ = query.text(2);
+        resource.assetLocalIdentifier_ = asset.localIdentifier_;
+        resource.file_ = root_ / folder / query.text(3);
+        asset.resources_.push_back(std::move(resource));
+    }
+}
+
+std::set<std::string> LibraryStore::folders() {
+    std::set<std::string> result;
+    Statement query(db_, "SELECT folder FROM assets");
+    while (query.step()) result.insert(query.text(0));
+    return result;
+}
+
+}  // namespace photos

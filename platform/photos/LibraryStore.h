@@ -1,0 +1,84 @@
+#pragma once
+// The library's index: one SQLite database with the assets, their resources and a few settings.
+// Not thread-safe: the library serialises its use. Failures throw StoreError with SQLite's message.
+
+#include "platform/photos/Asset.h"
+#include "platform/photos/FetchOptions.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace photos {
+
+class LibraryStore {
+public:
+    class StoreError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // What a new asset row holds; its resources' files are named relative to its folder.
+    struct NewAsset {
+        std::string localIdentifier;
+        int mediaType = 0;
+        std::uint32_t mediaSubtypes = 0;
+        double creationDate = 0;
+        std::optional<location::Location> location;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        bool favorite = false;
+        // Relative to the library's folder.
+        std::string folder;
+        struct Resource {
+            int type = 0;
+            std::string originalFilename;
+            std::string typeIdentifier;
+            std::string fileName;
+        };
+        std::vector<Resource> resources;
+    };
+
+    // Opens or creates the database; `root` is the folder the assets' folders are relative to.
+    LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root);
+    ~LibraryStore();
+    LibraryStore(const LibraryStore&) = delete;
+    LibraryStore& operator=(const LibraryStore&) = delete;
+
+    std::optional<std::string> setting(const std::string& key);
+    void setSetting(const std::string& key, const std::string& value);
+
+    void begin();
+    void commit();
+    // Never throws: a failed rollback leaves nothing to undo.
+    void rollback() noexcept;
+
+    void insert(const NewAsset& asset);
+    // Removes the asset and its resources' rows; returns its folder, or nothing when unknown.
+    std::optional<std::string> remove(const std::string& localIdentifier);
+    bool contains(const std::string& localIdentifier);
+
+    // Throws std::invalid_argument for an unknown sort key or an unusable date.
+    static void validate(const FetchOptions& options);
+    std::vector<Asset> fetch(const FetchOptions& options);
+    std::optional<Asset> asset(const std::string& localIdentifier);
+    // The folders of every asset, relative to the root.
+    std::set<std::string> folders();
+
+private:
+    class Statement;
+    void execute(const char* sql);
+    std::vector<Asset> readAssets(Statement& statement);
+    void readResources(Statement& query, Asset& asset, std::int64_t sequence, const std::string& folder);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path root_;
+};
+
+}  // namespace photos

@@ -1,0 +1,24 @@
+#pragma once
+// The role of one file of an asset.
+
+#include <optional>
+
+namespace photos {
+
+enum class ResourceType : int {
+    // The asset's still image.
+    photo = 1,
+    video = 2,
+    // Another rendition of the still, such as the RAW file beside a processed photo.
+    alternatePhoto = 4,
+    // The movie of a Live Photo.
+    pairedVideo = 9,
+    // A still delivered early, to be replaced by the finished photo later.
+    photoProxy = 19,
+};
+
+namespace resource_type {
+std::optional<ResourceType> fromRaw(int raw);
+}  // namespace resource_type
+
+}  // namespace photos

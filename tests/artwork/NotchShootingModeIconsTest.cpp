@@ -1,0 +1,228 @@
+#include "artwork/LivePhotoNotchIcon.h"
+#include "artwork/NotchFileFormatBadges.h"
+#include "artwork/NotchShootingModeIcons.h"
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/FontCatalog.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace icon_test;
+
+const gfx::Rect kBounds{0, 0, 64, 64};
+const gfx::Color kLightGrey(0.69, 0.722, 0.753, 1);
+const gfx::Color kDarkGrey(0.322, 0.337, 0.353, 1);
+
+class NotchShootingModeIcons : public CatalogColoursTest {
+protected:
+    NotchShootingModeIcons() : CatalogColoursTest({{"Orange", gfx::Color(1, 0.6, 0, 1)}}) {}
+    void TearDown() override {
+        gfx::FontCatalog::shared().reset();
+        CatalogColoursTest::TearDown();
+    }
+};
+
+struct Mark {
+    const char* name;
+    FrameRoutine draw;
+    double reduced;  // the scale left on the context; 1 for none
+};
+
+const std::vector<Mark>& marks() {
+    static const std::vector<Mark> list = {
+        {"burst", drawNotchBurstIcon, 1},
+        {"single", drawNotchSingleIcon, 0.9},
+        {"timer 5", drawNotchTimerFiveSecondsIcon, 1},
+        {"timer 10", drawNotchTimerTenSecondsIcon, 1},
+        {"timer 30", drawNotchTimerThirtySecondsIcon, 1},
+        {"bracket", drawNotchBracketIcon, 0.95},
+        {"depth", drawNotchDepthIcon, 0.9},
+        {"dual photo", drawNotchDualPhotoIcon, 0.9},
+    };
+    return list;
+}
+
+TEST_F(NotchShootingModeIcons, ReducedMarksLeaveTheirScaleAndTranslationInForce) {
+    for (const Mark& mark : marks()) {
+        SCOPED_TRACE(mark.name);
+        for (const gfx::Rect& frame : {kBounds, gfx::Rect{0, 0, 50, 37}}) {
+            auto rec = record(mark.draw, frame);
+            const gfx::AffineTransform after = rec->ctm();
+            EXPECT_DOUBLE_EQ(after.a, mark.reduced);
+            EXPECT_DOUBLE_EQ(after.d, mark.reduced);
+            const double s = mark.reduced;
+            // The translation acts in the scaled space: a point p lands at s·p + s(1 − s)/2·size.
+            EXPECT_NEAR(after.tx, s * (1 - s) / 2 * frame.width(), 1e-12);
+            EXPECT_NEAR(after.ty, s * (1 - s) / 2 * frame.height(), 1e-12);
+            // Only the bracket saves, and restores what it saved.
+            EXPECT_EQ(rec->gStateDepth(), 0);
+        }
+    }
+}
+
+TEST_F(NotchShootingModeIcons, ShapesSitWhereTheBadgePutsThem) {
+    struct Case {
+        const char* name;
+        FrameRoutine draw;
+        Op op;
+        std::size_t index;  // among the operations of that kind
+        gfx::Rect bounds;   // in the routine's drawing space
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"burst head", drawNotchBurstIcon, Op::fill, 0, {41.5, 22.5, 4, 4}, 1e-3},
+        {"burst runner", drawNotchBurstIcon, Op::stroke, 2, {29, 25, 17, 15}, 1e-3},  // hand (46, 33), foot (29, 40)
+        {"burst rear trail", drawNotchBurstIcon, Op::stroke, 0, {17, 25, 12, 15}, 1e-3},
+        {"single sun", drawNotchSingleIcon, Op::fill, 0, {37.75, 21.75, 8.5, 8.5}, 1e-3},
+        {"single head", drawNotchSingleIcon, Op::fill, 1, {20.5, 20, 4, 4}, 1e-3},
+        {"timer ring", drawNotchTimerTenSecondsIcon, Op::stroke, 0, {19, 19, 26, 26}, 0.01},
+        {"bracket left frame", drawNotchBracketIcon, Op::stroke, 0, {13, 23, 18, 18}, 1e-9},
+        {"bracket right frame", drawNotchBracketIcon, Op::stroke, 1, {33, 23, 18, 18}, 1e-9},
+        {"bracket cut", drawNotchBracketIcon, Op::fill, 0, {17, 17, 30, 30}, 1e-9},
+        {"bracket centre frame", drawNotchBracketIcon, Op::stroke, 2, {23, 23, 18, 18}, 1e-9},
+        {"bracket square", drawNotchBracketIcon, Op::fill, 1, {26, 26, 12, 12}, 1e-9},
+        {"dual divider", drawNotchDualPhotoIcon, Op::fill, 2, {31, 16, 2, 32}, 1e-9},
+        {"dual sun", drawNotchDualPhotoIcon, Op::fill, 3, {37.75, 22, 8.5, 8.5}, 1e-3},
+        {"dual left half", drawNotchDualPhotoIcon, Op::fill, 0, {13, 17, 14, 30}, 1e-3},
+        {"depth outline", drawNotchDepthIcon, Op::stroke, 2, {19.4428, 17.5, 25.1144, 29}, 1e-3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rec = record(c.draw, kBounds);
+        const auto ops = rec->operations(c.op);
+        ASSERT_GT(ops.size(), c.index);
+        expectRectNear(ops[c.index].path.bounds(), c.bounds, c.tolerance);
+    }
+}
+
+TEST_F(NotchShootingModeIcons, TimerRingOpensAtHalfPastTenAndTheTickPointsIn) {
+    auto rec = record(drawNotchTimerFiveSecondsIcon, kBounds);
+    const auto strokes = rec->operations(Op::stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    const auto& elements = strokes[0].path.elements();
+    expectPointNear(elements.front().points[0], {32, 23}, 1e-3);
+    expectPointNear(elements[1].points[0], {32, 19}, 1e-3);
+    const gfx::Point end = elements.back().endPoint();
+    EXPECT_NEAR(end.x, 22.8, 0.05);
+    EXPECT_NEAR(end.y, 22.8, 0.05);
+    EXPECT_EQ(strokes[0].strokeColor, kDarkGrey);
+    EXPECT_EQ(strokes[0].path.lineCapStyle, gfx::LineCap::round);
+    EXPECT_FALSE(strokes[0].path.elements().back().type == gfx::PathElementType::closeSubpath);
+}
+
+TEST_F(NotchShootingModeIcons, TimerSecondsStayInARectangleFromTheContextsOrigin) {
+    const double lineHeight = gfx::Font::named("SofiaSans-Regular_SemiBold", 14)->lineHeight();
+    struct Case {
+        gfx::Rect frame;
+        gfx::Rect text;
+    };
+    const Case cases[] = {
+        {kBounds, {0, (64 - lineHeight) / 2, 64, 64}},
+        // The frame's origin moves the ring but not the seconds.
+        {{10, 20, 64, 64}, {0, (64 - lineHeight) / 2, 64, 64}},
+        {{0, 0, 50, 37}, {0, (37 - lineHeight) / 2, 50, 37}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.frame));
+        auto rec = record(drawNotchTimerThirtySecondsIcon, c.frame);
+        const auto texts = rec->operations(Op::text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, "30");
+        expectRectNear(texts[0].rect, c.text, 1e-9);
+        EXPECT_TRUE(texts[0].smoothFonts);
+        EXPECT_EQ(rec->operations(Op::stroke).at(0).path.bounds().minX() > c.frame.minX(), true);
+    }
+}
+
+TEST_F(NotchShootingModeIcons, FrameThatIsNotSquareStretchesShapesButNotLines) {
+    auto rec = record(drawNotchDualPhotoIcon, {0, 0, 50, 37});
+    // The icon square is (8, 6, 34, 25); the sun becomes an ellipse.
+    const gfx::Rect sun = rec->operations(Op::fill).at(3).path.bounds();
+    EXPECT_NEAR(sun.width(), 34 * (0.82386 - 0.63068), 1e-4);
+    EXPECT_NEAR(sun.height(), 25 * (0.46591 - 0.27273), 1e-4);
+    for (const auto& stroke : rec->operations(Op::stroke)) EXPECT_EQ(stroke.lineWidth, 2);
+}
+
+TEST_F(NotchShootingModeIcons, BracketErasesTheSideFramesAroundTheMiddle) {
+    const gfx::Color ground(0.2, 0.4, 0.9, 1);
+    const gfx::Bitmap image = renderIcon({64, 64}, 4, drawNotchBracketIcon, ground);
+    // Points of the drawing, placed through the 0.95 reduction.
+    auto at = [&](double x, double y) { return image.pixelAtPoint({0.95 * x + 1.52, 0.95 * y + 1.52}); };
+    // The right frame's outer side remains, and its top edge outside the cut circle (radius 15
+    // about (32, 32)); inside the circle the edge is erased and the ground shows.
+    EXPECT_TRUE(pixelNear(at(51, 32), kLightGrey, 3));
+    EXPECT_TRUE(pixelNear(at(46, 23), kLightGrey, 3));
+    EXPECT_TRUE(pixelNear(at(43, 23), ground, 3));
+    // The left frame is the dark grey at 40 % over the ground.
+    const gfx::Color leftOverGround(0.4 * 0.322 + 0.6 * 0.2, 0.4 * 0.337 + 0.6 * 0.4, 0.4 * 0.353 + 0.6 * 0.9, 1);
+    EXPECT_TRUE(pixelNear(at(13, 32), leftOverGround, 3));
+    // Middle frame and square, drawn after the layer, are whole.
+    EXPECT_TRUE(pixelNear(at(23, 32), kDarkGrey, 3));
+    EXPECT_TRUE(pixelNear(at(32, 32), kLightGrey, 3));
+}
+
+TEST_F(NotchShootingModeIcons, DispatchDrawsTheRoutineOfEachNumber) {
+    struct Case {
+        int number;
+        std::function<void()> expected;
+    };
+    const Case cases[] = {
+        {0, [] { drawNotchBurstIcon(kBounds); }},
+        {1, [] { drawNotchSingleIcon(kBounds); }},
+        {2, [] { drawNotchTimerFiveSecondsIcon(kBounds); }},
+        {3, [] { drawNotchTimerTenSecondsIcon(kBounds); }},
+        {4, [] { drawNotchTimerThirtySecondsIcon(kBounds); }},
+        {5, [] { drawNotchBracketIcon(kBounds); }},
+        {6, [] { drawNotchLivePhotoIcon(kBounds); }},
+        {7, [] { drawNotchDepthIcon(kBounds); }},
+        {8, [] { drawNotchDualPhotoIcon(kBounds); }},
+        {800, drawNotchFileFormatJPGIcon},
+        {801, drawNotchFileFormatJPGHIIcon},
+        {802, drawNotchFileFormatTIFFIcon},
+        {803, drawNotchFileFormatPNGIcon},
+        {804, drawNotchFileFormatRAWIcon},
+        {805, drawNotchFileFormatRAWIcon},
+        {806, drawNotchFileFormatHEIFIcon},
+        {807, drawNotchFileFormatHEIFHIIcon},
+        {808, drawNotchFileFormatPRORAWIcon},
+        {809, drawNotchFileFormatPRORAWIcon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        auto got = record([&] { drawNotchButtonIcon(c.number, kBounds); });
+        auto want = record(c.expected);
+        EXPECT_FALSE(got->operations().empty());
+        expectSameDrawing(*got, *want);
+    }
+    for (int number : {-1, 9, 799, 810, 1000}) {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(record([&] { drawNotchButtonIcon(number, kBounds); })->operations().empty());
+    }
+}
+
+TEST_F(NotchShootingModeIcons, NothingIsDrawnWithoutAContextFontOrRoom) {
+    for (const Mark& mark : marks()) {
+        SCOPED_TRACE(mark.name);
+        for (const gfx::Rect& frame : {gfx::Rect{0, 0, 0, 0}, gfx::Rect{0, 0, 64, -1}, gfx::Rect{0, 0, NAN, 64}})
+            EXPECT_TRUE(record(mark.draw, frame)->operations().empty());
+        mark.draw(kBounds);  // no context: nothing happens
+    }
+    gfx::FontCatalog::shared().remove("SofiaSans-Regular_SemiBold");
+    EXPECT_TRUE(record(drawNotchTimerTenSecondsIcon, kBounds)->operations().empty());
+    EXPECT_FALSE(record(drawNotchBurstIcon, kBounds)->operations().empty());
+}
+
+TEST_F(NotchShootingModeIcons, WritesTheMarksAt3x) {
+    writeIconImages("notch-shooting-mode-icons", artwork::notchShootingModeIcons(), kSheetGround);
+}
+
+}  // namespace

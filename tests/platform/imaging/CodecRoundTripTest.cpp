@@ -1,0 +1,189 @@
+// Each format encodes a synthetic picture and decodes it back: block centres within the codec's
+// tolerance, 16-bit samples exact where the format keeps them, transparency where it has alpha,
+// Bayer data and its layout exact in DNG.
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
+#include "tests/platform/imaging/support/ImagingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace imaging;
+using namespace imaging_test;
+
+namespace {
+
+struct Format {
+    const char* name;
+    const char* type;
+    int tolerance;  // per 8-bit component at block centres
+};
+
+foundation::Bytes encode(const char* type, std::shared_ptr<const Image> image,
+                         const foundation::ValueDictionary& properties = {}) {
+    auto destination = ImageDestination::createWithData(type);
+    EXPECT_TRUE(destination);
+    if (!destination) return {};
+    EXPECT_TRUE(destination->addImage(std::move(image), properties)) << destination->error();
+    EXPECT_TRUE(destination->finalize()) << destination->error();
+    return destination->data();
+}
+
+class CodecRoundTrip : public ::testing::TestWithParam<Format> {};
+
+TEST_P(CodecRoundTrip, BlockCentresSurvive) {
+    const Format format = GetParam();
+    // An even size, and an odd one that does not fill whole coding blocks.
+    for (const auto& [width, height] : {std::pair{80, 48}, std::pair{67, 45}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const foundation::Bytes bytes = encode(format.type, blockPicture(width, height));
+        std::string error;
+        auto source = ImageSource::create(bytes, &error);
+        ASSERT_TRUE(source) << error;
+        EXPECT_EQ(source->type(), format.type);
+        EXPECT_EQ(source->count(), 1u);
+        auto properties = source->properties(0, &error);
+        ASSERT_TRUE(properties) << error;
+        EXPECT_EQ((*properties)[property::pixelWidth].intValue(), width);
+        EXPECT_EQ((*properties)[property::pixelHeight].intValue(), height);
+        EXPECT_EQ((*properties)[property::depth].intValue(), 8);
+        EXPECT_EQ((*properties)[property::hasAlpha].boolValue(), false);
+        auto image = source->image(0, &error);
+        ASSERT_TRUE(image) << error;
+        ASSERT_EQ(image->pixelFormat(), PixelFormat::bgra8);
+        ASSERT_EQ(image->width(), width);
+        ASSERT_EQ(image->height(), height);
+        for (int by = 0; by * 16 + 8 < height; ++by)
+            for (int bx = 0; bx * 16 + 8 < width; ++bx) {
+                const auto expected = blockColor(bx, by);
+                const auto got = pixelRGBA(image->pixelBuffer(), bx * 16 + 8, by * 16 + 8);
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(got[c], expected[c], format.tolerance) << "block " << bx << "," << by << " channel " << c;
+                EXPECT_EQ(got[3], 255);
+            }
+        savePreview(*image, std::string(format.name) + "-" + std::to_string(width));
+    }
+}
+
+TEST_P(CodecRoundTrip, ThumbnailFitsAndKeepsColours) {
+    const Format format = GetParam();
+    const foundation::Bytes bytes = encode(format.type, blockPicture(160, 96));
+    auto source = ImageSource::create(bytes);
+    ASSERT_TRUE(source);
+    std::string error;
+    auto thumbnail = source->thumbnail(0, 40, &error);
+    ASSERT_TRUE(thumbnail) << error;
+    EXPECT_EQ(thumbnail->width(), 40);
+    EXPECT_EQ(thumbnail->height(), 24);
+    // The top-left block covers the thumbnail's first 4 x 4 pixels.
+    const auto got = pixelRGBA(thumbnail->pixelBuffer(), 1, 1);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], blockColor(0, 0)[c], format.tolerance + 4);
+    // Never enlarged.
+    auto full = source->thumbnail(0, 1000);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->width(), 160);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CodecRoundTrip,
+                         ::testing::Values(Format{"jpeg", type::jpeg, 8}, Format{"heif", type::heic, 12},
+                                           Format{"png", type::png, 0}, Format{"tiff", type::tiff, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// PNG and TIFF keep 16 bits per sample; JPEG and HEIF round them to 8.
+TEST(CodecRoundTrip16, SixteenBitSamplesSurvive) {
+    for (const PixelFormat input : {PixelFormat::rgba16, PixelFormat::rgb48})
+        for (const char* type : {type::png, type::tiff}) {
+            SCOPED_TRACE(std::string(type) + " from " + pixelFormatName(input));
+            auto source = ImageSource::create(encode(type, picture16(33, 21, input)));
+            ASSERT_TRUE(source);
+            EXPECT_EQ((*source->properties(0))[property::depth].intValue(), 16);
+            auto image = source->image(0);
+            ASSERT_TRUE(image);
+            ASSERT_EQ(image->pixelFormat(), PixelFormat::rgba16);
+            int mismatches = 0;
+            for (int y = 0; y < 21; ++y) {
+                const auto* row = reinterpret_cast<const std::uint16_t*>(image->pixelBuffer().row(y));
+                for (int x = 0; x < 33; ++x) {
+                    for (int c = 0; c < 3; ++c) mismatches += row[x * 4 + c] != value16(x, y, c);
+                    mismatches += row[x * 4 + 3] != 0xFFFF;
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+        }
+    for (const char* type : {type::jpeg, type::heic}) {
+        SCOPED_TRACE(type);
+        auto source = ImageSource::create(encode(type, picture16(32, 32, PixelFormat::rgb48)));
+        ASSERT_TRUE(source);
+        auto image = source->image(0);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelFormat(), PixelFormat::bgra8);
+    }
+}
+
+// Alpha survives where the format has it, straight in the file and premultiplied in memory.
+TEST(CodecRoundTripAlpha, TransparencySurvivesInPngAndTiff) {
+    auto buffer = blockPicture(32, 16)->pixelBuffer().copy();
+    // A half-transparent orange pixel (premultiplied) and a fully transparent one.
+    std::uint8_t* p = buffer->row(3) + 5 * 4;
+    p[0] = 0, p[1] = 50, p[2] = 100, p[3] = 128;
+    std::uint8_t* q = buffer->row(10) + 20 * 4;
+    q[0] = q[1] = q[2] = q[3] = 0;
+    auto picture = Image::make(buffer);
+    for (const char* type : {type::png, type::tiff}) {
+        SCOPED_TRACE(type);
+        auto source = ImageSource::create(encode(type, picture));
+        ASSERT_TRUE(source);
+        EXPECT_EQ((*source->properties(0))[property::hasAlpha].boolValue(), true);
+        auto image = source->image(0);
+        ASSERT_TRUE(image);
+        const std::uint8_t* got = image->pixelBuffer().row(3) + 5 * 4;
+        EXPECT_EQ(got[3], 128);
+        EXPECT_NEAR(got[2], 100, 1);
+        EXPECT_NEAR(got[1], 50, 1);
+        EXPECT_EQ(image->pixelBuffer().row(10)[20 * 4 + 3], 0);
+        EXPECT_EQ(pixelRGBA(image->pixelBuffer(), 0, 0)[0], blockColor(0, 0)[0]);
+    }
+}
+
+TEST(DngRoundTrip, BayerSamplesAndLayoutSurvive) {
+    const BayerLayout layout{CfaPattern::gbrg, 64, 4095};
+    const foundation::Bytes bytes = encode(type::dng, bayerPicture(64, 40, layout));
+    std::string error;
+    auto source = ImageSource::create(bytes, &error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_EQ(source->type(), type::dng);
+    EXPECT_EQ((*source->properties(0))[property::depth].intValue(), 16);
+    auto image = source->image(0, &error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->pixelFormat(), PixelFormat::bayer16);
+    EXPECT_EQ(image->pixelBuffer().bayerLayout(), layout);
+    int mismatches = 0;
+    for (int y = 0; y < 40; ++y) {
+        const auto* row = reinterpret_cast<const std::uint16_t*>(image->pixelBuffer().row(y));
+        for (int x = 0; x < 64; ++x) mismatches += row[x] != bayerSample(x, y);
+    }
+    EXPECT_EQ(mismatches, 0);
+    // A DNG's thumbnail is a rendering of its Bayer data.
+    auto thumbnail = source->thumbnail(0, 16, &error);
+    ASSERT_TRUE(thumbnail) << error;
+    EXPECT_EQ(thumbnail->pixelFormat(), PixelFormat::bgra8);
+    EXPECT_EQ(thumbnail->width(), 16);
+    EXPECT_EQ(thumbnail->height(), 10);
+}
+
+// Each CFA pattern is written as DNG's CFAPattern and read back as the same pattern.
+TEST(DngRoundTrip, EveryPatternSurvives) {
+    for (const CfaPattern pattern : {CfaPattern::rggb, CfaPattern::grbg, CfaPattern::gbrg, CfaPattern::bggr}) {
+        auto source = ImageSource::create(encode(type::dng, bayerPicture(8, 8, BayerLayout{pattern, 0, 65535})));
+        ASSERT_TRUE(source);
+        auto image = source->image(0);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelBuffer().bayerLayout()->pattern, pattern);
+    }
+}
+
+}  // namespace
