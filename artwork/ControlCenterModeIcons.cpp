@@ -56,9 +56,11 @@ Path smoothSquare(const Rect& group, double lo, double hi, double scale) {
         return p;
     };
     OutlineRows rows;
-    const Point start = place(kOutlineCornerStart.x, kOutlineCornerStart.y, 3);
-    const Point startTurned{2 * centre - start.y, start.x};  // the top side's left end
-    rows.push_back({M, startTurned.x, startTurned.y});
+    // The top side's left end, where the top-left corner (the top-right one turned three times)
+    // ends.
+    const OutlineRow& cornerEnd = kOutlineCorner[2];
+    const Point start = place(cornerEnd.x, cornerEnd.y, 3);
+    rows.push_back({M, start.x, start.y});
     for (int quarter = 0; quarter < 4; ++quarter) {
         const Point sideEnd = place(kOutlineCornerStart.x, kOutlineCornerStart.y, quarter);
         rows.push_back({L, sideEnd.x, sideEnd.y});
@@ -178,8 +180,10 @@ OutlineRows thermometerRows() {
         {C, 0.625, 0.125, 0.62171, 0.09223, 0.625, 0.10853},
         {L, 0.625, 0.53349},
     };
-    // Round the bulb from where the right side meets it (60° above the horizontal) to the left.
-    artwork::addArc(rows, {0.5, 0.75}, 0.25, 0.25, -60, 240, false);
+    // Round the bulb from where the right side meets it (60° above the horizontal) to the left,
+    // with on-curve points at its rightmost, lowest and leftmost points.
+    artwork::addArc(rows, {0.5, 0.75}, 0.25, 0.25, -60, 0, false);
+    artwork::addArc(rows, {0.5, 0.75}, 0.25, 0.25, 0, 240, false);
     rows.insert(rows.end(), {
         {L, 0.375, 0.125},
         {C, 0.38436, 0.07659, 0.375, 0.10853, 0.37829, 0.09223},
@@ -201,7 +205,8 @@ OutlineRows mercuryRows() {
         {L, 0.53125, 0.59691},
     };
     const double side = std::acos(0.03125 / 0.15625) * 180 / std::numbers::pi;
-    artwork::addArc(rows, {0.5, 0.75}, 0.15625, 0.15625, -side, 180 + side, false);
+    artwork::addArc(rows, {0.5, 0.75}, 0.15625, 0.15625, -side, 0, false);
+    artwork::addArc(rows, {0.5, 0.75}, 0.15625, 0.15625, 0, 180 + side, false);
     rows.insert(rows.end(), {
         {L, 0.46875, 0.12344},
         {C, 0.49844, 0.09375, 0.46875, 0.10704, 0.48204, 0.09375},

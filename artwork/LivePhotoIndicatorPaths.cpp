@@ -1,5 +1,8 @@
 #include "artwork/LivePhotoIndicatorPaths.h"
 
+#include "artwork/ControlCenterIconStyle.h"
+#include "artwork/IconGeometry.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -90,3 +93,22 @@ gfx::Path makeLivePhotoIndicatorStartPath(const gfx::Rect& frame) {
 gfx::Path makeLivePhotoIndicatorEndPath(const gfx::Rect& frame) {
     return makeIndicatorPath(frame, kEnd);
 }
+
+namespace artwork {
+
+std::vector<IconEntry> livePhotoIndicatorIcons() {
+    auto filled = [](gfx::Path (*make)(const gfx::Rect&)) {
+        return [make](const gfx::Rect& frame) {
+            const auto ctx = beginIcon("livePhotoIndicatorIcons", frame);
+            if (!ctx) return;
+            if (const auto orange = assetColor("Orange")) fillIn(*ctx, make(frame), *orange);
+        };
+    };
+    const gfx::Size size{64, 64};
+    return {
+        {"makeLivePhotoIndicatorStartPath", size, filled(makeLivePhotoIndicatorStartPath)},
+        {"makeLivePhotoIndicatorEndPath", size, filled(makeLivePhotoIndicatorEndPath)},
+    };
+}
+
+}  // namespace artwork

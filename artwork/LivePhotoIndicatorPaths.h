@@ -16,10 +16,20 @@
 // Pure functions of the frame: no context, colour or setting is read, and any frame (an empty one
 // included) gives all 240 elements.
 
+#include "artwork/IconSheetEntry.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Path.h"
+
+#include <vector>
 
 // Rings 3 to 5 and 10 to 11, dots of radius 0.5 at 15.5 (design units).
 gfx::Path makeLivePhotoIndicatorStartPath(const gfx::Rect& frame);
 // Rings 6 to 9 and 14.5 to 16, dots of radius 1 at 23.
 gfx::Path makeLivePhotoIndicatorEndPath(const gfx::Rect& frame);
+
+namespace artwork {
+
+// Both shapes as the indicator layer shows them, filled with "Orange" in the frame.
+std::vector<IconEntry> livePhotoIndicatorIcons();
+
+}  // namespace artwork

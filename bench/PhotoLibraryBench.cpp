@@ -38,7 +38,9 @@ const foundation::Bytes& photoBytes() {
 // A data folder of the benchmark's own with an authorised library, removed afterwards.
 class Scratch {
 public:
-    Scratch() : folder_(foundation::FileSystem::temporaryDirectory() / ("bench-" + foundation::UUID::random().string())) {
+    Scratch()
+        : folder_(foundation::FileSystem::temporaryDirectory() /
+                  ("bench-" + foundation::UUID::random().string())) {
         fs::create_directories(folder_ / "outside");
         device::DeviceStorage::setDataFolder(folder_ / "data");
         photos::Library::resetShared();
@@ -61,13 +63,15 @@ private:
 };
 
 void save(photos::Library& library, const std::function<void(photos::AssetCreationRequest&)>& add) {
-    const auto error = library.performChangesAndWait([&] { add(*photos::AssetCreationRequest::creationRequestForAsset()); });
+    const auto error =
+        library.performChangesAndWait([&] { add(*photos::AssetCreationRequest::creationRequestForAsset()); });
     if (error) throw std::runtime_error(error->what());
 }
 
 void writeFlushed(const fs::path& path, const foundation::Bytes& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0) {
         throw std::runtime_error("cannot write " + path.string());
     }
     ::close(fd);
@@ -82,7 +86,7 @@ void BM_SavePhotoData(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPhotoSize));
 }
-BENCHMARK(BM_SavePhotoData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePhotoData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SavePhotoFile(benchmark::State& state) {
     const bool move = state.range(0) != 0;
@@ -101,7 +105,7 @@ void BM_SavePhotoFile(benchmark::State& state) {
     state.SetLabel(move ? "moved" : "copied");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPhotoSize));
 }
-BENCHMARK(BM_SavePhotoFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePhotoFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor under saving data: the bytes into a new file, flushed.
 void BM_PlainWrite(benchmark::State& state) {
@@ -110,7 +114,7 @@ void BM_PlainWrite(benchmark::State& state) {
     for (auto _ : state) writeFlushed(scratch.outside("plain-" + std::to_string(n++)), photoBytes());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPhotoSize));
 }
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor under saving a copied file: a plain copy, flushed.
 void BM_PlainFileCopy(benchmark::State& state) {
@@ -127,6 +131,6 @@ void BM_PlainFileCopy(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPhotoSize));
 }
-BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,3 +1,5 @@
 #include "camera_roll/CameraRollVC.h"
 
 CameraRollVC::CameraRollVC() {}
+
+void CameraRollVC::updateExternalEditorButton() {}

@@ -8,4 +8,7 @@
 class CameraRollVC : public ui::ViewController {
 public:
     CameraRollVC();
+
+    // Shows or hides the button of the outside photo editor.
+    void updateExternalEditorButton();
 };

@@ -32,6 +32,17 @@ CameraPicker::CameraPicker(bool secondTelephoto)
     rebuildStandardList();
 }
 
+void CameraPicker::updateCameraList(const std::string& deviceType, capture::DevicePosition position, bool /*animated*/) {
+    currentDeviceType = deviceType;
+    currentPosition = position;
+    setNeedsDisplay();
+}
+
+void CameraPicker::setRotationAngle(double angle) {
+    rotationAngle = angle;
+    setNeedsDisplay();
+}
+
 void CameraPicker::rebuildStandardList() {
     buttonTypeArray.clear();
     const capture::DiscoverySession back({capture::DeviceType::builtInTelephotoCamera(),

@@ -3,9 +3,11 @@
 
 #include "camera_screen/CameraPickerDelegate.h"
 #include "camera_screen/ControlCenterButtonType.h"
+#include "platform/capture/DevicePosition.h"
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CameraPicker : public ui::View {
@@ -26,6 +28,14 @@ public:
     // The rows of the device's cameras: back telephoto, wide-angle and ultra-wide, then the front
     // camera, with the second telephoto before the wide-angle row when it is available.
     void rebuildStandardList();
+    // Marks the row of the camera now in use (a device type's raw value, or the second telephoto's).
+    void updateCameraList(const std::string& deviceType, capture::DevicePosition position, bool animated);
+    // Phones: turns the rows (not the picker) to keep them upright.
+    void setRotationAngle(double angle);
+    double rotationAngle = 0;
+    // The last camera marked, for its row.
+    std::string currentDeviceType;
+    capture::DevicePosition currentPosition = capture::DevicePosition::unspecified;
 
     void draw(const gfx::Rect& rect) override;
 };

@@ -6,3 +6,5 @@ CameraRollButton::CameraRollButton() : ui::View(gfx::Rect{}) {
     layer()->setBorderWidth(1);
     layer()->setBorderColor(gfx::Color::fromWhite(1, 0.15));
 }
+
+void CameraRollButton::loadLastPhotoThumbnail() {}

@@ -13,4 +13,7 @@ public:
     static std::shared_ptr<CameraRollButton> make() { return std::make_shared<CameraRollButton>(); }
 
     std::weak_ptr<CameraRollButtonDelegate> delegate;
+
+    // Shows the newest photo of the library.
+    void loadLastPhotoThumbnail();
 };

@@ -35,6 +35,13 @@ void ShutterButton::setUpContainerForiPad() {
     setNeedsLayout();
 }
 
+void ShutterButton::setShootingMode(int mode, bool /*animated*/, bool /*inNotch*/) {
+    shootingModeNumber = mode;
+    setNeedsDisplay();
+}
+
+void ShutterButton::cancelTimer() {}
+
 void ShutterButton::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto area = bounds();

@@ -32,6 +32,10 @@ public:
 
     // Tablets: a black backing at alpha 0.4 at the screen's scale, below everything else.
     void setUpContainerForiPad();
+    // Takes the shooting mode (0 to 8); the notched phones show it in the notch instead.
+    void setShootingMode(int mode, bool animated, bool inNotch);
+    // Stops a running self-timer countdown.
+    void cancelTimer();
 
     void layoutSubviews() override;
 };

@@ -69,30 +69,27 @@ ui::InterfaceOrientation MainViewController::preferredInterfaceOrientationForPre
 
 // ---- Hooks filled in by the other parts -------------------------------------------------------
 
-void MainViewController::applicationDidBecomeActive() {}
-void MainViewController::applicationWillResignActive() {}
-void MainViewController::applicationDidEnterBackground() {}
-void MainViewController::applicationWillEnterForeground() {}
-void MainViewController::applicationWillTerminate() {}
-void MainViewController::handleExternalRequest(const std::string& /*request*/) {}
-
-void MainViewController::viewDidLoad() { ui::ViewController::viewDidLoad(); }
-void MainViewController::viewWillAppear(bool animated) { ui::ViewController::viewWillAppear(animated); }
-void MainViewController::viewDidAppear(bool animated) { ui::ViewController::viewDidAppear(animated); }
-void MainViewController::viewWillDisappear(bool animated) { ui::ViewController::viewWillDisappear(animated); }
-void MainViewController::permissionsFinished(int /*cameraAuthorizationStatus*/) {}
-void MainViewController::addObservers() {}
-void MainViewController::removeObservers() {}
-void MainViewController::configureSession() {}
-void MainViewController::setupViews() {}
-void MainViewController::addPreviewBlur() {}
-void MainViewController::removePreviewBlur(double /*duration*/) {}
-void MainViewController::refreshControlCenterBackground() {}
 void MainViewController::changeCamera(std::shared_ptr<capture::Device> /*device*/, int /*position*/,
                                       double /*zoomFactor*/) {}
 void MainViewController::resetCurrentCamera() {}
-void MainViewController::showCameraPermissionsDenied() {}
-void MainViewController::startLocationUpdates() {}
+
+void MainViewController::focusModeChanged(const capture::KeyValueChange& /*change*/) {}
+void MainViewController::lensPositionChanged() {}
+void MainViewController::exposureModeChanged(const capture::KeyValueChange& /*change*/) {}
+void MainViewController::exposureDurationChanged() {}
+void MainViewController::isoChanged() {}
+void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChange& /*change*/) {}
+void MainViewController::whiteBalanceModeChanged(const capture::KeyValueChange& /*change*/) {}
+void MainViewController::whiteBalanceGainsChanged(const capture::KeyValueChange& /*change*/) {}
+void MainViewController::outputVolumeChanged(const capture::KeyValueChange& /*change*/) {}
+void MainViewController::subjectAreaDidChange(const foundation::Notification& /*notification*/) {}
+void MainViewController::sessionRuntimeError(const foundation::Notification& /*notification*/) {}
+void MainViewController::sessionDidStart(const foundation::Notification& /*notification*/) {}
+void MainViewController::sessionDidStop(const foundation::Notification& /*notification*/) {}
+void MainViewController::sessionWasInterrupted(const foundation::Notification& /*notification*/) {}
+void MainViewController::sessionInterruptionEnded(const foundation::Notification& /*notification*/) {}
+void MainViewController::audioSessionInterruptedWithNotification(const foundation::Notification& /*notification*/) {}
+void MainViewController::showMicrophoneWarning() {}
 
 void MainViewController::capturePhoto() {}
 void MainViewController::startSelfTimer(int /*duration*/) {}

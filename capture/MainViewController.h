@@ -15,12 +15,18 @@
 #include "capture/TelephotoPower.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/capture/FlashMode.h"
+#include "platform/capture/KeyValueObservable.h"
 #include "platform/capture/VideoOrientation.h"
+#include "platform/foundation/Notification.h"
+#include "platform/foundation/ObserverToken.h"
 #include "platform/foundation/ValueDictionary.h"
+#include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/ViewController.h"
+#include "platform/watch/SessionDelegate.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +61,8 @@ class ShutterButton;
 class WhiteBalanceScreenVC;
 
 namespace capture {
+class AudioSession;
+class VolumeView;
 class Device;
 class DeviceInput;
 class DepthDataOutput;
@@ -82,10 +90,6 @@ class ShapeLayer;
 namespace location {
 class LocationManager;
 }
-namespace media {
-class AudioSession;
-class VolumeView;
-}  // namespace media
 namespace motion {
 class MotionManager;
 }
@@ -112,7 +116,8 @@ class MainViewController : public ui::ViewController,
                            public ShutterButtonDelegate,
                            public CameraPickerDelegate,
                            public CameraRollButtonDelegate,
-                           public ControlCenterButtonDelegate {
+                           public ControlCenterButtonDelegate,
+                           public watch::SessionDelegate {
 public:
     MainViewController();
     ~MainViewController() override;
@@ -201,6 +206,8 @@ public:
     bool geoLocationOn = true;
     // Every key-value observation; releasing an entry ends its observation.
     std::vector<std::shared_ptr<void>> keyValueObservations;
+    // The controller's registrations with the default notification centre, removed as a whole.
+    std::vector<foundation::ObserverToken> notificationObservers;
     // "session queue", "bufferFrame queue", "depth data queue": serial.
     std::shared_ptr<dispatch::Queue> sessionQueue;
     std::shared_ptr<dispatch::Queue> bufferFrameQueue;
@@ -209,7 +216,7 @@ public:
     std::shared_ptr<capture::DeviceInput> videoDeviceInput;
     std::shared_ptr<capture::Device> videoDevice;
     std::shared_ptr<capture::PhotoOutput> photoOutput;
-    std::shared_ptr<media::AudioSession> audioSession;
+    std::shared_ptr<capture::AudioSession> audioSession;
     bool isSessionRunning = false;
     std::optional<capture::VideoDimensions> maxPhotoResolution;
     // Capture delegates in flight by the capture's unique identifier. Guarded by
@@ -261,7 +268,7 @@ public:
     double screenBrightnessInitial = 0.5;
     std::shared_ptr<MetalObject> metalObject;
     std::vector<float> bracketingTappedValues = std::vector<float>(6, 0.0f);
-    std::shared_ptr<media::VolumeView> volumeView;
+    std::shared_ptr<capture::VolumeView> volumeView;
     bool isAdjustingInitialVolume = false;
     float initialVolume = 0;
     bool volumeSnapPossible = false;
@@ -302,6 +309,14 @@ public:
     // One request string: a URL of the application's scheme, an activity type, a quick-action
     // type or a bare screen name. Main queue.
     virtual void handleExternalRequest(const std::string& request);
+    // The router: compares the whole string with the request table and performs its camera
+    // action, or parks the string while the application is not active. Main queue.
+    virtual void performExternalRequest(const std::string& request);
+    // Dispatches the request parked while the application was not active, if any, on the next
+    // turn of the main queue, and removes it from the settings. Run when the preview blur goes.
+    void replayParkedExternalRequest();
+    // The settings key of the parked request (a string; only the latest is kept).
+    static constexpr const char* parkedRequestKey = "externalRequestStringWhenActive";
 
     // ---- Start-up, session and camera (filled in by their parts) ----------------------------
     void viewDidLoad() override;
@@ -320,6 +335,71 @@ public:
     virtual void resetCurrentCamera();
     virtual void showCameraPermissionsDenied();
     virtual void startLocationUpdates();
+    // Main queue, once configureSession() has chosen the camera: the lens picker and the zoom
+    // follow the choice.
+    virtual void selectConfiguredCamera();
+    // Session queue, inside an open configuration: the depth output that feeds the depth preview.
+    // Returns false when it failed and has already committed the configuration itself.
+    virtual bool configureDepthDataOutput(bool hidesDepthPreview);
+    virtual void removeDepthDataOutput();
+    // The alert that the session could not be configured.
+    virtual void showConfigurationFailedAlert();
+    // Removes the controller's registrations with the default notification centre.
+    void removeNotificationObservers();
+
+    // ---- First launch and application life ---------------------------------------------------
+    // Keeps the system volume off both ends so that either volume button can move it.
+    virtual void prepareVolumeCapture();
+    // Session queue: back to the zoom at which the camera was chosen.
+    virtual void resetZoomToNative();
+    // Session queue, once camera access is granted at the first launch: configure and start.
+    virtual void configureAfterPermissions();
+    // Main queue, after configureAfterPermissions().
+    virtual void setupAfterPermissions();
+    virtual void removePermissionsScreen();
+    // Offers the quick guides of the manual screens.
+    virtual void showOnboardingPrompt();
+    virtual void resetScreensVisited();
+    virtual void markScreensVisited();
+
+    // ---- Preview blur ------------------------------------------------------------------------
+    // The blurred still of the latest frame at full opacity 0, ready to lay over the preview, or
+    // null when there is no frame yet.
+    std::shared_ptr<layers::Layer> makePreviewBlurLayer();
+    // The end of the blur's fade-out, finished or not.
+    void previewBlurRemoveDidStop();
+    // The end of a control-centre background cross-fade.
+    void controlCenterBackgroundDidStop(bool finished);
+
+    // ---- Rotation and traits -----------------------------------------------------------------
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
+    // Inside the rotation's animation: the controls turn by the interface's turn.
+    void rotateControlsAlongside(const gfx::AffineTransform& targetTransform);
+    // After the rotation: touches back, the heading and the still orientation follow the interface.
+    void finishRotation();
+
+    // ---- Session events (the observers that addObservers() installs) -------------------------
+    // Key-value reports, on the thread that changed the value.
+    virtual void focusModeChanged(const capture::KeyValueChange& change);
+    virtual void lensPositionChanged();
+    virtual void exposureModeChanged(const capture::KeyValueChange& change);
+    virtual void exposureDurationChanged();
+    virtual void isoChanged();
+    virtual void exposureTargetOffsetChanged(const capture::KeyValueChange& change);
+    virtual void whiteBalanceModeChanged(const capture::KeyValueChange& change);
+    virtual void whiteBalanceGainsChanged(const capture::KeyValueChange& change);
+    virtual void outputVolumeChanged(const capture::KeyValueChange& change);
+    // Notifications, on the posting thread.
+    virtual void subjectAreaDidChange(const foundation::Notification& notification);
+    virtual void sessionRuntimeError(const foundation::Notification& notification);
+    virtual void sessionDidStart(const foundation::Notification& notification);
+    virtual void sessionDidStop(const foundation::Notification& notification);
+    virtual void sessionWasInterrupted(const foundation::Notification& notification);
+    virtual void sessionInterruptionEnded(const foundation::Notification& notification);
+    virtual void audioSessionInterruptedWithNotification(const foundation::Notification& notification);
+    // Tells the user that Live Photos are taken without sound while the microphone is refused.
+    virtual void showMicrophoneWarning();
 
     // ---- Delegates of the camera-screen controls ---------------------------------------------
     // ShutterButtonDelegate
@@ -348,6 +428,43 @@ public:
     virtual void openQuickSettings();
     // The left notch badge shows the icon number (a control-centre button type raw value).
     virtual void setLeftNotchIcon(int iconNumber, bool animated);
+
+    // ---- Called by the external requests (filled in by their parts) ----------------------
+    virtual void closeQuickSettings();
+    virtual void fullSettingsWillDismiss();
+    virtual void fullSettingsDidDismiss();
+    // Tears the camera roll down and marks the camera free, then runs the completion.
+    virtual void closeCameraRoll(std::function<void()> completion);
+    // The quick-settings pickers: a file-format number, a shooting-mode number.
+    virtual void picker2ValueChanged(int fileFormat);
+    virtual void picker3ValueChanged(int shootingMode);
+    // A pulse on the view, centred on the point (in the camera view's coordinates).
+    virtual void showPulseAnimation(const std::shared_ptr<ui::View>& view, gfx::Point point);
+    virtual void removeTapFocusShape();
+    virtual void cancelSubjectTracking();
+
+    // ---- Watch link (the watch session's delegate; called on the session's queue) ---------
+    void sessionActivationDidCompleteWith(const std::shared_ptr<watch::Session>& session,
+                                          watch::ActivationState activationState,
+                                          const std::optional<std::string>& error) override;
+    void sessionDidBecomeInactive(const std::shared_ptr<watch::Session>& session) override;
+    void sessionDidDeactivate(const std::shared_ptr<watch::Session>& session) override;
+    void sessionDidReceiveMessage(const std::shared_ptr<watch::Session>& session,
+                                  const foundation::ValueDictionary& message) override;
+    void sessionDidReceiveMessage(const std::shared_ptr<watch::Session>& session,
+                                  const foundation::ValueDictionary& message,
+                                  watch::ReplyHandler replyHandler) override;
+    // Publishes ["iPhoneAppReady": true] while the session is activated and the watch app is
+    // installed.
+    virtual void sendWatchApplicationContext();
+    // Sends ["crownDidHitEdge": true] when there is a watch session: the crown turn was not taken.
+    virtual void sendCrownDidHitEdge();
+    // Main queue. A crown turn for a manual screen: passed to `adjust` when the camera supports
+    // the screen's control and the screen's view is shown, else refused with crownDidHitEdge.
+    void forwardCrownDelta(double delta, bool ifSupported, const std::shared_ptr<ui::ViewController>& screen,
+                           const std::function<void(double)>& adjust);
+    void forwardCrownDeltaToExposureScreen(double delta);
+    void forwardCrownDeltaToIsoDurationScreen(double delta);
 
 private:
     // The view tree by layout, from loadView().

@@ -2,21 +2,55 @@
 
 #include "artwork/AutoLockIcons.h"
 #include "artwork/ButtonGlyphs.h"
+#include "artwork/ControlCenterLineIcons.h"
+#include "artwork/ControlCenterModeIcons.h"
 #include "artwork/ExposureAidIcons.h"
+#include "artwork/FlashModeIcons.h"
 #include "artwork/FocusIcons.h"
 #include "artwork/FormatBadges.h"
 #include "artwork/IsoDurationAutoIcons.h"
 #include "artwork/IsoDurationLockIcons.h"
 #include "artwork/IsoDurationValueIcons.h"
+#include "artwork/LensIcons.h"
+#include "artwork/LivePhotoIndicatorPaths.h"
 #include "artwork/MediaTypeBadges.h"
 #include "artwork/MetadataGlyphs.h"
+#include "artwork/QuickSettingsBadgeIcons.h"
 #include "artwork/QuickSettingsDrawerIcons.h"
+#include "artwork/SettingsAboutIcons.h"
+#include "artwork/SettingsDocumentIcons.h"
+#include "artwork/SettingsPreferenceIcons.h"
+#include "artwork/SmallLensIcons.h"
 #include "artwork/WhiteBalanceLightSourceIcons.h"
 #include "artwork/WhiteBalancePickerIcons.h"
+#include "artwork/LivePhotoInfoIcon.h"
+#include "artwork/LivePhotoMetadataBadge.h"
+#include "artwork/LivePhotoNotchIcon.h"
+#include "artwork/MetadataBadges.h"
+#include "artwork/NotchFileFormatBadges.h"
+#include "artwork/NotchShootingModeIcons.h"
+#include "artwork/QuickGuideButtons.h"
+#include "artwork/QuickGuideIllustrations.h"
+#include "artwork/QuickSettingsFileFormatTiles.h"
+#include "artwork/QuickSettingsGeoGridLevelTiles.h"
+#include "artwork/QuickSettingsShootingModeTiles.h"
+#include "artwork/ShotModeInfoIcons.h"
+#include "artwork/ContextMenuIcons.h"
+#include "artwork/DeviceInfoCameraIcons.h"
+#include "artwork/DeviceInfoDetailIcons.h"
+#include "artwork/DeviceInfoExposureIcons.h"
+#include "artwork/PermissionIcons.h"
+#include "artwork/SettingsDepthIcons.h"
+#include "artwork/SettingsSupportIcons.h"
+#include "artwork/SiriScreenShortcutIcons.h"
+#include "artwork/SiriShortcutCameraIcons.h"
+#include "artwork/SiriShortcutModeIcons.h"
+#include "artwork/SocialNetworkIcons.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +63,31 @@ constexpr double kCaption = 16;    // height of the line that names an icon
 constexpr double kScales[] = {1, 2, 3};
 const gfx::Color kGround(0.16, 0.16, 0.17, 1);
 const gfx::Color kCell(0.24, 0.24, 0.25, 1);
+const gfx::Color kDarkGround(0.04, 0.04, 0.05, 1);
+const gfx::Color kDarkCell(0.1, 0.1, 0.11, 1);
+
+// Switches the thread's appearance for the life of the scope, so that the named colours resolve
+// in it, and puts the previous one back.
+class AppearanceScope {
+public:
+    explicit AppearanceScope(gfx::InterfaceStyle style)
+        : previous_(gfx::Color::currentStyle()), previousScreen_(ui::Screen::main()->userInterfaceStyle()) {
+        // The main screen's appearance too: the context-menu icons take their ink from it.
+        ui::Screen::main()->setUserInterfaceStyle(style == gfx::InterfaceStyle::dark ? ui::UserInterfaceStyle::dark
+                                                                                     : ui::UserInterfaceStyle::light);
+        gfx::Color::setCurrentStyle(style);
+    }
+    ~AppearanceScope() {
+        ui::Screen::main()->setUserInterfaceStyle(previousScreen_);
+        gfx::Color::setCurrentStyle(previous_);
+    }
+    AppearanceScope(const AppearanceScope&) = delete;
+    AppearanceScope& operator=(const AppearanceScope&) = delete;
+
+private:
+    gfx::InterfaceStyle previous_;
+    ui::UserInterfaceStyle previousScreen_;
+};
 
 gfx::TextAttributes captionStyle() {
     gfx::TextAttributes caption;
@@ -54,10 +113,55 @@ std::vector<IconFamily> IconSheet::families() {
         {"quick-settings-drawer-icons", artwork::quickSettingsDrawerIcons()},
         {"white-balance-picker-icons", artwork::whiteBalancePickerIcons()},
         {"white-balance-light-source-icons", artwork::whiteBalanceLightSourceIcons()},
+        {"live-photo-indicator", artwork::livePhotoIndicatorIcons()},
+        {"lens-icons", artwork::lensIcons()},
+        {"small-lens-icons", artwork::smallLensIcons()},
+        {"flash-mode-icons", artwork::flashModeIcons()},
+        {"control-center-mode-icons", artwork::controlCenterModeIcons()},
+        {"quick-settings-badge-icons", artwork::quickSettingsBadgeIcons()},
+        {"control-center-line-icons", artwork::controlCenterLineIcons()},
+        {"settings-preference-icons", artwork::settingsPreferenceIcons()},
+        {"settings-about-icons", artwork::settingsAboutIcons()},
+        {"settings-document-icons", artwork::settingsDocumentIcons()},
+        {"quick-guide-buttons", artwork::quickGuideButtons()},
+        {"quick-guide-illustrations", artwork::quickGuideIllustrations()},
+        {"metadata-badges", artwork::metadataBadges()},
+        {"live-photo-metadata-badge", artwork::livePhotoMetadataBadges()},
+        {"quick-settings-file-format-tiles", artwork::quickSettingsFileFormatTiles()},
+        {"quick-settings-geo-grid-level-tiles", artwork::quickSettingsGeoGridLevelTiles()},
+        {"quick-settings-shooting-mode-tiles", artwork::quickSettingsShootingModeTiles()},
+        {"shot-mode-info-icons", artwork::shotModeInfoIcons()},
+        {"live-photo-info-icon", artwork::livePhotoInfoIcons()},
+        {"notch-shooting-mode-icons", artwork::notchShootingModeIcons()},
+        {"notch-file-format-badges", artwork::notchFileFormatBadges()},
+        {"live-photo-notch-icon", artwork::livePhotoNotchIcons()},
+        {"settings-depth-icons", artwork::settingsDepthIcons()},
+        {"settings-support-icons", artwork::settingsSupportIcons()},
+        {"device-info-camera-icons", artwork::deviceInfoCameraIcons()},
+        {"device-info-exposure-icons", artwork::deviceInfoExposureIcons()},
+        {"device-info-detail-icons", artwork::deviceInfoDetailIcons()},
+        {"permission-icons", artwork::permissionIcons()},
+        {"social-network-icons", artwork::socialNetworkIcons()},
+        {"siri-shortcut-mode-icons", artwork::siriShortcutModeIcons()},
+        {"siri-shortcut-camera-icons", artwork::siriShortcutCameraIcons()},
+        {"siri-screen-shortcut-icons", artwork::siriScreenShortcutIcons()},
+        {"context-menu-icons", artwork::contextMenuIcons()},
     };
 }
 
+std::string IconSheet::fileName(const IconFamily& family, gfx::InterfaceStyle style) {
+    return family.name + (style == gfx::InterfaceStyle::dark ? "-dark" : "") + ".png";
+}
+
 gfx::Bitmap IconSheet::render(const IconFamily& family) {
+    return render(family, gfx::InterfaceStyle::light);
+}
+
+gfx::Bitmap IconSheet::render(const IconFamily& family, gfx::InterfaceStyle style) {
+    const AppearanceScope appearance(style);
+    const bool dark = style == gfx::InterfaceStyle::dark;
+    const gfx::Color ground = dark ? kDarkGround : kGround;
+    const gfx::Color cellGround = dark ? kDarkCell : kCell;
     // Every icon is drawn at its design size times 1, 2 and 3, so the columns are as wide as the
     // widest icon at each scale.
     double widest = 0;
@@ -75,7 +179,7 @@ gfx::Bitmap IconSheet::render(const IconFamily& family) {
     // context transform, so a 3x cell shows what a 3x screen shows.
     return gfx::renderImage({width, height}, 1.0, true, [&] {
         auto ctx = gfx::currentContext();
-        ctx->setFillColor(kGround);
+        ctx->setFillColor(ground);
         ctx->fillRect({0, 0, width, height});
         const gfx::TextAttributes caption = captionStyle();
         double y = kMargin;
@@ -85,7 +189,7 @@ gfx::Bitmap IconSheet::render(const IconFamily& family) {
             double x = kMargin;
             for (double s : kScales) {
                 const gfx::Rect cell{x, y, icon.designSize.width * s, icon.designSize.height * s};
-                ctx->setFillColor(kCell);
+                ctx->setFillColor(cellGround);
                 ctx->fillRect(cell);
                 // Each icon routine leaves its transform and colours behind: its caller's save
                 // and restore contain them.
@@ -112,9 +216,11 @@ std::vector<std::filesystem::path> IconSheet::writeAll(const std::filesystem::pa
         return written;
     }
     for (const auto& family : families()) {
-        const auto path = folder / (family.name + ".png");
-        if (!render(family).writePNG(path, error)) return written;
-        written.push_back(path);
+        for (const gfx::InterfaceStyle style : {gfx::InterfaceStyle::light, gfx::InterfaceStyle::dark}) {
+            const auto path = folder / fileName(family, style);
+            if (!render(family, style).writePNG(path, error)) return written;
+            written.push_back(path);
+        }
     }
     return written;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The icon sheets: one PNG per icon family, every icon of the family drawn at 1x, 2x and 3x on
-// a dark ground, in the frames its callers use.
+// The icon sheets: one PNG per icon family and appearance, every icon of the family drawn at 1x,
+// 2x and 3x on a dark ground, in the frames its callers use. The light sheet of a family is
+// <family>.png, the dark one <family>-dark.png: the named colours resolve in that appearance.
 
 #include "artwork/IconSheetEntry.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
 
 #include <filesystem>
 #include <string>
@@ -19,11 +21,16 @@ public:
     // Every family of icon artwork built so far.
     static std::vector<IconFamily> families();
 
-    // One family's sheet: a row per icon, its three scales side by side.
+    // One family's sheet: a row per icon, its three scales side by side; in the light appearance
+    // unless another is given (the dark sheet on a darker ground).
     static gfx::Bitmap render(const IconFamily& family);
+    static gfx::Bitmap render(const IconFamily& family, gfx::InterfaceStyle style);
 
-    // Writes <folder>/<family>.png for every family; returns the files written. Stops at the
-    // first failure and reports it in error.
+    // The file name of a family's sheet in an appearance.
+    static std::string fileName(const IconFamily& family, gfx::InterfaceStyle style);
+
+    // Writes the light and the dark sheet of every family into the folder; returns the files
+    // written. Stops at the first failure and reports it in error.
     static std::vector<std::filesystem::path> writeAll(const std::filesystem::path& folder,
                                                        std::string* error);
 };

@@ -16,4 +16,7 @@ public:
     bool canTakeStatusUpdates = true;
     float exposureBias = 0;
     float exposureOffset = 0;
+
+    // Removes the marks of a tap to expose.
+    void removeTapToExposeLayers();
 };

@@ -1,3 +1,5 @@
 #include "onboarding/OnboardingViewController.h"
 
 OnboardingViewController::OnboardingViewController() {}
+
+void OnboardingViewController::removeCurrentPage() {}

@@ -7,5 +7,7 @@
 
 class OnboardingViewController : public ui::ViewController {
 public:
+    // Takes the page shown away.
+    void removeCurrentPage();
     OnboardingViewController();
 };

@@ -1,3 +1,5 @@
 #include "onboarding/PermissionsVC.h"
 
 PermissionsVC::PermissionsVC() {}
+
+void PermissionsVC::tearDown() {}

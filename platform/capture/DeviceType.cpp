@@ -37,4 +37,9 @@ const DeviceType& DeviceType::builtInLiDARDepthCamera() {
     return type;
 }
 
+const DeviceType& DeviceType::builtInMicrophone() {
+    static const DeviceType type(std::string("builtInMicrophone"));
+    return type;
+}
+
 }  // namespace capture

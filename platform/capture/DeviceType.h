@@ -24,6 +24,8 @@ public:
     static const DeviceType& builtInTripleCamera();
     static const DeviceType& builtInTrueDepthCamera();
     static const DeviceType& builtInLiDARDepthCamera();
+    // The microphone's type.
+    static const DeviceType& builtInMicrophone();
 
     friend bool operator==(const DeviceType&, const DeviceType&) = default;
 

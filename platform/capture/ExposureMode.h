@@ -1,5 +1,6 @@
 #pragma once
-// How a capture device exposes.
+// How a capture device exposes. autoExpose exposes once and then becomes locked; custom holds
+// the duration and ISO last set.
 
 #include <optional>
 

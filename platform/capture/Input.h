@@ -1,6 +1,8 @@
 #pragma once
 // Something a capture session takes frames from.
 
+#include "platform/capture/MediaType.h"
+
 namespace capture {
 
 class Input {
@@ -8,6 +10,8 @@ public:
     virtual ~Input() = default;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
+
+    virtual MediaType mediaType() const = 0;
 
 protected:
     Input() = default;

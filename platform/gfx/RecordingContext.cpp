@@ -220,6 +220,7 @@ void RecordingContext::drawText(const AttributedString& text, const Rect& r) {
     Operation o = make(Op::text);
     o.rect = r;
     o.text = text.string();
+    o.attributedText = text;
     ops_.push_back(std::move(o));
     if (forward_) forward_->drawText(text, r);
 }

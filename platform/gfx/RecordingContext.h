@@ -3,6 +3,7 @@
 // can assert geometry: paths in user space and in device space, transforms, colours, widths.
 // It can also forward every operation to another context, so a test can record and render at once.
 
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/GraphicsStateStack.h"
 
@@ -45,6 +46,7 @@ public:
         unsigned options = 0;
         Rect rect;                    // fillRect, clearRect, clipRect, image, text
         std::string text;
+        AttributedString attributedText;  // text: the string with its attributes
     };
 
     explicit RecordingContext(std::shared_ptr<Context> forwardTo = nullptr);

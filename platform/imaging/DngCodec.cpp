@@ -136,7 +136,7 @@ std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string*
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_CFA);
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TiffStream::rowsPerStrip(pixels.bytesPerRow()));
         TIFFSetField(tiff, TIFFTAG_DNGVERSION, version);
         TIFFSetField(tiff, TIFFTAG_DNGBACKWARDVERSION, backward);
         TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, cameraModel.c_str());

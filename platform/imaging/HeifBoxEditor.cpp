@@ -1,5 +1,6 @@
 #include "platform/imaging/HeifBoxEditor.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -73,10 +74,10 @@ Bytes copyOf(const Bytes& data, const Box& box) {
 
 // A box with a fresh 32-bit size field.
 Bytes makeBox(const char* type, const Bytes& body) {
-    Bytes box;
-    appendBig(box, 4, body.size() + 8);
-    box.insert(box.end(), type, type + 4);
-    box.insert(box.end(), body.begin(), body.end());
+    Bytes box(body.size() + 8);
+    writeBig(box, 0, 4, box.size());
+    std::copy(type, type + 4, box.begin() + 4);
+    std::copy(body.begin(), body.end(), box.begin() + 8);
     return box;
 }
 

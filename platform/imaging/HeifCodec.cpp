@@ -4,6 +4,7 @@
 #include "platform/imaging/Float16.h"
 #include "platform/imaging/HeifBoxEditor.h"
 #include "platform/imaging/MetadataCodec.h"
+#include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
@@ -25,6 +26,7 @@ constexpr const char* kDepthPrefix = "imagingDepth";
 constexpr int kDepthBits = 10;
 constexpr int kDepthLevels = (1 << kDepthBits) - 1;
 constexpr const char* kXmpContentType = "application/rdf+xml";
+constexpr const char* kPreset = "fast";
 
 // Owners of libheif's objects.
 struct Context {
@@ -141,6 +143,13 @@ bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* err
     return true;
 }
 
+// The orientation of the file's Exif metadata.
+Orientation storedOrientation(const foundation::ValueDictionary& properties) {
+    const auto raw = entry(properties, property::orientation).intValue();
+    return raw && *raw > 0 ? orientationFromRaw(static_cast<std::uint32_t>(*raw)).value_or(Orientation::up)
+                           : Orientation::up;
+}
+
 std::string decimal(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.9g", value);
@@ -162,6 +171,12 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     if (!canEncode(pixels.format(), error)) return std::nullopt;
     std::shared_ptr<const PixelBuffer> bgra = item.image->sharedPixelBuffer();
     if (pixels.format() != PixelFormat::bgra8) bgra = convertedToBGRA8(pixels);
+    // libheif stores the picture as given and records the orientation in rotation and mirror
+    // properties, which viewers apply.
+    const auto orientationValue = entry(item.properties, property::orientation).intValue();
+    const auto orientation = orientationValue && *orientationValue > 0
+                                 ? orientationFromRaw(static_cast<std::uint32_t>(*orientationValue))
+                                 : std::nullopt;
 
     Context context;
     Encoder encoder;
@@ -169,25 +184,25 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
                "no HEVC encoder", error))
         return std::nullopt;
     heif_encoder_set_lossy_quality(encoder.encoder, lossyQuality(item.properties));
+    // x265's "slow" default takes twice as long for a still picture of the same size.
+    heif_encoder_set_parameter_string(encoder.encoder, "preset", kPreset);
 
     Picture picture;
-    if (failed(heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+    if (failed(heif_image_create(bgra->width(), bgra->height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
                                  &picture.image),
                "cannot encode HEIF", error) ||
-        failed(heif_image_add_plane(picture.image, heif_channel_interleaved, pixels.width(), pixels.height(), 8),
+        failed(heif_image_add_plane(picture.image, heif_channel_interleaved, bgra->width(), bgra->height(), 8),
                "cannot encode HEIF", error))
         return std::nullopt;
     int stride = 0;
     std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < pixels.height(); ++y)
-        bgra8RowToRGB(bgra->row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, pixels.width(), false);
+    for (int y = 0; y < bgra->height(); ++y)
+        bgra8RowToRGB(bgra->row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra->width(), false);
 
     EncodingOptions options;
     // Plain coded items (a crop property where needed) rather than grid wrappers.
     options.options->macOS_compatibility_workaround = 0;
-    const auto orientation = entry(item.properties, property::orientation).intValue();
-    if (orientation && *orientation >= 1 && *orientation <= 8)
-        options.options->image_orientation = static_cast<heif_orientation>(*orientation);
+    if (orientation) options.options->image_orientation = static_cast<heif_orientation>(*orientation);
     Handle handle;
     if (failed(heif_context_encode_image(context.context, picture.image, encoder.encoder, options.options,
                                          &handle.handle),
@@ -273,8 +288,8 @@ std::optional<foundation::ValueDictionary> HeifCodec::properties(const foundatio
     Handle handle;
     if (!open(data, index, context, handle, error)) return std::nullopt;
     foundation::ValueDictionary properties{
-        {property::pixelWidth, heif_image_handle_get_ispe_width(handle.handle)},
-        {property::pixelHeight, heif_image_handle_get_ispe_height(handle.handle)},
+        {property::pixelWidth, 0},
+        {property::pixelHeight, 0},
         {property::depth, std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle.handle))},
         {property::colorModel, property::colorModelRGB},
         {property::hasAlpha, heif_image_handle_has_alpha_channel(handle.handle) != 0},
@@ -283,6 +298,12 @@ std::optional<foundation::ValueDictionary> HeifCodec::properties(const foundatio
     std::string xmp;
     readMetadata(handle.handle, exif, xmp);
     MetadataCodec::decode(exif.data(), exif.size(), xmp, properties);
+    // The size as shown, turned back by the orientation: the size as stored.
+    int width = heif_image_handle_get_width(handle.handle);
+    int height = heif_image_handle_get_height(handle.handle);
+    if (swapsSides(storedOrientation(properties))) std::swap(width, height);
+    properties.set(property::pixelWidth, width);
+    properties.set(property::pixelHeight, height);
     return properties;
 }
 
@@ -291,26 +312,29 @@ std::shared_ptr<PixelBuffer> HeifCodec::decode(const foundation::Bytes& data, st
     Context context;
     Handle handle;
     if (!open(data, index, context, handle, error)) return nullptr;
-    DecodingOptions options;
-    options.options->ignore_transformations = 1;
+    // Decoded as shown (crop, rotation and mirroring applied), then turned back by the Exif
+    // orientation, which this codec writes in step with the rotation and mirroring.
     Picture picture;
     if (failed(heif_decode_image(handle.handle, &picture.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                                 options.options),
+                                 nullptr),
                "damaged HEIF data", error))
         return nullptr;
-    // Without its transformations the coded picture keeps the encoder's padding at the right
-    // and bottom; the stored picture is its top-left part of the size the file declares.
-    const int width = std::min(heif_image_get_width(picture.image, heif_channel_interleaved),
-                               heif_image_handle_get_ispe_width(handle.handle));
-    const int height = std::min(heif_image_get_height(picture.image, heif_channel_interleaved),
-                                heif_image_handle_get_ispe_height(handle.handle));
+    const int width = heif_image_get_width(picture.image, heif_channel_interleaved);
+    const int height = heif_image_get_height(picture.image, heif_channel_interleaved);
     auto pixels = PixelBuffer::make(width, height, PixelFormat::bgra8, error);
     if (!pixels) return nullptr;
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(picture.image, heif_channel_interleaved, &stride);
     for (int y = 0; y < height; ++y)
         rgbRowToBGRA8(plane + static_cast<std::ptrdiff_t>(y) * stride, pixels->row(y), width, true);
-    return pixels;
+    foundation::ValueDictionary properties;
+    foundation::Bytes exif;
+    std::string xmp;
+    readMetadata(handle.handle, exif, xmp);
+    MetadataCodec::decode(exif.data(), exif.size(), {}, properties);
+    const Orientation orientation = storedOrientation(properties);
+    if (orientation == Orientation::up) return pixels;
+    return std::const_pointer_cast<PixelBuffer>(orientedStored(std::move(pixels), orientation));
 }
 
 std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, std::size_t index,

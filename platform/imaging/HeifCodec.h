@@ -20,8 +20,7 @@ public:
     std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const override;
     std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
                                                           std::string* error) const override;
-    // BGRA8 as stored, before the rotation and mirroring that display applies (and without a crop
-    // other than the one that removes the encoder's padding).
+    // BGRA8 as stored, before the rotation and mirroring that display applies.
     std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
                                         std::string* error) const override;
     std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,

@@ -160,7 +160,7 @@ bool JpegCodec::canEncode(PixelFormat format, std::string* error) const {
 std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string* error) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
     if (!canEncode(pixels.format(), error)) return std::nullopt;
-    const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
+    const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true);
     if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || metadata.xmp.size() + kXmpPrefixSize > kMaxSegment) {
         if (error) *error = "the metadata is too large for a JPEG segment";
         return std::nullopt;

@@ -179,17 +179,12 @@ void lockXmp(void*, bool lock) {
         xmpMutex.unlock();
 }
 
-void exiv2Log(int level, const char* text) {
-    std::string message = text ? text : "";
-    while (!message.empty() && message.back() == '\n') message.pop_back();
-    foundation::logMessage(level >= Exiv2::LogMsg::error ? foundation::LogLevel::Info : foundation::LogLevel::Debug,
-                           "exiv2: " + message);
-}
-
 void initialize() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Exiv2::LogMsg::setHandler(exiv2Log);
+        // Exiv2 narrates every oddity of a damaged file; what matters reaches the caller as an
+        // error or as metadata that is not there.
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize(lockXmp, nullptr);
     });
 }
@@ -505,7 +500,11 @@ const ValueDictionary* nested(const ValueDictionary& properties, const char* nam
 }
 
 // Builds the Exif data of the properties over what `exif` holds already.
-void fillExif(const ValueDictionary& properties, int width, int height, Exiv2::ExifData& exif) {
+// Where the Exif data goes: a JPEG segment, another file's Exif block, or a TIFF's own directories.
+enum class Container { jpeg, block, tiff };
+
+void fillExif(const ValueDictionary& properties, int width, int height, Container container, Exiv2::ExifData& exif) {
+    const bool jpeg = container == Container::jpeg;
     // Unknown keys and dictionaries are reported once.
     static constexpr const char* kExifDictionaries[] = {P::tiff::dictionary, P::exif::dictionary, P::gps::dictionary};
     for (const char* name : kExifDictionaries) {
@@ -530,18 +529,47 @@ void fillExif(const ValueDictionary& properties, int width, int height, Exiv2::E
             warnDropped(P::orientation, "must be 1 to 8, not " + orientation->description());
     }
     if (nested(properties, P::exif::dictionary)) {
-        // The picture's own size, and the Exif version the fields follow unless one is given.
+        // The picture's own size (which a TIFF's directory states already), and the Exif version
+        // the fields follow unless one is given.
         static constexpr ExifEntry kWidth{"", "", "Photo", 0xa002, Kind::longInt};
         static constexpr ExifEntry kHeight{"", "", "Photo", 0xa003, Kind::longInt};
         static constexpr ExifEntry kVersion{"", "", "Photo", 0x9000, Kind::version};
-        addExifValue(exif, kWidth, width);
-        addExifValue(exif, kHeight, height);
+        if (container != Container::tiff) {
+            addExifValue(exif, kWidth, width);
+            addExifValue(exif, kHeight, height);
+        } else {
+            for (const ExifEntry& entry : {kWidth, kHeight})
+                if (auto it = exif.findKey(Exiv2::ExifKey(entry.tag, entry.group)); it != exif.end()) exif.erase(it);
+        }
         if (exif.findKey(Exiv2::ExifKey(0x9000, "Photo")) == exif.end())
             addExifValue(exif, kVersion, ValueArray{2, 3, 2});
     }
     if (nested(properties, P::gps::dictionary) && exif.findKey(Exiv2::ExifKey(0x0000, "GPSInfo")) == exif.end()) {
+        // 2.3 is the version that knows HPositioningError.
         static constexpr ExifEntry kGpsVersion{"", "", "GPSInfo", 0x0000, Kind::byteList};
-        addExifValue(exif, kGpsVersion, ValueArray{2, 2, 0, 0});
+        addExifValue(exif, kGpsVersion, ValueArray{2, 3, 0, 0});
+    }
+    // The fields Exif requires of a file that carries it, where the properties do not give them:
+    // 72 pixels per inch, Flashpix 1.0, sRGB, and for JPEG the centred, Y Cb Cr sample layout
+    // that libjpeg writes.
+    if (!exif.empty()) {
+        auto addMissing = [&](const ExifEntry& entry, const Value& value) {
+            if (exif.findKey(Exiv2::ExifKey(entry.tag, entry.group)) == exif.end()) addExifValue(exif, entry, value);
+        };
+        addMissing({"", "", "Image", 0x011a, Kind::rational}, 72.0);
+        addMissing({"", "", "Image", 0x011b, Kind::rational}, 72.0);
+        addMissing({"", "", "Image", 0x0128, Kind::shortInt}, 2);
+        if (jpeg) addMissing({"", "", "Image", 0x0213, Kind::shortInt}, 1);
+        if (nested(properties, P::exif::dictionary)) {
+            addMissing({"", "", "Photo", 0xa000, Kind::version}, ValueArray{1, 0, 0});
+            addMissing({"", "", "Photo", 0xa001, Kind::shortInt}, 1);
+            if (jpeg && exif.findKey(Exiv2::ExifKey(0x9101, "Photo")) == exif.end()) {
+                const Exiv2::byte components[4] = {1, 2, 3, 0};
+                Exiv2::DataValue v(Exiv2::undefined);
+                v.read(components, 4);
+                exif.add(Exiv2::ExifKey(0x9101, "Photo"), &v);
+            }
+        }
     }
     for (const auto& [key, value] : properties) {
         if (value.ifDictionary() || key == P::orientation) continue;
@@ -683,12 +711,12 @@ void xmpToProperties(const Exiv2::XmpData& xmp, ValueDictionary& properties) {
 
 }  // namespace
 
-MetadataCodec::Blocks MetadataCodec::encode(const ValueDictionary& properties, int width, int height) {
+MetadataCodec::Blocks MetadataCodec::encode(const ValueDictionary& properties, int width, int height, bool jpeg) {
     initialize();
     Blocks blocks;
     try {
         Exiv2::ExifData exif;
-        fillExif(properties, width, height, exif);
+        fillExif(properties, width, height, jpeg ? Container::jpeg : Container::block, exif);
         if (!exif.empty()) {
             Exiv2::Blob blob;
             Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
@@ -712,7 +740,7 @@ void MetadataCodec::decode(const std::uint8_t* exif, std::size_t exifSize, std::
             Exiv2::ExifParser::decode(data, exif, static_cast<std::uint32_t>(exifSize));
             exifToProperties(data, properties);
         } catch (const Exiv2::AnyError& e) {
-            foundation::logMessage(foundation::LogLevel::Info, std::string("imaging: unreadable Exif block: ") + e.what());
+            foundation::logMessage(foundation::LogLevel::Debug, std::string("imaging: unreadable Exif block: ") + e.what());
         }
     }
     if (!xmp.empty()) {
@@ -728,7 +756,7 @@ bool MetadataCodec::writeIntoTiff(foundation::Bytes& file, const ValueDictionary
         auto image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
         image->readMetadata();
         Exiv2::ExifData exif = image->exifData();
-        fillExif(properties, width, height, exif);
+        fillExif(properties, width, height, Container::tiff, exif);
         image->setExifData(exif);
         Exiv2::XmpData xmp;
         fillXmp(properties, xmp);
@@ -736,13 +764,10 @@ bool MetadataCodec::writeIntoTiff(foundation::Bytes& file, const ValueDictionary
         image->writeMetadata();
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0) throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, "memory");
-        const long size = io.size();
-        foundation::Bytes written(static_cast<std::size_t>(size));
-        io.seek(0, Exiv2::BasicIo::beg);
-        const long read = io.read(written.data(), size);
+        const Exiv2::byte* written = io.mmap();
+        file.assign(written, written + io.size());
+        io.munmap();
         io.close();
-        if (read != size) throw Exiv2::Error(Exiv2::kerInputDataReadFailed);
-        file = std::move(written);
         return true;
     } catch (const Exiv2::AnyError& e) {
         if (error) *error = std::string("cannot write the metadata: ") + e.what();
@@ -758,7 +783,7 @@ void MetadataCodec::readFromTiff(const foundation::Bytes& file, ValueDictionary&
         exifToProperties(image->exifData(), properties);
         xmpToProperties(image->xmpData(), properties);
     } catch (const Exiv2::AnyError& e) {
-        foundation::logMessage(foundation::LogLevel::Info, std::string("imaging: unreadable TIFF metadata: ") + e.what());
+        foundation::logMessage(foundation::LogLevel::Debug, std::string("imaging: unreadable TIFF metadata: ") + e.what());
     }
 }
 
@@ -774,7 +799,7 @@ namespace {
 void registerNamespace(const std::string& uri, const std::string& prefix) {
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
-    if (Exiv2::XmpProperties::ns(prefix).empty()) Exiv2::XmpProperties::registerNs(uri, prefix);
+    if (Exiv2::XmpProperties::prefix(uri).empty()) Exiv2::XmpProperties::registerNs(uri, prefix);
 }
 
 }  // namespace

@@ -158,6 +158,13 @@ std::shared_ptr<const PixelBuffer> orientedUpright(std::shared_ptr<const PixelBu
     return out;
 }
 
+std::shared_ptr<const PixelBuffer> orientedStored(std::shared_ptr<const PixelBuffer> buffer, Orientation orientation) {
+    // Every orientation undoes itself but the quarter turns, which undo each other.
+    if (orientation == Orientation::right) return orientedUpright(std::move(buffer), Orientation::left);
+    if (orientation == Orientation::left) return orientedUpright(std::move(buffer), Orientation::right);
+    return orientedUpright(std::move(buffer), orientation);
+}
+
 void bgra8RowToRGB(const std::uint8_t* bgra, std::uint8_t* out, int width, bool alpha) {
     for (int x = 0; x < width; ++x, bgra += 4) {
         const std::uint32_t a = bgra[3];

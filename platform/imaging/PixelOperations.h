@@ -26,6 +26,9 @@ std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer
 std::shared_ptr<const PixelBuffer> orientedUpright(std::shared_ptr<const PixelBuffer> buffer,
                                                    Orientation orientation);
 
+// The reverse: an upright picture turned back to how a picture of that orientation is stored.
+std::shared_ptr<const PixelBuffer> orientedStored(std::shared_ptr<const PixelBuffer> buffer, Orientation orientation);
+
 // Row helpers for the codecs. Straight (unpremultiplied) 8-bit RGB(A) from premultiplied BGRA8;
 // `alpha` chooses four components or three.
 void bgra8RowToRGB(const std::uint8_t* bgra, std::uint8_t* out, int width, bool alpha);

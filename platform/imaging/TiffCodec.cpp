@@ -85,7 +85,7 @@ std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TiffStream::rowsPerStrip(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1)));
         if (alpha) {
             const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);

@@ -28,9 +28,14 @@ tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
 tmsize_t writeProc(thandle_t handle, void* buffer, tmsize_t size) {
     Memory& memory = memoryOf(handle);
     if (!memory.writable || size < 0) return -1;
+    auto& bytes = *memory.bytes;
+    const auto* data = static_cast<const std::uint8_t*>(buffer);
     const std::uint64_t end = memory.position + static_cast<std::uint64_t>(size);
-    if (end > memory.bytes->size()) memory.bytes->resize(static_cast<std::size_t>(end));
-    std::memcpy(memory.bytes->data() + memory.position, buffer, static_cast<std::size_t>(size));
+    // Over what is there, then appended (libtiff mostly appends; a gap is filled with zeros).
+    if (memory.position > bytes.size()) bytes.resize(static_cast<std::size_t>(memory.position));
+    const auto overlap = static_cast<std::size_t>(std::min<std::uint64_t>(end, bytes.size()) - memory.position);
+    std::memcpy(bytes.data() + memory.position, data, overlap);
+    bytes.insert(bytes.end(), data + overlap, data + size);
     memory.position = end;
     return size;
 }
@@ -52,13 +57,12 @@ int mapProc(thandle_t, void**, toff_t*) { return 0; }
 
 void unmapProc(thandle_t, void*, toff_t) {}
 
-int onError(TIFF*, void* user, const char* module, const char* format, va_list arguments) {
+int onError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
     auto& memory = *static_cast<Memory*>(user);
     char text[512];
     std::vsnprintf(text, sizeof text, format, arguments);
     memory.error = text;
     memory.failed = true;
-    (void)module;
     return 1;
 }
 
@@ -106,6 +110,10 @@ bool TiffStream::finish() {
         tiff_ = nullptr;
     }
     return !memory_.failed;
+}
+
+std::uint32_t TiffStream::rowsPerStrip(std::size_t bytesPerRow) {
+    return static_cast<std::uint32_t>(std::max<std::size_t>(1, (std::size_t{256} << 10) / std::max<std::size_t>(1, bytesPerRow)));
 }
 
 std::string TiffStream::lastError() const {

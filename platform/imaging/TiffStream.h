@@ -27,6 +27,10 @@ public:
     TIFF* tiff() const { return tiff_; }
     // Closes the handle, writing what remains; false when libtiff failed at any point.
     bool finish();
+    // Rows per strip for strips of about 256 KiB: few enough that rewriting the file's
+    // directories (for metadata) stays cheap, small enough for readers that load a strip whole.
+    static std::uint32_t rowsPerStrip(std::size_t bytesPerRow);
+
     // libtiff's last error message, or a generic one.
     std::string lastError() const;
 

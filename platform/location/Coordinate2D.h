@@ -11,8 +11,8 @@ struct Coordinate2D {
 
     // Latitude within [-90, 90] and longitude within [-180, 180], both finite.
     bool isValid() const {
-        return std::isfinite(latitude) && std::isfinite(longitude) && latitude >= -90 &&
-               latitude <= 90 && longitude >= -180 && longitude <= 180;
+        return std::isfinite(latitude) && std::isfinite(longitude) && latitude >= -90 && latitude <= 90 &&
+               longitude >= -180 && longitude <= 180;
     }
 
     bool operator==(const Coordinate2D&) const = default;

@@ -11,8 +11,8 @@ namespace location {
 class Location {
 public:
     // Metres above sea level, the accuracies, course in degrees from true north, speed in m/s.
-    Location(Coordinate2D coordinate, double altitude, double horizontalAccuracy,
-             double verticalAccuracy, double course, double speed, foundation::Date timestamp);
+    Location(Coordinate2D coordinate, double altitude, double horizontalAccuracy, double verticalAccuracy,
+             double course, double speed, foundation::Date timestamp);
     // A fix at the coordinate, taken now: altitude 0, horizontal accuracy 0, and the vertical
     // accuracy, course and speed invalid (-1).
     Location(double latitude, double longitude);

@@ -185,7 +185,9 @@ void LocationManager::deliverLocation(const Location& fix, std::uint64_t run) {
     std::shared_ptr<LocationManagerDelegate> delegate;
     {
         std::lock_guard lock(mutex_);
-        if (!updatingLocation_ || run != locationRun_ || !authorization_status::isAuthorized(source().authorizationStatus())) return;
+        if (!updatingLocation_ || run != locationRun_ ||
+            !authorization_status::isAuthorized(source().authorizationStatus()))
+            return;
         if (lastFix_ && distanceFilter_ >= 0 && lastFix_->distanceFrom(fix) < distanceFilter_) return;
         lastFix_ = fix;
         latestFix_ = fix;
@@ -201,7 +203,9 @@ void LocationManager::deliverHeading(Heading heading, std::uint64_t run) {
         if (!updatingHeading_ || run != headingRun_ || !source().headingAvailable()) return;
         // The true heading needs the device's position.
         if (!authorization_status::isAuthorized(source().authorizationStatus())) heading.trueHeading = -1;
-        if (lastHeading_ && headingFilter_ >= 0 && headingChange(*lastHeading_, heading) < headingFilter_) return;
+        if (lastHeading_ && headingFilter_ >= 0 && headingChange(*lastHeading_, heading) < headingFilter_) {
+            return;
+        }
         lastHeading_ = heading;
         latestHeading_ = heading;
         delegate = delegate_.lock();
@@ -225,7 +229,9 @@ void LocationManager::deliverAuthorization(AuthorizationStatus status, bool isCh
     if (status == AuthorizationStatus::denied || status == AuthorizationStatus::restricted) {
         deliverFailure(Error(ErrorCode::denied));
     } else if (authorization_status::isAuthorized(status) && !delivered) {
-        if (const auto fix = source().location()) deliverLocation(fix->withTimestamp(foundation::Date::now()), run);
+        if (const auto fix = source().location()) {
+            deliverLocation(fix->withTimestamp(foundation::Date::now()), run);
+        }
     }
 }
 

@@ -17,8 +17,8 @@ public:
     virtual ~LocationManagerDelegate() = default;
 
     // Once after the delegate is first set (with the status at that moment), then at each change.
-    virtual void locationManagerDidChangeAuthorization(LocationManager& manager,
-                                                       AuthorizationStatus status) {}
+    virtual void locationManagerDidChangeAuthorization(LocationManager& manager, AuthorizationStatus status) {
+    }
     // New fixes, oldest first; the last one is the most recent.
     virtual void locationManagerDidUpdateLocations(LocationManager& manager,
                                                    const std::vector<Location>& locations) {}

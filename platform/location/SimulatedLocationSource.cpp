@@ -66,8 +66,11 @@ void SimulatedLocationSource::answerRequest() {
     {
         std::lock_guard lock(mutex_);
         // Answered already (several requests may be pending), or the user has not decided.
-        if (status_ != AuthorizationStatus::notDetermined || answer_ == AuthorizationStatus::notDetermined) return;
-        answer = answer_ == AuthorizationStatus::authorizedAlways ? AuthorizationStatus::authorizedWhenInUse : answer_;
+        if (status_ != AuthorizationStatus::notDetermined || answer_ == AuthorizationStatus::notDetermined) {
+            return;
+        }
+        answer = answer_ == AuthorizationStatus::authorizedAlways ? AuthorizationStatus::authorizedWhenInUse
+                                                                  : answer_;
     }
     setAuthorizationStatus(answer);
 }
@@ -104,10 +107,9 @@ void SimulatedLocationSource::setTrack(std::vector<TrackPoint> track) {
     }
     const double start = dispatch::Clock::now();
     for (const auto& point : track) {
-        dispatch::Clock::scheduleOnQueue(start + point.offset, dispatch::Queue::main(),
-                                         [generation, location = point.location] {
-                                             shared().applyTrackPoint(generation, location);
-                                         });
+        dispatch::Clock::scheduleOnQueue(
+            start + point.offset, dispatch::Queue::main(),
+            [generation, location = point.location] { shared().applyTrackPoint(generation, location); });
     }
 }
 

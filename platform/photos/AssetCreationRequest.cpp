@@ -16,10 +16,13 @@ std::shared_ptr<AssetCreationRequest> AssetCreationRequest::creationRequestForAs
 }
 
 AssetCreationRequest::AssetCreationRequest(Key)
-    : localIdentifier_(foundation::UUID::random().string() + "/L0/001"), creationDate_(foundation::Date::now()) {}
+    : localIdentifier_(foundation::UUID::random().string() + "/L0/001"),
+      creationDate_(foundation::Date::now()) {}
 
 void AssetCreationRequest::requireOpen() const {
-    if (sealed_) throw std::logic_error("an asset creation request can only be changed inside its change block");
+    if (sealed_) {
+        throw std::logic_error("an asset creation request can only be changed inside its change block");
+    }
 }
 
 void AssetCreationRequest::addResource(ResourceType type, foundation::Bytes data,

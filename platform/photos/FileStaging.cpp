@@ -22,11 +22,14 @@ std::string describe(const std::string& what, const std::filesystem::path& path,
 // Opens a regular file for reading; throws missingResource.
 int openSource(const std::filesystem::path& source, struct stat& info) {
     const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Error(ErrorCode::missingResource, describe("cannot read the resource file", source, errno));
+    if (fd < 0) {
+        throw Error(ErrorCode::missingResource, describe("cannot read the resource file", source, errno));
+    }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int code = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
         ::close(fd);
-        throw Error(ErrorCode::missingResource, describe("the resource is not a regular file:", source, code));
+        throw Error(ErrorCode::missingResource,
+                    describe("the resource is not a regular file:", source, code));
     }
     return fd;
 }
@@ -44,7 +47,8 @@ void copyFile(const std::filesystem::path& source, const std::filesystem::path& 
         ::close(in);
         throw Error(ErrorCode::writeFailed, describe("cannot create", destination, code));
     }
-    const auto fail = [&](ErrorCode kind, const std::string& what, const std::filesystem::path& path, int code) {
+    const auto fail = [&](ErrorCode kind, const std::string& what, const std::filesystem::path& path,
+                          int code) {
         ::close(in);
         ::close(out);
         ::unlink(destination.c_str());

@@ -32,7 +32,8 @@ public:
     // `link`, it becomes a second name of the same file where the file system allows (following
     // a symbolic link), so moving a file costs no copy; otherwise, and as a fallback, a copy.
     // The source is never changed.
-    static void placeFile(const std::filesystem::path& source, const std::filesystem::path& destination, bool link);
+    static void placeFile(const std::filesystem::path& source, const std::filesystem::path& destination,
+                          bool link);
     // Flushes a directory's entries (renames into it) to disk, where the file system can.
     static void syncDirectory(const std::filesystem::path& directory);
 };

@@ -48,7 +48,9 @@ bool isGranted(AuthorizationStatus status) {
     return status == AuthorizationStatus::authorized || status == AuthorizationStatus::limited;
 }
 
-void warn(const std::string& text) { foundation::logMessage(foundation::LogLevel::Warning, "photos: " + text); }
+void warn(const std::string& text) {
+    foundation::logMessage(foundation::LogLevel::Warning, "photos: " + text);
+}
 
 std::optional<std::int64_t> parseInteger(const std::string& text) {
     std::int64_t value = 0;
@@ -107,7 +109,8 @@ void Library::resetShared() {
 }
 
 Library::Library(Key, fs::path folder)
-    : folder_(std::move(folder)), queue_(dispatch::Queue::serial("photos.library", dispatch::QualityOfService::utility)) {
+    : folder_(std::move(folder)),
+      queue_(dispatch::Queue::serial("photos.library", dispatch::QualityOfService::utility)) {
     open();
 }
 
@@ -140,7 +143,9 @@ void Library::open() {
 // into place and the commit that would have recorded them.
 void Library::clearLeftovers() {
     std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder_ / "staging", ignored)) fs::remove_all(entry.path(), ignored);
+    for (const auto& entry : fs::directory_iterator(folder_ / "staging", ignored)) {
+        fs::remove_all(entry.path(), ignored);
+    }
     const std::set<std::string> known = store_->folders();
     for (const auto& shard : fs::directory_iterator(folder_ / "originals", ignored)) {
         if (!shard.is_directory(ignored)) continue;
@@ -206,12 +211,14 @@ void Library::requestAuthorization(AccessLevel accessLevel, AuthorizationHandler
 }
 
 void Library::performChanges(ChangeBlock changes, CompletionHandler completion) {
-    queue_->async([self = shared_from_this(), changes = std::move(changes), completion = std::move(completion)] {
-        std::optional<Error> error = self->runChanges(changes);
-        if (completion) {
-            callbackQueue()->async([completion, error = std::move(error)] { completion(!error.has_value(), error); });
-        }
-    });
+    queue_->async(
+        [self = shared_from_this(), changes = std::move(changes), completion = std::move(completion)] {
+            std::optional<Error> error = self->runChanges(changes);
+            if (completion) {
+                callbackQueue()->async(
+                    [completion, error = std::move(error)] { completion(!error.has_value(), error); });
+            }
+        });
 }
 
 std::optional<Error> Library::performChangesAndWait(ChangeBlock changes) {
@@ -271,12 +278,18 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     std::vector<StagedAsset> assets;
     try {
         std::string error;
-        if (!foundation::FileSystem::createDirectories(staging, &error)) throw Error(ErrorCode::writeFailed, error);
+        if (!foundation::FileSystem::createDirectories(staging, &error)) {
+            throw Error(ErrorCode::writeFailed, error);
+        }
         for (const auto& request : changes.creations()) {
             const auto& resources = request->resources();
-            if (resources.empty()) throw Error(ErrorCode::invalidRequest, "an asset needs at least one resource");
-            if (std::none_of(resources.begin(), resources.end(), [](const auto& r) { return isPrimary(r.type); })) {
-                throw Error(ErrorCode::invalidRequest, "an asset needs a photo, photo proxy or video resource");
+            if (resources.empty()) {
+                throw Error(ErrorCode::invalidRequest, "an asset needs at least one resource");
+            }
+            if (std::none_of(resources.begin(), resources.end(),
+                             [](const auto& r) { return isPrimary(r.type); })) {
+                throw Error(ErrorCode::invalidRequest,
+                            "an asset needs a photo, photo proxy or video resource");
             }
             StagedAsset asset;
             auto& row = asset.row;
@@ -288,7 +301,8 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             if (!foundation::FileSystem::createDirectories(asset.staged, &error)) {
                 throw Error(ErrorCode::writeFailed, error);
             }
-            const bool image = std::any_of(resources.begin(), resources.end(), [](const auto& r) { return isStill(r.type); });
+            const bool image = std::any_of(resources.begin(), resources.end(),
+                                           [](const auto& r) { return isStill(r.type); });
             bool sized = false;
             for (std::size_t i = 0; i < resources.size(); ++i) {
                 const auto& resource = resources[i];
@@ -297,16 +311,19 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 ResourceInspector::Result found;
                 if (resource.data) {
                     if (resource.data->empty()) {
-                        throw Error(ErrorCode::invalidRequest, "resource " + std::to_string(i + 1) + " has no data");
+                        throw Error(ErrorCode::invalidRequest,
+                                    "resource " + std::to_string(i + 1) + " has no data");
                     }
-                    found = ResourceInspector::inspect(*resource.data, resource.options.originalFilename.value_or(""));
+                    found = ResourceInspector::inspect(*resource.data,
+                                                       resource.options.originalFilename.value_or(""));
                 } else {
                     const FileStaging::MappedFile file(*resource.file);
                     found = ResourceInspector::inspect(file.bytes(), resource.file->filename().string());
                 }
                 entry.typeIdentifier = resource.options.uniformTypeIdentifier.value_or(found.typeIdentifier);
                 if (entry.typeIdentifier.empty()) entry.typeIdentifier = found.typeIdentifier;
-                entry.fileName = std::to_string(i) + "." + ResourceInspector::extensionFor(entry.typeIdentifier);
+                entry.fileName =
+                    std::to_string(i) + "." + ResourceInspector::extensionFor(entry.typeIdentifier);
                 if (resource.options.originalFilename && !resource.options.originalFilename->empty()) {
                     entry.originalFilename = *resource.options.originalFilename;
                 } else if (resource.file) {
@@ -331,9 +348,10 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             }
             row.mediaType = static_cast<int>(image ? MediaType::image : MediaType::video);
             const bool live = image && std::any_of(resources.begin(), resources.end(), [](const auto& r) {
-                return r.type == ResourceType::pairedVideo;
-            });
-            row.mediaSubtypes = static_cast<std::uint32_t>(live ? MediaSubtype::photoLive : MediaSubtype::none);
+                                  return r.type == ResourceType::pairedVideo;
+                              });
+            row.mediaSubtypes =
+                static_cast<std::uint32_t>(live ? MediaSubtype::photoLive : MediaSubtype::none);
             row.creationDate = request->creationDate().timeIntervalSince1970();
             row.location = request->location();
             row.favorite = request->isFavorite();
@@ -347,7 +365,9 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
 
     std::vector<std::string> removals;
     for (const auto& identifier : changes.removals()) {
-        if (std::find(removals.begin(), removals.end(), identifier) == removals.end()) removals.push_back(identifier);
+        if (std::find(removals.begin(), removals.end(), identifier) == removals.end()) {
+            removals.push_back(identifier);
+        }
     }
 
     // 2. The index in one transaction; the staged folders moved into place before it commits.
@@ -369,14 +389,19 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         store_->setSetting(kNextNumberSetting, std::to_string(number));
         for (const auto& identifier : removals) {
             const auto folder = store_->remove(identifier);
-            if (!folder) throw Error(ErrorCode::invalidRequest, "the asset " + identifier + " is not in the photo library");
+            if (!folder) {
+                throw Error(ErrorCode::invalidRequest,
+                            "the asset " + identifier + " is not in the photo library");
+            }
             removedFolders.push_back(*folder);
         }
         std::set<fs::path> parents;
         for (const auto& asset : assets) {
             std::string error;
             const fs::path parent = asset.destination.parent_path();
-            if (!foundation::FileSystem::createDirectories(parent, &error)) throw Error(ErrorCode::writeFailed, error);
+            if (!foundation::FileSystem::createDirectories(parent, &error)) {
+                throw Error(ErrorCode::writeFailed, error);
+            }
             if (!foundation::FileSystem::move(asset.staged, asset.destination, &error)) {
                 throw Error(ErrorCode::writeFailed, error);
             }
@@ -401,10 +426,14 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
 
 void Library::notify(const ChangeSet& changes) {
     LibraryChange change;
-    for (const auto& request : changes.creations()) change.insertedLocalIdentifiers.push_back(request->placeholderLocalIdentifier());
+    for (const auto& request : changes.creations()) {
+        change.insertedLocalIdentifiers.push_back(request->placeholderLocalIdentifier());
+    }
     for (const auto& identifier : changes.removals()) {
         auto& removed = change.removedLocalIdentifiers;
-        if (std::find(removed.begin(), removed.end(), identifier) == removed.end()) removed.push_back(identifier);
+        if (std::find(removed.begin(), removed.end(), identifier) == removed.end()) {
+            removed.push_back(identifier);
+        }
     }
     std::vector<std::weak_ptr<LibraryChangeObserver>> observers;
     {
@@ -454,7 +483,9 @@ std::optional<Asset> Library::fetchAsset(const std::string& localIdentifier) con
 }
 
 foundation::Bytes Library::resourceData(const AssetResource& resource) const {
-    if (!canRead()) throw Error(ErrorCode::accessDenied, "the application has no access to the photo library");
+    if (!canRead()) {
+        throw Error(ErrorCode::accessDenied, "the application has no access to the photo library");
+    }
     {
         std::lock_guard lock(mutex_);
         bool present = false;

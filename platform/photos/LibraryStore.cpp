@@ -49,7 +49,8 @@ CREATE TABLE IF NOT EXISTS resources(
 
 constexpr const char* kAssetColumns =
     "sequence, identifier, media_type, media_subtypes, creation_date, favorite, pixel_width, pixel_height, "
-    "latitude, longitude, altitude, horizontal_accuracy, vertical_accuracy, course, speed, location_timestamp, "
+    "latitude, longitude, altitude, horizontal_accuracy, vertical_accuracy, course, speed, "
+    "location_timestamp, "
     "folder";
 
 }  // namespace
@@ -58,7 +59,8 @@ class LibraryStore::Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
-            throw StoreError(std::string("cannot prepare a query of the photo library: ") + sqlite3_errmsg(db));
+            throw StoreError(std::string("cannot prepare a query of the photo library: ") +
+                             sqlite3_errmsg(db));
         }
     }
     ~Statement() { sqlite3_finalize(statement_); }
@@ -66,7 +68,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     Statement& bind(int index, const std::string& text) {
-        check(sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
         return *this;
     }
     Statement& bind(int index, double value) {
@@ -104,7 +107,8 @@ public:
     std::string text(int column) const {
         const auto* data = sqlite3_column_text(statement_, column);
         if (data == nullptr) return {};
-        return std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+        return std::string(reinterpret_cast<const char*>(data),
+                           static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
     }
 
 private:
@@ -134,8 +138,8 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
         Statement version(db_, "PRAGMA user_version");
         const std::int64_t found = version.step() ? version.integer(0) : 0;
         if (found > kSchemaVersion) {
-            throw StoreError("the photo library " + databaseFile.string() + " was written by a newer version (" +
-                             std::to_string(found) + ")");
+            throw StoreError("the photo library " + databaseFile.string() +
+                             " was written by a newer version (" + std::to_string(found) + ")");
         }
         execute(kSchema);
         execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
@@ -165,8 +169,9 @@ std::optional<std::string> LibraryStore::setting(const std::string& key) {
 }
 
 void LibraryStore::setSetting(const std::string& key, const std::string& value) {
-    Statement update(db_, "INSERT INTO settings(key, value) VALUES(?, ?) "
-                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement update(db_,
+                     "INSERT INTO settings(key, value) VALUES(?, ?) "
+                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     update.bind(1, key).bind(2, value).run();
 }
 
@@ -179,10 +184,11 @@ void LibraryStore::rollback() noexcept {
 }
 
 void LibraryStore::insert(const NewAsset& asset) {
-    Statement row(db_, "INSERT INTO assets(identifier, media_type, media_subtypes, creation_date, favorite, "
-                       "pixel_width, pixel_height, latitude, longitude, altitude, horizontal_accuracy, "
-                       "vertical_accuracy, course, speed, location_timestamp, folder) "
-                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement row(db_,
+                  "INSERT INTO assets(identifier, media_type, media_subtypes, creation_date, favorite, "
+                  "pixel_width, pixel_height, latitude, longitude, altitude, horizontal_accuracy, "
+                  "vertical_accuracy, course, speed, location_timestamp, folder) "
+                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     row.bind(1, asset.localIdentifier)
         .bind(2, static_cast<std::int64_t>(asset.mediaType))
         .bind(3, static_cast<std::int64_t>(asset.mediaSubtypes))
@@ -205,8 +211,9 @@ void LibraryStore::insert(const NewAsset& asset) {
     row.bind(16, asset.folder).run();
     const std::int64_t sequence = sqlite3_last_insert_rowid(db_);
 
-    Statement resource(db_, "INSERT INTO resources(asset, position, type, original_filename, type_identifier, "
-                            "file_name) VALUES(?, ?, ?, ?, ?, ?)");
+    Statement resource(db_,
+                       "INSERT INTO resources(asset, position, type, original_filename, type_identifier, "
+                       "file_name) VALUES(?, ?, ?, ?, ?, ?)");
     std::int64_t position = 0;
     for (const auto& r : asset.resources) {
         resource.reset();
@@ -257,13 +264,15 @@ std::vector<Asset> LibraryStore::fetch(const FetchOptions& options) {
     std::string sql = std::string("SELECT ") + kAssetColumns + " FROM assets WHERE 1";
     if (options.createdOnOrAfter) sql += " AND creation_date >= ?1";
     if (options.createdBefore) sql += " AND creation_date < ?2";
-    sql += ascending ? " ORDER BY creation_date ASC, sequence ASC" : " ORDER BY creation_date DESC, sequence DESC";
+    sql += ascending ? " ORDER BY creation_date ASC, sequence ASC"
+                     : " ORDER BY creation_date DESC, sequence DESC";
     if (options.fetchLimit > 0) sql += " LIMIT ?3";
     Statement query(db_, sql);
     if (options.createdOnOrAfter) query.bind(1, options.createdOnOrAfter->timeIntervalSince1970());
     if (options.createdBefore) query.bind(2, options.createdBefore->timeIntervalSince1970());
     if (options.fetchLimit > 0) {
-        const auto limit = std::min<std::size_t>(options.fetchLimit, static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()));
+        const auto limit = std::min<std::size_t>(
+            options.fetchLimit, static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()));
         query.bind(3, static_cast<std::int64_t>(limit));
     }
     return readAssets(query);
@@ -283,33 +292,39 @@ std::vector<Asset> LibraryStore::readAssets(Statement& query) {
     while (query.step()) {
         Asset asset;
         asset.localIdentifier_ = query.text(1);
-        asset.mediaType_ = media_type::fromRaw(static_cast<int>(query.integer(2))).value_or(MediaType::unknown);
+        asset.mediaType_ =
+            media_type::fromRaw(static_cast<int>(query.integer(2))).value_or(MediaType::unknown);
         asset.mediaSubtypes_ = static_cast<MediaSubtype>(static_cast<std::uint32_t>(query.integer(3)));
         asset.creationDate_ = foundation::Date(query.real(4));
         asset.favorite_ = query.integer(5) != 0;
         asset.pixelWidth_ = static_cast<int>(query.integer(6));
         asset.pixelHeight_ = static_cast<int>(query.integer(7));
         if (!query.isNull(8)) {
-            asset.location_ = location::Location({query.real(8), query.real(9)}, query.real(10), query.real(11),
-                                                 query.real(12), query.real(13), query.real(14),
-                                                 foundation::Date(query.real(15)));
+            asset.location_ = location::Location({query.real(8), query.real(9)}, query.real(10),
+                                                 query.real(11), query.real(12), query.real(13),
+                                                 query.real(14), foundation::Date(query.real(15)));
         }
         keys.emplace_back(query.integer(0), query.text(16));
         assets.push_back(std::move(asset));
     }
     if (assets.empty()) return assets;
-    Statement resources(db_, "SELECT type, original_filename, type_identifier, file_name FROM resources "
-                             "WHERE asset = ? ORDER BY position");
-    for (std::size_t i = 0; i < assets.size(); ++i) readResources(resources, assets[i], keys[i].first, keys[i].second);
+    Statement resources(db_,
+                        "SELECT type, original_filename, type_identifier, file_name FROM resources "
+                        "WHERE asset = ? ORDER BY position");
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        readResources(resources, assets[i], keys[i].first, keys[i].second);
+    }
     return assets;
 }
 
-void LibraryStore::readResources(Statement& query, Asset& asset, std::int64_t sequence, const std::string& folder) {
+void LibraryStore::readResources(Statement& query, Asset& asset, std::int64_t sequence,
+                                 const std::string& folder) {
     query.reset();
     query.bind(1, sequence);
     while (query.step()) {
         AssetResource resource;
-        resource.type_ = resource_type::fromRaw(static_cast<int>(query.integer(0))).value_or(ResourceType::photo);
+        resource.type_ =
+            resource_type::fromRaw(static_cast<int>(query.integer(0))).value_or(ResourceType::photo);
         resource.originalFilename_ = query.text(1);
         resource.uniformTypeIdentifier_ = query.text(2);
         resource.assetLocalIdentifier_ = asset.localIdentifier_;

@@ -21,9 +21,7 @@ struct Size {
 // EXIF orientations 5 to 8 turn the picture by a quarter.
 bool turnsQuarter(int orientation) { return orientation >= 5 && orientation <= 8; }
 
-std::uint32_t be16(Bytes b, std::size_t at) {
-    return (static_cast<std::uint32_t>(b[at]) << 8) | b[at + 1];
-}
+std::uint32_t be16(Bytes b, std::size_t at) { return (static_cast<std::uint32_t>(b[at]) << 8) | b[at + 1]; }
 
 std::uint32_t be32(Bytes b, std::size_t at) { return (be16(b, at) << 16) | be16(b, at + 2); }
 
@@ -169,12 +167,13 @@ Size jpegSize(Bytes b) {
         if (length < 2) break;
         const std::size_t body = at + 4;
         const std::size_t segment = std::min(length - 2, b.size() - body);
-        if (marker == 0xE1 && segment > 6 && hasType(b, body, "Exif") && b[body + 4] == 0 && b[body + 5] == 0) {
+        if (marker == 0xE1 && segment > 6 && hasType(b, body, "Exif") && b[body + 4] == 0 &&
+            b[body + 5] == 0) {
             const Tiff exif(b.subspan(body + 6, segment - 6));
             if (exif.valid()) orientation = static_cast<int>(exif.find(exif.firstIFD(), 274).value_or(1));
         }
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                                  marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (body + 5 > b.size()) break;
             size = Size{be16(b, body + 3), be16(b, body + 1)};
@@ -295,9 +294,9 @@ std::string typeFromExtension(std::string_view fileName) {
     if (dot == std::string_view::npos) return "public.data";
     const std::string extension = lower(fileName.substr(dot + 1));
     static const std::pair<const char*, const char*> known[] = {
-        {"jpg", "public.jpeg"}, {"jpeg", "public.jpeg"}, {"heic", "public.heic"},
-        {"heif", "public.heif"}, {"png", "public.png"},  {"tif", "public.tiff"},
-        {"tiff", "public.tiff"}, {"dng", "com.adobe.raw-image"}, {"mov", "com.apple.quicktime-movie"},
+        {"jpg", "public.jpeg"},   {"jpeg", "public.jpeg"},        {"heic", "public.heic"},
+        {"heif", "public.heif"},  {"png", "public.png"},          {"tif", "public.tiff"},
+        {"tiff", "public.tiff"},  {"dng", "com.adobe.raw-image"}, {"mov", "com.apple.quicktime-movie"},
         {"mp4", "public.mpeg-4"},
     };
     for (const auto& [ext, type] : known) {
@@ -310,7 +309,8 @@ std::uint32_t clampToInt(std::uint32_t value) { return std::min<std::uint32_t>(v
 
 }  // namespace
 
-ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_t> bytes, std::string_view fileName) {
+ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_t> bytes,
+                                                     std::string_view fileName) {
     Result result;
     Size size;
     if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
@@ -346,9 +346,14 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
 
 std::string ResourceInspector::extensionFor(std::string_view typeIdentifier) {
     static const std::pair<const char*, const char*> known[] = {
-        {"public.jpeg", "jpg"}, {"public.heic", "heic"}, {"public.heif", "heif"},
-        {"public.png", "png"},  {"public.tiff", "tiff"}, {"com.adobe.raw-image", "dng"},
-        {"com.apple.quicktime-movie", "mov"}, {"public.mpeg-4", "mp4"},
+        {"public.jpeg", "jpg"},
+        {"public.heic", "heic"},
+        {"public.heif", "heif"},
+        {"public.png", "png"},
+        {"public.tiff", "tiff"},
+        {"com.adobe.raw-image", "dng"},
+        {"com.apple.quicktime-movie", "mov"},
+        {"public.mpeg-4", "mp4"},
     };
     for (const auto& [type, extension] : known) {
         if (typeIdentifier == type) return extension;

@@ -136,8 +136,9 @@ TEST(CameraScreenLayoutTest, PlainPhone) {
 }
 
 TEST(CameraScreenLayoutTest, Tablet) {
+    // The tree as built, before the appearance re-lays the panel for the interface's turn.
     CameraScreenHarness harness(loadProfile("tablet"));
-    harness.show();
+    harness.buildWithoutAppearing();
     const auto& c = *harness.controller();
 
     // Tablets are never notched phones, whatever their insets.
@@ -171,6 +172,8 @@ TEST(CameraScreenLayoutTest, Tablet) {
     ASSERT_NE(c.controlCenterMidYConstraint, nullptr);
     EXPECT_DOUBLE_EQ(c.controlCenterMidYConstraint->constant(), 600);
     EXPECT_DOUBLE_EQ(c.controlCenterWidthConstraint->constant(), 720);
+
+    harness.show();
     harness.writeSnapshot("tablet");
 }
 

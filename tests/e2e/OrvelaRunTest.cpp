@@ -1,107 +1,28 @@
 // Runs the orvela executable as a person or a script would: the icon sheets, a scripted run on
-// each device profile, a bad line in a script, and a window under a virtual X server.
+// each device profile, a bad line in a script, and a window under a virtual X server that a
+// scripted tap on the shutter reaches.
 #include "host/IconSheet.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempHome {
-    fs::path path;
-    TempHome() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = fs::temp_directory_path() / ("orvela-e2e-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempHome() { fs::remove_all(path); }
+using e2e::hasXvfb;
+using e2e::keepForLooking;
+using e2e::TempHome;
+using e2e::VirtualDisplay;
 
-    fs::path write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name) << text;
-        return path / name;
-    }
-};
-
-struct Result {
-    int status = -1;
-    std::string errors;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+e2e::ProcessResult run(const std::string& args, const fs::path& folder, const std::string& environment = "") {
+    return e2e::runProgram(ORVELA_EXECUTABLE, args, folder, environment);
 }
-
-// Runs orvela with the arguments, standard input from /dev/null; `environment` goes before the
-// command (e.g. "DISPLAY=:5").
-Result run(const std::string& args, const fs::path& folder, const std::string& environment = "") {
-    const auto errors = folder / "stderr.txt";
-    const std::string command = environment + " " + std::string(ORVELA_EXECUTABLE) + " " + args +
-                                " </dev/null >/dev/null 2>" + errors.string();
-    const int raw = std::system(command.c_str());
-    Result result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.errors = readFile(errors);
-    return result;
-}
-
-void keepForLooking(const fs::path& file, const std::string& name) {
-    const fs::path folder = fs::path(ORVELA_TEST_OUTPUT_DIR) / "e2e";
-    fs::create_directories(folder);
-    fs::copy_file(file, folder / name, fs::copy_options::overwrite_existing);
-}
-
-// A virtual X server on a free display, for as long as the object lives.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        // Xvfb writes its display number once it accepts clients.
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-        ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-bool hasXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 }  // namespace
 
@@ -167,25 +88,23 @@ TEST(OrvelaRun, ABadLineIsReportedAndTheScriptGoesOn) {
     EXPECT_TRUE(fs::exists(shot));
 }
 
-TEST(OrvelaRun, WindowUnderAVirtualDisplayTakesScriptedTouches) {
+TEST(OrvelaRun, WindowUnderAVirtualDisplayTakesAScriptedTapOnTheShutter) {
     if (!hasXvfb()) GTEST_SKIP() << "Xvfb is not installed";
     VirtualDisplay x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     TempHome home;
     const auto shot = home.path / "window.png";
-    const auto profile = device::DeviceProfile::load("phone-notched");
-    const double middleX = profile.screenSize.width / 2;
-    const double middleY = profile.screenSize.height / 2;
-    const auto script = home.write("script.txt", "wait 0.3\ntap " + std::to_string(middleX) + " " +
-                                                     std::to_string(middleY) + "\nwait 0.2\nsnapshot " +
-                                                     shot.string() + "\nquit\n");
-    const auto result = run("--window --trace-touches --home " + home.path.string() + " --script " + script.string(),
+    // The shutter's centre on the notched phone in portrait: the middle of the screen's width, 84
+    // points above its bottom edge (an 88-point disc; a few points off still land on it).
+    const std::string shutter = "195 760";
+    const auto script =
+        home.write("script.txt", "wait 0.3\ntap " + shutter + "\nwait 0.2\nsnapshot " + shot.string() + "\nquit\n");
+    const auto result = run("--window --trace-touches --device phone-notched --home " + home.path.string() +
+                                " --script " + script.string(),
                             home.path, "DISPLAY=" + x.display());
     EXPECT_EQ(result.status, 0) << result.errors;
-    // One line per touch, naming the view that the touch landed on.
-    const auto trace = result.errors.find("touch " + std::to_string(static_cast<int>(middleX)));
-    ASSERT_NE(trace, std::string::npos) << result.errors;
-    const auto line = result.errors.substr(trace, result.errors.find('\n', trace) - trace);
-    EXPECT_EQ(line.find("no view"), std::string::npos) << line;
-    EXPECT_TRUE(fs::exists(shot));
+    // One line per touch, naming the class of the view that the touch landed on.
+    EXPECT_NE(result.errors.find("touch " + shutter + ": ShutterButton\n"), std::string::npos) << result.errors;
+    ASSERT_TRUE(fs::exists(shot));
+    keepForLooking(shot, "window-after-shutter-tap.png");
 }

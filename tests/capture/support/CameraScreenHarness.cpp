@@ -40,6 +40,13 @@ void CameraScreenHarness::show() {
     window_->layoutIfNeededForDisplay();
 }
 
+void CameraScreenHarness::buildWithoutAppearing() {
+    controller_ = std::make_shared<MainViewController>();
+    const auto root = controller_->view();
+    root->setFrame(ui::Screen::main()->bounds());
+    root->layoutIfNeeded();
+}
+
 gfx::Rect CameraScreenHarness::frameOf(const std::shared_ptr<ui::View>& view) const {
     if (!view) throw std::invalid_argument("no view");
     const auto root = controller_->viewIfLoaded();

@@ -32,6 +32,9 @@ public:
 
     // Shows the window with a new camera controller as its root and lays it out.
     void show();
+    // Builds a new camera controller's view tree at the screen's size and lays it out, outside
+    // any window, so nothing of its appearance (start-up, rotation handling) has run yet.
+    void buildWithoutAppearing();
 
     const std::shared_ptr<MainViewController>& controller() const { return controller_; }
     const std::shared_ptr<ui::Window>& window() const { return window_; }

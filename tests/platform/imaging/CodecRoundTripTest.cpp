@@ -21,6 +21,7 @@ struct Format {
     const char* name;
     const char* type;
     int tolerance;  // per 8-bit component at block centres
+    friend void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
 };
 
 foundation::Bytes encode(const char* type, std::shared_ptr<const Image> image,

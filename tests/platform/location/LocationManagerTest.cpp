@@ -38,7 +38,8 @@ struct Recorder : location::LocationManagerDelegate {
     void locationManagerDidChangeAuthorization(LocationManager&, AuthorizationStatus status) override {
         note("authorization " + std::to_string(static_cast<int>(status)));
     }
-    void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override {
+    void locationManagerDidUpdateLocations(LocationManager&,
+                                           const std::vector<Location>& locations) override {
         note("locations " + std::to_string(locations.size()));
         fixes.insert(fixes.end(), locations.begin(), locations.end());
     }
@@ -196,9 +197,11 @@ TEST_F(LocationManagerTest, AnswersToTheAccessQuestion) {
         std::vector<std::string> events;  // after the initial report
     };
     const std::vector<Case> cases = {
-        {AuthorizationStatus::authorizedWhenInUse, AuthorizationStatus::authorizedWhenInUse,
+        {AuthorizationStatus::authorizedWhenInUse,
+         AuthorizationStatus::authorizedWhenInUse,
          {"authorization 4", "locations 1"}},
-        {AuthorizationStatus::authorizedAlways, AuthorizationStatus::authorizedWhenInUse,
+        {AuthorizationStatus::authorizedAlways,
+         AuthorizationStatus::authorizedWhenInUse,
          {"authorization 4", "locations 1"}},
         {AuthorizationStatus::denied, AuthorizationStatus::denied, {"authorization 2", "error 1"}},
         {AuthorizationStatus::notDetermined, AuthorizationStatus::notDetermined, {}},
@@ -217,7 +220,8 @@ TEST_F(LocationManagerTest, AnswersToTheAccessQuestion) {
         asker->requestWhenInUseAuthorization();
         asker->requestWhenInUseAuthorization();
         asker->startUpdatingLocation();
-        EXPECT_EQ(asker->authorizationStatus(), AuthorizationStatus::notDetermined) << "the user answers later";
+        EXPECT_EQ(asker->authorizationStatus(), AuthorizationStatus::notDetermined)
+            << "the user answers later";
         turn();
         EXPECT_EQ(asker->authorizationStatus(), c.status);
         EXPECT_EQ(seen->events, c.events) << "answer " << static_cast<int>(c.answer);

@@ -53,7 +53,8 @@ const Bytes kRaw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9};
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = foundation::FileSystem::temporaryDirectory() / ("photos-" + foundation::UUID::random().string());
+        root =
+            foundation::FileSystem::temporaryDirectory() / ("photos-" + foundation::UUID::random().string());
         outside = root / "outside";
         fs::create_directories(outside);
         device::DeviceStorage::setDataFolder(root / "data");
@@ -233,7 +234,9 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
         {"an asset of a RAW alternate only", ErrorCode::invalidRequest,
          [&](const fs::path& moved) { add(ResourceType::alternatePhoto, moved); }},
         {"empty photo data", ErrorCode::invalidRequest,
-         [](const fs::path&) { AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, Bytes{}); }},
+         [](const fs::path&) {
+             AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, Bytes{});
+         }},
         {"a missing file", ErrorCode::missingResource,
          [&](const fs::path&) { add(ResourceType::photo, root / "outside" / "gone.jpg"); }},
         {"a folder in place of a file, copied", ErrorCode::missingResource,
@@ -242,15 +245,16 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
          [](const fs::path&) { throw std::runtime_error("no more"); }},
         {"a file URL that is not one", ErrorCode::changeBlockFailed,
          [](const fs::path&) {
-             AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo,
-                                                                          *URL::parse("https://example.com/a.jpg"));
+             AssetCreationRequest::creationRequestForAsset()->addResource(
+                 ResourceType::photo, *URL::parse("https://example.com/a.jpg"));
          }},
         {"deleting an asset that is not there", ErrorCode::invalidRequest,
          [&](const fs::path&) { photos::AssetChangeRequest::deleteAssets({*deleted}); },
          [&] {
              deleted = library->fetchAsset(savePhoto());
              ASSERT_TRUE(deleted);
-             ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*deleted}); }));
+             ASSERT_FALSE(library->performChangesAndWait(
+                 [&] { photos::AssetChangeRequest::deleteAssets({*deleted}); }));
          }},
         {"a library folder that cannot be written", ErrorCode::writeFailed, [](const fs::path&) {},
          [&] {
@@ -267,11 +271,11 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
              second->addResource(ResourceType::photo, jpeg(9, 9));
              blocker = originals / second->placeholderLocalIdentifier().substr(0, 2);
              if (!fs::is_directory(blocker)) {
-                 ASSERT_TRUE(foundation::FileSystem::writeAtomically(blocker, std::string_view("in the way")));
+                 ASSERT_TRUE(
+                     foundation::FileSystem::writeAtomically(blocker, std::string_view("in the way")));
              }
          },
-         [] {},
-         [&] { fs::remove_all(blocker); }},
+         [] {}, [&] { fs::remove_all(blocker); }},
     };
     for (const auto& c : cases) {
         const auto before = library->fetchAssets();
@@ -349,7 +353,9 @@ TEST_F(LibraryTest, BlocksRunOnTheLibraryQueueAndCompletionsElsewhere) {
         done.get_future().wait();
         return *seen;
     };
-    const auto saved = run([] { AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1)); });
+    const auto saved = run([] {
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1));
+    });
     const auto failed = run([] { throw std::runtime_error("refused"); });
     // Waiting for a change from inside one would never end: it fails the change instead.
     const auto nested = run([&] { library->performChangesAndWait([] {}); });
@@ -552,8 +558,9 @@ TEST_F(LibraryTest, AuthorisationFlows) {
     EXPECT_THROW(fresh->setRequestAnswer(AuthorizationStatus::notDetermined), std::invalid_argument);
 
     // Limited access saves; a withdrawn one neither saves nor reads.
-    ASSERT_FALSE(fresh->performChangesAndWait(
-        [] { AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1)); }));
+    ASSERT_FALSE(fresh->performChangesAndWait([] {
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1));
+    }));
     const auto asset = fresh->fetchAssets().firstObject();
     ASSERT_TRUE(asset);
     fresh->setAuthorizationStatus(AuthorizationStatus::denied);
@@ -571,7 +578,8 @@ TEST_F(LibraryTest, OpeningClearsWhatACrashLeftBehind) {
     const std::string kept = savePhoto();
     const fs::path folder = library->folder();
     fs::create_directories(folder / "staging" / "half-done");
-    ASSERT_TRUE(foundation::FileSystem::writeAtomically(folder / "staging" / "half-done" / "0.jpg", jpeg(1, 1)));
+    ASSERT_TRUE(
+        foundation::FileSystem::writeAtomically(folder / "staging" / "half-done" / "0.jpg", jpeg(1, 1)));
     fs::create_directories(folder / "originals" / "AB" / "AB000000-0000-4000-8000-000000000000");
     ASSERT_TRUE(foundation::FileSystem::writeAtomically(
         folder / "originals" / "AB" / "AB000000-0000-4000-8000-000000000000" / "0.jpg", jpeg(1, 1)));
@@ -591,8 +599,9 @@ TEST_F(LibraryTest, ALibraryThatCannotOpenFailsEveryChange) {
     device::DeviceStorage::setDataFolder(blocked);
     auto broken = Library::shared();
     broken->setAuthorizationStatus(AuthorizationStatus::authorized);
-    const auto error = broken->performChangesAndWait(
-        [] { AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1)); });
+    const auto error = broken->performChangesAndWait([] {
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1));
+    });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), ErrorCode::databaseFailed);
     EXPECT_TRUE(broken->fetchAssets().empty());

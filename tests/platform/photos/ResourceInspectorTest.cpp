@@ -157,7 +157,8 @@ Bytes heif(const char* brand, std::uint32_t width, std::uint32_t height, bool tu
     ipma.push_back(0x82);
     if (turned) ipma.push_back(0x83);
     const Bytes iprp = box("iprp", join({box("ipco", ipco), box("ipma", ipma)}));
-    const Bytes meta = box("meta", join({Bytes{0, 0, 0, 0}, box("hdlr", Bytes(24, 0)), box("pitm", pitm), iprp}));
+    const Bytes meta =
+        box("meta", join({Bytes{0, 0, 0, 0}, box("hdlr", Bytes(24, 0)), box("pitm", pitm), iprp}));
     return join({box("ftyp", ftyp), meta, box("mdat", Bytes(16, 0))});
 }
 
@@ -170,8 +171,12 @@ Bytes quickTime() {
 
 TEST(ResourceInspectorTest, ReadsTypeAndShownSizeOfEachFormat) {
     // A DNG whose IFD 0 is a preview; the full picture is in its second sub-IFD.
-    const Bytes dng = tiff(true, {{{254, 4, 1, 1}, {256, 4, 1, 256}, {257, 4, 1, 171}, {274, 3, 1, 1},
-                                   {330, 4, 1, ~0u - 1}, {50706, 1, 4, 0x00000401}},
+    const Bytes dng = tiff(true, {{{254, 4, 1, 1},
+                                   {256, 4, 1, 256},
+                                   {257, 4, 1, 171},
+                                   {274, 3, 1, 1},
+                                   {330, 4, 1, ~0u - 1},
+                                   {50706, 1, 4, 0x00000401}},
                                   {{254, 4, 1, 0}, {256, 4, 1, 4032}, {257, 4, 1, 3024}}});
     struct Case {
         const char* name;
@@ -187,7 +192,8 @@ TEST(ResourceInspectorTest, ReadsTypeAndShownSizeOfEachFormat) {
         {"jpeg upright orientation", jpeg(640, 480, 1), "", "public.jpeg", 640, 480},
         {"jpeg cut short", jpeg(640, 480, 0, true), "", "public.jpeg", 0, 0},
         {"png", png(300, 200), "", "public.png", 300, 200},
-        {"tiff big-endian", tiff(false, {{{256, 3, 1, 1200}, {257, 3, 1, 800}}}), "", "public.tiff", 1200, 800},
+        {"tiff big-endian", tiff(false, {{{256, 3, 1, 1200}, {257, 3, 1, 800}}}), "", "public.tiff", 1200,
+         800},
         {"tiff little-endian turned", tiff(true, {{{256, 4, 1, 1200}, {257, 4, 1, 800}, {274, 3, 1, 8}}}), "",
          "public.tiff", 800, 1200},
         {"dng main image in a sub-IFD", dng, "", "com.adobe.raw-image", 4032, 3024},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Value.h"
 #include "platform/imaging/DepthData.h"
 #include "platform/imaging/Image.h"
 
@@ -10,7 +11,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+
+namespace foundation {
+// Values print readably in test failures.
+inline void PrintTo(const Value& value, std::ostream* out) { *out << value.description(); }
+}  // namespace foundation
 
 namespace imaging_test {
 

@@ -1,0 +1,152 @@
+// The link to the companion watch app: the camera controller as the delegate of the watch session.
+// It tells the watch that the camera is ready, answers whether it is, takes a photo when asked
+// and the camera is free, and hands crown turns to the open manual screen; a turn that no screen
+// can take goes back to the watch as "crownDidHitEdge".
+//
+// The session calls in on its own queue. Every decision that reads the controller's fields (which
+// screen is open, whether the camera is free) is taken in one block on the main queue, where
+// those fields are written, and the capture reply goes from there.
+#include "capture/MainViewController.h"
+
+#include "app/ExternalRequestTable.h"
+#include "app/ShutterRelease.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/View.h"
+#include "platform/watch/Session.h"
+
+namespace {
+
+constexpr const char* kReadyContextKey = "iPhoneAppReady";
+constexpr const char* kCrownRotatedKey = "crownRotated";
+constexpr const char* kCrownDidHitEdgeKey = "crownDidHitEdge";
+constexpr const char* kIsReadyKey = "isiPhoneAppReady";
+constexpr const char* kCaptureSucceededKey = "captureSucessfull";
+
+// Publishes that the camera is ready, only while the session is activated and the watch app is
+// installed. A failure to publish is dropped.
+void publishReady(const std::shared_ptr<watch::Session>& session, watch::ActivationState state) {
+    if (!session || state != watch::ActivationState::activated || !session->isWatchAppInstalled()) return;
+    session->updateApplicationContext({{kReadyContextKey, true}});
+}
+
+// The camera can take a photo for the watch: ready to shoot and nothing over it.
+bool isCameraFree(const MainViewController& camera) {
+    return camera.volumeSnapPossible && !camera.cameraRollVC && !camera.shootingModeVC && !camera.onboardingVC &&
+           camera.settingsVC.expired() && !camera.controlCenterPopup;
+}
+
+// Whether the camera lets the screen's control be set by hand; without a camera none can.
+bool supportsCustomLensPosition(const std::shared_ptr<capture::Device>& device) {
+    return device && device->isLockingFocusWithCustomLensPositionSupported();
+}
+bool supportsCustomWhiteBalanceGains(const std::shared_ptr<capture::Device>& device) {
+    return device && device->isLockingWhiteBalanceWithCustomDeviceGainsSupported();
+}
+bool supportsCustomExposure(const std::shared_ptr<capture::Device>& device) {
+    return device && device->isExposureModeSupported(capture::ExposureMode::custom);
+}
+
+// The manual screens' crown operations, in their least form: a turn that reaches a screen is
+// taken, and moves its ruler once the screen has one.
+void adjustBias(ExposureScreenVC&, double) {}
+void adjustDuration(IsoDurationScreenVC&, double) {}
+void adjustLensPosition(FocusScreenVC&, double) {}
+void adjustTemperature(WhiteBalanceScreenVC&, double) {}
+
+// One crown turn, on the main queue: to the screen that the open manual screen names.
+void takeCrownTurn(MainViewController& camera, double delta) {
+    switch (camera.activePreviewVC) {
+        case ActivePreviewViewController::defaultVC: camera.forwardCrownDeltaToExposureScreen(delta); break;
+        case ActivePreviewViewController::focusVC: {
+            const auto screen = camera.focusScreenVC;
+            camera.forwardCrownDelta(delta, supportsCustomLensPosition(camera.videoDevice), screen,
+                                     [screen](double d) { adjustLensPosition(*screen, d); });
+            break;
+        }
+        case ActivePreviewViewController::exposureVC: camera.forwardCrownDeltaToIsoDurationScreen(delta); break;
+        case ActivePreviewViewController::whiteBalanceVC: {
+            const auto screen = camera.whiteBalanceScreenVC;
+            camera.forwardCrownDelta(delta, supportsCustomWhiteBalanceGains(camera.videoDevice), screen,
+                                     [screen](double d) { adjustTemperature(*screen, d); });
+            break;
+        }
+        case ActivePreviewViewController::none:
+        case ActivePreviewViewController::cameraPermissionsDenied: camera.sendCrownDidHitEdge(); break;
+    }
+}
+
+}  // namespace
+
+void MainViewController::sessionActivationDidCompleteWith(const std::shared_ptr<watch::Session>& activatedSession,
+                                                          watch::ActivationState activationState,
+                                                          const std::optional<std::string>& /*error*/) {
+    publishReady(activatedSession, activationState);
+}
+
+void MainViewController::sessionDidBecomeInactive(const std::shared_ptr<watch::Session>& /*session*/) {}
+
+void MainViewController::sessionDidDeactivate(const std::shared_ptr<watch::Session>& /*session*/) {}
+
+void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::Session>& /*session*/,
+                                                  const foundation::ValueDictionary& message) {
+    const auto* entry = message.find(kCrownRotatedKey);
+    if (!entry) return;
+    const auto delta = entry->doubleValue();
+    if (!delta) return;
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->async([self, delta = *delta] { takeCrownTurn(*self, delta); });
+}
+
+void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::Session>& /*session*/,
+                                                  const foundation::ValueDictionary& message,
+                                                  watch::ReplyHandler replyHandler) {
+    if (const auto* ready = message.find(kIsReadyKey); ready && ready->boolValue()) {
+        replyHandler({{kIsReadyKey, true}});
+        return;
+    }
+    const auto* capture = message.find(app::ExternalRequestTable::capturePhotoActivityType);
+    if (!capture || !capture->boolValue()) return;
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->async([self, replyHandler = std::move(replyHandler)] {
+        const bool free = isCameraFree(*self);
+        replyHandler({{kCaptureSucceededKey, free}});
+        if (free) app::releaseShutter(*self->shutterButton);
+    });
+}
+
+void MainViewController::sendWatchApplicationContext() {
+    if (watchSession) publishReady(watchSession, watchSession->activationState());
+}
+
+void MainViewController::sendCrownDidHitEdge() {
+    if (!watchSession) return;
+    watchSession->sendMessage({{kCrownDidHitEdgeKey, true}}, {}, [](const std::string&) {});
+}
+
+void MainViewController::forwardCrownDeltaToExposureScreen(double delta) {
+    const auto screen = exposureScreenVC;
+    forwardCrownDelta(delta, true, screen, [screen](double d) { adjustBias(*screen, d); });
+}
+
+void MainViewController::forwardCrownDeltaToIsoDurationScreen(double delta) {
+    const auto screen = isoDurationScreenVC;
+    forwardCrownDelta(delta, supportsCustomExposure(videoDevice), screen,
+                      [screen](double d) { adjustDuration(*screen, d); });
+}
+
+void MainViewController::forwardCrownDelta(double delta, bool ifSupported,
+                                           const std::shared_ptr<ui::ViewController>& screen,
+                                           const std::function<void(double)>& adjust) {
+    const auto view = screen ? screen->viewIfLoaded() : nullptr;
+    if (ifSupported && view && !view->isHidden() && adjust) {
+        adjust(delta);
+    } else {
+        sendCrownDidHitEdge();
+    }
+}

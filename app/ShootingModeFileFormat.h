@@ -1,0 +1,30 @@
+// The file format that goes with a shooting mode chosen from outside the camera screen. The
+// quick-settings drawer keeps the format last chosen for some shooting modes, each under a key of
+// its own; a request for such a mode brings that format back.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace defaults {
+class UserDefaults;
+}
+
+namespace app {
+
+// The file-format numbers a request can fall back to.
+inline constexpr int fileFormatJPG = 0;
+inline constexpr int fileFormatHEIF = 6;
+
+// The key of the format kept for a shooting mode: "fileFormatShootingMode" and a digit, which is
+// the mode's number except for single shot (4) and burst (5).
+std::string fileFormatKeyForShootingMode(int shootingMode);
+
+// The file format a request for the shooting mode switches to, from what the settings keep and
+// what the photo output offers; nothing when the kept value leaves the current format alone.
+// Without a kept integer the format falls back to HEIF where the output writes HEVC, else JPG.
+// Single shot takes only the kept formats 0 to 4, and 3 only where the output offers RAW.
+std::optional<int> fileFormatForShootingModeRequest(int shootingMode, const defaults::UserDefaults& settings,
+                                                    bool offersHEVC, bool offersRAW);
+
+}  // namespace app

@@ -1,0 +1,148 @@
+#include "artwork/DeviceInfoExposureIcons.h"
+
+#include "artwork/ControlCenterIconStyle.h"
+#include "artwork/EllipseArcs.h"
+#include "artwork/IconGeometry.h"
+#include "artwork/IconShades.h"
+#include "artwork/OutlineTable.h"
+#include "artwork/SettingsGlyphs.h"
+#include "platform/gfx/Path.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+using gfx::Color;
+using gfx::Context;
+using gfx::Path;
+using gfx::Rect;
+
+namespace {
+
+using namespace artwork::outline_steps;
+using artwork::OutlineRow;
+
+// --- ISO ----------------------------------------------------------------------------------------
+
+// The dots' columns and rows, as [start, end] fractions of the box.
+constexpr std::array<std::array<double, 2>, 3> kDotColumns{{
+    {0.13158, 0.22105}, {0.28947, 0.37895}, {0.44737, 0.53684}}};
+constexpr std::array<std::array<double, 2>, 5> kDotRows{{
+    {0.13158, 0.22073}, {0.29416, 0.38331}, {0.45936, 0.54851}, {0.61669, 0.70584}, {0.77927, 0.86842}}};
+
+// One column's five dots, top to bottom, each clockwise from its right-middle point.
+Path dotColumn(const Rect& box, const std::array<double, 2>& column) {
+    Path dots;
+    for (const auto& rowSpan : kDotRows) {
+        const artwork::EllipseArcs dot{(column[0] + column[1]) / 2, (rowSpan[0] + rowSpan[1]) / 2,
+                                       (column[1] - column[0]) / 2, (rowSpan[1] - rowSpan[0]) / 2,
+                                       artwork::AxisPoint::right, true, 0.552};
+        dot.appendTo(dots, box);
+    }
+    return dots;
+}
+
+// The rule, down through its middle and back.
+constexpr auto kRule = std::to_array<OutlineRow>({
+    {M, 0.65789, 0}, {L, 0.65789, 0.5}, {L, 0.65789, 1}, {L, 0.65789, 0.5}, {L, 0.65789, 0}, {Z},
+});
+
+// --- Stopwatch ----------------------------------------------------------------------------------
+
+constexpr auto kCrownStem = std::to_array<OutlineRow>({
+    {M, 0.5, 0.06818}, {L, 0.5, 0}, {L, 0.5, 0.06818}, {Z},
+});
+constexpr auto kSideButton = std::to_array<OutlineRow>({
+    {M, 0.875, 0.20455}, {L, 0.925, 0.15909}, {L, 0.875, 0.20455}, {Z},
+});
+constexpr auto kButtonCap = std::to_array<OutlineRow>({
+    {M, 0.975, 0.20455}, {L, 0.875, 0.11364}, {L, 0.975, 0.20455}, {Z},
+});
+
+// The right half of the ring about (0.5, 0.54545): up the outer edge (half-axes 0.4 and 0.36364),
+// down to the inner edge (0.24 and 0.21818) and back down it.
+constexpr auto kElapsedHalf = std::to_array<OutlineRow>({
+    {M, 0.5, 0.90909},
+    {C, 0.9, 0.54545, 0.72092, 0.90909, 0.9, 0.74629},
+    {C, 0.5, 0.18182, 0.9, 0.34461, 0.72092, 0.18182},
+    {L, 0.5, 0.32727},
+    {C, 0.74, 0.54545, 0.63255, 0.32727, 0.74, 0.42495},
+    {C, 0.5, 0.76364, 0.74, 0.66595, 0.63255, 0.76364},
+    {L, 0.5, 0.90909},
+    {Z},
+});
+
+constexpr auto kHand = std::to_array<OutlineRow>({
+    {M, 0.5, 0.56818}, {L, 0.5, 0.88636}, {L, 0.5, 0.56818}, {Z},
+});
+
+// The start of every routine: the context, "Grey" and its shade.
+struct Start {
+    std::shared_ptr<Context> ctx;
+    Color grey, shade;
+};
+
+std::optional<Start> begin(const char* routine, const Rect& frame) {
+    auto ctx = artwork::beginIcon(routine, frame);
+    if (!ctx) return std::nullopt;
+    const auto grey = artwork::assetColor("Grey");
+    if (!grey) return std::nullopt;
+    return Start{std::move(ctx), *grey, artwork::shadeWithBrightness(*grey, 0.5)};
+}
+
+void stroke(Context& ctx, Path path, const Color& color) {
+    path.lineWidth = 1;
+    artwork::strokeIn(ctx, path, color);
+}
+
+}  // namespace
+
+void drawSettingsDeviceInfoExposureIcon(const Rect& frame) {
+    const auto start = begin(__func__, frame);
+    if (!start) return;
+    const Rect b = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
+    artwork::paintAperture(*start->ctx, b, start->shade, start->grey);
+}
+
+void drawSettingsDeviceInfoISOIcon(const Rect& frame) {
+    const auto start = begin(__func__, frame);
+    if (!start) return;
+    Context& ctx = *start->ctx;
+    const Color faint = start->grey.withAlphaComponent(0.4);
+    const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
+    artwork::fillIn(ctx, dotColumn(b, kDotColumns[0]), faint);
+    artwork::fillIn(ctx, dotColumn(b, kDotColumns[1]), start->shade);
+    artwork::fillIn(ctx, dotColumn(b, kDotColumns[2]), start->grey);
+    stroke(ctx, artwork::outlinePath(b, kRule), start->shade);
+    stroke(ctx, Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4), start->shade);
+}
+
+void drawSettingsDeviceInfoDurationIcon(const Rect& frame) {
+    const auto start = begin(__func__, frame);
+    if (!start) return;
+    Context& ctx = *start->ctx;
+    const Color faint = start->grey.withAlphaComponent(0.2);
+    const Rect b = artwork::snappedBox(frame, 0.1875, 0.125, 0.8125, 0.8125);
+    for (const auto& bar : {artwork::outlinePath(b, kCrownStem), artwork::outlinePath(b, kSideButton),
+                            artwork::outlinePath(b, kButtonCap)})
+        artwork::strokeRoundJoined(ctx, bar, 1, start->shade);
+    Path elapsed = artwork::outlinePath(b, kElapsedHalf);
+    elapsed.usesEvenOddFillRule = true;
+    artwork::fillIn(ctx, elapsed, faint);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, kHand), 1, start->grey);
+    stroke(ctx, Path::oval(artwork::snappedBox(b, 0, 0.09091, 1, 1)), start->shade);
+    artwork::fillIn(ctx, Path::oval(artwork::snappedBox(b, 0.4, 0.45455, 0.6, 0.63636)), start->grey);
+}
+
+namespace artwork {
+
+std::vector<IconEntry> deviceInfoExposureIcons() {
+    const gfx::Size size{32, 32};
+    return {
+        {"drawSettingsDeviceInfoExposureIcon", size, drawSettingsDeviceInfoExposureIcon},
+        {"drawSettingsDeviceInfoISOIcon", size, drawSettingsDeviceInfoISOIcon},
+        {"drawSettingsDeviceInfoDurationIcon", size, drawSettingsDeviceInfoDurationIcon},
+    };
+}
+
+}  // namespace artwork

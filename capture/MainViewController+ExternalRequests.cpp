@@ -1,0 +1,54 @@
+// The entry of every external request: it uncovers the camera before the router acts. A request
+// closes the quick-settings drawer, the camera roll or the settings sheet, whichever covers the
+// camera, and reaches the router at once (the drawer, or nothing covering the camera) or when the
+// dismissal completes (the camera roll, the settings sheet).
+#include "capture/MainViewController.h"
+
+#include "camera_roll/CameraRollVC.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "platform/ui/View.h"
+#include "settings/SettingsNC.h"
+
+void MainViewController::handleExternalRequest(const std::string& request) {
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    if (shootingModeVC) {
+        // The drawer's closing animation runs on while the router acts.
+        closeQuickSettings();
+        performExternalRequest(request);
+    } else if (const auto roll = cameraRollVC) {
+        roll->dismiss(true, [self, request] {
+            self->closeCameraRoll([self, request] { self->performExternalRequest(request); });
+        });
+    } else if (const auto sheet = settingsVC.lock()) {
+        fullSettingsWillDismiss();
+        sheet->dismiss(false, [self, request] {
+            self->fullSettingsDidDismiss();
+            self->performExternalRequest(request);
+        });
+    } else {
+        performExternalRequest(request);
+    }
+}
+
+// ---- The camera screen's operations that the dispatcher calls, in their least form -------------
+// The camera screen's part replaces these with the drawer's animator, the settings hooks and the
+// camera roll's full tear-down.
+
+void MainViewController::closeQuickSettings() {
+    const auto drawer = shootingModeVC;
+    if (!drawer) return;
+    drawer->willMove(nullptr);
+    if (const auto view = drawer->viewIfLoaded()) view->removeFromSuperview();
+    drawer->removeFromParent();
+    shootingModeVC.reset();
+}
+
+void MainViewController::fullSettingsWillDismiss() {}
+
+void MainViewController::fullSettingsDidDismiss() {}
+
+void MainViewController::closeCameraRoll(std::function<void()> completion) {
+    cameraRollVC.reset();
+    volumeSnapPossible = true;
+    if (completion) completion();
+}

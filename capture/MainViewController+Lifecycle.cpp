@@ -1,0 +1,263 @@
+// The camera controller's answers to the application's life (active, inactive, background,
+// foreground, termination) and the continuation of the first launch once the permissions screen
+// is finished.
+#include "capture/MainViewController.h"
+
+#include "app/AlertVC.h"
+#include "artwork/SettingsPreferenceIcons.h"
+#include "camera_roll/CameraRollVC.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "onboarding/OnboardingViewController.h"
+#include "onboarding/PermissionsVC.h"
+#include "platform/capture/AudioSession.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/Layer.h"
+#include "platform/location/LocationManager.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/watch/Session.h"
+#include "preview/PreviewView.h"
+#include "settings/SettingsNC.h"
+
+#include <iostream>
+
+namespace {
+
+// The watch is told whether the camera is ready, when a watch app is there to hear it.
+void sendReady(const std::shared_ptr<watch::Session>& session, bool ready) {
+    if (!session || session->activationState() != watch::ActivationState::activated ||
+        !session->isWatchAppInstalled())
+        return;
+    std::string error;
+    if (!session->updateApplicationContext({{"iPhoneAppReady", ready}}, &error))
+        std::cout << "Something went wrong" << std::endl;
+}
+
+}  // namespace
+
+// ---- Application state ------------------------------------------------------------------------
+
+void MainViewController::applicationDidBecomeActive() {
+    std::cout << "applicationDidBecomeActive" << std::endl;
+    const auto screen = ui::Screen::main();
+    screenBrightnessInitial = screen->brightness();
+    settings->set(screenBrightnessInitial, "screenBrightnessInitial");
+    if (const auto maxBrightness = settings->boolValue("settingMaxScreenBrightness"); maxBrightness && *maxBrightness)
+        screen->setBrightness(1.0);
+    prepareVolumeCapture();
+
+    if (!settingsVC.expired() || cameraRollVC) return;
+    removePreviewBlur(0.3);
+    previewContainerView->setHidden(false);
+}
+
+void MainViewController::applicationWillResignActive() {
+    std::cout << "applicationWillResignActive" << std::endl;
+    addPreviewBlur();
+    previewContainerView->setHidden(true);
+    volumeSnapPossible = false;
+
+    const auto screen = ui::Screen::main();
+    if (const auto maxBrightness = settings->boolValue("settingMaxScreenBrightness");
+        maxBrightness && *maxBrightness && screen->brightness() == 1.0)
+        screen->setBrightness(screenBrightnessInitial);
+    if (shootingModeTimerLabel) shutterButton->cancelTimer();
+    if (activePreviewVC == ActivePreviewViewController::defaultVC && exposureScreenVC)
+        exposureScreenVC->removeTapToExposeLayers();
+}
+
+void MainViewController::applicationDidEnterBackground() {
+    isSubjectTracking = false;
+    removeTapFocusShape();
+    subjectTracker.reset();
+
+    if (videoDevice && videoDevice->isTorchActive()) {
+        std::string error;
+        if (videoDevice->lockForConfiguration(&error)) {
+            videoDevice->setTorchMode(capture::TorchMode::off);
+            videoDevice->unlockForConfiguration();
+        }
+        torchLevel = 1.0f;
+    }
+
+    if (isDualCameraDevice) {
+        const auto group = defaults::UserDefaults::suite("group.zulk.orvela.defaults");
+        group->set(true, "isDepthAvailable");
+    }
+    sendReady(watchSession, false);
+
+    // The preview is covered at once: the system takes its snapshot now.
+    if (previewBlurLayer) {
+        previewBlurLayer->setOpacity(1);
+    } else if (const auto blurred = makePreviewBlurLayer()) {
+        blurred->setOpacity(1);
+        previewView->layer()->addSublayer(blurred);
+        previewBlurLayer = blurred;
+    }
+
+    if (videoDevice && videoDevice->videoZoomFactor() != nativeZoomFactor && shutterButton->shootingModeNumber != 7) {
+        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        sessionQueue->async([weak] {
+            if (const auto self = weak.lock()) self->resetZoomToNative();
+        });
+    }
+}
+
+void MainViewController::resetZoomToNative() {
+    std::cout << "REARRANGE ZOOM" << std::endl;
+    if (!videoDevice) return;
+    std::string error;
+    if (!videoDevice->lockForConfiguration(&error)) {
+        foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
+        return;
+    }
+    videoDevice->setVideoZoomFactor(nativeZoomFactor);
+    videoDevice->unlockForConfiguration();
+}
+
+void MainViewController::applicationWillEnterForeground() {
+    std::cout << "applicationWillEnterForeground" << std::endl;
+    const auto manager = gpsLocationManager ? gpsLocationManager : location::LocationManager::make();
+    const bool whenInUse = manager->authorizationStatus() == location::AuthorizationStatus::authorizedWhenInUse;
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->async([weak, whenInUse] {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!whenInUse) {
+            self->geoLocationOn = false;
+            return;
+        }
+        const auto stored = self->settings->intValue("QuickSettingsGeoLocationOn");
+        self->geoLocationOn = !stored || *stored == 1;
+    });
+    sendReady(watchSession, true);
+    cameraRollButton->loadLastPhotoThumbnail();
+    if (cameraRollVC) cameraRollVC->updateExternalEditorButton();
+    if (isNotchedPhone) refreshControlCenterBackground();
+}
+
+void MainViewController::applicationWillTerminate() {
+    std::cout << "APP WILL TERMINATE" << std::endl;
+    sendReady(watchSession, false);
+}
+
+void MainViewController::prepareVolumeCapture() {
+    if (!ui::Device::current()->isSystemVersionAtLeast(17, 2)) {
+        if (!audioSession) return;
+        initialVolume = audioSession->outputVolume();
+        // The volume never rests at either end, so that both buttons move it.
+        if (initialVolume > 0.99999f || initialVolume < 1e-5f) {
+            initialVolume = initialVolume > 0.99999f ? 0.99999f : 1e-5f;
+            isAdjustingInitialVolume = true;
+            audioSession->setSystemOutputVolume(initialVolume);
+        }
+    }
+    volumeSnapPossible = true;
+}
+
+// ---- First launch -----------------------------------------------------------------------------
+
+void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
+    if (cameraAuthorizationStatus == 3) {
+        setupResult = SessionSetupResult::success;
+        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        sessionQueue->async([weak] {
+            if (const auto self = weak.lock()) self->configureAfterPermissions();
+        });
+    } else {
+        showCameraPermissionsDenied();
+    }
+    cameraRollButton->loadLastPhotoThumbnail();
+
+    if (permissionsVC) {
+        permissionsVC->tearDown();
+        permissionsVC->setModalTransitionStyle(ui::ModalTransitionStyle::crossDissolve);
+        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        permissionsVC->dismiss(true, [weak] {
+            if (const auto self = weak.lock()) self->removePermissionsScreen();
+        });
+    }
+    foundation::DateFormatter formatter;
+    formatter.setDateStyle(foundation::DateFormatter::Style::None);
+    formatter.setTimeStyle(foundation::DateFormatter::Style::Short);
+    settings->set(formatter.string(foundation::Date::now()), "FistAppLaunchTimeStamp");
+}
+
+void MainViewController::configureAfterPermissions() {
+    configureSession();
+    // A failed configuration starts nothing and sets up no views: the alert says so.
+    if (setupResult != SessionSetupResult::success) {
+        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        dispatch::Queue::main()->async([weak] {
+            if (const auto self = weak.lock()) self->showConfigurationFailedAlert();
+        });
+        return;
+    }
+    addObservers();
+    session->startRunning();
+    isSessionRunning = session->isRunning();
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->async([weak] {
+        if (const auto self = weak.lock()) self->setupAfterPermissions();
+    });
+}
+
+void MainViewController::setupAfterPermissions() {
+    setupViews();
+    startLocationUpdates();
+    prepareVolumeCapture();
+    showOnboardingPrompt();
+}
+
+void MainViewController::removePermissionsScreen() {
+    if (!permissionsVC) return;
+    if (const auto screenView = permissionsVC->viewIfLoaded()) screenView->removeFromSuperview();
+    permissionsVC->removeFromParent();
+    permissionsVC->setView(nullptr);
+    permissionsVC.reset();
+}
+
+void MainViewController::showOnboardingPrompt() {
+    const double scale = ui::Screen::main()->scale();
+    auto icon = gfx::renderImage({32, 32}, scale, false, [] { drawSettingsViewTutorialIcon({0, 0, 32, 32}); });
+    const auto alert = app::AlertVC::make(
+        ui::Image::withBitmap(std::move(icon)),
+        resources::localizedString("Would you like to see a few helpful tips?", "Onboarding message"),
+        resources::localizedString("You can always see them later by going to Settings.", "Onboarding message"),
+        resources::localizedString("VIEW QUICK GUIDES", "Alert button title."),
+        resources::localizedString("NOT NOW", "Alert button title."), 40, 8);
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    alert->setButtonHandlers(
+        [weak] {
+            if (const auto self = weak.lock()) self->resetScreensVisited();
+        },
+        [weak] {
+            if (const auto self = weak.lock()) self->markScreensVisited();
+        });
+    present(alert, true);
+}
+
+void MainViewController::resetScreensVisited() {
+    for (const char* key : {"focusScreenVisited", "exposureScreenVisited", "isoScreenVisited", "wbScreenVisited"})
+        settings->removeObject(key);
+}
+
+void MainViewController::markScreensVisited() {
+    for (const char* key :
+         {"defaultScreenVisited", "focusScreenVisited", "exposureScreenVisited", "isoScreenVisited", "wbScreenVisited"})
+        settings->set(true, key);
+    if (onboardingVC) onboardingVC->removeCurrentPage();
+}

@@ -1,0 +1,204 @@
+// The blurred still of the latest frame that covers the preview while the live image stops or
+// jumps, and the notched phones' control-centre background made from the latest frame.
+#include "capture/MainViewController.h"
+
+#include "manual_screens/ControlStripView.h"
+#include "platform/capture/Device.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/imaging/Image.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/PreviewView.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr double kBlurSigma = 30;
+
+// One pass of a box blur of the given radius along rows (horizontal) or columns, with the edge
+// pixels repeated beyond the picture (the frame clamped to its extent).
+void boxPass(gfx::Bitmap& bitmap, int radius, bool horizontal) {
+    const int w = bitmap.pixelWidth();
+    const int h = bitmap.pixelHeight();
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    std::vector<std::array<int, 4>> line(static_cast<std::size_t>(length));
+    const int window = 2 * radius + 1;
+    for (int l = 0; l < lines; ++l) {
+        for (int i = 0; i < length; ++i) {
+            const auto p = horizontal ? bitmap.pixel(i, l) : bitmap.pixel(l, i);
+            line[static_cast<std::size_t>(i)] = {p.r, p.g, p.b, p.a};
+        }
+        const auto at = [&](int i) -> const std::array<int, 4>& {
+            return line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))];
+        };
+        std::array<int, 4> sum{0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i)
+            for (int c = 0; c < 4; ++c) sum[static_cast<std::size_t>(c)] += at(i)[static_cast<std::size_t>(c)];
+        for (int i = 0; i < length; ++i) {
+            const gfx::RGBA8 out{static_cast<std::uint8_t>(sum[0] / window), static_cast<std::uint8_t>(sum[1] / window),
+                                 static_cast<std::uint8_t>(sum[2] / window), static_cast<std::uint8_t>(sum[3] / window)};
+            if (horizontal)
+                bitmap.setPixel(i, l, out);
+            else
+                bitmap.setPixel(l, i, out);
+            for (int c = 0; c < 4; ++c)
+                sum[static_cast<std::size_t>(c)] +=
+                    at(i + radius + 1)[static_cast<std::size_t>(c)] - at(i - radius)[static_cast<std::size_t>(c)];
+        }
+    }
+}
+
+// A Gaussian blur of the given sigma, approximated by three box passes each way.
+void gaussianBlur(gfx::Bitmap& bitmap, double sigma) {
+    if (bitmap.pixelWidth() == 0 || bitmap.pixelHeight() == 0) return;
+    const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(bitmap, radius, true);
+        boxPass(bitmap, radius, false);
+    }
+}
+
+gfx::Bitmap mirrored(const gfx::Bitmap& source) {
+    gfx::Bitmap out(source.pixelWidth(), source.pixelHeight(), source.scale());
+    for (int y = 0; y < source.pixelHeight(); ++y)
+        for (int x = 0; x < source.pixelWidth(); ++x) out.setPixel(source.pixelWidth() - 1 - x, y, source.pixel(x, y));
+    return out;
+}
+
+// The lower half of the frame turned upside down and mirrored: the strip behind the panel.
+gfx::Bitmap backgroundStrip(const gfx::Bitmap& frame) {
+    const int half = frame.pixelHeight() / 2;
+    gfx::Bitmap out(frame.pixelWidth(), std::max(half, 1), 1.0);
+    for (int y = 0; y < out.pixelHeight(); ++y)
+        for (int x = 0; x < frame.pixelWidth(); ++x)
+            out.setPixel(x, y, frame.pixel(frame.pixelWidth() - 1 - x, std::clamp(frame.pixelHeight() - 1 - y, 0, frame.pixelHeight() - 1)));
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<layers::Layer> MainViewController::makePreviewBlurLayer() {
+    if (!cameraBufferImage) return nullptr;
+    auto frame = imaging::bitmapFromImage(*cameraBufferImage);
+    if (!frame || frame->pixelWidth() == 0 || frame->pixelHeight() == 0) return nullptr;
+    // The front camera's preview is mirrored, and so is its still.
+    gfx::Bitmap picture = videoDevice && videoDevice->position() == capture::DevicePosition::front
+                              ? mirrored(*frame)
+                              : std::move(*frame);
+    gaussianBlur(picture, kBlurSigma);
+
+    auto layer = std::make_shared<layers::Layer>();
+    layer->setFrame(previewView->bounds());
+    layer->setMasksToBounds(true);
+    layer->setOpacity(0);
+    layer->setContents(std::move(picture));
+    layer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    return layer;
+}
+
+void MainViewController::addPreviewBlur() {
+    if (!cameraBufferImage) return;
+    if (!previewBlurLayer) {
+        previewBlurLayer = makePreviewBlurLayer();
+        if (!previewBlurLayer) return;
+        previewView->layer()->addSublayer(previewBlurLayer);
+    }
+    auto fadeIn = layers::BasicAnimation::make("opacity");
+    fadeIn->fromValue = previewBlurLayer->presentation()->opacity();
+    fadeIn->toValue = 1.0;
+    fadeIn->duration = 0.2;
+    fadeIn->fillMode = layers::FillMode::forwards;
+    fadeIn->isRemovedOnCompletion = false;
+    fadeIn->preferredFrameRateRange = {80, 120, 120};
+    previewBlurLayer->add(fadeIn);
+    if (controlStripView) controlStripView->view()->setHidden(true);
+}
+
+void MainViewController::removePreviewBlur(double duration) {
+    previewContainerView->setHidden(false);
+    if (controlStripView) controlStripView->view()->setHidden(false);
+    if (!previewBlurLayer) {
+        replayParkedExternalRequest();
+        return;
+    }
+    auto fadeOut = layers::BasicAnimation::make("opacity");
+    fadeOut->fromValue = 1.0;
+    fadeOut->toValue = 0.0;
+    fadeOut->duration = duration;
+    fadeOut->timingFunction = layers::MediaTimingFunction::easeIn();
+    fadeOut->fillMode = layers::FillMode::forwards;
+    fadeOut->isRemovedOnCompletion = false;
+    fadeOut->setValue(foundation::Value("previewBlurRemove"), "id");
+    fadeOut->preferredFrameRateRange = {80, 120, 120};
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    fadeOut->didStop = [weak](const layers::Animation&, bool) {
+        if (const auto self = weak.lock()) self->previewBlurRemoveDidStop();
+    };
+    previewBlurLayer->add(fadeOut);
+}
+
+void MainViewController::previewBlurRemoveDidStop() {
+    if (previewBlurLayer) {
+        previewBlurLayer->removeAllAnimations();
+        previewBlurLayer->removeFromSuperlayer();
+        previewBlurLayer.reset();
+    }
+    replayParkedExternalRequest();
+}
+
+// ---- Control-centre background ----------------------------------------------------------------
+
+void MainViewController::refreshControlCenterBackground() {
+    std::cout << "refreshControlCenterBackground" << std::endl;
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    if (!cameraBufferImage) {
+        dispatch::Queue::main()->after(2.0, [weak] {
+            if (const auto self = weak.lock()) self->refreshControlCenterBackground();
+        });
+        return;
+    }
+    const auto frame = cameraBufferImage;
+    dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame] {
+        const auto bitmap = imaging::bitmapFromImage(*frame);
+        if (!bitmap || bitmap->pixelWidth() == 0 || bitmap->pixelHeight() < 2) return;
+        auto strip = std::make_shared<gfx::Bitmap>(backgroundStrip(*bitmap));
+        dispatch::Queue::main()->async([weak, strip] {
+            const auto self = weak.lock();
+            if (!self) return;
+            const auto& panel = self->controlCenterContainerView->layer();
+            auto crossFade = layers::BasicAnimation::make("contents");
+            crossFade->fromValue = panel->contents();
+            crossFade->toValue = *strip;
+            crossFade->duration = 5.0;
+            crossFade->fillMode = layers::FillMode::forwards;
+            crossFade->setValue(foundation::Value("ctrlCntrBkgrndAnimation"), "id");
+            crossFade->preferredFrameRateRange = {5, 10, 0};
+            crossFade->didStop = [weak](const layers::Animation&, bool finished) {
+                if (const auto controller = weak.lock()) controller->controlCenterBackgroundDidStop(finished);
+            };
+            panel->add(crossFade, "contents");
+            panel->setContents(*strip);
+        });
+    });
+}
+
+void MainViewController::controlCenterBackgroundDidStop(bool finished) {
+    if (finished) {
+        refreshControlCenterBackground();
+        return;
+    }
+    controlCenterContainerView->layer()->removeAllAnimations();
+}

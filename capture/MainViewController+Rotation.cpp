@@ -1,0 +1,155 @@
+// Keeping the controls upright while the interface turns: phones counter-rotate the controls about
+// their centres, tablets lay the control centre out again for the new orientation. And the colours
+// that follow the display's traits.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/MaxResIndicator.h"
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transform3D.h"
+#include "platform/location/LocationManager.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+ui::InterfaceOrientation sceneOrientation() {
+    const auto app = ui::Application::shared();
+    const auto windows = app->windows();
+    if (!windows.empty() && windows.front()) return windows.front()->interfaceOrientation();
+    return app->interfaceOrientation();
+}
+
+template <typename ViewType>
+void rotate(const std::shared_ptr<ViewType>& view, double angle) {
+    if (view) view->setTransform(gfx::AffineTransform::rotation(angle));
+}
+
+void setConstant(const std::shared_ptr<ui::LayoutConstraint>& constraint, double value) {
+    if (constraint) constraint->setConstant(value);
+}
+
+double zRotation(const std::shared_ptr<ui::View>& view) {
+    if (!view) return 0;
+    return view->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+}
+
+}  // namespace
+
+void MainViewController::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::ViewController::viewWillTransition(size, coordinator);
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    coordinator->animate(
+        [weak](ui::TransitionCoordinator& transition) {
+            if (const auto self = weak.lock()) self->rotateControlsAlongside(transition.targetTransform());
+        },
+        [weak](ui::TransitionCoordinator&) {
+            if (const auto self = weak.lock()) self->finishRotation();
+        });
+}
+
+void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& targetTransform) {
+    const double transitionAngle = std::atan2(targetTransform.b, targetTransform.a);
+    const bool phone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    const auto screenView = activePreviewScreenView();
+    // Tablets turn by the screen over the preview; without one there, nothing has turned yet.
+    const auto reference = phone ? std::static_pointer_cast<ui::View>(focusButton) : screenView;
+    const double theta = zRotation(reference) + transitionAngle;
+
+    if (screenView) {
+        screenView->setTransform(gfx::AffineTransform::rotation(theta));
+        screenView->setFrame(previewContainerView->bounds());
+        screenView->layoutIfNeeded();
+    }
+
+    if (phone) {
+        for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton}) rotate(button, theta);
+        rotate(shutterButton, theta);
+        rotate(cameraRollButton, theta);
+        rotate(leftNotchedIcon, theta);
+        rotate(rightNotchedIcon, theta);
+        if (cameraPicker) cameraPicker->setRotationAngle(theta);
+        if (maxResIndicator) maxResIndicator->setTransform(layers::Transform3D::rotation(theta, 0, 0, 1));
+    } else {
+        const auto root = view();
+        const auto bounds = root->bounds();
+        const double w = bounds.size.width;
+        const double h = bounds.size.height;
+        const double o = controlCenterMidOffsetIpad;
+        switch (sceneOrientation()) {
+            case ui::InterfaceOrientation::portrait:
+                setConstant(controlCenterWidthConstraint, h);
+                setConstant(controlCenterMidXConstraint, w * 0.5 - 86 - o);
+                setConstant(controlCenterMidYConstraint, 0);
+                rotate(controlCenterContainerView, -kPi / 2);
+                break;
+            case ui::InterfaceOrientation::portraitUpsideDown:
+                setConstant(controlCenterWidthConstraint, h);
+                setConstant(controlCenterMidXConstraint, w * -0.5 + 86 + o);
+                setConstant(controlCenterMidYConstraint, 0);
+                rotate(controlCenterContainerView, kPi / 2);
+                break;
+            case ui::InterfaceOrientation::landscapeRight:  // raw 3
+                setConstant(controlCenterWidthConstraint, w);
+                setConstant(controlCenterMidXConstraint, 0);
+                setConstant(controlCenterMidYConstraint, h * 0.5 - 86 - o);
+                rotate(controlCenterContainerView, 0);
+                break;
+            case ui::InterfaceOrientation::landscapeLeft:  // raw 4
+                setConstant(controlCenterWidthConstraint, w);
+                setConstant(controlCenterMidXConstraint, 0);
+                setConstant(controlCenterMidYConstraint, h * -0.5 + 86 + o);
+                rotate(controlCenterContainerView, kPi);
+                break;
+            default: break;
+        }
+        root->layoutIfNeeded();
+        const double quarter = kPi / 2;
+        for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
+            rotate(button, quarter);
+        rotate(shutterButton, quarter);
+        rotate(cameraRollButton, quarter);
+        if (cameraPicker) cameraPicker->setRotationAngle(quarter);
+    }
+
+    if (shootingModeTimerLabel) shootingModeTimerLabel->setTransform(gfx::AffineTransform::rotation(theta));
+}
+
+void MainViewController::finishRotation() {
+    view()->setUserInteractionEnabled(true);
+    removeTapFocusShape();
+    if (gpsLocationManager) {
+        gpsLocationManager->stopUpdatingHeading();
+        gpsLocationManager->startUpdatingHeading();
+    }
+    const int raw = static_cast<int>(sceneOrientation());
+    if (raw >= 1 && raw <= 4) stillImageOrientation = static_cast<capture::VideoOrientation>(raw);
+}
+
+void MainViewController::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+    ui::ViewController::traitCollectionDidChange(previous);
+    // The colours depend only on the contrast setting, which the display traits do not vary yet:
+    // they are applied with the first collection.
+    if (previous) return;
+    gridOverlayShapeLayer->setFillColor(gfx::Color::named("Grid Color"));
+    if (dualPhotoOverlayShapeLayer) dualPhotoOverlayShapeLayer->setFillColor(gfx::Color::named("Grid Color"));
+    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad)
+        controlCenterContainerView->contentView()->setBackgroundColor(gfx::Color::fromWhite(0.08, 0.8));
+}

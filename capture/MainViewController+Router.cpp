@@ -1,0 +1,340 @@
+// The router of external requests: it compares the whole request string with the request table
+// and performs one camera action (a shooting-mode change, a manual screen, a reset, a camera
+// switch, the shutter, the camera roll), or parks the string while the application is not active.
+//
+// Touches: whoever sends a request from outside switched them off on the root view; the router
+// gives them back, at once after the shutter, the resets, the camera switches and strings not in
+// the table, 0.5 s after single shot and the camera roll, 1.0 s after the other mode changes and
+// the manual screens. A mode change also keeps the camera view from taking touches until then.
+#include "capture/MainViewController.h"
+
+#include "app/ExternalRequestTable.h"
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/ShootingModeFileFormat.h"
+#include "app/ShutterRelease.h"
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DiscoverySession.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using app::ExternalRequestAction;
+using Self = std::shared_ptr<MainViewController>;
+
+constexpr int kSingleShot = 1;
+constexpr int kTimer10 = 3;
+constexpr int kLivePhoto = 6;
+constexpr double kSingleShotTouchDelay = 0.5;
+constexpr double kModeTouchDelay = 1.0;
+constexpr double kScreenTouchDelay = 1.0;
+constexpr double kCameraRollTouchDelay = 0.5;
+constexpr const char* kBackShootingModeKey = "SettingsShootingModeNumber";
+constexpr const char* kFrontShootingModeKey = "SettingsFrontShootingModeNumber";
+// The resets put the points of interest at the centre and ramp the zoom back at this rate.
+constexpr gfx::Point kCentre{0.5, 0.5};
+constexpr float kZoomResetRate = 10000;
+
+void playWarning() {
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticWarning(generator);
+}
+
+void playSuccess() {
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticSuccess(generator);
+}
+
+// Touches return to the root view (the parent controller's view); without a parent nothing
+// changes.
+void giveTouchesBack(MainViewController& camera) {
+    if (const auto root = camera.parent()) root->view()->setUserInteractionEnabled(true);
+}
+
+void setCameraViewTakesTouches(MainViewController& camera, bool takes) {
+    camera.view()->setUserInteractionEnabled(takes);
+}
+
+// The photo output's codecs and RAW types come with the photo-capture part; until the output
+// reports them, it counts as offering JPEG only.
+bool photoOutputOffersHEVC(const std::shared_ptr<capture::PhotoOutput>&) { return false; }
+bool photoOutputOffersRAW(const std::shared_ptr<capture::PhotoOutput>&) { return false; }
+
+// Runs `work` on the session queue with the current video device locked for configuration. A
+// device that cannot be locked is left as it was and the failure is logged.
+void onLockedVideoDevice(const Self& self, std::function<void(capture::Device&)> work) {
+    self->sessionQueue->async([self, work = std::move(work)] {
+        const auto device = self->videoDevice;
+        if (!device) return;
+        std::string error;
+        if (!device->lockForConfiguration(&error)) {
+            foundation::logMessage(foundation::LogLevel::Error,
+                                   "Could not lock device for configuration: " + error + ".");
+            return;
+        }
+        work(*device);
+        device->unlockForConfiguration();
+    });
+}
+
+// The pulse on a control at its centre, taken from the view that lays the control out.
+void pulse(MainViewController& camera, const std::shared_ptr<ui::View>& control,
+           const std::shared_ptr<ui::View>& layoutView) {
+    if (!control || !layoutView) return;
+    camera.showPulseAnimation(control, layoutView->convertPointTo(control->center(), camera.view().get()));
+}
+
+// ---- The lens picker's step back, in its least form until the picker takes it itself --------------
+
+// One row back, wrapping from the first row to the last-but-one (with two rows, to the other
+// row), then the switch to that row's lens; one row or none does nothing.
+void selectPreviousCamera(CameraPicker& picker) {
+    const int rows = static_cast<int>(picker.buttonTypeArray.size());
+    if (rows <= 1) return;
+    const int current = std::clamp(picker.selectedButtonIndex, 0, rows - 1);
+    const int previous = current > 0 ? current - 1 : (rows > 2 ? rows - 2 : 1);
+    picker.selectedButtonIndex = previous;
+    picker.setNeedsDisplay();
+    if (const auto delegate = picker.delegate.lock())
+        delegate->switchCamera(picker.buttonTypeArray[static_cast<std::size_t>(previous)]);
+}
+
+// ---- Actions -----------------------------------------------------------------------------------------
+
+void changeShootingMode(const Self& self, int mode) {
+    MainViewController& camera = *self;
+    if (camera.shutterButton->shootingModeNumber == mode) {
+        if (mode != kSingleShot) playWarning();
+        giveTouchesBack(camera);
+        return;
+    }
+    setCameraViewTakesTouches(camera, false);
+
+    const auto storeMode = [&camera, mode] {
+        const bool back = camera.videoDevice && camera.videoDevice->position() == capture::DevicePosition::back;
+        camera.settings->set(foundation::Value(mode), back ? kBackShootingModeKey : kFrontShootingModeKey);
+    };
+    const bool storesFirst = mode == kTimer10 || mode == kLivePhoto;
+    if (storesFirst) storeMode();
+
+    const auto format = app::fileFormatForShootingModeRequest(
+        mode, *camera.settings, photoOutputOffersHEVC(camera.photoOutput), photoOutputOffersRAW(camera.photoOutput));
+    if (format) camera.picker2ValueChanged(*format);
+    camera.picker3ValueChanged(mode);
+
+    if (!storesFirst) storeMode();
+    if (mode == kLivePhoto) {
+        const bool kept = camera.settings->intValue(app::fileFormatKeyForShootingMode(mode)).has_value();
+        foundation::logMessage(foundation::LogLevel::Info, kept ? "saved file format" : "NO saved file format");
+    }
+
+    dispatch::Queue::main()->after(mode == kSingleShot ? kSingleShotTouchDelay : kModeTouchDelay, [self] {
+        setCameraViewTakesTouches(*self, true);
+        giveTouchesBack(*self);
+    });
+}
+
+void openManualScreen(const Self& self, ActivePreviewViewController screen,
+                      const std::shared_ptr<ControlCenterButton>& button) {
+    if (self->activePreviewVC == screen) {
+        playWarning();
+        giveTouchesBack(*self);
+        return;
+    }
+    // As if the user had tapped the button, on the next turn of the main queue.
+    dispatch::Queue::main()->async([self, button] {
+        if (!button) return;
+        button->select(true);
+        self->controlCenterButtonPressed(button);
+    });
+    dispatch::Queue::main()->after(kScreenTouchDelay, [self] { giveTouchesBack(*self); });
+}
+
+void showLastPhoto(const Self& self) {
+    self->openCameraRoll(true, false);
+    dispatch::Queue::main()->after(kCameraRollTouchDelay, [self] { giveTouchesBack(*self); });
+}
+
+void resetFocus(const Self& self) {
+    playSuccess();
+    self->cancelSubjectTracking();
+    onLockedVideoDevice(self, [](capture::Device& device) {
+        if (device.isFocusModeSupported(capture::FocusMode::continuousAutoFocus))
+            device.setFocusMode(capture::FocusMode::continuousAutoFocus);
+        if (device.isFocusPointOfInterestSupported()) device.setFocusPointOfInterest(kCentre);
+        if (device.videoZoomFactor() > 1.0) device.rampToVideoZoomFactor(1.0, kZoomResetRate);
+    });
+    pulse(*self, self->focusButton, self->controlCenterMiddleStackView);
+    giveTouchesBack(*self);
+}
+
+void resetExposure(const Self& self) {
+    playSuccess();
+    self->removeTapFocusShape();
+    onLockedVideoDevice(self, [](capture::Device& device) {
+        device.setExposureMode(capture::ExposureMode::continuousAutoExposure);
+        device.setExposureTargetBias(0, [](capture::MediaTime) {});
+        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(kCentre);
+    });
+    if (const auto screen = self->exposureScreenVC) {
+        const auto view = screen->viewIfLoaded();
+        // The screen's bias ruler goes back to the centre; in its least form, its bias to 0.
+        if (view && view->window()) screen->exposureBias = 0;
+    }
+    pulse(*self, self->exposureButton, self->controlCenterMiddleStackView);
+    giveTouchesBack(*self);
+}
+
+void resetWhiteBalance(const Self& self) {
+    playSuccess();
+    onLockedVideoDevice(self, [](capture::Device& device) {
+        device.setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
+    });
+    pulse(*self, self->whiteBalanceButton, self->controlCenterMiddleStackView);
+    giveTouchesBack(*self);
+}
+
+void resetWholeCamera(const Self& self) {
+    playSuccess();
+    if (const auto picker = self->cameraPicker) {
+        if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone) {
+            self->showPulseAnimation(picker, picker->center());
+        } else {
+            pulse(*self, picker, self->controlCenterView);
+        }
+    }
+    self->resetCurrentCamera();
+    giveTouchesBack(*self);
+}
+
+// A switch to the first device found; a device the camera lacks plays the warning and gives
+// touches back.
+void switchToDevice(const Self& self, const std::shared_ptr<capture::Device>& device, capture::DevicePosition position,
+                    const capture::DeviceType& pickerType, capture::DevicePosition pickerPosition) {
+    if (!device) {
+        playWarning();
+        giveTouchesBack(*self);
+        return;
+    }
+    if (self->videoDevice == device) {
+        playWarning();
+        setCameraViewTakesTouches(*self, true);
+    } else {
+        self->changeCamera(device, static_cast<int>(position), 1.0);
+    }
+    if (self->cameraPicker) self->cameraPicker->updateCameraList(pickerType.rawValue(), pickerPosition, true);
+    giveTouchesBack(*self);
+}
+
+void switchToBackCamera(const Self& self, const capture::DeviceType& type) {
+    const auto& current = self->videoDevice;
+    if (current && current->deviceType() == type &&
+        (type != capture::DeviceType::builtInWideAngleCamera() || current->position() == capture::DevicePosition::back)) {
+        giveTouchesBack(*self);
+        return;
+    }
+    const capture::DiscoverySession discovery({type}, capture::MediaType::video, capture::DevicePosition::back);
+    const auto device = discovery.devices().empty() ? nullptr : discovery.devices().front();
+    switchToDevice(self, device, capture::DevicePosition::unspecified, type, capture::DevicePosition::back);
+}
+
+void switchToFrontCamera(const Self& self) {
+    const auto& current = self->videoDevice;
+    const auto& wide = capture::DeviceType::builtInWideAngleCamera();
+    const auto& trueDepth = capture::DeviceType::builtInTrueDepthCamera();
+    if (current && ((current->deviceType() == wide && current->position() == capture::DevicePosition::front) ||
+                    current->deviceType() == trueDepth)) {
+        giveTouchesBack(*self);
+        return;
+    }
+    const bool hasTrueDepth =
+        capture::Device::defaultDevice(trueDepth, capture::MediaType::video, capture::DevicePosition::front) != nullptr;
+    const capture::DiscoverySession discovery({hasTrueDepth ? trueDepth : wide}, capture::MediaType::video,
+                                              capture::DevicePosition::front);
+    const auto device = discovery.devices().empty() ? nullptr : discovery.devices().front();
+    switchToDevice(self, device, capture::DevicePosition::front, wide, capture::DevicePosition::front);
+}
+
+}  // namespace
+
+void MainViewController::performExternalRequest(const std::string& request) {
+    if (ui::Application::shared()->applicationState() != ui::ApplicationState::active) {
+        // Parked: only the latest waits, and touches stay off until it is replayed.
+        settings->set(foundation::Value(request), parkedRequestKey);
+        return;
+    }
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto entry = app::ExternalRequestTable::lookup(request);
+    switch (entry ? entry->action : ExternalRequestAction::touchesOnly) {
+        case ExternalRequestAction::shutter:
+            if (volumeSnapPossible) app::releaseShutter(*shutterButton);
+            giveTouchesBack(*this);
+            break;
+        case ExternalRequestAction::shootingMode: changeShootingMode(self, entry->shootingMode); break;
+        case ExternalRequestAction::focusScreen:
+            openManualScreen(self, ActivePreviewViewController::focusVC, focusButton);
+            break;
+        case ExternalRequestAction::exposureScreen:
+            openManualScreen(self, ActivePreviewViewController::exposureVC, exposureButton);
+            break;
+        case ExternalRequestAction::whiteBalanceScreen:
+            openManualScreen(self, ActivePreviewViewController::whiteBalanceVC, whiteBalanceButton);
+            break;
+        case ExternalRequestAction::lastPhoto: showLastPhoto(self); break;
+        case ExternalRequestAction::resetFocus: resetFocus(self); break;
+        case ExternalRequestAction::resetExposure: resetExposure(self); break;
+        case ExternalRequestAction::resetWhiteBalance: resetWhiteBalance(self); break;
+        case ExternalRequestAction::resetCurrentCamera: resetWholeCamera(self); break;
+        case ExternalRequestAction::frontCamera: switchToFrontCamera(self); break;
+        case ExternalRequestAction::backWideAngleCamera:
+            switchToBackCamera(self, capture::DeviceType::builtInWideAngleCamera());
+            break;
+        case ExternalRequestAction::backTelephotoCamera:
+            switchToBackCamera(self, capture::DeviceType::builtInTelephotoCamera());
+            break;
+        case ExternalRequestAction::backUltraWideCamera:
+            switchToBackCamera(self, capture::DeviceType::builtInUltraWideCamera());
+            break;
+        case ExternalRequestAction::previousLens:
+            if (cameraPicker) selectPreviousCamera(*cameraPicker);
+            giveTouchesBack(*this);
+            break;
+        case ExternalRequestAction::touchesOnly: giveTouchesBack(*this); break;
+    }
+}
+
+void MainViewController::replayParkedExternalRequest() {
+    const auto parked = settings->stringValue(parkedRequestKey);
+    if (!parked) return;
+    settings->removeObject(parkedRequestKey);
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->async([self, request = *parked] { self->handleExternalRequest(request); });
+}
+
+// ---- Operations of the camera screen and the capture core that the router calls ------------------
+// In their least form until their parts fill them in.
+
+void MainViewController::picker2ValueChanged(int fileFormat) { fileFormatNumber = fileFormat; }
+
+void MainViewController::picker3ValueChanged(int shootingMode) { shutterButton->shootingModeNumber = shootingMode; }
+
+void MainViewController::showPulseAnimation(const std::shared_ptr<ui::View>& /*view*/, gfx::Point /*point*/) {}
+
+void MainViewController::removeTapFocusShape() {}
+
+void MainViewController::cancelSubjectTracking() { isSubjectTracking = false; }

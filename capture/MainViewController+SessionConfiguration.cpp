@@ -1,0 +1,242 @@
+// The capture graph, built once at start-up on the session queue: the camera, the video input, the
+// photo and video data outputs, the shooting mode's extras, the audio session, and the depth output
+// that feeds the depth preview.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/CameraPicker.h"
+#include "capture/SecondTelephotoDeviceType.h"
+#include "platform/capture/AudioSession.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/DepthDataOutput.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/Session.h"
+#include "platform/capture/VideoDataOutput.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/imaging/PixelFormat.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Device.h"
+
+#include <cstdint>
+#include <iostream>
+
+namespace {
+
+std::shared_ptr<capture::Device> backDevice(const capture::DeviceType& type) {
+    return capture::Device::defaultDevice(type, capture::MediaType::video, capture::DevicePosition::back);
+}
+
+std::shared_ptr<capture::Device> wideAngleDevice() {
+    if (auto back = backDevice(capture::DeviceType::builtInWideAngleCamera())) return back;
+    return capture::Device::defaultDevice(capture::DeviceType::builtInWideAngleCamera(), capture::MediaType::video,
+                                          capture::DevicePosition::front);
+}
+
+}  // namespace
+
+void MainViewController::configureSession() {
+    if (setupResult != SessionSetupResult::success) return;
+
+    session->beginConfiguration();
+    session->setSessionPreset(capture::session_preset::photo);
+    session->setAutomaticallyConfiguresCaptureDeviceForWideColor(true);
+
+    // The camera: a stored back-camera choice on devices with more than one back lens, else the
+    // wide-angle camera, back before front.
+    std::shared_ptr<capture::Device> chosen;
+    if (backDevice(capture::DeviceType::builtInTelephotoCamera()) ||
+        backDevice(capture::DeviceType::builtInUltraWideCamera())) {
+        isDualCameraDevice = true;
+        if (const auto choice = settings->stringValue("CameraChoice"))
+            chosen = backDevice(capture::DeviceType(*choice));
+        if (!chosen) chosen = wideAngleDevice();
+    } else {
+        isDualCameraDevice = false;
+        chosen = wideAngleDevice();
+    }
+    if (chosen) videoDevice = chosen;
+
+    if (!videoDevice) {
+        // A device without a camera has nothing to configure.
+        std::cout << "Could not find a camera." << std::endl;
+        setupResult = SessionSetupResult::configurationFailed;
+        session->commitConfiguration();
+        return;
+    }
+    {
+        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+        dispatch::Queue::main()->async([weak] {
+            if (const auto self = weak.lock()) self->selectConfiguredCamera();
+        });
+    }
+
+    capture::Error inputError(capture::ErrorCode::unknown);
+    auto input = capture::DeviceInput::make(videoDevice, &inputError);
+    if (!input) {
+        std::cout << "Could not create video device input: " << inputError.description() << "." << std::endl;
+        setupResult = SessionSetupResult::configurationFailed;
+        session->commitConfiguration();
+        return;
+    }
+    if (session->canAddInput(input)) {
+        session->addInput(input);
+        videoDeviceInput = input;
+    } else {
+        std::cout << "Could not add video device input to the session." << std::endl;
+        setupResult = SessionSetupResult::configurationFailed;
+        session->commitConfiguration();
+        return;
+    }
+
+    if (session->canAddOutput(photoOutput)) {
+        session->addOutput(photoOutput);
+    } else {
+        std::cout << "Could not add photo output to the session." << std::endl;
+        setupResult = SessionSetupResult::configurationFailed;
+        session->commitConfiguration();
+        return;
+    }
+
+    // The largest photo the active format takes, or the smallest of its sizes unless the user
+    // asked for the largest.
+    const auto format = videoDevice->activeFormat();
+    if (ui::Device::current()->isSystemVersionAtLeast(16) && format &&
+        !format->supportedMaxPhotoDimensions().empty()) {
+        const auto& sizes = format->supportedMaxPhotoDimensions();
+        maxPhotoResolution = sizes.front();
+        const auto maxResolutionEnabled = defaults::UserDefaults::standard()->boolValue("maxResolutionEnabled");
+        if (maxResolutionEnabled && *maxResolutionEnabled) maxPhotoResolution = sizes.back();
+    }
+
+    videoDataOutput = std::make_shared<capture::VideoDataOutput>();
+    if (session->canAddOutput(videoDataOutput)) {
+        session->addOutput(videoDataOutput);
+        videoDataOutput->setAlwaysDiscardsLateVideoFrames(true);
+        if (const auto connection = videoDataOutput->connection(capture::MediaType::video))
+            connection->setVideoOrientation(capture::VideoOrientation::portrait);
+        foundation::ValueDictionary videoSettings;
+        videoSettings.set(capture::VideoDataOutput::pixelFormatTypeKey, foundation::Value(static_cast<std::int64_t>(imaging::PixelFormat::bgra8)));
+        videoDataOutput->setVideoSettings(std::move(videoSettings));
+    }
+
+    const auto shootingMode = settings->intValue("SettingsShootingModeNumber");
+    if (shootingMode && *shootingMode == 6) {
+        const auto microphone = capture::Authorization::authorizationStatus(capture::MediaType::audio);
+        if (microphone == capture::AuthorizationStatus::restricted ||
+            microphone == capture::AuthorizationStatus::denied) {
+            std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+            dispatch::Queue::main()->after(1.0, [weak] {
+                if (const auto self = weak.lock()) self->showMicrophoneWarning();
+            });
+        } else if (const auto audioDevice = capture::Device::defaultDevice(capture::MediaType::audio)) {
+            capture::Error audioError(capture::ErrorCode::unknown);
+            if (const auto audioInput = capture::DeviceInput::make(audioDevice, &audioError)) {
+                if (session->canAddInput(audioInput))
+                    session->addInput(audioInput);
+                else
+                    std::cout << "Could not add audio device input to the session." << std::endl;
+            } else {
+                std::cout << "Could not create audio device input: " << audioError.description() << "." << std::endl;
+            }
+        }
+    } else if (shootingMode && *shootingMode == 7) {
+        if (format && !format->supportedDepthDataFormats().empty()) {
+            const auto& depthFormat = format->supportedDepthDataFormats().front();
+            if (!depthFormat->videoSupportedFrameRateRanges().empty()) {
+                std::string error;
+                if (videoDevice->lockForConfiguration(&error)) {
+                    videoDevice->setActiveVideoMinFrameDuration(
+                        depthFormat->videoSupportedFrameRateRanges().front().minFrameDuration());
+                    videoDevice->unlockForConfiguration();
+                } else {
+                    std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+                }
+            }
+        }
+        // A failure there has already committed the configuration.
+        if (!configureDepthDataOutput(false)) return;
+    }
+
+    session->commitConfiguration();
+
+    if (!ui::Device::current()->isSystemVersionAtLeast(17, 2)) {
+        audioSession = capture::AudioSession::shared();
+        if (audioSession->setCategory(capture::audio_session_category::ambient, capture::audio_session_mode::defaultMode,
+                                      0))
+            audioSession->setActive(true);
+    }
+}
+
+void MainViewController::selectConfiguredCamera() {
+    if (!videoDevice || !cameraPicker) return;
+    if (nativeZoomFactor == 2.0) {
+        std::string error;
+        if (videoDevice->lockForConfiguration(&error)) {
+            videoDevice->setVideoZoomFactor(nativeZoomFactor);
+            videoDevice->unlockForConfiguration();
+        } else {
+            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
+        }
+        cameraPicker->updateCameraList(builtInSecondTelePhoto().rawValue(), videoDevice->position(), false);
+        return;
+    }
+    cameraPicker->updateCameraList(videoDevice->deviceType().rawValue(), videoDevice->position(), false);
+}
+
+bool MainViewController::configureDepthDataOutput(bool /*hidesDepthPreview*/) {
+    const auto showDepthPreview = settings->boolValue("settingShowDepthPreview");
+    if (showDepthPreview && !*showDepthPreview) return true;
+    if (!videoDevice || videoDevice->deviceType() == capture::DeviceType::builtInWideAngleCamera()) return true;
+    if (depthDataOutput) return true;
+
+    depthDataOutput = std::make_shared<capture::DepthDataOutput>();
+    if (!session->canAddOutput(depthDataOutput)) {
+        std::cout << "Could not add depth data output to the session" << std::endl;
+        return true;
+    }
+    session->addOutput(depthDataOutput);
+    depthDataOutput->setFilteringEnabled(true);
+    depthDataOutput->setAlwaysDiscardsLateDepthData(true);
+    const auto connection = depthDataOutput->connection(capture::MediaType::depthData);
+    if (connection) connection->setVideoOrientation(capture::VideoOrientation::portrait);
+    if (!connection)
+        std::cout << "No AVCaptureConnection" << std::endl;
+    else
+        connection->setEnabled(true);
+
+    // The widest half-float disparity format; the first of equal widths.
+    std::shared_ptr<const capture::DeviceFormat> chosen;
+    if (const auto format = videoDevice->activeFormat()) {
+        for (const auto& candidate : format->supportedDepthDataFormats()) {
+            if (candidate->mediaSubType() != "hdis") continue;
+            if (!chosen || candidate->dimensions().width > chosen->dimensions().width) chosen = candidate;
+        }
+    }
+    if (!chosen) {
+        std::cout << "Device does not support Float16 depth format" << std::endl;
+        setupResult = SessionSetupResult::configurationFailed;
+        session->commitConfiguration();
+        return false;
+    }
+
+    std::string error;
+    if (!videoDevice->lockForConfiguration(&error)) {
+        std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+        setupResult = SessionSetupResult::configurationFailed;
+        session->commitConfiguration();
+        return false;
+    }
+    videoDevice->setActiveDepthDataFormat(chosen);
+    videoDevice->setActiveVideoMinFrameDuration(capture::MediaTime(1, 20));
+    videoDevice->unlockForConfiguration();
+    return true;
+}
+
+void MainViewController::removeDepthDataOutput() {
+    if (depthDataOutput) {
+        session->removeOutput(depthDataOutput);
+        depthDataOutput.reset();
+    }
+}

@@ -1,0 +1,98 @@
+// Completing the camera screen once the camera is authorised and chosen: the first manual screen
+// over the preview, the controls set from the stored settings and the camera's abilities, the
+// quick-settings drag and the maximum-resolution badge.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/MaxResIndicator.h"
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include <iostream>
+
+namespace {
+
+// The quick-settings badge of a file-format number: the button type 800 above it.
+std::optional<ControlCenterButtonType> fileFormatButtonType(int fileFormat, bool offersHEVC) {
+    if (fileFormat == 6) return control_center_button_type::fromRaw(800);
+    if (fileFormat == 0 && offersHEVC) return control_center_button_type::fromRaw(8000);
+    return control_center_button_type::fromRaw(fileFormat + 800);
+}
+
+}  // namespace
+
+void MainViewController::setupViews() {
+    std::cout << "setupViews" << std::endl;
+
+    // The exposure-bias screen is the first over the preview.
+    exposureScreenVC = std::make_shared<ExposureScreenVC>(isNotchedPhone, false);
+    addChild(exposureScreenVC);
+    const auto screenView = exposureScreenVC->view();
+    screenView->setFrame(previewContainerView->bounds());
+    previewContainerView->addSubview(screenView);
+    exposureScreenVC->didMove(sharedThis());
+    activePreviewVC = ActivePreviewViewController::defaultVC;
+
+    if (const auto shootingMode = settings->intValue("SettingsShootingModeNumber")) {
+        shutterButton->setShootingMode(static_cast<int>(*shootingMode), false, isNotchedPhone);
+    } else if (rightNotchedIcon) {
+        rightNotchedIcon->iconNumber = 1;
+        rightNotchedIcon->setNeedsDisplay();
+    }
+
+    if (const auto level = settings->intValue("QuickSettingsLevelNumber")) levelNumber = static_cast<int>(*level);
+
+    // The photo output does not list its codecs yet, so HEIF is never taken for granted.
+    const bool offersHEVC = false;
+    if (auto format = settings->intValue("FileFormatNumberBackCamera")) {
+        const bool secondLens = (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
+                                nativeZoomFactor == 2.0;
+        if (secondLens)
+            if (const auto ultraWide = settings->intValue("FileFormatNumberUltraWideCamera")) format = ultraWide;
+        fileFormatNumber = static_cast<int>(*format);
+        if (isNotchedPhone) {
+            setLeftNotchIcon(fileFormatNumber + 800, false);
+        } else if (const auto type = fileFormatButtonType(fileFormatNumber, offersHEVC)) {
+            quickSettingsButton->buttonType = *type;
+            quickSettingsButton->setNeedsDisplay();
+        }
+    } else {
+        if (offersHEVC) fileFormatNumber = 6;
+        if (isNotchedPhone) setLeftNotchIcon(fileFormatNumber + 800, false);
+    }
+
+    if (videoDevice && videoDevice->hasFlash()) {
+        if (const auto stored = settings->intValue("FlashMode"))
+            if (const auto mode = capture::flash_mode::fromRaw(static_cast<int>(*stored))) flashMode = *mode;
+    } else {
+        flashMode = capture::FlashMode::off;
+        flashModeButton->setAlpha(0);
+        flashModeButton->setUserInteractionEnabled(false);
+    }
+
+    quickSettingsPanGesture = std::make_shared<ui::PanGestureRecognizer>();
+    quickSettingsPanGesture->setMaximumNumberOfTouches(1);
+    quickSettingsPanGesture->setCancelsTouchesInView(false);
+    quickSettingsPanGesture->setDelaysTouchesBegan(false);
+    quickSettingsPanGesture->setDelaysTouchesEnded(false);
+    quickSettingsButton->addGestureRecognizer(quickSettingsPanGesture);
+
+    if (isUltraResolutionCapable && leftNotchedIcon) {
+        maxResIndicator = MaxResIndicator::make();
+        maxResIndicator->setContentsScale(ui::Screen::main()->scale());
+        maxResIndicator->setFrame({leftNotchedIcon->center().x + 20, topSafeArea * 0.5 - 12, 24, 24});
+        view()->layer()->insertSublayerBelow(maxResIndicator, leftNotchedIcon->layer());
+        updateMaxResIndicator(false);
+    }
+
+    const double side = cameraRollButton->bounds().size.width * ui::Screen::main()->scale();
+    previewThumbnailSize = {side, side};
+}

@@ -1,0 +1,42 @@
+#include "platform/capture/Error.h"
+
+namespace capture {
+
+namespace {
+
+std::string defaultMessage(int code) {
+    switch (code) {
+        case static_cast<int>(ErrorCode::deviceNotConnected): return "The device is not connected.";
+        case static_cast<int>(ErrorCode::deviceLockedForConfigurationByAnotherProcess):
+            return "The device is locked for configuration by another process.";
+        case static_cast<int>(ErrorCode::mediaServicesWereReset): return "The media services were reset.";
+        case static_cast<int>(ErrorCode::sessionNotRunning): return "The session is not running.";
+        case static_cast<int>(ErrorCode::applicationIsNotAuthorizedToUseDevice):
+            return "The application is not authorized to use the device.";
+        default: return "The operation could not be completed.";
+    }
+}
+
+}  // namespace
+
+Error::Error(ErrorCode code, std::string message) : Error(static_cast<int>(code), std::move(message)) {}
+
+Error::Error(int code, std::string message)
+    : code_(code), message_(message.empty() ? defaultMessage(code) : std::move(message)) {}
+
+std::string Error::description() const { return message_ + " (code " + std::to_string(code_) + ")"; }
+
+foundation::Value Error::toValue() const {
+    foundation::ValueDictionary dictionary;
+    dictionary.set("code", foundation::Value(code_));
+    dictionary.set("message", foundation::Value(message_));
+    return foundation::Value(std::move(dictionary));
+}
+
+std::optional<Error> Error::fromValue(const foundation::Value& value) {
+    const auto code = value["code"].intValue();
+    if (!value.ifDictionary() || !code) return std::nullopt;
+    return Error(static_cast<int>(*code), value["message"].stringValue().value_or(""));
+}
+
+}  // namespace capture

@@ -1,0 +1,262 @@
+#include "platform/capture/Scene.h"
+
+#include "platform/capture/WhiteBalanceConversion.h"
+#include "platform/gfx/Bitmap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace capture {
+
+namespace {
+
+constexpr double kSceneFieldOfView = 110;
+// The room's light, and the daylight through the window.
+constexpr double kRoomTemperature = 3800;
+constexpr double kDaylightTemperature = 6500;
+
+double srgbToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+struct RGB {
+    double r, g, b;
+};
+
+RGB fromSRGB(int r, int g, int b) { return {srgbToLinear(r / 255.0), srgbToLinear(g / 255.0), srgbToLinear(b / 255.0)}; }
+
+// A colour chart of our own: greys, skin tones, primaries and secondaries, six by four.
+const std::array<RGB, 24>& chartColours() {
+    static const std::array<RGB, 24> colours = {
+        fromSRGB(112, 76, 60),   fromSRGB(197, 145, 125), fromSRGB(87, 120, 155),  fromSRGB(82, 106, 60),
+        fromSRGB(126, 125, 174), fromSRGB(98, 187, 166),  fromSRGB(238, 158, 25),  fromSRGB(62, 92, 170),
+        fromSRGB(200, 82, 97),   fromSRGB(95, 58, 106),   fromSRGB(158, 188, 64),  fromSRGB(230, 163, 42),
+        fromSRGB(35, 63, 147),   fromSRGB(67, 149, 74),   fromSRGB(180, 49, 57),   fromSRGB(238, 198, 20),
+        fromSRGB(193, 84, 151),  fromSRGB(12, 136, 170),  fromSRGB(243, 243, 242), fromSRGB(200, 200, 200),
+        fromSRGB(160, 160, 160), fromSRGB(122, 122, 121), fromSRGB(85, 85, 85),    fromSRGB(52, 52, 52),
+    };
+    return colours;
+}
+
+// One point of the default scene, in unit coordinates (x right, y down) of the whole view.
+struct Sample {
+    RGB albedo;
+    RGB emission{0, 0, 0};
+    double depth;
+};
+
+Sample defaultScenePoint(double sceneX, double sceneY, const RGB& daylight, const RGB& lamp) {
+    // The room is laid out in the wide camera's upright view, x across and y down in 0...1 of it
+    // (the middle 53 % of the scene's height, 40 % of its width); the ultra-wide camera sees more
+    // wall and floor around it. An x step is 3/4 of a y step: circles use kAcross.
+    constexpr double kWideView = 0.527;
+    constexpr double kAcross = 0.75;
+    const double x = (sceneX - 0.5) / (kWideView * kAcross) + 0.5, y = (sceneY - 0.5) / kWideView + 0.5;
+    auto distance = [&](double cx, double cy) { return std::hypot((x - cx) * kAcross, y - cy); };
+
+    Sample s{{0.42, 0.40, 0.37}, {0, 0, 0}, 4.0};
+    // The back wall: a faint vertical texture.
+    const double grain = 0.03 * std::sin(x * 140.0) * std::sin(x * 29.0 + y * 3.0);
+    s.albedo = {0.42 + grain, 0.40 + grain, 0.37 + grain};
+
+    // The floor: planks that come towards the camera, so the depth runs from 4 m to 0.7 m.
+    if (y > 0.72) {
+        const double t = (y - 0.72) / 0.28;
+        s.depth = 4.0 / (1.0 + t * 4.7);
+        const double plank = std::fmod((x - 0.5) * kAcross * s.depth * 2.5 + 100.0, 1.0);
+        const double seam = plank < 0.04 ? 0.35 : 1.0;
+        const double wood = 0.9 + 0.1 * std::sin(x * 300.0 * (1.0 + t) + y * 50.0);
+        s.albedo = {0.36 * seam * wood, 0.22 * seam * wood, 0.12 * seam * wood};
+    }
+
+    // The window, top right: bright daylight with a cross bar.
+    if (x > 0.58 && x < 0.92 && y > 0.04 && y < 0.28) {
+        const bool bar = std::fabs(x - 0.75) < 0.007 || std::fabs(y - 0.16) < 0.005;
+        const bool frame = x < 0.59 || x > 0.91 || y < 0.048 || y > 0.272;
+        if (bar || frame) {
+            s.albedo = {0.85, 0.85, 0.85};
+        } else {
+            s.albedo = {0, 0, 0};
+            const double sky = 3.0 + 2.0 * (0.28 - y);
+            s.emission = {daylight.r * sky, daylight.g * sky, daylight.b * sky};
+        }
+        s.depth = 4.2;
+    }
+
+    // The colour chart, upper left, 2 m away, in a black frame.
+    const double cx0 = 0.08, cy0 = 0.27, cw = 0.42, ch = 0.12;
+    if (x > cx0 - 0.008 && x < cx0 + cw + 0.008 && y > cy0 - 0.006 && y < cy0 + ch + 0.006) {
+        s.depth = 2.0;
+        s.albedo = {0.03, 0.03, 0.03};
+        const double px = (x - cx0) / cw * 6.0, py = (y - cy0) / ch * 4.0;
+        const int col = static_cast<int>(px), row = static_cast<int>(py);
+        const double fx = px - col, fy = py - row;
+        if (col >= 0 && col < 6 && row >= 0 && row < 4 && fx > 0.1 && fx < 0.9 && fy > 0.1 && fy < 0.9)
+            s.albedo = chartColours()[static_cast<std::size_t>(row * 6 + col)];
+    }
+
+    // The focus target in the middle, 1.2 m away: a star of 36 spokes and fine bars below it.
+    if (x > 0.37 && x < 0.63 && y > 0.42 && y < 0.64) {
+        s.depth = 1.2;
+        s.albedo = {0.8, 0.8, 0.78};
+        if (distance(0.5, 0.5) < 0.055) {
+            const bool dark = std::sin(std::atan2(y - 0.5, (x - 0.5) * kAcross) * 18.0) > 0;
+            s.albedo = dark ? RGB{0.04, 0.04, 0.04} : RGB{0.85, 0.85, 0.83};
+        } else if (y > 0.575 && y < 0.625) {
+            // Bars that get finer to the right.
+            const double u = (x - 0.4) / 0.2;
+            const double frequency = 40.0 + u * 260.0;
+            s.albedo = std::sin(u * frequency) > 0 ? RGB{0.05, 0.05, 0.05} : RGB{0.85, 0.85, 0.83};
+        }
+    }
+
+    // The lamp, top left: a shade that glows and a bulb far beyond white.
+    {
+        const double r = distance(0.2, 0.12);
+        if (r < 0.022) {
+            s.albedo = {0, 0, 0};
+            s.emission = {lamp.r * 40.0, lamp.g * 40.0, lamp.b * 40.0};
+            s.depth = 3.0;
+        } else if (r < 0.07 && y - 0.12 < 0.02) {
+            const double glow = 2.5 * (1.0 - r / 0.07) + 0.6;
+            s.albedo = {0.2, 0.2, 0.2};
+            s.emission = {lamp.r * glow, lamp.g * glow, lamp.b * glow};
+            s.depth = 3.0;
+        }
+    }
+
+    // A dark cabinet, right: deep shadows with faint detail, 1.5 m away.
+    if (x > 0.66 && x < 0.98 && y > 0.48 && y < 0.86) {
+        s.depth = 1.5;
+        const double doorGap = std::fabs(x - 0.82) < 0.004 ? 0.3 : 1.0;
+        const double knob = distance(0.79, 0.66) < 0.006 ? 8.0 : 1.0;
+        const double value = 0.012 * doorGap * knob * (1.0 + 0.3 * std::sin(y * 300.0));
+        s.albedo = {value * 1.1, value, value * 0.9};
+    }
+
+    // A ball close to the camera, bottom left, 0.6 m away: out of focus unless focused on.
+    {
+        const double r = distance(0.2, 0.8);
+        if (r < 0.09) {
+            const double dx = (x - 0.2) * kAcross, dy = y - 0.8;
+            const double nz = std::sqrt(std::max(0.0, 1.0 - (r / 0.09) * (r / 0.09)));
+            const double shade = 0.35 + 0.65 * std::max(0.0, (-dx / 0.09) * 0.4 + (-dy / 0.09) * 0.5 + nz * 0.75);
+            const bool stripe = std::sin((dx + dy) * 220.0) > 0.6;
+            const RGB base = stripe ? RGB{0.8, 0.75, 0.1} : RGB{0.7, 0.08, 0.06};
+            s.albedo = {base.r * shade, base.g * shade, base.b * shade};
+            s.depth = 0.6 - 0.05 * nz;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+Scene::Scene(int width, int height, std::vector<float> radiance, std::vector<float> albedo, std::vector<float> depth,
+             double temperature, double brightness, double fieldOfView)
+    : width_(width),
+      height_(height),
+      radiance_(std::move(radiance)),
+      albedo_(std::move(albedo)),
+      depth_(std::move(depth)),
+      temperature_(temperature),
+      brightness_(brightness),
+      fieldOfView_(fieldOfView) {
+    grid_.resize(std::size_t(kGridWidth) * kGridHeight);
+    if (width_ <= 0 || height_ <= 0) return;
+    std::vector<double> sums(grid_.size() * 5, 0.0);
+    std::vector<int> counts(grid_.size(), 0);
+    for (int y = 0; y < height_; ++y) {
+        const int gy = std::min(kGridHeight - 1, y * kGridHeight / height_);
+        for (int x = 0; x < width_; ++x) {
+            const int gx = std::min(kGridWidth - 1, x * kGridWidth / width_);
+            const std::size_t cell = std::size_t(gy) * kGridWidth + gx, i = std::size_t(y) * width_ + x;
+            double* sum = &sums[cell * 5];
+            sum[0] += radiance_[i * 3];
+            sum[1] += radiance_[i * 3 + 1];
+            sum[2] += radiance_[i * 3 + 2];
+            sum[3] += 0.2126 * albedo_[i * 3] + 0.7152 * albedo_[i * 3 + 1] + 0.0722 * albedo_[i * 3 + 2];
+            sum[4] += depth_[i];
+            ++counts[cell];
+        }
+    }
+    for (std::size_t c = 0; c < grid_.size(); ++c) {
+        const double n = std::max(1, counts[c]);
+        const double* sum = &sums[c * 5];
+        grid_[c] = {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n), float(sum[3] / n), float(sum[4] / n)};
+    }
+}
+
+std::shared_ptr<const Scene> Scene::makeDefault() {
+    static const std::shared_ptr<const Scene> scene = [] {
+        const int w = kWidth, h = kHeight;
+        const std::size_t count = std::size_t(w) * h;
+        std::vector<float> radiance(count * 3), albedo(count * 3), depth(count);
+        double room[3], day[3], lampLight[3];
+        white_balance::lightColour(kRoomTemperature, 0, room);
+        white_balance::lightColour(kDaylightTemperature, 0, day);
+        white_balance::lightColour(2700, 0, lampLight);
+        const RGB daylight{day[0], day[1], day[2]}, lamp{lampLight[0], lampLight[1], lampLight[2]};
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                // Two samples per pixel across, for smoother edges of the fine patterns.
+                Sample a = defaultScenePoint((x + 0.25) / w, (y + 0.5) / h, daylight, lamp);
+                Sample b = defaultScenePoint((x + 0.75) / w, (y + 0.5) / h, daylight, lamp);
+                const std::size_t i = std::size_t(y) * w + x;
+                const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
+                                      (a.albedo.b + b.albedo.b) / 2};
+                const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
+                                      (a.emission.b + b.emission.b) / 2};
+                for (int c = 0; c < 3; ++c) {
+                    albedo[i * 3 + c] = static_cast<float>(al[c]);
+                    radiance[i * 3 + c] = static_cast<float>(al[c] * room[c] + em[c]);
+                }
+                depth[i] = static_cast<float>(std::min(a.depth, b.depth));
+            }
+        }
+        return std::make_shared<const Scene>(w, h, std::move(radiance), std::move(albedo), std::move(depth),
+                                             kRoomTemperature, 1.0, kSceneFieldOfView);
+    }();
+    return scene;
+}
+
+std::shared_ptr<const Scene> Scene::fromImageFile(const std::filesystem::path& path, double temperature, double distance,
+                                                  std::string* error) {
+    std::string readError;
+    const auto bitmap = gfx::Bitmap::readPNG(path, 1.0, &readError);
+    if (!bitmap || bitmap->isEmpty()) {
+        if (error) *error = "cannot read scene image " + path.string() + (readError.empty() ? "" : ": " + readError);
+        return nullptr;
+    }
+    if (!(distance > 0) || !std::isfinite(distance) || !(temperature >= white_balance::kMinTemperature) ||
+        !(temperature <= white_balance::kMaxTemperature)) {
+        if (error) *error = "a scene needs a positive distance and a temperature of 1000 to 15000 K";
+        return nullptr;
+    }
+    const int w = kWidth, h = kHeight;
+    const std::size_t count = std::size_t(w) * h;
+    std::vector<float> radiance(count * 3), albedo(count * 3), depth(count, static_cast<float>(distance));
+    double light[3];
+    white_balance::lightColour(temperature, 0, light);
+    // Scale to cover the scene, centred.
+    const double scale = std::max(double(w) / bitmap->pixelWidth(), double(h) / bitmap->pixelHeight());
+    const double offsetX = (bitmap->pixelWidth() * scale - w) / 2, offsetY = (bitmap->pixelHeight() * scale - h) / 2;
+    std::array<float, 256> linear{};
+    for (int i = 0; i < 256; ++i) linear[std::size_t(i)] = static_cast<float>(srgbToLinear(i / 255.0));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(static_cast<int>((x + 0.5 + offsetX) / scale), 0, bitmap->pixelWidth() - 1);
+            const int sy = std::clamp(static_cast<int>((y + 0.5 + offsetY) / scale), 0, bitmap->pixelHeight() - 1);
+            const auto p = bitmap->pixel(sx, sy);
+            const float rgb[3] = {linear[p.r], linear[p.g], linear[p.b]};
+            const std::size_t i = std::size_t(y) * w + x;
+            for (int c = 0; c < 3; ++c) {
+                albedo[i * 3 + c] = rgb[c];
+                radiance[i * 3 + c] = static_cast<float>(rgb[c] * light[c]);
+            }
+        }
+    }
+    return std::make_shared<const Scene>(w, h, std::move(radiance), std::move(albedo), std::move(depth), temperature,
+                                         1.0, kSceneFieldOfView);
+}
+
+}  // namespace capture

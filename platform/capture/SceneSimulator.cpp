@@ -1,0 +1,350 @@
+#include "platform/capture/SceneSimulator.h"
+
+#include "platform/capture/DeviceSimulation.h"
+#include "platform/capture/FrameGeometry.h"
+#include "platform/capture/WhiteBalanceConversion.h"
+#include "platform/imaging/Float16.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The exposure (duration × ISO) at which a scene of brightness 1 shows its radiance as recorded:
+// 1/60 s at ISO 100.
+constexpr double kReferenceExposure = 100.0 / 60.0;
+// Radiance the torch adds to a white surface 1 m away at full level.
+constexpr double kTorchStrength = 0.6;
+// Blur radius, in pixels of a 640-pixel frame, per dioptre of defocus for the wide camera at f/1.
+constexpr double kBlurPerDioptre = 6.0;
+constexpr double kMaxBlurRadius = 19.0;
+constexpr int kBlurLevels = 5;
+// Noise: shot noise grows with the square root of the signal, read noise is flat; both with gain.
+constexpr double kShotNoise = 0.0004;
+constexpr double kReadNoise = 0.0015;
+
+double degreesToRadians(double degrees) { return degrees * kPi / 180.0; }
+
+// Maps an output pixel's centre to scene pixel coordinates: scene = origin + i·dx + j·dy.
+struct ViewMapping {
+    double originX, originY, dxX, dxY, dyX, dyY;
+};
+
+struct View {
+    ViewMapping mapping;
+    // Tangent of the camera's half field of view at its zoom, horizontally, on the sensor.
+    double tangent;
+};
+
+// Where a sensor point (0...1) lies in the scene, in scene pixels. The phone is upright: the
+// sensor's long side (its field of view) runs down the scene.
+gfx::Point sensorToScene(const Scene& scene, const FrameSettings& settings, double sensorAspect, gfx::Point p) {
+    const double sceneTangent = std::tan(degreesToRadians(scene.fieldOfView() / 2));
+    const double cameraTangent = std::tan(degreesToRadians(std::clamp(settings.fieldOfView, 1.0, 170.0) / 2)) /
+                                 std::max(settings.zoomFactor, 1.0);
+    const gfx::Point upright = frame_geometry::sensorToFrame(p, VideoOrientation::portrait, false);
+    const double sx = (0.5 + (upright.x - 0.5) * cameraTangent / sensorAspect / sceneTangent) * scene.width();
+    const double sy = (0.5 + (upright.y - 0.5) * cameraTangent / sceneTangent) * scene.height();
+    return {sx, sy};
+}
+
+bool turned(VideoOrientation orientation) {
+    return orientation == VideoOrientation::portrait || orientation == VideoOrientation::portraitUpsideDown;
+}
+
+ViewMapping mappingFor(const Scene& scene, const FrameSettings& settings, int width, int height,
+                       VideoOrientation orientation, bool mirrored) {
+    // The sensor's aspect is the frame's before turning.
+    const double sensorAspect = turned(orientation) ? double(height) / width : double(width) / height;
+    auto at = [&](double i, double j) {
+        const gfx::Point unit{(i + 0.5) / width, (j + 0.5) / height};
+        return sensorToScene(scene, settings, sensorAspect, frame_geometry::frameToSensor(unit, orientation, mirrored));
+    };
+    const gfx::Point o = at(0, 0), x = at(1, 0), y = at(0, 1);
+    return {o.x, o.y, x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y};
+}
+
+// The sRGB transfer curve from linear 0...1 to 8 bits, in a table.
+const std::array<std::uint8_t, 4097>& toneTable() {
+    static const std::array<std::uint8_t, 4097> table = [] {
+        std::array<std::uint8_t, 4097> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const double v = double(i) / 4096.0;
+            const double s = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+            t[i] = static_cast<std::uint8_t>(std::lround(std::clamp(s, 0.0, 1.0) * 255.0));
+        }
+        return t;
+    }();
+    return table;
+}
+
+inline std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// A float RGB picture, three floats per pixel.
+struct Plane {
+    int width = 0, height = 0;
+    std::vector<float> data;
+};
+
+// Half the size by 2 × 2 means, into `out` (whose storage is reused).
+void halve(const Plane& source, Plane& out) {
+    out.width = std::max(1, source.width / 2);
+    out.height = std::max(1, source.height / 2);
+    out.data.resize(std::size_t(out.width) * out.height * 3);
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = std::min(source.height - 1, y * 2), y1 = std::min(source.height - 1, y * 2 + 1);
+        const float* r0 = &source.data[std::size_t(y0) * source.width * 3];
+        const float* r1 = &source.data[std::size_t(y1) * source.width * 3];
+        float* o = &out.data[std::size_t(y) * out.width * 3];
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = std::min(source.width - 1, x * 2) * 3, x1 = std::min(source.width - 1, x * 2 + 1) * 3;
+            for (int c = 0; c < 3; ++c) o[x * 3 + c] = 0.25f * (r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c]);
+        }
+    }
+}
+
+// Working storage of a rendering thread, kept between frames: fresh large allocations cost a
+// page fault per page on every frame.
+struct Scratch {
+    std::vector<Plane> levels = std::vector<Plane>(kBlurLevels + 1);
+    std::vector<float> radius;
+};
+
+// Bilinear sample of a level at full-resolution pixel centre (i, j), the level being 2^level
+// times smaller.
+inline void sampleLevel(const Plane& plane, int level, int i, int j, float out[3]) {
+    const float scale = 1.0f / float(1 << level);
+    float fx = (float(i) + 0.5f) * scale - 0.5f, fy = (float(j) + 0.5f) * scale - 0.5f;
+    fx = std::clamp(fx, 0.0f, float(plane.width - 1));
+    fy = std::clamp(fy, 0.0f, float(plane.height - 1));
+    const int x0 = int(fx), y0 = int(fy);
+    const int x1 = std::min(x0 + 1, plane.width - 1), y1 = std::min(y0 + 1, plane.height - 1);
+    const float ax = fx - float(x0), ay = fy - float(y0);
+    const float* a = &plane.data[(std::size_t(y0) * plane.width + x0) * 3];
+    const float* b = &plane.data[(std::size_t(y0) * plane.width + x1) * 3];
+    const float* c = &plane.data[(std::size_t(y1) * plane.width + x0) * 3];
+    const float* d = &plane.data[(std::size_t(y1) * plane.width + x1) * 3];
+    for (int k = 0; k < 3; ++k) {
+        const float top = a[k] + (b[k] - a[k]) * ax, bottom = c[k] + (d[k] - c[k]) * ax;
+        out[k] = top + (bottom - top) * ay;
+    }
+}
+
+}  // namespace
+
+SceneSimulator& SceneSimulator::shared() {
+    static SceneSimulator* instance = new SceneSimulator();
+    return *instance;
+}
+
+SceneSimulator::SceneSimulator() = default;
+
+std::shared_ptr<const Scene> SceneSimulator::scene() const {
+    std::lock_guard lock(mutex_);
+    if (!scene_) scene_ = Scene::makeDefault();
+    return scene_;
+}
+
+void SceneSimulator::setScene(std::shared_ptr<const Scene> scene) {
+    {
+        std::lock_guard lock(mutex_);
+        scene_ = scene ? std::move(scene) : Scene::makeDefault();
+    }
+    // The automatic modes meter the new scene.
+    DeviceSimulation::wakeAll();
+}
+
+std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings& settings, int width, int height,
+                                                             VideoOrientation orientation, bool mirrored,
+                                                             std::uint64_t frameIndex) const {
+    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
+    if (!buffer) return nullptr;
+    const auto current = scene();
+    const Scene& sc = *current;
+    const ViewMapping m = mappingFor(sc, settings, width, height, orientation, mirrored);
+
+    // Light reaching the sensor: exposure against the scene's brightness.
+    const float exposure = float(settings.exposureDuration * settings.iso / kReferenceExposure * sc.brightness());
+    double torchColour[3];
+    white_balance::lightColour(5500, 0, torchColour);
+    const float torch = float(settings.torchLevel * kTorchStrength * settings.exposureDuration * settings.iso /
+                              kReferenceExposure);
+
+    // Defocus: the lens focuses at `focusDioptres`; a point at depth d blurs by
+    // blurScale × |focusDioptres − 1/d| pixels.
+    const double maxDioptres = 1.0 / std::max(settings.minimumFocusDistance, 0.01);
+    const float focusDioptres = float((1.0 - std::clamp(settings.lensPosition, 0.0, 1.0)) * maxDioptres);
+    const double focalFactor = std::tan(degreesToRadians(37.0)) /
+                               std::tan(degreesToRadians(std::clamp(settings.fieldOfView, 1.0, 170.0) / 2));
+    const float blurScale = float(kBlurPerDioptre * focalFactor * std::max(settings.zoomFactor, 1.0) /
+                                  std::max(settings.aperture, 0.5) * std::max(width, height) / 640.0);
+
+    thread_local Scratch scratch;
+    Plane& sharp = scratch.levels[0];
+    sharp.width = width;
+    sharp.height = height;
+    sharp.data.resize(std::size_t(width) * height * 3);
+    std::vector<float>& radius = scratch.radius;
+    radius.resize(std::size_t(width) * height);
+    float largestRadius = 0;
+
+    const int sw = sc.width(), sh = sc.height();
+    const float* radiance = sc.radiance().data();
+    const float* albedo = sc.albedo().data();
+    const float* depth = sc.depth().data();
+    for (int j = 0; j < height; ++j) {
+        double sx = m.originX + m.dyX * j, sy = m.originY + m.dyY * j;
+        float* out = &sharp.data[std::size_t(j) * width * 3];
+        float* rad = &radius[std::size_t(j) * width];
+        for (int i = 0; i < width; ++i, sx += m.dxX, sy += m.dxY) {
+            const float fx = std::clamp(float(sx) - 0.5f, 0.0f, float(sw - 1));
+            const float fy = std::clamp(float(sy) - 0.5f, 0.0f, float(sh - 1));
+            const int x0 = int(fx), y0 = int(fy);
+            const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
+            const float ax = fx - float(x0), ay = fy - float(y0);
+            const std::size_t i00 = std::size_t(y0) * sw + x0, i01 = std::size_t(y0) * sw + x1;
+            const std::size_t i10 = std::size_t(y1) * sw + x0, i11 = std::size_t(y1) * sw + x1;
+            const float w00 = (1 - ax) * (1 - ay), w01 = ax * (1 - ay), w10 = (1 - ax) * ay, w11 = ax * ay;
+            const float d = depth[ay < 0.5f ? (ax < 0.5f ? i00 : i01) : (ax < 0.5f ? i10 : i11)];
+            for (int c = 0; c < 3; ++c) {
+                float v = radiance[i00 * 3 + c] * w00 + radiance[i01 * 3 + c] * w01 + radiance[i10 * 3 + c] * w10 +
+                          radiance[i11 * 3 + c] * w11;
+                v *= exposure;
+                if (torch > 0) {
+                    const float a = albedo[i00 * 3 + c] * w00 + albedo[i01 * 3 + c] * w01 + albedo[i10 * 3 + c] * w10 +
+                                    albedo[i11 * 3 + c] * w11;
+                    v += a * torch * float(torchColour[c]) / std::max(d * d, 0.04f);
+                }
+                out[i * 3 + c] = v;
+            }
+            const float r = std::min(float(kMaxBlurRadius), blurScale * std::fabs(focusDioptres - 1.0f / std::max(d, 0.01f)));
+            rad[i] = r;
+            largestRadius = std::max(largestRadius, r);
+        }
+    }
+
+    // Out-of-focus parts: blend between levels of a pyramid of the sharp picture by the radius.
+    const bool blurred = largestRadius > 0.6f;
+    const auto& levels = scratch.levels;
+    if (blurred)
+        for (int l = 1; l <= kBlurLevels; ++l) halve(scratch.levels[std::size_t(l - 1)], scratch.levels[std::size_t(l)]);
+    const Plane& base = sharp;
+
+    const auto& tone = toneTable();
+    float matrix[9];
+    white_balance::cameraMatrix(settings.gains, matrix);
+    const float gain = float(std::max(settings.iso, 1.0) / 100.0);
+    const float shot = float(kShotNoise) * gain, read = float(kReadNoise) * gain;
+    const float readVariance = read * read;
+    for (int j = 0; j < height; ++j) {
+        std::uint8_t* row = buffer->row(j);
+        const float* in = &base.data[std::size_t(j) * width * 3];
+        const float* rad = &radius[std::size_t(j) * width];
+        for (int i = 0; i < width; ++i) {
+            float rgb[3] = {in[i * 3], in[i * 3 + 1], in[i * 3 + 2]};
+            if (blurred && rad[i] > 0.6f) {
+                const float level = std::min(std::log2(rad[i] / 0.6f), float(kBlurLevels) - 0.001f);
+                const int l0 = int(level);
+                const float t = level - float(l0);
+                float a[3], b[3];
+                if (l0 == 0) std::memcpy(a, rgb, sizeof a);
+                else sampleLevel(levels[std::size_t(l0)], l0, i, j, a);
+                sampleLevel(levels[std::size_t(l0 + 1)], l0 + 1, i, j, b);
+                for (int c = 0; c < 3; ++c) rgb[c] = a[c] + (b[c] - a[c]) * t;
+            }
+            // Sensor noise, then white balance, clipping and the tone curve; written as B, G, R.
+            const std::uint64_t h = mix((frameIndex * 0x9E3779B97F4A7C15ULL) ^ (std::uint64_t(j) << 32) ^ std::uint64_t(i));
+            float noisy[3];
+            for (int c = 0; c < 3; ++c) {
+                const float u1 = float((h >> (c * 20)) & 0x3FF) * (1.0f / 1024.0f);
+                const float u2 = float((h >> (c * 20 + 10)) & 0x3FF) * (1.0f / 1024.0f);
+                const float n = (u1 + u2 - 1.0f) * 2.449f;  // unit variance
+                noisy[c] = rgb[c] + std::sqrt(std::max(rgb[c], 0.0f) * shot + readVariance) * n;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const float* k = &matrix[(2 - c) * 3];
+                const float v = std::clamp(k[0] * noisy[0] + k[1] * noisy[1] + k[2] * noisy[2], 0.0f, 1.0f);
+                row[i * 4 + c] = tone[std::size_t(v * 4096.0f)];
+            }
+            row[i * 4 + 3] = 255;
+        }
+    }
+    return buffer;
+}
+
+std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderDisparity(const FrameSettings& settings, int width,
+                                                                      int height, VideoOrientation orientation,
+                                                                      bool mirrored) const {
+    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::disparityFloat16);
+    if (!buffer) return nullptr;
+    const auto current = scene();
+    const Scene& sc = *current;
+    const ViewMapping m = mappingFor(sc, settings, width, height, orientation, mirrored);
+    for (int j = 0; j < height; ++j) {
+        auto* row = reinterpret_cast<std::uint16_t*>(buffer->row(j));
+        for (int i = 0; i < width; ++i) {
+            const double sx = m.originX + m.dxX * i + m.dyX * j, sy = m.originY + m.dxY * i + m.dyY * j;
+            const int x = std::clamp(int(sx), 0, sc.width() - 1), y = std::clamp(int(sy), 0, sc.height() - 1);
+            const float d = sc.depth()[std::size_t(y) * sc.width() + x];
+            std::uint16_t half = imaging::floatToHalf(1.0f / std::max(d, 0.01f));
+            std::memcpy(&row[i], &half, sizeof half);
+        }
+    }
+    return buffer;
+}
+
+Metering SceneSimulator::meter(const FrameSettings& settings, gfx::Point pointOfInterest) const {
+    const auto current = scene();
+    const Scene& sc = *current;
+    // The sensor's aspect: 4:3 (the metering does not depend much on it).
+    const double sensorAspect = 4.0 / 3.0;
+    const double exposure = settings.exposureDuration * settings.iso / kReferenceExposure * sc.brightness();
+    const double torch = settings.torchLevel * kTorchStrength * settings.exposureDuration * settings.iso / kReferenceExposure;
+    const auto& grid = sc.grid();
+    const double cellWidth = double(sc.width()) / Scene::kGridWidth, cellHeight = double(sc.height()) / Scene::kGridHeight;
+
+    constexpr int kAcross = 24, kDown = 18;
+    double weightSum = 0, level = 0, red = 0, green = 0, blue = 0;
+    for (int b = 0; b < kDown; ++b) {
+        for (int a = 0; a < kAcross; ++a) {
+            const gfx::Point sensor{(a + 0.5) / kAcross, (b + 0.5) / kDown};
+            const gfx::Point s = sensorToScene(sc, settings, sensorAspect, sensor);
+            const int gx = std::clamp(int(s.x / cellWidth), 0, Scene::kGridWidth - 1);
+            const int gy = std::clamp(int(s.y / cellHeight), 0, Scene::kGridHeight - 1);
+            const Scene::Cell& cell = grid[std::size_t(gy) * Scene::kGridWidth + gx];
+            // Centre-weighted around the point of interest.
+            const double dx = sensor.x - pointOfInterest.x, dy = (sensor.y - pointOfInterest.y) / sensorAspect;
+            const double weight = 0.3 + std::exp(-(dx * dx + dy * dy) / (2 * 0.15 * 0.15));
+            const double lit = torch * cell.albedo / std::max(double(cell.depth) * cell.depth, 0.04);
+            const double luminance = 0.2126 * cell.red + 0.7152 * cell.green + 0.0722 * cell.blue;
+            // A clipped part of the picture weighs no more than white.
+            level += weight * std::min(luminance * exposure + lit, 1.0);
+            red += weight * (cell.red + lit / std::max(exposure, 1e-9));
+            green += weight * (cell.green + lit / std::max(exposure, 1e-9));
+            blue += weight * (cell.blue + lit / std::max(exposure, 1e-9));
+            weightSum += weight;
+        }
+    }
+    Metering metering;
+    metering.exposureLevel = level / weightSum;
+    metering.red = red / weightSum;
+    metering.green = green / weightSum;
+    metering.blue = blue / weightSum;
+    const gfx::Point poi = sensorToScene(sc, settings, sensorAspect,
+                                         {std::clamp(pointOfInterest.x, 0.0, 1.0), std::clamp(pointOfInterest.y, 0.0, 1.0)});
+    const int x = std::clamp(int(poi.x), 0, sc.width() - 1), y = std::clamp(int(poi.y), 0, sc.height() - 1);
+    metering.depthAtPoint = sc.depth()[std::size_t(y) * sc.width() + x];
+    return metering;
+}
+
+}  // namespace capture

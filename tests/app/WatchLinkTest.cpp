@@ -1,0 +1,251 @@
+// The camera's link to the companion watch, against the scripted watch: the ready context, the
+// answers to the watch's questions, captures when the camera is free, and crown turns that reach
+// the open manual screen or come back as "crownDidHitEdge".
+#include "tests/app/support/RequestHarness.h"
+
+#include "app/SuperViewController.h"
+#include "camera_roll/CameraRollVC.h"
+#include "camera_screen/ControlCenterPopup.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "onboarding/OnboardingViewController.h"
+#include "platform/device/PairedWatch.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/View.h"
+#include "platform/watch/Session.h"
+#include "platform/watch/WatchPeer.h"
+#include "settings/SettingsNC.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using foundation::Value;
+using foundation::ValueDictionary;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using watch::WatchPeer;
+
+const ValueDictionary kEdge{{"crownDidHitEdge", true}};
+
+void resetWatch() {
+    watch::Session::resetDefaultSession();
+    WatchPeer::reset();
+    device::PairedWatch::reset();
+}
+
+class WatchLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetWatch();
+        session = watch::Session::defaultSession();
+        session->setDelegate(h.camera);
+        h.camera->watchSession = session;
+        session->activate();
+        session->queue()->wait();
+    }
+    void TearDown() override { resetWatch(); }
+
+    // The watch asks and waits for the answer; the replies to this message.
+    std::vector<ValueDictionary> ask(const ValueDictionary& message) {
+        auto shared = std::make_shared<std::vector<ValueDictionary>>();
+        EXPECT_TRUE(WatchPeer::sendMessage(message, [shared](const ValueDictionary& reply) { shared->push_back(reply); }));
+        settle();
+        return *shared;
+    }
+    // One crown turn; whether the phone sent "crownDidHitEdge" back.
+    bool crownHitEdge(const Value& turn) {
+        const auto before = WatchPeer::receivedMessages().size();
+        EXPECT_TRUE(WatchPeer::sendMessage({{"crownRotated", turn}}));
+        settle();
+        const auto messages = WatchPeer::receivedMessages();
+        EXPECT_LE(messages.size(), before + 1);
+        return messages.size() == before + 1 && messages.back() == kEdge;
+    }
+    void settle() {
+        session->queue()->wait();
+        h.turn();
+        session->queue()->wait();
+    }
+    // A manual screen whose view is in the camera view, shown or hidden.
+    template <class Screen, class... Arguments>
+    std::shared_ptr<Screen> screen(bool hidden, Arguments... arguments) {
+        auto made = std::make_shared<Screen>(arguments...);
+        h.camera->view()->addSubview(made->view());
+        made->view()->setHidden(hidden);
+        return made;
+    }
+
+    app_test::RequestHarness h;
+    std::shared_ptr<watch::Session> session;
+};
+
+// ---- Ready ------------------------------------------------------------------------------------
+
+TEST_F(WatchLinkTest, ActivationTellsTheWatchThatTheCameraIsReady) {
+    EXPECT_EQ(WatchPeer::receivedApplicationContext(), (ValueDictionary{{"iPhoneAppReady", true}}));
+}
+
+TEST_F(WatchLinkTest, WithoutTheWatchAppActivationPublishesNothing) {
+    resetWatch();
+    WatchPeer::setWatchAppInstalled(false);
+    session = watch::Session::defaultSession();
+    session->setDelegate(h.camera);
+    h.camera->watchSession = session;
+    session->activate();
+    session->queue()->wait();
+    EXPECT_EQ(session->activationState(), watch::ActivationState::activated);
+    EXPECT_FALSE(WatchPeer::receivedApplicationContext());
+    h.camera->sendWatchApplicationContext();
+    EXPECT_FALSE(WatchPeer::receivedApplicationContext());
+}
+
+TEST_F(WatchLinkTest, TheReadyQuestionIsAlwaysAnsweredYesAndTakesPrecedenceOverACapture) {
+    h.camera->volumeSnapPossible = true;
+    EXPECT_THAT(ask({{"isiPhoneAppReady", false}}), ElementsAre(ValueDictionary{{"isiPhoneAppReady", true}}));
+    EXPECT_THAT(ask({{"isiPhoneAppReady", true}, {"com.zulk.orvela.capturePhoto", true}}),
+                ElementsAre(ValueDictionary{{"isiPhoneAppReady", true}}));
+    // Neither entry usable: no reply at all.
+    EXPECT_THAT(ask({{"isiPhoneAppReady", "yes"}}), IsEmpty());
+    EXPECT_THAT(ask({{"com.zulk.orvela.capturePhoto", 1}}), IsEmpty());
+    EXPECT_THAT(ask({{"somethingElse", true}}), IsEmpty());
+    EXPECT_THAT(h.camera->actions, IsEmpty());
+}
+
+// ---- Capture ---------------------------------------------------------------------------------------
+
+TEST_F(WatchLinkTest, ACaptureIsTakenOnlyWhenTheCameraIsFree) {
+    struct Case {
+        const char* what;
+        std::function<void(MainViewController&)> cover;
+    };
+    std::shared_ptr<SettingsNC> liveSheet;
+    const std::vector<Case> cases = {
+        {"camera busy", [](MainViewController& c) { c.volumeSnapPossible = false; }},
+        {"camera roll", [](MainViewController& c) { c.cameraRollVC = std::make_shared<CameraRollVC>(); }},
+        {"drawer", [](MainViewController& c) { c.shootingModeVC = std::make_shared<ShootingModeVC>(); }},
+        {"settings", [&](MainViewController& c) {
+             liveSheet = std::make_shared<SettingsNC>();
+             c.settingsVC = liveSheet;
+         }},
+        {"quick guides", [](MainViewController& c) { c.onboardingVC = std::make_shared<OnboardingViewController>(); }},
+        {"popup", [](MainViewController& c) { c.controlCenterPopup = std::make_shared<ControlCenterPopup>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.camera->volumeSnapPossible = true;
+        c.cover(*h.camera);
+        EXPECT_THAT(ask({{"com.zulk.orvela.capturePhoto", true}}), ElementsAre(ValueDictionary{{"captureSucessfull", false}}));
+        h.camera->cameraRollVC.reset();
+        h.camera->shootingModeVC.reset();
+        liveSheet.reset();
+        h.camera->onboardingVC.reset();
+        h.camera->controlCenterPopup.reset();
+    }
+    EXPECT_THAT(h.camera->actions, IsEmpty());
+
+    // Free (a settings sheet that has gone counts as gone): the reply, then the shutter.
+    h.camera->volumeSnapPossible = true;
+    h.camera->shutterButton->shootingModeNumber = 2;
+    EXPECT_THAT(ask({{"com.zulk.orvela.capturePhoto", false}}), ElementsAre(ValueDictionary{{"captureSucessfull", true}}));
+    EXPECT_THAT(h.camera->actions, ElementsAre("startSelfTimer 5"));
+}
+
+// ---- Crown -----------------------------------------------------------------------------------------
+
+TEST_F(WatchLinkTest, ACrownTurnReachesTheOpenScreenOrComesBackAsAnEdge) {
+    using Active = ActivePreviewViewController;
+    struct Case {
+        const char* what;
+        Active active;
+        std::function<void(MainViewController&)> arrange;
+        bool edge;
+    };
+    const std::vector<Case> cases = {
+        {"no screen", Active::none, {}, true},
+        {"camera denied", Active::cameraPermissionsDenied, {}, true},
+        {"exposure screen shown", Active::defaultVC,
+         [this](MainViewController& c) { c.exposureScreenVC = screen<ExposureScreenVC>(false, true, false); }, false},
+        {"exposure screen hidden", Active::defaultVC,
+         [this](MainViewController& c) { c.exposureScreenVC = screen<ExposureScreenVC>(true, true, false); }, true},
+        {"exposure screen missing", Active::defaultVC, {}, true},
+        {"ISO screen, custom exposure", Active::exposureVC,
+         [this](MainViewController& c) {
+             h.useDevice("back-wide");
+             c.isoDurationScreenVC = screen<IsoDurationScreenVC>(false);
+         },
+         false},
+        {"ISO screen, virtual camera without custom exposure", Active::exposureVC,
+         [this](MainViewController& c) {
+             h.useDevice("back-triple");
+             c.isoDurationScreenVC = screen<IsoDurationScreenVC>(false);
+         },
+         true},
+        {"ISO screen, no camera", Active::exposureVC,
+         [this](MainViewController& c) { c.isoDurationScreenVC = screen<IsoDurationScreenVC>(false); }, true},
+        {"focus screen", Active::focusVC,
+         [this](MainViewController& c) {
+             h.useDevice("back-wide");
+             c.focusScreenVC = screen<FocusScreenVC>(false);
+         },
+         false},
+        {"focus screen hidden", Active::focusVC,
+         [this](MainViewController& c) {
+             h.useDevice("back-wide");
+             c.focusScreenVC = screen<FocusScreenVC>(true);
+         },
+         true},
+        {"white balance on a virtual camera", Active::whiteBalanceVC,
+         [this](MainViewController& c) {
+             h.useDevice("back-dual-wide");
+             c.whiteBalanceScreenVC = screen<WhiteBalanceScreenVC>(false);
+         },
+         true},
+        {"white balance", Active::whiteBalanceVC,
+         [this](MainViewController& c) {
+             h.useDevice("back-wide");
+             c.whiteBalanceScreenVC = screen<WhiteBalanceScreenVC>(false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.camera->videoDevice.reset();
+        h.camera->exposureScreenVC.reset();
+        h.camera->isoDurationScreenVC.reset();
+        h.camera->focusScreenVC.reset();
+        h.camera->whiteBalanceScreenVC.reset();
+        h.camera->activePreviewVC = c.active;
+        if (c.arrange) c.arrange(*h.camera);
+        EXPECT_EQ(crownHitEdge(Value(0.25)), c.edge);
+    }
+}
+
+TEST_F(WatchLinkTest, MessagesWithoutACrownNumberAreIgnored) {
+    h.camera->activePreviewVC = ActivePreviewViewController::none;
+    EXPECT_FALSE(crownHitEdge(Value("0.25")));
+    EXPECT_FALSE(crownHitEdge(Value(true)));
+    ASSERT_TRUE(WatchPeer::sendMessage({{"somethingElse", 1}}));
+    settle();
+    EXPECT_THAT(WatchPeer::receivedMessages(), IsEmpty());
+}
+
+TEST_F(WatchLinkTest, WithoutAWatchSessionNothingIsSent) {
+    h.camera->watchSession.reset();
+    h.camera->sendCrownDidHitEdge();
+    h.camera->sendWatchApplicationContext();
+    EXPECT_THAT(WatchPeer::receivedMessages(), IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "artwork/QuickGuideButtons.h"
+
+#include "platform/gfx/Context.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/DeviceUnderTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace icon_test;
+
+const gfx::Color kOrange(1, 0.5, 0, 1);
+const gfx::Color kYellow(1.0, 0.733, 0.133, 1.0);
+const gfx::Color kDarkYellow(0.2, 0.1466, 0.0266, 1);
+
+class QuickGuideButtons : public CatalogColoursTest {
+protected:
+    QuickGuideButtons() : CatalogColoursTest({{"Orange", kOrange}}) {}
+};
+
+TEST_F(QuickGuideButtons, ChevronsAreInsetToEightyPercentWithRoundTurns) {
+    struct Case {
+        FrameRoutine draw;
+        std::vector<gfx::Point> device;  // P1, tip, P3 on the 64 x 64 image
+    };
+    const Case cases[] = {
+        {drawOnboardingPrevButtonIcon, {{34.4, 40.8}, {26.4, 32.0}, {34.4, 23.2}}},
+        {drawOnboardingNextButtonIcon, {{29.6, 40.8}, {37.6, 32.0}, {29.6, 23.2}}},
+    };
+    for (const Case& c : cases) {
+        auto rec = record(c.draw, {0, 0, 64, 64});
+        const auto strokes = rec->operations(Op::stroke);
+        ASSERT_EQ(strokes.size(), 1u);
+        const auto& s = strokes[0];
+        EXPECT_EQ(s.strokeColor, gfx::Color(1, 1, 1, 0.5));
+        EXPECT_EQ(s.lineWidth, 3);
+        EXPECT_EQ(s.path.lineJoinStyle, gfx::LineJoin::round);
+        EXPECT_EQ(s.path.lineCapStyle, gfx::LineCap::butt);
+        const auto& e = s.devicePath.elements();
+        ASSERT_EQ(e.size(), 6u);  // P1, tip, P3, tip, P1, close
+        for (std::size_t i = 0; i < 3; ++i) expectPointNear(e[i].points[0], c.device[i], 0.05);
+        EXPECT_EQ(e.back().type, gfx::PathElementType::closeSubpath);
+    }
+}
+
+TEST_F(QuickGuideButtons, TallFramesAreInsetByATenthOfTheirWidth) {
+    auto rec = record(drawOnboardingFocusButton, {0, 0, 60, 80});
+    const gfx::AffineTransform t = rec->operations(Op::stroke).at(0).ctm;
+    EXPECT_DOUBLE_EQ(t.tx, 6);
+    EXPECT_DOUBLE_EQ(t.ty, 6);
+    EXPECT_DOUBLE_EQ(t.a, 0.8);
+    // The layout square stretches with the height: 15 to 45 across, 20 to 60 down.
+    const gfx::Rect outline = rec->operations(Op::stroke).at(0).path.bounds();
+    EXPECT_NEAR(outline.minY(), 20 + 40 * 0.03125, 1e-6);
+    EXPECT_NEAR(outline.maxY(), 20 + 40 * 0.96875, 1e-6);
+    // The glyph's centre sits above the frame's.
+    EXPECT_LT(rec->operations(Op::stroke).at(0).devicePath.bounds().midY(), 40);
+}
+
+TEST_F(QuickGuideButtons, ControlPicturesShareADarkSquareAndTheGlyphSquare) {
+    struct Case {
+        const char* name;
+        FrameRoutine draw;
+    };
+    const Case cases[] = {{"focus", drawOnboardingFocusButton},
+                          {"exposure", drawOnboardingExposureButton},
+                          {"white balance", drawOnboardingWhiteBalanceButton}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rec = record(c.draw, {0, 0, 60, 60});
+        const auto fills = rec->operations(Op::fill);
+        ASSERT_GE(fills.size(), 2u);
+        expectColor(fills[0].fillColor, 0.2, 0.1466, 0.0266, 1);
+        EXPECT_TRUE(fills[0].ctm.isIdentity());
+        EXPECT_EQ(fills[0].path.bounds(), (gfx::Rect{0, 0, 60, 60}));
+        // Every glyph part lies in the layout square, 15 to 45.
+        const auto painted = paints(*rec);
+        for (std::size_t i = 1; i < painted.size(); ++i) {
+            EXPECT_GE(painted[i].path.bounds().minX(), 14.9);
+            EXPECT_LE(painted[i].path.bounds().maxX(), 45.1);
+        }
+    }
+    // The white balance's tick: snapped within the layout square to (37, 18, 1, 9).
+    auto wb = record(drawOnboardingWhiteBalanceButton, {0, 0, 60, 60});
+    expectRectNear(wb->operations(Op::fill).back().path.bounds(), {37, 18, 1, 9}, 1e-9);
+    EXPECT_EQ(wb->operations(Op::stroke).at(0).path.lineJoinStyle, gfx::LineJoin::round);
+}
+
+TEST_F(QuickGuideButtons, FocusOutlineHasContinuousCornersAndADot) {
+    auto rec = record(drawOnboardingFocusButton, {0, 0, 60, 60});
+    const gfx::Path outline = rec->operations(Op::stroke).at(0).path;
+    // The top-right corner as given, starting where the top edge ends.
+    const auto& e = outline.elements();
+    expectPointNear(e[1].points[0], {15 + 30 * 0.72839, 15 + 30 * 0.03125}, 1e-9);
+    expectPointNear(e[2].endPoint(), {15 + 30 * 0.87283, 15 + 30 * 0.05629}, 1e-3);
+    expectPointNear(e[2].points[0], {15 + 30 * 0.81197, 15 + 30 * 0.03125}, 1e-3);
+    expectPointNear(e[4].endPoint(), {15 + 30 * 0.96875, 15 + 30 * 0.27161}, 1e-9);
+    expectEdgesNear(outline.bounds(), {15.9375, 15.9375, 28.125, 28.125}, 1e-6);
+    expectEdgesNear(rec->operations(Op::fill).at(1).path.bounds(), {26.25, 26.25, 7.5, 7.5}, 1e-6);
+}
+
+TEST_F(QuickGuideButtons, ExposureIrisCutsItsOpeningOutOfTheDisc) {
+    const Rendering image{renderIcon({60, 60}, 8, drawOnboardingExposureButton), {6, 6}, 0.8};
+    auto at = [&](double fx, double fy) { return image.at(15 + 30 * fx, 15 + 30 * fy); };
+    EXPECT_TRUE(pixelNear(at(0.5, 0.5), kDarkYellow, 3));     // the opening
+    EXPECT_TRUE(pixelNear(at(0.5, 0.86), kYellow, 3));        // the disc below it
+    EXPECT_TRUE(pixelNear(at(0.5, 0.955), kDarkYellow, 3));   // between disc and ring
+    EXPECT_TRUE(pixelNear(at(0.5, 0.0), kYellow, 3));         // the ring
+    // After the first blade side, a stub to (0.26595, 0.73412) and a half-round tip onto the
+    // next side's start, (0.26595, 0.79656), bulging to the left.
+    auto rec = record(drawOnboardingExposureButton, {0, 0, 60, 60});
+    const gfx::Path opening = subpaths(rec->operations(Op::fill).at(1).path).at(1);
+    const auto& e = opening.elements();
+    auto s = [](double fx, double fy) { return gfx::Point{15 + 30 * fx, 15 + 30 * fy}; };
+    expectPointNear(e[1].points[0], s(0.30501, 0.73412), 1e-9);
+    expectPointNear(e[2].points[0], s(0.26595, 0.73412), 1e-9);
+    expectPointNear(e[3].points[0], s(0.22434, 0.73412), 1e-3);
+    expectPointNear(e[3].points[1], s(0.22434, 0.79656), 1e-3);
+    expectPointNear(e[3].points[2], s(0.26595, 0.79656), 1e-9);
+    EXPECT_EQ(subpaths(rec->operations(Op::fill).at(1).path).size(), 2u);
+    EXPECT_TRUE(rec->operations(Op::fill).at(1).path.usesEvenOddFillRule);
+}
+
+TEST_F(QuickGuideButtons, QuickSettingsBarLiesAcrossOnAPhoneAndUpOnATablet) {
+    {
+        DeviceUnderTest phone(false);
+        auto rec = record(drawOnboardingQuickSettingsButton, {0, 0, 64, 64});
+        const auto fills = rec->operations(Op::fill);
+        ASSERT_EQ(fills.size(), 2u);
+        expectColor(fills[0].fillColor, 0.2, 0.1, 0, 1);
+        EXPECT_TRUE(fills[0].path.usesEvenOddFillRule);
+        EXPECT_EQ(fills[1].fillColor, kOrange);
+        expectRectNear(fills[1].devicePath.bounds(), {18, 30.9, 28, 2.2}, 1e-9);
+    }
+    {
+        DeviceUnderTest pad(true);
+        auto rec = record(drawOnboardingQuickSettingsButton, {0, 0, 60, 60});
+        const auto bar = rec->operations(Op::fill).at(1);
+        const double k = 60.0 / 64;
+        expectRectNear(bar.path.bounds(), {28.9, 18, 2.2, 26}, 1e-9);
+        const gfx::Rect onImage = bar.devicePath.bounds();
+        EXPECT_NEAR(onImage.midX(), 30 * (1 - k) + 30 * k, 1e-9);
+        EXPECT_NEAR(onImage.midY(), 30 + k, 1e-9);  // k points below the centre
+    }
+}
+
+TEST_F(QuickGuideButtons, HighlightPictureFollowsTheScreenNumberAndTheIdiom) {
+    const gfx::Rect frame{0, 0, 60, 60};
+    struct Case {
+        int screen;
+        bool pad;
+        FrameRoutine expected;  // nothing when empty
+    };
+    const Case cases[] = {
+        {1, false, drawOnboardingFocusButton},         {2, false, drawOnboardingQuickSettingsButton},
+        {3, true, drawOnboardingExposureButton},       {4, true, drawOnboardingWhiteBalanceButton},
+        {0, false, drawOnboardingQuickSettingsButton}, {7, true, drawOnboardingQuickSettingsButton},
+        {7, false, nullptr},                           {-1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + (c.pad ? " on a tablet" : " on a phone"));
+        DeviceUnderTest device(c.pad);
+        auto got = record([&] { drawOnboardingHighlightButton(c.screen, frame); });
+        if (!c.expected) {
+            EXPECT_TRUE(got->operations().empty());
+            continue;
+        }
+        expectSameDrawing(*got, *record(c.expected, frame));
+    }
+}
+
+TEST_F(QuickGuideButtons, NothingIsDrawnWithoutOrangeAContextOrRoom) {
+    EXPECT_TRUE(recordWithout("Orange", [] { drawOnboardingQuickSettingsButton({0, 0, 64, 64}); })->operations().empty());
+    for (FrameRoutine draw : {FrameRoutine(drawOnboardingPrevButtonIcon), FrameRoutine(drawOnboardingCloseButtonIcon),
+                              FrameRoutine(drawOnboardingQuickSettingsButton), FrameRoutine(drawOnboardingFocusButton)}) {
+        EXPECT_TRUE(record(draw, {0, 0, 0, 0})->operations().empty());
+        draw({0, 0, 64, 64});
+    }
+}
+
+TEST_F(QuickGuideButtons, WritesThePicturesAt3x) {
+    CatalogColoursTest::TearDown();
+    writeIconImages("quick-guide-buttons", artwork::quickGuideButtons(), kSheetGround);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "artwork/SocialNetworkIcons.h"
+
+#include "artwork/SettingsPreferenceIcons.h"
+#include "platform/gfx/Context.h"
+#include "tests/artwork/support/CatalogColoursTest.h"
+#include "tests/artwork/support/IconRecording.h"
+#include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/PaintedShapes.h"
+#include "tests/artwork/support/WithoutCatalogColor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace icon_test;
+using gfx::Color;
+using gfx::Rect;
+using Draw = std::function<void(const Rect&)>;
+
+const Color kOrange(1, 0.5, 0, 1);
+const Color kDarkOrange(0.4, 0.2, 0, 1);
+const Color kTint(0.9, 0.5, 0.1, 1);
+const Color kTintDark(1, 0.9, 0.7, 1);
+const Color kGround(0, 0, 1, 1);
+
+class SocialNetworkIconsTest : public CatalogColoursTest {
+protected:
+    SocialNetworkIconsTest()
+        : CatalogColoursTest({{"Orange", kOrange}, {"Tint", kTint}, {"Tint Dark", kTintDark}}) {}
+};
+
+Rendering render48(const Draw& draw, double scale = 3) {
+    return {renderIcon({48, 48}, scale, draw, kGround), {0, 0}, 1};
+}
+
+TEST_F(SocialNetworkIconsTest, MarksInTheFooterButtonsAndInALargerFrame) {
+    struct Case {
+        double side;
+        Rect box, twitterDisc, twitterOval, instagramDot;
+    };
+    const Case cases[] = {
+        {48, {12, 12, 24, 24}, {10, 10, 28, 28}, {12, 12, 24, 24}, {29, 16.5, 2.5, 2.5}},
+        {100, {25, 25, 50, 50}, {21, 21, 58, 58}, {25, 25, 50, 50}, {60, 34.5, 5.5, 5.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        const Rect frame{0, 0, c.side, c.side};
+        const Rect& b = c.box;
+
+        const auto facebook = record(drawSettingsFacebookIcon, frame);
+        expectPaintedShapes(*facebook, {{Op::fill, b, kOrange}, {Op::fill, b, kDarkOrange}});
+        const auto fb = paintedShapes(*facebook);
+        EXPECT_NEAR(cornerRadius(fb[0].path), 2, 1e-9);
+        // The dark outline's corners are 0.05556 of the box: 2.78 points in a 100-point frame.
+        expectPointNear(fb[1].path.elements().front().points[0], {b.maxX() - 0.05556 * b.width(), b.minY()}, 1e-9);
+
+        expectPaintedShapes(*record(drawSettingsTwitterIcon, frame),
+                            {{Op::fill, c.twitterOval, kOrange}, {Op::fill, c.twitterDisc, kDarkOrange}});
+
+        const auto instagram = record(drawSettingsInstagramIcon, frame);
+        expectPaintedShapes(*instagram, {{Op::fill, b, kTint},
+                                         {Op::fill, b.insetBy(0.25 * b.width(), 0.25 * b.height()), kTint},
+                                         {Op::fill, c.instagramDot, kTint}});
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_TRUE(paintedShapes(*instagram)[i].path.usesEvenOddFillRule);
+            EXPECT_EQ(paintedShapes(*instagram)[i].path.subpathCount(), 2u);
+        }
+
+        // The body bows out to the box's sides at mid-height and lies 0.125 in from its top and
+        // bottom at the middle.
+        expectPaintedShapes(*record(drawSettingsYoutubeIcon, frame),
+                            {{Op::fill, Rect{b.minX(), b.minY() + 0.125 * b.height(), b.width(), 0.75 * b.height()}, kTint}});
+    }
+}
+
+TEST_F(SocialNetworkIconsTest, HolesAndNotchesShowWhatLiesBeneath) {
+    // 48 points: the boxes are (12, 12, 24, 24), Twitter's (10, 10, 28, 28).
+    const Rendering facebook = render48(drawSettingsFacebookIcon);
+    EXPECT_TRUE(pixelNear(facebook.at(12 + 0.61 * 24, 12 + 0.8 * 24), kOrange, 10));  // the f's stem
+    EXPECT_TRUE(pixelNear(facebook.at(12 + 0.47 * 24, 12 + 0.53 * 24), kOrange, 10));  // its crossbar
+    EXPECT_TRUE(pixelNear(facebook.at(14, 20), kDarkOrange, 10));
+    EXPECT_TRUE(pixelNear(facebook.at(12 + 0.9 * 24, 12 + 0.5 * 24), kDarkOrange, 10));
+
+    const Rendering twitter = render48(drawSettingsTwitterIcon);
+    EXPECT_TRUE(pixelNear(twitter.at(10 + 0.5 * 28, 10 + 0.6 * 28), kOrange, 10));   // the bird
+    EXPECT_TRUE(pixelNear(twitter.at(10 + 0.75 * 28, 10 + 0.4 * 28), kOrange, 10));
+    EXPECT_TRUE(pixelNear(twitter.at(10 + 0.5 * 28, 10 + 0.2 * 28), kDarkOrange, 10));
+    EXPECT_TRUE(pixelNear(twitter.at(24, 10.8), kDarkOrange, 10));  // the disc outside the oval
+    EXPECT_TRUE(pixelNear(twitter.at(11, 11), kGround, 10));
+
+    const Rendering youtube = render48(drawSettingsYoutubeIcon);
+    EXPECT_TRUE(pixelNear(youtube.at(12 + 0.48 * 24, 24), kGround, 10));  // the play triangle
+    EXPECT_TRUE(pixelNear(youtube.at(12 + 0.2 * 24, 24), kTint, 10));
+    EXPECT_TRUE(pixelNear(youtube.at(24, 12 + 0.05 * 24), kGround, 10));  // above the bowed top
+
+    const Rendering instagram = render48(drawSettingsInstagramIcon);
+    EXPECT_TRUE(pixelNear(instagram.at(24, 24), kGround, 10));             // inside the lens ring
+    EXPECT_TRUE(pixelNear(instagram.at(29, 24), kTint, 10));               // the ring
+    EXPECT_TRUE(pixelNear(instagram.at(12 + 0.045 * 24, 24), kTint, 10));  // the frame's band
+    EXPECT_TRUE(pixelNear(instagram.at(12 + 0.15 * 24, 24), kGround, 10)); // inside the band
+}
+
+TEST_F(SocialNetworkIconsTest, OrangeCornersPeekOutOnceTheBoxIsLargerThan36Points) {
+    // The orange square keeps its 2-point corners while the dark outline's grow with the box.
+    const Rendering small{renderIcon({48, 48}, 10, drawSettingsFacebookIcon, kGround), {0, 0}, 1};
+    EXPECT_TRUE(pixelNear(small.at(12.5, 12.5), kDarkOrange, 12));
+    const Rendering large{renderIcon({100, 100}, 10, drawSettingsFacebookIcon, kGround), {0, 0}, 1};
+    EXPECT_TRUE(pixelNear(large.at(25.75, 25.75), kOrange, 12));
+}
+
+TEST_F(SocialNetworkIconsTest, FooterButtonDrawsTheIconOfItsNumber) {
+    const Rect frame{0, 0, 48, 48};
+    const std::pair<int, Draw> table[] = {{1, drawSettingsFacebookIcon},  {2, drawSettingsInstagramIcon},
+                                          {3, drawSettingsTwitterIcon},   {4, drawSettingsYoutubeIcon},
+                                          {5, drawSettingsPrivacySettingsIcon}};
+    for (const auto& [number, routine] : table) {
+        SCOPED_TRACE(number);
+        const auto drawn = record([&, n = number] { drawSettingsFooterButtonIcon(n, frame); });
+        ASSERT_FALSE(drawn->operations().empty());
+        expectSameDrawing(*drawn, *record(routine, frame));
+    }
+    for (int number : {0, 6, 70, -1})
+        EXPECT_TRUE(record([&] { drawSettingsFooterButtonIcon(number, frame); })->operations().empty()) << number;
+}
+
+TEST_F(SocialNetworkIconsTest, NothingIsDrawnWithoutItsColourAContextOrRoom) {
+    const std::pair<const char*, Draw> marks[] = {{"Orange", drawSettingsFacebookIcon},
+                                                  {"Tint", drawSettingsInstagramIcon},
+                                                  {"Orange", drawSettingsTwitterIcon},
+                                                  {"Tint", drawSettingsYoutubeIcon}};
+    for (const auto& [colour, draw] : marks) {
+        EXPECT_TRUE(recordWithout(colour, [&] { draw({0, 0, 48, 48}); })->operations().empty()) << colour;
+        EXPECT_TRUE(record(draw, {0, 0, 0, 0})->operations().empty());
+        draw({0, 0, 48, 48});
+    }
+    EXPECT_EQ(gfx::currentContext(), nullptr);
+}
+
+TEST_F(SocialNetworkIconsTest, WritesEachIconAt3x) {
+    writeIconImages("social-network-icons", artwork::socialNetworkIcons(), kSheetGround);
+}
+
+}  // namespace

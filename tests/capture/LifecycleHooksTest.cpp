@@ -1,0 +1,240 @@
+// The camera controller through the application's states: the preview blur laid and lifted, the
+// request parked while inactive replayed when the blur goes, and the first-launch continuation.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "camera_roll/CameraRollVC.h"
+#include "onboarding/PermissionsVC.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/PreviewView.h"
+#include "settings/SettingsNC.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::drainCameraQueues;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+// A camera that records the requests it is asked to replay instead of routing them.
+class RecordingCamera : public MainViewController {
+public:
+    std::vector<std::string> handled;
+    void handleExternalRequest(const std::string& request) override { handled.push_back(request); }
+};
+
+// A frame with a sharp edge: left half black, right half white.
+std::shared_ptr<imaging::Image> edgeFrame() {
+    gfx::Bitmap frame(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::uint8_t v = x < 32 ? 0 : 255;
+            frame.setPixel(x, y, {v, v, v, 255});
+        }
+    return imaging::imageFromBitmap(frame);
+}
+
+class LifecycleHooksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
+        camera = std::make_shared<RecordingCamera>();
+        window = startCamera(camera);
+        camera->cameraBufferImage = edgeFrame();
+    }
+    void TearDown() override {
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Authorization::reset();
+        capture::Device::resetAll();
+    }
+
+    // The blur's opacity as shown now.
+    double shownBlurOpacity() const { return camera->previewBlurLayer->presentation()->opacity(); }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<RecordingCamera> camera;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(LifecycleHooksTest, ResigningActiveLaysABlurredStillOverThePreview) {
+    camera->applicationWillResignActive();
+    ASSERT_NE(camera->previewBlurLayer, nullptr);
+    EXPECT_EQ(camera->previewBlurLayer->superlayer(), camera->previewView->layer());
+    EXPECT_TRUE(camera->previewContainerView->isHidden());
+    EXPECT_FALSE(camera->volumeSnapPossible);
+    dispatch::Clock::advance(0.25);
+    EXPECT_DOUBLE_EQ(shownBlurOpacity(), 1.0);
+
+    // The still is blurred: the sharp edge of the frame is gone.
+    const auto contents = camera->previewBlurLayer->contents();
+    ASSERT_TRUE(contents);
+    const auto& picture = *contents;
+    const auto left = picture.pixel(24, 24).r;
+    const auto right = picture.pixel(40, 24).r;
+    EXPECT_GT(left, 40);
+    EXPECT_LT(right, 215);
+
+    const std::filesystem::path folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera-screen";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(window->snapshot().writePNG(folder / "preview-blur.png"));
+}
+
+TEST_F(LifecycleHooksTest, BecomingActiveLiftsTheBlurUnlessSettingsOrTheCameraRollAreUp) {
+    const struct {
+        bool settingsUp;
+        bool cameraRollUp;
+        bool lifted;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.settingsUp) + "/" + std::to_string(c.cameraRollUp));
+        const auto sheet = std::make_shared<SettingsNC>();
+        camera->settingsVC = c.settingsUp ? std::weak_ptr<SettingsNC>(sheet) : std::weak_ptr<SettingsNC>();
+        camera->cameraRollVC = c.cameraRollUp ? std::make_shared<CameraRollVC>() : nullptr;
+
+        camera->applicationWillResignActive();
+        dispatch::Clock::advance(0.25);
+        camera->applicationDidBecomeActive();
+        EXPECT_TRUE(camera->volumeSnapPossible);
+        dispatch::Clock::advance(0.5);
+        EXPECT_EQ(camera->previewBlurLayer == nullptr, c.lifted);
+        EXPECT_EQ(camera->previewContainerView->isHidden(), !c.lifted);
+
+        // Leave the next case without a blur.
+        camera->settingsVC.reset();
+        camera->cameraRollVC.reset();
+        camera->removePreviewBlur(0.2);
+        dispatch::Clock::advance(0.5);
+        ASSERT_EQ(camera->previewBlurLayer, nullptr);
+    }
+}
+
+TEST_F(LifecycleHooksTest, EnteringTheBackgroundCoversThePreviewAtOnce) {
+    camera->applicationDidEnterBackground();
+    ASSERT_NE(camera->previewBlurLayer, nullptr);
+    EXPECT_DOUBLE_EQ(camera->previewBlurLayer->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(shownBlurOpacity(), 1.0);
+
+    // With no frame yet there is nothing to lay.
+    camera->previewBlurLayer->removeFromSuperlayer();
+    camera->previewBlurLayer.reset();
+    camera->cameraBufferImage.reset();
+    camera->applicationDidEnterBackground();
+    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+}
+
+TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set("orvela://burst", MainViewController::parkedRequestKey);
+
+    camera->addPreviewBlur();
+    camera->removePreviewBlur(0.3);
+    dispatch::Clock::advance(0.1);
+    EXPECT_TRUE(camera->handled.empty()) << "replayed before the fade-out ended";
+    dispatch::Clock::advance(0.5);
+    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+    EXPECT_EQ(camera->handled, std::vector<std::string>{"orvela://burst"});
+    EXPECT_FALSE(settings->stringValue(MainViewController::parkedRequestKey));
+
+    // Without a blur the replay comes on the next turn; a value that is not a string stays.
+    settings->set("orvela://depth", MainViewController::parkedRequestKey);
+    camera->removePreviewBlur(0.3);
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(camera->handled.size(), 2u);
+    settings->set(7, MainViewController::parkedRequestKey);
+    camera->removePreviewBlur(0.3);
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(camera->handled.size(), 2u);
+    EXPECT_EQ(settings->intValue(MainViewController::parkedRequestKey), 7);
+}
+
+TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {
+    camera->addPreviewBlur();
+    const auto first = camera->previewBlurLayer;
+    const auto picture = first->contents();
+    camera->cameraBufferImage = edgeFrame();
+    camera->addPreviewBlur();
+    EXPECT_EQ(camera->previewBlurLayer, first);
+    EXPECT_EQ(camera->previewBlurLayer->contents(), picture);
+}
+
+class FirstLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video,
+                                                       capture::AuthorizationStatus::notDetermined);
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
+        camera = std::make_shared<MainViewController>();
+        window = startCamera(camera);
+        ASSERT_NE(camera->permissionsVC, nullptr);
+    }
+    void TearDown() override {
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Authorization::reset();
+        capture::Device::resetAll();
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> camera;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(FirstLaunchTest, GrantedAccessConfiguresStartsAndSetsUpTheScreen) {
+    capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
+    camera->permissionsFinished(3);
+    drainCameraQueues(*camera);
+    dispatch::Clock::advance(1.0);
+
+    EXPECT_EQ(camera->setupResult, SessionSetupResult::success);
+    EXPECT_TRUE(camera->session->isRunning());
+    EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
+    EXPECT_EQ(camera->keyValueObservations.size(), 8u);
+    EXPECT_EQ(camera->permissionsVC, nullptr);
+    EXPECT_TRUE(defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp"));
+}
+
+TEST_F(FirstLaunchTest, RefusedAccessShowsTheDeniedScreenAndQueuesNoSessionWork) {
+    camera->permissionsFinished(2);
+    drainCameraQueues(*camera);
+    dispatch::Clock::advance(1.0);
+
+    EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::cameraPermissionsDenied);
+    EXPECT_TRUE(camera->session->inputs().empty());
+    EXPECT_FALSE(camera->session->isRunning());
+    EXPECT_EQ(camera->permissionsVC, nullptr);
+    EXPECT_TRUE(defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp"));
+}
+
+TEST_F(FirstLaunchTest, TheQuickGuideButtonsSetOrClearTheScreensVisited) {
+    const auto settings = defaults::UserDefaults::standard();
+    const std::vector<std::string> keys = {"defaultScreenVisited", "focusScreenVisited", "exposureScreenVisited",
+                                           "isoScreenVisited", "wbScreenVisited"};
+    camera->markScreensVisited();
+    for (const auto& key : keys) EXPECT_EQ(settings->boolValue(key), true) << key;
+    camera->resetScreensVisited();
+    EXPECT_EQ(settings->boolValue("defaultScreenVisited"), true);
+    for (std::size_t i = 1; i < keys.size(); ++i) EXPECT_FALSE(settings->boolValue(keys[i])) << keys[i];
+}
+
+}  // namespace

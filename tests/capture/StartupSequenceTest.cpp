@@ -1,0 +1,221 @@
+// The camera controller's start-up: what each camera authorisation leads to, a configuration that
+// fails, and the session and its observers across appearances.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "onboarding/CameraPermissionsDeniedVC.h"
+#include "onboarding/PermissionsVC.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/location/LocationManager.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
+#include "preview/PreviewView.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+class StartupSequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { capture::Authorization::reset(); }
+    void TearDown() override {
+        capture::Authorization::reset();
+        capture::Device::resetAll();
+    }
+};
+
+struct AuthorisationCase {
+    capture::AuthorizationStatus status;
+    SessionSetupResult result;
+    bool running;
+    ActivePreviewViewController screen;
+    bool permissionsShown;
+};
+
+TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
+    using S = capture::AuthorizationStatus;
+    using A = ActivePreviewViewController;
+    const AuthorisationCase cases[] = {
+        {S::authorized, SessionSetupResult::success, true, A::defaultVC, false},
+        {S::denied, SessionSetupResult::notAuthorized, false, A::cameraPermissionsDenied, false},
+        {S::restricted, SessionSetupResult::notAuthorized, false, A::cameraPermissionsDenied, false},
+        {S::notDetermined, SessionSetupResult::firstLaunch, false, A::none, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, c.status);
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        window->layoutIfNeededForDisplay();
+
+        EXPECT_EQ(camera->setupResult, c.result);
+        EXPECT_EQ(camera->isSessionRunning, c.running);
+        EXPECT_EQ(camera->session->isRunning(), c.running);
+        EXPECT_EQ(camera->activePreviewVC, c.screen);
+        // Only an authorised camera is configured at load.
+        EXPECT_EQ(camera->session->inputs().empty(), c.status != S::authorized);
+        EXPECT_EQ(!camera->keyValueObservations.empty(), c.running);
+
+        const auto presented = std::dynamic_pointer_cast<PermissionsVC>(camera->presentedViewController());
+        EXPECT_EQ(presented != nullptr, c.permissionsShown);
+        EXPECT_EQ(camera->controlCenterContainerView->isUserInteractionEnabled(), !c.permissionsShown);
+
+        if (c.result == SessionSetupResult::notAuthorized) {
+            // The denied screen fills the preview container; the capture controls are dimmed and
+            // deaf, the quick-settings button hidden.
+            ASSERT_NE(camera->cameraPermissionsDeniedVC, nullptr);
+            EXPECT_EQ(camera->cameraPermissionsDeniedVC->view()->frame(), camera->previewContainerView->bounds());
+            EXPECT_EQ(camera->cameraPermissionsDeniedVC->view()->superview(), camera->previewContainerView);
+            EXPECT_EQ(camera->cameraPermissionsDeniedVC->title, "Camera Access Denied");
+            EXPECT_DOUBLE_EQ(camera->shutterButton->alpha(), 0.1);
+            EXPECT_DOUBLE_EQ(camera->focusButton->alpha(), 0.1);
+            EXPECT_DOUBLE_EQ(camera->quickSettingsButton->alpha(), 0.0);
+            EXPECT_FALSE(camera->shutterButton->isUserInteractionEnabled());
+            EXPECT_FALSE(camera->quickSettingsButton->isUserInteractionEnabled());
+        }
+        if (c.permissionsShown) {
+            ASSERT_NE(camera->gpsLocationManager, nullptr);
+            EXPECT_DOUBLE_EQ(camera->gpsLocationManager->distanceFilter(), 10.0);
+            EXPECT_DOUBLE_EQ(camera->gpsLocationManager->headingFilter(), 45.0);
+            EXPECT_EQ(presented->locationManager, camera->gpsLocationManager);
+            EXPECT_EQ(presented->modalPresentationStyle(), ui::ModalPresentationStyle::overCurrentContext);
+        }
+        if (c.running) {
+            // Eight device observations (no audio session on this system) and seven registrations.
+            EXPECT_EQ(camera->keyValueObservations.size(), 8u);
+            EXPECT_EQ(camera->notificationObservers.size(), 7u);
+            ASSERT_NE(camera->gpsLocationManager, nullptr);
+            EXPECT_DOUBLE_EQ(camera->gpsLocationManager->distanceFilter(), 2.0);
+            // The preview shows what the camera sees.
+            const auto preview = camera->previewView->videoPreviewLayer();
+            EXPECT_EQ(preview->session(), camera->session);
+            dispatch::Clock::advance(0.5);
+            EXPECT_GT(preview->frameCount(), 0u);
+        }
+    }
+}
+
+TEST_F(StartupSequenceTest, AFailedConfigurationShowsTheAlertAndStartsNothing) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    // The photo output already belongs to another session, so this one cannot take it.
+    const auto otherSession = std::make_shared<capture::Session>();
+    ASSERT_TRUE(otherSession->addOutput(camera->photoOutput));
+    const auto window = startCamera(camera);
+
+    EXPECT_EQ(camera->setupResult, SessionSetupResult::configurationFailed);
+    EXPECT_FALSE(camera->session->isRunning());
+    EXPECT_FALSE(camera->isSessionRunning);
+    EXPECT_FALSE(camera->session->isConfiguring());
+    EXPECT_TRUE(camera->keyValueObservations.empty());
+    EXPECT_TRUE(camera->notificationObservers.empty());
+
+    const auto alert = std::dynamic_pointer_cast<ui::AlertController>(camera->presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Orvela");
+    EXPECT_EQ(alert->message(), "Unable to capture media at this time. Please try again.");
+}
+
+TEST_F(StartupSequenceTest, AFailedDepthSetUpCommitsTheConfigurationOnce) {
+    // The telephoto camera offers depth, but only as 32-bit disparity.
+    CameraScreenHarness harness(loadProfile("phone-notched", [](device::DeviceProfile& profile) {
+        for (auto& camera : profile.cameras) {
+            if (camera.deviceType != "builtInTelephotoCamera") continue;
+            auto& format = camera.formats[camera.activeFormatIndex];
+            device::DepthDataFormat depth;
+            depth.mediaSubType = "fdis";
+            depth.dimensions = {320, 240};
+            depth.videoSupportedFrameRateRanges = {{1, 30}};
+            format.supportedDepthDataFormats = {depth};
+            format.supportsDepthData = true;
+        }
+    }));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(7, "SettingsShootingModeNumber");
+    settings->set("builtInTelephotoCamera", "CameraChoice");
+
+    std::vector<std::string> warnings;
+    std::mutex warningsMutex;
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel, const std::string& text) {
+        std::lock_guard lock(warningsMutex);
+        warnings.push_back(text);
+    });
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    foundation::setLogSink(previous);
+
+    ASSERT_NE(camera->videoDevice, nullptr);
+    EXPECT_EQ(camera->videoDevice->deviceType().rawValue(), "builtInTelephotoCamera");
+    EXPECT_EQ(camera->setupResult, SessionSetupResult::configurationFailed);
+    EXPECT_FALSE(camera->session->isConfiguring());
+    EXPECT_FALSE(camera->session->isRunning());
+    for (const auto& text : warnings) EXPECT_EQ(text.find("without beginConfiguration"), std::string::npos) << text;
+}
+
+TEST_F(StartupSequenceTest, TheStoredCameraChoiceOpensThatCameraWhenItExists) {
+    const struct {
+        const char* choice;
+        const char* opened;
+    } cases[] = {
+        {"builtInUltraWideCamera", "builtInUltraWideCamera"},
+        {"builtInLiDARDepthCamera", "builtInWideAngleCamera"},
+        {nullptr, "builtInWideAngleCamera"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice ? c.choice : "none");
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        if (c.choice) defaults::UserDefaults::standard()->set(c.choice, "CameraChoice");
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        ASSERT_NE(camera->videoDevice, nullptr);
+        EXPECT_EQ(camera->videoDevice->deviceType().rawValue(), c.opened);
+        EXPECT_EQ(camera->videoDevice->position(), capture::DevicePosition::back);
+        EXPECT_TRUE(camera->isDualCameraDevice);
+        defaults::UserDefaults::standard()->removeObject("CameraChoice");
+    }
+}
+
+TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    ASSERT_TRUE(camera->session->isRunning());
+
+    for (int round = 0; round < 2; ++round) {
+        camera->beginAppearanceTransition(false, false);
+        camera->endAppearanceTransition();
+        testing_support::drainCameraQueues(*camera);
+        EXPECT_FALSE(camera->session->isRunning());
+        EXPECT_TRUE(camera->keyValueObservations.empty());
+        EXPECT_TRUE(camera->notificationObservers.empty());
+
+        camera->beginAppearanceTransition(true, false);
+        camera->endAppearanceTransition();
+        testing_support::drainCameraQueues(*camera);
+        EXPECT_TRUE(camera->session->isRunning());
+        EXPECT_EQ(camera->keyValueObservations.size(), 8u);
+        EXPECT_EQ(camera->notificationObservers.size(), 7u);
+    }
+}
+
+}  // namespace

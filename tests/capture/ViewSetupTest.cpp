@@ -1,0 +1,104 @@
+// The camera screen completed from the stored settings and the chosen camera: the first screen over
+// the preview, the file-format badge, the shooting mode and the flash.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+class ViewSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override { capture::Authorization::reset(); }
+    void TearDown() override { capture::Device::resetAll(); }
+};
+
+TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+
+    EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
+    ASSERT_NE(camera->exposureScreenVC, nullptr);
+    EXPECT_TRUE(camera->exposureScreenVC->isNotchPhone);
+    EXPECT_EQ(camera->exposureScreenVC->view()->superview(), camera->previewContainerView);
+    EXPECT_EQ(camera->activePreviewScreenView(), camera->exposureScreenVC->view());
+    ASSERT_NE(camera->rightNotchedIcon, nullptr);
+    EXPECT_EQ(camera->rightNotchedIcon->iconNumber, 1);
+    EXPECT_NE(camera->quickSettingsPanGesture, nullptr);
+}
+
+TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
+    const struct {
+        int stored;
+        int badge;
+    } cases[] = {{6, 800}, {3, 803}, {0, 800}, {5, 805}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CameraScreenHarness harness(loadProfile("phone-classic"));
+        defaults::UserDefaults::standard()->set(c.stored, "FileFormatNumberBackCamera");
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        EXPECT_EQ(camera->fileFormatNumber, c.stored);
+        EXPECT_EQ(control_center_button_type::rawValue(camera->quickSettingsButton->buttonType), c.badge);
+    }
+}
+
+TEST_F(ViewSetupTest, TheUltraWideCamerasOwnFileFormatWins) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set("builtInUltraWideCamera", "CameraChoice");
+    settings->set(3, "FileFormatNumberBackCamera");
+    settings->set(5, "FileFormatNumberUltraWideCamera");
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    EXPECT_EQ(camera->fileFormatNumber, 5);
+}
+
+TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
+    CameraScreenHarness harness(loadProfile("phone-classic"));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(6, "SettingsShootingModeNumber");
+    settings->set(1, "FlashMode");
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    EXPECT_EQ(camera->shutterButton->shootingModeNumber, 6);
+    EXPECT_EQ(camera->flashMode, capture::FlashMode::on);
+    EXPECT_DOUBLE_EQ(camera->flashModeButton->alpha(), 1.0);
+}
+
+TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
+    // A phone with only its front camera.
+    CameraScreenHarness harness(loadProfile("phone-classic", [](device::DeviceProfile& profile) {
+        std::erase_if(profile.cameras,
+                      [](const device::CameraProfile& camera) { return camera.position != device::CameraPosition::front; });
+    }));
+    defaults::UserDefaults::standard()->set(1, "FlashMode");
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+
+    ASSERT_NE(camera->videoDevice, nullptr);
+    EXPECT_EQ(camera->videoDevice->position(), capture::DevicePosition::front);
+    EXPECT_FALSE(camera->isDualCameraDevice);
+    EXPECT_EQ(camera->flashMode, capture::FlashMode::off);
+    EXPECT_DOUBLE_EQ(camera->flashModeButton->alpha(), 0.0);
+    EXPECT_FALSE(camera->flashModeButton->isUserInteractionEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "CameraStartup.h"
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace testing_support {
+
+void drainCameraQueues(MainViewController& controller) {
+    for (int round = 0; round < 2; ++round) {
+        controller.sessionQueue->wait();
+        dispatch::Clock::advance(0);
+    }
+}
+
+std::shared_ptr<ui::Window> startCamera(const std::shared_ptr<MainViewController>& controller) {
+    auto window = ui::Window::make(ui::Screen::main()->bounds());
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    drainCameraQueues(*controller);
+    return window;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,58 @@
+// What the end-to-end tests share: a scratch folder per test, running a program of the build the
+// way a shell would, keeping its pictures for looking at, and a virtual X server.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+namespace e2e {
+
+// A fresh folder named after the running test, removed with the object.
+struct TempHome {
+    std::filesystem::path path;
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    // Writes `text` to a file of the folder and returns its path.
+    std::filesystem::path write(const std::string& name, const std::string& text) const;
+};
+
+struct ProcessResult {
+    // The exit status; -1 when the program did not exit normally.
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+std::string readFile(const std::filesystem::path& path);
+
+// Runs `program` with the arguments, standard input from /dev/null, its output and errors
+// collected in files of `folder`; `environment` goes before the command (e.g. "DISPLAY=:5").
+ProcessResult runProgram(const std::string& program, const std::string& args, const std::filesystem::path& folder,
+                         const std::string& environment = "");
+
+// Copies a picture to the test output folder (e2e/<name>) to be looked at.
+void keepForLooking(const std::filesystem::path& file, const std::string& name);
+
+// A virtual X server on a free display, for as long as the object lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":N", or empty when the server did not start.
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+bool hasXvfb();
+
+}  // namespace e2e

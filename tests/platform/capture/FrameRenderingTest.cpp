@@ -1,0 +1,204 @@
+// The scene simulator's frames: how they respond to exposure, ISO, white balance, focus, zoom and
+// the torch, and its depth maps. Every frame is written as PNG under the test output folder.
+#include "platform/capture/SceneSimulator.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/imaging/Float16.h"
+#include "support/FrameProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using capture::FrameSettings;
+using capture::SceneSimulator;
+using capture::VideoOrientation;
+using capture_test::measure;
+using capture_test::Region;
+
+// The wide camera at 1/60 s and ISO 100, focused on the target in the middle (1.2 m), with
+// neutral gains.
+FrameSettings wideCamera() {
+    FrameSettings s;
+    s.exposureDuration = 1.0 / 60;
+    s.iso = 100;
+    s.fieldOfView = 73.9;
+    s.minimumFocusDistance = 0.15;
+    s.aperture = 1.78;
+    s.lensPosition = 1.0 - (1.0 / 1.2) / (1.0 / 0.15);
+    s.gains = {1.0f, 1.0f, 1.0f};
+    return s;
+}
+
+// Portrait frames, as the phone is held: the scene shows upright.
+std::shared_ptr<imaging::PixelBuffer> portrait(const FrameSettings& s, std::uint64_t index = 0) {
+    return SceneSimulator::shared().render(s, 480, 640, VideoOrientation::portrait, false, index);
+}
+
+std::shared_ptr<imaging::PixelBuffer> render(const FrameSettings& s, const std::string& name, std::uint64_t index = 0) {
+    auto frame = portrait(s, index);
+    capture_test::writeFrame(*frame, "rendering", name);
+    return frame;
+}
+
+// The plain wall above the chart, the star of the focus target, the ball near the camera.
+const Region kWall{0.36, 0.04, 0.54, 0.22};
+const Region kStar{0.45, 0.45, 0.55, 0.55};
+const Region kBall{0.10, 0.74, 0.30, 0.86};
+
+TEST(FrameRenderingTest, BrightnessFollowsDurationISOAndTorch) {
+    const auto base = measure(*render(wideCamera(), "base"), kWall);
+    struct Case {
+        const char* name;
+        std::function<void(FrameSettings&)> change;
+        Region region;
+    };
+    const Case brighter[] = {
+        {"duration-doubled", [](FrameSettings& s) { s.exposureDuration *= 2; }, kWall},
+        {"iso-doubled", [](FrameSettings& s) { s.iso *= 2; }, kWall},
+        {"torch", [](FrameSettings& s) { s.torchLevel = 1; }, kBall},
+    };
+    for (const auto& c : brighter) {
+        SCOPED_TRACE(c.name);
+        FrameSettings s = wideCamera();
+        const auto before = measure(*portrait(s), c.region);
+        c.change(s);
+        const auto after = measure(*render(s, c.name), c.region);
+        EXPECT_GT(after.luma, before.luma + 15);
+    }
+    // Doubling the duration and doubling the ISO let in the same light.
+    FrameSettings longer = wideCamera(), higher = wideCamera();
+    longer.exposureDuration *= 2;
+    higher.iso *= 2;
+    EXPECT_NEAR(measure(*render(longer, "duration-doubled"), kWall).luma, measure(*render(higher, "iso-doubled"), kWall).luma, 2.0);
+    EXPECT_GT(base.luma, 60);
+    EXPECT_LT(base.luma, 200);
+}
+
+TEST(FrameRenderingTest, OverexposureClipsTheHighlightsAndTheLampAlwaysClips) {
+    FrameSettings s = wideCamera();
+    const auto normal = measure(*render(s, "base"));
+    s.exposureDuration *= 8;
+    const auto over = measure(*render(s, "overexposed"));
+    EXPECT_GT(normal.clipped, 0.0);  // the lamp's bulb and the window
+    EXPECT_LT(normal.clipped, 0.2);
+    EXPECT_GT(over.clipped, 0.5);
+}
+
+TEST(FrameRenderingTest, NoiseGrowsWithISOAtEqualBrightness) {
+    // The same exposure twice: at ISO 100 and at ISO 3200 with 1/32 of the duration.
+    FrameSettings low = wideCamera(), high = wideCamera();
+    high.iso = 3200;
+    high.exposureDuration = low.exposureDuration / 32;
+    const auto quiet = measure(*render(low, "iso-100"), kWall);
+    const auto noisy = measure(*render(high, "iso-3200"), kWall);
+    EXPECT_NEAR(quiet.luma, noisy.luma, 3.0);
+    EXPECT_GT(noisy.spread, quiet.spread * 3);
+    // The noise differs from frame to frame.
+    const auto a = SceneSimulator::shared().render(high, 64, 48, VideoOrientation::landscapeRight, false, 1);
+    const auto b = SceneSimulator::shared().render(high, 64, 48, VideoOrientation::landscapeRight, false, 2);
+    EXPECT_NE(std::memcmp(a->data(), b->data(), a->size()), 0);
+}
+
+TEST(FrameRenderingTest, WhiteBalanceGainsTintTheFrame) {
+    FrameSettings s = wideCamera();
+    const auto neutral = measure(*render(s, "base"), kWall);
+    // The room's light is warm: with neutral gains the wall is redder than it is blue.
+    EXPECT_GT(neutral.red, neutral.blue + 20);
+    s.gains = {1.0f, 1.0f, 2.2f};
+    const auto cooled = measure(*render(s, "blue-gain"), kWall);
+    EXPECT_GT(cooled.blue, neutral.blue + 30);
+    EXPECT_NEAR(cooled.red, neutral.red, 10.0);
+}
+
+TEST(FrameRenderingTest, FocusSharpensWhatLiesAtTheFocusDistance) {
+    FrameSettings onTarget = wideCamera(), onBall = wideCamera();
+    onBall.lensPosition = 1.0 - (1.0 / 0.58) / (1.0 / 0.15);
+    const auto targetFrame = render(onTarget, "focus-target"), ballFrame = render(onBall, "focus-ball");
+    EXPECT_GT(measure(*targetFrame, kStar).detail, measure(*ballFrame, kStar).detail * 1.5);
+    EXPECT_GT(measure(*ballFrame, kBall).detail, measure(*targetFrame, kBall).detail * 1.2);
+}
+
+TEST(FrameRenderingTest, ZoomMagnifiesTheMiddleOfTheView) {
+    FrameSettings s = wideCamera();
+    s.iso = 32;  // little noise
+    s.exposureDuration = 1.0 / 60 * 100 / 32;
+    const auto wide = render(s, "zoom-1");
+    s.zoomFactor = 2;
+    const auto zoomed = render(s, "zoom-2");
+    // A pixel at distance k from the middle of the zoomed frame shows what lay at k / 2.
+    double difference = 0;
+    int count = 0;
+    for (int k = -150; k <= 150; k += 10) {
+        const auto* z = zoomed->row(320 + k / 3) + (240 + k) * 4;
+        const auto* w = wide->row(320 + k / 6) + (240 + k / 2) * 4;
+        for (int c = 0; c < 3; ++c) difference += std::abs(int(z[c]) - int(w[c]));
+        count += 3;
+    }
+    EXPECT_LT(difference / count, 12.0);
+    // The star covers more of the zoomed frame.
+    EXPECT_GT(measure(*zoomed, {0.35, 0.35, 0.65, 0.65}).spread, measure(*wide, {0.35, 0.35, 0.65, 0.65}).spread);
+}
+
+TEST(FrameRenderingTest, PortraitFramesAreTheSensorFrameTurned) {
+    FrameSettings s = wideCamera();
+    s.iso = 32;
+    auto& simulator = SceneSimulator::shared();
+    const auto landscape = simulator.render(s, 64, 48, VideoOrientation::landscapeRight, false, 0);
+    const auto portrait = simulator.render(s, 48, 64, VideoOrientation::portrait, false, 0);
+    const auto mirrored = simulator.render(s, 48, 64, VideoOrientation::portrait, true, 0);
+    capture_test::writeFrame(*simulator.render(s, 480, 640, VideoOrientation::portrait, false, 0), "rendering", "portrait");
+    // Sensor (x, y) shows at portrait (47 − y, x), and mirrored at (y, x).
+    double turned = 0, flipped = 0;
+    for (int y = 0; y < 48; y += 3)
+        for (int x = 0; x < 64; x += 3) {
+            turned += std::abs(int(landscape->row(y)[x * 4 + 1]) - int(portrait->row(x)[(47 - y) * 4 + 1]));
+            flipped += std::abs(int(landscape->row(y)[x * 4 + 1]) - int(mirrored->row(x)[y * 4 + 1]));
+        }
+    EXPECT_LT(turned / (16 * 22), 6.0);
+    EXPECT_LT(flipped / (16 * 22), 6.0);
+}
+
+TEST(FrameRenderingTest, DisparityIsTheInverseOfTheSceneDepth) {
+    const auto map = SceneSimulator::shared().renderDisparity(wideCamera(), 48, 64, VideoOrientation::portrait, false);
+    ASSERT_EQ(map->format(), imaging::PixelFormat::disparityFloat16);
+    auto at = [&](double fx, double fy) {
+        std::uint16_t half;
+        std::memcpy(&half, map->row(int(fy * 64)) + int(fx * 48) * 2, 2);
+        return imaging::halfToFloat(half);
+    };
+    EXPECT_NEAR(at(0.5, 0.47), 1 / 1.2, 0.01);   // the target
+    EXPECT_NEAR(at(0.5, 0.15), 1 / 4.0, 0.01);   // the wall
+    EXPECT_GT(at(0.20, 0.80), 1 / 0.62);         // the ball
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameRenderingTest, ASceneCanComeFromAnImageFile) {
+    // A picture half white, half black, at 2 m under 5000 K light.
+    gfx::Bitmap picture(400, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) picture.setPixel(x, y, x < 200 ? gfx::RGBA8{230, 230, 230, 255} : gfx::RGBA8{10, 10, 10, 255});
+    const auto path = capture_test::outputFolder("rendering") / "scene-source.png";
+    ASSERT_TRUE(picture.writePNG(path));
+    std::string error;
+    const auto scene = capture::Scene::fromImageFile(path, 5000, 2.0, &error);
+    ASSERT_NE(scene, nullptr) << error;
+    EXPECT_EQ(capture::Scene::fromImageFile(path.parent_path() / "missing.png", 5000, 2.0, &error), nullptr);
+    EXPECT_NE(error.find("missing.png"), std::string::npos);
+
+    auto& simulator = SceneSimulator::shared();
+    simulator.setScene(scene);
+    FrameSettings s = wideCamera();
+    s.lensPosition = 1.0 - (1.0 / 2.0) / (1.0 / 0.15);
+    const auto frame = render(s, "image-scene");
+    simulator.setScene(nullptr);
+    EXPECT_GT(measure(*frame, {0.1, 0.3, 0.4, 0.7}).luma, measure(*frame, {0.6, 0.3, 0.9, 0.7}).luma + 100);
+}
+
+}  // namespace

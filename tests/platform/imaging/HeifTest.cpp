@@ -1,0 +1,179 @@
+// What only HEIF holds: depth data as an auxiliary depth image, and an orientation that viewers
+// apply through the file's rotation and mirror properties.
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/imaging/Float16.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
+#include "tests/platform/imaging/support/ImagingFixtures.h"
+
+#include "platform/gfx/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace imaging;
+using namespace imaging_test;
+
+namespace {
+
+foundation::Bytes encodeWithDepth(const char* type, std::shared_ptr<const DepthData> depth, bool* depthAccepted = nullptr) {
+    auto destination = ImageDestination::createWithData(type);
+    EXPECT_TRUE(destination->addImage(blockPicture(64, 48), {{property::orientation, 1}}));
+    const bool accepted = destination->addDepthData(std::move(depth));
+    if (depthAccepted) *depthAccepted = accepted;
+    EXPECT_TRUE(destination->finalize()) << destination->error();
+    return destination->data();
+}
+
+float valueIn(const PixelBuffer& map, int x, int y) {
+    const std::uint8_t* p = map.row(y) + x * bytesPerPixel(map.format());
+    if (bytesPerPixel(map.format()) == 2) {
+        std::uint16_t half;
+        std::memcpy(&half, p, 2);
+        return halfToFloat(half);
+    }
+    float value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
+
+class HeifDepth : public ::testing::TestWithParam<PixelFormat> {};
+
+}  // namespace
+
+namespace imaging {
+void PrintTo(PixelFormat format, std::ostream* out) { *out << pixelFormatName(format); }
+}  // namespace imaging
+
+namespace {
+
+TEST_P(HeifDepth, DepthMapComesBackWithItsTypeAndValues) {
+    const PixelFormat format = GetParam();
+    // A map smaller than the picture, of an odd size.
+    auto depth = depthMap(23, 17, format);
+    std::string error;
+    auto source = ImageSource::create(encodeWithDepth(type::heic, depth), &error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_EQ(source->count(), 1u);  // the depth image is no picture of its own
+    auto read = source->depthData(0, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->depthDataType(), format);
+    const PixelBuffer& map = read->depthDataMap();
+    ASSERT_EQ(map.width(), 23);
+    ASSERT_EQ(map.height(), 17);
+    const float low = valueIn(depth->depthDataMap(), 22, 16);
+    const float high = valueIn(depth->depthDataMap(), 0, 0);
+    // Within one 10-bit level of the range, plus what a half float rounds away.
+    const float tolerance = std::fabs(high - low) / 1023 + (bytesPerPixel(format) == 2 ? 4e-3f : 1e-6f);
+    for (int y = 0; y < 17; y += 4)
+        for (int x = 0; x < 23; x += 3)
+            EXPECT_NEAR(valueIn(map, x, y), valueIn(depth->depthDataMap(), x, y), tolerance) << x << "," << y;
+    // The picture itself is untouched by its companion.
+    auto image = source->image(0);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, HeifDepth,
+                         ::testing::Values(PixelFormat::depthFloat16, PixelFormat::depthFloat32,
+                                           PixelFormat::disparityFloat16, PixelFormat::disparityFloat32),
+                         [](const auto& param) { return std::string(pixelFormatName(param.param)); });
+
+TEST(HeifDepthFile, HeifInfoSeesTheDepthChannel) {
+    if (!toolAvailable("heif-info")) GTEST_SKIP() << "heif-info is not installed";
+    const auto path = outputDir() / "depth.heic";
+    writeFile(path, encodeWithDepth(type::heic, depthMap(32, 24, PixelFormat::disparityFloat16)));
+    int exitCode = -1;
+    const auto output = runTool("heif-info '" + path.string() + "'", &exitCode);
+    ASSERT_TRUE(output);
+    EXPECT_EQ(exitCode, 0) << *output;
+    EXPECT_NE(output->find("depth channel: yes"), std::string::npos) << *output;
+    EXPECT_NE(output->find("image: 64x48"), std::string::npos) << *output;
+}
+
+// Holes in a map (not-a-number) come back as its nearest end rather than spoiling the range.
+TEST(HeifDepthFile, HolesComeBackAsTheSmallestValue) {
+    auto buffer = depthMap(8, 8, PixelFormat::depthFloat32)->depthDataMap().copy();
+    const float hole = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(buffer->row(4) + 4 * 4, &hole, 4);
+    auto source = ImageSource::create(encodeWithDepth(type::heic, DepthData::make(buffer)));
+    ASSERT_TRUE(source);
+    auto read = source->depthData(0);
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(valueIn(read->depthDataMap(), 4, 4), 0.5f, 1e-3f);
+    EXPECT_NEAR(valueIn(read->depthDataMap(), 7, 7), 4.5f, 5e-3f);
+}
+
+// The other formats say they cannot hold depth data, and still write the picture.
+TEST(HeifDepthFile, OtherFormatsRefuseDepthButKeepThePicture) {
+    for (const char* type : {type::jpeg, type::png, type::tiff}) {
+        SCOPED_TRACE(type);
+        auto destination = ImageDestination::createWithData(type);
+        ASSERT_TRUE(destination->addImage(blockPicture(16, 16)));
+        EXPECT_FALSE(destination->addDepthData(depthMap(8, 8, PixelFormat::depthFloat32)));
+        EXPECT_NE(destination->error().find("cannot hold depth data"), std::string::npos) << destination->error();
+        ASSERT_TRUE(destination->finalize()) << destination->error();
+        auto source = ImageSource::create(destination->data());
+        ASSERT_TRUE(source);
+        std::string error;
+        EXPECT_FALSE(source->depthData(0, &error));
+        EXPECT_TRUE(error.empty()) << error;
+    }
+    // Depth needs a picture to belong to.
+    auto destination = ImageDestination::createWithData(type::heic);
+    EXPECT_FALSE(destination->addDepthData(depthMap(8, 8, PixelFormat::depthFloat32)));
+}
+
+// Re-encoding a HEIF with new metadata keeps its depth data.
+TEST(HeifDepthFile, ImageFromSourceKeepsTheDepthData) {
+    auto original = ImageSource::create(encodeWithDepth(type::heic, depthMap(16, 12, PixelFormat::disparityFloat32)));
+    ASSERT_TRUE(original);
+    auto destination = ImageDestination::createWithData(type::heic);
+    ASSERT_TRUE(destination->addImageFromSource(
+        *original, 0, {{property::tiff::dictionary, foundation::ValueDictionary{{property::tiff::software, "Orvela"}}}}));
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    auto copy = ImageSource::create(destination->data());
+    ASSERT_TRUE(copy);
+    auto depth = copy->depthData(0);
+    ASSERT_TRUE(depth);
+    EXPECT_EQ(depth->depthDataType(), PixelFormat::disparityFloat32);
+    EXPECT_EQ(depth->depthDataMap().width(), 16);
+}
+
+// A viewer that applies the file's rotation shows the picture upright, as the orientation says.
+TEST(HeifOrientation, ViewersShowThePictureTurned) {
+    if (!toolAvailable("heif-convert")) GTEST_SKIP() << "heif-convert is not installed";
+    for (const int orientation : {3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        auto destination = ImageDestination::createWithData(type::heic);
+        ASSERT_TRUE(destination->addImage(blockPicture(48, 32), {{property::orientation, orientation}}));
+        ASSERT_TRUE(destination->finalize());
+        const auto heic = outputDir() / ("turned-" + std::to_string(orientation) + ".heic");
+        const auto png = outputDir() / ("turned-" + std::to_string(orientation) + ".png");
+        writeFile(heic, destination->data());
+        int exitCode = -1;
+        runTool("heif-convert '" + heic.string() + "' '" + png.string() + "'", &exitCode);
+        ASSERT_EQ(exitCode, 0);
+        auto shown = gfx::Bitmap::readPNG(png);
+        ASSERT_TRUE(shown);
+        // Our own upright thumbnail agrees with the viewer.
+        auto thumbnail = ImageSource::create(destination->data())->thumbnail(0, 100);
+        ASSERT_TRUE(thumbnail);
+        ASSERT_EQ(shown->pixelWidth(), thumbnail->width());
+        ASSERT_EQ(shown->pixelHeight(), thumbnail->height());
+        for (const auto& [x, y] : {std::pair{4, 4}, std::pair{shown->pixelWidth() - 5, shown->pixelHeight() - 5}}) {
+            const auto ours = pixelRGBA(thumbnail->pixelBuffer(), x, y);
+            const gfx::RGBA8 theirs = shown->pixel(x, y);
+            EXPECT_NEAR(theirs.r, ours[0], 16);
+            EXPECT_NEAR(theirs.g, ours[1], 16);
+            EXPECT_NEAR(theirs.b, ours[2], 16);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The pieces under the codecs: half floats, orientations, bitmaps, type sniffing, property
+// merging and buffer limits.
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/imaging/Float16.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyMerging.h"
+#include "platform/imaging/TypeIdentifier.h"
+#include "tests/platform/imaging/support/ImagingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace imaging;
+using namespace imaging_test;
+
+namespace {
+
+TEST(Float16, ConvertsBothWays) {
+    struct Case {
+        float value;
+        std::uint16_t half;
+    };
+    const Case cases[] = {
+        {0.0f, 0x0000},      {-0.0f, 0x8000},     {1.0f, 0x3C00},       {-2.0f, 0xC000},
+        {0.5f, 0x3800},      {65504.0f, 0x7BFF},  {6.1035156e-05f, 0x0400},  // smallest normal
+        {5.9604645e-08f, 0x0001},                                            // smallest subnormal
+        {std::numeric_limits<float>::infinity(), 0x7C00},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(floatToHalf(c.value), c.half) << c.value;
+        EXPECT_EQ(halfToFloat(c.half), c.value) << c.half;
+    }
+    EXPECT_EQ(floatToHalf(1e6f), 0x7C00);          // beyond the range: infinity
+    EXPECT_EQ(floatToHalf(1.0f + 1.0f / 4096), 0x3C00);  // rounds to nearest even
+    EXPECT_TRUE(std::isnan(halfToFloat(floatToHalf(std::numeric_limits<float>::quiet_NaN()))));
+}
+
+// A 3 x 2 buffer of numbered pixels, turned upright by each orientation and back.
+TEST(Orientation, TurnsUprightAndBack) {
+    auto buffer = PixelBuffer::make(3, 2, PixelFormat::bgra8);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) buffer->row(y)[x * 4] = static_cast<std::uint8_t>(1 + y * 3 + x);
+    // Stored:  1 2 3
+    //          4 5 6
+    struct Case {
+        Orientation orientation;
+        std::vector<std::vector<int>> shown;
+    };
+    const Case cases[] = {
+        {Orientation::up, {{1, 2, 3}, {4, 5, 6}}},
+        {Orientation::upMirrored, {{3, 2, 1}, {6, 5, 4}}},
+        {Orientation::down, {{6, 5, 4}, {3, 2, 1}}},
+        {Orientation::downMirrored, {{4, 5, 6}, {1, 2, 3}}},
+        {Orientation::leftMirrored, {{1, 4}, {2, 5}, {3, 6}}},
+        {Orientation::right, {{4, 1}, {5, 2}, {6, 3}}},
+        {Orientation::rightMirrored, {{6, 3}, {5, 2}, {4, 1}}},
+        {Orientation::left, {{3, 6}, {2, 5}, {1, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        auto upright = orientedUpright(buffer, c.orientation);
+        ASSERT_EQ(upright->height(), static_cast<int>(c.shown.size()));
+        ASSERT_EQ(upright->width(), static_cast<int>(c.shown[0].size()));
+        for (int y = 0; y < upright->height(); ++y)
+            for (int x = 0; x < upright->width(); ++x) EXPECT_EQ(upright->row(y)[x * 4], c.shown[y][x]) << x << "," << y;
+        auto back = orientedStored(upright, c.orientation);
+        EXPECT_TRUE(std::equal(back->data(), back->data() + back->size(), buffer->data()));
+    }
+    EXPECT_FALSE(orientationFromRaw(0));
+    EXPECT_FALSE(orientationFromRaw(9));
+}
+
+TEST(BitmapConversion, KeepsPremultipliedPixelsBothWays) {
+    gfx::Bitmap bitmap(4, 3, 2.0);
+    bitmap.setPixel(1, 2, {200, 100, 50, 128});
+    bitmap.setPixel(3, 0, {10, 20, 30, 255});
+    auto image = imageFromBitmap(bitmap);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelFormat(), PixelFormat::bgra8);
+    EXPECT_EQ(pixelRGBA(image->pixelBuffer(), 3, 0), (std::array<int, 4>{10, 20, 30, 255}));
+    auto back = bitmapFromImage(*image, 2.0);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->scale(), 2.0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(back->pixel(x, y), bitmap.pixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(imageFromBitmap(gfx::Bitmap()));
+    // 16-bit pictures are rounded; depth maps are no picture.
+    auto wide = bitmapFromImage(*picture16(2, 1, PixelFormat::rgb48));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->pixel(1, 0).r, (value16(1, 0, 0) * 255 + 32767) / 65535);
+    EXPECT_FALSE(bitmapFromImage(*Image::make(depthMap(2, 2, PixelFormat::depthFloat16)->sharedDepthDataMap())));
+}
+
+TEST(TypeIdentifier, SniffsTheFiveFormats) {
+    using foundation::Bytes;
+    auto bytes = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+    // A TIFF's first directory with one entry: DNGVersion (0xC612) makes it a DNG.
+    const Bytes dng = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0xC6, 1, 0, 4, 0, 0, 0, 1, 4, 0, 0, 0, 0, 0, 0};
+    Bytes tiff = dng;
+    tiff[10] = 0x00;
+    tiff[11] = 0x01;  // ImageWidth instead
+    const std::pair<Bytes, std::optional<std::string>> cases[] = {
+        {bytes("\xFF\xD8\xFF\xE0...."), type::jpeg},
+        {bytes("\x89PNG\r\n\x1A\n...."), type::png},
+        {tiff, type::tiff},
+        {dng, type::dng},
+        {bytes(std::string_view("MM\0*\0\0\0\x08", 8)), type::tiff},
+        {bytes(std::string_view("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)), type::heic},
+        {bytes(std::string_view("\0\0\0\x18" "ftypmif1\0\0\0\0mif1heic", 24)), type::heic},
+        {bytes(std::string_view("\0\0\0\x18" "ftypavif\0\0\0\0mif1avif", 24)), std::nullopt},
+        {bytes("GIF89a"), std::nullopt},
+        {Bytes{}, std::nullopt},
+        {bytes("II*"), std::nullopt},
+    };
+    for (const auto& [data, expected] : cases) EXPECT_EQ(type::sniff(data), expected) << data.size();
+}
+
+TEST(PropertyMerging, MergesNestedDictionariesKeyByKey) {
+    using foundation::Value;
+    using foundation::ValueDictionary;
+    const ValueDictionary base{{"PixelWidth", 10},
+                               {"{TIFF}", ValueDictionary{{"Make", "A"}, {"Software", "old"}}},
+                               {"{GPS}", ValueDictionary{{"Latitude", 1.0}}}};
+    const ValueDictionary changes{{"{TIFF}", ValueDictionary{{"Software", "new"}, {"Copyright", "me"}}},
+                                  {"{GPS}", "not a dictionary"},
+                                  {"Orientation", 6}};
+    const ValueDictionary merged = mergedProperties(base, changes);
+    EXPECT_EQ(merged.keys(), (std::vector<std::string>{"PixelWidth", "{TIFF}", "{GPS}", "Orientation"}));
+    EXPECT_EQ(Value(merged)["{TIFF}"], (Value(ValueDictionary{{"Make", "A"}, {"Software", "new"}, {"Copyright", "me"}})));
+    EXPECT_EQ(Value(merged)["{GPS}"].stringValue(), "not a dictionary");
+}
+
+TEST(PixelBuffer, RefusesImpossibleSizes) {
+    std::string error;
+    for (const auto& [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{70000, 1}, std::pair{40000, 40000}}) {
+        error.clear();
+        EXPECT_FALSE(PixelBuffer::make(w, h, PixelFormat::bgra8, &error)) << w << " x " << h;
+        EXPECT_FALSE(error.empty());
+    }
+    auto buffer = PixelBuffer::make(5, 3, PixelFormat::rgb48);
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->bytesPerRow(), 30u);
+    EXPECT_EQ(buffer->size(), 90u);
+    EXPECT_FALSE(buffer->bayerLayout());
+    EXPECT_EQ(pixelFormatFromRaw(0x42475241), PixelFormat::bgra8);
+    EXPECT_FALSE(pixelFormatFromRaw(0x12345678));
+    EXPECT_FALSE(DepthData::make(buffer, &error));
+    EXPECT_NE(error.find("RGB48"), std::string::npos) << error;
+}
+
+}  // namespace
