@@ -67,6 +67,12 @@ Font Font::addingFeatures(const std::vector<FontFeature>& features) const {
     return f;
 }
 
+Font Font::replacingFeatures(const std::vector<FontFeature>& features) const {
+    Font f = *this;
+    f.features_ = features;
+    return f;
+}
+
 Font Font::withDesign(FontDesign design) const {
     Font f = *this;
     f.design_ = design;

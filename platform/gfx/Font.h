@@ -64,6 +64,8 @@ public:
     const std::vector<FontFeature>& features() const { return features_; }
     // The same font with the settings added after its own; this font is not changed.
     Font addingFeatures(const std::vector<FontFeature>& features) const;
+    // The same font with exactly these settings in place of its own.
+    Font replacingFeatures(const std::vector<FontFeature>& features) const;
     FontDesign design() const { return design_; }
     Font withDesign(FontDesign design) const;
 
