@@ -407,13 +407,21 @@ gfx::Point Device::focusPointOfInterest() const {
 }
 
 bool Device::setFocusPointOfInterest(gfx::Point point) {
+    return setPointOfInterest("focusPointOfInterest", point, false);
+}
+
+bool Device::setPointOfInterest(const char* property, gfx::Point point, bool exposure) {
     DeviceChangeScope scope(*this, *state_);
-    REQUIRE_LOCK("focusPointOfInterest");
-    if (!isFocusPointOfInterestSupported()) return REFUSE("focusPointOfInterest", "not supported");
+    REQUIRE_LOCK(property);
+    const bool supported = exposure ? isExposurePointOfInterestSupported() : isFocusPointOfInterestSupported();
+    if (!supported) return REFUSE(property, "not supported");
     if (!(point.x >= 0 && point.x <= 1 && point.y >= 0 && point.y <= 1))
-        return REFUSE("focusPointOfInterest", "(" + format(point.x) + ", " + format(point.y) + ") is outside 0...1");
-    scope.changes.addValue("focusPointOfInterest", pointValue(state_->focusPoint), pointValue(point));
-    state_->focusPoint = point;
+        return REFUSE(property, "(" + format(point.x) + ", " + format(point.y) + ") is outside 0...1");
+    gfx::Point& stored = exposure ? state_->exposurePoint : state_->focusPoint;
+    scope.changes.addValue(property, pointValue(stored), pointValue(point));
+    stored = point;
+    // A new exposure point sets the auto exposure working again; focus waits for its next mode.
+    scope.wake = exposure;
     return true;
 }
 
@@ -498,15 +506,7 @@ gfx::Point Device::exposurePointOfInterest() const {
 }
 
 bool Device::setExposurePointOfInterest(gfx::Point point) {
-    DeviceChangeScope scope(*this, *state_);
-    REQUIRE_LOCK("exposurePointOfInterest");
-    if (!isExposurePointOfInterestSupported()) return REFUSE("exposurePointOfInterest", "not supported");
-    if (!(point.x >= 0 && point.x <= 1 && point.y >= 0 && point.y <= 1))
-        return REFUSE("exposurePointOfInterest", "(" + format(point.x) + ", " + format(point.y) + ") is outside 0...1");
-    scope.changes.addValue("exposurePointOfInterest", pointValue(state_->exposurePoint), pointValue(point));
-    state_->exposurePoint = point;
-    scope.wake = true;
-    return true;
+    return setPointOfInterest("exposurePointOfInterest", point, true);
 }
 
 MediaTime Device::exposureDuration() const {

@@ -252,6 +252,9 @@ private:
     friend class DeviceSimulation;
     friend class DeviceChangeScope;
 
+    // The focus or exposure point of interest, checked and recorded as the hardware does.
+    bool setPointOfInterest(const char* property, gfx::Point point, bool exposure);
+
     const std::string uniqueID_;
     const std::string localizedName_;
     const DeviceType deviceType_;
