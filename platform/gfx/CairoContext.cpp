@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/CairoBitmap.h"
 #include "platform/gfx/TextRenderer.h"
 
 #include <cairo.h>
@@ -499,21 +500,8 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
     if (image.isEmpty() || r.isEmpty() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) ||
         !finite(r.origin))
         return;
-    // A copy that Cairo owns, as vector surfaces may read the pixels after this call.
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* dst = cairo_image_surface_get_data(surface);
-    const int dstStride = cairo_image_surface_get_stride(surface);
-    const auto* src = reinterpret_cast<const unsigned char*>(image.data());
-    for (int y = 0; y < image.pixelHeight(); ++y)
-        std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dstStride, src + static_cast<std::ptrdiff_t>(y) * image.stride(),
-                    static_cast<std::size_t>(image.stride()));
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_t* surface = makeCairoSurfaceCopy(image);
+    if (!surface) return;
     paintShape([&](cairo_t* cr, double k, double alpha, bool) {
         if (!applyTransform(cr, k)) return false;
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);

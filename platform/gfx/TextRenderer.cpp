@@ -1,5 +1,6 @@
 #include "platform/gfx/TextRenderer.h"
 
+#include "platform/gfx/CairoBitmap.h"
 #include "platform/gfx/FontLibrary.h"
 
 #include <cairo.h>
@@ -216,19 +217,8 @@ void paintAttachment(cairo_t* cr, const TextAttachment& attachment, double x, do
     const Rect b = attachment.imageBounds();
     if (b.isEmpty() || !std::isfinite(b.size.width) || !std::isfinite(b.size.height)) return;
     const Rect r{x + b.origin.x, baseline - b.origin.y - b.size.height, b.size.width, b.size.height};
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* dst = cairo_image_surface_get_data(surface);
-    const int dstStride = cairo_image_surface_get_stride(surface);
-    const auto* src = reinterpret_cast<const unsigned char*>(image.data());
-    for (int y = 0; y < image.pixelHeight(); ++y)
-        std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dstStride, src + static_cast<std::ptrdiff_t>(y) * image.stride(),
-                    static_cast<std::size_t>(image.stride()));
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_t* surface = makeCairoSurfaceCopy(image);
+    if (!surface) return;
     cairo_save(cr);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     const double sx = image.pixelWidth() / r.size.width, sy = image.pixelHeight() / r.size.height;

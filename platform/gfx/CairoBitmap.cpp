@@ -1,0 +1,25 @@
+#include "platform/gfx/CairoBitmap.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace gfx {
+
+cairo_surface_t* makeCairoSurfaceCopy(const Bitmap& image) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    const int dstStride = cairo_image_surface_get_stride(surface);
+    const auto* src = reinterpret_cast<const unsigned char*>(image.data());
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * dstStride, src + static_cast<std::ptrdiff_t>(y) * image.stride(),
+                    static_cast<std::size_t>(image.stride()));
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+}  // namespace gfx
