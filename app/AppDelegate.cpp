@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/ExternalRequestTable.h"
+#include "app/OrvelaAppShortcutsProvider.h"
 #include "app/SuperViewController.h"
 #include "capture/MainViewController.h"
 #include "platform/defaults/UserDefaults.h"
@@ -67,28 +69,36 @@ void AppDelegate::launchRequestConsumed() {
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) {
+    // The request is parked before the window shows the camera: the camera starts its session as
+    // soon as it appears, and that start is what routes the parked request.
+    const auto request = launchRequest(options);
+    if (request) parkLaunchRequest(*request);
+
     const auto shown = window();
     shown->setRootViewController(superViewController_);
     shown->makeKeyAndVisible();
     application.setIdleTimerDisabled(true);
+    // The application's own URLs come back to it, its intents are offered to the system, and the
+    // camera answers the hardware keyboard.
+    application.registerURLScheme(std::string(ExternalRequestTable::urlScheme));
+    declareAppIntents();
+    if (const auto& camera = superViewController_->mainViewController()) camera->becomeFirstResponder();
+    return !request;
+}
 
-    const auto request = launchRequest(options);
-    if (!request) return true;
-
+void AppDelegate::parkLaunchRequest(const std::optional<std::string>& request) {
     auto settings = defaults::UserDefaults::standard();
-    if (!*request) {
+    if (!request) {
         // Nothing usable arrived: no request is held and none waits in the settings. Touches stay
         // on, since no routing would ever give them back.
         externalRequestString_.reset();
         settings->removeObject(launchRequestKey);
-        return false;
+        return;
     }
-
     // Touches come back when the parked request has been routed.
     superViewController_->view()->setUserInteractionEnabled(false);
-    externalRequestString_ = **request;
-    settings->set(foundation::Value(**request), launchRequestKey);
-    return false;
+    externalRequestString_ = *request;
+    settings->set(foundation::Value(*request), launchRequestKey);
 }
 
 void AppDelegate::receiveWarmRequest(std::string request) {

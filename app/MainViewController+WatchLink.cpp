@@ -9,7 +9,6 @@
 #include "capture/MainViewController.h"
 
 #include "app/ExternalRequestTable.h"
-#include "app/ShutterRelease.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -116,7 +115,7 @@ void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::S
     dispatch::Queue::main()->async([self, replyHandler = std::move(replyHandler)] {
         const bool free = isCameraFree(*self);
         replyHandler({{kCaptureSucceededKey, free}});
-        if (free) app::releaseShutter(*self->shutterButton);
+        if (free) self->shutterButton->triggerShutter();
     });
 }
 

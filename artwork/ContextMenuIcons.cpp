@@ -4,6 +4,7 @@
 #include "artwork/EdgeBox.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/IconShades.h"
+#include "artwork/LightSourcePictures.h"
 #include "artwork/OutlineTable.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
@@ -21,11 +22,9 @@ using gfx::Rect;
 namespace {
 
 using namespace artwork::outline_steps;
-using artwork::OutlineBar;
 using artwork::OutlineRow;
 
-constexpr artwork::EdgeKind S = artwork::EdgeKind::snapped, H = artwork::EdgeKind::halfPoint,
-                            Q = artwork::EdgeKind::threeQuarter;
+constexpr artwork::EdgeKind S = artwork::EdgeKind::snapped, Q = artwork::EdgeKind::threeQuarter;
 
 // The pre-transform of a routine: scale by s, then translate by fractions of the frame.
 struct Placement {
@@ -122,65 +121,7 @@ constexpr auto kLeftLeaf = std::to_array<OutlineRow>({
 // The head: snapped across, on three-quarter points down.
 constexpr artwork::EdgeBox kFlowerHead{0.4, 0.26875, 0.6, 0.46875, S, Q, S, Q};
 
-// --- House --------------------------------------------------------------------------------------
-
-// Roof and walls, two open subpaths; the fill closes each along its open side.
-constexpr auto kHouse = std::to_array<OutlineRow>({
-    {M, 0, 0.47368},
-    {L, 0.33333, 0},
-    {L, 0.66667, 0.47368},
-    {M, 0.11111, 0.47368},
-    {L, 0.11111, 0.31579},
-    {L, 0.11111, 0.94737},
-    {L, 0.2037, 0.94737},
-    {L, 0.2037, 0.52632},
-    {L, 0.46296, 0.52632},
-    {L, 0.46296, 0.94737},
-    {L, 0.55556, 0.94737},
-    {L, 0.55556, 0.31579},
-    {L, 0.55556, 0.47368},
-});
-// The squares at the foot of the doorway's sides: on half points across, snapped down.
-constexpr std::array<artwork::EdgeBox, 2> kDoorFeet{{{0.16667, 0.89474, 0.24074, 1, H, S, H, S},
-                                                     {0.42593, 0.89474, 0.5, 1, H, S, H, S}}};
-constexpr std::array<OutlineBar, 2> kShadeStrokes{{{1, 0.94737, 0.75926, 0.60526},
-                                                   {0.81481, 0.94737, 0.7037, 0.78947}}};
-
-// --- Cloud --------------------------------------------------------------------------------------
-
-// The flat base (snapped, its bottom on a half point), the top puff (snapped across, on half
-// points down) and the side puffs (on half points), all in the frame.
-constexpr artwork::EdgeBox kCloudBase{0.3, 0.6, 0.675, 0.7125, S, S, S, H};
-constexpr artwork::EdgeBox kTopPuff{0.3, 0.2875, 0.7, 0.6875, S, H, S, H};
-constexpr artwork::EdgeBox kRightPuff{0.5375, 0.4375, 0.8125, 0.7125, H, H, H, H};
-constexpr artwork::EdgeBox kLeftPuff{0.1875, 0.4875, 0.4125, 0.7125, H, H, H, H};
-
-// --- Sun ----------------------------------------------------------------------------------------
-
-// From the inner to the outer end: top, upper right, right, lower right, bottom, lower left, left,
-// upper left.
-constexpr std::array<OutlineBar, 8> kRays{{
-    {0.5, 0.08333, 0.5, 0},
-    {0.79463, 0.20537, 0.85355, 0.14645},
-    {0.91667, 0.5, 1, 0.5},
-    {0.79463, 0.79463, 0.85355, 0.85355},
-    {0.5, 0.91667, 0.5, 1},
-    {0.20537, 0.79463, 0.14645, 0.85355},
-    {0.08333, 0.5, 0, 0.5},
-    {0.20537, 0.20537, 0.14645, 0.14645},
-}};
-
 // --- Lamps --------------------------------------------------------------------------------------
-
-// The tube: a crossbar with two legs, each leg out and back.
-constexpr auto kTube = std::to_array<OutlineRow>({
-    {M, 0.25, 0.3913}, {L, 0.75, 0.3913}, {L, 0.75, 1}, {L, 0.75, 0.3913},
-    {L, 0.25, 0.3913}, {L, 0.25, 1},      {L, 0.25, 0.3913}, {Z},
-});
-
-// The bulb's group and cap: on half points across, snapped down.
-constexpr artwork::EdgeBox kBulbGroup{0.3125, 0.2, 0.6875, 0.8, H, S, H, S};
-constexpr artwork::EdgeBox kBulbCap{0.3, 0, 0.7, 0.16667, H, S, H, S};
 
 // The glass, clockwise from the top of the neck's right side, with the filament cut out of it: a
 // channel down from the neck's top edge into a bar with round ends (the left end reaching 0.3 at
@@ -206,11 +147,6 @@ constexpr auto kBulbGlass = std::to_array<OutlineRow>({
     {L, 0.56667, 0.25},
     {Z},
 });
-
-// A lamp's cap: the box with its top corners rounded 2 by 2.
-Path lampCap(const Rect& box) {
-    return Path::roundedRect(box, gfx::topLeft | gfx::topRight, {2, 2});
-}
 
 }  // namespace
 
@@ -268,62 +204,28 @@ void drawContextMenuResetBiasIcon(const Rect& frame) {
 }
 
 void drawContextMenuShadeIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kShadePlacement);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.2, 0.275, 0.875, 0.75);
-    Path house = artwork::outlinePath(g, kHouse);
-    artwork::fillIn(ctx, house, canvas->ink);
-    house.lineWidth = 2;
-    house.lineCapStyle = gfx::LineCap::round;
-    house.lineJoinStyle = gfx::LineJoin::round;
-    artwork::strokeIn(ctx, house, canvas->ink);
-    for (const artwork::EdgeBox& foot : kDoorFeet) artwork::fillIn(ctx, Path::rect(foot.in(g)), canvas->ink);
-    for (const OutlineBar& stroke : kShadeStrokes) {
-        Path path;
-        artwork::appendBar(path, g, stroke);
-        artwork::strokeRoundJoined(ctx, path, 2, canvas->ink);
-    }
+    if (const auto canvas = begin(__func__, frame, kShadePlacement))
+        artwork::paintShadePicture(*canvas->ctx, frame, canvas->ink);
 }
 
 void drawContextMenuCloudyIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kCloudyPlacement);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    artwork::fillIn(ctx, Path::rect(kCloudBase.in(frame)), canvas->ink);
-    for (const artwork::EdgeBox& puff : {kTopPuff, kRightPuff, kLeftPuff})
-        artwork::fillIn(ctx, Path::oval(puff.in(frame)), canvas->ink);
+    if (const auto canvas = begin(__func__, frame, kCloudyPlacement))
+        artwork::paintCloudPicture(*canvas->ctx, frame, canvas->ink);
 }
 
 void drawContextMenuDaylightIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kLampPlacement);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.225, 0.225, 0.775, 0.775);
-    fillThenStrokeIn(ctx, Path::oval(artwork::snappedBox(g, 0.27273, 0.27273, 0.72727, 0.72727)), 1,
-                     canvas->ink);
-    Path rays;
-    for (const OutlineBar& ray : kRays) artwork::appendBar(rays, g, ray);
-    artwork::strokeRoundJoined(ctx, rays, 2, canvas->ink);
+    if (const auto canvas = begin(__func__, frame, kLampPlacement))
+        artwork::paintSunPicture(*canvas->ctx, frame, canvas->ink);
 }
 
 void drawContextMenuFluorescentIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kLampPlacement);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.375, 0.2, 0.625, 0.775);
-    artwork::fillIn(ctx, lampCap(artwork::snappedBox(g, 0.2, 0, 0.8, 0.17391)), canvas->ink);
-    artwork::fillIn(ctx, Path::roundedRect(artwork::snappedBox(g, 0, 0.17391, 1, 0.26087), 1), canvas->ink);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kTube), 2, canvas->ink);
+    if (const auto canvas = begin(__func__, frame, kLampPlacement))
+        artwork::paintTubePicture(*canvas->ctx, frame, canvas->ink);
 }
 
 void drawContextMenuTungstenIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kLampPlacement);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = kBulbGroup.in(frame);
-    artwork::fillIn(ctx, lampCap(kBulbCap.in(g)), canvas->ink);
-    artwork::fillIn(ctx, artwork::outlinePath(g, kBulbGlass), canvas->ink);
+    if (const auto canvas = begin(__func__, frame, kLampPlacement))
+        artwork::paintBulbPicture(*canvas->ctx, frame, kBulbGlass, canvas->ink);
 }
 
 namespace artwork {

@@ -3,17 +3,16 @@
 #include "artwork/ControlCenterIconStyle.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/OutlineTable.h"
+#include "artwork/PanelButtonShapes.h"
 #include "artwork/ToothedRim.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-using gfx::Color;
 using gfx::Path;
 using gfx::Point;
 using gfx::Rect;
@@ -71,24 +70,6 @@ const std::vector<OutlineRow>& flowerOutline() {
     return rows;
 }
 
-// The wheel's spokes on the diagonals, each out and back.
-constexpr auto kSpokes = std::to_array<artwork::OutlineBar>({
-    {0.25, 0.25, 0.34615, 0.34615},
-    {0.75, 0.25, 0.65385, 0.34615},
-    {0.65385, 0.65385, 0.75, 0.75},
-    {0.34615, 0.65385, 0.25, 0.75},
-});
-
-// The question mark's hook, open, in fractions of its group.
-constexpr OutlineRow kHook[] = {
-    {M, 0, 0.22041},
-    {C, 0.5, 0, 0, 0.07347, 0.25, 0},
-    {C, 1, 0.22041, 0.75, 0, 1, 0.07347},
-    {C, 0.65, 0.41633, 1, 0.31837, 0.8, 0.3618},
-    {C, 0.45, 0.63673, 0.5, 0.47086, 0.45, 0.53878},
-    {L, 0.45, 0.68571},
-};
-
 }  // namespace
 
 namespace artwork {
@@ -122,57 +103,19 @@ void drawControlCenterCameraRollIcon(const Rect& frame) {
 }
 
 void drawControlCenterQuickSettingsCloseIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const Color colour = artwork::controlCenterGreyBlue();
-    const Rect g = artwork::closeCrossGroup(frame);
-    for (const artwork::OutlineBar& bar : {artwork::OutlineBar{0, 0, 1, 1}, artwork::OutlineBar{1, 0, 0, 1}}) {
-        Path path;
-        artwork::appendBar(path, g, bar);
-        artwork::strokeRoundJoined(*ctx, path, 2, colour);
-    }
+    if (const auto ctx = artwork::beginIcon(__func__, frame))
+        artwork::strokeCrossIn(*ctx, artwork::closeCrossGroup(frame), 2, artwork::controlCenterGreyBlue());
 }
 
 void drawControlCenterFullSettingsIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const Color colour = artwork::controlCenterGreyBlue();
-    const Rect g = artwork::fullSettingsGroup(frame);
-
-    // The spokes first, so that the wheel and the hub ring cover their ends.
-    Path spokes;
-    for (const artwork::OutlineBar& spoke : kSpokes) artwork::appendBar(spokes, g, spoke);
-    spokes.lineWidth = 1.5;
-    artwork::strokeIn(*ctx, spokes, colour);
-
-    Path wheel = artwork::outlinePath(g, artwork::toothedRimOutline());
-    artwork::appendOutline(wheel, g, artwork::centredCircleOutline(0.34615));
-    wheel.usesEvenOddFillRule = true;
-    artwork::fillIn(*ctx, wheel, colour);
-
-    Path hub = Path::oval(artwork::snappedBox(g, 0.30769, 0.30769, 0.69231, 0.69231));
-    hub.lineWidth = 2;
-    artwork::strokeIn(*ctx, hub, colour);
-    artwork::fillIn(*ctx, Path::oval(artwork::snappedBox(g, 0.46154, 0.46154, 0.53846, 0.53846)),
-                    colour);
+    if (const auto ctx = artwork::beginIcon(__func__, frame))
+        artwork::paintCogWheel(*ctx, artwork::fullSettingsGroup(frame), artwork::centredCircleOutline(0.34615), 2,
+                               artwork::controlCenterGreyBlue());
 }
 
 void drawControlCenterQuestionMarkIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const Color colour = artwork::controlCenterGreyBlue();
-    const Rect g = artwork::questionMarkGroup(frame);
-
-    Path hook = artwork::outlinePath(g, kHook);
-    hook.lineWidth = 2;
-    hook.lineCapStyle = gfx::LineCap::round;
-    artwork::strokeIn(*ctx, hook, colour);
-
-    // Snapped across; on a half point down, as high as the group's whole height allows.
-    const double left = rounded(g.width() * 0.25), top = std::floor(g.height() * 0.82857);
-    const Rect dot{g.minX() + left, g.minY() + top + 0.5, rounded(g.width() * 0.625) - left,
-                   std::floor(g.height()) - top};
-    artwork::fillIn(*ctx, Path::oval(dot), colour);
+    if (const auto ctx = artwork::beginIcon(__func__, frame))
+        artwork::paintQuestionMark(*ctx, artwork::questionMarkGroup(frame), 2, artwork::controlCenterGreyBlue());
 }
 
 namespace artwork {

@@ -103,19 +103,17 @@ void drawSettingsDeviceInfoTelephotoCameraIcon(const Rect& frame) {
 }
 
 void drawSettingsDeviceInfoFrontCameraIcon(const Rect& frame, double lineWidth) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto orange = artwork::assetColor("Orange");
-    if (!orange) return;
-    const Color shade = artwork::shadeWithBrightness(*orange, 0.5);
-    const Color faint = orange->withAlphaComponent(0.2);
+    const auto start = artwork::beginShadedIcon(__func__, frame, "Orange",
+                                                [](const Color& c) { return artwork::shadeWithBrightness(c, 0.5); });
+    if (!start) return;
+    const Color faint = start->color.withAlphaComponent(0.2);
 
     const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::fillThenStroke(*ctx, artwork::outlinePath(b, kShoulders), faint, lineWidth, *orange);
-    artwork::fillThenStroke(*ctx, Path::oval(kHead.in(b)), faint, 1, *orange);
+    artwork::fillThenStroke(*start->ctx, artwork::outlinePath(b, kShoulders), faint, lineWidth, start->color);
+    artwork::fillThenStroke(*start->ctx, Path::oval(kHead.in(b)), faint, 1, start->color);
     Path square = Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4);
     square.lineWidth = 1;
-    artwork::strokeIn(*ctx, square, shade);
+    artwork::strokeIn(*start->ctx, square, start->shade);
 }
 
 namespace artwork {

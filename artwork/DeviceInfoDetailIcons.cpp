@@ -1,6 +1,7 @@
 #include "artwork/DeviceInfoDetailIcons.h"
 
 #include "artwork/ControlCenterIconStyle.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/IconShades.h"
 #include "artwork/OutlineTable.h"
@@ -54,18 +55,10 @@ constexpr auto kTorchHead = std::to_array<OutlineRow>({
     {Z},
 });
 
-// The start of the four row icons: the context, "Grey" and its shade.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    Color grey, shade;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return std::nullopt;
-    return Start{std::move(ctx), *grey, artwork::shadeWithBrightness(*grey, 0.5)};
+// The start of the four row icons: the context, "Grey" and its shade at half brightness.
+std::optional<artwork::ShadedIconStart> begin(const char* routine, const Rect& frame) {
+    return artwork::beginShadedIcon(routine, frame, "Grey",
+                                    [](const Color& c) { return artwork::shadeWithBrightness(c, 0.5); });
 }
 
 }  // namespace
@@ -85,24 +78,22 @@ void drawSettingsDeviceInfoWhiteBalanceIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
     const Rect r = artwork::snappedBox(frame, 0.34375, 0.18749, 0.65625, 0.8125);
-    artwork::paintThermometer(*start->ctx, r, start->shade, start->grey);
+    artwork::paintThermometer(*start->ctx, r, start->shade, start->color);
 }
 
 void drawSettingsDeviceInfoFocusIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
     const Rect r = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::paintFocusSquare(*start->ctx, r, start->shade, start->grey, false);
+    artwork::paintFocusSquare(*start->ctx, r, start->shade, start->color, false);
 }
 
 void drawSettingsDeviceInfoFlashIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
+    if (!canvas) return;
     Path bolt = artwork::outlinePath(frame, kBolt);
     bolt.lineJoinStyle = gfx::LineJoin::round;
-    artwork::fillThenStroke(*ctx, bolt, *grey, 1, *grey);
+    artwork::fillThenStroke(*canvas->ctx, bolt, canvas->color, 1, canvas->color);
 }
 
 void drawSettingsDeviceInfoFlashTorchIcon(const Rect& frame) {
@@ -116,22 +107,20 @@ void drawSettingsDeviceInfoFlashTorchIcon(const Rect& frame) {
     Path head = artwork::outlinePath(r, kTorchHead);
     head.miterLimit = 10;
     head.lineJoinStyle = gfx::LineJoin::round;
-    artwork::fillThenStroke(ctx, head, start->grey, 1, start->shade);
+    artwork::fillThenStroke(ctx, head, start->color, 1, start->shade);
 }
 
 void drawDeviceInfoPDFIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto red = artwork::assetColor("Red");
-    if (!red) return;
-    artwork::fillThenStroke(*ctx, Path::roundedRect(frame.insetBy(3, 3), 5), red->withAlphaComponent(0.2),
-                            1, *red);
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Red");
+    if (!canvas) return;
+    artwork::fillThenStroke(*canvas->ctx, Path::roundedRect(frame.insetBy(3, 3), 5),
+                            canvas->color.withAlphaComponent(0.2), 1, canvas->color);
     gfx::TextAttributes attributes;
     attributes.font = gfx::Font::systemFont(10, gfx::FontWeight::semibold);
-    attributes.foregroundColor = *red;
+    attributes.foregroundColor = canvas->color;
     attributes.alignment = gfx::TextAlignment::center;
     // The label's rectangle keeps x 0 and y 10: it follows the frame's width, not its origin.
-    ctx->drawText(gfx::AttributedString("PDF", attributes), {0, 10, frame.width(), 20});
+    canvas->ctx->drawText(gfx::AttributedString("PDF", attributes), {0, 10, frame.width(), 20});
 }
 
 namespace artwork {

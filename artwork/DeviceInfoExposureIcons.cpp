@@ -76,23 +76,15 @@ constexpr auto kHand = std::to_array<OutlineRow>({
     {M, 0.5, 0.56818}, {L, 0.5, 0.88636}, {L, 0.5, 0.56818}, {Z},
 });
 
-// The start of every routine: the context, "Grey" and its shade.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    Color grey, shade;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return std::nullopt;
-    return Start{std::move(ctx), *grey, artwork::shadeWithBrightness(*grey, 0.5)};
-}
-
 void stroke(Context& ctx, Path path, const Color& color) {
     path.lineWidth = 1;
     artwork::strokeIn(ctx, path, color);
+}
+
+// The start of every routine: the context, "Grey" and its shade at half brightness.
+std::optional<artwork::ShadedIconStart> begin(const char* routine, const Rect& frame) {
+    return artwork::beginShadedIcon(routine, frame, "Grey",
+                                    [](const Color& c) { return artwork::shadeWithBrightness(c, 0.5); });
 }
 
 }  // namespace
@@ -101,18 +93,18 @@ void drawSettingsDeviceInfoExposureIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
     const Rect b = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
-    artwork::paintAperture(*start->ctx, b, start->shade, start->grey);
+    artwork::paintAperture(*start->ctx, b, start->shade, start->color);
 }
 
 void drawSettingsDeviceInfoISOIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
-    const Color faint = start->grey.withAlphaComponent(0.4);
+    const Color faint = start->color.withAlphaComponent(0.4);
     const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
     artwork::fillIn(ctx, dotColumn(b, kDotColumns[0]), faint);
     artwork::fillIn(ctx, dotColumn(b, kDotColumns[1]), start->shade);
-    artwork::fillIn(ctx, dotColumn(b, kDotColumns[2]), start->grey);
+    artwork::fillIn(ctx, dotColumn(b, kDotColumns[2]), start->color);
     stroke(ctx, artwork::outlinePath(b, kRule), start->shade);
     stroke(ctx, Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4), start->shade);
 }
@@ -121,7 +113,7 @@ void drawSettingsDeviceInfoDurationIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
-    const Color faint = start->grey.withAlphaComponent(0.2);
+    const Color faint = start->color.withAlphaComponent(0.2);
     const Rect b = artwork::snappedBox(frame, 0.1875, 0.125, 0.8125, 0.8125);
     for (const auto& bar : {artwork::outlinePath(b, kCrownStem), artwork::outlinePath(b, kSideButton),
                             artwork::outlinePath(b, kButtonCap)})
@@ -129,9 +121,9 @@ void drawSettingsDeviceInfoDurationIcon(const Rect& frame) {
     Path elapsed = artwork::outlinePath(b, kElapsedHalf);
     elapsed.usesEvenOddFillRule = true;
     artwork::fillIn(ctx, elapsed, faint);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, kHand), 1, start->grey);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, kHand), 1, start->color);
     stroke(ctx, Path::oval(artwork::snappedBox(b, 0, 0.09091, 1, 1)), start->shade);
-    artwork::fillIn(ctx, Path::oval(artwork::snappedBox(b, 0.4, 0.45455, 0.6, 0.63636)), start->grey);
+    artwork::fillIn(ctx, Path::oval(artwork::snappedBox(b, 0.4, 0.45455, 0.6, 0.63636)), start->color);
 }
 
 namespace artwork {

@@ -1,5 +1,6 @@
 #include "artwork/IconCanvas.h"
 
+#include "artwork/ControlCenterIconStyle.h"
 #include "artwork/IconGeometry.h"
 
 #include <utility>
@@ -10,6 +11,15 @@ std::optional<IconCanvas> IconCanvas::withAssetColor(std::string_view name) {
     auto ctx = iconContext();
     if (!ctx) return std::nullopt;
     const std::optional<gfx::Color> color = assetColor(name);
+    if (!color) return std::nullopt;
+    return IconCanvas{std::move(ctx), *color};
+}
+
+std::optional<IconCanvas> IconCanvas::forRoutine(std::string_view routine, const gfx::Rect& frame,
+                                                 std::string_view colorName) {
+    auto ctx = beginIcon(routine, frame);
+    if (!ctx) return std::nullopt;
+    const std::optional<gfx::Color> color = assetColor(colorName);
     if (!color) return std::nullopt;
     return IconCanvas{std::move(ctx), *color};
 }

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Geometry.h"
 
 #include <memory>
 #include <optional>
@@ -18,6 +19,11 @@ struct IconCanvas {
     // The current context with the asset colour of that name, looked up only once there is a
     // context; nothing when either is missing (a missing colour is logged by the catalogue).
     static std::optional<IconCanvas> withAssetColor(std::string_view name);
+    // The start of the routine named: the current context when there is one and the frame has
+    // room, then the asset colour of that name; nothing when any is missing, and the routine then
+    // draws nothing (each failure is logged once).
+    static std::optional<IconCanvas> forRoutine(std::string_view routine, const gfx::Rect& frame,
+                                                std::string_view colorName);
     // The current context with a fixed colour; nothing when there is no context.
     static std::optional<IconCanvas> withColor(const gfx::Color& color);
     // The line colour of the manual-control icon sets: "GreyBright" in the control-strip set

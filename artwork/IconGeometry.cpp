@@ -100,4 +100,16 @@ void strokeRoundJoined(gfx::Context& ctx, gfx::Path path, double lineWidth,
     strokeIn(ctx, path, color);
 }
 
+void strokeStyled(gfx::Context& ctx, gfx::Path path, const gfx::Color& color, double lineWidth, gfx::LineJoin join,
+                  gfx::LineCap cap) {
+    path.lineWidth = lineWidth;
+    path.lineJoinStyle = join;
+    path.lineCapStyle = cap;
+    strokeIn(ctx, path, color);
+}
+
+gfx::Path snappedRoundedRect(const gfx::Rect& r, double a, double b, double c, double d, double radius) {
+    return gfx::Path::roundedRect(snappedBox(r, a, b, c, d), radius);
+}
+
 }  // namespace artwork

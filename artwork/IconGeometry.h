@@ -81,4 +81,11 @@ void fillThenStroke(gfx::Context& ctx, gfx::Path path, const gfx::Color& fill, d
 void strokeRoundJoined(gfx::Context& ctx, gfx::Path path, double lineWidth,
                        const gfx::Color& color);
 
+// Strokes the path lineWidth wide with the given join and cap in color.
+void strokeStyled(gfx::Context& ctx, gfx::Path path, const gfx::Color& color, double lineWidth,
+                  gfx::LineJoin join = gfx::LineJoin::miter, gfx::LineCap cap = gfx::LineCap::butt);
+
+// The rounded rectangle in the snapped box between the fractions (see snappedBox).
+gfx::Path snappedRoundedRect(const gfx::Rect& r, double a, double b, double c, double d, double radius);
+
 }  // namespace artwork

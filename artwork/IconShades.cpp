@@ -1,5 +1,6 @@
 #include "artwork/IconShades.h"
 
+#include "artwork/ControlCenterIconStyle.h"
 #include "artwork/IconGeometry.h"
 #include "platform/ui/Screen.h"
 
@@ -21,6 +22,21 @@ gfx::Color interfaceInk() {
     const bool dark =
         ui::Screen::main()->traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
     return dark ? gfx::Color::fromWhite(1, 1) : gfx::Color::fromWhite(0, 1);
+}
+
+std::optional<ShadedIconStart> beginShadedIcon(std::string_view routine, const gfx::Rect& frame,
+                                               std::string_view colorName,
+                                               const std::function<gfx::Color(const gfx::Color&)>& shadeOf) {
+    auto ctx = beginIcon(routine, frame);
+    if (!ctx) return std::nullopt;
+    const auto color = assetColor(colorName);
+    if (!color) return std::nullopt;
+    return ShadedIconStart{std::move(ctx), *color, shadeOf(*color)};
+}
+
+std::optional<ShadedIconStart> beginOrangeTwoToneIcon(std::string_view routine, const gfx::Rect& frame) {
+    return beginShadedIcon(routine, frame, "Orange",
+                           [](const gfx::Color& orange) { return shadeWithBrightness(orange, 0.4); });
 }
 
 }  // namespace artwork

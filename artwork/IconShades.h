@@ -4,6 +4,13 @@
 // screen's appearance. Each is made afresh at every call of a routine, never kept.
 
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 namespace artwork {
 
@@ -20,5 +27,20 @@ gfx::Color slateGrey();
 
 // White while the main screen shows the dark appearance, black otherwise; opaque either way.
 gfx::Color interfaceInk();
+
+// The start of a routine drawn in an asset colour and a shade made from it: the current context
+// (with room in the frame), the colour and its shade; nothing when the context or the colour is
+// missing, and the routine named then draws nothing.
+struct ShadedIconStart {
+    std::shared_ptr<gfx::Context> ctx;
+    gfx::Color color, shade;
+};
+std::optional<ShadedIconStart> beginShadedIcon(std::string_view routine, const gfx::Rect& frame,
+                                               std::string_view colorName,
+                                               const std::function<gfx::Color(const gfx::Color&)>& shadeOf);
+
+// The two tones of the depth, keep-depth and social-network marks: "Orange" and its shade at
+// brightness 0.4.
+std::optional<ShadedIconStart> beginOrangeTwoToneIcon(std::string_view routine, const gfx::Rect& frame);
 
 }  // namespace artwork

@@ -1,3 +1,4 @@
+#include "artwork/IconText.h"
 #include "artwork/LensIcons.h"
 
 #include "artwork/ColorMixing.h"
@@ -230,11 +231,7 @@ std::optional<ZoomText> makeZoomText(std::string_view text, const ZoomTextStyle&
         if (!suffixFont) return std::nullopt;
     }
 
-    gfx::TextAttributes base;
-    base.alignment = gfx::TextAlignment::center;
-    base.font = *font;
-    base.foregroundColor = colour;
-    base.kern = style.kern;
+    const gfx::TextAttributes base = artwork::centredTextAttributes(*font, colour, style.kern);
     gfx::AttributedString string(text, base);
     if (suffixIndex) {
         gfx::TextAttributes suffix;

@@ -1,3 +1,4 @@
+#include "artwork/IconText.h"
 #include "artwork/MetadataBadges.h"
 
 #include "artwork/IconGeometry.h"
@@ -13,35 +14,16 @@
 namespace {
 
 using namespace artwork::outline_steps;
+using artwork::fillIn;
+using artwork::strokeStyled;
 
 constexpr const char* kBadgeFont = "SofiaSansSemiCondensed-Regular_Bold";
-
-gfx::TextAttributes textAttributes(const gfx::Font& font, const gfx::Color& color,
-                                   std::optional<double> kern = std::nullopt) {
-    gfx::TextAttributes a;
-    a.alignment = gfx::TextAlignment::center;
-    a.font = font;
-    a.foregroundColor = color;
-    a.kern = kern;
-    return a;
-}
 
 // The width of the text in the font alone (no kern, no paragraph style).
 double textWidth(std::string_view text, const gfx::Font& font) {
     gfx::TextAttributes a;
     a.font = font;
     return gfx::AttributedString(text, a).size().width;
-}
-
-void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-}
-
-void strokeIn(gfx::Context& ctx, gfx::Path path, const gfx::Color& color, double width) {
-    path.lineWidth = width;
-    ctx.setStrokeColor(color);
-    ctx.strokePath(path);
 }
 
 // The video camera's lens, as fractions of the frame.
@@ -69,7 +51,8 @@ void drawExifAssetFileTypeBadge(std::string_view text) {
     const auto font = artwork::requireFont(kBadgeFont, 14);
     if (!font) return;
     fillIn(*ctx, gfx::Path::roundedRect({0, 0, 40, 20}, 6), gfx::Color::secondaryLabel());
-    gfx::AttributedString(text, textAttributes(*font, gfx::Color::systemBackground())).drawInRect({0, 2, 40, 16});
+    gfx::AttributedString(text, artwork::centredTextAttributes(*font, gfx::Color::systemBackground()))
+        .drawInRect({0, 2, 40, 16});
 }
 
 void drawExifAssetWhiteBalanceBadge(std::string_view text) {
@@ -81,8 +64,8 @@ void drawExifAssetWhiteBalanceBadge(std::string_view text) {
     const gfx::Color label = gfx::Color::label();
     const gfx::Path outline = gfx::Path::roundedRect({0.8, 0.8, w + 6.4, 16.4}, 3);
     if (text == "MWB") fillIn(*ctx, outline, label.withAlphaComponent(0.2));
-    strokeIn(*ctx, outline, label.withAlphaComponent(0.5), 0.5);
-    gfx::AttributedString(text, textAttributes(*font, label, -0.5)).drawInRect({0.8, 0.8, w + 6.4, 16});
+    strokeStyled(*ctx, outline, label.withAlphaComponent(0.5), 0.5);
+    gfx::AttributedString(text, artwork::centredTextAttributes(*font, label, -0.5)).drawInRect({0.8, 0.8, w + 6.4, 16});
 }
 
 void drawExifAssetColorSpaceBadge(std::string_view text) {
@@ -102,8 +85,9 @@ void drawExifAssetColorSpaceBadge(std::string_view text) {
     fillIn(*ctx, gfx::Path::oval({left + 9, 8, 6, 6}), *blue);
     ctx->restoreGState();
     const gfx::Color label = gfx::Color::label();
-    strokeIn(*ctx, gfx::Path::roundedRect({left, 0.8, w + 22.4, 16.4}, 3), label.withAlphaComponent(0.5), 0.5);
-    gfx::AttributedString(text, textAttributes(*font, label, -0.5)).drawInRect({left + 14, 0.8, w + 8.4, 16});
+    strokeStyled(*ctx, gfx::Path::roundedRect({left, 0.8, w + 22.4, 16.4}, 3), label.withAlphaComponent(0.5), 0.5);
+    gfx::AttributedString(text, artwork::centredTextAttributes(*font, label, -0.5))
+        .drawInRect({left + 14, 0.8, w + 8.4, 16});
 }
 
 void drawExifAssetVideoBadge(const gfx::Rect& frame) {
@@ -124,8 +108,8 @@ void drawExifAssetDepthMapLabel(std::string_view text) {
     const gfx::Color secondary = gfx::Color::secondaryLabel();
     const gfx::Path pill = gfx::Path::roundedRect({(240.3 - (w + 16)) / 2, 4, w + 16, 24}, 6);
     fillIn(*ctx, pill, gfx::Color::tertiarySystemBackground().withAlphaComponent(0.9));
-    strokeIn(*ctx, pill, secondary, 1);
-    gfx::AttributedString(text, textAttributes(font, secondary)).drawInRect({0, 6.4, 240, 22});
+    strokeStyled(*ctx, pill, secondary, 1);
+    gfx::AttributedString(text, artwork::centredTextAttributes(font, secondary)).drawInRect({0, 6.4, 240, 22});
 }
 
 void drawExifAssetFlashBadge(std::string_view text) {
@@ -139,7 +123,7 @@ void drawExifAssetFlashBadge(std::string_view text) {
     attachment.image = std::make_shared<const gfx::Bitmap>(
         symbol->image(kFlashSymbolSize, ctx->scale(), gfx::Color(0.8, 0.8, 0.8, 1)));
     gfx::AttributedString string = gfx::AttributedString::withAttachment(attachment);
-    string.addAttributes(textAttributes(font, gfx::Color::label()), {0, string.length()});
+    string.addAttributes(artwork::centredTextAttributes(font, gfx::Color::label()), {0, string.length()});
     string.drawInRect({0.8, 0, 34.4, 18});
 }
 
@@ -148,8 +132,8 @@ void drawExifAssetHDRBadge(std::string_view text) {
     if (!ctx) return;
     const gfx::Font font = gfx::Font::systemFont(12, gfx::FontWeight::bold);
     const gfx::Color label = gfx::Color::label();
-    strokeIn(*ctx, gfx::Path::roundedRect({0.8, 0.8, 34.4, 16.4}, 4), label.withAlphaComponent(0.5), 1);
-    gfx::AttributedString(text, textAttributes(font, label)).drawInRect({0.8, 1.8, 34.4, 16});
+    strokeStyled(*ctx, gfx::Path::roundedRect({0.8, 0.8, 34.4, 16.4}, 4), label.withAlphaComponent(0.5), 1);
+    gfx::AttributedString(text, artwork::centredTextAttributes(font, label)).drawInRect({0.8, 1.8, 34.4, 16});
 }
 
 void drawExifDepthMapsButtonIcon() {

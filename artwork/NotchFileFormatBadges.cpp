@@ -1,3 +1,4 @@
+#include "artwork/IconText.h"
 #include "artwork/NotchFileFormatBadges.h"
 
 #include "artwork/FontFeatures.h"
@@ -28,15 +29,6 @@ std::optional<Badge> beginBadge(std::string_view routine) {
     return Badge{std::move(ctx), *orange, gfx::Color(r * 0.2, g * 0.2, b * 0.2, 1)};
 }
 
-gfx::TextAttributes textAttributes(const gfx::Font& font, const gfx::Color& color, double kern) {
-    gfx::TextAttributes a;
-    a.alignment = gfx::TextAlignment::center;
-    a.font = font;
-    a.foregroundColor = color;
-    a.kern = kern;
-    return a;
-}
-
 struct TwoBand {
     unsigned corners;
     gfx::Rect band;
@@ -58,9 +50,10 @@ void drawTwoBand(std::string_view routine, const TwoBand& t) {
     ctx.setFillColor(badge->dark);
     ctx.fillPath(gfx::Path::roundedRect(t.band, t.corners, {4.5, 4.5}));
     ctx.setShouldSmoothFonts(true);
-    gfx::AttributedString(t.prefix, textAttributes(artwork::withSmallCaps(*bold), badge->dark, 0))
+    gfx::AttributedString(t.prefix, artwork::centredTextAttributes(artwork::withSmallCaps(*bold), badge->dark, 0))
         .drawInRect(t.prefixFrame);
-    gfx::AttributedString(t.format, textAttributes(*medium, badge->orange, 0.2)).drawInRect(t.formatFrame);
+    gfx::AttributedString(t.format, artwork::centredTextAttributes(*medium, badge->orange, 0.2))
+        .drawInRect(t.formatFrame);
 }
 
 constexpr unsigned kTopCorners = gfx::topLeft | gfx::topRight;
@@ -80,7 +73,8 @@ void drawNotchFileFormatBadge(std::string_view text) {
     ctx.setFillColor(badge->dark);
     ctx.fillPath(box);
     ctx.setShouldSmoothFonts(true);
-    gfx::AttributedString(text, textAttributes(*medium, badge->orange, 0.2)).drawInRect({0, 24.5, 64, 20});
+    gfx::AttributedString(text, artwork::centredTextAttributes(*medium, badge->orange, 0.2))
+        .drawInRect({0, 24.5, 64, 20});
 }
 
 void drawNotchFileFormatJPGIcon() { drawNotchFileFormatBadge("JPG"); }

@@ -6,7 +6,7 @@
 #include "artwork/NotchFileFormatBadges.h"
 #include "artwork/OutlineShapes.h"
 #include "artwork/OutlineTable.h"
-#include "platform/gfx/AttributedString.h"
+#include "artwork/ShootingModeMarks.h"
 #include "platform/gfx/Path.h"
 
 namespace {
@@ -18,18 +18,15 @@ using namespace artwork::outline_steps;
 const gfx::Color kLightGrey(0.69, 0.722, 0.753, 1);
 const gfx::Color kDarkGrey(0.322, 0.337, 0.353, 1);
 
+using artwork::closedPolylinePath;
+using artwork::fillIn;
+using artwork::outAndBackPath;
+using artwork::snappedRoundedRect;
+
+// Every line of the marks is 2 wide.
 void strokeIn(gfx::Context& ctx, gfx::Path path, const gfx::Color& color,
               gfx::LineJoin join = gfx::LineJoin::miter, gfx::LineCap cap = gfx::LineCap::butt) {
-    path.lineWidth = 2;
-    path.lineJoinStyle = join;
-    path.lineCapStyle = cap;
-    ctx.setStrokeColor(color);
-    ctx.strokePath(path);
-}
-
-void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
+    artwork::strokeStyled(ctx, std::move(path), color, 2, join, cap);
 }
 
 gfx::Rect iconSquare(const gfx::Rect& frame) {
@@ -39,18 +36,6 @@ gfx::Rect iconSquare(const gfx::Rect& frame) {
 // Shrinks the drawing to s about the frame's middle: scale, then translate in the scaled space.
 void reduce(gfx::Context& ctx, const gfx::Rect& frame, double s) {
     artwork::scaleThenTranslate(ctx, s, (1 - s) / 2 * frame.width(), (1 - s) / 2 * frame.height());
-}
-
-gfx::Path closedPolyline(const gfx::Rect& square, std::initializer_list<gfx::Point> points) {
-    OutlineRows rows;
-    artwork::addClosedPolyline(rows, points);
-    return artwork::outlinePath(square, rows);
-}
-
-gfx::Path outAndBack(const gfx::Rect& square, std::initializer_list<gfx::Point> points) {
-    OutlineRows rows;
-    artwork::addOutAndBack(rows, points);
-    return artwork::outlinePath(square, rows);
 }
 
 gfx::Path circleIn(const gfx::Rect& square, double x1, double y1, double x2, double y2) {
@@ -121,27 +106,22 @@ void fillPerson(gfx::Context& ctx, const gfx::Rect& square, const Person& p) {
 constexpr artwork::BracketBand kHalfFrame{0.06818, 0.15909, 0.84091, 0.10795, 0.2017, 0.7983,
                                           0.38636, 0.30087, 0.40839, 0.59161};
 
-gfx::Path snappedRoundedRect(const gfx::Rect& square, double x1, double y1, double x2, double y2,
-                             double radius) {
-    return gfx::Path::roundedRect(artwork::snappedBox(square, x1, y1, x2, y2), radius);
-}
-
 }  // namespace
 
 void drawNotchBurstIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawNotchBurstIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawNotchBurstIcon")) return;
     const gfx::Rect sq = iconSquare(frame);
-    strokeIn(*ctx, outAndBack(sq, {{0.27273, 0.43182}, {0.36364, 0.34091}, {0.43182, 0.40909}, {0.15909, 0.68182}}),
+    strokeIn(*ctx, outAndBackPath(sq, {{0.27273, 0.43182}, {0.36364, 0.34091}, {0.43182, 0.40909}, {0.15909, 0.68182}}),
              kDarkGrey.withAlphaComponent(0.4), gfx::LineJoin::round);
-    strokeIn(*ctx, outAndBack(sq, {{0.40909, 0.43182}, {0.5, 0.34091}, {0.56818, 0.40909}, {0.29545, 0.68182}}),
+    strokeIn(*ctx, outAndBackPath(sq, {{0.40909, 0.43182}, {0.5, 0.34091}, {0.56818, 0.40909}, {0.29545, 0.68182}}),
              kDarkGrey, gfx::LineJoin::round);
     const gfx::Point rearHand{0.54545, 0.43182}, elbow{0.63636, 0.34091}, shoulder{0.70455, 0.40909};
     const gfx::Point arm{0.70455, 0.52273}, frontHand{0.81818, 0.52273}, hip{0.59091, 0.52273};
     const gfx::Point rearFoot{0.43182, 0.68182}, knee{0.70455, 0.61364}, frontFoot{0.59091, 0.65909};
     strokeIn(*ctx,
-             closedPolyline(sq, {rearHand, elbow, shoulder, arm, frontHand, arm, shoulder, hip, rearFoot, hip,
-                                 knee, frontFoot, knee, hip, shoulder, elbow, rearHand}),
+             closedPolylinePath(sq, {rearHand, elbow, shoulder, arm, frontHand, arm, shoulder, hip, rearFoot, hip, knee,
+                                     frontFoot, knee, hip, shoulder, elbow, rearHand}),
              kLightGrey, gfx::LineJoin::round);
     fillIn(*ctx, circleIn(sq, 0.71591, 0.28409, 0.80682, 0.375), kLightGrey);
 }
@@ -153,7 +133,7 @@ void drawNotchSingleIcon(const gfx::Rect& frame) {
     const gfx::Rect sq = iconSquare(frame);
     fillIn(*ctx, circleIn(sq, 0.63068, 0.26705, 0.82386, 0.46023), kDarkGrey);
     const gfx::Point a{0.61364, 0.68182}, b{0.15909, 0.68182}, peak{0.72727, 0.56818}, c{0.84091, 0.68182};
-    strokeIn(*ctx, closedPolyline(sq, {a, b, a, peak, c, peak, a}), kDarkGrey, gfx::LineJoin::round);
+    strokeIn(*ctx, closedPolylinePath(sq, {a, b, a, peak, c, peak, a}), kDarkGrey, gfx::LineJoin::round);
     fillPerson(*ctx, sq, kSinglePerson);
 }
 
@@ -171,14 +151,10 @@ void drawNotchTimerIcon(std::string_view seconds, const gfx::Rect& frame) {
         {C, 0.20455, 0.5, 0.33682, 0.79545, 0.20455, 0.66318},
         {C, 0.29108, 0.29108, 0.20455, 0.42164, 0.23567, 0.34649},
     };
-    strokeIn(*ctx, artwork::outlinePath(sq, rows), kDarkGrey, gfx::LineJoin::round, gfx::LineCap::round);
-    ctx->setShouldSmoothFonts(true);
-    gfx::TextAttributes attributes;
-    attributes.alignment = gfx::TextAlignment::center;
-    attributes.font = *font;
-    attributes.foregroundColor = kLightGrey;
     const double h = frame.height();
-    gfx::AttributedString(seconds, attributes).drawInRect({0, (h - font->lineHeight()) * 0.5, frame.width(), h});
+    artwork::paintTimerMark(
+        *ctx, artwork::outlinePath(sq, rows), kDarkGrey,
+        {seconds, *font, std::nullopt, kLightGrey, {0, (h - font->lineHeight()) * 0.5, frame.width(), h}});
 }
 
 void drawNotchTimerFiveSecondsIcon(const gfx::Rect& frame) { drawNotchTimerIcon("5", frame); }
@@ -191,19 +167,8 @@ void drawNotchBracketIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawNotchBracketIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawNotchBracketIcon")) return;
     reduce(*ctx, frame, 0.95);
-    const gfx::Rect sq = iconSquare(frame);
-    ctx->saveGState();
-    ctx->beginTransparencyLayer();
-    strokeIn(*ctx, snappedRoundedRect(sq, 0.06818, 0.29545, 0.47727, 0.70455, 4), kDarkGrey.withAlphaComponent(0.4));
-    strokeIn(*ctx, snappedRoundedRect(sq, 0.52273, 0.29545, 0.93182, 0.70455, 4), kLightGrey);
-    ctx->saveGState();
-    ctx->setBlendMode(gfx::BlendMode::destinationOut);
-    fillIn(*ctx, snappedRoundedRect(sq, 0.15909, 0.15909, 0.84091, 0.84091, 15), kLightGrey);
-    ctx->restoreGState();
-    ctx->endTransparencyLayer();
-    ctx->restoreGState();
-    strokeIn(*ctx, snappedRoundedRect(sq, 0.29545, 0.29545, 0.70455, 0.70455, 4), kDarkGrey);
-    fillIn(*ctx, snappedRoundedRect(sq, 0.36364, 0.36364, 0.63636, 0.63636, 1.5), kLightGrey);
+    artwork::paintBracketFrames(*ctx, iconSquare(frame),
+                                {kDarkGrey.withAlphaComponent(0.4), kLightGrey, kDarkGrey, kLightGrey});
 }
 
 void drawNotchDepthIcon(const gfx::Rect& frame) {
@@ -212,15 +177,17 @@ void drawNotchDepthIcon(const gfx::Rect& frame) {
     reduce(*ctx, frame, 0.9);
     const gfx::Rect sq = iconSquare(frame);
     const gfx::Point back{0.5, 0.49811}, top{0.5, 0.1875};
-    strokeIn(*ctx, closedPolyline(sq, {back, {0.77273, 0.65341}, back, top, back, top, back, {0.22727, 0.65341}, back}),
+    strokeIn(*ctx,
+             closedPolylinePath(sq, {back, {0.77273, 0.65341}, back, top, back, top, back, {0.22727, 0.65341}, back}),
              kDarkGrey, gfx::LineJoin::round);
     const gfx::Point front{0.5, 0.50189}, bottom{0.5, 0.8125};
     strokeIn(*ctx,
-             closedPolyline(sq, {front, {0.77273, 0.34659}, front, bottom, front, bottom, front, {0.22727, 0.34659}, front}),
+             closedPolylinePath(
+                 sq, {front, {0.77273, 0.34659}, front, bottom, front, bottom, front, {0.22727, 0.34659}, front}),
              kLightGrey, gfx::LineJoin::round);
     strokeIn(*ctx,
-             closedPolyline(sq, {{0.5, 0.17045}, {0.78539, 0.33523}, {0.78539, 0.66477}, {0.5, 0.82955},
-                                 {0.21461, 0.66477}, {0.21461, 0.33523}}),
+             closedPolylinePath(sq, {{0.5, 0.17045}, {0.78539, 0.33523}, {0.78539, 0.66477}, {0.5, 0.82955},
+                                     {0.21461, 0.66477}, {0.21461, 0.33523}}),
              kLightGrey, gfx::LineJoin::round);
 }
 
@@ -235,7 +202,7 @@ void drawNotchDualPhotoIcon(const gfx::Rect& frame) {
     fillIn(*ctx, artwork::outlinePath(sq, artwork::turnedHalf(left, 0.5, 0.5)), kLightGrey);
     fillIn(*ctx, snappedRoundedRect(sq, 0.47727, 0.13636, 0.52273, 0.86364, 1), kLightGrey);
     fillIn(*ctx, circleIn(sq, 0.63068, 0.27273, 0.82386, 0.46591), kDarkGrey);
-    strokeIn(*ctx, outAndBack(sq, {{0.63636, 0.68182}, {0.72727, 0.59091}, {0.81818, 0.68182}}), kDarkGrey,
+    strokeIn(*ctx, outAndBackPath(sq, {{0.63636, 0.68182}, {0.72727, 0.59091}, {0.81818, 0.68182}}), kDarkGrey,
              gfx::LineJoin::round);
     fillPerson(*ctx, sq, kDualPerson);
 }

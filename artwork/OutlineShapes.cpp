@@ -55,6 +55,18 @@ void addOutAndBack(OutlineRows& rows, std::initializer_list<gfx::Point> points) 
     rows.push_back({Z});
 }
 
+gfx::Path closedPolylinePath(const gfx::Rect& r, std::initializer_list<gfx::Point> points) {
+    OutlineRows rows;
+    addClosedPolyline(rows, points);
+    return outlinePath(r, rows);
+}
+
+gfx::Path outAndBackPath(const gfx::Rect& r, std::initializer_list<gfx::Point> points) {
+    OutlineRows rows;
+    addOutAndBack(rows, points);
+    return outlinePath(r, rows);
+}
+
 void addArc(OutlineRows& rows, gfx::Point c, double rx, double ry, double startDegrees,
             double endDegrees, bool moveFirst) {
     const double toRad = std::numbers::pi / 180;

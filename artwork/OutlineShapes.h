@@ -12,6 +12,7 @@
 
 #include "artwork/OutlineTable.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Path.h"
 
 #include <initializer_list>
 #include <vector>
@@ -31,6 +32,10 @@ void addPolyline(OutlineRows& rows, std::initializer_list<gfx::Point> points);
 void addClosedPolyline(OutlineRows& rows, std::initializer_list<gfx::Point> points);
 // Out through the points and back to the first, closed.
 void addOutAndBack(OutlineRows& rows, std::initializer_list<gfx::Point> points);
+
+// The closed polyline and the out-and-back line through the points as paths, drawn against r.
+gfx::Path closedPolylinePath(const gfx::Rect& r, std::initializer_list<gfx::Point> points);
+gfx::Path outAndBackPath(const gfx::Rect& r, std::initializer_list<gfx::Point> points);
 
 // An arc of the ellipse about c with radii rx and ry, from startDegrees to endDegrees. Angles are
 // measured from the positive x axis towards the positive y axis (clockwise on screen); the arc

@@ -1,7 +1,9 @@
+#include "artwork/IconText.h"
 #include "artwork/QuickSettingsBadgeIcons.h"
 
 #include "artwork/ControlCenterIconStyle.h"
 #include "artwork/FontFeatures.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/IconPreconditions.h"
 #include "platform/gfx/AttributedString.h"
@@ -44,11 +46,7 @@ gfx::Font badgeFont(double size, gfx::FontWeight weight) {
 }
 
 gfx::AttributedString badgeWord(std::string_view text, const gfx::Font& font, const Color& colour) {
-    gfx::TextAttributes attributes;
-    attributes.alignment = gfx::TextAlignment::center;
-    attributes.font = font;
-    attributes.foregroundColor = colour;
-    return gfx::AttributedString(text, attributes);
+    return gfx::AttributedString(text, artwork::centredTextAttributes(font, colour));
 }
 
 // The two-line badges: which word sits on the dark band and where.
@@ -147,41 +145,33 @@ void drawControlCenterQuickSettingsProRAWplusIcon(const Rect& frame) {
 }
 
 void drawControlCenterQuickSettingsIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
+    if (!canvas) return;
     if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone) {
         // A level bar 28 units long about the design point (32, 32).
-        ctx->scaleCTM(frame.width() / 64, frame.width() / 64);
-        artwork::fillIn(*ctx, Path::roundedRect({18, 30.9, 28, 2.2}, 1.1), grey->withAlphaComponent(0.5));
+        canvas->ctx->scaleCTM(frame.width() / 64, frame.width() / 64);
+        artwork::fillIn(*canvas->ctx, Path::roundedRect({18, 30.9, 28, 2.2}, 1.1),
+                        canvas->color.withAlphaComponent(0.5));
         return;
     }
     // An upright bar from y 18 to 44, at the frame's midX taken as a coordinate of the scaled
     // space.
     const double h = frame.height();
     const double k = (1 - h / 64) / 2;
-    artwork::translateThenScale(*ctx, frame.width() * k, h * k, h / 64);
-    artwork::fillIn(*ctx, Path::roundedRect({frame.midX() - 1.1, 18, 2.2, 26}, 1.1), *grey);
+    artwork::translateThenScale(*canvas->ctx, frame.width() * k, h * k, h / 64);
+    artwork::fillIn(*canvas->ctx, Path::roundedRect({frame.midX() - 1.1, 18, 2.2, 26}, 1.1), canvas->color);
 }
 
 void drawControlCenterMaxResolutionIcon(const Rect& frame, std::string_view text) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto white = artwork::assetColor("White");
-    if (!white) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "White");
+    if (!canvas) return;
     const auto face = artwork::requireFont("SofiaSansSemiCondensed-Regular_SemiBold", 16);
     if (!face) return;
     const gfx::Font font = artwork::withSmallCaps(*face);
 
-    ctx->setShouldSmoothFonts(true);
-    gfx::TextAttributes attributes;
-    attributes.alignment = gfx::TextAlignment::center;
-    attributes.font = font;
-    attributes.foregroundColor = *white;
-    attributes.kern = 0.0;
-    ctx->drawText(gfx::AttributedString(text, attributes),
-                  {0, (frame.height() - font.lineHeight()) / 2, frame.width(), 20});
+    canvas->ctx->setShouldSmoothFonts(true);
+    canvas->ctx->drawText(gfx::AttributedString(text, artwork::centredTextAttributes(font, canvas->color, 0.0)),
+                          {0, (frame.height() - font.lineHeight()) / 2, frame.width(), 20});
 }
 
 void drawControlCenterMaxResolution12Icon(const Rect& frame) {

@@ -1,3 +1,4 @@
+#include "artwork/IconText.h"
 #include "artwork/QuickSettingsFileFormatTiles.h"
 
 #include "artwork/FontFeatures.h"
@@ -11,16 +12,6 @@
 namespace {
 
 constexpr artwork::TileCaption kFormatCaption{"FORMAT", "File format label."};
-
-gfx::TextAttributes wordAttributes(const gfx::Font& font, const gfx::Color& color,
-                                   std::optional<double> kern) {
-    gfx::TextAttributes a;
-    a.alignment = gfx::TextAlignment::center;
-    a.font = font;
-    a.foregroundColor = color;
-    a.kern = kern;
-    return a;
-}
 
 // The two-line steps, shared by the two-line tile and the JPG HI tile.
 void drawTwoLine(std::string_view routine, bool showLabel, unsigned corners, std::string_view prefix,
@@ -39,9 +30,10 @@ void drawTwoLine(std::string_view routine, bool showLabel, unsigned corners, std
         ctx.setFillColor(dark);
         ctx.fillPath(gfx::Path::roundedRect(bandFrame, corners, {4.5, 4.5}));
         ctx.setShouldSmoothFonts(true);
-        gfx::AttributedString(prefix, wordAttributes(artwork::withSmallCaps(*bold), dark, std::nullopt))
+        gfx::AttributedString(prefix, artwork::centredTextAttributes(artwork::withSmallCaps(*bold), dark, std::nullopt))
             .drawInRect(prefixFrame);
-        gfx::AttributedString(format, wordAttributes(*medium, tile->white, 0.0)).drawInRect(formatFrame);
+        gfx::AttributedString(format, artwork::centredTextAttributes(*medium, tile->white, 0.0))
+            .drawInRect(formatFrame);
     });
     tile->drawCaption(showLabel, frame, labelFontSize, kFormatCaption);
 }
@@ -60,7 +52,7 @@ void drawOneWord(std::string_view routine, bool showLabel, std::string_view text
         ctx.setFillColor(dark);
         ctx.fillPath(box);
         ctx.setShouldSmoothFonts(true);
-        gfx::AttributedString(text, wordAttributes(*medium, tile->white, 0.0)).drawInRect(textFrame);
+        gfx::AttributedString(text, artwork::centredTextAttributes(*medium, tile->white, 0.0)).drawInRect(textFrame);
     });
     tile->drawCaption(showLabel, frame, labelFontSize, kFormatCaption);
 }
@@ -121,8 +113,7 @@ void drawQuickSettingsFileFormatPRORAWIcon(bool showLabel, const gfx::Rect& fram
 namespace artwork {
 
 std::vector<IconEntry> quickSettingsFileFormatTiles() {
-    using Routine = void (*)(bool, const gfx::Rect&, double);
-    const std::pair<const char*, Routine> tiles[] = {
+    const std::pair<const char*, TileRoutine> tiles[] = {
         {"QuickSettingsFileFormatJPG", drawQuickSettingsFileFormatJPGIcon},
         {"QuickSettingsFileFormatRAW", drawQuickSettingsFileFormatRAWIcon},
         {"QuickSettingsFileFormatTIFF", drawQuickSettingsFileFormatTIFFIcon},
@@ -132,13 +123,7 @@ std::vector<IconEntry> quickSettingsFileFormatTiles() {
         {"QuickSettingsFileFormatHEIFHI", drawQuickSettingsFileFormatHEIFHIIcon},
         {"QuickSettingsFileFormatPRORAW", drawQuickSettingsFileFormatPRORAWIcon},
     };
-    std::vector<IconEntry> entries;
-    for (const auto& [name, routine] : tiles) {
-        entries.push_back({name, {56, 56}, [routine](const gfx::Rect& f) { routine(false, f, 8); }});
-        entries.push_back({std::string(name) + " with caption", {56, 56},
-                           [routine](const gfx::Rect& f) { routine(true, f, 8); }});
-    }
-    return entries;
+    return quickSettingsTileEntries(tiles);
 }
 
 }  // namespace artwork

@@ -1,5 +1,6 @@
 #include "artwork/QuickSettingsGeoGridLevelTiles.h"
 
+#include "artwork/IconGeometry.h"
 #include "artwork/OutlineShapes.h"
 #include "artwork/OutlineTable.h"
 #include "artwork/QuickSettingsTileLayout.h"
@@ -12,21 +13,10 @@
 
 namespace {
 
+using artwork::fillIn;
 using artwork::kPointUnits;
 using artwork::OutlineRows;
-
-void strokeIn(gfx::Context& ctx, gfx::Path path, const gfx::Color& color, double width,
-              gfx::LineJoin join = gfx::LineJoin::miter) {
-    path.lineWidth = width;
-    path.lineJoinStyle = join;
-    ctx.setStrokeColor(color);
-    ctx.strokePath(path);
-}
-
-void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-}
+using artwork::strokeStyled;
 
 gfx::Path rowsPath(const OutlineRows& rows) { return artwork::outlinePath(kPointUnits, rows); }
 
@@ -39,9 +29,7 @@ gfx::Path bars(std::initializer_list<artwork::OutlineBar> list) {
 
 gfx::Path frameRing() { return gfx::Path::roundedRect({7, 7, 30, 30}, 7); }
 
-void strokeFrameRing(gfx::Context& ctx, const gfx::Color& lightGrey) {
-    strokeIn(ctx, frameRing(), lightGrey, 2);
-}
+void strokeFrameRing(gfx::Context& ctx, const gfx::Color& lightGrey) { strokeStyled(ctx, frameRing(), lightGrey, 2); }
 
 // Clips to everything but the cut band: a large square with the band taken out by the even-odd
 // rule. The band is the strip within 4 units of the diagonal through (9, 9) and (35, 35).
@@ -58,7 +46,7 @@ void clipOutCutBand(gfx::Context& ctx) {
 }
 
 void strokeSlash(gfx::Context& ctx, const gfx::Color& white) {
-    strokeIn(ctx, bars({{9, 9, 35, 35}}), white, 2, gfx::LineJoin::round);
+    strokeStyled(ctx, bars({{9, 9, 35, 35}}), white, 2, gfx::LineJoin::round);
 }
 
 gfx::Path locationArrow() {
@@ -71,7 +59,7 @@ gfx::Path locationArrow() {
 void paintLocationArrow(gfx::Context& ctx, const gfx::Color& color) {
     const gfx::Path arrow = locationArrow();
     fillIn(ctx, arrow, color);
-    strokeIn(ctx, arrow, color, 1, gfx::LineJoin::round);
+    strokeStyled(ctx, arrow, color, 1, gfx::LineJoin::round);
 }
 
 gfx::Path quadrantCross() { return bars({{22, 7, 22, 37}, {7, 22, 37, 22}}); }
@@ -91,10 +79,9 @@ void drawGridTile(std::string_view routine, bool showLabel, const gfx::Rect& fra
                   double second) {
     drawTile(routine, showLabel, frame, labelFontSize, caption, [&](gfx::Context& ctx, const auto& t) {
         strokeFrameRing(ctx, t.lightGrey);
-        strokeIn(ctx,
-                 bars({{first, 7, first, 37}, {second, 7, second, 37}, {7, first, 37, first},
-                       {7, second, 37, second}}),
-                 t.white, 2, gfx::LineJoin::round);
+        strokeStyled(
+            ctx, bars({{first, 7, first, 37}, {second, 7, second, 37}, {7, first, 37, first}, {7, second, 37, second}}),
+            t.white, 2, gfx::LineJoin::round);
     });
 }
 
@@ -103,7 +90,7 @@ gfx::Path levelTicks() {
 }
 
 void drawLevelRingAndDot(gfx::Context& ctx, const artwork::QuickSettingsTile& t) {
-    strokeIn(ctx, gfx::Path::oval({16, 16, 12, 12}), t.lightGrey, 2);
+    strokeStyled(ctx, gfx::Path::oval({16, 16, 12, 12}), t.lightGrey, 2);
     fillIn(ctx, gfx::Path::oval({19, 19, 6, 6}), t.white);
 }
 
@@ -135,7 +122,7 @@ void drawQuickSettingsGridOffIcon(bool showLabel, const gfx::Rect& frame, double
                  ctx.saveGState();
                  clipOutCutBand(ctx);
                  strokeFrameRing(ctx, t.lightGrey);
-                 strokeIn(ctx, quadrantCross(), t.lightGrey, 2, gfx::LineJoin::round);
+                 strokeStyled(ctx, quadrantCross(), t.lightGrey, 2, gfx::LineJoin::round);
                  ctx.restoreGState();
                  strokeSlash(ctx, t.white);
              });
@@ -155,7 +142,7 @@ void drawQuickSettingsGridQuadrantIcon(bool showLabel, const gfx::Rect& frame, d
     drawTile("drawQuickSettingsGridQuadrantIcon", showLabel, frame, labelFontSize,
              {"QUADRANT", "Quadrant grid label."}, [](gfx::Context& ctx, const auto& t) {
                  strokeFrameRing(ctx, t.lightGrey);
-                 strokeIn(ctx, quadrantCross(), t.white, 2, gfx::LineJoin::round);
+                 strokeStyled(ctx, quadrantCross(), t.white, 2, gfx::LineJoin::round);
              });
 }
 
@@ -163,17 +150,17 @@ void drawQuickSettingsGridSquareIcon(bool showLabel, const gfx::Rect& frame, dou
     drawTile("drawQuickSettingsGridSquareIcon", showLabel, frame, labelFontSize,
              {"SQUARE", "Square grid label."}, [](gfx::Context& ctx, const auto& t) {
                  strokeFrameRing(ctx, t.lightGrey);
-                 strokeIn(ctx, gfx::Path::roundedRect({13, 13, 18, 18}, 2), t.white, 2);
+                 strokeStyled(ctx, gfx::Path::roundedRect({13, 13, 18, 18}, 2), t.white, 2);
              });
 }
 
 void drawQuickSettingsLevelOffIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsLevelOffIcon", showLabel, frame, labelFontSize,
-             {"LEVEL OFF", "Level off label."}, [](gfx::Context& ctx, const auto& t) {
-                 strokeIn(ctx, levelTicks(), t.lightGrey, 2, gfx::LineJoin::round);
+    drawTile("drawQuickSettingsLevelOffIcon", showLabel, frame, labelFontSize, {"LEVEL OFF", "Level off label."},
+             [](gfx::Context& ctx, const auto& t) {
+                 strokeStyled(ctx, levelTicks(), t.lightGrey, 2, gfx::LineJoin::round);
                  ctx.saveGState();
                  clipOutCutBand(ctx);
-                 strokeIn(ctx, gfx::Path::oval({16, 16, 12, 12}), t.lightGrey, 2);
+                 strokeStyled(ctx, gfx::Path::oval({16, 16, 12, 12}), t.lightGrey, 2);
                  ctx.restoreGState();
                  strokeSlash(ctx, t.white);
              });
@@ -183,7 +170,7 @@ void drawQuickSettingsLevelStandardIcon(bool showLabel, const gfx::Rect& frame, 
     drawTile("drawQuickSettingsLevelStandardIcon", showLabel, frame, labelFontSize,
              {"LEVEL", "Level on label."}, [](gfx::Context& ctx, const auto& t) {
                  drawLevelRingAndDot(ctx, t);
-                 strokeIn(ctx, levelTicks(), t.white, 2, gfx::LineJoin::round);
+                 strokeStyled(ctx, levelTicks(), t.white, 2, gfx::LineJoin::round);
              });
 }
 
@@ -191,20 +178,24 @@ void drawQuickSettingsLevelPitchIcon(bool showLabel, const gfx::Rect& frame, dou
     drawTile("drawQuickSettingsLevelPitchIcon", showLabel, frame, labelFontSize,
              {"PITCH", "Pitch level label."}, [](gfx::Context& ctx, const auto& t) {
                  drawLevelRingAndDot(ctx, t);
-                 strokeIn(ctx, bars({{32, 22, 39, 22}, {5, 22, 12, 22}}), t.white, 2,
-                          gfx::LineJoin::round);
-                 strokeIn(ctx,
-                          bars({{7, 12, 10, 12}, {7, 17, 10, 17}, {7, 27, 10, 27}, {7, 32, 10, 32},
-                                {34, 12, 37, 12}, {34, 17, 37, 17}, {34, 27, 37, 27}, {34, 32, 37, 32}}),
-                          t.lightGrey, 2, gfx::LineJoin::round);
+                 strokeStyled(ctx, bars({{32, 22, 39, 22}, {5, 22, 12, 22}}), t.white, 2, gfx::LineJoin::round);
+                 strokeStyled(ctx,
+                              bars({{7, 12, 10, 12},
+                                    {7, 17, 10, 17},
+                                    {7, 27, 10, 27},
+                                    {7, 32, 10, 32},
+                                    {34, 12, 37, 12},
+                                    {34, 17, 37, 17},
+                                    {34, 27, 37, 27},
+                                    {34, 32, 37, 32}}),
+                              t.lightGrey, 2, gfx::LineJoin::round);
              });
 }
 
 namespace artwork {
 
 std::vector<IconEntry> quickSettingsGeoGridLevelTiles() {
-    using Routine = void (*)(bool, const gfx::Rect&, double);
-    const std::pair<const char*, Routine> tiles[] = {
+    const std::pair<const char*, TileRoutine> tiles[] = {
         {"QuickSettingsGeoLocationOn", drawQuickSettingsGeoLocationOnIcon},
         {"QuickSettingsGeoLocationOff", drawQuickSettingsGeoLocationOffIcon},
         {"QuickSettingsGridOff", drawQuickSettingsGridOffIcon},
@@ -216,13 +207,7 @@ std::vector<IconEntry> quickSettingsGeoGridLevelTiles() {
         {"QuickSettingsLevelStandard", drawQuickSettingsLevelStandardIcon},
         {"QuickSettingsLevelPitch", drawQuickSettingsLevelPitchIcon},
     };
-    std::vector<IconEntry> entries;
-    for (const auto& [name, routine] : tiles) {
-        entries.push_back({name, {56, 56}, [routine](const gfx::Rect& f) { routine(false, f, 8); }});
-        entries.push_back({std::string(name) + " with caption", {56, 56},
-                           [routine](const gfx::Rect& f) { routine(true, f, 8); }});
-    }
-    return entries;
+    return quickSettingsTileEntries(tiles);
 }
 
 }  // namespace artwork

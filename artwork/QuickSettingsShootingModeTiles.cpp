@@ -1,10 +1,11 @@
 #include "artwork/QuickSettingsShootingModeTiles.h"
 
 #include "artwork/IconPreconditions.h"
+#include "artwork/IconGeometry.h"
 #include "artwork/OutlineShapes.h"
 #include "artwork/OutlineTable.h"
 #include "artwork/QuickSettingsTileLayout.h"
-#include "platform/gfx/AttributedString.h"
+#include "artwork/ShootingModeMarks.h"
 #include "platform/gfx/Path.h"
 
 #include <algorithm>
@@ -22,38 +23,17 @@ using namespace artwork::outline_steps;
 
 constexpr artwork::TileCaption kTimerCaption{"SECONDS", "Timer shot mode label."};
 
-void strokeIn(gfx::Context& ctx, gfx::Path path, const gfx::Color& color, double width,
-              gfx::LineJoin join = gfx::LineJoin::miter, gfx::LineCap cap = gfx::LineCap::butt) {
-    path.lineWidth = width;
-    path.lineJoinStyle = join;
-    path.lineCapStyle = cap;
-    ctx.setStrokeColor(color);
-    ctx.strokePath(path);
-}
-
-void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-}
+using artwork::closedPolylinePath;
+using artwork::fillIn;
+using artwork::outAndBackPath;
+using artwork::strokeStyled;
 
 gfx::Path rowsPath(const OutlineRows& rows) { return artwork::outlinePath(kPointUnits, rows); }
-
-gfx::Path outAndBack(std::initializer_list<gfx::Point> points) {
-    OutlineRows rows;
-    artwork::addOutAndBack(rows, points);
-    return rowsPath(rows);
-}
-
-gfx::Path closedPolyline(std::initializer_list<gfx::Point> points) {
-    OutlineRows rows;
-    artwork::addClosedPolyline(rows, points);
-    return rowsPath(rows);
-}
 
 // The shared pieces, in design units.
 gfx::Path photoFrame() { return gfx::Path::roundedRect({3, 7, 38, 30}, 7); }
 gfx::Path sun() { return gfx::Path::oval({27, 11, 10, 10}); }
-gfx::Path mountain() { return outAndBack({{27, 30}, {32, 25}, {37, 30}}); }
+gfx::Path mountain() { return outAndBackPath(kPointUnits, {{27, 30}, {32, 25}, {37, 30}}); }
 gfx::Path head() { return gfx::Path::oval({10.5, 10, 4, 4}); }
 
 // The standing person, x 7 to 18: a body from y 15 with its top corners rounded by 2, arms cut
@@ -130,7 +110,7 @@ gfx::Path timerDial() {
 }
 
 void strokeTimerDial(gfx::Context& ctx, const gfx::Color& lightGrey) {
-    strokeIn(ctx, timerDial(), lightGrey, 2, gfx::LineJoin::round, gfx::LineCap::round);
+    strokeStyled(ctx, timerDial(), lightGrey, 2, gfx::LineJoin::round, gfx::LineCap::round);
 }
 
 struct Colours {
@@ -153,29 +133,44 @@ void drawTile(std::string_view routine, bool showLabel, const gfx::Rect& frame, 
 void drawQuickSettingsShotModeSingleIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
     drawTile("drawQuickSettingsShotModeSingleIcon", showLabel, frame, labelFontSize,
              {"SINGLE", "Single shot mode label."}, [](gfx::Context& ctx, const Colours& c) {
-                 strokeIn(ctx, photoFrame(), c.lightGrey, 2);
+                 strokeStyled(ctx, photoFrame(), c.lightGrey, 2);
                  fillIn(ctx, sun(), c.white);
-                 strokeIn(ctx,
-                          closedPolyline({{27, 30}, {7, 30}, {27, 30}, {32, 25}, {37, 30}, {32, 25}, {27, 30}}),
-                          c.lightGrey, 2, gfx::LineJoin::round);
+                 strokeStyled(ctx,
+                              closedPolylinePath(kPointUnits,
+                                                 {{27, 30}, {7, 30}, {27, 30}, {32, 25}, {37, 30}, {32, 25}, {27, 30}}),
+                              c.lightGrey, 2, gfx::LineJoin::round);
                  fillIn(ctx, artwork::outlinePath(kPointUnits, kPerson), c.white);
                  fillIn(ctx, head(), c.white);
              });
 }
 
 void drawQuickSettingsShotModeBurstIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsShotModeBurstIcon", showLabel, frame, labelFontSize,
-             {"BURST", "Burst mode label."}, [](gfx::Context& ctx, const Colours& c) {
-                 strokeIn(ctx, photoFrame(), c.lightGrey, 2);
-                 strokeIn(ctx, outAndBack({{12, 19}, {16, 15}, {19, 18}, {7, 30}}), c.faintGrey, 2,
-                          gfx::LineJoin::round);
-                 strokeIn(ctx, outAndBack({{18, 19}, {22, 15}, {25, 18}, {13, 30}}), c.lightGrey, 2,
-                          gfx::LineJoin::round);
-                 strokeIn(ctx,
-                          closedPolyline({{24, 19}, {28, 15}, {31, 18}, {31, 23}, {36, 23}, {31, 23},
-                                          {31, 18}, {26, 23}, {19, 30}, {26, 23}, {31, 27}, {26, 29},
-                                          {31, 27}, {26, 23}, {31, 18}, {28, 15}, {24, 19}}),
-                          c.white, 2, gfx::LineJoin::round);
+    drawTile("drawQuickSettingsShotModeBurstIcon", showLabel, frame, labelFontSize, {"BURST", "Burst mode label."},
+             [](gfx::Context& ctx, const Colours& c) {
+                 strokeStyled(ctx, photoFrame(), c.lightGrey, 2);
+                 strokeStyled(ctx, outAndBackPath(kPointUnits, {{12, 19}, {16, 15}, {19, 18}, {7, 30}}), c.faintGrey, 2,
+                              gfx::LineJoin::round);
+                 strokeStyled(ctx, outAndBackPath(kPointUnits, {{18, 19}, {22, 15}, {25, 18}, {13, 30}}), c.lightGrey,
+                              2, gfx::LineJoin::round);
+                 strokeStyled(ctx,
+                              closedPolylinePath(kPointUnits, {{24, 19},
+                                                               {28, 15},
+                                                               {31, 18},
+                                                               {31, 23},
+                                                               {36, 23},
+                                                               {31, 23},
+                                                               {31, 18},
+                                                               {26, 23},
+                                                               {19, 30},
+                                                               {26, 23},
+                                                               {31, 27},
+                                                               {26, 29},
+                                                               {31, 27},
+                                                               {26, 23},
+                                                               {31, 18},
+                                                               {28, 15},
+                                                               {24, 19}}),
+                              c.white, 2, gfx::LineJoin::round);
                  fillIn(ctx, gfx::Path::oval({31.5, 12.5, 4, 4}), c.white);
              });
 }
@@ -183,8 +178,8 @@ void drawQuickSettingsShotModeBurstIcon(bool showLabel, const gfx::Rect& frame, 
 void drawQuickSettingsShotModeLivePhotoIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
     drawTile("drawQuickSettingsShotModeLivePhotoIcon", showLabel, frame, labelFontSize,
              {"LIVE PHOTO", "Live Photo mode label."}, [](gfx::Context& ctx, const Colours& c) {
-                 strokeIn(ctx, gfx::Path::oval({17, 17, 10, 10}), c.white, 3);
-                 strokeIn(ctx, gfx::Path::oval({11, 11, 22, 22}), c.white, 2);
+                 strokeStyled(ctx, gfx::Path::oval({17, 17, 10, 10}), c.white, 3);
+                 strokeStyled(ctx, gfx::Path::oval({11, 11, 22, 22}), c.white, 2);
                  // Diameters by the angle from the nearest axis: 0°, 10°, 20°, 30° and 40°.
                  constexpr double kDiameters[] = {1.98, 1.95, 1.86, 1.71, 1.53};
                  gfx::Path dots;
@@ -216,14 +211,8 @@ void drawQuickSettingsTimerTile(bool showLabel, std::string_view seconds, const 
     const auto font = artwork::requireFont("SofiaSans-Regular_Bold", 16);
     if (!font) return;
     tile->drawGlyph(showLabel, artwork::TilePlacement::glyph, [&](gfx::Context& ctx) {
-        strokeTimerDial(ctx, tile->lightGrey);
-        ctx.setShouldSmoothFonts(true);
-        gfx::TextAttributes attributes;
-        attributes.alignment = gfx::TextAlignment::center;
-        attributes.font = *font;
-        attributes.foregroundColor = tile->white;
-        attributes.kern = -0.6;
-        gfx::AttributedString(seconds, attributes).drawInRect({2, 12.6, 40, 20});
+        artwork::paintTimerMark(ctx, timerDial(), tile->lightGrey,
+                                {seconds, *font, -0.6, tile->white, {2, 12.6, 40, 20}});
     });
     tile->drawCaption(showLabel, frame, labelFontSize, kTimerCaption);
 }
@@ -246,18 +235,7 @@ void drawQuickSettingsShotModeTimerThirtySecondsIcon(bool showLabel, const gfx::
 void drawQuickSettingsShotModeBracketIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
     drawTile("drawQuickSettingsShotModeBracketIcon", showLabel, frame, labelFontSize,
              {"BRACKET", "Bracket mode label."}, [](gfx::Context& ctx, const Colours& c) {
-                 ctx.saveGState();
-                 ctx.beginTransparencyLayer();
-                 strokeIn(ctx, gfx::Path::roundedRect({3, 13, 18, 18}, 4), c.faintGrey, 2);
-                 strokeIn(ctx, gfx::Path::roundedRect({23, 13, 18, 18}, 4), c.white, 2);
-                 ctx.saveGState();
-                 ctx.setBlendMode(gfx::BlendMode::destinationOut);
-                 fillIn(ctx, gfx::Path::roundedRect({7, 7, 30, 30}, 15), c.white);
-                 ctx.restoreGState();
-                 ctx.endTransparencyLayer();
-                 ctx.restoreGState();
-                 strokeIn(ctx, gfx::Path::roundedRect({13, 13, 18, 18}, 4), c.lightGrey, 2);
-                 fillIn(ctx, gfx::Path::roundedRect({16, 16, 12, 12}, 1.5), c.white);
+                 artwork::paintBracketFrames(ctx, {0, 0, 44, 44}, {c.faintGrey, c.white, c.lightGrey, c.white});
              });
 }
 
@@ -267,8 +245,8 @@ void drawQuickSettingsShotModeDualPhotoIcon(bool showLabel, const gfx::Rect& fra
                  fillIn(ctx, gfx::Path::roundedRect({21, 4, 2, 36}, 1), c.white);
                  OutlineRows ground;
                  artwork::addPolyline(ground, {{18, 30}, {7, 30}, {18, 30}});
-                 strokeIn(ctx, rowsPath(ground), c.lightGrey, 2, gfx::LineJoin::round);
-                 strokeIn(ctx, mountain(), c.lightGrey, 2, gfx::LineJoin::round);
+                 strokeStyled(ctx, rowsPath(ground), c.lightGrey, 2, gfx::LineJoin::round);
+                 strokeStyled(ctx, mountain(), c.lightGrey, 2, gfx::LineJoin::round);
                  fillIn(ctx, sun(), c.lightGrey);
                  fillIn(ctx, artwork::outlinePath(kPointUnits, kPerson), c.white);
                  fillIn(ctx, head(), c.white);
@@ -283,24 +261,27 @@ void drawQuickSettingsShotModeDepthIcon(bool showLabel, const gfx::Rect& frame, 
     drawTile("drawQuickSettingsShotModeDepthIcon", showLabel, frame, labelFontSize,
              {"DEPTH", "Depth mode label."}, [](gfx::Context& ctx, const Colours& c) {
                  const gfx::Point centre{22, 22};
-                 strokeIn(ctx,
-                          closedPolyline({centre, {35, 29.5}, centre, {22, 7}, centre, {9, 29.5}, centre}),
-                          c.lightGrey, 2, gfx::LineJoin::round);
-                 strokeIn(ctx,
-                          closedPolyline({centre, {35, 14.5}, centre, {22, 37}, centre, {9, 14.5}, centre}),
-                          c.white, 2, gfx::LineJoin::round);
-                 strokeIn(ctx,
-                          closedPolyline({{22, 6.5}, {35.42, 14.25}, {35.42, 29.75}, {22, 37.5},
-                                          {8.58, 29.75}, {8.58, 14.25}}),
-                          c.white, 2, gfx::LineJoin::round);
+                 strokeStyled(
+                     ctx,
+                     closedPolylinePath(kPointUnits, {centre, {35, 29.5}, centre, {22, 7}, centre, {9, 29.5}, centre}),
+                     c.lightGrey, 2, gfx::LineJoin::round);
+                 strokeStyled(
+                     ctx,
+                     closedPolylinePath(kPointUnits, {centre, {35, 14.5}, centre, {22, 37}, centre, {9, 14.5}, centre}),
+                     c.white, 2, gfx::LineJoin::round);
+                 strokeStyled(
+                     ctx,
+                     closedPolylinePath(
+                         kPointUnits,
+                         {{22, 6.5}, {35.42, 14.25}, {35.42, 29.75}, {22, 37.5}, {8.58, 29.75}, {8.58, 14.25}}),
+                     c.white, 2, gfx::LineJoin::round);
              });
 }
 
 namespace artwork {
 
 std::vector<IconEntry> quickSettingsShootingModeTiles() {
-    using Routine = void (*)(bool, const gfx::Rect&, double);
-    const std::pair<const char*, Routine> tiles[] = {
+    const std::pair<const char*, TileRoutine> tiles[] = {
         {"QuickSettingsShotModeSingle", drawQuickSettingsShotModeSingleIcon},
         {"QuickSettingsShotModeBurst", drawQuickSettingsShotModeBurstIcon},
         {"QuickSettingsShotModeLivePhoto", drawQuickSettingsShotModeLivePhotoIcon},
@@ -312,13 +293,7 @@ std::vector<IconEntry> quickSettingsShootingModeTiles() {
         {"QuickSettingsShotModeDualPhoto", drawQuickSettingsShotModeDualPhotoIcon},
         {"QuickSettingsShotModeDepth", drawQuickSettingsShotModeDepthIcon},
     };
-    std::vector<IconEntry> entries;
-    for (const auto& [name, routine] : tiles) {
-        entries.push_back({name, {56, 56}, [routine](const gfx::Rect& f) { routine(false, f, 8); }});
-        entries.push_back({std::string(name) + " with caption", {56, 56},
-                           [routine](const gfx::Rect& f) { routine(true, f, 8); }});
-    }
-    return entries;
+    return quickSettingsTileEntries(tiles);
 }
 
 }  // namespace artwork

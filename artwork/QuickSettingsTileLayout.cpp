@@ -63,4 +63,14 @@ void QuickSettingsTile::drawCaption(bool showLabel, const gfx::Rect& frame, doub
     ctx->restoreGState();
 }
 
+std::vector<IconEntry> quickSettingsTileEntries(std::span<const std::pair<const char*, TileRoutine>> tiles) {
+    std::vector<IconEntry> entries;
+    for (const auto& [name, routine] : tiles) {
+        entries.push_back({name, {56, 56}, [routine](const gfx::Rect& f) { routine(false, f, 8); }});
+        entries.push_back(
+            {std::string(name) + " with caption", {56, 56}, [routine](const gfx::Rect& f) { routine(true, f, 8); }});
+    }
+    return entries;
+}
+
 }  // namespace artwork

@@ -11,6 +11,7 @@
 // The caption is the system font: condensed medium at 10 points on system version 16 or later,
 // semibold at the label font size before it.
 
+#include "artwork/IconSheetEntry.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Geometry.h"
@@ -18,7 +19,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace artwork {
 
@@ -56,5 +60,12 @@ struct QuickSettingsTile {
     void drawCaption(bool showLabel, const gfx::Rect& frame, double labelFontSize,
                      const TileCaption& caption) const;
 };
+
+// A tile routine: (showLabel, frame, labelFontSize).
+using TileRoutine = void (*)(bool showLabel, const gfx::Rect& frame, double labelFontSize);
+
+// The icon sheet's entries of the named tiles, in the drawer's 56 x 56 frame with label font size
+// 8: each tile without its caption, then with it (its name followed by " with caption").
+std::vector<IconEntry> quickSettingsTileEntries(std::span<const std::pair<const char*, TileRoutine>> tiles);
 
 }  // namespace artwork

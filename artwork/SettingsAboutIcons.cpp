@@ -2,7 +2,9 @@
 
 #include "artwork/ControlCenterIconStyle.h"
 #include "artwork/EdgeBox.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
+#include "artwork/IconShades.h"
 #include "artwork/OutlineTable.h"
 #include "artwork/SettingsIconStyle.h"
 #include "platform/gfx/Context.h"
@@ -140,20 +142,6 @@ constexpr OutlineRow kCubeEdges[] = {
     {L, 0.5, 0.5},  {L, 0.10435, 0.27174}, {L, 0.5, 0.5}, {Z},
 };
 
-// The start of a two-tone routine: the context (with room in the frame) and both tints.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    artwork::SettingsTints tints;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto tints = artwork::settingsTints();
-    if (!tints) return std::nullopt;
-    return Start{std::move(ctx), *tints};
-}
-
 // The group of the compass, the about icon and the chip: on half points, 0.17188 to 0.82812.
 Rect dialGroup(const Rect& frame) {
     return artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
@@ -173,22 +161,20 @@ gfx::Rect hapticFeedbackGroup(const gfx::Rect& frame) {
 }  // namespace artwork
 
 void drawSettingsContactUsIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto tint = artwork::assetColor("Tint");
-    if (!tint) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
+    if (!canvas) return;
     const Rect g = artwork::snappedBox(frame, 0.1875, 0.1875, 0.8125, 0.8125);
     Path at = artwork::outlinePath(g, kAtSign);
     at.lineWidth = 1;
     at.lineCapStyle = gfx::LineCap::round;
-    artwork::strokeIn(*ctx, at, *tint);
+    artwork::strokeIn(*canvas->ctx, at, canvas->color);
     Path bowl = Path::roundedRect(kAtBowl.in(g), 4);
     bowl.lineWidth = 1;
-    artwork::strokeIn(*ctx, bowl, *tint);
+    artwork::strokeIn(*canvas->ctx, bowl, canvas->color);
 }
 
 void drawSettingsWebsiteIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = dialGroup(frame);
@@ -204,7 +190,7 @@ void drawSettingsWebsiteIcon(const Rect& frame) {
 }
 
 void drawSettingsAboutOrvelaIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = dialGroup(frame);
@@ -224,7 +210,7 @@ void drawSettingsAboutOrvelaIcon(const Rect& frame) {
 }
 
 void drawSettingsDeviceInfoIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = dialGroup(frame);
@@ -239,7 +225,7 @@ void drawSettingsDeviceInfoIcon(const Rect& frame) {
 }
 
 void drawSettingsHapticFeedbackIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::hapticFeedbackGroup(frame);
@@ -259,7 +245,7 @@ void drawSettingsHapticFeedbackIcon(const Rect& frame) {
 }
 
 void drawSettingsFocusTrackingIcon(const Rect& frame, double lineWidth) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
@@ -270,20 +256,14 @@ void drawSettingsFocusTrackingIcon(const Rect& frame, double lineWidth) {
 }
 
 void drawSettingsKeepDepthPhotoIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto orange = artwork::assetColor("Orange");
-    if (!orange) return;
-    // Orange's hue and saturation at brightness 0.4 and Orange's own alpha.
-    double hue = 1, saturation = 1, ignored = 0, unused = 0;
-    orange->getHue(&hue, &saturation, &ignored, &unused);
-    const Color dark = Color::fromHSB(hue, saturation, 0.4, orange->alpha());
+    const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
+    if (!start) return;
 
     const Rect g = artwork::halfPointBox(frame, 0.14062, 0.14062, 0.85938, 0.85938);
     Path hexagon = artwork::outlinePath(g, kHexagon);
     hexagon.lineJoinStyle = gfx::LineJoin::round;
-    artwork::fillThenStroke(*ctx, hexagon, dark, 1, *orange);
-    artwork::strokeRoundJoined(*ctx, artwork::outlinePath(g, kCubeEdges), 1, *orange);
+    artwork::fillThenStroke(*start->ctx, hexagon, start->shade, 1, start->color);
+    artwork::strokeRoundJoined(*start->ctx, artwork::outlinePath(g, kCubeEdges), 1, start->color);
 }
 
 namespace artwork {

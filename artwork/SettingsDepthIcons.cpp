@@ -123,20 +123,6 @@ constexpr auto kShoulders = std::to_array<OutlineRow>({
     {L, 0.80952, 0.97619},
 });
 
-// The start of every routine: the context, "Orange" and its dark shade.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    Color orange, dark;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto orange = artwork::assetColor("Orange");
-    if (!orange) return std::nullopt;
-    return Start{std::move(ctx), *orange, artwork::shadeWithBrightness(*orange, 0.4)};
-}
-
 void strokeOutline(Context& ctx, Path path, double lineWidth, gfx::LineJoin join, const Color& color) {
     path.lineWidth = lineWidth;
     path.lineJoinStyle = join;
@@ -172,40 +158,39 @@ void paintDepthCube(Context& ctx, const Rect& frame, const Color& line, const Co
 }  // namespace artwork
 
 void drawSettingsDepthMapSaveIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
-    artwork::paintFoldedPage(*start->ctx, frame, start->dark, start->orange);
-    artwork::paintDepthCube(*start->ctx, frame, start->orange, start->dark);
+    artwork::paintFoldedPage(*start->ctx, frame, start->shade, start->color);
+    artwork::paintDepthCube(*start->ctx, frame, start->color, start->shade);
 }
 
 void drawSettingsMaximumBokehIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect b = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
-    artwork::fillThenStroke(ctx, Path::oval(artwork::snappedBox(b, 0.27273, 0.27273, 0.72727, 0.72727)),
-                            start->dark, 1, start->orange);
+    artwork::fillThenStroke(ctx, Path::oval(artwork::snappedBox(b, 0.27273, 0.27273, 0.72727, 0.72727)), start->shade,
+                            1, start->color);
     // Top right, bottom right, bottom left, top left.
     const std::pair<bool, bool> mirrors[] = {{false, false}, {false, true}, {true, true}, {true, false}};
     for (const auto& [acrossX, acrossY] : mirrors) {
         const gfx::AffineTransform mirror = artwork::mirrorAboutCentre(acrossX, acrossY);
         for (const auto& part : {artwork::transformedOutline(kArrowHead, mirror),
                                  artwork::transformedOutline(kArrowShaft, mirror)})
-            artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, part), 1, start->orange);
+            artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, part), 1, start->color);
     }
 }
 
 void drawSettingsPortraitEffectsMapIcon(const Rect& frame, double lineWidth) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect f = artwork::halfPointBox(frame, 0.07812, 0.17188, 0.73438, 0.82812);
-    artwork::fillThenStroke(ctx, Path::oval(artwork::halfPointBox(f, 0.30952, 0.16667, 0.69048, 0.54762)),
-                            start->dark, 1, start->orange);
-    artwork::fillThenStroke(ctx, artwork::outlinePath(f, kShoulders), start->dark, lineWidth,
-                            start->orange);
-    strokeOutline(ctx, Path::roundedRect(f, 5), lineWidth, gfx::LineJoin::miter, start->orange);
-    artwork::paintDepthCube(ctx, frame, start->orange, start->dark);
+    artwork::fillThenStroke(ctx, Path::oval(artwork::halfPointBox(f, 0.30952, 0.16667, 0.69048, 0.54762)), start->shade,
+                            1, start->color);
+    artwork::fillThenStroke(ctx, artwork::outlinePath(f, kShoulders), start->shade, lineWidth, start->color);
+    strokeOutline(ctx, Path::roundedRect(f, 5), lineWidth, gfx::LineJoin::miter, start->color);
+    artwork::paintDepthCube(ctx, frame, start->color, start->shade);
 }
 
 namespace artwork {

@@ -226,20 +226,6 @@ const OutlineRows& lettersRAW() {
     return rows;
 }
 
-// The start of a routine: the context (with room in the frame) and both tints.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    artwork::SettingsTints tints;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto tints = artwork::settingsTints();
-    if (!tints) return std::nullopt;
-    return Start{std::move(ctx), *tints};
-}
-
 }  // namespace
 
 namespace artwork {
@@ -259,7 +245,7 @@ gfx::Rect documentBadgeGroup(const gfx::Rect& frame) {
 }  // namespace artwork
 
 void drawSettingsFileCompressionIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     paintSheet(ctx, frame, start->tints);
@@ -277,7 +263,7 @@ void drawSettingsFileCompressionIcon(const Rect& frame) {
 }
 
 void drawSettingsRawJPEGIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     paintSheet(ctx, frame, start->tints);

@@ -6,8 +6,12 @@
 // they set; strokes are 1 point wide unless a routine says otherwise.
 
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Geometry.h"
 
+#include <memory>
 #include <optional>
+#include <string_view>
 
 namespace artwork {
 
@@ -17,5 +21,13 @@ struct SettingsTints {
 
 // "Tint" and "Tint Dark", or nothing when either is missing.
 std::optional<SettingsTints> settingsTints();
+
+// The start of a routine: the current context (with room in the frame) and both tints; nothing
+// when either is missing, and the routine named then draws nothing.
+struct SettingsIconStart {
+    std::shared_ptr<gfx::Context> ctx;
+    SettingsTints tints;
+};
+std::optional<SettingsIconStart> beginSettingsIcon(std::string_view routine, const gfx::Rect& frame);
 
 }  // namespace artwork

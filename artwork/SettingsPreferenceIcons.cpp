@@ -2,6 +2,7 @@
 
 #include "artwork/ControlCenterIconStyle.h"
 #include "artwork/EdgeBox.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/OutlineTable.h"
 #include "artwork/SettingsIconStyle.h"
@@ -194,24 +195,10 @@ constexpr OutlineRow kShareArrow[] = {
     {L, 0.5, 0.67391},     {L, 0.5, 0},       {L, 0.23333, 0.17391}, {Z},
 };
 
-// The start of a routine: the context (with room in the frame) and both tints.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    artwork::SettingsTints tints;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto tints = artwork::settingsTints();
-    if (!tints) return std::nullopt;
-    return Start{std::move(ctx), *tints};
-}
-
 }  // namespace
 
 void drawSettingsMaxScreenBrightnessIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
@@ -221,7 +208,7 @@ void drawSettingsMaxScreenBrightnessIcon(const Rect& frame) {
 }
 
 void drawSettingsFocusSignalIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     paintBody(ctx, artwork::outlinePath(frame, kBellBody), start->tints, true);
@@ -233,7 +220,7 @@ void drawSettingsFocusSignalIcon(const Rect& frame) {
 }
 
 void drawSettingsAdjustmentInertiaIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::snappedBox(frame, 0.1875, 0.1875, 0.8125, 0.8125);
@@ -243,7 +230,7 @@ void drawSettingsAdjustmentInertiaIcon(const Rect& frame) {
 }
 
 void drawSettingsCopyrightIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
@@ -252,7 +239,7 @@ void drawSettingsCopyrightIcon(const Rect& frame) {
 }
 
 void drawSettingsViewTutorialIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::halfPointBox(frame, 0.26562, 0.14062, 0.73438, 0.85938);
@@ -266,7 +253,7 @@ void drawSettingsViewTutorialIcon(const Rect& frame) {
 }
 
 void drawSettingsPrivacySettingsIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::snappedBox(frame, 0.1875, 0.15625, 0.8125, 0.84375);
@@ -279,7 +266,7 @@ void drawSettingsPrivacySettingsIcon(const Rect& frame) {
 }
 
 void drawSettingsRateOrvelaIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::snappedBox(frame, 0.125, 0.25, 0.875, 0.75);
@@ -291,18 +278,16 @@ void drawSettingsRateOrvelaIcon(const Rect& frame) {
 }
 
 void drawSettingsShareOrvelaIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto tint = artwork::assetColor("Tint");
-    if (!tint) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
+    if (!canvas) return;
     const artwork::EdgeBox group{0.26562, 0.125, 0.73438, 0.84375, artwork::EdgeKind::halfPoint,
                                  artwork::EdgeKind::snapped, artwork::EdgeKind::halfPoint,
                                  artwork::EdgeKind::snapped};
     const Rect g = group.in(frame);
     Path box = artwork::outlinePath(g, kShareBox);
     box.lineWidth = 1;
-    artwork::strokeIn(*ctx, box, *tint);
-    artwork::strokeRoundJoined(*ctx, artwork::outlinePath(g, kShareArrow), 1, *tint);
+    artwork::strokeIn(*canvas->ctx, box, canvas->color);
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(g, kShareArrow), 1, canvas->color);
 }
 
 namespace artwork {

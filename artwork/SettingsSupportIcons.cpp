@@ -56,24 +56,10 @@ gfx::AttributedString label(const char* text, const gfx::Font& font, const Color
     return gfx::AttributedString(text, more);
 }
 
-// The start of a routine: the context (with room in the frame) and both tints.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    artwork::SettingsTints tints;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto tints = artwork::settingsTints();
-    if (!tints) return std::nullopt;
-    return Start{std::move(ctx), *tints};
-}
-
 }  // namespace
 
 void drawSettingsSupportIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect b = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
@@ -89,7 +75,7 @@ void drawSettingsSupportIcon(const Rect& frame) {
 }
 
 void drawSettingsWhatsNewIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect box = artwork::halfPointBox(frame, 0.05, 0.25, 0.95, 0.75);
@@ -100,7 +86,7 @@ void drawSettingsWhatsNewIcon(const Rect& frame) {
 }
 
 void drawSettingsUserManualIcon(const Rect& frame, double lineWidth) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     const auto georgia = artwork::requireFont("Georgia-Bold", 12);
     if (!georgia) return;
@@ -127,7 +113,7 @@ void drawSettingsUserManualIcon(const Rect& frame, double lineWidth) {
 }
 
 void drawSettingsDarkModeIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect o = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
@@ -148,7 +134,7 @@ void drawSettingsDarkModeIcon(const Rect& frame) {
 }
 
 void drawSettingsMaxResolution48Icon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+    const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     const auto sofia = artwork::requireFont("SofiaSans-Regular_Bold", 10);
     if (!sofia) return;

@@ -6,7 +6,7 @@
 #include "artwork/LivePhotoInfoIcon.h"
 #include "artwork/OutlineShapes.h"
 #include "artwork/OutlineTable.h"
-#include "platform/gfx/AttributedString.h"
+#include "artwork/ShootingModeMarks.h"
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/Path.h"
 
@@ -23,37 +23,11 @@ const gfx::Color kPaleGrey(0.929, 0.941, 0.949, 1.0);
 
 double snap(double v) { return std::floor(v + 0.5); }
 
-void strokeIn(gfx::Context& ctx, gfx::Path path, const gfx::Color& color, double width,
-              gfx::LineJoin join = gfx::LineJoin::miter, gfx::LineCap cap = gfx::LineCap::butt) {
-    path.lineWidth = width;
-    path.lineJoinStyle = join;
-    path.lineCapStyle = cap;
-    ctx.setStrokeColor(color);
-    ctx.strokePath(path);
-}
-
-void fillIn(gfx::Context& ctx, const gfx::Path& path, const gfx::Color& color) {
-    ctx.setFillColor(color);
-    ctx.fillPath(path);
-}
-
-gfx::Path closedPolyline(const gfx::Rect& group, std::initializer_list<gfx::Point> points) {
-    OutlineRows rows;
-    artwork::addClosedPolyline(rows, points);
-    return artwork::outlinePath(group, rows);
-}
-
-gfx::Path outAndBack(const gfx::Rect& group, std::initializer_list<gfx::Point> points) {
-    OutlineRows rows;
-    artwork::addOutAndBack(rows, points);
-    return artwork::outlinePath(group, rows);
-}
-
-// The rounded rectangle whose edges are snapped fractions of the group.
-gfx::Path snappedRoundedRect(const gfx::Rect& group, double x1, double y1, double x2, double y2,
-                             double radius) {
-    return gfx::Path::roundedRect(artwork::snappedBox(group, x1, y1, x2, y2), radius);
-}
+using artwork::closedPolylinePath;
+using artwork::fillIn;
+using artwork::outAndBackPath;
+using artwork::snappedRoundedRect;
+using artwork::strokeStyled;
 
 // The burst's rear trail: a band with rounded ends along the rear arm and the body line.
 constexpr OutlineRow kRearTrail[] = {
@@ -125,15 +99,16 @@ void drawShotModeInfoBurstIcon(const gfx::Rect& frame) {
     ctx->drawLinearGradient(fading, {box.midX(), box.minY()}, {box.midX(), box.maxY()}, 0);
     ctx->restoreGState();
 
-    strokeIn(*ctx, outAndBack(group, {{0.43226, 0.27698}, {0.55054, 0.07914}, {0.64516, 0.23741}, {0.21935, 0.94965}}),
-             kPaleGrey, 2.5, gfx::LineJoin::round);
+    strokeStyled(
+        *ctx, outAndBackPath(group, {{0.43226, 0.27698}, {0.55054, 0.07914}, {0.64516, 0.23741}, {0.21935, 0.94965}}),
+        kPaleGrey, 2.5, gfx::LineJoin::round);
     const gfx::Point rearHand{0.6215, 0.27698}, elbow{0.73978, 0.07914}, shoulder{0.83441, 0.23741};
     const gfx::Point arm{0.83441, 0.51439}, frontHand{1.0, 0.51439}, hip{0.66882, 0.51439};
     const gfx::Point rearFoot{0.4086, 0.94965}, knee{0.83441, 0.71224}, frontFoot{0.6215, 0.91008};
-    strokeIn(*ctx,
-             closedPolyline(group, {rearHand, elbow, shoulder, arm, frontHand, arm, shoulder, hip, rearFoot,
-                                    hip, knee, frontFoot, knee, hip, shoulder, elbow, rearHand}),
-             kLightGrey, 2.5, gfx::LineJoin::round);
+    strokeStyled(*ctx,
+                 closedPolylinePath(group, {rearHand, elbow, shoulder, arm, frontHand, arm, shoulder, hip, rearFoot,
+                                            hip, knee, frontFoot, knee, hip, shoulder, elbow, rearHand}),
+                 kLightGrey, 2.5, gfx::LineJoin::round);
 
     const double gw = group.width(), gh = group.height();
     const double headLeft = std::floor(0.85806 * gw + 0.23) + 0.27;
@@ -154,17 +129,10 @@ void drawShotModeInfoTimerIcon(std::string_view seconds, const gfx::Rect& frame)
         {C, 0.15909, 0.5, 0.31172, 0.84091, 0.15909, 0.68828},
         {C, 0.25894, 0.25894, 0.15909, 0.40959, 0.19501, 0.32287},
     };
-    strokeIn(*ctx, artwork::outlinePath(group, rows), kLightGrey, 2.0, gfx::LineJoin::round,
-             gfx::LineCap::round);
-    ctx->setShouldSmoothFonts(true);
-    gfx::TextAttributes attributes;
-    attributes.alignment = gfx::TextAlignment::center;
-    attributes.font = artwork::withRoundedAlternates(gfx::Font::systemFont(14, gfx::FontWeight::semibold));
-    attributes.foregroundColor = kLightGrey;
-    attributes.kern = -0.6;
+    const gfx::Font font = artwork::withRoundedAlternates(gfx::Font::systemFont(14, gfx::FontWeight::semibold));
     const double h = frame.height();
-    gfx::AttributedString(seconds, attributes)
-        .drawInRect({0, (h - attributes.font->lineHeight()) * 0.5, frame.width(), h});
+    artwork::paintTimerMark(*ctx, artwork::outlinePath(group, rows), kLightGrey,
+                            {seconds, font, -0.6, kLightGrey, {0, (h - font.lineHeight()) * 0.5, frame.width(), h}});
 }
 
 void drawShotModeInfoTimerFiveSecondsIcon(const gfx::Rect& frame) { drawShotModeInfoTimerIcon("5", frame); }
@@ -179,19 +147,7 @@ void drawShotModeInfoBracketIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawShotModeInfoBracketIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawShotModeInfoBracketIcon")) return;
     const gfx::Color shade = artwork::shadowTone(kLightGrey, 0.6);
-    const gfx::Rect group = centreGroup(frame);
-    ctx->saveGState();
-    ctx->beginTransparencyLayer();
-    strokeIn(*ctx, snappedRoundedRect(group, 0.06818, 0.29545, 0.47727, 0.70455, 4), shade, 2.0);
-    strokeIn(*ctx, snappedRoundedRect(group, 0.52273, 0.29545, 0.93182, 0.70455, 4), kLightGrey, 2.0);
-    ctx->saveGState();
-    ctx->setBlendMode(gfx::BlendMode::destinationOut);
-    fillIn(*ctx, snappedRoundedRect(group, 0.15909, 0.15909, 0.84091, 0.84091, 15), kLightGrey);
-    ctx->restoreGState();
-    ctx->endTransparencyLayer();
-    ctx->restoreGState();
-    strokeIn(*ctx, snappedRoundedRect(group, 0.29545, 0.29545, 0.70455, 0.70455, 4), kLightGrey, 2.0);
-    fillIn(*ctx, snappedRoundedRect(group, 0.36364, 0.36364, 0.63636, 0.63636, 1.5), shade);
+    artwork::paintBracketFrames(*ctx, centreGroup(frame), {shade, kLightGrey, kLightGrey, shade});
 }
 
 void drawShotModeInfoDepthIcon(const gfx::Rect& frame) {
@@ -199,16 +155,17 @@ void drawShotModeInfoDepthIcon(const gfx::Rect& frame) {
     if (!ctx || !artwork::requireFrame(frame, "drawShotModeInfoDepthIcon")) return;
     const gfx::Rect group = artwork::halfPointBox(frame, 0.30625, 0.30625, 0.69375, 0.69375);
     const gfx::Point c{0.5, 0.5};
-    strokeIn(*ctx,
-             closedPolyline(group, {c, {0.9329, 0.75}, c, {0.5, 0.0}, c, {0.5, 0.0}, c, {0.0671, 0.75}, c}),
-             kPaleGrey, 2.0, gfx::LineJoin::round);
-    strokeIn(*ctx,
-             closedPolyline(group, {c, {0.9329, 0.25}, c, {0.5, 1.0}, c, {0.5, 1.0}, c, {0.0671, 0.25}, c}),
-             kLightGrey, 2.0, gfx::LineJoin::round);
-    strokeIn(*ctx,
-             closedPolyline(group, {{0.5, 0.0}, {0.93301, 0.25}, {0.93301, 0.75}, {0.5, 1.0}, {0.06699, 0.75},
-                                    {0.06699, 0.25}}),
-             kLightGrey, 2.0, gfx::LineJoin::round);
+    strokeStyled(*ctx,
+                 closedPolylinePath(group, {c, {0.9329, 0.75}, c, {0.5, 0.0}, c, {0.5, 0.0}, c, {0.0671, 0.75}, c}),
+                 kPaleGrey, 2.0, gfx::LineJoin::round);
+    strokeStyled(*ctx,
+                 closedPolylinePath(group, {c, {0.9329, 0.25}, c, {0.5, 1.0}, c, {0.5, 1.0}, c, {0.0671, 0.25}, c}),
+                 kLightGrey, 2.0, gfx::LineJoin::round);
+    strokeStyled(
+        *ctx,
+        closedPolylinePath(
+            group, {{0.5, 0.0}, {0.93301, 0.25}, {0.93301, 0.75}, {0.5, 1.0}, {0.06699, 0.75}, {0.06699, 0.25}}),
+        kLightGrey, 2.0, gfx::LineJoin::round);
 }
 
 void drawShotModeInfoDualPhotoIcon(const gfx::Rect& frame) {
@@ -216,8 +173,8 @@ void drawShotModeInfoDualPhotoIcon(const gfx::Rect& frame) {
     if (!ctx || !artwork::requireFrame(frame, "drawShotModeInfoDualPhotoIcon")) return;
     const gfx::Rect group = centreGroup(frame);
     fillIn(*ctx, snappedRoundedRect(group, 0.47727, 0.09091, 0.52273, 0.90909, 1), kPaleGrey);
-    strokeIn(*ctx, outAndBack(group, {{0.61364, 0.68182}, {0.72727, 0.56818}, {0.84091, 0.68182}}), kLightGrey,
-             2.0, gfx::LineJoin::round);
+    strokeStyled(*ctx, outAndBackPath(group, {{0.61364, 0.68182}, {0.72727, 0.56818}, {0.84091, 0.68182}}), kLightGrey,
+                 2.0, gfx::LineJoin::round);
     OutlineRows sun;
     artwork::addQuarterLoop(sun, {0.82386, 0.36364}, {0.72727, 0.46023}, {0.63068, 0.36364},
                             {0.72727, 0.26705});

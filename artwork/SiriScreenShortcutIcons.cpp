@@ -1,6 +1,7 @@
 #include "artwork/SiriScreenShortcutIcons.h"
 
 #include "artwork/ControlCenterIconStyle.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/OutlineTable.h"
 #include "artwork/SettingsGlyphs.h"
@@ -148,30 +149,24 @@ void drawSettingsSiriIcon(const Rect& frame) {
 }
 
 void drawSettingsSirifocusScreenIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
+    if (!canvas) return;
     const Rect g = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::paintFocusSquare(*ctx, g, *grey, *grey, true);
+    artwork::paintFocusSquare(*canvas->ctx, g, canvas->color, canvas->color, true);
 }
 
 void drawSettingsSiriExposureScreenIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
+    if (!canvas) return;
     const Rect g = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
-    artwork::paintAperture(*ctx, g, *grey, *grey);
+    artwork::paintAperture(*canvas->ctx, g, canvas->color, canvas->color);
 }
 
 void drawSettingsSiriWhiteBalanceScreenIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
+    if (!canvas) return;
     const Rect g = artwork::snappedBox(frame, 0.34375, 0.18749, 0.65625, 0.8125);
-    artwork::paintThermometer(*ctx, g, *grey, *grey);
+    artwork::paintThermometer(*canvas->ctx, g, canvas->color, canvas->color);
 }
 
 namespace artwork {

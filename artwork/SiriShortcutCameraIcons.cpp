@@ -72,20 +72,6 @@ constexpr auto kShoulders = std::to_array<OutlineRow>({
     {L, 0.84211, 1},
 });
 
-// The start of every routine: the context, "Grey" and dark Grey.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    Color grey, dark;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return std::nullopt;
-    return Start{std::move(ctx), *grey, artwork::blendTowardBlack(*grey, 0.5)};
-}
-
 void paintCamera(Context& ctx, const Rect& frame, const Color& grey, const Color& dark) {
     const Rect b = artwork::snappedBox(frame, 0, 0, 1, 1);
     Path body = artwork::outlinePath(b, kCameraBody);
@@ -111,6 +97,12 @@ void paintResetBadge(Context& ctx, const Rect& frame, const Color& grey, const C
     artwork::strokeRoundJoined(ctx, artwork::outlinePath(c, kArrowhead), 1, grey);
 }
 
+// The start of a routine: the context, "Grey" and its blend halfway toward black.
+std::optional<artwork::ShadedIconStart> begin(const char* routine, const Rect& frame) {
+    return artwork::beginShadedIcon(routine, frame, "Grey",
+                                    [](const Color& c) { return artwork::blendTowardBlack(c, 0.5); });
+}
+
 }  // namespace
 
 namespace artwork {
@@ -126,7 +118,7 @@ Rect resetArrowBox(const Rect& frame) {
 void drawSettingsSiriCameraIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
-    paintCamera(*start->ctx, frame, start->grey, start->dark);
+    paintCamera(*start->ctx, frame, start->color, start->shade);
 }
 
 void drawSettingsSiriCapturePhotoIcon(const Rect& frame) { drawSettingsSiriCameraIcon(frame); }
@@ -137,31 +129,31 @@ void drawSettingsSiriResetFocusIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
     const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::paintFocusSquare(*start->ctx, b, start->grey, start->grey, true);
-    paintResetBadge(*start->ctx, frame, start->grey, start->dark);
+    artwork::paintFocusSquare(*start->ctx, b, start->color, start->color, true);
+    paintResetBadge(*start->ctx, frame, start->color, start->shade);
 }
 
 void drawSettingsSiriResetExposureIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
     const Rect b = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
-    artwork::paintAperture(*start->ctx, b, start->grey, start->grey);
-    paintResetBadge(*start->ctx, frame, start->grey, start->dark);
+    artwork::paintAperture(*start->ctx, b, start->color, start->color);
+    paintResetBadge(*start->ctx, frame, start->color, start->shade);
 }
 
 void drawSettingsSiriResetWhiteBalanceIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
     const Rect b = artwork::snappedBox(frame, 0.25, 0.18749, 0.5625, 0.8125);
-    artwork::paintThermometer(*start->ctx, b, start->grey, start->grey);
-    paintResetBadge(*start->ctx, frame, start->grey, start->dark);
+    artwork::paintThermometer(*start->ctx, b, start->color, start->color);
+    paintResetBadge(*start->ctx, frame, start->color, start->shade);
 }
 
 void drawSettingsSiriResetCurrentCameraIcon(const Rect& frame) {
     const auto start = begin(__func__, frame);
     if (!start) return;
-    paintCamera(*start->ctx, frame, start->grey, start->dark);
-    paintResetBadge(*start->ctx, frame, start->grey, start->dark);
+    paintCamera(*start->ctx, frame, start->color, start->shade);
+    paintResetBadge(*start->ctx, frame, start->color, start->shade);
 }
 
 void drawSettingsSiriSelfieCameraIcon(const Rect& frame) {
@@ -169,13 +161,13 @@ void drawSettingsSiriSelfieCameraIcon(const Rect& frame) {
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::fillThenStroke(ctx, Path::oval(artwork::halfPointBox(b, 0.28947, 0.13158, 0.71053, 0.55263)),
-                            start->dark, 1, start->grey);
-    artwork::fillThenStroke(ctx, artwork::outlinePath(b, kShoulders), start->dark, 1, start->grey);
+    artwork::fillThenStroke(ctx, Path::oval(artwork::halfPointBox(b, 0.28947, 0.13158, 0.71053, 0.55263)), start->shade,
+                            1, start->color);
+    artwork::fillThenStroke(ctx, artwork::outlinePath(b, kShoulders), start->shade, 1, start->color);
     // Drawn last, over the shoulders' ends.
     Path square = Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4);
     square.lineWidth = 1;
-    artwork::strokeIn(ctx, square, start->grey);
+    artwork::strokeIn(ctx, square, start->color);
 }
 
 namespace artwork {

@@ -2,6 +2,7 @@
 
 #include "artwork/ControlCenterIconStyle.h"
 #include "artwork/EdgeBox.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/IconShades.h"
 #include "artwork/OutlineTable.h"
@@ -188,20 +189,6 @@ Path fourPetals(const Rect& box, std::span<const OutlineRow> petal) {
 
 // --- Shared -------------------------------------------------------------------------------------
 
-// The start of the Grey routines: the context, "Grey" and dark Grey.
-struct Start {
-    std::shared_ptr<Context> ctx;
-    Color grey, dark;
-};
-
-std::optional<Start> begin(const char* routine, const Rect& frame) {
-    auto ctx = artwork::beginIcon(routine, frame);
-    if (!ctx) return std::nullopt;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return std::nullopt;
-    return Start{std::move(ctx), *grey, artwork::blendTowardBlack(*grey, 0.5)};
-}
-
 void stroke(Context& ctx, Path path, const Color& color) {
     path.lineWidth = 1;
     artwork::strokeIn(ctx, path, color);
@@ -212,6 +199,12 @@ void paintSunAndPerson(Context& ctx, const Rect& g, const Color& grey) {
     artwork::fillIn(ctx, Path::oval(artwork::halfPointBox(g, 0.60417, 0.22917, 0.85417, 0.47917)), grey);
     artwork::fillIn(ctx, artwork::outlinePath(g, kPerson), grey);
     artwork::fillIn(ctx, Path::oval(kHead.in(g)), grey);
+}
+
+// The start of a routine: the context, "Grey" and its blend halfway toward black.
+std::optional<artwork::ShadedIconStart> begin(const char* routine, const Rect& frame) {
+    return artwork::beginShadedIcon(routine, frame, "Grey",
+                                    [](const Color& c) { return artwork::blendTowardBlack(c, 0.5); });
 }
 
 }  // namespace
@@ -226,22 +219,18 @@ void drawSettingsSiriPrivacySettingsIcon(const Rect& frame) {
 }
 
 void drawSettingsSiriAddIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto tint = artwork::assetColor("Tint");
-    if (!tint) return;
-    artwork::strokeRoundJoined(*ctx, artwork::outlinePath(frame, kPlusAcross), 2, *tint);
-    artwork::strokeRoundJoined(*ctx, artwork::outlinePath(frame, kPlusDown), 2, *tint);
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
+    if (!canvas) return;
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame, kPlusAcross), 2, canvas->color);
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame, kPlusDown), 2, canvas->color);
 }
 
 void drawSettingsSiriCheckmarkIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto orange = artwork::assetColor("Orange");
-    if (!orange) return;
-    artwork::fillIn(*ctx, Path::oval(artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375)),
-                    artwork::shadeWithBrightness(*orange, 0.3));
-    artwork::strokeRoundJoined(*ctx, artwork::outlinePath(frame, kCheckmark), 2, *orange);
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Orange");
+    if (!canvas) return;
+    artwork::fillIn(*canvas->ctx, Path::oval(artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375)),
+                    artwork::shadeWithBrightness(canvas->color, 0.3));
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame, kCheckmark), 2, canvas->color);
 }
 
 void drawSettingsSiriSingleShotIcon(const Rect& frame) {
@@ -249,9 +238,9 @@ void drawSettingsSiriSingleShotIcon(const Rect& frame) {
     if (!start) return;
     Context& ctx = *start->ctx;
     const Rect g = artwork::snappedBox(frame, 0.125, 0.125, 0.875, 0.875);
-    stroke(ctx, Path::roundedRect(artwork::halfPointBox(g, 0.02083, 0.10417, 0.97917, 0.89583), 3), start->grey);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kLandscape), 1, start->dark);
-    paintSunAndPerson(ctx, g, start->grey);
+    stroke(ctx, Path::roundedRect(artwork::halfPointBox(g, 0.02083, 0.10417, 0.97917, 0.89583), 3), start->color);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kLandscape), 1, start->shade);
+    paintSunAndPerson(ctx, g, start->color);
 }
 
 void drawSettingsSiriDepthModeIcon(const Rect& frame) {
@@ -261,8 +250,8 @@ void drawSettingsSiriDepthModeIcon(const Rect& frame) {
     const Rect b = artwork::halfPointBox(frame, 0.14062, 0.14062, 0.85938, 0.85938);
     Path hexagon = artwork::outlinePath(b, kHexagon);
     hexagon.lineJoinStyle = gfx::LineJoin::round;
-    artwork::fillThenStroke(ctx, hexagon, start->dark, 1, start->grey);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, kInnerEdges), 1, start->grey);
+    artwork::fillThenStroke(ctx, hexagon, start->shade, 1, start->color);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, kInnerEdges), 1, start->color);
 }
 
 void drawSettingsSiriDualPhotoModeIcon(const Rect& frame) {
@@ -275,21 +264,19 @@ void drawSettingsSiriDualPhotoModeIcon(const Rect& frame) {
                                 artwork::outlinePath(g, artwork::transformedOutline(kLeftBracket, halfTurn))}) {
         Path path = bracket;
         path.lineCapStyle = gfx::LineCap::round;
-        stroke(ctx, path, start->grey);
+        stroke(ctx, path, start->color);
     }
-    artwork::fillIn(ctx, Path::roundedRect(kDivider.in(g), 0.5), start->grey);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kPeak), 1, start->dark);
-    paintSunAndPerson(ctx, g, start->grey);
+    artwork::fillIn(ctx, Path::roundedRect(kDivider.in(g), 0.5), start->color);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kPeak), 1, start->shade);
+    paintSunAndPerson(ctx, g, start->color);
 }
 
 void drawSettingsSiriShowLastPhotoIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto grey = artwork::assetColor("Grey");
-    if (!grey) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
+    if (!canvas) return;
     const Rect g = artwork::snappedBox(frame, 0.125, 0.125, 0.875, 0.875);
-    stroke(*ctx, fourPetals(g, kDiagonalPetal), *grey);
-    stroke(*ctx, fourPetals(g, kStraightPetal), *grey);
+    stroke(*canvas->ctx, fourPetals(g, kDiagonalPetal), canvas->color);
+    stroke(*canvas->ctx, fourPetals(g, kStraightPetal), canvas->color);
 }
 
 namespace artwork {

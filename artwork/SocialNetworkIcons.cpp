@@ -3,6 +3,7 @@
 #include "artwork/ControlCenterIconStyle.h"
 #include "artwork/EdgeBox.h"
 #include "artwork/EllipseArcs.h"
+#include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/IconPreconditions.h"
 #include "artwork/IconShades.h"
@@ -191,52 +192,42 @@ constexpr auto kYoutube = std::to_array<OutlineRow>({
 }  // namespace
 
 void drawSettingsFacebookIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto orange = artwork::assetColor("Orange");
-    if (!orange) return;
-    const Color dark = artwork::shadeWithBrightness(*orange, 0.4);
+    const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
+    if (!start) return;
     const Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
-    artwork::fillIn(*ctx, Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 2), *orange);
-    artwork::fillIn(*ctx, artwork::outlinePath(b, kFacebook), dark);
+    artwork::fillIn(*start->ctx, Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 2), start->color);
+    artwork::fillIn(*start->ctx, artwork::outlinePath(b, kFacebook), start->shade);
 }
 
 void drawSettingsInstagramIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto tint = artwork::assetColor("Tint");
-    if (!tint) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
+    if (!canvas) return;
     const Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
     Path outline = artwork::outlinePath(b, kInstagramFrame);
     outline.usesEvenOddFillRule = true;
-    artwork::fillIn(*ctx, outline, *tint);
+    artwork::fillIn(*canvas->ctx, outline, canvas->color);
     Path lens = kLensOuter.in(b);
     kLensInner.appendTo(lens, b);
     lens.usesEvenOddFillRule = true;
-    artwork::fillIn(*ctx, lens, *tint);
-    artwork::fillIn(*ctx, Path::oval(kInstagramDot.in(b)), *tint);
+    artwork::fillIn(*canvas->ctx, lens, canvas->color);
+    artwork::fillIn(*canvas->ctx, Path::oval(kInstagramDot.in(b)), canvas->color);
 }
 
 void drawSettingsTwitterIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto orange = artwork::assetColor("Orange");
-    if (!orange) return;
-    const Color dark = artwork::shadeWithBrightness(*orange, 0.4);
+    const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
+    if (!start) return;
     const Rect b = artwork::snappedBox(frame, 0.20833, 0.20833, 0.79167, 0.79167);
-    artwork::fillIn(*ctx, Path::oval(artwork::snappedBox(b, 0.07143, 0.07143, 0.92857, 0.92857)), *orange);
+    artwork::fillIn(*start->ctx, Path::oval(artwork::snappedBox(b, 0.07143, 0.07143, 0.92857, 0.92857)), start->color);
     Path disc = kTwitterDisc.in(b);
     artwork::appendOutline(disc, b, kBird);
-    artwork::fillIn(*ctx, disc, dark);
+    artwork::fillIn(*start->ctx, disc, start->shade);
 }
 
 void drawSettingsYoutubeIcon(const Rect& frame) {
-    const auto ctx = artwork::beginIcon(__func__, frame);
-    if (!ctx) return;
-    const auto tint = artwork::assetColor("Tint");
-    if (!tint) return;
+    const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
+    if (!canvas) return;
     const Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
-    artwork::fillIn(*ctx, artwork::outlinePath(b, kYoutube), *tint);
+    artwork::fillIn(*canvas->ctx, artwork::outlinePath(b, kYoutube), canvas->color);
 }
 
 void drawSettingsFooterButtonIcon(int buttonNumber, const Rect& frame) {

@@ -1,8 +1,8 @@
 #include "artwork/WhiteBalanceLightSourceIcons.h"
 
-#include "artwork/EdgeBox.h"
 #include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
+#include "artwork/LightSourcePictures.h"
 #include "artwork/OutlineTable.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
@@ -11,20 +11,12 @@
 #include <array>
 #include <optional>
 
-using artwork::appendBar;
-using artwork::fillIn;
-using artwork::strokeIn;
-using gfx::Context;
-using gfx::Path;
 using gfx::Rect;
 
 namespace {
 
-using Bar = artwork::OutlineBar;
 using artwork::OutlineRow;
 using namespace artwork::outline_steps;
-
-constexpr artwork::EdgeKind S = artwork::EdgeKind::snapped, H = artwork::EdgeKind::halfPoint;
 
 // Where a light-source icon takes the vertical offset of its pre-transform from.
 enum class OffsetY { fromWidth, fromHeight };
@@ -71,150 +63,37 @@ constexpr auto kBulbGlass = std::to_array<OutlineRow>({
     {Z},
 });
 
-// The group and the base in it: half-point sides, snapped top and bottom.
-constexpr artwork::EdgeBox kBulbGroup{0.3125, 0.2, 0.6875, 0.8, H, S, H, S};
-constexpr artwork::EdgeBox kBulbBase{0.3, 0, 0.7, 0.16667, H, S, H, S};
-
-// A lamp's base: the box with its top corners rounded, closed once more.
-Path lampBase(const Rect& box) {
-    Path base = Path::roundedRect(box, gfx::topLeft | gfx::topRight, {2, 2});
-    base.closePath();
-    return base;
-}
-
 void drawTungsten(const Rect& frame) {
-    const auto canvas = beginLightSourceIcon(frame, OffsetY::fromHeight);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = kBulbGroup.in(frame);
-
-    fillIn(ctx, lampBase(kBulbBase.in(g)), canvas->color);
-    fillIn(ctx, artwork::outlinePath(g, kBulbGlass), canvas->color);
+    if (const auto canvas = beginLightSourceIcon(frame, OffsetY::fromHeight))
+        artwork::paintBulbPicture(*canvas->ctx, frame, kBulbGlass, canvas->color);
 }
 
 // --- Fluorescent ------------------------------------------------------------------------------
 
-// A crossbar with two legs, each leg turning back on itself at its foot.
-constexpr auto kTube = std::to_array<OutlineRow>({
-    {M, 0.25, 0.3913},
-    {L, 0.75, 0.3913},
-    {L, 0.75, 1},
-    {L, 0.75, 0.3913},
-    {L, 0.25, 0.3913},
-    {L, 0.25, 1},
-    {L, 0.25, 0.3913},
-    {Z},
-});
-
 void drawFluorescent(const Rect& frame) {
-    const auto canvas = beginLightSourceIcon(frame, OffsetY::fromWidth);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.375, 0.2, 0.625, 0.775);
-
-    fillIn(ctx, lampBase(artwork::snappedBox(g, 0.2, 0, 0.8, 0.17391)), canvas->color);
-    fillIn(ctx, Path::roundedRect(artwork::snappedBox(g, 0, 0.17391, 1, 0.26087), 1),
-           canvas->color);
-
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kTube), 2, canvas->color);
+    if (const auto canvas = beginLightSourceIcon(frame, OffsetY::fromWidth))
+        artwork::paintTubePicture(*canvas->ctx, frame, canvas->color);
 }
 
 // --- Daylight ---------------------------------------------------------------------------------
 
-constexpr auto kRays = std::to_array<Bar>({
-    {0.5, 0.08333, 0.5, 0},                // top
-    {0.79463, 0.20537, 0.85355, 0.14645},
-    {0.91667, 0.5, 1, 0.5},                // right
-    {0.79463, 0.79463, 0.85355, 0.85355},
-    {0.5, 0.91667, 0.5, 1},                // bottom
-    {0.20537, 0.79463, 0.14645, 0.85355},
-    {0.08333, 0.5, 0, 0.5},                // left
-    {0.20537, 0.20537, 0.14645, 0.14645},
-});
-
 void drawDaylight(const Rect& frame) {
-    const auto canvas = beginLightSourceIcon(frame, OffsetY::fromWidth);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.225, 0.225, 0.775, 0.775);
-
-    const Rect disc = artwork::snappedBox(g, 0.27273, 0.27273, 0.72727, 0.72727);
-    artwork::fillThenStroke(ctx, Path::oval(disc), canvas->color, 1, canvas->color);
-
-    Path rays;
-    for (const Bar& ray : kRays) appendBar(rays, g, ray);
-    artwork::strokeRoundJoined(ctx, rays, 2, canvas->color);
+    if (const auto canvas = beginLightSourceIcon(frame, OffsetY::fromWidth))
+        artwork::paintSunPicture(*canvas->ctx, frame, canvas->color);
 }
 
 // --- Cloudy -----------------------------------------------------------------------------------
 
-// The flat bottom: snapped left, right and top edges, a half-point bottom edge. The main puff:
-// snapped across, half-point down. The side puffs: half-point edges all round.
-constexpr artwork::EdgeBox kCloudBase{0.3, 0.6, 0.675, 0.7125, S, S, S, H};
-constexpr artwork::EdgeBox kMainPuff{0.3, 0.2875, 0.7, 0.6875, S, H, S, H};
-constexpr artwork::EdgeBox kSidePuffs[] = {{0.5375, 0.4375, 0.8125, 0.7125, H, H, H, H},
-                                           {0.1875, 0.4875, 0.4125, 0.7125, H, H, H, H}};
-
 void drawCloudy(const Rect& frame) {
-    const auto canvas = beginLightSourceIcon(frame, OffsetY::fromWidth);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-
-    fillIn(ctx, Path::rect(kCloudBase.in(frame)), canvas->color);
-    fillIn(ctx, Path::oval(kMainPuff.in(frame)), canvas->color);
-    for (const artwork::EdgeBox& puff : kSidePuffs)
-        fillIn(ctx, Path::oval(puff.in(frame)), canvas->color);
+    if (const auto canvas = beginLightSourceIcon(frame, OffsetY::fromWidth))
+        artwork::paintCloudPicture(*canvas->ctx, frame, canvas->color);
 }
 
 // --- Shade ------------------------------------------------------------------------------------
 
-// Roof and walls, two open subpaths; the fill closes each along the eaves.
-constexpr auto kHouse = std::to_array<OutlineRow>({
-    {M, 0, 0.47368},        // roof
-    {L, 0.33333, 0},
-    {L, 0.66667, 0.47368},
-    {M, 0.11111, 0.47368},  // walls, with the doorway
-    {L, 0.11111, 0.31579},
-    {L, 0.11111, 0.94737},
-    {L, 0.2037, 0.94737},
-    {L, 0.2037, 0.52632},
-    {L, 0.46296, 0.52632},
-    {L, 0.46296, 0.94737},
-    {L, 0.55556, 0.94737},
-    {L, 0.55556, 0.31579},
-    {L, 0.55556, 0.47368},
-});
-
-// The two squares under the doorway's sides: half-point sides, snapped top and bottom.
-constexpr artwork::EdgeBox kFootSquares[] = {{0.16667, 0.89474, 0.24074, 1, H, S, H, S},
-                                             {0.42593, 0.89474, 0.5, 1, H, S, H, S}};
-
-constexpr auto kShadowStrokes = std::to_array<Bar>({
-    {1, 0.94737, 0.75926, 0.60526},
-    {0.81481, 0.94737, 0.7037, 0.78947},
-});
-
 void drawShade(const Rect& frame) {
-    const auto canvas = beginLightSourceIcon(frame, OffsetY::fromWidth);
-    if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.2, 0.275, 0.875, 0.75);
-
-    Path house = artwork::outlinePath(g, kHouse);
-    fillIn(ctx, house, canvas->color);
-    house.lineWidth = 2;
-    house.lineCapStyle = gfx::LineCap::round;
-    house.lineJoinStyle = gfx::LineJoin::round;
-    strokeIn(ctx, house, canvas->color);
-
-    for (const artwork::EdgeBox& square : kFootSquares)
-        fillIn(ctx, Path::rect(square.in(g)), canvas->color);
-
-    for (const Bar& stroke : kShadowStrokes) {
-        Path path;
-        appendBar(path, g, stroke);
-        artwork::strokeRoundJoined(ctx, path, 2, canvas->color);
-    }
+    if (const auto canvas = beginLightSourceIcon(frame, OffsetY::fromWidth))
+        artwork::paintShadePicture(*canvas->ctx, frame, canvas->color);
 }
 
 }  // namespace

@@ -1,18 +1,29 @@
 // What one camera frame costs: the scene simulator rendering it through the wide camera's
 // settings (exposure, white balance, focus blur, noise) and the video data output handing it to a
 // delegate on its queue, at the photo format's full 1920 × 1440 and at the 480 × 640 preview size
-// the outputs and the preview layer use; beside a plain copy of a frame of the same size.
+// the outputs and the preview layer use; the camera controller's own work on each preview frame
+// (the half-scale still, and the subject tracker while tracking runs); beside a plain copy of a
+// frame of the same size.
+#include "capture/MainViewController.h"
+#include "capture/ObjectTracker.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/FrameSettings.h"
+#include "platform/capture/SampleBuffer.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/capture/VideoDataOutput.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/ui/Screen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -59,6 +70,51 @@ void BM_ProduceAndDeliverFrame(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProduceAndDeliverFrame)->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The controller's work on a 480 × 640 preview frame, as its video delegate does it: the frame
+// becomes the half-scale still (argument 0), and is also handed to the subject tracker, which
+// searches for the subject in a camera that pans across the scene (argument 1). The frames are
+// rendered before the measurement.
+void BM_ControllerFrameWork(benchmark::State& state) {
+    const bool tracking = state.range(0) != 0;
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+    // The controller opens the settings store: a folder of the bench's own.
+    const auto folder = std::filesystem::temp_directory_path() / "orvela-preview-frame-bench";
+    defaults::UserDefaults::setStorageFolder(folder);
+    const auto camera = std::make_shared<MainViewController>();
+    auto connection = std::make_shared<capture::Connection>(capture::MediaType::video, nullptr,
+                                                            capture::VideoOrientation::portrait);
+    // A wider frame of the scene of which each frame shows a window moved on by (2, 3) pixels.
+    constexpr int frames = 30, width = 480, height = 640;
+    const auto big = capture::SceneSimulator::shared().render(wideCamera(), width + 2 * frames, height + 3 * frames,
+                                                              capture::VideoOrientation::portrait, false, 0);
+    std::vector<std::shared_ptr<capture::SampleBuffer>> samples;
+    for (int k = 0; k < frames; ++k) {
+        auto pixels = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
+        for (int y = 0; y < height; ++y) std::memcpy(pixels->row(y), big->row(y + 3 * k) + 4 * 2 * k, 4 * width);
+        samples.push_back(std::make_shared<capture::SampleBuffer>(pixels, capture::MediaTime(k, 30)));
+    }
+    std::size_t index = 0;
+    for (auto _ : state) {
+        if (tracking && index % frames == 0) {
+            // A new subject at each pass over the frames: the square of 120 points around the middle.
+            state.PauseTiming();
+            camera->subjectTracker = std::make_shared<ObjectTracker>(
+                ObjectTracker::DetectedObjectObservation{gfx::Rect(0.4, 0.38, 0.19, 0.25), 1.0f},
+                [](double, double, double, double) {}, [] {});
+            camera->isSubjectTracking = true;
+            state.ResumeTiming();
+        }
+        camera->captureOutput(nullptr, samples[index++ % frames], connection);
+        benchmark::DoNotOptimize(camera->cameraBufferImage.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height * 4);
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ui::Screen::configure(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_ControllerFrameWork)->ArgName("tracking")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CopyFrame(benchmark::State& state) {
     const std::size_t size = static_cast<std::size_t>(state.range(0) * state.range(1) * 4);

@@ -6,6 +6,8 @@
 #include "platform/ui/Device.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -22,6 +24,12 @@ ControlCenterButtonType lensKind(const capture::DeviceType& type, capture::Devic
     return T::none;
 }
 
+// The lens case of a device type's raw value, the second telephoto's included.
+ControlCenterButtonType lensKind(const std::string& rawType, capture::DevicePosition position) {
+    if (rawType == "builtInSecondTelePhoto") return ControlCenterButtonType::cameraChangeButtonSecondTeleSmall;
+    return lensKind(capture::DeviceType(rawType), position);
+}
+
 }  // namespace
 
 CameraPicker::CameraPicker(bool secondTelephoto)
@@ -35,6 +43,45 @@ CameraPicker::CameraPicker(bool secondTelephoto)
 void CameraPicker::updateCameraList(const std::string& deviceType, capture::DevicePosition position, bool /*animated*/) {
     currentDeviceType = deviceType;
     currentPosition = position;
+    const auto kind = lensKind(deviceType, position);
+    const auto rowOf = [this](ControlCenterButtonType type) {
+        const auto row = std::find(buttonTypeArray.begin(), buttonTypeArray.end(), type);
+        return row == buttonTypeArray.end() ? std::optional<int>() : std::optional<int>(static_cast<int>(row - buttonTypeArray.begin()));
+    };
+    if (kind != ControlCenterButtonType::none) {
+        if (const auto row = rowOf(kind)) {
+            selectedButtonIndex = *row;
+            setNeedsDisplay();
+            return;
+        }
+    }
+
+    // The rows of the camera now in use: a virtual camera shows its own rows, any other the
+    // standard list.
+    using D = capture::DeviceType;
+    const auto back = capture::DevicePosition::back;
+    const D type(deviceType);
+    if (type == D::builtInTripleCamera()) {
+        buttonTypeArray.clear();
+        const capture::DiscoverySession triple({D::builtInTripleCamera()}, capture::MediaType::video, back);
+        if (!triple.devices().empty()) buttonTypeArray.push_back(lensKind(triple.devices().front()->deviceType(), back));
+        selectedButtonIndex = 0;
+    } else if (type == D::builtInDualCamera() || type == D::builtInDualWideCamera()) {
+        buttonTypeArray.clear();
+        const capture::DiscoverySession duals({D::builtInDualCamera(), D::builtInDualWideCamera()}, capture::MediaType::video,
+                                              back);
+        const auto& devices = duals.devices();
+        if (devices.size() == 2) {
+            for (const auto& device : devices) buttonTypeArray.push_back(lensKind(device->deviceType(), back));
+            selectedButtonIndex = type == D::builtInDualCamera() ? 0 : 1;
+        } else {
+            if (!devices.empty()) buttonTypeArray.push_back(lensKind(devices.front()->deviceType(), back));
+            selectedButtonIndex = 0;
+        }
+    } else {
+        rebuildStandardList();
+        if (const auto row = rowOf(kind)) selectedButtonIndex = *row;
+    }
     setNeedsDisplay();
 }
 

@@ -28,7 +28,9 @@ public:
     // The rows of the device's cameras: back telephoto, wide-angle and ultra-wide, then the front
     // camera, with the second telephoto before the wide-angle row when it is available.
     void rebuildStandardList();
-    // Marks the row of the camera now in use (a device type's raw value, or the second telephoto's).
+    // Selects the row of the camera now in use (a device type's raw value, or the second
+    // telephoto's); when no row holds it, the rows are rebuilt first: a virtual camera's own rows
+    // (the triple camera, or the dual cameras), else the standard list.
     void updateCameraList(const std::string& deviceType, capture::DevicePosition position, bool animated);
     // Phones: turns the rows (not the picker) to keep them upright.
     void setRotationAngle(double angle);

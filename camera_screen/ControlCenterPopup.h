@@ -11,4 +11,7 @@ public:
 
     // The camera-information page is open.
     bool isCameraInfoVisible = false;
+    // The camera-information pages while that page is open: its first child is the current
+    // camera's profile page.
+    std::shared_ptr<ui::ViewController> cameraInfoPC;
 };

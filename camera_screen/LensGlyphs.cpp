@@ -1,11 +1,9 @@
 #include "camera_screen/LensGlyphs.h"
 
+#include "artwork/ControlCenterButtonIcons.h"
 #include "capture/TelephotoPower.h"
 #include "platform/foundation/CFormat.h"
-#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Context.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/Path.h"
 
 #include <algorithm>
 
@@ -31,27 +29,15 @@ std::string lensGlyphLabel(ControlCenterButtonType type) {
     }
 }
 
-void drawLensGlyph(const gfx::Rect& frame, ControlCenterButtonType type, bool highlighted) {
+void drawLensGlyph(const gfx::Rect& frame, ControlCenterButtonType type, bool /*highlighted*/) {
     const auto ctx = gfx::currentContext();
     if (!ctx) return;
-    const auto label = lensGlyphLabel(type);
-    if (label.empty()) return;
     const double side = std::min(frame.size.width, frame.size.height);
-    const gfx::Rect box{{frame.origin.x + (frame.size.width - side) / 2, frame.origin.y + (frame.size.height - side) / 2},
-                        {side, side}};
-    const auto color = highlighted ? gfx::Color::named("Orange").value_or(gfx::Color::white()) : gfx::Color::white();
-
-    const double ringWidth = std::max(1.0, side * 0.06);
-    auto ring = gfx::Path::oval({{box.origin.x + ringWidth / 2, box.origin.y + ringWidth / 2},
-                                 {side - ringWidth, side - ringWidth}});
-    ring.lineWidth = ringWidth;
-    ctx->setStrokeColor(color);
-    ctx->strokePath(ring);
-
-    gfx::TextAttributes attributes;
-    attributes.font = gfx::Font::systemFont(side * 0.34, gfx::FontWeight::semibold);
-    attributes.foregroundColor = color;
-    const gfx::AttributedString text(label, attributes);
-    const auto size = text.size();
-    ctx->drawText(text, {{box.origin.x + (side - size.width) / 2, box.origin.y + (side - size.height) / 2}, size});
+    if (side <= 0) return;
+    // Each row draws as a row view of its own would: in the square's own space, since the icons
+    // place their text from the origin of the space they are drawn in.
+    ctx->saveGState();
+    ctx->translateCTM(frame.origin.x + (frame.size.width - side) / 2, frame.origin.y + (frame.size.height - side) / 2);
+    drawCameraPickerViewIcon(type, {0, 0, side, side});
+    ctx->restoreGState();
 }

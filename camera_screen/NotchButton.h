@@ -12,8 +12,10 @@ public:
     NotchButton();
     static std::shared_ptr<NotchButton> make() { return std::make_shared<NotchButton>(); }
 
-    // The badge drawn (a control-centre button type raw value). Set it and call setNeedsDisplay().
-    int iconNumber = 0;
+    // What the badge draws: 0 to 8 a shooting mode, 800 to 809 a file format (800 plus the
+    // file-format number); any other value draws nothing. It starts at -1, so a new badge is empty
+    // until its owner sets a number. Set it and call setNeedsDisplay().
+    int iconNumber = -1;
     std::function<void()> didPressButton;
 
     void draw(const gfx::Rect& rect) override;

@@ -1,3 +1,5 @@
 #include "camera_screen/ShootingModeVC.h"
 
-ShootingModeVC::ShootingModeVC() {}
+#include "platform/ui/View.h"
+
+ShootingModeVC::ShootingModeVC() : picker3(std::make_shared<ui::View>()) {}

@@ -5,7 +5,14 @@
 
 #include <memory>
 
+namespace ui {
+class View;
+}
+
 class ShootingModeVC : public ui::ViewController {
 public:
     ShootingModeVC();
+
+    // The shooting-mode picker; dimmed while the camera is being switched.
+    std::shared_ptr<ui::View> picker3;
 };

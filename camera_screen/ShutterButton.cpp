@@ -1,6 +1,9 @@
 #include "camera_screen/ShutterButton.h"
 
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Screen.h"
 
@@ -40,7 +43,57 @@ void ShutterButton::setShootingMode(int mode, bool /*animated*/, bool /*inNotch*
     setNeedsDisplay();
 }
 
-void ShutterButton::cancelTimer() {}
+void ShutterButton::cancelTimer() {
+    if (timerGeneration_ == 0) return;
+    timerGeneration_ = 0;
+    enabled = true;
+    if (const auto owner = delegate.lock()) owner->cancelSelfTimer();
+}
+
+void ShutterButton::triggerShutter() {
+    if (!enabled) return;
+    enabled = false;
+    const auto owner = delegate.lock();
+
+    // The centre flashes orange and back.
+    auto flash = layers::BasicAnimation::make("fillColor");
+    flash->toValue = gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0));
+    flash->duration = 0.2;
+    flash->autoreverses = true;
+    centerShapeLayer->add(flash, "shutterFlash");
+
+    switch (shootingModeNumber) {
+        case 2:
+        case 3:
+        case 4: {
+            const int seconds = shootingModeNumber == 2 ? 5 : shootingModeNumber == 3 ? 10 : 30;
+            if (owner) owner->startSelfTimer(seconds);
+            const auto generation = ++lastTimerGeneration_;
+            timerGeneration_ = generation;
+            const std::weak_ptr<ShutterButton> weak = std::static_pointer_cast<ShutterButton>(sharedView());
+            dispatch::Queue::main()->after(seconds, [weak, generation] {
+                const auto button = weak.lock();
+                if (!button || button->timerGeneration_ != generation) return;
+                button->timerGeneration_ = 0;
+                if (const auto timerOwner = button->delegate.lock()) timerOwner->selfTimerDidFinish();
+            });
+            break;
+        }
+        case 7:
+            centerShapeLayer->setOpacity(0.3);
+            if (owner) owner->capturePhoto();
+            break;
+        case 0:
+            if (owner) owner->capturePhoto();
+            enabled = true;
+            break;
+        default:
+            setUserInteractionEnabled(false);
+            if (owner) owner->capturePhoto();
+            centerShapeLayer->setOpacity(0.3);
+            break;
+    }
+}
 
 void ShutterButton::layoutSubviews() {
     ui::View::layoutSubviews();

@@ -5,6 +5,7 @@
 #include "camera_screen/ShutterButtonDelegate.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace layers {
@@ -34,8 +35,21 @@ public:
     void setUpContainerForiPad();
     // Takes the shooting mode (0 to 8); the notched phones show it in the notch instead.
     void setShootingMode(int mode, bool animated, bool inNotch);
-    // Stops a running self-timer countdown.
+    // Stops a running self-timer countdown and tells the delegate.
     void cancelTimer();
+    // One release of the shutter, as a touch-up performs it; nothing while `enabled` is false.
+    // It clears `enabled` (the capture steps set it again), then by the shooting mode: 2, 3 and
+    // 4 start the countdown of 5, 10 or 30 seconds, whose end asks the delegate to capture; 0
+    // captures and is enabled again at once; 7 dims the centre and captures; every other mode
+    // switches touches off, captures and dims the centre. Main queue.
+    void triggerShutter();
+    // Whether a self-timer countdown is running.
+    bool isTimerRunning() const { return timerGeneration_ != 0; }
 
     void layoutSubviews() override;
+
+private:
+    // Identifies the running countdown (0: none), so that a cancelled one's end does nothing.
+    std::uint64_t timerGeneration_ = 0;
+    std::uint64_t lastTimerGeneration_ = 0;
 };

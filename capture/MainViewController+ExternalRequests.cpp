@@ -29,26 +29,3 @@ void MainViewController::handleExternalRequest(const std::string& request) {
         performExternalRequest(request);
     }
 }
-
-// ---- The camera screen's operations that the dispatcher calls, in their least form -------------
-// The camera screen's part replaces these with the drawer's animator, the settings hooks and the
-// camera roll's full tear-down.
-
-void MainViewController::closeQuickSettings() {
-    const auto drawer = shootingModeVC;
-    if (!drawer) return;
-    drawer->willMove(nullptr);
-    if (const auto view = drawer->viewIfLoaded()) view->removeFromSuperview();
-    drawer->removeFromParent();
-    shootingModeVC.reset();
-}
-
-void MainViewController::fullSettingsWillDismiss() {}
-
-void MainViewController::fullSettingsDidDismiss() {}
-
-void MainViewController::closeCameraRoll(std::function<void()> completion) {
-    cameraRollVC.reset();
-    volumeSnapPossible = true;
-    if (completion) completion();
-}

@@ -2,6 +2,10 @@
 // jumps, and the notched phones' control-centre background made from the latest frame.
 #include "capture/MainViewController.h"
 
+#include "preview/MetalObject.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/PreviewLayer.h"
+
 #include "manual_screens/ControlStripView.h"
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Queue.h"
@@ -91,8 +95,9 @@ gfx::Bitmap backgroundStrip(const gfx::Bitmap& frame) {
 }  // namespace
 
 std::shared_ptr<layers::Layer> MainViewController::makePreviewBlurLayer() {
-    if (!cameraBufferImage) return nullptr;
-    auto frame = imaging::bitmapFromImage(*cameraBufferImage);
+    const auto latest = latestCameraBufferImage();
+    if (!latest) return nullptr;
+    auto frame = imaging::bitmapFromImage(*latest);
     if (!frame || frame->pixelWidth() == 0 || frame->pixelHeight() == 0) return nullptr;
     // The front camera's preview is mirrored, and so is its still.
     gfx::Bitmap picture = videoDevice && videoDevice->position() == capture::DevicePosition::front
@@ -110,7 +115,12 @@ std::shared_ptr<layers::Layer> MainViewController::makePreviewBlurLayer() {
 }
 
 void MainViewController::addPreviewBlur() {
-    if (!cameraBufferImage) return;
+    // The plain preview shows under the blur while the filtered renderer is hidden.
+    if (metalObject) {
+        if (metalObject->metalView) metalObject->metalView->setHidden(true);
+        if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(true);
+    }
+    if (!latestCameraBufferImage()) return;
     if (!previewBlurLayer) {
         previewBlurLayer = makePreviewBlurLayer();
         if (!previewBlurLayer) return;
@@ -151,6 +161,12 @@ void MainViewController::removePreviewBlur(double duration) {
 }
 
 void MainViewController::previewBlurRemoveDidStop() {
+    if (metalObject) {
+        if (metalObject->metalView) metalObject->metalView->setHidden(false);
+        if (!isMagnifierUp) {
+            if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(false);
+        }
+    }
     if (previewBlurLayer) {
         previewBlurLayer->removeAllAnimations();
         previewBlurLayer->removeFromSuperlayer();
@@ -164,13 +180,13 @@ void MainViewController::previewBlurRemoveDidStop() {
 void MainViewController::refreshControlCenterBackground() {
     std::cout << "refreshControlCenterBackground" << std::endl;
     std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
-    if (!cameraBufferImage) {
+    const auto frame = latestCameraBufferImage();
+    if (!frame) {
         dispatch::Queue::main()->after(2.0, [weak] {
             if (const auto self = weak.lock()) self->refreshControlCenterBackground();
         });
         return;
     }
-    const auto frame = cameraBufferImage;
     dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame] {
         const auto bitmap = imaging::bitmapFromImage(*frame);
         if (!bitmap || bitmap->pixelWidth() == 0 || bitmap->pixelHeight() < 2) return;

@@ -11,7 +11,6 @@
 #include "app/ExternalRequestTable.h"
 #include "app/FeedbackGenerator+Haptics.h"
 #include "app/ShootingModeFileFormat.h"
-#include "app/ShutterRelease.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"
@@ -282,7 +281,7 @@ void MainViewController::performExternalRequest(const std::string& request) {
     const auto entry = app::ExternalRequestTable::lookup(request);
     switch (entry ? entry->action : ExternalRequestAction::touchesOnly) {
         case ExternalRequestAction::shutter:
-            if (volumeSnapPossible) app::releaseShutter(*shutterButton);
+            if (volumeSnapPossible) shutterButton->triggerShutter();
             giveTouchesBack(*this);
             break;
         case ExternalRequestAction::shootingMode: changeShootingMode(self, entry->shootingMode); break;
@@ -296,19 +295,19 @@ void MainViewController::performExternalRequest(const std::string& request) {
             openManualScreen(self, ActivePreviewViewController::whiteBalanceVC, whiteBalanceButton);
             break;
         case ExternalRequestAction::lastPhoto: showLastPhoto(self); break;
-        case ExternalRequestAction::resetFocus: resetFocus(self); break;
-        case ExternalRequestAction::resetExposure: resetExposure(self); break;
+        case ExternalRequestAction::resetFocus: ::resetFocus(self); break;
+        case ExternalRequestAction::resetExposure: ::resetExposure(self); break;
         case ExternalRequestAction::resetWhiteBalance: resetWhiteBalance(self); break;
         case ExternalRequestAction::resetCurrentCamera: resetWholeCamera(self); break;
         case ExternalRequestAction::frontCamera: switchToFrontCamera(self); break;
         case ExternalRequestAction::backWideAngleCamera:
-            switchToBackCamera(self, capture::DeviceType::builtInWideAngleCamera());
+            ::switchToBackCamera(self, capture::DeviceType::builtInWideAngleCamera());
             break;
         case ExternalRequestAction::backTelephotoCamera:
-            switchToBackCamera(self, capture::DeviceType::builtInTelephotoCamera());
+            ::switchToBackCamera(self, capture::DeviceType::builtInTelephotoCamera());
             break;
         case ExternalRequestAction::backUltraWideCamera:
-            switchToBackCamera(self, capture::DeviceType::builtInUltraWideCamera());
+            ::switchToBackCamera(self, capture::DeviceType::builtInUltraWideCamera());
             break;
         case ExternalRequestAction::previousLens:
             if (cameraPicker) selectPreviousCamera(*cameraPicker);
@@ -325,16 +324,3 @@ void MainViewController::replayParkedExternalRequest() {
     const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
     dispatch::Queue::main()->async([self, request = *parked] { self->handleExternalRequest(request); });
 }
-
-// ---- Operations of the camera screen and the capture core that the router calls ------------------
-// In their least form until their parts fill them in.
-
-void MainViewController::picker2ValueChanged(int fileFormat) { fileFormatNumber = fileFormat; }
-
-void MainViewController::picker3ValueChanged(int shootingMode) { shutterButton->shootingModeNumber = shootingMode; }
-
-void MainViewController::showPulseAnimation(const std::shared_ptr<ui::View>& /*view*/, gfx::Point /*point*/) {}
-
-void MainViewController::removeTapFocusShape() {}
-
-void MainViewController::cancelSubjectTracking() { isSubjectTracking = false; }

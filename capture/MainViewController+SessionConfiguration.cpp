@@ -101,18 +101,29 @@ void MainViewController::configureSession() {
 
     // The largest photo the active format takes, or the smallest of its sizes unless the user
     // asked for the largest.
+    photoOutput->setHighResolutionCaptureEnabled(true);
     const auto format = videoDevice->activeFormat();
     if (ui::Device::current()->isSystemVersionAtLeast(16) && format &&
         !format->supportedMaxPhotoDimensions().empty()) {
         const auto& sizes = format->supportedMaxPhotoDimensions();
+        photoOutput->setMaxPhotoDimensions(sizes.back());
         maxPhotoResolution = sizes.front();
         const auto maxResolutionEnabled = defaults::UserDefaults::standard()->boolValue("maxResolutionEnabled");
         if (maxResolutionEnabled && *maxResolutionEnabled) maxPhotoResolution = sizes.back();
+    }
+    if (ui::Device::current()->isSystemVersionAtLeast(17))
+        photoOutput->setResponsiveCaptureEnabled(photoOutput->isResponsiveCaptureSupported());
+    {
+        const auto priority = settings->intValue("PhotoQualityPriority");
+        const auto quality = priority ? capture::photo_quality_prioritization::fromRaw(static_cast<int>(*priority)) : std::nullopt;
+        photoOutput->setMaxPhotoQualityPrioritization(quality.value_or(capture::PhotoQualityPrioritization::quality));
     }
 
     videoDataOutput = std::make_shared<capture::VideoDataOutput>();
     if (session->canAddOutput(videoDataOutput)) {
         session->addOutput(videoDataOutput);
+        videoDataOutput->setSampleBufferDelegate(std::static_pointer_cast<MainViewController>(shared_from_this()),
+                                                 bufferFrameQueue);
         videoDataOutput->setAlwaysDiscardsLateVideoFrames(true);
         if (const auto connection = videoDataOutput->connection(capture::MediaType::video))
             connection->setVideoOrientation(capture::VideoOrientation::portrait);
@@ -123,6 +134,8 @@ void MainViewController::configureSession() {
 
     const auto shootingMode = settings->intValue("SettingsShootingModeNumber");
     if (shootingMode && *shootingMode == 6) {
+        photoOutput->setLivePhotoCaptureEnabled(photoOutput->isLivePhotoCaptureSupported());
+        photoOutput->setLivePhotoAutoTrimmingEnabled(photoOutput->isLivePhotoCaptureSupported());
         const auto microphone = capture::Authorization::authorizationStatus(capture::MediaType::audio);
         if (microphone == capture::AuthorizationStatus::restricted ||
             microphone == capture::AuthorizationStatus::denied) {
@@ -142,6 +155,12 @@ void MainViewController::configureSession() {
             }
         }
     } else if (shootingMode && *shootingMode == 7) {
+        photoOutput->setDepthDataDeliveryEnabled(photoOutput->isDepthDataDeliverySupported());
+        const auto pem = settings->boolValue("settingPEM");
+        if (!pem || *pem) {
+            photoOutput->setPortraitEffectsMatteDeliveryEnabled(photoOutput->isPortraitEffectsMatteDeliverySupported());
+            photoOutput->setEnabledSemanticSegmentationMatteTypes(photoOutput->availableSemanticSegmentationMatteTypes());
+        }
         if (format && !format->supportedDepthDataFormats().empty()) {
             const auto& depthFormat = format->supportedDepthDataFormats().front();
             if (!depthFormat->videoSupportedFrameRateRanges().empty()) {
@@ -157,6 +176,14 @@ void MainViewController::configureSession() {
         }
         // A failure there has already committed the configuration.
         if (!configureDepthDataOutput(false)) return;
+    } else if (shootingMode && *shootingMode == 8) {
+        photoOutput->setDepthDataDeliveryEnabled(false);
+        photoOutput->setHighResolutionCaptureEnabled(true);
+        photoOutput->setVirtualDeviceConstituentPhotoDeliveryEnabled(
+            photoOutput->isVirtualDeviceConstituentPhotoDeliverySupported());
+    } else if ((!shootingMode || *shootingMode != 0) && ui::Device::current()->isSystemVersionAtLeast(14, 3) &&
+               photoOutput->isProRAWSupported()) {
+        photoOutput->setProRAWEnabled(true);
     }
 
     session->commitConfiguration();
@@ -167,6 +194,10 @@ void MainViewController::configureSession() {
                                       0))
             audioSession->setActive(true);
     }
+
+    auto monitoring = capture::PhotoSettings::make();
+    monitoring->setFlashMode(capture::FlashMode::automatic);
+    photoOutput->setPhotoSettingsForSceneMonitoring(monitoring);
 }
 
 void MainViewController::selectConfiguredCamera() {
@@ -185,10 +216,14 @@ void MainViewController::selectConfiguredCamera() {
     cameraPicker->updateCameraList(videoDevice->deviceType().rawValue(), videoDevice->position(), false);
 }
 
-bool MainViewController::configureDepthDataOutput(bool /*hidesDepthPreview*/) {
+bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
     const auto showDepthPreview = settings->boolValue("settingShowDepthPreview");
     if (showDepthPreview && !*showDepthPreview) return true;
     if (!videoDevice || videoDevice->deviceType() == capture::DeviceType::builtInWideAngleCamera()) return true;
+    if (dispatch::Queue::main()->isCurrent())
+        setUpDepthPreview(hidesDepthPreview);
+    else
+        dispatch::Queue::main()->sync([this, hidesDepthPreview] { setUpDepthPreview(hidesDepthPreview); });
     if (depthDataOutput) return true;
 
     depthDataOutput = std::make_shared<capture::DepthDataOutput>();
@@ -197,6 +232,7 @@ bool MainViewController::configureDepthDataOutput(bool /*hidesDepthPreview*/) {
         return true;
     }
     session->addOutput(depthDataOutput);
+    depthDataOutput->setDelegate(depthDataDelegate(), depthDataQueue);
     depthDataOutput->setFilteringEnabled(true);
     depthDataOutput->setAlwaysDiscardsLateDepthData(true);
     const auto connection = depthDataOutput->connection(capture::MediaType::depthData);
@@ -235,6 +271,10 @@ bool MainViewController::configureDepthDataOutput(bool /*hidesDepthPreview*/) {
 }
 
 void MainViewController::removeDepthDataOutput() {
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+    dispatch::Queue::main()->async([weak] {
+        if (const auto self = weak.lock()) self->removeDepthPreview();
+    });
     if (depthDataOutput) {
         session->removeOutput(depthDataOutput);
         depthDataOutput.reset();

@@ -14,6 +14,7 @@
 #include "platform/capture/AudioSession.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
 #include "platform/capture/DeviceInput.h"
 #include "platform/capture/KeyValueObservation.h"
 #include "platform/capture/PreviewLayer.h"
@@ -139,10 +140,12 @@ void MainViewController::viewWillAppear(bool animated) {
                 const auto self = weak.lock();
                 if (!self) return;
                 self->permissionsVC = std::make_shared<PermissionsVC>();
+                self->permissionsVC->delegate = std::static_pointer_cast<PermissionsVCDelegate>(self);
                 self->permissionsVC->setModalPresentationStyle(ui::ModalPresentationStyle::overCurrentContext);
                 self->present(self->permissionsVC, false);
                 if (!self->gpsLocationManager) {
                     self->gpsLocationManager = location::LocationManager::make();
+                    self->gpsLocationManager->setDelegate(self->gpsLocationManagerDelegate());
                     self->gpsLocationManager->setDesiredAccuracy(location::accuracy::best);
                     self->gpsLocationManager->setDistanceFilter(10.0);
                     self->gpsLocationManager->setHeadingFilter(45.0);
@@ -307,6 +310,8 @@ void MainViewController::addObservers() {
         observeDevice(device, "deviceWhiteBalanceGains", capture::keyValueObservingNone,
                       &MainViewController::whiteBalanceGainsChanged);
     }
+    if (photoOutput)
+        observeDevice(*photoOutput, "isFlashScene", capture::keyValueObservingNew, &MainViewController::flashSceneChanged);
     if (audioSession)
         observeDevice(*audioSession, "outputVolume", capture::keyValueObservingNew | capture::keyValueObservingOld,
                       &MainViewController::outputVolumeChanged);
@@ -356,6 +361,7 @@ void MainViewController::removeObservers() {
 void MainViewController::startLocationUpdates() {
     if (!gpsLocationManager) {
         gpsLocationManager = location::LocationManager::make();
+        gpsLocationManager->setDelegate(gpsLocationManagerDelegate());
         gpsLocationManager->setDesiredAccuracy(location::accuracy::best);
         gpsLocationManager->setDistanceFilter(2.0);
         gpsLocationManager->setHeadingFilter(20.0);

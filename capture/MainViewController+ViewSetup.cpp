@@ -10,11 +10,16 @@
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/VolumeView.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/imaging/ColorSpace.h"
+#include "platform/imaging/Context.h"
 #include "platform/layers/Layer.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/watch/Session.h"
 
 #include <iostream>
 
@@ -49,6 +54,10 @@ void MainViewController::setupViews() {
     }
 
     if (const auto level = settings->intValue("QuickSettingsLevelNumber")) levelNumber = static_cast<int>(*level);
+
+    // The simulated cameras record in sRGB; pictures are rendered and tagged in it.
+    colorspace = imaging::ColorSpace::sRGB();
+    context = std::make_shared<imaging::Context>(colorspace, colorspace);
 
     // The photo output does not list its codecs yet, so HEIF is never taken for granted.
     const bool offersHEVC = false;
@@ -85,6 +94,16 @@ void MainViewController::setupViews() {
     quickSettingsPanGesture->setDelaysTouchesEnded(false);
     quickSettingsButton->addGestureRecognizer(quickSettingsPanGesture);
 
+    // Below the capture-event interaction's systems, the volume buttons are read through a hidden
+    // volume view off screen.
+    if (!ui::Device::current()->isSystemVersionAtLeast(17, 2)) {
+        volumeView = capture::VolumeView::make();
+        volumeView->setFrame({-100, -100, 0, 0});
+        view()->addSubview(volumeView);
+    } else {
+        setUpVolumeButtonInteraction();
+    }
+
     if (isUltraResolutionCapable && leftNotchedIcon) {
         maxResIndicator = MaxResIndicator::make();
         maxResIndicator->setContentsScale(ui::Screen::main()->scale());
@@ -95,4 +114,10 @@ void MainViewController::setupViews() {
 
     const double side = cameraRollButton->bounds().size.width * ui::Screen::main()->scale();
     previewThumbnailSize = {side, side};
+
+    if (watch::Session::isSupported()) {
+        watchSession = watch::Session::defaultSession();
+        watchSession->setDelegate(std::static_pointer_cast<MainViewController>(sharedThis()));
+        watchSession->activate();
+    }
 }

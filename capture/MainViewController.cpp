@@ -69,45 +69,11 @@ ui::InterfaceOrientation MainViewController::preferredInterfaceOrientationForPre
 
 // ---- Hooks filled in by the other parts -------------------------------------------------------
 
-void MainViewController::changeCamera(std::shared_ptr<capture::Device> /*device*/, int /*position*/,
-                                      double /*zoomFactor*/) {}
-void MainViewController::resetCurrentCamera() {}
 
-void MainViewController::focusModeChanged(const capture::KeyValueChange& /*change*/) {}
-void MainViewController::lensPositionChanged() {}
-void MainViewController::exposureModeChanged(const capture::KeyValueChange& /*change*/) {}
-void MainViewController::exposureDurationChanged() {}
-void MainViewController::isoChanged() {}
-void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChange& /*change*/) {}
-void MainViewController::whiteBalanceModeChanged(const capture::KeyValueChange& /*change*/) {}
-void MainViewController::whiteBalanceGainsChanged(const capture::KeyValueChange& /*change*/) {}
-void MainViewController::outputVolumeChanged(const capture::KeyValueChange& /*change*/) {}
-void MainViewController::subjectAreaDidChange(const foundation::Notification& /*notification*/) {}
-void MainViewController::sessionRuntimeError(const foundation::Notification& /*notification*/) {}
-void MainViewController::sessionDidStart(const foundation::Notification& /*notification*/) {}
-void MainViewController::sessionDidStop(const foundation::Notification& /*notification*/) {}
-void MainViewController::sessionWasInterrupted(const foundation::Notification& /*notification*/) {}
-void MainViewController::sessionInterruptionEnded(const foundation::Notification& /*notification*/) {}
-void MainViewController::audioSessionInterruptedWithNotification(const foundation::Notification& /*notification*/) {}
-void MainViewController::showMicrophoneWarning() {}
 
-void MainViewController::capturePhoto() {}
-void MainViewController::startSelfTimer(int /*duration*/) {}
-void MainViewController::selfTimerDidFinish() {}
-void MainViewController::removeSelfTimerLabel() {}
-bool MainViewController::isSelfTimerLabelShown() { return false; }
-void MainViewController::fadeSelfTimerLabel() {}
-void MainViewController::endSelfTimer() {}
-void MainViewController::cancelSelfTimer() {}
-void MainViewController::stopSubjectTracking() {}
 void MainViewController::setRightNotchIcon(int /*iconNumber*/, bool /*animated*/) {}
-void MainViewController::switchCamera(ControlCenterButtonType /*to*/) {}
 void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonType> /*buttonTypes*/,
                                                 int /*selectedIndex*/, bool /*hasTorch*/, int /*buttonID*/,
                                                 gfx::Point /*origin*/) {}
-void MainViewController::openCameraRoll(bool /*animated*/, bool /*stopsSession*/) {}
 void MainViewController::requestPhotoLibraryAccess() {}
-void MainViewController::controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& /*button*/) {}
 void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<ControlCenterButton>& /*button*/) {}
-void MainViewController::openQuickSettings() {}
-void MainViewController::setLeftNotchIcon(int /*iconNumber*/, bool /*animated*/) {}

@@ -10,12 +10,15 @@
 #include "camera_screen/CameraRollButtonDelegate.h"
 #include "camera_screen/ControlCenterButtonDelegate.h"
 #include "camera_screen/ShutterButtonDelegate.h"
+#include "onboarding/PermissionsVCDelegate.h"
 #include "capture/ActivePreviewViewController.h"
 #include "capture/SessionSetupResult.h"
 #include "capture/TelephotoPower.h"
+#include "platform/capture/DepthDataOutput.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/capture/FlashMode.h"
 #include "platform/capture/KeyValueObservable.h"
+#include "platform/capture/VideoDataOutput.h"
 #include "platform/capture/VideoOrientation.h"
 #include "platform/foundation/Notification.h"
 #include "platform/foundation/ObserverToken.h"
@@ -65,9 +68,11 @@ class AudioSession;
 class VolumeView;
 class Device;
 class DeviceInput;
+class DeviceType;
 class DepthDataOutput;
 class PhotoCaptureDelegate;
 class PhotoOutput;
+class PhotoSettings;
 class Session;
 class VideoDataOutput;
 }  // namespace capture
@@ -88,8 +93,12 @@ class Layer;
 class ShapeLayer;
 }  // namespace layers
 namespace location {
+class Location;
 class LocationManager;
-}
+class LocationManagerDelegate;
+struct Heading;
+enum class AuthorizationStatus : int;
+}  // namespace location
 namespace motion {
 class MotionManager;
 }
@@ -117,6 +126,8 @@ class MainViewController : public ui::ViewController,
                            public CameraPickerDelegate,
                            public CameraRollButtonDelegate,
                            public ControlCenterButtonDelegate,
+                           public capture::VideoDataOutputSampleBufferDelegate,
+                           public PermissionsVCDelegate,
                            public watch::SessionDelegate {
 public:
     MainViewController();
@@ -323,7 +334,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    virtual void permissionsFinished(int cameraAuthorizationStatus);
+    void permissionsFinished(int cameraAuthorizationStatus) override;
     virtual void addObservers();
     virtual void removeObservers();
     virtual void configureSession();
@@ -465,6 +476,383 @@ public:
                            const std::function<void(double)>& adjust);
     void forwardCrownDeltaToExposureScreen(double delta);
     void forwardCrownDeltaToIsoDurationScreen(double delta);
+
+    // ---- GPS metadata ----
+    // The location manager's reports (main queue). The last fix of a list becomes the GPS
+    // dictionary's position, speed and time; a heading its bearing and image direction; an
+    // authorisation change goes on to the permissions screen while that is presented.
+    void locationManager(location::LocationManager& manager, const std::vector<location::Location>& locations);
+    void locationManager(location::LocationManager& manager, const location::Heading& heading);
+    void locationManager(location::LocationManager& manager, location::AuthorizationStatus status);
+    // What gpsLocationManager gets as its delegate: it hands the reports above to this controller.
+    std::shared_ptr<location::LocationManagerDelegate> gpsLocationManagerDelegate();
+    // gpsDictionary is written on the main queue and read by the capture requests on the session
+    // queue: both go through gpsDictionaryMutex. Readers take a copy with this.
+    foundation::ValueDictionary copyGPSDictionary();
+    std::mutex gpsDictionaryMutex;
+    std::shared_ptr<location::LocationManagerDelegate> gpsLocationDelegate;
+
+    // ---- Session events, volume capture and key commands ----
+    // The photo output's "isFlashScene" report, on the thread that changed it.
+    virtual void flashSceneChanged(const capture::KeyValueChange& change);
+    // The subject tracker's report for a frame in which it still follows the subject: the
+    // subject's box in the preview's metadata-output coordinates (0...1). Called on the
+    // bufferFrame queue; the tap-focus mark follows on the main queue, the focus point on the
+    // session queue.
+    virtual void subjectTrackerDidUpdate(gfx::Rect boundingBox);
+    // Moves the system output volume to `level` through the hidden volume view's slider; nothing
+    // without the view or its slider.
+    virtual void setVolumeSlider(float level);
+    // The hardware keyboard's commands: the four manual screens, the reset of the screen shown,
+    // the last photo and the shutter. A new array on every read.
+    bool canBecomeFirstResponder() const override;
+    std::vector<std::shared_ptr<ui::KeyCommand>> keyCommands() const override;
+    // The action of every key command: sends the command's request. Main queue.
+    virtual void performCommand(const ui::KeyCommand& sender);
+
+    // ---- Capture requests ----
+    // The shutter entry, capturePhoto(), queues on the session queue the request of the shooting
+    // mode: 0 burst, 1 single shot, 2/3/4 self-timer (5, 10, 30 s; the countdown runs before),
+    // 5 exposure bracket, 6 Live Photo, 7 depth, 8 dual photo. Each request orients the photo
+    // connection, builds its photo settings, creates one capture delegate with the capture steps
+    // below, records it in inProgressPhotoCaptureDelegates and asks the photo output to capture.
+    void captureBurst();
+    void captureSinglePhoto();
+    void captureLivePhoto();
+    void captureDepthPhoto();
+    void captureDualPhoto();
+    void captureBracket();
+
+    // The photo settings for the current file format (0 JPG, 1 JPG HI, 2 TIFF, 3 PNG, 4 RAW,
+    // 5 RAW+, 6 HEIF, 7 HEIF HI, 8 ProRAW, 9 ProRAW+; any other number is JPG), the device's
+    // exposure mode and the flash. Custom exposure, and Bayer RAW unless the flash will fire, take
+    // a one-shot bracket of the current duration and ISO. Session queue.
+    std::shared_ptr<capture::PhotoSettings> makePhotoSettings();
+    // The same without the one-shot bracket: the depth and dual-photo requests, whose extra
+    // deliveries a bracket cannot carry.
+    std::shared_ptr<capture::PhotoSettings> makePlainPhotoSettings();
+    // The RAW pixel formats the output writes as the file type, in its order.
+    static std::vector<std::uint32_t> rawPixelFormatTypes(const capture::PhotoOutput& output,
+                                                          const std::string& fileType);
+    // The exposure bracket's settings: the picked values of bracketingTappedValues, else bias
+    // steps around the current bias (auto exposure) or ISO steps around the current ISO (custom
+    // exposure); every manual value within the active format's ranges. Session queue.
+    std::shared_ptr<capture::PhotoSettings> bracketPhotoSettings();
+    // The exposure screen's picked values: slot 1, 2 or 3 takes the device's current duration
+    // (seconds) and ISO, each within the active format's range; the reset clears all six. Main
+    // queue. bracketingTappedValues is read on the session queue: both go through the mutex.
+    void storeBracketExposure(int slot);
+    void resetBracketExposures();
+    std::mutex bracketingTappedValuesMutex;
+
+    // The capture steps the requests hand to their delegates (called on the photo output's
+    // callback thread or the photo library's completion queue; each hops where it must).
+    void endShutterBlackout(double duration);
+    void captureDidCapturePhoto();
+    void captureDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail, int badgeNumber);
+    // Main queue: the next burst shot while the shutter (or the secondary capture button) is
+    // held, and the thumbnail.
+    void continueBurst(std::shared_ptr<const imaging::Image> thumbnail);
+    // Removes the reporting delegate from the in-flight table on the calling thread, then runs
+    // `then` on the main queue.
+    void captureCompleted(const capture::PhotoCaptureDelegate& delegate, std::function<void()> then);
+    void bracketCaptureCompleted(const capture::PhotoCaptureDelegate& delegate);
+    void captureProcessingChanged(bool processing);
+    // Main queue.
+    void reenableCaptureControls();
+    void incrementShotCount();
+    void reenableCaptureControlsAndCountShot();
+    void restorePreviewOpacity();
+
+    // The Live Photo movies being recorded and the indicator over the preview.
+    void livePhotoCaptureChanged(bool capturing);
+    void updateLivePhotoCaptureCount(bool capturing);  // session queue
+    void updateLivePhotoIndicator(int count);          // main queue
+    void livePhotoDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail);
+    void showLivePhotoThumbnail(std::shared_ptr<const imaging::Image> thumbnail);  // main queue
+
+    // The hardware capture buttons (17.2 and later): the primary one selects the next back
+    // camera at its release, the secondary one fires the shutter (at the press in burst mode, at
+    // the release otherwise). A release acts only while the other button is up. Main queue.
+    struct CaptureEvent {
+        enum class Phase { began = 0, ended = 1, cancelled = 2 };
+        Phase phase = Phase::began;
+    };
+    void setUpVolumeButtonInteraction();
+    void handlePrimaryCaptureEvent(const CaptureEvent& event);
+    void handleSecondaryCaptureEvent(const CaptureEvent& event);
+    // The hardware-button handler that setUpVolumeButtonInteraction() registered (0: none).
+    std::uint64_t captureButtonsHandlerID = 0;
+
+    // The self-timer's countdown: the seven controls it locks and dims, and its common end
+    // (label and clock gone, controls back). A cancelled label that is still fading out while a
+    // newer countdown runs is kept apart, so its fade's end removes only that label.
+    std::vector<std::shared_ptr<ui::View>> selfTimerLockedControls() const;
+    void endSelfTimerCountdown();
+    std::shared_ptr<ui::Label> fadingSelfTimerLabel;
+
+    // ---- Camera switching, lens capabilities, depth preview and camera reset ----
+    // changeCamera(device, position, zoomFactor) freezes the interface, saves the state of the
+    // camera being left and queues the session step; position is the platform's raw value
+    // (0 unspecified, 1 back, 2 front). Session queue: swaps the input, restores the new camera's
+    // state, configures the photo output for its shooting mode and restarts the session.
+    virtual void performCameraChange(std::shared_ptr<capture::Device> device, double zoomFactor);
+    // Main queue, after the session step: format fallback, badges, flash, the open manual screen,
+    // touches back, then the lens capabilities.
+    virtual void updateInterfaceAfterCameraChange();
+    // Main queue: the maximum-resolution badge, the RAW badges of an open camera-information
+    // page, or, on a virtual camera, the dual-camera warning 0.5 s later.
+    virtual void updateLensCapabilities();
+    // The dual-camera warning unless it was shown within the last twelve hours.
+    virtual void showDualCameraWarningIfDue();
+    virtual void showDualCameraWarning();
+    // Main queue. The depth-blur preview over the camera preview (kept when one exists); hidden
+    // leaves the plain preview drawing until the blur's fade-out shows the depth preview.
+    virtual void setUpDepthPreview(bool hidden);
+    virtual void removeDepthPreview();
+    // The camera back to continuous automatic focus, exposure and white balance at the centre,
+    // no bias and no zoom above 1. Main queue; ignored while the camera roll or the settings are
+    // open. resetAllCameraSettings() is the same under its runtime-visible name.
+    virtual void resetAllCameraSettings();
+    // Session queue, queued by resetCurrentCamera().
+    virtual void resetCurrentCameraDevice();
+    // Main queue, after a reset: the exposure screen's bias back to 0.
+    virtual void resetActiveScreenAfterCameraReset();
+    // Session queue, inside an open configuration: the microphone input for Live Photo (refused
+    // access shows the microphone warning 1.0 s later instead), and its removal (the first device
+    // input of the microphone; returns whether there was one).
+    virtual void addLivePhotoMicrophoneInput();
+    virtual bool removeMicrophoneInput();
+    // Main queue. The neighbours the switch calls: the focus magnifier away (true also clears
+    // magnifierShouldShow), the dual-photo overlay in and out, and the flash button set from
+    // flashMode (an active torch goes off first).
+    virtual void hideMagnifier(bool clearsShouldShow);
+    virtual void addDualPhotoOverlay();
+    virtual void removeDualPhotoOverlay();
+    virtual void updateFlashModeButton();
+
+    // ---- Outputs: reconfiguration, points of interest, frame delivery ----
+    // The settings sheet closed (main queue): the photo quality prioritisation and the portrait
+    // matte as stored, applied without stopping the session, then the camera side resumes.
+    virtual void updatePhotoQualityPrioritization();
+    virtual void updatePortraitEffectsMatteDelivery();
+    // Session queue, queued by the two above.
+    virtual void applyPhotoQualityPrioritization(int prioritization);
+    virtual void applyPortraitEffectsMatteDelivery(bool enabled);
+    // Session queue: the depth preview switched on or off in the settings, in depth mode.
+    virtual void enableDepthPreviewOutputs();
+    virtual void disableDepthPreviewOutputs();
+    // The shooting-mode changes (main queue): each lays the preview blur and queues its session
+    // step, which stops the session, rebuilds the outputs, starts it again and fades the blur.
+    virtual void reconfigureForLivePhoto();
+    virtual void reconfigureForShootingModeChange();
+    virtual void reconfigureForBackWideCamera();
+    virtual void reconfigureForDualPhoto();
+    // Switches to the first back camera of the type unless it is current.
+    virtual void switchToBackCamera(const capture::DeviceType& type);
+    // Leaving Live Photo, depth or dual photo for one of the plain modes.
+    virtual void reconfigureForDepthMode();
+    // The session steps (session queue).
+    virtual void configureOutputsForLivePhoto();
+    virtual void configureOutputsForFrontDepth();
+    virtual void configureOutputsForBackWideDepth();
+    virtual void configureOutputsForModeChange();
+    virtual void configureOutputsForDualPhoto();
+    virtual void restoreOutputsAfterDepthPreview();
+    virtual void restoreOutputsWithPreviewRenderer();
+    virtual void restoreOutputsWithoutPreviewRenderer();
+    // Session queue: RAW takes no zoom; a zoom above 1 ramps back to 1.
+    virtual void rampZoomBackToOne();
+    // The quick-settings location tile's value: 1 turns geotagging on, anything else off.
+    void setGeoLocationOn(int tileValue);
+    // Main queue. With (false, false, false): the camera side back after the settings sheet (the
+    // open manual screen, the preview renderer or the preview layer's frames, the session, the
+    // location updates).
+    virtual void setCameraPaused(bool pause, bool keepsPreview, bool keepsSession);
+
+    // Focus and exposure at a point of interest (device coordinates, 0...1), with the platform's
+    // mode raw values (focus: 0 locked, 1 auto, 2 continuous; exposure: 0 locked, 1 auto,
+    // 2 continuous). Main queue; the device work runs on the session queue. An unsupported point
+    // or mode is skipped; the monitoring flag is set either way.
+    virtual void focus(int focusMode, gfx::Point point, bool monitorSubjectAreaChange);
+    virtual void expose(int exposureMode, gfx::Point point, bool monitorSubjectAreaChange);
+    // Both under one device lock.
+    virtual void focus(int focusMode, int exposureMode, gfx::Point point, bool monitorSubjectAreaChange);
+    // Follows the subject under a point of the preview view from frame to frame.
+    virtual void startSubjectTracking(gfx::Point point);
+    // Ends subject tracking; removes the tap-focus mark when asked. Main queue.
+    virtual void endFocusTracking(bool withRemovingTapFocusShape);
+    // The latest half-scale frame (cameraBufferImage), safe to read from any thread.
+    std::shared_ptr<imaging::Image> latestCameraBufferImage() const;
+    // Frame delivery. Video frames on the bufferFrame queue: each becomes cameraBufferImage at half
+    // scale, goes to the preview renderer when there is one and to the subject tracker while
+    // tracking runs. Depth maps on the depth data queue go to the renderer's depth blur; a dropped
+    // one leaves it without a map until the next.
+    void captureOutput(const std::shared_ptr<capture::VideoDataOutput>& output,
+                       const std::shared_ptr<capture::SampleBuffer>& didOutput,
+                       const std::shared_ptr<capture::Connection>& from) override;
+    // The depth data output's delegate calls (the field depthDataOutput takes the platform's
+    // name); the delegate to give that output is depthDataDelegate(), which forwards here.
+    void depthDataOutputDidOutput(const std::shared_ptr<capture::DepthDataOutput>& output,
+                                  const std::shared_ptr<imaging::DepthData>& depthData, capture::MediaTime timestamp,
+                                  const std::shared_ptr<capture::Connection>& connection);
+    void depthDataOutputDidDrop(const std::shared_ptr<capture::DepthDataOutput>& output,
+                                const std::shared_ptr<imaging::DepthData>& depthData, capture::MediaTime timestamp,
+                                const std::shared_ptr<capture::Connection>& connection,
+                                capture::DataDroppedReason reason);
+    std::shared_ptr<capture::DepthDataOutputDelegate> depthDataDelegate();
+    std::shared_ptr<capture::DepthDataOutputDelegate> depthDataDelegateForwarder;
+
+    // ---- Manual focus: device configuration, focus operations, magnifier and peaking ----
+    // The focus screen's routines. Main queue; each queues one block on the session queue that
+    // works on the device videoDevice names when the block runs. A drag is lock (kept), one value
+    // write per change, unlock; the writes and the unlock of a drag whose lock failed are skipped.
+    // Taps, buttons and resets lock, write what the device supports and unlock in one block. A
+    // failed lock logs "Could not lock device for configuration: <error>." and writes nothing.
+    virtual void focusScreenLockDevice();
+    virtual void setLensPosition(double lensPosition);
+    virtual void focusScreenUnlockDevice();
+    // Locked focus at the nearest (0) or farthest (1) lens position; once the lens is there the
+    // focus screen's ruler moves to the end (main queue).
+    virtual void lockFocusAtNearest();
+    virtual void lockFocusAtFarthest();
+    // Continuous auto-focus at the centre, no range restriction; and a locked focus where the lens is.
+    virtual void setContinuousAutoFocus();
+    virtual void lockFocus();
+    // Ends subject tracking, removes the tap mark, then focus and zoom back to their automatic state.
+    virtual void resetFocus();
+    // A tap on the preview (preview layer coordinates): focus there, the tap mark, subject
+    // tracking when "settingFocusTracking" is on (absent counts as on), a light haptic. Nothing on
+    // a device without a focus point of interest.
+    virtual void focusScreenTapToFocus(gfx::Point point);
+    virtual void focusScreenCrownDidHitEdge();
+    // The pinch: lock (kept) and the grid faded out; zoom factor writes, kept within the active
+    // format's range; unlock and the grid back.
+    virtual void focusScreenZoomBegan();
+    virtual void focusScreenSetZoomFactor(double zoomFactor);
+    virtual void focusScreenZoomEnded();
+    // Shows the focus screen's ruler and buttons for what the current camera supports, and lets a
+    // pan over the screen open the alert below when the lens cannot be set. On a notched phone the
+    // buttons are the control strip's (0 focus mode, 1 near, 2 far, 3 peaking, 4 magnifier).
+    virtual void configureFocusScreenControls(FocusScreenVC& screen);
+    // The alert that the current camera cannot focus manually, offering the back wide camera.
+    virtual void showManualFocusUnsupportedAlert(const std::string& message);
+    virtual void focusScreenSwitchToWideAngleCamera();
+    // Session queue: the device whose configuration lock the focus screen's drag or pinch holds
+    // (null when none is held, or the lock failed).
+    std::shared_ptr<capture::Device> focusScreenLockedDevice;
+    // How many of the focus screen's drags and pinches share that lock. Session queue.
+    int focusScreenLockHolds = 0;
+
+    // The magnifier: a rounded square over the preview showing the picture under its centre four
+    // times larger, with focus peaking that a tap inside switches; dragged and flicked about.
+    // Main queue.
+    virtual void showMagnifier();
+    virtual void removeMagnifierIfPresent();
+    void layoutMagnifierContent();
+    void magnifierDidAppear();
+    void tearDownMagnifier();
+    void moveMagnifier(ui::PanGestureRecognizer& recognizer);
+    void magnifierTouched(ui::LongPressGestureRecognizer& recognizer);
+    void magnifierTapped(ui::TapGestureRecognizer& recognizer);
+    // Keeps the magnifier's recognisers' delegate (they recognise together with any other gesture).
+    std::shared_ptr<void> magnifierGestureDelegate;
+    // Full-screen focus peaking over the preview, on or off. Main queue.
+    virtual void setFocusPeakingPreview(bool on);
+    // The tap mark fades in where it stands. Main queue.
+    virtual void presentTapFocusShape();
+
+    // ---- Exposure, ISO and duration, white balance, histogram feeds ----
+    // The exposure, ISO-and-duration and white-balance screens' routines. Main queue; each queues
+    // one block on the session queue that works on the device videoDevice names when it runs. A
+    // drag is lock (kept), one write per change without a lock, unlock; the writes and the unlock
+    // of a drag whose lock failed are skipped. One-shot routines lock, write what the device
+    // supports and unlock in one block. Modes are raw values (exposure: 0 locked, 1 auto,
+    // 2 continuous, 3 custom; white balance: 0 locked, 1 auto, 2 continuous).
+    void exposureScreenLockDevice();
+    void setExposureTargetBiasWhileLocked(float bias);
+    void exposureScreenUnlockDevice();
+    void setExposureTargetBias(float bias);
+    void exposureScreenSetExposureMode(int exposureMode);
+    // A point in previewView's coordinates: auto exposure there; the shared tap mark jumps to it
+    // except in the exposure-bracket shooting mode.
+    void exposureScreenTapToExpose(gfx::Point point);
+    // Tracking ended and the tap mark removed, then bias 0, continuous auto exposure at the
+    // centre and the zoom back to 1.
+    void resetExposure();
+    // The ISO as given; the duration in seconds (a time of timescale 1,000,000,000).
+    void isoDurationScreenLockDevice();
+    void setCustomExposureWhileLocked(float iso, double duration);
+    void isoDurationScreenUnlockDevice();
+    void setCustomExposure(float iso, double duration);
+    void setExposureMode(int exposureMode);
+    // White balance by temperature (K) and tint: the device's gains, each within
+    // 1...maxWhiteBalanceGain (a gain that is not a number becomes 1), in the locked mode.
+    void whiteBalanceScreenLockDevice();
+    void setWhiteBalanceWhileLocked(float temperature, float tint);
+    void whiteBalanceScreenUnlockDevice();
+    void setWhiteBalance(float temperature, float tint);
+    // A preset with tint 0; once applied, the screen's rulers move there with the label shown.
+    void setWhiteBalanceTemperature(float temperature);
+    void setWhiteBalanceMode(int whiteBalanceMode);
+    // The device's current gains, clamped, as temperature and tint; the caller's thread.
+    float currentWhiteBalanceTemperature();
+    float currentWhiteBalanceTint();
+    // The gray-card screen's Set: the gains that make the frame average grey.
+    void setGrayWorldWhiteBalance();
+    // The gray-card overlay (mwbOverlayShapeLayer): the preview dimmed outside a rounded square
+    // window of half the preview container's width, which opens in 0.5 s; its removal closes
+    // it in 0.2 s and then takes the layer away. Main queue.
+    void presentManualWhiteBalanceOverlay();
+    void removeManualWhiteBalanceOverlay();
+    // The pinch on the exposure and white-balance screens: lock (kept) and the grid faded out;
+    // zoom factor writes, kept within the device's range; unlock and the grid back.
+    void exposureScreenZoomBegan();
+    void exposureScreenSetZoomFactor(double zoomFactor);
+    void exposureScreenZoomEnded();
+    void whiteBalanceScreenZoomBegan();
+    void whiteBalanceScreenSetZoomFactor(double zoomFactor);
+    void whiteBalanceScreenZoomEnded();
+    // The watch crown turned a ruler past its end.
+    void isoDurationScreenCrownDidHitEdge();
+    void whiteBalanceScreenCrownDidHitEdge();
+    // The alert that the current camera cannot take custom gains: the dual-camera icon and both
+    // buttons on every camera, the first switching to the back wide camera.
+    virtual void showCustomWhiteBalanceUnsupportedAlert(const std::string& message);
+    // The back wide camera, unless it is current (the lens picker follows without animation).
+    void isoDurationScreenSwitchToWideAngleCamera();
+    void whiteBalanceScreenSwitchToWideAngleCamera();
+    // The screens' controls by what the current camera can do: on a notched phone the control
+    // strip's buttons (by their place among its subviews), elsewhere the screen's own buttons;
+    // the rulers' pans, and the blocker that makes a drag show the unsupported-camera alert.
+    // Main queue.
+    void configureExposureScreenControls(ExposureScreenVC& screen);
+    void configureIsoDurationScreenControls(IsoDurationScreenVC& screen);
+    void configureWhiteBalanceScreenControls(WhiteBalanceScreenVC& screen);
+    // Session queue: the device whose configuration lock the exposure, ISO-and-duration or
+    // white-balance drag holds (null when none is held, or the lock failed).
+    std::shared_ptr<capture::Device> exposureScreenLockedDevice;
+    std::shared_ptr<capture::Device> isoDurationScreenLockedDevice;
+    std::shared_ptr<capture::Device> whiteBalanceScreenLockedDevice;
+
+    // The histogram feed of the open manual screen: one repeating timer on the main run loop that
+    // hands the screen's display the latest half-scale frame. Showing starts a timer; hiding
+    // releases it; a pause (elsewhere) invalidates it and keeps it; a restart rebuilds only a
+    // kept, invalid timer, at defaultHistogramTimerDuration(). Main queue.
+    void setExposureHistogramVisible(bool visible);
+    void setIsoDurationHistogramVisible(bool visible, double interval);
+    void setWhiteBalanceHistogramVisible(bool visible, double interval);
+    void updateHistogramImage(dispatch::Timer& timer);
+    void updateHistogramImageISO(dispatch::Timer& timer);
+    void updateHistogramImageWB(dispatch::Timer& timer);
+    void startExposureHistogramTimer();
+    void startIsoDurationHistogramTimer();
+    void startWhiteBalanceHistogramTimer();
+    // The highlight and shadow clipping preview: a clipping renderer over previewView in place of
+    // the plain preview. Turning it off drops only a clipping renderer and puts the device's frame
+    // rate back on the session queue. Main queue.
+    void setExposureHighlightShadowPreview(bool on);
+    void setIsoDurationHighlightShadowPreview(bool on);
 
 private:
     // The view tree by layout, from loadView().

@@ -226,12 +226,14 @@ Command parseWords(std::string_view line) {
         if (rest.size() < 5 || lowercase(rest.substr(rest.size() - 4)) != ".png") {
             throw Problem{"expected a file name ending in .png, got " + inQuotes(rest)};
         }
+    } else if (verb == "dump") {
+        withText(Command::Kind::dump, "a file name");
     } else if (verb == "quit") {
         expectCount(arguments, 0, "nothing after quit");
         command.kind = Command::Kind::quit;
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
-                      " (open, activity, quick-action, key, tap, drag, button, watch, state, wait, snapshot, quit)"};
+                      " (open, activity, quick-action, key, tap, drag, button, watch, state, wait, snapshot, dump, quit)"};
     }
     return command;
 }
@@ -270,6 +272,7 @@ const char* Command::name(Kind kind) {
     case Kind::state: return "state";
     case Kind::wait: return "wait";
     case Kind::snapshot: return "snapshot";
+    case Kind::dump: return "dump";
     case Kind::quit: return "quit";
     }
     return "?";
@@ -296,7 +299,8 @@ std::string Command::description() const {
     case Kind::activity:
     case Kind::quickAction:
     case Kind::watch:
-    case Kind::snapshot: out << ' ' << text; break;
+    case Kind::snapshot:
+    case Kind::dump: out << ' ' << text; break;
     case Kind::key: out << ' ' << keyDescription(key); break;
     case Kind::tap: out << ' ' << point.x << ' ' << point.y; break;
     case Kind::drag:

@@ -2,6 +2,8 @@
 
 #include "host/CommandChannel.h"
 #include "host/ScreenWindow.h"
+#include "platform/capture/AudioSession.h"
+#include "platform/capture/Authorization.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
@@ -12,15 +14,21 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
+#include "platform/photos/Library.h"
+#include "platform/location/SimulatedLocationSource.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/KeyCommand.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +38,25 @@
 namespace host {
 
 namespace {
+
+// A --setting value as the settings store keeps it: true and false as Booleans, whole numbers as
+// integers, other numbers as floating point, anything else as the text itself.
+foundation::Value settingValue(const std::string& text) {
+    if (text == "true") return foundation::Value(true);
+    if (text == "false") return foundation::Value(false);
+    if (!text.empty()) {
+        const char* begin = text.c_str();
+        char* end = nullptr;
+        errno = 0;
+        const long long whole = std::strtoll(begin, &end, 10);
+        if (errno == 0 && end && *end == '\0') return foundation::Value(static_cast<std::int64_t>(whole));
+        errno = 0;
+        const double number = std::strtod(begin, &end);
+        if (errno == 0 && end && *end == '\0' && std::isfinite(number) && !std::isspace(static_cast<unsigned char>(text.front())))
+            return foundation::Value(number);
+    }
+    return foundation::Value(text);
+}
 
 using Json = nlohmann::ordered_json;
 
@@ -67,8 +94,9 @@ std::optional<foundation::Value> valueFromJson(const Json& json, int depth) {
     }
 }
 
-std::string className(const ui::View& view) {
-    const char* mangled = typeid(view).name();
+template <class Object>
+std::string className(const Object& object) {
+    const char* mangled = typeid(object).name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
@@ -98,6 +126,30 @@ std::string describe(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+const char* stateName(ui::ApplicationState state) {
+    switch (state) {
+    case ui::ApplicationState::active: return "active";
+    case ui::ApplicationState::inactive: return "inactive";
+    case ui::ApplicationState::background: return "background";
+    }
+    return "?";
+}
+
+// One line per view, indented by depth: its class, the class of the controller whose view it is,
+// its frame in the window, and what keeps it from being seen or touched.
+void describeViews(const ui::View& view, const ui::Window& window, int depth, std::string& out) {
+    out += "view " + std::string(static_cast<std::size_t>(depth) * 2, ' ') + className(view);
+    if (const auto controller = view.viewController()) out += " [" + className(*controller) + "]";
+    const auto frame = view.convertRectTo(view.bounds(), &window);
+    out += " (" + describe(frame.origin.x) + ", " + describe(frame.origin.y) + ", " + describe(frame.size.width) + ", " +
+           describe(frame.size.height) + ")";
+    if (view.isHidden()) out += " hidden";
+    if (view.alpha() < 1) out += " alpha " + describe(view.alpha());
+    if (!view.isUserInteractionEnabled()) out += " no-touches";
+    out += "\n";
+    for (const auto& subview : view.subviews()) describeViews(*subview, window, depth + 1, out);
 }
 
 }  // namespace
@@ -133,6 +185,9 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     }
     defaults::UserDefaults::setStorageFolder(config);
     device::DeviceStorage::setDataFolder(data);
+    for (const auto& [key, text] : options_.settings) {
+        defaults::UserDefaults::standard()->set(settingValue(text), key);
+    }
 
     ui::Screen::configure(profile);
     ui::Screen::reset();
@@ -161,6 +216,24 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
         launchOptions.emplace(ui::LaunchOptionsKey::shortcutItem,
                               ui::ShortcutItem{*options_.quickActionType, *options_.quickActionType, {}});
     }
+    if (options_.cameraAccess) capture::Authorization::setAuthorizationStatus(capture::MediaType::video, *options_.cameraAccess);
+    if (options_.microphoneAccess)
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, *options_.microphoneAccess);
+    if (options_.location) {
+        auto& place = location::SimulatedLocationSource::shared();
+        place.setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+        place.setLocation(location::Location({options_.location->latitude, options_.location->longitude},
+                                             options_.location->altitude, 5, 5, -1, -1, foundation::Date::now()));
+    }
+
+    // The volume buttons move the system volume unless something newer (the capture-event
+    // interaction) takes them first.
+    volumeButtonsHandler_ = device::HardwareButtons::addHandler([](device::HardwareButton button) {
+        if (button != device::HardwareButton::volumeUp && button != device::HardwareButton::volumeDown) return false;
+        capture::AudioSession::shared()->simulateVolumeButtonPress(button == device::HardwareButton::volumeUp);
+        return true;
+    });
+
     started_ = true;
     application_->launch(launchOptions);
     runFor(0);
@@ -284,11 +357,57 @@ bool Host::execute(const Command& command, std::string* error) {
         if (!image.writePNG(command.text, &writeError)) return fail(writeError);
         return true;
     }
+    case Command::Kind::dump: {
+        std::string writeError;
+        if (!foundation::FileSystem::writeAtomically(command.text, dumpText(), &writeError)) return fail(writeError);
+        return true;
+    }
     case Command::Kind::quit: quitRequested_ = true; return true;
     }
     // What the command set off on the main queue runs before the next one.
     runFor(0);
     return true;
+}
+
+std::string Host::dumpText() {
+    std::string out = "state " + std::string(stateName(application_->applicationState())) + "\n";
+
+    // The standard settings as one line of JSON.
+    std::string settings = "{}";
+    if (const auto text = foundation::FileSystem::readText(defaults::UserDefaults::standard()->filePath())) {
+        try {
+            settings = Json::parse(*text).dump();
+        } catch (const Json::exception&) {
+            settings = "unreadable";
+        }
+    }
+    out += "settings " + settings + "\n";
+
+    // What was felt or heard since the last dump.
+    const auto feedback = ui::FeedbackLog::shared().descriptions();
+    std::string felt;
+    for (std::size_t i = std::min(feedbackDumped_, feedback.size()); i < feedback.size(); ++i)
+        felt += (felt.empty() ? "" : ", ") + feedback[i];
+    feedbackDumped_ = feedback.size();
+    out += "feedback " + felt + "\n";
+
+    // The photos in the device's library, as the photos application would count them.
+    const auto library = photos::Library::shared();
+    const auto access = library->authorizationStatus(photos::AccessLevel::readWrite);
+    if (access == photos::AuthorizationStatus::authorized || access == photos::AuthorizationStatus::limited) {
+        out += "photos " + std::to_string(library->fetchAssets().count()) + "\n";
+    } else {
+        out += "photos no access\n";
+    }
+
+    const auto window = application_->keyWindow();
+    std::string presented;
+    for (auto controller = window ? window->rootViewController() : nullptr; controller;
+         controller = controller->presentedViewController())
+        presented += (presented.empty() ? "" : " > ") + className(*controller);
+    out += "controllers " + presented + "\n";
+    if (window) describeViews(*window, *window, 0, out);
+    return out;
 }
 
 void Host::runFor(double seconds) {
@@ -317,6 +436,8 @@ void Host::finish() {
         dispatch::RunLoop::main().runDue();
         application_->terminate();
     }
+    if (volumeButtonsHandler_) device::HardwareButtons::removeHandler(*volumeButtonsHandler_);
+    volumeButtonsHandler_.reset();
     screenWindow_.reset();
 }
 

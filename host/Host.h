@@ -12,8 +12,10 @@
 #include "host/HostOptions.h"
 #include "platform/ui/ApplicationDelegate.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -75,6 +77,10 @@ private:
     void pollWindow();
     void drawWindow();
     bool checkOnScreen(const Command& command, gfx::Point point, std::string* error) const;
+    // What `dump` writes: the run state, the standard settings as JSON, the haptics and sounds
+    // since the last dump, the number of photos in the library, the chain of presented
+    // controllers and the key window's views.
+    std::string dumpText();
 
     HostOptions options_;
     std::shared_ptr<ui::Application> application_;
@@ -85,6 +91,9 @@ private:
     bool windowClosed_ = false;
     bool finished_ = false;
     bool started_ = false;
+    // The volume buttons' hold on the system volume, while the application runs.
+    std::optional<std::uint64_t> volumeButtonsHandler_;
+    std::size_t feedbackDumped_ = 0;
 };
 
 }  // namespace host

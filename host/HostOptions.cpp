@@ -2,12 +2,34 @@
 
 #include "platform/foundation/URL.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
 namespace {
+
+// "LAT,LON" or "LAT,LON,ALT": a latitude within ±90, a longitude within ±180, a finite altitude.
+std::optional<HostOptions::Place> parsePlace(const std::string& text) {
+    std::vector<double> numbers;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto comma = text.find(',', start);
+        const auto part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part.empty()) return std::nullopt;
+        char* end = nullptr;
+        const double number = std::strtod(part.c_str(), &end);
+        if (!end || *end != '\0' || !std::isfinite(number)) return std::nullopt;
+        numbers.push_back(number);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (numbers.size() < 2 || numbers.size() > 3) return std::nullopt;
+    if (std::abs(numbers[0]) > 90 || std::abs(numbers[1]) > 180) return std::nullopt;
+    return HostOptions::Place{numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : 0};
+}
 
 // The variable's value when it is an absolute path (the only kind the XDG folders may be).
 std::optional<std::filesystem::path> absoluteVariable(const char* name) {
@@ -36,6 +58,11 @@ const char* HostOptions::usage() {
            "  --open URL            launch to open a URL\n"
            "  --activity TYPE       launch to continue a user activity\n"
            "  --quick-action TYPE   launch for a home-screen quick action\n"
+           "  --camera-access STATUS, --microphone-access STATUS\n"
+           "                        authorisation at launch: granted (default), denied,\n"
+           "                        notDetermined or restricted\n"
+           "  --setting KEY=VALUE   store VALUE under KEY in the settings before launch\n"
+           "  --location LAT,LON[,ALT]  the device's place, location access granted while in use\n"
            "  --trace-touches       print the view that each touch lands on\n"
            "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
            "commands, one a line ('#' starts a comment):\n"
@@ -43,7 +70,8 @@ const char* HostOptions::usage() {
            "  tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
-           "  snapshot FILE.png | quit\n";
+           "  snapshot FILE.png | dump FILE (the screen's views, the settings and the haptics as text)\n"
+           "  quit\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string* error) {
@@ -78,7 +106,9 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.traceTouches = true;
         } else if (argument == "--device" || argument == "--home" || argument == "--script" ||
                    argument == "--icon-sheets" || argument == "--open" || argument == "--activity" ||
-                   argument == "--quick-action") {
+                   argument == "--quick-action" || argument == "--camera-access" ||
+                   argument == "--microphone-access" || argument == "--setting" ||
+                   argument == "--location") {
             const auto text = value();
             if (!text) return fail("option " + std::string(argument) + " needs a value");
             if (argument == "--device") {
@@ -93,6 +123,23 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 const auto url = foundation::URL::parse(*text);
                 if (!url || url->scheme().empty()) return fail("option --open needs an absolute URL, got \"" + *text + "\"");
                 options.openURL = *text;
+            } else if (argument == "--camera-access" || argument == "--microphone-access") {
+                const auto status = capture::authorization_status::fromName(*text);
+                if (!status)
+                    return fail("option " + std::string(argument) +
+                                " needs granted, denied, notDetermined or restricted, got \"" + *text + "\"");
+                (argument == "--camera-access" ? options.cameraAccess : options.microphoneAccess) = *status;
+            } else if (argument == "--setting") {
+                const auto equals = text->find('=');
+                if (equals == 0 || equals == std::string::npos)
+                    return fail("option --setting needs KEY=VALUE, got \"" + *text + "\"");
+                options.settings.emplace_back(text->substr(0, equals), text->substr(equals + 1));
+            } else if (argument == "--location") {
+                const auto place = parsePlace(*text);
+                if (!place)
+                    return fail("option --location needs LAT,LON or LAT,LON,ALT in degrees and metres, got \"" +
+                                *text + "\"");
+                options.location = *place;
             } else if (argument == "--activity") {
                 options.activityType = *text;
             } else {

@@ -8,14 +8,26 @@
 //                         is set)
 //   --open URL, --activity TYPE, --quick-action TYPE
 //                         launch as if asked by a URL, a user activity or a quick action
+//   --camera-access STATUS, --microphone-access STATUS
+//                         the camera's (microphone's) authorisation at launch: granted, denied,
+//                         notDetermined or restricted (default: granted)
+//   --setting KEY=VALUE   stores VALUE under KEY in the settings before launch (repeatable): true
+//                         and false as Booleans, whole numbers as integers, other numbers as
+//                         floating point, anything else as a string
+//   --location LAT,LON[,ALT]
+//                         the device is at that place (degrees, metres), with location access
+//                         granted while in use
 //   --trace-touches       print the view each touch lands on
 //   --icon-sheets DIR     write the icon sheets into DIR and end
 //   --help
 #pragma once
 
+#include "platform/capture/Authorization.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -30,6 +42,18 @@ public:
     std::optional<std::string> openURL;
     std::optional<std::string> activityType;
     std::optional<std::string> quickActionType;
+    // Empty: left as the platform starts (authorised).
+    std::optional<capture::AuthorizationStatus> cameraAccess;
+    std::optional<capture::AuthorizationStatus> microphoneAccess;
+    // --setting: the keys and values to store before launch, in the order given.
+    std::vector<std::pair<std::string, std::string>> settings;
+    // --location: latitude, longitude and altitude.
+    struct Place {
+        double latitude = 0;
+        double longitude = 0;
+        double altitude = 0;
+    };
+    std::optional<Place> location;
     bool traceTouches = false;
     std::filesystem::path iconSheets;
     bool help = false;

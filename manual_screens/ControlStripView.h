@@ -4,8 +4,21 @@
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 
 class ControlStripView : public ui::ViewController {
 public:
     ControlStripView();
+
+    // The device mode (a focus, exposure or white-balance mode's raw value) the buttons show.
+    std::optional<int> buttonStatesMode;
+    // The values the last button's two labels show.
+    std::optional<float> isoLabelValue;
+    std::optional<double> durationLabelValue;
+
+    // Main queue.
+    void updateButtonStates(int mode);
+    void updateISOLabel(float iso);
+    // Seconds.
+    void updateDurationLabel(double duration);
 };

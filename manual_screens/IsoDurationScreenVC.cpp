@@ -1,3 +1,96 @@
 #include "manual_screens/IsoDurationScreenVC.h"
 
-IsoDurationScreenVC::IsoDurationScreenVC() {}
+#include "platform/foundation/CFormat.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool isInWindow(const ui::ViewController& screen) {
+    const auto view = screen.viewIfLoaded();
+    return view && view->window();
+}
+
+void tick() {
+    ui::SelectionFeedbackGenerator generator;
+    generator.selectionChanged();
+}
+
+// Shutter-speed notation: whole seconds from 0.95 s up, else a fraction of a second, with "k" for
+// a thousand and more.
+std::string shutterSpeedText(double seconds) {
+    if (seconds >= 0.95) return foundation::CFormat::format("%.0f", seconds);
+    if (seconds <= 0) return "1/-";
+    const double denominator = 1.0 / seconds;
+    if (denominator >= 1000) return foundation::CFormat::format("1/%.*fk", 1, denominator / 1000);
+    return foundation::CFormat::format("1/%.*f", 0, denominator);
+}
+
+void moveY(const std::shared_ptr<ui::View>& view, double y) {
+    if (!view) return;
+    const auto position = view->layer()->position();
+    view->layer()->setPosition({position.x, y});
+}
+
+}  // namespace
+
+IsoDurationScreenVC::IsoDurationScreenVC()
+    : adjusterContainerView1(std::make_shared<ui::View>()),
+      adjusterView1(std::make_shared<ui::View>()),
+      adjusterView2(std::make_shared<ui::View>()),
+      horizontalBarContainerView(std::make_shared<ui::View>()),
+      indicatorFill2Layer(std::make_shared<layers::Layer>()),
+      mainLabel1(std::make_shared<ui::Label>()),
+      mainLabel2(std::make_shared<ui::Label>()),
+      isoPanGesture(std::make_shared<ui::PanGestureRecognizer>()),
+      durationPanGesture(std::make_shared<ui::PanGestureRecognizer>()),
+      isoAutoLockButton(std::make_shared<ui::Button>()),
+      durationAutoLockButton(std::make_shared<ui::Button>()),
+      allAutoButton(std::make_shared<ui::Button>()) {
+    adjusterContainerView1->addSubview(adjusterView1);
+    adjusterContainerView1->addSubview(adjusterView2);
+    horizontalBarContainerView->layer()->addSublayer(indicatorFill2Layer);
+}
+
+void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) { exposureMode = mode; }
+
+void IsoDurationScreenVC::setISOAdjusterPosition(double y) { moveY(adjusterView1, y); }
+
+void IsoDurationScreenVC::setDurationAdjusterPosition(double y) { moveY(adjusterView2, y); }
+
+void IsoDurationScreenVC::finishISOAdjusterMove(std::optional<bool> updateLabel, bool haptic, float isoValue) {
+    if (!isInWindow(*this)) return;
+    if (updateLabel.value_or(false)) mainLabel1->setText(foundation::CFormat::format("%0.0f", isoValue));
+    if (haptic) tick();
+}
+
+void IsoDurationScreenVC::finishDurationAdjusterMove(std::optional<bool> updateLabel, bool haptic,
+                                                     double durationValue) {
+    if (!isInWindow(*this)) return;
+    if (updateLabel.value_or(false)) mainLabel2->setText(shutterSpeedText(durationValue));
+    if (haptic) tick();
+}
+
+void IsoDurationScreenVC::layoutOffsetFill(double end, double centre) {
+    if (end > centre) {
+        indicatorFill2Layer->setFrame({centre + 3, 0, std::max(0.0, end - (centre + 3)), 2});
+    } else if (end < centre) {
+        indicatorFill2Layer->setFrame({end, 0, std::max(0.0, (centre - 3) - end), 2});
+    } else {
+        indicatorFill2Layer->setFrame({centre, 0, 0, 2});
+    }
+}
+
+void IsoDurationScreenVC::adjusterRestrictionPop(bool byadding) {
+    if (!byadding || adjusterRestrictPanGesture) return;
+    adjusterRestrictPanGesture = std::make_shared<ui::PanGestureRecognizer>();
+    view()->addGestureRecognizer(adjusterRestrictPanGesture);
+}

@@ -1,9 +1,21 @@
 #pragma once
 // The ISO-and-duration screen over the preview.
 
+#include "platform/capture/ExposureMode.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
+
+class HistogramDisplay;
+namespace layers {
+class Layer;
+}
+namespace ui {
+class Button;
+class Label;
+class PanGestureRecognizer;
+}  // namespace ui
 
 class IsoDurationScreenVC : public ui::ViewController {
 public:
@@ -17,4 +29,42 @@ public:
     double duration = 0;
     double durationMin = 0;
     double durationMax = 0;
+    // The exposure mode the controls show.
+    capture::ExposureMode exposureMode = capture::ExposureMode::continuousAutoExposure;
+    // The rulers' container (its height is the rulers' height), the ISO ruler and the duration
+    // ruler, which move by their layers' positions.
+    std::shared_ptr<ui::View> adjusterContainerView1;
+    std::shared_ptr<ui::View> adjusterView1;
+    std::shared_ptr<ui::View> adjusterView2;
+    // The exposure-offset bar (its width spans -8...8 EV) and its fill.
+    std::shared_ptr<ui::View> horizontalBarContainerView;
+    std::shared_ptr<layers::Layer> indicatorFill2Layer;
+    // The ISO and the duration values.
+    std::shared_ptr<ui::Label> mainLabel1;
+    std::shared_ptr<ui::Label> mainLabel2;
+    // The live histogram, while shown.
+    std::shared_ptr<HistogramDisplay> histogramView;
+    // The rulers' pans, the auto and lock buttons (off a notched phone), and the blocker laid
+    // over the rulers while the camera cannot expose by hand.
+    std::shared_ptr<ui::PanGestureRecognizer> isoPanGesture;
+    std::shared_ptr<ui::PanGestureRecognizer> durationPanGesture;
+    std::shared_ptr<ui::Button> isoAutoLockButton;
+    std::shared_ptr<ui::Button> durationAutoLockButton;
+    std::shared_ptr<ui::Button> allAutoButton;
+    std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
+
+    // The controls follow the camera's exposure mode. Main queue.
+    void updateControls(capture::ExposureMode mode);
+    // The y of the ISO ruler's (duration ruler's) position; x stays. Used inside an animation
+    // block.
+    void setISOAdjusterPosition(double y);
+    void setDurationAdjusterPosition(double y);
+    // The end of a ruler's move: nothing unless the screen is in a window; with `updateLabel`
+    // true the value label is rewritten, with `haptic` true a selection tick plays.
+    void finishISOAdjusterMove(std::optional<bool> updateLabel, bool haptic, float isoValue);
+    void finishDurationAdjusterMove(std::optional<bool> updateLabel, bool haptic, double durationValue);
+    // As the exposure-bias screen's offset fill.
+    void layoutOffsetFill(double end, double centre);
+    // With true, lays the blocking pan over the screen (once). Main queue.
+    void adjusterRestrictionPop(bool byadding);
 };

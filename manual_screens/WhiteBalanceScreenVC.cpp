@@ -1,3 +1,57 @@
 #include "manual_screens/WhiteBalanceScreenVC.h"
 
-WhiteBalanceScreenVC::WhiteBalanceScreenVC() {}
+#include "platform/layers/Layer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/View.h"
+
+#include <utility>
+
+WhiteBalanceScreenVC::WhiteBalanceScreenVC()
+    : adjusterContainerView(std::make_shared<ui::View>()),
+      adjusterView(std::make_shared<ui::View>()),
+      adjusterContainerView2(std::make_shared<ui::View>()),
+      adjusterView2(std::make_shared<ui::View>()),
+      panGesture(std::make_shared<ui::PanGestureRecognizer>()),
+      horizontalPickerButton(std::make_shared<ui::Button>()),
+      wbManualButton(std::make_shared<ui::Button>()),
+      lockUnlockButton(std::make_shared<ui::Button>()) {
+    adjusterContainerView->addSubview(adjusterView);
+    adjusterContainerView2->addSubview(adjusterView2);
+}
+
+void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) { whiteBalanceMode = mode; }
+
+void WhiteBalanceScreenVC::setAdjusterPositions(bool animated, bool /*updateLabel*/, float temperature,
+                                                float tintValue) {
+    wb = temperature;
+    tint = tintValue;
+    const double height = adjusterContainerView->bounds().height();
+    const double width = adjusterContainerView2->bounds().width();
+    const double y = 2 * ((temperature - 2000.0) / 8000.0 * height - height / 4);
+    const double x = 2 * ((150.0 - tintValue) / 300.0 * width - width / 4);
+    const auto move = [this, x, y] {
+        const auto temperaturePosition = adjusterView->layer()->position();
+        adjusterView->layer()->setPosition({temperaturePosition.x, y});
+        const auto tintPosition = adjusterView2->layer()->position();
+        adjusterView2->layer()->setPosition({x, tintPosition.y});
+    };
+    if (animated) {
+        ui::View::animate(0.2, move);
+    } else {
+        move();
+    }
+}
+
+void WhiteBalanceScreenVC::adjusterRestrictionPop(bool byadding) {
+    if (!byadding || adjusterRestrictPanGesture) return;
+    adjusterRestrictPanGesture = std::make_shared<ui::PanGestureRecognizer>();
+    view()->addGestureRecognizer(adjusterRestrictPanGesture);
+}
+
+void WhiteBalanceScreenVC::closeManualWBScreen() {
+    const auto grayCard = std::exchange(manualWBVC, nullptr);
+    if (!grayCard) return;
+    if (const auto shown = grayCard->viewIfLoaded()) shown->removeFromSuperview();
+    grayCard->removeFromParent();
+}

@@ -240,10 +240,19 @@ bool refuse(std::vector<std::string>& refused, const std::string& uniqueID, cons
     return false;
 }
 
+// The journal keeps the latest calls only, so that a long session does not grow it for ever.
+void note(DeviceStateValues& state, const char* call) {
+    constexpr std::size_t kJournalLimit = 4096;
+    if (state.journal.size() >= kJournalLimit)
+        state.journal.erase(state.journal.begin(), state.journal.begin() + kJournalLimit / 2);
+    state.journal.emplace_back(call);
+}
+
 }  // namespace
 
 #define REFUSE(property, reason) refuse(state_->refused, uniqueID_, property, reason)
 #define REQUIRE_LOCK(property)                                                   \
+    note(*state_, property);                                                     \
     if (!state_->locked) return REFUSE(property, "not locked for configuration"); \
     static_assert(true)
 
@@ -255,6 +264,16 @@ std::vector<std::string> Device::refusedWrites() const {
 void Device::clearRefusedWrites() {
     std::lock_guard lock(state_->mutex);
     state_->refused.clear();
+}
+
+std::vector<std::string> Device::configurationCalls() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->journal;
+}
+
+void Device::clearConfigurationCalls() {
+    std::lock_guard lock(state_->mutex);
+    state_->journal.clear();
 }
 
 // ---- Formats -----------------------------------------------------------------------------------
@@ -348,15 +367,18 @@ bool Device::setActiveVideoMaxFrameDuration(MediaTime duration) {
 bool Device::lockForConfiguration(std::string* error) {
     std::lock_guard lock(state_->mutex);
     if (state_->lockFailure) {
+        note(*state_, "lock failed");
         if (error) *error = state_->lockFailure->description();
         return false;
     }
+    note(*state_, "lock");
     state_->locked = true;
     return true;
 }
 
 void Device::unlockForConfiguration() {
     std::lock_guard lock(state_->mutex);
+    note(*state_, "unlock");
     state_->locked = false;
 }
 

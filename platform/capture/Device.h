@@ -235,6 +235,11 @@ public:
     // "<property>: <reason>", e.g. "exposureMode: not locked for configuration".
     std::vector<std::string> refusedWrites() const;
     void clearRefusedWrites();
+    // The configuration calls since the device was made (or reset), oldest first: "lock",
+    // "lock failed", "unlock", and the property of every attempted write ("lensPosition",
+    // "focusMode" ...), accepted or refused.
+    std::vector<std::string> configurationCalls() const;
+    void clearConfigurationCalls();
     // While set, lockForConfiguration fails with this error.
     void setLockFailure(std::optional<Error> error);
     // Posts subjectAreaDidChangeNotification when monitoring is enabled; returns whether it did.

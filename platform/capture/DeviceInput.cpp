@@ -14,6 +14,9 @@ std::shared_ptr<DeviceInput> DeviceInput::make(std::shared_ptr<Device> device, E
         return nullptr;
     }
     const auto media = device->hasMediaType(MediaType::audio) ? MediaType::audio : MediaType::video;
+    // Making the first input of a kind asks the user, as the system does, and goes on with the answer.
+    if (Authorization::authorizationStatus(media) == AuthorizationStatus::notDetermined)
+        Authorization::requestAccess(media, nullptr);
     if (Authorization::authorizationStatus(media) != AuthorizationStatus::authorized) {
         if (error) *error = Error(ErrorCode::applicationIsNotAuthorizedToUseDevice);
         return nullptr;

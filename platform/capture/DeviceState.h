@@ -52,6 +52,8 @@ struct DeviceStateValues {
     float torchLevel = 0;
 
     std::vector<std::string> refused;
+    // Every lock, unlock and attempted write, oldest first (configurationCalls()).
+    std::vector<std::string> journal;
 
     // Completions waiting for the next simulated frame, and for the lens to arrive.
     std::vector<Device::Completion> frameCompletions;

@@ -162,7 +162,14 @@ void SceneSimulator::setScene(std::shared_ptr<const Scene> scene) {
     }
     // The automatic modes meter the new scene.
     DeviceSimulation::wakeAll();
+    sceneObservers_.notify();
 }
+
+foundation::ObserverToken SceneSimulator::addSceneObserver(std::function<void()> observer) {
+    return sceneObservers_.add(std::move(observer));
+}
+
+void SceneSimulator::removeSceneObserver(foundation::ObserverToken token) { sceneObservers_.remove(token); }
 
 std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings& settings, int width, int height,
                                                              VideoOrientation orientation, bool mirrored,

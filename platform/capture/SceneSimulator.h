@@ -11,10 +11,12 @@
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/Scene.h"
 #include "platform/capture/VideoOrientation.h"
+#include "platform/foundation/ObserverList.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/imaging/PixelBuffer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -40,6 +42,9 @@ public:
     std::shared_ptr<const Scene> scene() const;
     // Null restores the default scene.
     void setScene(std::shared_ptr<const Scene> scene);
+    // Called after every setScene, on the thread that set it.
+    foundation::ObserverToken addSceneObserver(std::function<void()> observer);
+    void removeSceneObserver(foundation::ObserverToken token);
 
     // A BGRA frame of width × height (after turning: for portrait give the portrait size).
     // `frameIndex` seeds the noise, so the same index gives the same frame.
@@ -55,6 +60,7 @@ public:
 private:
     mutable std::mutex mutex_;
     mutable std::shared_ptr<const Scene> scene_;
+    foundation::ObserverList<> sceneObservers_;
 };
 
 }  // namespace capture

@@ -2,6 +2,7 @@
 
 #include "platform/capture/DepthDataOutput.h"
 #include "platform/capture/DeviceInput.h"
+#include "platform/capture/PhotoOutput.h"
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/SessionFrameClock.h"
 #include "platform/capture/VideoDataOutput.h"
@@ -206,6 +207,7 @@ void Session::removeOutput(const std::shared_ptr<Output>& output) {
     if (removed) {
         output->setSession({});
         output->setConnections({});
+        if (auto photo = std::dynamic_pointer_cast<PhotoOutput>(output)) photo->connectionsDidChange();
     }
     rebuildConnections();
 }
@@ -289,7 +291,10 @@ void Session::rebuildConnections() {
             layerConnections.emplace_back(layer, entry.connection);
         }
     }
-    for (auto& [output, connections] : outputConnections) output->setConnections(std::move(connections));
+    for (auto& [output, connections] : outputConnections) {
+        output->setConnections(std::move(connections));
+        if (auto photo = std::dynamic_pointer_cast<PhotoOutput>(output)) photo->connectionsDidChange();
+    }
     for (auto& [layer, connection] : layerConnections) {
         // The layer keeps its connection; it lives on the main thread, so hand it over there when
         // this is not the main thread.

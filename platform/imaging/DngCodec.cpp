@@ -147,17 +147,17 @@ std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string*
         TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, kColorMatrix);
         TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT1, kIlluminantD65);
         TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+        // The metadata goes in with the picture: its fields on this directory, the Exif and GPS
+        // directories after it.
+        stream->setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
         for (int y = 0; y < pixels.height(); ++y)
             if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0)
                 break;
-        if (!TIFFWriteDirectory(tiff) || !stream->finish()) {
+        if (!TIFFWriteDirectory(tiff) || !stream->writeMetadataDirectories() || !stream->finish()) {
             if (error) *error = "cannot encode DNG: " + stream->lastError();
             return std::nullopt;
         }
     }
-    if (MetadataCodec::hasMetadata(item.properties) &&
-        !MetadataCodec::writeIntoTiff(output, item.properties, pixels.width(), pixels.height(), error))
-        return std::nullopt;
     return output;
 }
 

@@ -749,30 +749,73 @@ void MetadataCodec::decode(const std::uint8_t* exif, std::size_t exifSize, std::
     }
 }
 
-bool MetadataCodec::writeIntoTiff(foundation::Bytes& file, const ValueDictionary& properties, int width,
-                                  int height, std::string* error) {
+MetadataCodec::TiffMetadata MetadataCodec::encodeForTiff(const ValueDictionary& properties, int width, int height) {
     initialize();
+    TiffMetadata metadata;
+    if (!hasMetadata(properties)) return metadata;
     try {
-        auto image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
-        image->readMetadata();
-        Exiv2::ExifData exif = image->exifData();
+        Exiv2::ExifData exif;
         fillExif(properties, width, height, Container::tiff, exif);
-        image->setExifData(exif);
+        for (const Exiv2::Exifdatum& datum : exif) {
+            TiffTag field;
+            const std::string group = datum.groupName();
+            if (group == "Image") {
+                field.directory = TiffTag::Directory::main;
+            } else if (group == "Photo") {
+                field.directory = TiffTag::Directory::exif;
+            } else if (group == "GPSInfo") {
+                field.directory = TiffTag::Directory::gps;
+            } else {
+                warnDropped(datum.key(), "belongs to no directory of a TIFF file");
+                continue;
+            }
+            field.tag = datum.tag();
+            const long count = datum.count();
+            switch (datum.typeId()) {
+            case Exiv2::asciiString:
+                field.type = TiffTag::Type::ascii;
+                field.text = datum.toString();
+                break;
+            case Exiv2::unsignedByte:
+            case Exiv2::undefined:
+            case Exiv2::unsignedShort:
+            case Exiv2::unsignedLong:
+                switch (datum.typeId()) {
+                case Exiv2::unsignedByte: field.type = TiffTag::Type::byte; break;
+                case Exiv2::undefined: field.type = TiffTag::Type::undefined; break;
+                case Exiv2::unsignedShort: field.type = TiffTag::Type::shortInt; break;
+                default: field.type = TiffTag::Type::longInt;
+                }
+                for (long i = 0; i < count; ++i)
+                    field.numbers.push_back(static_cast<std::uint32_t>(datum.toLong(i)));
+                break;
+            case Exiv2::unsignedRational:
+                field.type = TiffTag::Type::rational;
+                for (const auto& [numerator, denominator] :
+                     static_cast<const Exiv2::URationalValue&>(datum.value()).value_)
+                    field.fractions.emplace_back(numerator, denominator);
+                break;
+            case Exiv2::signedRational:
+                field.type = TiffTag::Type::srational;
+                for (long i = 0; i < count; ++i) {
+                    const Exiv2::Rational r = datum.toRational(i);
+                    field.fractions.emplace_back(r.first, r.second);
+                }
+                break;
+            default:
+                warnDropped(datum.key(), "has a type a TIFF writer does not take");
+                continue;
+            }
+            metadata.tags.push_back(std::move(field));
+        }
         Exiv2::XmpData xmp;
         fillXmp(properties, xmp);
-        if (!xmp.empty()) image->setXmpData(xmp);
-        image->writeMetadata();
-        Exiv2::BasicIo& io = image->io();
-        if (io.open() != 0) throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, "memory");
-        const Exiv2::byte* written = io.mmap();
-        file.assign(written, written + io.size());
-        io.munmap();
-        io.close();
-        return true;
+        if (!xmp.empty()) Exiv2::XmpParser::encode(metadata.xmp, xmp, Exiv2::XmpParser::useCompactFormat);
     } catch (const Exiv2::AnyError& e) {
-        if (error) *error = std::string("cannot write the metadata: ") + e.what();
-        return false;
+        foundation::logMessage(foundation::LogLevel::Warning, std::string("imaging: metadata not written: ") + e.what());
+        metadata = {};
     }
+    return metadata;
 }
 
 void MetadataCodec::readFromTiff(const foundation::Bytes& file, ValueDictionary& properties) {

@@ -1,7 +1,9 @@
 // The property dictionaries' metadata ({TIFF}, {Exif}, {GPS}, {ExifAux} and the top-level
 // orientation) to and from the blocks that files carry: an Exif block (a TIFF structure, as
-// JPEG, PNG and HEIF embed it), an XMP packet, or the directories of a TIFF or DNG file itself.
-// The Exif and XMP work is Exiv2's; this class holds the key mapping. Used by the codecs.
+// JPEG, PNG and HEIF embed it), an XMP packet, or the directories of a TIFF or DNG file itself
+// (written by the file's own writer from encodeForTiff's fields, in the same pass as the
+// picture). The Exif and XMP work is Exiv2's; this class holds the key mapping. Used by the
+// codecs.
 #pragma once
 
 #include "platform/foundation/Bytes.h"
@@ -32,10 +34,28 @@ public:
     static void decode(const std::uint8_t* exif, std::size_t exifSize, std::string_view xmp,
                        foundation::ValueDictionary& properties);
 
-    // Writes the properties' metadata into the directories of a TIFF or DNG file, keeping what
-    // the file holds already.
-    static bool writeIntoTiff(foundation::Bytes& file, const foundation::ValueDictionary& properties,
-                              int width, int height, std::string* error);
+    // A metadata field of a TIFF or DNG file, for its writer to store with the picture: in the
+    // main directory, the Exif directory or the GPS directory. Values are exact: fractions keep
+    // their numerator and denominator.
+    struct TiffTag {
+        enum class Directory { main, exif, gps };
+        enum class Type { ascii, byte, undefined, shortInt, longInt, rational, srational };
+        Directory directory = Directory::main;
+        std::uint16_t tag = 0;
+        Type type = Type::ascii;
+        std::string text;                                              // ascii, without its NUL
+        std::vector<std::uint32_t> numbers;                            // byte, undefined, short, long
+        std::vector<std::pair<std::int64_t, std::int64_t>> fractions;  // rational, srational
+    };
+    struct TiffMetadata {
+        std::vector<TiffTag> tags;
+        std::string xmp;  // the XMP packet ({ExifAux}), empty when there is nothing to write
+        bool empty() const { return tags.empty() && xmp.empty(); }
+    };
+    // The properties' metadata as the fields of a TIFF or DNG file of that size (which states
+    // its own size, so the Exif pixel dimensions are left out). Dropped keys are logged as for
+    // encode.
+    static TiffMetadata encodeForTiff(const foundation::ValueDictionary& properties, int width, int height);
     // Adds the metadata of a TIFF or DNG file (its first directory) to the dictionary.
     static void readFromTiff(const foundation::Bytes& file, foundation::ValueDictionary& properties);
 

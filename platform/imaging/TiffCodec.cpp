@@ -98,6 +98,9 @@ std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string
                      static_cast<float>(tiffProperties[property::tiff::yResolution].doubleValue().value_or(72)));
         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
                      static_cast<int>(tiffProperties[property::tiff::resolutionUnit].intValue().value_or(RESUNIT_INCH)));
+        // The metadata goes in with the picture: its fields on this directory, the Exif and GPS
+        // directories after it.
+        stream->setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
         std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1));
         for (int y = 0; y < pixels.height(); ++y) {
             if (sixteen)
@@ -108,14 +111,11 @@ std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string
                 bgra8RowToRGB(pixels.row(y), row.data(), pixels.width(), alpha);
             if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) < 0) break;
         }
-        if (!TIFFWriteDirectory(tiff) || !stream->finish()) {
+        if (!TIFFWriteDirectory(tiff) || !stream->writeMetadataDirectories() || !stream->finish()) {
             if (error) *error = "cannot encode TIFF: " + stream->lastError();
             return std::nullopt;
         }
     }
-    if (MetadataCodec::hasMetadata(item.properties) &&
-        !MetadataCodec::writeIntoTiff(output, item.properties, pixels.width(), pixels.height(), error))
-        return std::nullopt;
     return output;
 }
 

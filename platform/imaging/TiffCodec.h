@@ -1,6 +1,7 @@
 // TIFF through libtiff: uncompressed RGB, 8 bits from BGRA8 and 16 bits from RGBA16 or RGB48,
 // with an (unassociated) alpha channel only when some pixel is not opaque. The metadata is
-// written into the file's own directories by Exiv2. Reads every directory of a multi-page file.
+// written by libtiff with the picture, in its main directory and in Exif and GPS directories
+// (see TiffStream); it is read back through Exiv2. Reads every directory of a multi-page file.
 #pragma once
 
 #include "platform/imaging/Codec.h"

@@ -1,5 +1,7 @@
 #include "platform/imaging/TiffStream.h"
 
+#include "platform/foundation/Log.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -68,6 +70,144 @@ int onError(TIFF*, void* user, const char*, const char* format, va_list argument
 
 int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+// --- Metadata fields ---------------------------------------------------------------------------
+
+using Tag = MetadataCodec::TiffTag;
+
+constexpr std::uint16_t kExifDirectoryTag = 0x8769;
+constexpr std::uint16_t kGpsDirectoryTag = 0x8825;
+
+bool isFraction(const Tag& tag) { return tag.type == Tag::Type::rational || tag.type == Tag::Type::srational; }
+
+std::size_t valueCount(const Tag& tag) { return isFraction(tag) ? tag.fractions.size() : tag.numbers.size(); }
+
+template <typename T>
+std::vector<T> valuesAs(const Tag& tag) {
+    std::vector<T> values;
+    if (isFraction(tag)) {
+        for (const auto& [numerator, denominator] : tag.fractions)
+            values.push_back(static_cast<T>(static_cast<double>(numerator) / static_cast<double>(denominator)));
+    } else {
+        for (std::uint32_t number : tag.numbers)
+            values.push_back(static_cast<T>(number));
+    }
+    return values;
+}
+
+// Sets the field with an array of values: with its count where libtiff takes one.
+template <typename T>
+int setArray(TIFF* tiff, const TIFFField* field, const Tag& tag) {
+    const std::vector<T> values = valuesAs<T>(tag);
+    if (!TIFFFieldPassCount(field)) return TIFFSetField(tiff, tag.tag, values.data());
+    if (TIFFFieldSetGetCountSize(field) == 2)
+        return TIFFSetField(tiff, tag.tag, static_cast<int>(values.size()), values.data());
+    return TIFFSetField(tiff, tag.tag, static_cast<std::uint32_t>(values.size()), values.data());
+}
+
+// Sets one metadata field on the directory being written; false, with the reason, when libtiff
+// does not know the tag or its values do not fit the field libtiff defines.
+bool setField(TIFF* tiff, const Tag& tag, std::string& problem) {
+    const TIFFField* field = TIFFFindField(tiff, tag.tag, TIFF_ANY);
+    if (!field) {
+        problem = "is no tag the writer knows";
+        return false;
+    }
+    const TIFFDataType type = TIFFFieldDataType(field);
+    const bool passCount = TIFFFieldPassCount(field) != 0;
+    if (tag.type == Tag::Type::ascii) {
+        if (type != TIFF_ASCII) {
+            problem = "is not a text field";
+            return false;
+        }
+        if (!passCount) return TIFFSetField(tiff, tag.tag, tag.text.c_str()) == 1;
+        const auto count = static_cast<std::uint32_t>(tag.text.size() + 1);
+        return (TIFFFieldSetGetCountSize(field) == 2
+                    ? TIFFSetField(tiff, tag.tag, static_cast<int>(count), tag.text.c_str())
+                    : TIFFSetField(tiff, tag.tag, count, tag.text.c_str())) == 1;
+    }
+
+    const bool fraction = isFraction(tag);
+    const bool typeFits =
+        fraction ? type == (tag.type == Tag::Type::rational ? TIFF_RATIONAL : TIFF_SRATIONAL)
+                 : (type == TIFF_BYTE || type == TIFF_UNDEFINED || type == TIFF_SHORT || type == TIFF_LONG);
+    if (!typeFits) {
+        problem = "has values of another type than the field";
+        return false;
+    }
+    const std::size_t count = valueCount(tag);
+    const int writeCount = TIFFFieldWriteCount(field);
+    const std::size_t expected = writeCount > 0 ? static_cast<std::size_t>(writeCount) : 1;
+    if (count == 0 || (!passCount && count != expected) ||
+        (passCount && TIFFFieldSetGetCountSize(field) == 2 && count > 0xFFFF)) {
+        problem = "has " + std::to_string(count) + " values, which the field cannot hold";
+        return false;
+    }
+    const std::uint32_t largest = type == TIFF_SHORT ? 0xFFFF : type == TIFF_LONG ? 0xFFFFFFFF : 0xFF;
+    if (!fraction &&
+        std::any_of(tag.numbers.begin(), tag.numbers.end(), [&](std::uint32_t n) { return n > largest; })) {
+        problem = "has a value too large for the field";
+        return false;
+    }
+    for (const auto& [numerator, denominator] : tag.fractions) {
+        if (denominator == 0) {
+            problem = "has a fraction with no denominator";
+            return false;
+        }
+    }
+
+    const int size = TIFFFieldSetGetSize(field);
+    if (count == 1 && !passCount && expected == 1) {
+        // A single value goes by value, as the C varargs promote it.
+        if (fraction) return TIFFSetField(tiff, tag.tag, valuesAs<double>(tag)[0]) == 1;
+        if (size <= 2) return TIFFSetField(tiff, tag.tag, static_cast<int>(tag.numbers[0])) == 1;
+        if (size == 4) return TIFFSetField(tiff, tag.tag, tag.numbers[0]) == 1;
+        return TIFFSetField(tiff, tag.tag, static_cast<std::uint64_t>(tag.numbers[0])) == 1;
+    }
+    switch (size) {
+        case 1: return !fraction && setArray<std::uint8_t>(tiff, field, tag) == 1;
+        case 2: return !fraction && setArray<std::uint16_t>(tiff, field, tag) == 1;
+        case 4: return (fraction ? setArray<float>(tiff, field, tag) : setArray<std::uint32_t>(tiff, field, tag)) == 1;
+        case 8: return (fraction ? setArray<double>(tiff, field, tag) : setArray<std::uint64_t>(tiff, field, tag)) == 1;
+        default: problem = "has a field layout the writer does not take"; return false;
+    }
+}
+
+void warnDropped(const Tag& tag, const std::string& problem) {
+    char name[16];
+    std::snprintf(name, sizeof name, "0x%04x", tag.tag);
+    foundation::logOnce(std::string("imaging.tiff.tag.") + name,
+                        std::string("imaging: TIFF tag ") + name + " " + problem + "; not written");
+}
+
+// Reads and writes the numbers of a finished classic TIFF file in its byte order.
+class FileView {
+public:
+    explicit FileView(foundation::Bytes& bytes) : bytes_(bytes) {
+        bigEndian_ = bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'M';
+    }
+
+    bool fits(std::uint64_t offset, std::uint64_t length) const {
+        return offset <= bytes_.size() && length <= bytes_.size() - offset;
+    }
+    std::uint32_t read(std::uint64_t offset, int width) const {
+        std::uint32_t value = 0;
+        for (int i = 0; i < width; ++i) {
+            const std::uint32_t byte = bytes_[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)];
+            value |= byte << (8 * (bigEndian_ ? width - 1 - i : i));
+        }
+        return value;
+    }
+    void write32(std::uint64_t offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes_[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(value >> (8 * (bigEndian_ ? 3 - i : i)));
+    }
+
+private:
+    foundation::Bytes& bytes_;
+    bool bigEndian_ = false;
+};
+
 }  // namespace
 
 std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, bool writable, std::string* error) {
@@ -108,8 +248,102 @@ bool TiffStream::finish() {
         if (memory_.writable && !TIFFFlush(tiff_)) memory_.failed = true;
         TIFFClose(tiff_);
         tiff_ = nullptr;
+        if (!memory_.failed && !metadata_.empty() && !completeMetadata()) {
+            memory_.error = "the metadata's directories cannot be completed";
+            memory_.failed = true;
+        }
     }
     return !memory_.failed;
+}
+
+void TiffStream::setMetadata(MetadataCodec::TiffMetadata metadata) {
+    metadata_ = std::move(metadata);
+    written_.clear();
+    bool exif = false, gps = false;
+    for (const Tag& tag : metadata_.tags) {
+        exif = exif || tag.directory == Tag::Directory::exif;
+        gps = gps || tag.directory == Tag::Directory::gps;
+        if (tag.directory != Tag::Directory::main) continue;
+        std::string problem;
+        if (setField(tiff_, tag, problem))
+            written_.push_back(&tag);
+        else if (!problem.empty())
+            warnDropped(tag, problem);
+    }
+    if (!metadata_.xmp.empty())
+        TIFFSetField(tiff_, TIFFTAG_XMLPACKET, static_cast<std::uint32_t>(metadata_.xmp.size()), metadata_.xmp.data());
+    // Pointers to the directories written after this one; finish() fills them in.
+    if (exif) TIFFSetField(tiff_, TIFFTAG_EXIFIFD, std::uint64_t{0});
+    if (gps) TIFFSetField(tiff_, TIFFTAG_GPSIFD, std::uint64_t{0});
+}
+
+bool TiffStream::writeMetadataDirectories() {
+    bool wrote = false;
+    for (const Tag::Directory directory : {Tag::Directory::exif, Tag::Directory::gps}) {
+        const bool any = std::any_of(metadata_.tags.begin(), metadata_.tags.end(),
+                                     [&](const Tag& tag) { return tag.directory == directory; });
+        if (!any) continue;
+        // Creating a directory does not free the one before it (the Exif one, before the GPS one).
+        TIFFFreeDirectory(tiff_);
+        const int created =
+            directory == Tag::Directory::exif ? TIFFCreateEXIFDirectory(tiff_) : TIFFCreateGPSDirectory(tiff_);
+        if (created != 0) return false;
+        for (const Tag& tag : metadata_.tags) {
+            if (tag.directory != directory) continue;
+            std::string problem;
+            if (setField(tiff_, tag, problem))
+                written_.push_back(&tag);
+            else if (!problem.empty())
+                warnDropped(tag, problem);
+        }
+        std::uint64_t offset = 0;
+        if (!TIFFWriteCustomDirectory(tiff_, &offset)) return false;
+        (directory == Tag::Directory::exif ? exifOffset_ : gpsOffset_) = offset;
+        wrote = true;
+    }
+    // Back on the picture's directory, so that closing the handle writes nothing more.
+    return !wrote || TIFFSetDirectory(tiff_, 0) == 1;
+}
+
+bool TiffStream::completeMetadata() {
+    FileView file(*memory_.bytes);
+    if (!file.fits(0, 8) || file.read(2, 2) != 42) return false;
+    const auto patch = [&](std::uint64_t offset, Tag::Directory directory) {
+        if (!file.fits(offset, 2)) return false;
+        const std::uint32_t entries = file.read(offset, 2);
+        if (!file.fits(offset + 2, std::uint64_t{entries} * 12)) return false;
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            const std::uint64_t entry = offset + 2 + std::uint64_t{i} * 12;
+            const std::uint32_t tag = file.read(entry, 2);
+            const std::uint32_t type = file.read(entry + 2, 2);
+            const std::uint32_t count = file.read(entry + 4, 4);
+            if (directory == Tag::Directory::main && tag == kExifDirectoryTag && exifOffset_ != 0) {
+                file.write32(entry + 8, static_cast<std::uint32_t>(exifOffset_));
+                continue;
+            }
+            if (directory == Tag::Directory::main && tag == kGpsDirectoryTag && gpsOffset_ != 0) {
+                file.write32(entry + 8, static_cast<std::uint32_t>(gpsOffset_));
+                continue;
+            }
+            if (type != TIFF_RATIONAL && type != TIFF_SRATIONAL) continue;
+            const auto written = std::find_if(written_.begin(), written_.end(), [&](const Tag* t) {
+                return t->directory == directory && t->tag == tag && isFraction(*t);
+            });
+            if (written == written_.end() || (*written)->fractions.size() != count) continue;
+            // Fractions take 8 bytes each, so they always lie outside the entry.
+            const std::uint64_t values = file.read(entry + 8, 4);
+            if (!file.fits(values, std::uint64_t{count} * 8)) return false;
+            for (std::uint32_t k = 0; k < count; ++k) {
+                const auto& [numerator, denominator] = (*written)->fractions[k];
+                file.write32(values + k * 8, static_cast<std::uint32_t>(numerator));
+                file.write32(values + k * 8 + 4, static_cast<std::uint32_t>(denominator));
+            }
+        }
+        return true;
+    };
+    return patch(file.read(4, 4), Tag::Directory::main) &&
+           (exifOffset_ == 0 || patch(exifOffset_, Tag::Directory::exif)) &&
+           (gpsOffset_ == 0 || patch(gpsOffset_, Tag::Directory::gps));
 }
 
 std::uint32_t TiffStream::rowsPerStrip(std::size_t bytesPerRow) {

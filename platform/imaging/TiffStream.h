@@ -1,12 +1,20 @@
 // A libtiff handle over bytes in memory, for the TIFF and DNG codecs. Errors that libtiff
 // reports are kept with the handle instead of going to stderr.
+//
+// A written file carries its metadata in the same pass as its picture: setMetadata() before the
+// picture's directory is written (the main directory's fields and the XMP packet),
+// writeMetadataDirectories() after it (the Exif and GPS directories), and finish() then points
+// the main directory at those and stores every fraction exactly, as libtiff itself keeps
+// fractions as floating-point numbers.
 #pragma once
 
 #include "platform/foundation/Bytes.h"
+#include "platform/imaging/MetadataCodec.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct tiff TIFF;
 
@@ -25,11 +33,19 @@ public:
     TiffStream& operator=(const TiffStream&) = delete;
 
     TIFF* tiff() const { return tiff_; }
-    // Closes the handle, writing what remains; false when libtiff failed at any point.
+    // Closes the handle, writing what remains, and completes the metadata; false when libtiff
+    // failed at any point.
     bool finish();
-    // Rows per strip for strips of about 256 KiB: few enough that rewriting the file's
-    // directories (for metadata) stays cheap, small enough for readers that load a strip whole.
+    // Rows per strip for strips of about 256 KiB, small enough for readers that load a strip
+    // whole.
     static std::uint32_t rowsPerStrip(std::size_t bytesPerRow);
+
+    // Sets the metadata's main-directory fields and XMP packet, and room for the pointers to the
+    // Exif and GPS directories, on the directory being written. Fields that libtiff does not know
+    // or whose values do not fit are left out with a warning in the log (once per tag).
+    void setMetadata(MetadataCodec::TiffMetadata metadata);
+    // Writes the Exif and GPS directories, once the picture's directory is written.
+    bool writeMetadataDirectories();
 
     // libtiff's last error message, or a generic one.
     std::string lastError() const;
@@ -48,8 +64,15 @@ public:
 private:
     static std::unique_ptr<TiffStream> open(foundation::Bytes* bytes, bool writable, std::string* error);
 
+    bool completeMetadata();
+
     Memory memory_;
     TIFF* tiff_ = nullptr;
+    MetadataCodec::TiffMetadata metadata_;
+    // The fields libtiff took, by directory, and where it wrote the Exif and GPS directories.
+    std::vector<const MetadataCodec::TiffTag*> written_;
+    std::uint64_t exifOffset_ = 0;
+    std::uint64_t gpsOffset_ = 0;
 };
 
 }  // namespace imaging

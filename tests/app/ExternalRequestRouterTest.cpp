@@ -277,7 +277,7 @@ TEST_F(RouterTest, AFocusResetReturnsToContinuousFocusAtTheCentreAndRampsTheZoom
 
     h.route("com.zulk.orvela.resetFocus");
     EXPECT_THAT(actionsAfterRouting(),
-                ElementsAre("cancelSubjectTracking", pulseAtCentreOf("focus", h.camera->focusButton)));
+                ElementsAre("cancelSubjectTracking", "removeTapFocusShape", pulseAtCentreOf("focus", h.camera->focusButton)));
     EXPECT_THAT(h.haptics(), ElementsAre("notification success"));
     EXPECT_TRUE(h.rootTakesTouches());
 

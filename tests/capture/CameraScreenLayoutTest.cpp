@@ -260,7 +260,7 @@ TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
         EXPECT_LT(brightness({centre.x, shutter.origin.y + shutter.size.height * 0.09}), 100) << "gap";
         const auto preview = harness.frameOf(c.previewView);
         EXPECT_LT(brightness({preview.origin.x + preview.size.width / 2, preview.origin.y + preview.size.height / 3}), 60);
-        // Every button draws something light inside its square.
+        // Every button draws something visible inside its square.
         for (const auto& button : {c.flashModeButton, c.focusButton, c.quickSettingsButton, c.exposureButton,
                                    c.whiteBalanceButton}) {
             const auto frame = harness.frameOf(button);
@@ -268,7 +268,9 @@ TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
             for (double y = frame.origin.y; y < frame.origin.y + frame.size.height; y += 1)
                 for (double x = frame.origin.x; x < frame.origin.x + frame.size.width; x += 1)
                     lightest = std::max(lightest, brightness({x + 0.5, y + 0.5}));
-            EXPECT_GT(lightest, 200) << control_center_button_type::name(button->buttonType);
+            // The quick-settings grabber is a half-transparent grey bar; the others are white icons.
+            const int least = button == c.quickSettingsButton ? 60 : 200;
+            EXPECT_GT(lightest, least) << control_center_button_type::name(button->buttonType);
         }
         if (c.isNotchedPhone) {
             EXPECT_LT(brightness({preview.size.width / 2, preview.origin.y - 3}), 5);

@@ -209,7 +209,7 @@ TEST_F(FirstLaunchTest, GrantedAccessConfiguresStartsAndSetsUpTheScreen) {
     EXPECT_EQ(camera->setupResult, SessionSetupResult::success);
     EXPECT_TRUE(camera->session->isRunning());
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
-    EXPECT_EQ(camera->keyValueObservations.size(), 8u);
+    EXPECT_EQ(camera->keyValueObservations.size(), 9u);  // eight device key paths and the flash scene
     EXPECT_EQ(camera->permissionsVC, nullptr);
     EXPECT_TRUE(defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp"));
 }

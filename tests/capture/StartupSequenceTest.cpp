@@ -101,8 +101,8 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
             EXPECT_EQ(presented->modalPresentationStyle(), ui::ModalPresentationStyle::overCurrentContext);
         }
         if (c.running) {
-            // Eight device observations (no audio session on this system) and seven registrations.
-            EXPECT_EQ(camera->keyValueObservations.size(), 8u);
+            // Eight device observations and the flash scene (no audio session on this system) and seven registrations.
+            EXPECT_EQ(camera->keyValueObservations.size(), 9u);
             EXPECT_EQ(camera->notificationObservers.size(), 7u);
             ASSERT_NE(camera->gpsLocationManager, nullptr);
             EXPECT_DOUBLE_EQ(camera->gpsLocationManager->distanceFilter(), 2.0);
@@ -213,7 +213,7 @@ TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers)
         camera->endAppearanceTransition();
         testing_support::drainCameraQueues(*camera);
         EXPECT_TRUE(camera->session->isRunning());
-        EXPECT_EQ(camera->keyValueObservations.size(), 8u);
+        EXPECT_EQ(camera->keyValueObservations.size(), 9u);
         EXPECT_EQ(camera->notificationObservers.size(), 7u);
     }
 }

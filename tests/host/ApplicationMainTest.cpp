@@ -3,6 +3,8 @@
 // folders, the commands reaching the application, and the messages for what goes wrong.
 #include "platform/ui/ApplicationMain.h"
 
+#include "platform/capture/AudioSession.h"
+#include "platform/capture/Authorization.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
@@ -35,6 +37,8 @@ struct Journal {
     std::vector<std::string> events;
     ui::LaunchOptions launchOptions;
     fs::path settingsFolderWhenMade;
+    capture::AuthorizationStatus cameraAccessAtLaunch = capture::AuthorizationStatus::notDetermined;
+    capture::AuthorizationStatus microphoneAccessAtLaunch = capture::AuthorizationStatus::notDetermined;
 };
 
 class TargetView : public ui::View {
@@ -77,6 +81,8 @@ public:
 
     bool didFinishLaunching(ui::Application&, const ui::LaunchOptions& options) override {
         journal_->launchOptions = options;
+        journal_->cameraAccessAtLaunch = capture::Authorization::authorizationStatus(capture::MediaType::video);
+        journal_->microphoneAccessAtLaunch = capture::Authorization::authorizationStatus(capture::MediaType::audio);
         window_ = ui::Window::make();
         window_->setRootViewController(std::make_shared<RootController>(journal_));
         window_->makeKeyAndVisible();
@@ -291,6 +297,50 @@ TEST_F(ApplicationMainTest, LaunchOptionsAndFoldersAreReadyBeforeTheApplication)
     // Settings written by the application land in the settings folder.
     defaults::UserDefaults::standard()->set(true, "written");
     EXPECT_TRUE(fs::exists(folder_ / "config" / "standard.json"));
+}
+
+TEST_F(ApplicationMainTest, AccessFlagsAndVolumeButtonsReachThePlatform) {
+    capture::Authorization::reset();
+    capture::AudioSession::shared()->reset();
+    ASSERT_EQ(run(withScript("button volume-up\nbutton volume-up\nbutton volume-down\n",
+                             {"--camera-access", "notDetermined", "--microphone-access", "denied"})),
+              0)
+        << errors_;
+    EXPECT_EQ(journal_->cameraAccessAtLaunch, capture::AuthorizationStatus::notDetermined);
+    EXPECT_EQ(journal_->microphoneAccessAtLaunch, capture::AuthorizationStatus::denied);
+    // Each press moves the system volume one step; nothing else took them.
+    EXPECT_FLOAT_EQ(capture::AudioSession::shared()->outputVolume(), 0.5f + capture::AudioSession::kVolumeStep);
+    EXPECT_EQ(errors_.find("nothing handles it"), std::string::npos) << errors_;
+
+    // Without the flags the statuses are left as they were; after the run the buttons are let go.
+    capture::Authorization::reset();
+    ASSERT_EQ(run(withScript("")), 0) << errors_;
+    EXPECT_EQ(journal_->cameraAccessAtLaunch, capture::AuthorizationStatus::authorized);
+    EXPECT_FALSE(device::HardwareButtons::press(device::HardwareButton::volumeUp));
+    capture::Authorization::reset();
+    capture::AudioSession::shared()->reset();
+}
+
+TEST_F(ApplicationMainTest, DumpWritesTheScreenTheSettingsAndTheHapticsAsText) {
+    const auto first = folder_ / "first.txt";
+    const auto second = folder_ / "second.txt";
+    ASSERT_EQ(run(withScript("dump " + first.string() + "\nstate inactive\ndump " + second.string() + "\n" +
+                             "dump " + (folder_ / "missing-folder" / "x.txt").string() + "\n")),
+              1)
+        << errors_;
+    EXPECT_NE(errors_.find("line 4: dump: "), std::string::npos) << errors_;
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto text = read(first);
+    EXPECT_EQ(text.rfind("state active\nsettings {}\nfeedback \nphotos ", 0), 0u) << text;
+    EXPECT_NE(text.find("\ncontrollers (anonymous namespace)::RootController\n"), std::string::npos) << text;
+    // The views with their frames in the window, indented by depth.
+    EXPECT_NE(text.find("\nview ui::Window (0, 0, 390, 844)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nview   ui::View [(anonymous namespace)::RootController] (0, 0, 390, 844)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nview     (anonymous namespace)::TargetView (40, 100, 120, 80)\n"), std::string::npos) << text;
+    EXPECT_EQ(read(second).rfind("state inactive\n", 0), 0u);
 }
 
 TEST_F(ApplicationMainTest, WhatCannotStartLaunchesNothing) {

@@ -61,6 +61,7 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"state background", background},
         {"wait 1.5", wait},
         {"snapshot out/first screen.PNG", text(Command::Kind::snapshot, "out/first screen.PNG")},
+        {"dump out/after burst.txt", text(Command::Kind::dump, "out/after burst.txt")},
         {"quit\r", make(Command::Kind::quit)},
     };
     for (const auto& c : cases) {
@@ -117,6 +118,7 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"activity", "line 12: activity: expected a type"},
         {"quick-action a b", "line 12: quick-action: expected one type without spaces"},
         {"watch", "line 12: watch: expected a message as a JSON object"},
+        {"dump", "line 12: dump: expected a file name"},
         {"watch {\"a\": ", "line 12: watch: the message is not valid JSON"},
         {"watch [1, 2]", "line 12: watch: the message must be a JSON object"},
         {"snapshot", "line 12: snapshot: expected a file name ending in .png"},

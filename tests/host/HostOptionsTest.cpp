@@ -122,3 +122,33 @@ TEST(HostOptions, BadArgumentsSayWhatIsWrong) {
         EXPECT_EQ(error, c.message);
     }
 }
+
+TEST(HostOptions, AccessFlagsSetTheAuthorisationAtLaunch) {
+    using Status = capture::AuthorizationStatus;
+    const struct {
+        const char* value;
+        Status status;
+    } cases[] = {{"granted", Status::authorized},
+                 {"denied", Status::denied},
+                 {"notDetermined", Status::notDetermined},
+                 {"restricted", Status::restricted}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto options = parsed({"--camera-access", c.value, "--microphone-access", c.value});
+        EXPECT_EQ(options.cameraAccess, c.status);
+        EXPECT_EQ(options.microphoneAccess, c.status);
+    }
+    // Left alone unless asked.
+    EXPECT_FALSE(parsed({}).cameraAccess.has_value());
+    EXPECT_FALSE(parsed({}).microphoneAccess.has_value());
+
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"--camera-access", "Granted"}, {"--camera-access", "authorized"}, {"--microphone-access", "3"}}) {
+        std::string error;
+        EXPECT_FALSE(HostOptions::parse(bad, &error).has_value());
+        EXPECT_EQ(error, "option " + bad[0] + " needs granted, denied, notDetermined or restricted, got \"" + bad[1] + "\"");
+    }
+    std::string error;
+    EXPECT_FALSE(HostOptions::parse({"--camera-access"}, &error).has_value());
+    EXPECT_EQ(error, "option --camera-access needs a value");
+}

@@ -4,6 +4,7 @@
 #include "platform/capture/Device.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
@@ -33,8 +34,13 @@ RequestHarness::RequestHarness(const std::string& profileName) {
 }
 
 RequestHarness::~RequestHarness() {
-    // Whatever the requests left scheduled runs before the camera goes.
+    // Whatever the requests left scheduled runs before the camera goes, on the session queue as
+    // well: a block still running there would read the screen while it is being torn down.
     dispatch::Clock::advance(5);
+    for (int round = 0; round < 3 && camera; ++round) {
+        camera->sessionQueue->wait();
+        dispatch::Clock::advance(0);
+    }
     window.reset();
     root.reset();
     camera.reset();

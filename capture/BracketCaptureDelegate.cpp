@@ -1,0 +1,259 @@
+#include "capture/BracketCaptureDelegate.h"
+
+#include "capture/PhotoLibrarySaving.h"
+#include "platform/capture/Photo.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/imaging/Image.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/Library.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr double kSlowProcessingThreshold = 0.5;
+
+// The entry of a shot, growing the list up to it.
+template <typename T>
+std::optional<T>& entry(std::vector<std::optional<T>>& list, int index) {
+    if (static_cast<int>(list.size()) <= index) list.resize(static_cast<std::size_t>(index) + 1);
+    return list[static_cast<std::size_t>(index)];
+}
+
+template <typename T>
+const std::optional<T>* entryIfAny(const std::vector<std::optional<T>>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<std::size_t>(index)]) return nullptr;
+    return &list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+BracketCaptureDelegate::BracketCaptureDelegate(
+    std::shared_ptr<const capture::PhotoSettings> requestedPhotoSettings_, int fileFormatNumber_,
+    std::optional<foundation::ValueDictionary> gpsDictionary_, std::shared_ptr<imaging::ColorSpace> colorSpace_,
+    WillCapturePhotoAnimation willCapturePhotoAnimation_, DidCapturePhoto didCapturePhoto_,
+    DidFinishProcessing didFinishProcessing_, Completed completed_, PhotoProcessingHandler photoProcessingHandler_)
+    : fileFormatNumber(fileFormatNumber_),
+      gpsDictionary(std::move(gpsDictionary_)),
+      colorSpace(std::move(colorSpace_)),
+      requestedPhotoSettings(std::move(requestedPhotoSettings_)),
+      willCapturePhotoAnimation(std::move(willCapturePhotoAnimation_)),
+      didCapturePhotoHandler(std::move(didCapturePhoto_)),
+      didFinishProcessing(std::move(didFinishProcessing_)),
+      completed(std::move(completed_)),
+      photoProcessingHandler(std::move(photoProcessingHandler_)) {}
+
+BracketCaptureDelegate::~BracketCaptureDelegate() = default;
+
+// ---- The photo output's callbacks ----------------------------------------------------------------
+
+void BracketCaptureDelegate::willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
+                                              const capture::ResolvedPhotoSettings& resolvedSettings) {
+    if (willCapturePhotoAnimation) willCapturePhotoAnimation();
+    if (resolvedSettings.photoProcessingTimeRange.endSeconds() > kSlowProcessingThreshold && photoProcessingHandler)
+        photoProcessingHandler(true);
+}
+
+void BracketCaptureDelegate::didCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
+                                             const capture::ResolvedPhotoSettings& /*resolvedSettings*/) {
+    if (didCapturePhotoHandler) didCapturePhotoHandler();
+}
+
+void BracketCaptureDelegate::didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
+                                                      const std::shared_ptr<const capture::Photo>& photo,
+                                                      const std::optional<capture::Error>& error) {
+    handleProcessedPhoto(photo, error);
+}
+
+void BracketCaptureDelegate::didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
+                                              const capture::ResolvedPhotoSettings& resolvedSettings,
+                                              const std::optional<capture::Error>& error) {
+    handleCaptureFinished(resolvedSettings, error);
+}
+
+std::optional<foundation::ValueDictionary> BracketCaptureDelegate::replacementMetadata(const capture::Photo& photo) {
+    return buildReplacementMetadata(photo);
+}
+
+// ---- Steps -------------------------------------------------------------------------------------
+
+int BracketCaptureDelegate::shotIndex(const capture::Photo& photo) {
+    // RAW and processed photos each arrive in bracket order, whichever of a shot's two comes
+    // first; a failed photo still takes its shot's place.
+    return photo.isRawPhoto() ? rawPhotoArrivals_++ : processedPhotoArrivals_++;
+}
+
+void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
+                                                  const std::optional<capture::Error>& error) {
+    if (photoProcessingHandler) photoProcessingHandler(false);
+    const auto thumbnail = [this](std::shared_ptr<const imaging::Image> image) {
+        if (didFinishProcessing) didFinishProcessing(std::move(image));
+    };
+    const int index = photo ? shotIndex(*photo) : -1;
+    if (error || !photo) {
+        reportError("Error processing photo: " + (error ? error->description() : std::string("no photo")));
+        thumbnail(nullptr);
+        return;
+    }
+    const bool isLastPhoto = photo->photoCount() == photo->resolvedSettings().expectedPhotoCount;
+
+    if (photo->isRawPhoto()) {
+        photo_saving::printLine("Captured RAW");
+        if (photo_saving::isRawOnly(fileFormatNumber)) {
+            if (isLastPhoto) {
+                photo_saving::printLine("Did Capture Photo Call 1");
+                thumbnail(photo->previewImage());
+            }
+            entry(dngPhotoData, index) = photo->fileDataRepresentation(*this);
+            return;
+        }
+        const auto data = photo->fileDataRepresentation(*this);
+        if (!data) {
+            reportError("No photo data to write.");
+            thumbnail(nullptr);
+            return;
+        }
+        auto& url = entry(dngPhotoURLS, index);
+        url = photo_saving::temporaryFileURL("dng");
+        if (!foundation::FileSystem::writeAtomically(url->path(), *data)) {
+            reportError("Couldn't write DNG file to the URL.");
+            thumbnail(nullptr);
+            // Nothing was written: the shot's processed photo is saved on its own.
+            url.reset();
+        }
+        return;
+    }
+
+    if (photo_saving::isEncodedByDelegate(fileFormatNumber)) {
+        if (isLastPhoto) thumbnail(photo->previewImage());
+        entry(encodedFileURLs, index) =
+            photo_saving::encodeTIFFOrPNG(photo->pixelBuffer(), buildReplacementMetadata(*photo), fileFormatNumber);
+        return;
+    }
+
+    photo_saving::printLine("Captured JPEG");
+    if (isLastPhoto) {
+        photo_saving::printLine("Did Capture Photo Call 2");
+        thumbnail(photo->previewImage());
+    }
+    entry(jpegPhotoData, index) = photo->fileDataRepresentation(*this);
+}
+
+void BracketCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoSettings& /*resolvedSettings*/,
+                                                   const std::optional<capture::Error>& error) {
+    if (error) {
+        reportError("Error capturing photo: " + error->description());
+        finish(0);
+        return;
+    }
+    auto self = shared_from_this();
+    photo_saving::authorizeSaving([self](bool granted) {
+        if (!granted) {
+            photo_saving::refuseSaving();
+            self->finish(0);
+            return;
+        }
+        const int count = self->shotCount();
+        if (count == 0) {
+            self->finish(0);
+            return;
+        }
+        self->startSaveRequests(count);
+    });
+}
+
+int BracketCaptureDelegate::shotCount() const {
+    // Whatever the shots delivered is saved: a RAW bracket that fell back to processed photos has
+    // processed data only.
+    return static_cast<int>(
+        std::max({jpegPhotoData.size(), dngPhotoData.size(), dngPhotoURLS.size(), encodedFileURLs.size()}));
+}
+
+void BracketCaptureDelegate::startSaveRequests(int count) {
+    {
+        const std::lock_guard lock(mutex_);
+        savesStarted_ = count;
+    }
+    auto self = shared_from_this();
+    const auto library = photos::Library::shared();
+    for (int index = 0; index < count; ++index) {
+        library->performChanges([self, index] { self->createShotAsset(index); },
+                                [self, index](bool /*success*/, std::optional<photos::Error> error) {
+                                    self->shotAssetSaved(index, error);
+                                });
+    }
+}
+
+void BracketCaptureDelegate::createShotAsset(int index) {
+    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    if (const auto* encoded = entryIfAny(encodedFileURLs, index)) {
+        request->addResource(photos::ResourceType::photo, **encoded, photo_saving::movedFileOptions());
+        return;
+    }
+    const auto* dngURL = entryIfAny(dngPhotoURLS, index);
+    if (const auto* processed = entryIfAny(jpegPhotoData, index)) {
+        request->addResource(photos::ResourceType::photo, **processed);
+        if (dngURL) {
+            photo_saving::printLine("RAW with JPEG");
+            request->addResource(photos::ResourceType::alternatePhoto, **dngURL,
+                                 photo_saving::rawAlternatePhotoOptions());
+        }
+        return;
+    }
+    if (const auto* raw = entryIfAny(dngPhotoData, index)) {
+        photo_saving::printLine("RAW only");
+        request->addResource(photos::ResourceType::photo, **raw);
+        return;
+    }
+    // The shot's processed photo failed: its DNG alone is the photo. A shot with nothing leaves
+    // the asset without resources; the library refuses it and the failure is reported.
+    if (dngURL) request->addResource(photos::ResourceType::photo, **dngURL, photo_saving::rawAlternatePhotoOptions());
+}
+
+void BracketCaptureDelegate::shotAssetSaved(int index, const std::optional<photos::Error>& error) {
+    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+    // This shot's own DNG: a saved one was moved into the library, one still here belongs to a
+    // failed save.
+    if (const auto* url = entryIfAny(dngPhotoURLS, index); url && photo_saving::fileExists(**url)) {
+        photo_saving::printLine("URL Found");
+        std::string removeError;
+        if (!photo_saving::removeFileIfPresent(**url, &removeError))
+            reportError("Could not remove DNG File: " + removeError);
+    }
+    // Counted once the handler's work is done, so that the last one finishes after all others.
+    int count = 0;
+    int started = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        count = ++photoSaveCompletionCount;
+        started = savesStarted_;
+    }
+    if (count == started) finish(started);
+}
+
+void BracketCaptureDelegate::finish(int savedCount) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (finished_) return;
+        finished_ = true;
+    }
+    const auto self = weak_from_this().lock();
+    // Staged files that no save moved into the library go.
+    for (const auto* list : {&dngPhotoURLS, &encodedFileURLs}) {
+        for (const auto& url : *list) {
+            if (url && !photo_saving::removeFileIfPresent(*url))
+                photo_saving::printLine("Could not remove the staged file " + url->path());
+        }
+    }
+    if (completed) completed(*this, savedCount);
+}
+
+foundation::ValueDictionary BracketCaptureDelegate::buildReplacementMetadata(const capture::Photo& photo) const {
+    return photo_saving::applyMetadataRule(photo.metadata(),
+                                           {softwareKeyForTiff, copyrightKeyForTiff, gpsDictionary, false});
+}
+
+void BracketCaptureDelegate::reportError(const std::string& message) { photo_saving::reportError(message); }
+
+void BracketCaptureDelegate::presentErrorAlert(const std::string& message) { photo_saving::presentErrorAlert(message); }

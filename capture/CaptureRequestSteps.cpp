@@ -1,0 +1,119 @@
+#include "capture/CaptureRequestSteps.h"
+
+#include "capture/MainViewController.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Bundle.h"
+
+#include <iostream>
+#include <stdexcept>
+
+namespace capture_request {
+
+namespace {
+
+using Weak = std::weak_ptr<MainViewController>;
+
+Weak weakOf(MainViewController& camera) {
+    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+}
+
+}  // namespace
+
+void orientPhotoConnection(MainViewController& camera) {
+    if (!camera.photoOutput) return;
+    if (const auto connection = camera.photoOutput->connection(capture::MediaType::video))
+        connection->setVideoOrientation(camera.stillImageOrientation);
+}
+
+Steps singleShotSteps(MainViewController& camera) {
+    const Weak weak = weakOf(camera);
+    Steps steps;
+    steps.willCapture = [weak] {
+        if (const auto self = weak.lock()) self->endShutterBlackout(0.3);
+    };
+    steps.didCapture = [weak] {
+        if (const auto self = weak.lock()) self->captureDidCapturePhoto();
+    };
+    steps.didFinishProcessing = [weak](std::shared_ptr<const imaging::Image> thumbnail) {
+        if (const auto self = weak.lock()) self->captureDidFinishProcessing(std::move(thumbnail), 0);
+    };
+    steps.completed = [weak](PhotoCaptureDelegate& delegate) {
+        if (const auto self = weak.lock()) {
+            self->captureCompleted(delegate, [weak] {
+                if (const auto owner = weak.lock()) owner->incrementShotCount();
+            });
+        }
+    };
+    steps.processing = [weak](bool processing) {
+        if (const auto self = weak.lock()) self->captureProcessingChanged(processing);
+    };
+    return steps;
+}
+
+std::string softwareText() {
+    const auto info = foundation::Bundle::infoDictionary();
+    std::string version;
+    if (const auto* value = info.find("CFBundleShortVersionString")) version = value->stringValue().value_or("");
+    return "Orvela " + version;
+}
+
+std::optional<std::string> copyrightText(MainViewController& camera) {
+    if (!camera.settings) return std::nullopt;
+    return camera.settings->stringValue("settingCopyright");
+}
+
+std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& camera) {
+    if (!camera.geoLocationOn) return std::nullopt;
+    return camera.copyGPSDictionary();
+}
+
+std::shared_ptr<PhotoCaptureDelegate> startPhotoCapture(MainViewController& camera,
+                                                        const std::shared_ptr<capture::PhotoSettings>& settings,
+                                                        int photoCount, Steps steps, bool isDepthPhoto) {
+    const auto orNothing = [](auto closure, auto nothing) { return closure ? closure : nothing; };
+    auto delegate = std::make_shared<PhotoCaptureDelegate>(
+        settings, camera.fileFormatNumber, photoCount, gpsDictionary(camera), camera.colorspace,
+        orNothing(steps.willCapture, PhotoCaptureDelegate::WillCapturePhotoAnimation([] {})),
+        orNothing(steps.livePhoto, PhotoCaptureDelegate::LivePhotoCaptureHandler([](bool) {})),
+        orNothing(steps.didCapture, PhotoCaptureDelegate::DidCapturePhoto([] {})),
+        orNothing(steps.didFinishProcessing,
+                  PhotoCaptureDelegate::DidFinishProcessing([](std::shared_ptr<const imaging::Image>) {})),
+        orNothing(steps.completed, PhotoCaptureDelegate::Completed([](PhotoCaptureDelegate&) {})),
+        orNothing(steps.processing, PhotoCaptureDelegate::PhotoProcessingHandler([](bool) {})));
+    delegate->softwareKeyForTiff = softwareText();
+    delegate->copyrightKeyForTiff = copyrightText(camera);
+    if (isDepthPhoto) delegate->isDepthPhoto = true;
+    recordAndCapture(camera, settings, delegate);
+    return delegate;
+}
+
+void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture::PhotoSettings>& settings,
+                      const std::shared_ptr<capture::PhotoCaptureDelegate>& delegate) {
+    const auto identifier = settings->uniqueID();
+    {
+        const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
+        camera.inProgressPhotoCaptureDelegates[identifier] = delegate;
+    }
+    try {
+        camera.photoOutput->capturePhoto(settings, delegate);
+    } catch (const std::exception& refusal) {
+        std::cout << "Error capturing photo: " << refusal.what() << std::endl;
+        {
+            const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
+            camera.inProgressPhotoCaptureDelegates.erase(identifier);
+        }
+        const Weak weak = weakOf(camera);
+        dispatch::Queue::main()->async([weak] {
+            const auto self = weak.lock();
+            if (!self) return;
+            self->restorePreviewOpacity();
+            self->reenableCaptureControls();
+        });
+    }
+}
+
+}  // namespace capture_request

@@ -1,0 +1,57 @@
+#pragma once
+// What every capture request does once its photo settings are built: the photo connection's
+// orientation, the delegate with the request's capture steps, the TIFF texts, the in-flight
+// table and the capture call. Session queue.
+
+#include "capture/PhotoCaptureDelegate.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class MainViewController;
+
+namespace capture {
+class PhotoSettings;
+}
+
+namespace capture_request {
+
+// The closures a request hands its photo-capture delegate; an empty one does nothing.
+struct Steps {
+    PhotoCaptureDelegate::WillCapturePhotoAnimation willCapture;
+    PhotoCaptureDelegate::LivePhotoCaptureHandler livePhoto;
+    PhotoCaptureDelegate::DidCapturePhoto didCapture;
+    PhotoCaptureDelegate::DidFinishProcessing didFinishProcessing;
+    PhotoCaptureDelegate::Completed completed;
+    PhotoCaptureDelegate::PhotoProcessingHandler processing;
+};
+
+// The photo connection takes the still-image orientation; nothing without a connection.
+void orientPhotoConnection(MainViewController& camera);
+
+// The single shot's steps, which the self-timer, depth and dual-photo requests share: the
+// preview back over 0.3 s, the controls free at the capture (17 and later) or at the processed
+// photo, the thumbnail without badge, the shot counted at completion, the waiting state.
+Steps singleShotSteps(MainViewController& camera);
+
+// "Orvela " and the application's short version, taken literally.
+std::string softwareText();
+// The user's copyright text: "settingCopyright" when it holds a string.
+std::optional<std::string> copyrightText(MainViewController& camera);
+// The GPS dictionary while geotagging is on, else nothing.
+std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& camera);
+
+// Creates the photo-capture delegate with the capture values read now (file format, GPS, colour
+// space) and the steps, gives it the TIFF texts (and the depth mark), records it and captures.
+std::shared_ptr<PhotoCaptureDelegate> startPhotoCapture(MainViewController& camera,
+                                                        const std::shared_ptr<capture::PhotoSettings>& settings,
+                                                        int photoCount, Steps steps, bool isDepthPhoto);
+
+// Records the delegate under the settings' identifier and asks the photo output to capture. When
+// the output refuses the settings, the entry goes again, the refusal is printed, and the preview
+// and the controls come back as a completed capture would bring them.
+void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture::PhotoSettings>& settings,
+                      const std::shared_ptr<capture::PhotoCaptureDelegate>& delegate);
+
+}  // namespace capture_request

@@ -1,0 +1,87 @@
+// The camera back to its automatic state in one step: continuous automatic focus, exposure and
+// white balance, the points of interest at the centre, no exposure bias and no zoom above 1.
+#include "capture/MainViewController.h"
+
+#include "manual_screens/ExposureScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewAnimation.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr gfx::Point kCentre{0.5, 0.5};
+// Doublings per second: the zoom is back at 1 at once.
+constexpr float kZoomResetRate = 10000;
+
+}  // namespace
+
+void MainViewController::resetAllCameraSettings() { resetCurrentCamera(); }
+
+void MainViewController::resetCurrentCamera() {
+    // Not while the camera roll or the settings cover the camera.
+    if (cameraRollVC || settingsVC.lock()) return;
+
+    endFocusTracking(true);
+
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    sessionQueue->async([weak] {
+        if (const auto self = weak.lock()) self->resetCurrentCameraDevice();
+    });
+}
+
+void MainViewController::resetCurrentCameraDevice() {
+    const auto device = videoDevice;
+    if (!device) return;
+    std::string error;
+    if (!device->lockForConfiguration(&error)) {
+        foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
+        return;
+    }
+    // The modes first, then the points: each skipped where the camera cannot take it.
+    if (device->isFocusModeSupported(capture::FocusMode::continuousAutoFocus))
+        device->setFocusMode(capture::FocusMode::continuousAutoFocus);
+    if (device->isExposureModeSupported(capture::ExposureMode::continuousAutoExposure))
+        device->setExposureMode(capture::ExposureMode::continuousAutoExposure);
+    if (device->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::continuousAutoWhiteBalance))
+        device->setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
+    if (device->isFocusPointOfInterestSupported()) device->setFocusPointOfInterest(kCentre);
+    if (device->isExposurePointOfInterestSupported()) device->setExposurePointOfInterest(kCentre);
+    device->setExposureTargetBias(0);
+    if (device->videoZoomFactor() > 1.0) device->rampToVideoZoomFactor(1.0, kZoomResetRate);
+    device->unlockForConfiguration();
+
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->async([weak] {
+        if (const auto self = weak.lock()) self->resetActiveScreenAfterCameraReset();
+    });
+}
+
+void MainViewController::resetActiveScreenAfterCameraReset() {
+    if (activePreviewVC != ActivePreviewViewController::defaultVC && activePreviewVC != ActivePreviewViewController::exposureVC)
+        return;
+    const auto screen = exposureScreenVC;
+    if (!screen) return;
+    screen->exposureBias = 0;
+    // The bias ruler back to the middle, the place of bias 0, then out of sight again.
+    const auto ruler = screen->adjusterView;
+    const auto container = screen->adjusterContainerView;
+    std::weak_ptr<ExposureScreenVC> weakScreen = screen;
+    ui::View::animate(
+        0.2, 0, ui::ViewAnimationOptions::curveEaseOut,
+        [ruler, container] {
+            const auto position = ruler->layer()->position();
+            ruler->layer()->setPosition({position.x, container->bounds().size.height / 2});
+        },
+        [weakScreen](bool) {
+            const auto shown = weakScreen.lock();
+            if (!shown) return;
+            const auto view = shown->viewIfLoaded();
+            if (view && view->window()) shown->moveBiasAdjusterOut();
+        });
+}

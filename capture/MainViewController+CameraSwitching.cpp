@@ -1,0 +1,834 @@
+// Switching the running session to another camera in three hops: the main queue freezes the
+// interface and saves what belongs to the camera being left; the session queue swaps the input,
+// restores the new camera's zoom, shooting mode and file format and rebuilds the photo output for
+// that mode; the main queue then brings the controls in line and gives the interface back.
+//
+// Also the lens choices of the camera screen (switchCamera), and the small services of the camera
+// screen the switch relies on: the flash button, the dual-photo frame, the notch badge and the
+// focus magnifier.
+#include "capture/MainViewController.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/DepthDataOutput.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/DiscoverySession.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/capture/Session.h"
+#include "platform/capture/VideoDataOutput.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Path.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/location/LocationManager.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/View.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Type = ControlCenterButtonType;
+
+constexpr int kSingleShot = 1;
+constexpr int kLivePhoto = 6;
+constexpr int kDepth = 7;
+constexpr int kDualPhoto = 8;
+constexpr int kFormatJPG = 0;
+constexpr int kFormatRAW = 4;
+constexpr int kFormatRAWPlus = 5;
+constexpr int kFormatHEIF = 6;
+constexpr int kFormatBadgeBase = 800;
+constexpr double kSecondTelephotoZoom = 2.0;
+
+constexpr const char* kCameraChoiceKey = "CameraChoice";
+constexpr const char* kBackModeKey = "SettingsShootingModeNumber";
+constexpr const char* kFrontModeKey = "SettingsFrontShootingModeNumber";
+constexpr const char* kBackFormatKey = "FileFormatNumberBackCamera";
+constexpr const char* kFrontFormatKey = "FileFormatNumberFrontCamera";
+constexpr const char* kUltraWideFormatKey = "FileFormatNumberUltraWideCamera";
+constexpr const char* kNativeZoomKey = "NativeZoomFactor";
+
+bool isRAWFormat(std::int64_t format) { return format == kFormatRAW || format == kFormatRAWPlus; }
+
+bool isBack(const std::shared_ptr<capture::Device>& device) {
+    return device && device->position() == capture::DevicePosition::back;
+}
+
+void logLockFailure(const std::string& error) {
+    foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
+}
+
+bool offersHEVC(const capture::PhotoOutput& output) {
+    const auto codecs = output.availablePhotoCodecTypes();
+    return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end();
+}
+
+// HEIF where the photo output writes HEVC, else JPG.
+int heifOrJPG(const capture::PhotoOutput& output) { return offersHEVC(output) ? kFormatHEIF : kFormatJPG; }
+
+// The photo output's switches are written only where they change, so that turning off what a
+// camera cannot do is never a refused write.
+void setLivePhoto(capture::PhotoOutput& output, bool on) {
+    on = on && output.isLivePhotoCaptureSupported();
+    if (output.isLivePhotoCaptureEnabled() != on) output.setLivePhotoCaptureEnabled(on);
+    if (output.isLivePhotoAutoTrimmingEnabled() != on) output.setLivePhotoAutoTrimmingEnabled(on);
+}
+
+void setPortraitMatte(capture::PhotoOutput& output, bool on) {
+    on = on && output.isPortraitEffectsMatteDeliverySupported();
+    if (output.isPortraitEffectsMatteDeliveryEnabled() != on) output.setPortraitEffectsMatteDeliveryEnabled(on);
+}
+
+void setDepthDelivery(capture::PhotoOutput& output, bool on) {
+    on = on && output.isDepthDataDeliverySupported();
+    if (!on) setPortraitMatte(output, false);
+    if (output.isDepthDataDeliveryEnabled() != on) output.setDepthDataDeliveryEnabled(on);
+}
+
+void setConstituentDelivery(capture::PhotoOutput& output, bool on) {
+    on = on && output.isVirtualDeviceConstituentPhotoDeliverySupported();
+    if (output.isVirtualDeviceConstituentPhotoDeliveryEnabled() != on)
+        output.setVirtualDeviceConstituentPhotoDeliveryEnabled(on);
+}
+
+void setProRAW(capture::PhotoOutput& output, bool on) {
+    on = on && output.isProRAWSupported();
+    if (output.isProRAWEnabled() != on) output.setProRAWEnabled(on);
+}
+
+bool isSystemAtLeast(int major, int minor = 0) { return ui::Device::current()->isSystemVersionAtLeast(major, minor); }
+
+// The shooting mode a back camera takes from the stored one: dual photo needs a virtual camera,
+// depth a dual camera or a wide-angle camera whose photos carry depth.
+int backShootingMode(std::optional<std::int64_t> stored, const capture::Device& camera,
+                     const capture::PhotoOutput& output, bool* fellBack) {
+    *fellBack = false;
+    if (!stored || *stored < 0 || *stored > kDualPhoto) return kSingleShot;
+    const auto& type = camera.deviceType();
+    using T = capture::DeviceType;
+    if (*stored == kDualPhoto && type != T::builtInTripleCamera() && type != T::builtInDualWideCamera() &&
+        type != T::builtInDualCamera()) {
+        *fellBack = true;
+        return kSingleShot;
+    }
+    if (*stored == kDepth && type != T::builtInDualWideCamera() && type != T::builtInDualCamera() &&
+        !(type == T::builtInWideAngleCamera() && output.isDepthDataDeliverySupported())) {
+        *fellBack = true;
+        return kSingleShot;
+    }
+    return static_cast<int>(*stored);
+}
+
+// ---- The open manual screen ---------------------------------------------------------------------
+
+// Stops the adjustment in progress on the open manual screen and keeps the camera's reports from
+// it until the switch is over.
+void closeAdjustment(MainViewController& camera) {
+    switch (camera.activePreviewVC) {
+        case ActivePreviewViewController::whiteBalanceVC:
+            if (const auto& screen = camera.whiteBalanceScreenVC) {
+                screen->canTakeStatusUpdates = false;
+                screen->listenToScroll = false;
+            }
+            break;
+        case ActivePreviewViewController::exposureVC:
+            if (const auto& screen = camera.isoDurationScreenVC) screen->canTakeStatusUpdates = false;
+            break;
+        case ActivePreviewViewController::focusVC:
+            if (const auto& screen = camera.focusScreenVC) {
+                screen->canTakeStatusUpdates = false;
+                if (camera.isMagnifierUp) {
+                    screen->isMagnifierPresent = false;
+                    camera.hideMagnifier(true);
+                }
+            }
+            break;
+        default:
+            if (const auto& screen = camera.exposureScreenVC) screen->canTakeStatusUpdates = false;
+            break;
+    }
+}
+
+// The open manual screen reads the new camera again and takes the camera's reports again; on a
+// notched phone the control strip follows the camera's mode of that screen.
+void refreshManualScreen(MainViewController& camera) {
+    const auto device = camera.videoDevice;
+    std::optional<int> stripMode;
+    switch (camera.activePreviewVC) {
+        case ActivePreviewViewController::whiteBalanceVC:
+            if (const auto& screen = camera.whiteBalanceScreenVC) {
+                if (device) {
+                    const auto values = device->temperatureAndTintValues(device->deviceWhiteBalanceGains());
+                    screen->setAdjusterPositions(true, false, values.temperature, values.tint);
+                    screen->updateControls(device->whiteBalanceMode());
+                    stripMode = static_cast<int>(device->whiteBalanceMode());
+                }
+                screen->canTakeStatusUpdates = true;
+            }
+            break;
+        case ActivePreviewViewController::exposureVC:
+            if (const auto& screen = camera.isoDurationScreenVC) {
+                if (device) {
+                    if (const auto format = device->activeFormat()) {
+                        screen->isoMin = static_cast<float>(format->minISO());
+                        screen->isoMax = static_cast<float>(format->maxISO());
+                        screen->durationMin = format->minExposureDuration();
+                        screen->durationMax = format->maxExposureDuration();
+                    }
+                    screen->iso = device->ISO();
+                    screen->duration = device->exposureDuration().seconds();
+                    screen->updateControls(device->exposureMode());
+                    stripMode = static_cast<int>(device->exposureMode());
+                }
+                screen->canTakeStatusUpdates = true;
+            }
+            break;
+        case ActivePreviewViewController::focusVC:
+            if (const auto& screen = camera.focusScreenVC) {
+                if (device) {
+                    screen->updateLensPositionIndicator(device->lensPosition(), true);
+                    screen->updateControls(device->focusMode());
+                    stripMode = static_cast<int>(device->focusMode());
+                }
+                screen->canTakeStatusUpdates = true;
+            }
+            break;
+        default:
+            if (const auto& screen = camera.exposureScreenVC) {
+                if (device) {
+                    screen->exposureBias = device->exposureTargetBias();
+                    screen->updateControls(device->exposureMode());
+                    stripMode = static_cast<int>(device->exposureMode());
+                }
+                screen->canTakeStatusUpdates = true;
+            }
+            break;
+    }
+    if (camera.isNotchedPhone && camera.controlStripView && stripMode) camera.controlStripView->updateButtonStates(*stripMode);
+}
+
+// ---- Lens choices -------------------------------------------------------------------------------
+
+struct LensChoice {
+    capture::DeviceType type;
+    capture::DevicePosition position;
+    double zoomFactor;
+    // The camera counts as in use when it is current at this zoom factor (none: at any zoom).
+    std::optional<double> inUseAtZoom;
+    // Written under "DepthModeCameraChoice" afterwards.
+    bool isDepthChoice = false;
+};
+
+std::optional<LensChoice> lensChoice(Type type) {
+    using D = capture::DeviceType;
+    const auto back = capture::DevicePosition::back;
+    switch (type) {
+        case Type::cameraChangeButtonWide:
+        case Type::cameraChangeButtonWideSmall: return LensChoice{D::builtInWideAngleCamera(), back, 1.0, 1.0};
+        case Type::cameraChangeButtonTele:
+        case Type::cameraChangeButtonTeleSmall: return LensChoice{D::builtInTelephotoCamera(), back, 1.0, std::nullopt};
+        case Type::cameraChangeButtonUltraWide:
+        case Type::cameraChangeButtonUltraWideSmall:
+            return LensChoice{D::builtInUltraWideCamera(), back, 1.0, std::nullopt};
+        case Type::cameraChangeButtonDual:
+        case Type::cameraChangeButtonDualSmall: return LensChoice{D::builtInDualCamera(), back, 1.0, std::nullopt, true};
+        case Type::cameraChangeButtonDualWide:
+        case Type::cameraChangeButtonDualWideSmall:
+            return LensChoice{D::builtInDualWideCamera(), back, 1.0, std::nullopt, true};
+        case Type::cameraChangeButtonSecondTele:
+        case Type::cameraChangeButtonSecondTeleSmall:
+            return LensChoice{D::builtInWideAngleCamera(), back, kSecondTelephotoZoom, kSecondTelephotoZoom};
+        case Type::cameraChangeButtonFront: {
+            const bool trueDepth = capture::Device::defaultDevice(D::builtInTrueDepthCamera(), capture::MediaType::video,
+                                                                  capture::DevicePosition::front) != nullptr;
+            return LensChoice{trueDepth ? D::builtInTrueDepthCamera() : D::builtInWideAngleCamera(),
+                              capture::DevicePosition::front, 1.0, std::nullopt};
+        }
+        default: return std::nullopt;
+    }
+}
+
+void playWarning() {
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticWarning(generator);
+}
+
+// The camera view and the root view (which an outside request leaves without touches) take
+// touches again.
+void giveTouchesBack(MainViewController& camera) {
+    camera.view()->setUserInteractionEnabled(true);
+    if (const auto root = camera.parent()) root->view()->setUserInteractionEnabled(true);
+}
+
+}  // namespace
+
+// ---- Lens choices ---------------------------------------------------------------------------------
+
+void MainViewController::switchCamera(ControlCenterButtonType to) {
+    const auto choice = lensChoice(to);
+    if (!choice) return;
+    const capture::DiscoverySession discovery({choice->type}, capture::MediaType::video, choice->position);
+    const auto candidate = discovery.devices().empty() ? nullptr : discovery.devices().front();
+    if (!candidate) {
+        // A lens this device does not have: nothing to switch to.
+        playWarning();
+        giveTouchesBack(*this);
+        return;
+    }
+    const bool inUse = candidate == videoDevice && (!choice->inUseAtZoom || videoDevice->videoZoomFactor() == *choice->inUseAtZoom);
+    if (inUse) {
+        view()->setUserInteractionEnabled(true);
+    } else {
+        const int position = choice->position == capture::DevicePosition::front ? 2 : 0;
+        changeCamera(candidate, position, choice->zoomFactor);
+    }
+    if (choice->isDepthChoice) settings->set(foundation::Value(choice->type.rawValue()), "DepthModeCameraChoice");
+}
+
+// ---- Main-queue preparation -------------------------------------------------------------------------
+
+void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, int position, double zoomFactor) {
+    if (!device) {
+        // No camera to switch to: the interface stays as it is, and takes touches.
+        playWarning();
+        giveTouchesBack(*this);
+        return;
+    }
+    previewContainerView->setUserInteractionEnabled(false);
+    view()->setUserInteractionEnabled(false);
+    volumeSnapPossible = false;
+
+    endFocusTracking(true);
+
+    closeAdjustment(*this);
+
+    for (const auto& [button, type] : {std::pair{focusButton, Type::focusButtonAuto},
+                                       std::pair{exposureButton, Type::exposureButtonAuto},
+                                       std::pair{whiteBalanceButton, Type::whiteBalanceButtonAuto}}) {
+        button->buttonType = type;
+        button->updateIcon("fade");
+    }
+
+    settings->removeObject("HighlightShadowAlertVisible");
+    settings->removeObject("FocusPeakingViewVisible");
+    settings->removeObject("WhiteBalancePresetNumber");
+
+    // What belongs to the camera being left.
+    const int shootingMode = shutterButton->shootingModeNumber;
+    if (isBack(videoDevice)) {
+        const bool ultraWideLike =
+            videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera() || nativeZoomFactor == kSecondTelephotoZoom;
+        if (ultraWideLike) {
+            // These cameras keep a format of their own while the back camera's is RAW, which they
+            // cannot take; the back camera's stays as it is.
+            const auto backFormat = settings->intValue(kBackFormatKey);
+            if (backFormat && isRAWFormat(*backFormat)) {
+                if (!isRAWFormat(fileFormatNumber)) settings->set(foundation::Value(fileFormatNumber), kUltraWideFormatKey);
+                if (isNotchedPhone) setLeftNotchIcon(static_cast<int>(*backFormat) + kFormatBadgeBase, true);
+            }
+        } else {
+            settings->set(foundation::Value(fileFormatNumber), kBackFormatKey);
+        }
+        settings->set(foundation::Value(shootingMode), kBackModeKey);
+        const auto& chosen = position == 2 ? videoDevice : device;
+        settings->set(foundation::Value(chosen->deviceType().rawValue()), kCameraChoiceKey);
+    } else if (videoDevice) {
+        settings->set(foundation::Value(fileFormatNumber), kFrontFormatKey);
+        settings->set(foundation::Value(shootingMode), kFrontModeKey);
+    }
+
+    if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(true);
+
+    // The depth preview survives only a switch between virtual cameras in depth mode.
+    if (metalObject && !(shootingMode == kDepth && device->isVirtualDevice())) {
+        metalObject->metalView->removeFromSuperview();
+        // The frame queue reads it.
+        std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());
+    }
+    if (shootingModeVC && shootingModeVC->picker3) shootingModeVC->picker3->setAlpha(0.5);
+
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    sessionQueue->async([weak, device, zoomFactor] {
+        if (const auto self = weak.lock()) self->performCameraChange(device, zoomFactor);
+    });
+}
+
+// ---- Session-queue step ------------------------------------------------------------------------------
+
+void MainViewController::performCameraChange(std::shared_ptr<capture::Device> device, double zoomFactor) {
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto onMain = [weak](void (*work)(MainViewController&)) {
+        dispatch::Queue::main()->async([weak, work] {
+            if (const auto self = weak.lock()) work(*self);
+        });
+    };
+
+    // A torch left on goes off with the camera it lights.
+    if (videoDevice && videoDevice->isTorchActive()) {
+        std::string error;
+        if (videoDevice->lockForConfiguration(&error)) {
+            videoDevice->setTorchMode(capture::TorchMode::off);
+            videoDevice->unlockForConfiguration();
+        } else {
+            logLockFailure(error);
+        }
+        onMain([](MainViewController& self) {
+            self.flashModeButton->buttonType = Type::flashModeButtonAutoOff;
+            self.flashModeButton->updateIcon("fade");
+        });
+    }
+
+    const int previousMode = shutterButton->shootingModeNumber;
+    if (depthDataOutput && previousMode != kDepth) {
+        session->removeOutput(depthDataOutput);
+        depthDataOutput.reset();
+    }
+
+    capture::Error inputError(capture::ErrorCode::unknown);
+    const auto input = capture::DeviceInput::make(device, &inputError);
+    if (!input) std::cout << "Could not create video device input: " << inputError.description() << "." << std::endl;
+
+    session->stopRunning();
+    removeObservers();
+    session->beginConfiguration();
+    const auto previousInput = videoDeviceInput;
+    if (previousInput) session->removeInput(previousInput);
+    if (input && session->canAddInput(input)) {
+        videoDevice.reset();
+        videoDeviceInput.reset();
+        session->addInput(input);
+        videoDeviceInput = input;
+        videoDevice = device;
+    } else if (previousInput) {
+        // The session keeps the camera it had.
+        session->addInput(previousInput);
+    }
+
+    // The zoom factor is the new camera's: 2.0 for the second telephoto, 1.0 otherwise.
+    if (videoDevice) {
+        const bool zoomDiffers = videoDevice->videoZoomFactor() != zoomFactor;
+        if (zoomFactor != 1.0 || zoomDiffers) {
+            std::string error;
+            if (videoDevice->lockForConfiguration(&error)) {
+                videoDevice->setVideoZoomFactor(zoomFactor);
+                videoDevice->unlockForConfiguration();
+            } else {
+                logLockFailure(error);
+            }
+        }
+    }
+    nativeZoomFactor = zoomFactor;
+    if (zoomFactor != 1.0)
+        settings->set(foundation::Value(zoomFactor), kNativeZoomKey);
+    else
+        settings->removeObject(kNativeZoomKey);
+
+    auto& output = *photoOutput;
+    const auto storedPriority = settings->intValue("PhotoQualityPriority");
+    std::optional<capture::PhotoQualityPrioritization> priority;
+    if (storedPriority) priority = capture::photo_quality_prioritization::fromRaw(static_cast<int>(*storedPriority));
+    const auto prioritization = priority.value_or(capture::PhotoQualityPrioritization::quality);
+    if (output.maxPhotoQualityPrioritization() != prioritization) output.setMaxPhotoQualityPrioritization(prioritization);
+
+    if (isSystemAtLeast(16) && videoDevice) {
+        if (const auto format = videoDevice->activeFormat(); format && !format->supportedMaxPhotoDimensions().empty()) {
+            const auto& sizes = format->supportedMaxPhotoDimensions();
+            if (!(output.maxPhotoDimensions() == sizes.back())) output.setMaxPhotoDimensions(sizes.back());
+            const auto maxResolution = settings->boolValue("maxResolutionEnabled");
+            maxPhotoResolution = maxResolution && *maxResolution ? sizes.back() : sizes.front();
+        }
+    }
+
+    const bool proRAWAvailable = isSystemAtLeast(14, 3);
+    if (proRAWAvailable) setProRAW(output, false);
+
+    // The new camera's shooting mode.
+    const bool back = isBack(videoDevice);
+    int mode = kSingleShot;
+    if (back) {
+        bool fellBack = false;
+        mode = backShootingMode(settings->intValue(kBackModeKey), *videoDevice, output, &fellBack);
+        // The kept file format stays: it suits single shot as well, and a RAW format the camera
+        // cannot take is handled by the interface step.
+        if (fellBack) settings->set(foundation::Value(kSingleShot), kBackModeKey);
+    } else if (const auto stored = settings->intValue(kFrontModeKey); stored && *stored >= 0 && *stored <= kDualPhoto) {
+        mode = static_cast<int>(*stored);
+    }
+    dispatch::Queue::main()->async([weak, mode] {
+        if (const auto self = weak.lock()) self->shutterButton->setShootingMode(mode, true, self->isNotchedPhone);
+    });
+    // Depth mode left for a camera that cannot keep it: its depth output and preview go too.
+    if (mode != kDepth && (depthDataOutput || previousMode == kDepth)) removeDepthDataOutput();
+
+    // The new camera's file format, and the notch badge's number preset so that the interface
+    // step's badge update pulses only where the number changes.
+    const auto storedFormat = settings->intValue(back ? kBackFormatKey : kFrontFormatKey);
+    fileFormatNumber = storedFormat ? static_cast<int>(*storedFormat) : heifOrJPG(output);
+    int presetBadge = 0;
+    if (back) presetBadge = storedFormat && isNotchedPhone ? fileFormatNumber + kFormatBadgeBase : kFormatBadgeBase;
+    dispatch::Queue::main()->async([weak, presetBadge] {
+        const auto self = weak.lock();
+        if (self && self->leftNotchedIcon) self->leftNotchedIcon->iconNumber = presetBadge;
+    });
+
+    // The photo output for the shooting mode.
+    switch (mode) {
+        case kLivePhoto:
+            std::cout << "####### Live Photo" << std::endl;
+            setLivePhoto(output, true);
+            setDepthDelivery(output, false);
+            addLivePhotoMicrophoneInput();
+            break;
+        case kDualPhoto:
+            std::cout << "####### Dual Photo" << std::endl;
+            setLivePhoto(output, false);
+            setDepthDelivery(output, false);
+            setConstituentDelivery(output, true);
+            removeMicrophoneInput();
+            break;
+        case kDepth: {
+            setLivePhoto(output, false);
+            setDepthDelivery(output, true);
+            const auto portraitMatte = settings->boolValue("settingPEM");
+            if (!portraitMatte || *portraitMatte) {
+                setPortraitMatte(output, true);
+                const auto available = output.availableSemanticSegmentationMatteTypes();
+                if (output.enabledSemanticSegmentationMatteTypes() != available)
+                    output.setEnabledSemanticSegmentationMatteTypes(available);
+            } else {
+                setPortraitMatte(output, false);
+                if (!output.enabledSemanticSegmentationMatteTypes().empty()) output.setEnabledSemanticSegmentationMatteTypes({});
+            }
+            if (output.isDepthDataDeliverySupported() && videoDevice) {
+                const auto depthFormat = videoDevice->activeDepthDataFormat();
+                if (depthFormat && !depthFormat->videoSupportedFrameRateRanges().empty()) {
+                    std::string error;
+                    if (videoDevice->lockForConfiguration(&error)) {
+                        videoDevice->setActiveVideoMinFrameDuration(
+                            depthFormat->videoSupportedFrameRateRanges().front().minFrameDuration());
+                        videoDevice->unlockForConfiguration();
+                    } else {
+                        std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+                    }
+                }
+            }
+            // A failure there has already committed the configuration: the session is restarted
+            // below all the same, with what it has.
+            if (!configureDepthDataOutput(true)) session->beginConfiguration();
+            removeMicrophoneInput();
+            break;
+        }
+        default:
+            std::cout << "####### Timer or Single or Burst" << std::endl;
+            std::cout << "####### Normal Shooting Mode Mic Remove" << std::endl;
+            setLivePhoto(output, false);
+            setDepthDelivery(output, false);
+            setConstituentDelivery(output, false);
+            if (removeMicrophoneInput()) std::cout << "####### Mic Removed" << std::endl;
+            if (proRAWAvailable) setProRAW(output, true);
+            break;
+    }
+
+    const auto portraitVideo = [this] {
+        if (!videoDataOutput) return;
+        if (const auto connection = videoDataOutput->connection(capture::MediaType::video))
+            connection->setVideoOrientation(capture::VideoOrientation::portrait);
+    };
+    portraitVideo();
+    session->commitConfiguration();
+    // The new camera's connections are made at the commit.
+    portraitVideo();
+    addObservers();
+    session->startRunning();
+
+    auto monitoring = capture::PhotoSettings::make();
+    monitoring->setFlashMode(flashMode);
+    output.setPhotoSettingsForSceneMonitoring(std::move(monitoring));
+
+    onMain([](MainViewController& self) { self.updateInterfaceAfterCameraChange(); });
+}
+
+void MainViewController::addLivePhotoMicrophoneInput() {
+    const auto access = capture::Authorization::authorizationStatus(capture::MediaType::audio);
+    if (access == capture::AuthorizationStatus::restricted || access == capture::AuthorizationStatus::denied) {
+        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        dispatch::Queue::main()->after(1.0, [weak] {
+            if (const auto self = weak.lock()) self->showMicrophoneWarning();
+        });
+        return;
+    }
+    // Already there from an earlier Live Photo configuration.
+    for (const auto& input : session->inputs())
+        if (const auto deviceInput = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+            deviceInput && deviceInput->device() && deviceInput->device()->deviceType() == capture::DeviceType::builtInMicrophone())
+            return;
+    capture::Error error(capture::ErrorCode::unknown);
+    const auto audioInput = capture::DeviceInput::make(capture::Device::defaultDevice(capture::MediaType::audio), &error);
+    if (!audioInput) {
+        std::cout << "Could not create audio device input: " << error.description() << "." << std::endl;
+        return;
+    }
+    if (session->canAddInput(audioInput))
+        session->addInput(audioInput);
+    else
+        std::cout << "Could not add audio device input to the session." << std::endl;
+}
+
+bool MainViewController::removeMicrophoneInput() {
+    for (const auto& input : session->inputs()) {
+        const auto deviceInput = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+        if (deviceInput && deviceInput->device() &&
+            deviceInput->device()->deviceType() == capture::DeviceType::builtInMicrophone()) {
+            session->removeInput(input);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Main-queue interface step ----------------------------------------------------------------------
+
+void MainViewController::updateInterfaceAfterCameraChange() {
+    const auto& output = *photoOutput;
+    const bool back = isBack(videoDevice);
+    const bool ultraWide = videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera();
+    const bool secondTelephoto = nativeZoomFactor == kSecondTelephotoZoom;
+
+    // A RAW format the new camera cannot take gives way.
+    if (isRAWFormat(fileFormatNumber)) {
+        enum class Outcome { keep, ultraWideFormat, ultraWideFormatSaved, heifOrJPGSaved };
+        Outcome outcome = Outcome::keep;
+        if (isSystemAtLeast(14, 3)) {
+            const auto raw = output.availableRawPhotoPixelFormatTypes();
+            const bool bayer = std::any_of(raw.begin(), raw.end(), capture::PhotoOutput::isBayerRAWPixelFormat);
+            if (bayer)
+                outcome = secondTelephoto ? Outcome::ultraWideFormatSaved : Outcome::keep;
+            else if (!raw.empty())
+                outcome = ultraWide ? Outcome::ultraWideFormat : Outcome::heifOrJPGSaved;
+            else
+                outcome = ultraWide || secondTelephoto ? Outcome::ultraWideFormat : Outcome::heifOrJPGSaved;
+        } else if (output.availableRawPhotoFileTypes().empty()) {
+            outcome = ultraWide || secondTelephoto ? Outcome::ultraWideFormat : Outcome::heifOrJPGSaved;
+        }
+        const char* positionKey = back ? kBackFormatKey : kFrontFormatKey;
+        switch (outcome) {
+            case Outcome::keep: break;
+            case Outcome::ultraWideFormat:
+            case Outcome::ultraWideFormatSaved: {
+                // Without a kept one, HEIF where the output writes HEVC (a HEIF photo cannot be
+                // taken otherwise), else JPG.
+                const auto kept = settings->intValue(kUltraWideFormatKey);
+                fileFormatNumber = kept ? static_cast<int>(*kept) : heifOrJPG(output);
+                if (outcome == Outcome::ultraWideFormatSaved) settings->set(foundation::Value(fileFormatNumber), positionKey);
+                break;
+            }
+            case Outcome::heifOrJPGSaved:
+                fileFormatNumber = heifOrJPG(output);
+                settings->set(foundation::Value(fileFormatNumber), positionKey);
+                break;
+        }
+    }
+
+    if (isNotchedPhone) {
+        setLeftNotchIcon(fileFormatNumber + kFormatBadgeBase, true);
+    } else {
+        if (const auto type = control_center_button_type::fromRaw(kFormatBadgeBase + fileFormatNumber))
+            quickSettingsButton->buttonType = *type;
+        if (fileFormatNumber == kFormatJPG && offersHEVC(output))
+            quickSettingsButton->buttonType = Type::quickSettingsJPEG;
+        else if (fileFormatNumber == kFormatHEIF)
+            quickSettingsButton->buttonType = Type::quickSettings;
+        quickSettingsButton->updateIcon("fade");
+    }
+
+    if (videoDevice && videoDevice->hasFlash()) {
+        flashModeButton->setAlpha(1.0);
+        flashModeButton->setUserInteractionEnabled(true);
+        std::optional<capture::FlashMode> stored;
+        if (const auto raw = settings->intValue("FlashMode")) stored = capture::flash_mode::fromRaw(static_cast<int>(*raw));
+        flashMode = stored.value_or(capture::FlashMode::automatic);
+    } else {
+        flashModeButton->setAlpha(0);
+        flashModeButton->setUserInteractionEnabled(false);
+        flashMode = capture::FlashMode::off;
+    }
+    updateFlashModeButton();
+
+    if (tapFocusExposeShapeLayer) tapFocusExposeShapeLayer->setHidden(true);
+
+    refreshManualScreen(*this);
+
+    if (shutterButton->shootingModeNumber == kDualPhoto)
+        addDualPhotoOverlay();
+    else
+        removeDualPhotoOverlay();
+
+    view()->setUserInteractionEnabled(true);
+    previewContainerView->setUserInteractionEnabled(true);
+    volumeSnapPossible = true;
+    if (shootingModeVC && shootingModeVC->picker3) shootingModeVC->picker3->setAlpha(1.0);
+
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->async([weak] {
+        if (const auto self = weak.lock()) self->updateLensCapabilities();
+    });
+
+    if (gpsLocationManager) {
+        gpsLocationManager->stopUpdatingHeading();
+        gpsLocationManager->startUpdatingHeading();
+    }
+}
+
+// ---- Services of the camera screen the switch relies on ----------------------------------------------
+
+void MainViewController::updateFlashModeButton() {
+    if (videoDevice && videoDevice->isTorchActive()) {
+        std::string error;
+        if (videoDevice->lockForConfiguration(&error)) {
+            videoDevice->setTorchMode(capture::TorchMode::off);
+            videoDevice->unlockForConfiguration();
+        } else {
+            logLockFailure(error);
+        }
+    }
+    switch (flashMode) {
+        case capture::FlashMode::off: flashModeButton->buttonType = Type::flashModeButtonOff; break;
+        case capture::FlashMode::on: flashModeButton->buttonType = Type::flashModeButtonOn; break;
+        case capture::FlashMode::automatic: flashModeButton->buttonType = Type::flashModeButtonAutoOff; break;
+    }
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto mode = flashMode;
+    sessionQueue->async([weak, mode] {
+        const auto self = weak.lock();
+        if (!self) return;
+        auto monitoring = capture::PhotoSettings::make();
+        monitoring->setFlashMode(mode);
+        self->photoOutput->setPhotoSettingsForSceneMonitoring(std::move(monitoring));
+    });
+    flashModeButton->setNeedsDisplay();
+    updateMaxResIndicator(true);
+}
+
+void MainViewController::setLeftNotchIcon(int iconNumber, bool animated) {
+    if (!leftNotchedIcon) return;
+    const bool changes = leftNotchedIcon->iconNumber != iconNumber;
+    leftNotchedIcon->iconNumber = iconNumber;
+    leftNotchedIcon->setNeedsDisplay();
+    if (!animated || !changes) return;
+    auto pulse = layers::BasicAnimation::make("transform.scale");
+    pulse->fromValue = 1.0;
+    pulse->toValue = 1.2;
+    pulse->duration = 0.15;
+    pulse->autoreverses = true;
+    pulse->timingFunction = layers::MediaTimingFunction::easeOut();
+    leftNotchedIcon->layer()->add(pulse, "PulseAnimation");
+}
+
+void MainViewController::addDualPhotoOverlay() {
+    const auto containerLayer = previewContainerView->layer();
+    if (dualPhotoOverlayShapeLayer && dualPhotoOverlayShapeLayer->opacity() == 0) {
+        // Still fading out: the end of that fade would take the frame away, so a new one takes
+        // its place.
+        const auto fading = dualPhotoOverlayShapeLayer;
+        dualPhotoOverlayShapeLayer.reset();
+        fading->removeAllAnimations();
+        fading->removeFromSuperlayer();
+    }
+    if (!dualPhotoOverlayShapeLayer) {
+        const auto bounds = previewContainerView->bounds();
+        const double w = bounds.size.width;
+        const double h = bounds.size.height;
+        // A thin frame round the centre half of the picture, and round the centre quarter on a
+        // device with a triple camera.
+        gfx::Path path = gfx::Path::roundedRect({w / 4, h / 4, w / 2, h / 2}, 4);
+        path.append(gfx::Path::roundedRect({w / 4 + 0.5, h / 4 + 0.5, w / 2 - 1, h / 2 - 1}, 3.5));
+        if (capture::Device::defaultDevice(capture::DeviceType::builtInTripleCamera(), capture::MediaType::video,
+                                           capture::DevicePosition::back)) {
+            path.append(gfx::Path::roundedRect({3 * w / 8, 3 * h / 8, w / 4, h / 4}, 2));
+            path.append(gfx::Path::roundedRect({3 * w / 8 + 0.5, 3 * h / 8 + 0.5, w / 4 - 1, h / 4 - 1}, 1.5));
+        }
+        dualPhotoOverlayShapeLayer = layers::ShapeLayer::make();
+        dualPhotoOverlayShapeLayer->setFrame(bounds);
+        dualPhotoOverlayShapeLayer->setPath(std::move(path));
+        dualPhotoOverlayShapeLayer->setFillRule(gfx::FillRule::evenOdd);
+        dualPhotoOverlayShapeLayer->setFillColor(gfx::Color::named("Grid Color").value_or(gfx::Color::fromWhite(1, 0.5)));
+        dualPhotoOverlayShapeLayer->setOpacity(0);
+        containerLayer->insertSublayer(dualPhotoOverlayShapeLayer, 0);
+    }
+    auto fadeIn = layers::BasicAnimation::make("opacity");
+    fadeIn->fromValue = 0.0;
+    fadeIn->toValue = 1.0;
+    fadeIn->duration = 0.2;
+    fadeIn->setValue(foundation::Value("dualPhotoOverlayIn"), "id");
+    dualPhotoOverlayShapeLayer->add(fadeIn, "opacity");
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    dualPhotoOverlayShapeLayer->setOpacity(1);
+    layers::Transaction::commit();
+
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->after(2.0, [weak] {
+        const auto self = weak.lock();
+        if (!self || !self->dualPhotoOverlayShapeLayer) return;
+        const auto& layer = self->dualPhotoOverlayShapeLayer;
+        auto flash = layers::BasicAnimation::make("fillColor");
+        flash->fromValue = layer->fillColor();
+        flash->toValue = gfx::Color::named("Orange").value_or(gfx::Color{1.0, 0.584, 0.0, 1.0});
+        flash->duration = 0.5;
+        flash->autoreverses = true;
+        flash->repeatCount = 2;
+        flash->timingFunction = layers::MediaTimingFunction::easeOut();
+        layer->add(flash, "fillColor");
+    });
+}
+
+void MainViewController::removeDualPhotoOverlay() {
+    if (!dualPhotoOverlayShapeLayer) return;
+    const auto layer = dualPhotoOverlayShapeLayer;
+    auto fadeOut = layers::BasicAnimation::make("opacity");
+    fadeOut->fromValue = 1.0;
+    fadeOut->toValue = 0.0;
+    fadeOut->duration = 0.3;
+    fadeOut->setValue(foundation::Value("dualPhotoOverlayOut"), "id");
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<layers::ShapeLayer> weakLayer = layer;
+    fadeOut->didStop = [weak, weakLayer](const layers::Animation&, bool) {
+        const auto self = weak.lock();
+        const auto faded = weakLayer.lock();
+        if (!self || !faded) return;
+        faded->removeAllAnimations();
+        faded->removeFromSuperlayer();
+        // A newer frame laid meanwhile stays.
+        if (self->dualPhotoOverlayShapeLayer == faded) self->dualPhotoOverlayShapeLayer.reset();
+    };
+    layer->add(fadeOut, "opacity");
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    layer->setOpacity(0);
+    layers::Transaction::commit();
+}

@@ -1,0 +1,263 @@
+// The entry of every photo capture: the shutter blacks out the preview, locks the control centre
+// (except in burst mode) and queues the request of the shooting mode on the session queue. The
+// burst and single-shot requests live here with the steps every request shares, the capture
+// steps the delegates call back, and the hardware capture buttons.
+#include "capture/MainViewController.h"
+
+#include "capture/CaptureRequestSteps.h"
+#include "capture/PhotoCaptureDelegate.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/HardwareButtons.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+
+#include <iostream>
+
+namespace {
+
+using Self = std::shared_ptr<MainViewController>;
+using Weak = std::weak_ptr<MainViewController>;
+using Thumbnail = std::shared_ptr<const imaging::Image>;
+
+constexpr int kBurst = 0;
+constexpr int kLastShootingMode = 8;
+constexpr const char* kShotCountKey = "settingShotCount";
+
+Self shared(MainViewController& camera) { return std::static_pointer_cast<MainViewController>(camera.shared_from_this()); }
+
+// Runs `step` on the main queue with the controller, if it is still there.
+void onMain(const Weak& weak, std::function<void(MainViewController&)> step) {
+    dispatch::Queue::main()->async([weak, step = std::move(step)] {
+        if (const auto self = weak.lock()) step(*self);
+    });
+}
+
+std::shared_ptr<const gfx::Bitmap> bitmapOf(const Thumbnail& thumbnail) {
+    if (!thumbnail) return nullptr;
+    auto bitmap = imaging::bitmapFromImage(*thumbnail);
+    if (!bitmap) return nullptr;
+    return std::make_shared<const gfx::Bitmap>(std::move(*bitmap));
+}
+
+// What the burst and single-shot requests add to the built settings.
+void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings, bool burst) {
+    const bool bayerRaw = camera.fileFormatNumber == 4 || camera.fileFormatNumber == 5;
+    if (!bayerRaw) {
+        settings.setPhotoQualityPrioritization(burst ? capture::PhotoQualityPrioritization::speed
+                                                     : camera.photoOutput->maxPhotoQualityPrioritization());
+    }
+    if (!burst && camera.maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16)) {
+        settings.setMaxPhotoDimensions(*camera.maxPhotoResolution);
+    }
+}
+
+}  // namespace
+
+// ---- The shutter entry ------------------------------------------------------------------------
+
+void MainViewController::capturePhoto() {
+    const int mode = shutterButton->shootingModeNumber;
+    // A mode without a request leaves the preview as it is.
+    if (mode < kBurst || mode > kLastShootingMode) {
+        std::cout << "No capture request for shooting mode " << mode << "." << std::endl;
+        return;
+    }
+    previewView->layer()->setOpacity(0);
+    if (metalObject && metalObject->metalView) metalObject->metalView->layer()->setOpacity(0);
+    if (mode != kBurst && controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(false);
+
+    const auto self = shared(*this);
+    sessionQueue->async([self, mode] {
+        switch (mode) {
+            case 0: self->captureBurst(); break;
+            case 1:
+            case 2:
+            case 3:
+            case 4: self->captureSinglePhoto(); break;
+            case 5: self->captureBracket(); break;
+            case 6: self->captureLivePhoto(); break;
+            case 7: self->captureDepthPhoto(); break;
+            case 8: self->captureDualPhoto(); break;
+            default: break;
+        }
+    });
+}
+
+// ---- Burst, single shot and self-timer ----------------------------------------------------------
+
+void MainViewController::captureBurst() {
+    capture_request::orientPhotoConnection(*this);
+    const auto photoSettings = makePhotoSettings();
+    applyQualityAndSize(*this, *photoSettings, true);
+
+    const Weak weak = shared(*this);
+    capture_request::Steps steps;
+    steps.willCapture = [weak] {
+        if (const auto self = weak.lock()) self->endShutterBlackout(0.1);
+    };
+    steps.didFinishProcessing = [weak](Thumbnail thumbnail) {
+        onMain(weak, [thumbnail](MainViewController& camera) { camera.continueBurst(thumbnail); });
+    };
+    steps.completed = [weak](PhotoCaptureDelegate& delegate) {
+        if (const auto self = weak.lock()) {
+            self->captureCompleted(delegate, [weak] {
+                if (const auto camera = weak.lock()) camera->reenableCaptureControlsAndCountShot();
+            });
+        }
+    };
+    capture_request::startPhotoCapture(*this, photoSettings, 1, std::move(steps), false);
+}
+
+void MainViewController::captureSinglePhoto() {
+    capture_request::orientPhotoConnection(*this);
+    const auto photoSettings = makePhotoSettings();
+    applyQualityAndSize(*this, *photoSettings, false);
+    capture_request::startPhotoCapture(*this, photoSettings, 1, capture_request::singleShotSteps(*this), false);
+}
+
+// ---- Capture steps ----------------------------------------------------------------------------
+
+void MainViewController::endShutterBlackout(double duration) {
+    onMain(shared(*this), [duration](MainViewController& camera) {
+        const Weak weak = shared(camera);
+        ui::View::animate(duration, [weak] {
+            if (const auto self = weak.lock()) self->restorePreviewOpacity();
+        });
+    });
+}
+
+void MainViewController::restorePreviewOpacity() {
+    previewView->layer()->setOpacity(1);
+    if (metalObject && metalObject->metalView) metalObject->metalView->layer()->setOpacity(1);
+}
+
+void MainViewController::captureDidCapturePhoto() {
+    if (!ui::Device::current()->isSystemVersionAtLeast(17)) return;
+    onMain(shared(*this), [](MainViewController& camera) { camera.reenableCaptureControls(); });
+}
+
+void MainViewController::reenableCaptureControls() {
+    shutterButton->centerShapeLayer->setOpacity(1);
+    shutterButton->enabled = true;
+    shutterButton->setUserInteractionEnabled(true);
+    if (controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(true);
+}
+
+void MainViewController::captureDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail, int badgeNumber) {
+    onMain(shared(*this), [thumbnail, badgeNumber](MainViewController& camera) {
+        camera.cameraRollButton->setThumbnail(bitmapOf(thumbnail), badgeNumber);
+        if (!ui::Device::current()->isSystemVersionAtLeast(17)) camera.reenableCaptureControls();
+    });
+}
+
+void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thumbnail) {
+    if (shutterButton->isShutterButtonPressed) {
+        capturePhoto();
+    } else if (volumeUpEvent) {
+        std::cout << "Burst Shutter Again" << std::endl;
+        shutterButton->triggerShutter();
+    }
+    cameraRollButton->setThumbnail(bitmapOf(thumbnail), 0);
+}
+
+void MainViewController::captureCompleted(const capture::PhotoCaptureDelegate& delegate, std::function<void()> then) {
+    {
+        const std::lock_guard lock(inProgressPhotoCaptureDelegatesMutex);
+        for (auto entry = inProgressPhotoCaptureDelegates.begin(); entry != inProgressPhotoCaptureDelegates.end();
+             ++entry) {
+            if (entry->second.get() == &delegate) {
+                inProgressPhotoCaptureDelegates.erase(entry);
+                break;
+            }
+        }
+    }
+    dispatch::Queue::main()->async(std::move(then));
+}
+
+void MainViewController::bracketCaptureCompleted(const capture::PhotoCaptureDelegate& delegate) {
+    const Weak weak = shared(*this);
+    captureCompleted(delegate, [weak] {
+        if (const auto self = weak.lock()) self->reenableCaptureControlsAndCountShot();
+    });
+}
+
+void MainViewController::incrementShotCount() {
+    const auto count = settings->intValue(kShotCountKey).value_or(0);
+    settings->set(foundation::Value(count + 1), kShotCountKey);
+}
+
+void MainViewController::reenableCaptureControlsAndCountShot() {
+    reenableCaptureControls();
+    incrementShotCount();
+}
+
+void MainViewController::captureProcessingChanged(bool processing) {
+    onMain(shared(*this), [processing](MainViewController& camera) {
+        camera.cameraRollButton->setWaitingAnimation(processing);
+    });
+}
+
+// ---- Hardware capture buttons -------------------------------------------------------------------
+
+void MainViewController::setUpVolumeButtonInteraction() {
+    if (captureButtonsHandlerID != 0) return;
+    const Weak weak = shared(*this);
+    // A press of a capture button is its press and its release. The handlers run on the pressing
+    // thread; the events go to the main queue in their order.
+    captureButtonsHandlerID = device::HardwareButtons::addHandler([weak](device::HardwareButton button) {
+        if (button != device::HardwareButton::capturePrimary && button != device::HardwareButton::captureSecondary)
+            return false;
+        const bool primary = button == device::HardwareButton::capturePrimary;
+        const auto deliver = [weak, primary](CaptureEvent::Phase phase) {
+            const auto step = [weak, primary, phase] {
+                const auto self = weak.lock();
+                if (!self) return;
+                if (primary)
+                    self->handlePrimaryCaptureEvent({phase});
+                else
+                    self->handleSecondaryCaptureEvent({phase});
+            };
+            if (dispatch::RunLoop::main().isCurrent())
+                step();
+            else
+                dispatch::Queue::main()->async(step);
+        };
+        deliver(CaptureEvent::Phase::began);
+        deliver(CaptureEvent::Phase::ended);
+        return weak.lock() != nullptr;
+    });
+}
+
+void MainViewController::handlePrimaryCaptureEvent(const CaptureEvent& event) {
+    if (event.phase == CaptureEvent::Phase::began) {
+        volumeDownEvent = std::make_shared<CaptureEvent>(event);
+        return;
+    }
+    volumeDownEvent.reset();
+    if (event.phase == CaptureEvent::Phase::ended && !volumeUpEvent) {
+        performExternalRequest("orvela://selectNextBackCamera");
+    }
+}
+
+void MainViewController::handleSecondaryCaptureEvent(const CaptureEvent& event) {
+    const bool burst = shutterButton->shootingModeNumber == kBurst;
+    if (event.phase == CaptureEvent::Phase::began) {
+        volumeUpEvent = std::make_shared<CaptureEvent>(event);
+        if (burst) shutterButton->triggerShutter();
+        return;
+    }
+    if (event.phase == CaptureEvent::Phase::ended && !volumeDownEvent && !burst) shutterButton->triggerShutter();
+    volumeUpEvent.reset();
+}

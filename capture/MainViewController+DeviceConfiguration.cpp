@@ -1,0 +1,162 @@
+// How the focus screen reaches the capture device: every routine queues one block on the session
+// queue, and each block works on the device videoDevice names when it runs. A drag (or a pinch)
+// takes the configuration lock in its first block and releases it in its last; the writes in
+// between take no lock of their own and go to the device that was locked, so a drag whose lock
+// failed writes nothing and unlocks nothing. Also here: the crown's edge message to the watch,
+// the alert that the current camera cannot focus manually, and the switch to the back wide camera.
+#include "capture/MainViewController.h"
+
+#include "app/AlertVC.h"
+#include "artwork/LensIcons.h"
+#include "camera_screen/CameraPicker.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/capture/DiscoverySession.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kOverlayFadeDuration = 0.2;
+constexpr double kAlertIconSide = 64;
+constexpr double kAlertIconTopMargin = 16;
+// The back position's raw value for changeCamera().
+constexpr int kBackPosition = 1;
+
+// The opacity of the grid overlay over the preview.
+void setOverlayOpacity(MainViewController& camera, float opacity) {
+    const auto grid = camera.gridOverlayShapeLayer;
+    if (!grid) return;
+    ui::View::animate(kOverlayFadeDuration, [grid, opacity] { grid->setOpacity(opacity); });
+}
+
+// The camera-change icon of the current camera, for the alert.
+void drawCameraChangeIcon(const capture::Device* device) {
+    const gfx::Rect frame{0, 0, kAlertIconSide, kAlertIconSide};
+    if (!device) {
+        drawControlCenterCameraChangeIcon(frame);
+        return;
+    }
+    const auto& type = device->deviceType();
+    if (device->position() == capture::DevicePosition::front)
+        drawControlCenterCameraChangeFrontIcon(frame, true);
+    else if (type == capture::DeviceType::builtInUltraWideCamera())
+        drawControlCenterCameraChangeUltraWideIcon(frame, true);
+    else if (type == capture::DeviceType::builtInDualCamera())
+        drawControlCenterCameraChangeDualIcon(frame);
+    else if (type == capture::DeviceType::builtInDualWideCamera())
+        drawControlCenterCameraChangeDualWideIcon(frame);
+    else if (type == capture::DeviceType::builtInTripleCamera())
+        drawControlCenterCameraChangeTripleIcon(frame);
+    else
+        drawControlCenterCameraChangeIcon(frame);
+}
+
+}  // namespace
+
+// ---- The drag's lock -----------------------------------------------------------------------------
+
+void MainViewController::focusScreenLockDevice() {
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    sessionQueue->async([self] {
+        int& holds = self->focusScreenLockHolds;
+        if (holds > 0 && self->focusScreenLockedDevice) {
+            // A pinch during a drag (or the reverse) shares the lock the first one took.
+            ++holds;
+            return;
+        }
+        const auto device = self->videoDevice;
+        if (!device) return;
+        std::string error;
+        if (!device->lockForConfiguration(&error)) {
+            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
+            return;
+        }
+        self->focusScreenLockedDevice = device;
+        holds = 1;
+    });
+}
+
+void MainViewController::focusScreenUnlockDevice() {
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    sessionQueue->async([self] {
+        int& holds = self->focusScreenLockHolds;
+        const auto device = self->focusScreenLockedDevice;
+        if (!device || holds == 0) return;
+        if (--holds > 0) return;
+        self->focusScreenLockedDevice.reset();
+        device->unlockForConfiguration();
+    });
+}
+
+// ---- Pinch -----------------------------------------------------------------------------------------
+
+void MainViewController::focusScreenZoomBegan() {
+    focusScreenLockDevice();
+    setOverlayOpacity(*this, 0);
+}
+
+void MainViewController::focusScreenSetZoomFactor(double zoomFactor) {
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    sessionQueue->async([self, zoomFactor] {
+        const auto device = self->focusScreenLockedDevice;
+        if (!device || !std::isfinite(zoomFactor)) return;
+        const double low = std::max(1.0, device->minAvailableVideoZoomFactor());
+        const double high = std::max(low, device->maxAvailableVideoZoomFactor());
+        device->setVideoZoomFactor(std::clamp(zoomFactor, low, high));
+    });
+}
+
+void MainViewController::focusScreenZoomEnded() {
+    focusScreenUnlockDevice();
+    setOverlayOpacity(*this, 1);
+}
+
+// ---- Watch -----------------------------------------------------------------------------------------
+
+void MainViewController::focusScreenCrownDidHitEdge() { sendCrownDidHitEdge(); }
+
+// ---- The camera cannot do it ------------------------------------------------------------------------
+
+void MainViewController::showManualFocusUnsupportedAlert(const std::string& message) {
+    const auto device = videoDevice;
+    auto icon = gfx::renderImage({kAlertIconSide, kAlertIconSide}, ui::Screen::main()->scale(), false,
+                                 [&device] { drawCameraChangeIcon(device.get()); });
+    const bool back = device && device->position() == capture::DevicePosition::back;
+    const auto button1 = resources::localizedString(back ? "SWITCH TO WIDE-ANGLE CAMERA" : "OK", "Alert button title.");
+    std::optional<std::string> button2;
+    if (back) button2 = resources::localizedString("CONTINUE", "Alert button title.");
+    const auto alert = app::AlertVC::make(ui::Image::withBitmap(std::move(icon)), std::nullopt, message, button1,
+                                          button2, kAlertIconSide, kAlertIconTopMargin);
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    present(alert, true);
+    if (back) {
+        const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+        alert->didPressButton1 = [weakSelf] {
+            if (const auto self = weakSelf.lock()) self->focusScreenSwitchToWideAngleCamera();
+        };
+        alert->didPressButton2 = [] {};
+    }
+}
+
+void MainViewController::focusScreenSwitchToWideAngleCamera() {
+    const auto wide = capture::DeviceType::builtInWideAngleCamera();
+    const auto found =
+        capture::DiscoverySession({wide}, capture::MediaType::video, capture::DevicePosition::back).devices();
+    // A profile without a back wide camera has nothing to switch to.
+    if (found.empty() || found.front() == videoDevice) return;
+    changeCamera(found.front(), kBackPosition, 1.0);
+    if (cameraPicker) cameraPicker->updateCameraList(wide.rawValue(), capture::DevicePosition::back, true);
+}

@@ -1,0 +1,135 @@
+// The exposure screen's device routines: the exposure bias while the ruler is dragged and as a
+// single change, the pinch, the exposure mode of the lock button, tap to expose, the reset of
+// exposure, and which of the screen's controls the camera allows.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/ShutterButton.h"
+#include "capture/ManualDeviceSteps.h"
+#include "capture/ManualScreenControls.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/ui/Button.h"
+#include "preview/PreviewView.h"
+
+namespace {
+
+constexpr gfx::Point kCentre{0.5, 0.5};
+// The shutter button's exposure-bracket shooting mode, whose screen draws its own tap marks.
+constexpr int kExposureBracketMode = 5;
+// Doublings per second: the zoom is back at 1 within a frame.
+constexpr float kZoomResetRate = 10000;
+// The shutter button's depth shooting mode, which offers no clipping preview.
+constexpr int kDepthMode = 7;
+// The control strip's lock button and clipping button.
+constexpr std::size_t kStripLockButton = 0;
+constexpr std::size_t kStripClippingButton = 1;
+
+}  // namespace
+
+// ---- Bias ----------------------------------------------------------------------------------------
+
+void MainViewController::exposureScreenLockDevice() {
+    manual_device::queueDragLock(*this, &MainViewController::exposureScreenLockedDevice, true,
+                                 [](capture::Device& device) { device.setSubjectAreaChangeMonitoringEnabled(false); });
+}
+
+void MainViewController::setExposureTargetBiasWhileLocked(float bias) {
+    manual_device::queueDragWrite(*this, &MainViewController::exposureScreenLockedDevice,
+                                  [bias](capture::Device& device) { device.setExposureTargetBias(bias); });
+}
+
+void MainViewController::exposureScreenUnlockDevice() {
+    manual_device::queueDragUnlock(*this, &MainViewController::exposureScreenLockedDevice);
+}
+
+void MainViewController::setExposureTargetBias(float bias) {
+    manual_device::queueOneShot(*this, [bias](MainViewController&, capture::Device& device) {
+        device.setSubjectAreaChangeMonitoringEnabled(false);
+        device.setExposureTargetBias(bias);
+    });
+}
+
+// ---- Pinch ---------------------------------------------------------------------------------------
+
+void MainViewController::exposureScreenZoomBegan() {
+    manual_device::queueDragLock(*this, &MainViewController::exposureScreenLockedDevice);
+    manual_controls::fadeGrid(*this, 0);
+}
+
+void MainViewController::exposureScreenSetZoomFactor(double zoomFactor) {
+    manual_device::queueZoomWrite(*this, &MainViewController::exposureScreenLockedDevice, zoomFactor);
+}
+
+void MainViewController::exposureScreenZoomEnded() {
+    manual_device::queueDragUnlock(*this, &MainViewController::exposureScreenLockedDevice);
+    manual_controls::fadeGrid(*this, 1);
+}
+
+// ---- Mode ----------------------------------------------------------------------------------------
+
+void MainViewController::exposureScreenSetExposureMode(int exposureMode) {
+    manual_device::queueOneShot(*this, [exposureMode](MainViewController& self, capture::Device& device) {
+        const auto mode = capture::exposure_mode::fromRaw(exposureMode);
+        if (!mode || !device.isExposureModeSupported(*mode)) return;
+        device.setExposureMode(*mode);
+        if (*mode == capture::ExposureMode::continuousAutoExposure && device.isExposurePointOfInterestSupported()) {
+            device.setExposurePointOfInterest(kCentre);
+            dispatch::Queue::main()->async(
+                [self = manual_device::strongSelf(self)] { self->removeTapFocusShape(); });
+        }
+    });
+}
+
+// ---- Tap to expose -------------------------------------------------------------------------------
+
+void MainViewController::exposureScreenTapToExpose(gfx::Point point) {
+    if (!videoDevice || !videoDevice->isExposurePointOfInterestSupported()) return;
+    const auto devicePoint = previewView->videoPreviewLayer()->captureDevicePointOfInterestForPoint(point);
+    expose(static_cast<int>(capture::ExposureMode::autoExpose), devicePoint, false);
+    if (shutterButton->shootingModeNumber == kExposureBracketMode) return;
+    if (const auto mark = tapFocusExposeShapeLayer) {
+        // The mark jumps to the tap.
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0);
+        mark->setPosition(point);
+        layers::Transaction::commit();
+    }
+    presentTapFocusShape();
+}
+
+// ---- Reset ---------------------------------------------------------------------------------------
+
+void MainViewController::resetExposure() {
+    endFocusTracking(true);
+    manual_device::queueOneShot(*this, [](MainViewController&, capture::Device& device) {
+        device.setExposureTargetBias(0);
+        if (device.isExposureModeSupported(capture::ExposureMode::continuousAutoExposure))
+            device.setExposureMode(capture::ExposureMode::continuousAutoExposure);
+        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(kCentre);
+        if (device.videoZoomFactor() > 1.0) device.rampToVideoZoomFactor(1.0, kZoomResetRate);
+    });
+}
+
+// ---- Controls ------------------------------------------------------------------------------------
+
+void MainViewController::configureExposureScreenControls(ExposureScreenVC& screen) {
+    const auto device = videoDevice;
+    const bool canLock = device && device->isExposureModeSupported(capture::ExposureMode::locked);
+    const bool backCamera = device && device->position() == capture::DevicePosition::back;
+    // The shooting mode has the last word on the clipping button, for either camera.
+    const bool clippingOffered = shutterButton->shootingModeNumber != kDepthMode;
+    if (isNotchedPhone) {
+        manual_controls::setStripButtonAvailable(*this, kStripLockButton, canLock);
+        manual_controls::setStripButtonAvailable(*this, kStripClippingButton, backCamera);
+        manual_controls::setStripButtonAvailable(*this, kStripClippingButton, clippingOffered);
+        return;
+    }
+    manual_controls::setAvailable(screen.lockUnlockButton, canLock);
+    manual_controls::setAvailable(screen.highlightAlertButton, backCamera);
+    manual_controls::setAvailable(screen.highlightAlertButton, clippingOffered);
+    screen.shouldDisplayHighlightAlertButton = clippingOffered;
+}

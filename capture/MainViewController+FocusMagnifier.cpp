@@ -1,0 +1,409 @@
+// The focus magnifier and full-screen focus peaking. The magnifier is a rounded square over the
+// preview that shows the preview renderer's peaking picture four times larger, centred on the
+// point under it; it is dragged about with a finger, glides on after a flick until it slows down
+// or meets the edge of the preview (a soft tap of the haptics there), a tap inside switches
+// peaking and a press lifts its shadow. Full-screen peaking lays the same renderer over the whole
+// preview. Only one renderer exists at a time: either aid does nothing while another holds it.
+//
+// The glide is a single ease-out movement to where the flick's speed runs out under the
+// magnifier's resistance, kept within the preview container.
+#include "capture/MainViewController.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
+#include "platform/capture/FrameRateRange.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Path.h"
+#include "platform/layers/Animation.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr double kMagnification = 4;
+constexpr double kPadSide = 240;
+constexpr double kPadCornerRadius = 60;
+constexpr double kPhoneSideFraction = 0.414;
+constexpr double kPhoneCornerRadius = 40;
+// A flick faster than this (points per second, either direction) lets the magnifier glide on.
+constexpr double kFlickSpeed = 200;
+// The magnifier's resistance: the glide covers the flick's velocity over this rate.
+constexpr double kResistance = 10;
+constexpr double kShadowRestRadius = 2;
+constexpr double kShadowLiftedRadius = 8;
+
+// The magnifier's drag, press and tap run together, and alongside the screens' own gestures.
+class SimultaneousGestures : public ui::GestureRecognizerDelegate {
+public:
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
+};
+
+bool isPad() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
+
+void softHaptic() {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+    app::hapticImpact(generator);
+}
+
+// Whether a point of the magnifier's own space lies inside the oval inscribed in its bounds.
+bool insideOval(const ui::View& magnifier, gfx::Point p) {
+    const auto b = magnifier.bounds();
+    const double rx = b.size.width / 2, ry = b.size.height / 2;
+    if (rx <= 0 || ry <= 0) return false;
+    const double dx = (p.x - b.origin.x - rx) / rx, dy = (p.y - b.origin.y - ry) / ry;
+    return dx * dx + dy * dy <= 1;
+}
+
+// A layer animation of one key path that stays at its end value.
+void animateHeld(layers::Layer& layer, const char* keyPath, layers::AnimationValue from, layers::AnimationValue to,
+                 double duration, double delay = 0) {
+    auto animation = layers::BasicAnimation::make(keyPath);
+    animation->fromValue = std::move(from);
+    animation->toValue = std::move(to);
+    animation->duration = duration;
+    if (delay > 0) animation->beginTime = layers::currentMediaTime() + delay;
+    animation->fillMode = layers::FillMode::forwards;
+    animation->isRemovedOnCompletion = false;
+    layer.add(animation, keyPath);
+}
+
+// The magnifier's centre kept within the preview container.
+gfx::Point keptInside(const ui::View& container, gfx::Point p, bool* clamped = nullptr) {
+    const auto b = container.bounds();
+    const gfx::Point kept{std::clamp(p.x, b.origin.x, b.origin.x + b.size.width),
+                          std::clamp(p.y, b.origin.y, b.origin.y + b.size.height)};
+    if (clamped) *clamped = kept.x != p.x || kept.y != p.y;
+    return kept;
+}
+
+void setMagnifierButtonEnabled(MainViewController& camera, bool enabled) {
+    if (camera.focusScreenVC && camera.focusScreenVC->magnifierButton)
+        camera.focusScreenVC->magnifierButton->setUserInteractionEnabled(enabled);
+}
+
+}  // namespace
+
+// ---- Magnifier ----------------------------------------------------------------------------------
+
+void MainViewController::showMagnifier() {
+    // The renderer is taken (the magnifier itself, peaking or a clipping preview).
+    if (isMagnifierUp || metalObject || !previewContainerView) return;
+    isMagnifierUp = true;
+    // The focus screen's magnifier button waits until the magnifier is fully in.
+    setMagnifierButtonEnabled(*this, false);
+
+    const auto container = previewContainerView;
+    const auto containerBounds = container->bounds();
+    if (magnifierCenterLocation.x == 0 && magnifierCenterLocation.y == 0)
+        magnifierCenterLocation = {containerBounds.origin.x + containerBounds.size.width / 2,
+                                   containerBounds.origin.y + containerBounds.size.height / 2};
+    const gfx::Point centre = magnifierCenterLocation;
+
+    const bool pad = isPad();
+    const auto viewBounds = view()->bounds();
+    const double side =
+        pad ? kPadSide : kPhoneSideFraction * std::min(viewBounds.size.width, viewBounds.size.height);
+    const double cornerRadius = pad ? kPadCornerRadius : kPhoneCornerRadius;
+
+    magnifierView = ui::View::make({centre.x - side / 2, centre.y - side / 2, side, side});
+    const auto magnifier = magnifierView;
+    const auto screenView = focusScreenVC ? focusScreenVC->viewIfLoaded() : nullptr;
+    if (screenView && screenView->superview() == container)
+        container->insertSubviewAbove(magnifier, screenView);
+    else
+        container->addSubview(magnifier);
+
+    const bool mirrored = videoDevice && videoDevice->position() == capture::DevicePosition::front;
+    const auto renderer = std::make_shared<MetalObject>(colorspace, MetalObject::focusPeakingFilter, true, mirrored,
+                                                        pad ? viewBounds : containerBounds);
+    renderer->setShowFilter(magnifierShowFilter);
+    // The frame queue reads the renderer as it comes.
+    std::atomic_store(&metalObject, renderer);
+    const auto content = renderer->metalView;
+    content->layer()->setAnchorPoint({0.5, 0.5});
+    content->setTransform(gfx::AffineTransform::scaling(kMagnification, kMagnification));
+    content->setClipsToBounds(true);
+    content->setContentMode(ui::ContentMode::scaleToFill);
+
+    magnifier->setBackgroundColor(gfx::Color::fromWhite(0, 0.8));
+    magnifier->addSubview(content);
+    magnifier->setClipsToBounds(true);
+    magnifier->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    magnifier->layer()->setCornerRadius(cornerRadius);
+    magnifier->setUserInteractionEnabled(false);
+    layoutMagnifierContent();
+
+    magnifier->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
+    magnifier->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.2));
+    magnifier->layer()->setBorderWidth(1.0 / ui::Screen::main()->scale());
+
+    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+    ui::View::animateSpring(
+        0.4, 0.2, 0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
+        [magnifier] { magnifier->setTransform(gfx::AffineTransform::identity()); },
+        [weakSelf, magnifier](bool) {
+            const auto self = weakSelf.lock();
+            if (self && self->magnifierView == magnifier) self->magnifierDidAppear();
+        });
+
+    // The shadow under the magnifier fades in a moment after it has started to grow.
+    auto shadow = layers::Layer::make();
+    shadow->setFrame(magnifier->frame());
+    shadow->setBackgroundColor(std::nullopt);
+    shadow->setCornerCurve(layers::CornerCurve::continuous);
+    shadow->setCornerRadius(cornerRadius + 4);
+    shadow->setShadowPath(gfx::Path::roundedRect({-2, -2, side + 4, side + 4}, cornerRadius + 2));
+    shadow->setShadowColor(gfx::Color::fromWhite(0, 1));
+    shadow->setShadowRadius(kShadowRestRadius);
+    shadow->setShadowOffset({0, 0});
+    shadow->setShadowOpacity(0.2);
+    shadow->setOpacity(0);
+    container->layer()->insertSublayerBelow(shadow, magnifier->layer());
+    animateHeld(*shadow, "opacity", 0.0, 1.0, 0.2, 0.18);
+    magnifierShadow = shadow;
+}
+
+void MainViewController::layoutMagnifierContent() {
+    const auto magnifier = magnifierView;
+    const auto renderer = metalObject;
+    if (!magnifier || !renderer) return;
+    const gfx::Point q = magnifier->center();
+    const auto bounds = magnifier->bounds();
+    const auto contentBounds = renderer->metalView->bounds();
+    // The content is scaled about its centre; the container point q must land on the magnifier's
+    // centre.
+    renderer->metalView->setCenter(
+        {bounds.size.width / 2 - kMagnification * (q.x - contentBounds.size.width / 2),
+         bounds.size.height / 2 - kMagnification * (q.y - contentBounds.size.height / 2)});
+    if (const auto shadow = magnifierShadow) {
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0);
+        shadow->setPosition(q);
+        layers::Transaction::commit();
+    }
+}
+
+void MainViewController::magnifierDidAppear() {
+    const auto magnifier = magnifierView;
+    setMagnifierButtonEnabled(*this, true);
+    if (!magnifier) return;
+    magnifier->setUserInteractionEnabled(true);
+    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+
+    magnifierViewPanGesture = std::make_shared<ui::PanGestureRecognizer>([weakSelf](ui::GestureRecognizer& r) {
+        if (const auto self = weakSelf.lock()) self->moveMagnifier(static_cast<ui::PanGestureRecognizer&>(r));
+    });
+    magnifierViewPanGesture->setMinimumNumberOfTouches(1);
+    magnifierViewPanGesture->setMaximumNumberOfTouches(1);
+    magnifierViewPressGesture = std::make_shared<ui::LongPressGestureRecognizer>([weakSelf](ui::GestureRecognizer& r) {
+        if (const auto self = weakSelf.lock()) self->magnifierTouched(static_cast<ui::LongPressGestureRecognizer&>(r));
+    });
+    magnifierViewPressGesture->setMinimumPressDuration(0);
+    magnifierViewTapGesture = std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer& r) {
+        if (const auto self = weakSelf.lock()) self->magnifierTapped(static_cast<ui::TapGestureRecognizer&>(r));
+    });
+    magnifierViewTapGesture->setNumberOfTapsRequired(1);
+    const auto delegate = std::make_shared<SimultaneousGestures>();
+    magnifierGestureDelegate = delegate;
+    for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewPanGesture),
+                                   std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewPressGesture),
+                                   std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewTapGesture)})
+        recognizer->setDelegate(delegate);
+    magnifier->addGestureRecognizer(magnifierViewPanGesture);
+    magnifier->addGestureRecognizer(magnifierViewPressGesture);
+    magnifier->addGestureRecognizer(magnifierViewTapGesture);
+}
+
+void MainViewController::moveMagnifier(ui::PanGestureRecognizer& recognizer) {
+    const auto magnifier = magnifierView;
+    const auto container = previewContainerView;
+    if (!magnifier || !container) return;
+    switch (recognizer.state()) {
+        case ui::GestureRecognizer::State::began:
+            panBeganInsideMagnifier = insideOval(*magnifier, recognizer.location(magnifier.get()));
+            if (!panBeganInsideMagnifier) return;
+            if (magnifierViewTapGesture) magnifierViewTapGesture->setEnabled(false);
+            magnifierPanStartLocation = magnifier->center();
+            return;
+        case ui::GestureRecognizer::State::changed: {
+            if (!panBeganInsideMagnifier) return;
+            const auto translation = recognizer.translation(view().get());
+            magnifier->setCenter(keptInside(
+                *container, {magnifierPanStartLocation.x + translation.x, magnifierPanStartLocation.y + translation.y}));
+            layoutMagnifierContent();
+            return;
+        }
+        case ui::GestureRecognizer::State::ended:
+        case ui::GestureRecognizer::State::cancelled: {
+            if (!panBeganInsideMagnifier) return;
+            const auto velocity = recognizer.velocity(view().get());
+            if (std::fabs(velocity.x) > kFlickSpeed || std::fabs(velocity.y) > kFlickSpeed) {
+                const auto from = magnifier->center();
+                bool hitsEdge = false;
+                const auto to =
+                    keptInside(*container, {from.x + velocity.x / kResistance, from.y + velocity.y / kResistance}, &hitsEdge);
+                const std::weak_ptr<MainViewController> weakSelf =
+                    std::static_pointer_cast<MainViewController>(sharedThis());
+                ui::View::animate(
+                    0.5, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
+                    [weakSelf, magnifier, to] {
+                        magnifier->setCenter(to);
+                        if (const auto self = weakSelf.lock()) self->layoutMagnifierContent();
+                    },
+                    [hitsEdge](bool finished) {
+                        if (hitsEdge && finished) softHaptic();
+                    });
+            }
+            if (magnifierViewTapGesture) magnifierViewTapGesture->setEnabled(true);
+            panBeganInsideMagnifier = false;
+            return;
+        }
+        default: return;
+    }
+}
+
+void MainViewController::magnifierTapped(ui::TapGestureRecognizer& recognizer) {
+    const auto magnifier = magnifierView;
+    if (!magnifier || !insideOval(*magnifier, recognizer.location(magnifier.get()))) return;
+    magnifierShowFilter = !magnifierShowFilter;
+    if (const auto renderer = metalObject) renderer->setShowFilter(magnifierShowFilter);
+    // Cyan when peaking has just come on, white when it has just gone off; it rests at faint white.
+    const gfx::Color flash = magnifierShowFilter ? gfx::Color(0, 1, 1, 1) : gfx::Color(1, 1, 1, 1);
+    animateHeld(*magnifier->layer(), "borderColor", flash, gfx::Color::fromWhite(1, 0.1), 0.5);
+    softHaptic();
+}
+
+void MainViewController::magnifierTouched(ui::LongPressGestureRecognizer& recognizer) {
+    const auto magnifier = magnifierView;
+    const auto shadow = magnifierShadow;
+    if (!magnifier) return;
+    switch (recognizer.state()) {
+        case ui::GestureRecognizer::State::began:
+            if (!insideOval(*magnifier, recognizer.location(magnifier.get()))) return;
+            pressBeganInsideMagnifier = true;
+            if (shadow) animateHeld(*shadow, "shadowRadius", kShadowRestRadius, kShadowLiftedRadius, 0.2);
+            return;
+        case ui::GestureRecognizer::State::ended:
+        case ui::GestureRecognizer::State::cancelled:
+            if (!pressBeganInsideMagnifier) return;
+            pressBeganInsideMagnifier = false;
+            if (shadow) animateHeld(*shadow, "shadowRadius", kShadowLiftedRadius, kShadowRestRadius, 0.2);
+            return;
+        default: return;
+    }
+}
+
+void MainViewController::hideMagnifier(bool keepClosed) {
+    const auto magnifier = magnifierView;
+    isMagnifierUp = false;
+    magnifierShouldShow = !keepClosed;
+    if (magnifierShadow) magnifierShadow->removeFromSuperlayer();
+    if (!magnifier) return;
+    magnifierCenterLocation = magnifier->center();
+    magnifier->setUserInteractionEnabled(false);
+    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+    ui::View::animate(
+        0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
+        [magnifier] { magnifier->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); },
+        [weakSelf, magnifier](bool) {
+            const auto self = weakSelf.lock();
+            // A magnifier opened again in the meantime is a new one and stays.
+            if (self && self->magnifierView == magnifier) self->tearDownMagnifier();
+        });
+}
+
+void MainViewController::removeMagnifierIfPresent() {
+    if (!isMagnifierUp) return;
+    isMagnifierUp = false;
+    if (focusScreenVC) focusScreenVC->isMagnifierPresent = false;
+    if (magnifierView) magnifierCenterLocation = magnifierView->center();
+    tearDownMagnifier();
+}
+
+void MainViewController::tearDownMagnifier() {
+    if (const auto magnifier = magnifierView) {
+        for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewPanGesture),
+                                       std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewPressGesture),
+                                       std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewTapGesture)})
+            if (recognizer) magnifier->removeGestureRecognizer(recognizer);
+        const auto subviews = magnifier->subviews();
+        for (const auto& subview : subviews) subview->removeFromSuperview();
+        magnifier->removeFromSuperview();
+    }
+    magnifierViewPanGesture.reset();
+    magnifierViewPressGesture.reset();
+    magnifierViewTapGesture.reset();
+    magnifierView.reset();
+    setMagnifierButtonEnabled(*this, true);
+    // Only the magnifier's own renderer goes with it.
+    if (const auto renderer = metalObject; renderer && renderer->isMagnifier) {
+        std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());
+        renderer->metalView->removeFromSuperview();
+    }
+    if (magnifierShadow) magnifierShadow->removeFromSuperlayer();
+    magnifierShadow.reset();
+    panBeganInsideMagnifier = false;
+    pressBeganInsideMagnifier = false;
+}
+
+// ---- Full-screen focus peaking -------------------------------------------------------------------
+
+void MainViewController::setFocusPeakingPreview(bool on) {
+    const auto previewLayer = previewView->videoPreviewLayer();
+    if (on) {
+        if (metalObject) return;
+        const bool mirrored = videoDevice && videoDevice->position() == capture::DevicePosition::front;
+        const auto renderer = std::make_shared<MetalObject>(colorspace, MetalObject::focusPeakingFilter, false,
+                                                            mirrored, previewView->bounds());
+        std::atomic_store(&metalObject, renderer);
+        previewView->layer()->insertSublayer(renderer->metalView->layer(), 1);
+        if (const auto connection = previewLayer->connection()) connection->setEnabled(false);
+        return;
+    }
+    if (const auto connection = previewLayer->connection()) connection->setEnabled(true);
+    // Only full-screen peaking's own renderer is taken away.
+    if (const auto renderer = metalObject;
+        renderer && renderer->filterType == MetalObject::focusPeakingFilter && !renderer->isMagnifier) {
+        std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());
+        renderer->metalView->layer()->removeFromSuperlayer();
+        renderer->metalView->removeFromSuperview();
+    }
+    const auto device = videoDevice;
+    if (!device) return;
+    const auto format = device->activeFormat();
+    if (!format || format->videoSupportedFrameRateRanges().empty()) return;
+    const auto duration = format->videoSupportedFrameRateRanges().front().minFrameDuration();
+    // The frame-rate restore goes through the session queue like every other device write.
+    sessionQueue->async([device, duration] {
+        std::string error;
+        if (!device->lockForConfiguration(&error)) {
+            std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+            return;
+        }
+        device->setActiveVideoMinFrameDuration(duration);
+        device->unlockForConfiguration();
+    });
+}
+

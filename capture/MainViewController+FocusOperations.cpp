@@ -1,0 +1,197 @@
+// The focus screen's device work: the lens position during a drag of the ruler, the nearest and
+// farthest lens positions, continuous auto-focus, a locked focus, the reset and the tap on the
+// preview. Every block queued here locks, writes only what the device supports and unlocks, except
+// the drag's lens writes, which go to the device the drag locked (see +DeviceConfiguration).
+#include "capture/MainViewController.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/View.h"
+#include "preview/PreviewView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr gfx::Point kCentre{0.5, 0.5};
+// The reset's zoom ramp: fast enough to be immediate.
+constexpr float kResetZoomRampRate = 10000;
+constexpr const char* kFocusTrackingKey = "settingFocusTracking";
+constexpr double kTapMarkFadeDuration = 0.2;
+
+// One block on the session queue that locks the current device, runs `write` and unlocks; a
+// failed lock is logged and nothing is written. Under a drag's lock it writes without locking. The block keeps the controller until it has run.
+void queueLockedWrite(MainViewController& camera, std::function<void(MainViewController&, capture::Device&)> write) {
+    const auto self = std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+    camera.sessionQueue->async([self, write = std::move(write)] {
+        const auto device = self->videoDevice;
+        if (!device) return;
+        // During a drag or pinch the device is locked already; unlocking here would take the
+        // lock from under the drag's next write.
+        if (device == self->focusScreenLockedDevice) {
+            write(*self, *device);
+            return;
+        }
+        std::string error;
+        if (!device->lockForConfiguration(&error)) {
+            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
+            return;
+        }
+        write(*self, *device);
+        device->unlockForConfiguration();
+    });
+}
+
+// Continuous auto-focus at the centre, each write only when the device supports it.
+void continuousAutoFocusAtCentre(capture::Device& device) {
+    if (device.isFocusModeSupported(capture::FocusMode::continuousAutoFocus))
+        device.setFocusMode(capture::FocusMode::continuousAutoFocus);
+    if (device.isFocusPointOfInterestSupported()) device.setFocusPointOfInterest(kCentre);
+}
+
+// The lens locked at an end of its travel; once it is there the focus screen's ruler follows.
+void lockFocusAtEnd(MainViewController& camera, float lensPosition) {
+    queueLockedWrite(camera, [lensPosition](MainViewController& self, capture::Device& device) {
+        if (!device.isLockingFocusWithCustomLensPositionSupported()) return;
+        const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(self.shared_from_this());
+        device.setFocusModeLocked(lensPosition, [weakSelf, lensPosition](capture::MediaTime) {
+            // The device reports on its own queue; the ruler is moved on the main queue.
+            dispatch::Queue::main()->async([weakSelf, lensPosition] {
+                const auto owner = weakSelf.lock();
+                if (!owner) return;
+                if (const auto screen = owner->focusScreenVC) screen->updateLensPositionIndicator(lensPosition, true);
+            });
+        });
+    });
+}
+
+// A button shown (alpha 1, touchable) or hidden (alpha 0, not touchable).
+void showButton(const std::shared_ptr<ui::View>& button, bool shown) {
+    if (!button) return;
+    button->setAlpha(shown ? 1 : 0);
+    button->setUserInteractionEnabled(shown);
+}
+
+// The control strip's button at an index among its subviews.
+void showStripButton(const MainViewController& camera, std::size_t index, bool shown) {
+    const auto strip = camera.controlStripView ? camera.controlStripView->viewIfLoaded() : nullptr;
+    if (!strip || index >= strip->subviews().size()) return;
+    strip->subviews()[index]->setHidden(!shown);
+}
+
+}  // namespace
+
+void MainViewController::setLensPosition(double lensPosition) {
+    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const float position = static_cast<float>(lensPosition);
+    sessionQueue->async([self, position] {
+        // Written only under the drag's lock; a drag whose lock failed writes nothing.
+        const auto device = self->focusScreenLockedDevice;
+        if (!device || !std::isfinite(position) || !device->isLockingFocusWithCustomLensPositionSupported()) return;
+        device->setFocusModeLocked(std::clamp(position, 0.0f, 1.0f));
+    });
+}
+
+void MainViewController::lockFocusAtNearest() { lockFocusAtEnd(*this, 0.0f); }
+
+void MainViewController::lockFocusAtFarthest() { lockFocusAtEnd(*this, 1.0f); }
+
+void MainViewController::setContinuousAutoFocus() {
+    // The simulated devices know no auto-focus range restriction: there is none to clear.
+    queueLockedWrite(*this, [](MainViewController&, capture::Device& device) { continuousAutoFocusAtCentre(device); });
+}
+
+void MainViewController::lockFocus() {
+    queueLockedWrite(*this, [](MainViewController&, capture::Device& device) {
+        if (device.isFocusModeSupported(capture::FocusMode::locked)) device.setFocusMode(capture::FocusMode::locked);
+    });
+}
+
+void MainViewController::resetFocus() {
+    endFocusTracking(true);
+    queueLockedWrite(*this, [](MainViewController&, capture::Device& device) {
+        continuousAutoFocusAtCentre(device);
+        if (device.videoZoomFactor() > 1) device.rampToVideoZoomFactor(1.0, kResetZoomRampRate);
+    });
+}
+
+void MainViewController::focusScreenTapToFocus(gfx::Point point) {
+    const auto device = videoDevice;
+    if (!device || !device->isFocusPointOfInterestSupported()) return;
+    magnifierCenterLocation = point;
+    const bool tracking = settings ? settings->boolValue(kFocusTrackingKey).value_or(true) : true;
+    const auto previewLayer = previewView->videoPreviewLayer();
+    const gfx::Point devicePoint = previewLayer->captureDevicePointOfInterestForPoint(point);
+    const auto mode = tracking ? capture::FocusMode::continuousAutoFocus : capture::FocusMode::autoFocus;
+    focus(static_cast<int>(mode), devicePoint, false);
+
+    if (const auto mark = tapFocusExposeShapeLayer) {
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0);
+        mark->setPosition(point);
+        layers::Transaction::commit();
+    }
+    presentTapFocusShape();
+    if (tracking) startSubjectTracking(point);
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+}
+
+void MainViewController::presentTapFocusShape() {
+    const auto mark = tapFocusExposeShapeLayer;
+    if (!mark) return;
+    // Whatever fade was running gives way to the new mark.
+    mark->removeAllAnimations();
+    mark->setHidden(false);
+    mark->setOpacity(1);
+    auto fadeIn = layers::BasicAnimation::make("opacity");
+    fadeIn->fromValue = 0.0;
+    fadeIn->toValue = 1.0;
+    fadeIn->duration = kTapMarkFadeDuration;
+    mark->add(fadeIn, "presentTapFocusShapeAnimation");
+}
+
+void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
+    const auto device = videoDevice;
+    const bool lensSettable = device && device->isLockingFocusWithCustomLensPositionSupported();
+    const bool front = device && device->position() == capture::DevicePosition::front;
+    if (screen.panGesture) screen.panGesture->setEnabled(lensSettable);
+    // A back camera that cannot set its lens still shows the ruler (the pan explains why).
+    if (screen.adjusterContainerView) screen.adjusterContainerView->setHidden(!lensSettable && front);
+    if (isNotchedPhone) {
+        for (std::size_t index : {3u, 4u, 1u, 2u}) showStripButton(*this, index, lensSettable);
+    } else {
+        for (const auto& button : {screen.focusPeakingButton, screen.magnifierButton, screen.focusNearButton,
+                                   screen.focusFarButton})
+            showButton(button, lensSettable);
+    }
+    if (lensSettable) {
+        screen.adjusterRestrictionPop(false);
+    } else {
+        const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+        screen.restrictionAction = [weakSelf](const std::string& message) {
+            if (const auto self = weakSelf.lock()) self->showManualFocusUnsupportedAlert(message);
+        };
+        screen.adjusterRestrictionPop(true);
+    }
+    const bool lockable = device && device->isFocusModeSupported(capture::FocusMode::locked);
+    if (isNotchedPhone)
+        showStripButton(*this, 0, lockable);
+    else
+        showButton(screen.lockUnlockButton, lockable);
+}

@@ -1,0 +1,201 @@
+// The manual screens' histogram feed (one repeating timer that hands the open screen the latest
+// half-scale frame) and the highlight and shadow clipping preview of the exposure and
+// ISO-and-duration screens.
+//
+// The feed is off (no timer, isHistogramVisible false), running (a valid timer, flag true) or
+// paused (an invalidated timer kept in histogramUpdateTimer, flag true). Showing runs it from
+// any state, hiding turns it off, the pausers elsewhere pause a running feed, and a restart
+// resumes only a paused one.
+#include "capture/MainViewController.h"
+
+#include "preview/HistogramDisplay.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/View.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+using Tick = void (MainViewController::*)(dispatch::Timer&);
+
+// The renderer's filter that paints near-white areas red and near-black areas blue.
+constexpr int kClippingFilter = 2;
+
+std::shared_ptr<MainViewController> strong(MainViewController& camera) {
+    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+}
+
+// A new repeating timer on the main run loop that calls the screen's tick; it holds the
+// controller weakly.
+void scheduleHistogramTimer(MainViewController& camera, Tick tick, double interval) {
+    std::weak_ptr<MainViewController> weak = strong(camera);
+    auto timer = dispatch::Timer::scheduledTimer(interval, true, [weak, tick](dispatch::Timer& fired) {
+        if (const auto self = weak.lock()) ((*self).*tick)(fired);
+    });
+    // Already on the main run loop, which runs its timers in every mode.
+    dispatch::RunLoop::main().add(timer);
+    camera.histogramUpdateTimer = std::move(timer);
+}
+
+void setHistogramVisible(MainViewController& camera, bool visible, Tick tick, double interval) {
+    camera.isHistogramVisible = visible;
+    if (const auto old = camera.histogramUpdateTimer) old->invalidate();
+    if (!visible) {
+        camera.histogramUpdateTimer.reset();
+        return;
+    }
+    scheduleHistogramTimer(camera, tick, interval);
+}
+
+void restartHistogramTimer(MainViewController& camera, Tick tick) {
+    if (!camera.isHistogramVisible) return;
+    const auto kept = camera.histogramUpdateTimer;
+    // A feed that was hidden is not brought back, and a running one is left alone.
+    if (!kept || kept->isValid()) return;
+    camera.histogramUpdateTimer.reset();
+    scheduleHistogramTimer(camera, tick, defaultHistogramTimerDuration());
+}
+
+// The screen's display gets the latest half-scale frame (none clears its curves).
+template <typename Screen>
+void handLatestFrame(MainViewController& camera, const std::shared_ptr<Screen>& screen) {
+    if (!screen || !screen->histogramView) return;
+    screen->histogramView->setImageRef(camera.latestCameraBufferImage());
+}
+
+std::shared_ptr<capture::Connection> previewConnection(MainViewController& camera) {
+    const auto layer = camera.previewView ? camera.previewView->videoPreviewLayer() : nullptr;
+    return layer ? layer->connection() : nullptr;
+}
+
+void setPlainPreviewEnabled(MainViewController& camera, bool enabled) {
+    if (const auto connection = previewConnection(camera)) connection->setEnabled(enabled);
+}
+
+// The clipping renderer over previewView, the plain preview stopped. A renderer held before
+// (of another filter) is taken off the screen first.
+void showClippingPreview(MainViewController& camera) {
+    const auto device = camera.videoDevice;
+    const bool mirrored = device && device->position() == capture::DevicePosition::front;
+    if (const auto earlier = std::atomic_load(&camera.metalObject)) earlier->metalView->removeFromSuperview();
+    auto renderer =
+        std::make_shared<MetalObject>(camera.colorspace, kClippingFilter, false, mirrored, camera.previewView->frame());
+    camera.view()->insertSubviewAbove(renderer->metalView, camera.previewView);
+    // The frame delivery reads the renderer on the bufferFrame queue.
+    std::atomic_store(&camera.metalObject, std::move(renderer));
+    setPlainPreviewEnabled(camera, false);
+}
+
+// The device's frame rate back to the fastest of its active format, on the session queue. A
+// drag holding the device's lock there keeps it: the write then goes under that lock.
+void queueFrameRateReset(MainViewController& camera) {
+    camera.sessionQueue->async([self = strong(camera)] {
+        const auto device = self->videoDevice;
+        const auto format = device ? device->activeFormat() : nullptr;
+        if (!format || format->videoSupportedFrameRateRanges().empty()) return;
+        const auto minFrameDuration = format->videoSupportedFrameRateRanges().front().minFrameDuration();
+        if (device->isLockedForConfiguration()) {
+            device->setActiveVideoMinFrameDuration(minFrameDuration);
+            return;
+        }
+        std::string error;
+        if (!device->lockForConfiguration(&error)) {
+            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
+            return;
+        }
+        device->setActiveVideoMinFrameDuration(minFrameDuration);
+        device->unlockForConfiguration();
+    });
+}
+
+void hideClippingPreview(MainViewController& camera) {
+    const auto renderer = std::atomic_load(&camera.metalObject);
+    // Only the clipping renderer goes; another filter's renderer keeps the picture.
+    if (renderer && renderer->filterType == kClippingFilter) {
+        renderer->metalView->removeFromSuperview();
+        std::atomic_store(&camera.metalObject, std::shared_ptr<MetalObject>());
+    }
+    if (!std::atomic_load(&camera.metalObject)) setPlainPreviewEnabled(camera, true);
+    queueFrameRateReset(camera);
+}
+
+}  // namespace
+
+// ---- Showing and hiding --------------------------------------------------------------------------
+
+// Showing also gives the display its first picture at once: the latest frame, or none yet (an
+// image named in the application's resources has no picture of its own on this platform).
+
+void MainViewController::setExposureHistogramVisible(bool visible) {
+    setHistogramVisible(*this, visible, &MainViewController::updateHistogramImage, defaultHistogramTimerDuration());
+    if (visible) handLatestFrame(*this, exposureScreenVC);
+}
+
+void MainViewController::setIsoDurationHistogramVisible(bool visible, double interval) {
+    setHistogramVisible(*this, visible, &MainViewController::updateHistogramImageISO, interval);
+    if (visible) handLatestFrame(*this, isoDurationScreenVC);
+}
+
+void MainViewController::setWhiteBalanceHistogramVisible(bool visible, double interval) {
+    setHistogramVisible(*this, visible, &MainViewController::updateHistogramImageWB, interval);
+    if (visible) handLatestFrame(*this, whiteBalanceScreenVC);
+}
+
+// ---- Ticks ---------------------------------------------------------------------------------------
+// Each tick hands its own screen's display the latest frame (none clears its curves); without
+// the screen or its display it does nothing.
+
+void MainViewController::updateHistogramImage(dispatch::Timer& /*timer*/) {
+    handLatestFrame(*this, exposureScreenVC);
+}
+
+void MainViewController::updateHistogramImageISO(dispatch::Timer& /*timer*/) {
+    handLatestFrame(*this, isoDurationScreenVC);
+}
+
+void MainViewController::updateHistogramImageWB(dispatch::Timer& /*timer*/) {
+    handLatestFrame(*this, whiteBalanceScreenVC);
+}
+
+// ---- Restart after a pause -----------------------------------------------------------------------
+
+void MainViewController::startExposureHistogramTimer() {
+    restartHistogramTimer(*this, &MainViewController::updateHistogramImage);
+}
+
+void MainViewController::startIsoDurationHistogramTimer() {
+    restartHistogramTimer(*this, &MainViewController::updateHistogramImageISO);
+}
+
+void MainViewController::startWhiteBalanceHistogramTimer() {
+    restartHistogramTimer(*this, &MainViewController::updateHistogramImageWB);
+}
+
+// ---- Clipping preview ----------------------------------------------------------------------------
+
+void MainViewController::setExposureHighlightShadowPreview(bool on) {
+    if (!on) return hideClippingPreview(*this);
+    // Any renderer already showing the picture stays.
+    if (std::atomic_load(&metalObject)) return;
+    showClippingPreview(*this);
+}
+
+void MainViewController::setIsoDurationHighlightShadowPreview(bool on) {
+    if (!on) return hideClippingPreview(*this);
+    // A clipping renderer already showing stays; another renderer gives way to it.
+    if (const auto current = std::atomic_load(&metalObject); current && current->filterType == kClippingFilter) return;
+    showClippingPreview(*this);
+}

@@ -1,0 +1,96 @@
+// The ISO-and-duration screen's device routines: custom exposure while a ruler is dragged or the
+// crown turns and as a single change, the exposure mode of its auto and lock buttons, the
+// crown's edge, and which of the screen's controls the camera allows.
+#include "capture/MainViewController.h"
+
+#include "capture/ManualDeviceSteps.h"
+#include "capture/ManualScreenControls.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/capture/MediaTime.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanGestureRecognizer.h"
+
+#include <iostream>
+#include <utility>
+
+namespace {
+
+constexpr gfx::Point kCentre{0.5, 0.5};
+constexpr std::int32_t kNanoseconds = 1'000'000'000;
+// The control strip's buttons of this screen: the first and the four after it.
+constexpr std::size_t kStripFirstButton = 0;
+constexpr std::size_t kStripLastButton = 4;
+
+void writeCustomExposure(capture::Device& device, float iso, double duration) {
+    if (!device.isExposureModeSupported(capture::ExposureMode::custom)) return;
+    device.setExposureModeCustom(capture::MediaTime::fromSeconds(duration, kNanoseconds), iso);
+}
+
+}  // namespace
+
+void MainViewController::isoDurationScreenLockDevice() {
+    // This screen's drag logs its lock failure without the full stop.
+    manual_device::queueDragLock(*this, &MainViewController::isoDurationScreenLockedDevice, false);
+}
+
+void MainViewController::setCustomExposureWhileLocked(float iso, double duration) {
+    manual_device::queueDragWrite(*this, &MainViewController::isoDurationScreenLockedDevice,
+                                  [iso, duration](capture::Device& device) { writeCustomExposure(device, iso, duration); });
+}
+
+void MainViewController::isoDurationScreenUnlockDevice() {
+    manual_device::queueDragUnlock(*this, &MainViewController::isoDurationScreenLockedDevice);
+}
+
+void MainViewController::setCustomExposure(float iso, double duration) {
+    manual_device::queueOneShot(*this, [iso, duration](MainViewController&, capture::Device& device) {
+        writeCustomExposure(device, iso, duration);
+    });
+}
+
+void MainViewController::setExposureMode(int exposureMode) {
+    manual_device::queueOneShot(*this, [exposureMode](MainViewController& self, capture::Device& device) {
+        const auto mode = capture::exposure_mode::fromRaw(exposureMode);
+        if (!mode || !device.isExposureModeSupported(*mode)) return;
+        device.setExposureMode(*mode);
+        if (*mode != capture::ExposureMode::continuousAutoExposure && *mode != capture::ExposureMode::custom) return;
+        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(kCentre);
+        dispatch::Queue::main()->async([self = manual_device::strongSelf(self)] { self->removeTapFocusShape(); });
+    });
+}
+
+void MainViewController::isoDurationScreenCrownDidHitEdge() { sendCrownDidHitEdge(); }
+
+void MainViewController::isoDurationScreenSwitchToWideAngleCamera() {
+    switchToBackCamera(capture::DeviceType::builtInWideAngleCamera());
+}
+
+void MainViewController::configureIsoDurationScreenControls(IsoDurationScreenVC& screen) {
+    std::cout << "Split Screen Check 1" << std::endl;
+    const auto device = videoDevice;
+    const bool custom = device && device->isExposureModeSupported(capture::ExposureMode::custom);
+    std::cout << (custom ? "Split Screen Check 2" : "Split Screen Check 3") << std::endl;
+    const auto view = screen.view();
+    view->setUserInteractionEnabled(false);
+    view->setUserInteractionEnabled(true);
+    if (screen.isoPanGesture) screen.isoPanGesture->setEnabled(custom);
+    if (screen.durationPanGesture) screen.durationPanGesture->setEnabled(custom);
+    if (isNotchedPhone) {
+        // Without custom exposure the first button (back to automatic) stays.
+        for (std::size_t i = custom ? kStripFirstButton : kStripFirstButton + 1; i <= kStripLastButton; ++i)
+            manual_controls::setStripButtonAvailable(*this, i, custom);
+    } else {
+        manual_controls::setAvailable(screen.isoAutoLockButton, custom);
+        manual_controls::setAvailable(screen.durationAutoLockButton, custom);
+        if (custom) manual_controls::setAvailable(screen.allAutoButton, true);
+    }
+    if (!custom) {
+        screen.adjusterRestrictionPop(true);
+    } else if (const auto blocker = std::exchange(screen.adjusterRestrictPanGesture, nullptr)) {
+        blocker->setDelegate(nullptr);
+        view->removeGestureRecognizer(blocker);
+    }
+}

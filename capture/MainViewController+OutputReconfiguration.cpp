@@ -1,0 +1,647 @@
+// Rebuilding the outputs after a choice in the quick settings or the settings sheet: the shooting
+// mode (Live Photo needs the microphone, depth the depth data and mattes, dual photo the photos of
+// each camera of a virtual device), the options of the settings sheet (quality prioritisation,
+// portrait matte, depth preview), the file format (RAW takes no zoom), and the geotagging tile.
+//
+// A rebuild that touches inputs or mattes blurs the preview, stops the session and its observers,
+// changes the configuration between begin and commit, restarts and fades the blur out. Session
+// work runs on the session queue, interface work on the main queue. Every switch of the photo
+// output is written only where the output supports it and only when it changes, so nothing is
+// refused.
+#include "capture/MainViewController.h"
+
+#include "app/AlertVC.h"
+#include "artwork/ControlCenterButtonIcons.h"
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ControlCenterButtonType.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/capture/DiscoverySession.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoQualityPrioritization.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/location/LocationManager.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Weak = std::weak_ptr<MainViewController>;
+
+constexpr const char* kQualityKey = "PhotoQualityPriority";
+constexpr const char* kMatteKey = "settingPEM";
+constexpr const char* kDepthPreviewKey = "settingShowDepthPreview";
+constexpr const char* kDepthCameraChoiceKey = "DepthModeCameraChoice";
+constexpr const char* kBackFormatKey = "FileFormatNumberBackCamera";
+constexpr const char* kFrontFormatKey = "FileFormatNumberFrontCamera";
+constexpr const char* kUltraWideFormatKey = "FileFormatNumberUltraWideCamera";
+
+// The blur's fade after a mode's rebuild, and after leaving a mode.
+constexpr double kModeFade = 0.3;
+constexpr double kLeaveFade = 0.2;
+constexpr float kZoomRampRate = 10000;
+constexpr int kBackPosition = static_cast<int>(capture::DevicePosition::back);
+
+// File formats and shooting modes.
+constexpr int kJPG = 0;
+constexpr int kJPGHI = 1;
+constexpr int kRAW = 4;
+constexpr int kRAWPlus = 5;
+constexpr int kHEIF = 6;
+constexpr int kHEIFHI = 7;
+constexpr int kLivePhoto = 6;
+constexpr int kDepth = 7;
+constexpr int kDualPhoto = 8;
+
+Weak weakOf(MainViewController& camera) {
+    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+}
+
+// Runs `step` on the session queue, unless the controller has gone by then.
+void onSessionQueue(MainViewController& camera, void (MainViewController::*step)()) {
+    camera.sessionQueue->async([weak = weakOf(camera), step] {
+        if (const auto self = weak.lock()) ((*self).*step)();
+    });
+}
+
+void onMainQueue(MainViewController& camera, std::function<void(MainViewController&)> work) {
+    dispatch::Queue::main()->async([weak = weakOf(camera), work = std::move(work)] {
+        if (const auto self = weak.lock()) work(*self);
+    });
+}
+
+void fadeBlurOut(MainViewController& camera, double duration) {
+    onMainQueue(camera, [duration](MainViewController& self) { self.removePreviewBlur(duration); });
+}
+
+// The camera side back after the settings sheet.
+void resume(MainViewController& camera) {
+    onMainQueue(camera, [](MainViewController& self) { self.setCameraPaused(false, false, false); });
+}
+
+void stopFrame(MainViewController& camera) {
+    camera.session->stopRunning();
+    camera.removeObservers();
+    camera.session->beginConfiguration();
+}
+
+void startFrame(MainViewController& camera) {
+    camera.session->commitConfiguration();
+    camera.addObservers();
+    camera.session->startRunning();
+}
+
+bool proRAWSwitchable() { return ui::Device::current()->isSystemVersionAtLeast(14, 3); }
+
+void proRAWOff(capture::PhotoOutput& output) {
+    if (proRAWSwitchable() && output.isProRAWSupported() && output.isProRAWEnabled()) output.setProRAWEnabled(false);
+}
+
+void proRAWBack(capture::PhotoOutput& output) {
+    if (!proRAWSwitchable()) return;
+    const bool supported = output.isProRAWSupported();
+    if (output.isProRAWEnabled() != supported) output.setProRAWEnabled(supported);
+}
+
+// The output's switches, each written only when it changes; an "on" becomes the output's
+// support.
+void setDualPhotoDelivery(capture::PhotoOutput& output, bool on) {
+    const bool value = on && output.isDualCameraDualPhotoDeliverySupported();
+    if (output.isDualCameraDualPhotoDeliveryEnabled() != value) output.setDualCameraDualPhotoDeliveryEnabled(value);
+}
+void setConstituentPhotoDelivery(capture::PhotoOutput& output, bool on) {
+    const bool value = on && output.isVirtualDeviceConstituentPhotoDeliverySupported();
+    if (output.isVirtualDeviceConstituentPhotoDeliveryEnabled() != value)
+        output.setVirtualDeviceConstituentPhotoDeliveryEnabled(value);
+}
+void setDepthDelivery(capture::PhotoOutput& output, bool on) {
+    const bool value = on && output.isDepthDataDeliverySupported();
+    if (output.isDepthDataDeliveryEnabled() != value) output.setDepthDataDeliveryEnabled(value);
+}
+void setLivePhotoCapture(capture::PhotoOutput& output, bool on) {
+    const bool value = on && output.isLivePhotoCaptureSupported();
+    if (output.isLivePhotoCaptureEnabled() != value) output.setLivePhotoCaptureEnabled(value);
+    if (output.isLivePhotoAutoTrimmingEnabled() != value) output.setLivePhotoAutoTrimmingEnabled(value);
+}
+// The portrait-effects matte and the semantic segmentation mattes: as supported and all
+// available ones, or off and none.
+void setMattes(capture::PhotoOutput& output, bool on) {
+    const bool matte = on && output.isPortraitEffectsMatteDeliverySupported();
+    if (output.isPortraitEffectsMatteDeliveryEnabled() != matte) output.setPortraitEffectsMatteDeliveryEnabled(matte);
+    const auto types = on ? output.availableSemanticSegmentationMatteTypes() : std::vector<std::string>{};
+    if (output.enabledSemanticSegmentationMatteTypes() != types) output.setEnabledSemanticSegmentationMatteTypes(types);
+}
+
+// "PhotoQualityPriority" when it holds an integer that names a prioritization.
+std::optional<capture::PhotoQualityPrioritization> storedQuality(const defaults::UserDefaults& settings) {
+    const auto raw = settings.intValue(kQualityKey);
+    if (!raw) return std::nullopt;
+    return capture::photo_quality_prioritization::fromRaw(static_cast<int>(*raw));
+}
+
+void qualityStep(MainViewController& camera) {
+    const auto quality = storedQuality(*camera.settings);
+    if (quality && *quality != camera.photoOutput->maxPhotoQualityPrioritization())
+        camera.photoOutput->setMaxPhotoQualityPrioritization(*quality);
+}
+
+// "settingPEM": the settings form changes the mattes only when the stored Bool differs from the
+// matte's state; the mode form switches them on unless the Bool is false.
+void matteStepSettingsForm(MainViewController& camera) {
+    const auto stored = camera.settings->boolValue(kMatteKey);
+    if (stored && *stored != camera.photoOutput->isPortraitEffectsMatteDeliveryEnabled())
+        setMattes(*camera.photoOutput, *stored);
+}
+
+void matteStepModeForm(MainViewController& camera) {
+    const auto stored = camera.settings->boolValue(kMatteKey);
+    if (!stored || *stored) setMattes(*camera.photoOutput, true);
+}
+
+bool hasMicrophoneInput(const capture::Session& session) {
+    for (const auto& input : session.inputs()) {
+        const auto deviceInput = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+        if (deviceInput && deviceInput->device()->deviceType() == capture::DeviceType::builtInMicrophone()) return true;
+    }
+    return false;
+}
+
+void logLockFailure(const std::string& error) {
+    std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+}
+
+bool isVirtualCamera(const std::shared_ptr<capture::Device>& device) {
+    if (!device) return false;
+    const auto& type = device->deviceType();
+    return type == capture::DeviceType::builtInDualCamera() || type == capture::DeviceType::builtInDualWideCamera() ||
+           type == capture::DeviceType::builtInTripleCamera();
+}
+
+std::shared_ptr<capture::Device> backCamera(const capture::DeviceType& type) {
+    return capture::Device::defaultDevice(type, capture::MediaType::video, capture::DevicePosition::back);
+}
+
+std::shared_ptr<capture::Device> firstBackCamera(const capture::DeviceType& type) {
+    const capture::DiscoverySession discovery({type}, capture::MediaType::video, capture::DevicePosition::back);
+    return discovery.devices().empty() ? nullptr : discovery.devices().front();
+}
+
+bool offersHEVC(const capture::PhotoOutput& output) {
+    const auto codecs = output.availablePhotoCodecTypes();
+    return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end();
+}
+
+// The three depth steps differ in whether dual-photo delivery goes off and where the depth data
+// output is set up.
+enum class DepthStep { frontCamera, backWideCamera, modeChange };
+
+void configureOutputsForDepth(MainViewController& camera, DepthStep step) {
+    auto& output = *camera.photoOutput;
+    stopFrame(camera);
+    camera.removeMicrophoneInput();
+    if (step != DepthStep::modeChange) setDualPhotoDelivery(output, false);
+    setLivePhotoCapture(output, false);
+    setDepthDelivery(output, true);
+    // A failed set-up has committed the configuration itself.
+    bool open = true;
+    if (step == DepthStep::frontCamera) open = camera.configureDepthDataOutput(true);
+    matteStepModeForm(camera);
+    proRAWOff(output);
+    if (open && step != DepthStep::frontCamera) open = camera.configureDepthDataOutput(true);
+    if (open) {
+        startFrame(camera);
+    } else {
+        camera.addObservers();
+        camera.session->startRunning();
+    }
+    fadeBlurOut(camera, kModeFade);
+}
+
+// The steps that leave Live Photo, depth or dual photo with a preview renderer up.
+void restoreOutputs(MainViewController& camera, bool restoresFrameDuration) {
+    stopFrame(camera);
+    camera.removeDepthDataOutput();
+    camera.removeMicrophoneInput();
+    proRAWBack(*camera.photoOutput);
+    startFrame(camera);
+    const auto device = camera.videoDevice;
+    if (restoresFrameDuration && device) {
+        const auto depthFormat = device->activeDepthDataFormat();
+        const auto format = device->activeFormat();
+        if (depthFormat && !depthFormat->videoSupportedFrameRateRanges().empty()) {
+            const auto duration = depthFormat->videoSupportedFrameRateRanges().front().minFrameDuration();
+            // A duration the video format cannot run at is left alone.
+            const auto& ranges = format ? format->videoSupportedFrameRateRanges()
+                                        : std::vector<capture::FrameRateRange>{};
+            const bool fits = std::any_of(ranges.begin(), ranges.end(), [&](const capture::FrameRateRange& range) {
+                return range.minFrameDuration() <= duration && duration <= range.maxFrameDuration();
+            });
+            std::string error;
+            if (!fits) {
+            } else if (device->lockForConfiguration(&error)) {
+                device->setActiveVideoMinFrameDuration(duration);
+                device->unlockForConfiguration();
+            } else {
+                logLockFailure(error);
+            }
+        }
+    }
+    fadeBlurOut(camera, kLeaveFade);
+}
+
+// The once-only notice of the high-quality formats: its settings key, icon and text.
+struct HighQualityNotice {
+    const char* key;
+    ControlCenterButtonType icon;
+    const char* body;
+    const char* comment;
+};
+
+std::optional<HighQualityNotice> highQualityNotice(int fileFormat) {
+    if (fileFormat == kJPGHI)
+        return HighQualityNotice{"JpegHiWarning", ControlCenterButtonType::quickSettingsJPEGHI,
+                                 "Save JPEG photos with minimized compression levels for highest quality. Image file "
+                                 "sizes may increase significantly.",
+                                 "Alert message displayed when JPEG-HI file format is selected."};
+    if (fileFormat == kHEIFHI)
+        return HighQualityNotice{"HeifHiWarning", ControlCenterButtonType::quickSettingsHEIFHI,
+                                 "Save HEIF photos with minimized compression levels for highest quality. Image file "
+                                 "sizes may increase significantly.",
+                                 "Alert message displayed when HEIF-HI file format is selected."};
+    return std::nullopt;
+}
+
+}  // namespace
+
+// ---- The settings sheet ----------------------------------------------------------------------
+
+void MainViewController::updatePhotoQualityPrioritization() {
+    const auto quality = storedQuality(*settings);
+    if (quality && *quality != photoOutput->maxPhotoQualityPrioritization()) {
+        sessionQueue->async([weak = weakOf(*this), raw = static_cast<int>(*quality)] {
+            if (const auto self = weak.lock()) self->applyPhotoQualityPrioritization(raw);
+        });
+        return;
+    }
+    resume(*this);
+}
+
+void MainViewController::applyPhotoQualityPrioritization(int prioritization) {
+    session->beginConfiguration();
+    if (const auto quality = capture::photo_quality_prioritization::fromRaw(prioritization))
+        photoOutput->setMaxPhotoQualityPrioritization(*quality);
+    session->commitConfiguration();
+    resume(*this);
+}
+
+void MainViewController::updatePortraitEffectsMatteDelivery() {
+    if (!photoOutput->isDepthDataDeliveryEnabled()) {
+        updatePhotoQualityPrioritization();
+        return;
+    }
+    const auto stored = settings->boolValue(kMatteKey);
+    if (stored && *stored != photoOutput->isPortraitEffectsMatteDeliveryEnabled()) {
+        sessionQueue->async([weak = weakOf(*this), enabled = *stored] {
+            if (const auto self = weak.lock()) self->applyPortraitEffectsMatteDelivery(enabled);
+        });
+        return;
+    }
+    updatePhotoQualityPrioritization();
+}
+
+void MainViewController::applyPortraitEffectsMatteDelivery(bool enabled) {
+    session->beginConfiguration();
+    qualityStep(*this);
+    setMattes(*photoOutput, enabled);
+    session->commitConfiguration();
+    resume(*this);
+}
+
+void MainViewController::enableDepthPreviewOutputs() {
+    session->beginConfiguration();
+    qualityStep(*this);
+    matteStepSettingsForm(*this);
+    // A failed set-up has committed the configuration itself.
+    if (configureDepthDataOutput(false)) session->commitConfiguration();
+    resume(*this);
+}
+
+void MainViewController::disableDepthPreviewOutputs() {
+    session->beginConfiguration();
+    qualityStep(*this);
+    matteStepSettingsForm(*this);
+    removeDepthDataOutput();
+    session->commitConfiguration();
+    resume(*this);
+}
+
+void MainViewController::setCameraPaused(bool pause, bool /*keepsPreview*/, bool /*keepsSession*/) {
+    // Only the resume form is taken here; pausing belongs to the camera-roll transition.
+    if (pause) return;
+    if (const auto screen = activePreviewScreenView()) screen->setHidden(false);
+    if (const auto renderer = metalObject) {
+        if (renderer->metalView) renderer->metalView->setHidden(false);
+    } else if (const auto connection = previewView->videoPreviewLayer()->connection()) {
+        connection->setEnabled(true);
+    }
+    if (!session->isRunning()) {
+        sessionQueue->async([weak = weakOf(*this)] {
+            if (const auto self = weak.lock()) self->session->startRunning();
+        });
+    }
+    if (gpsLocationManager) {
+        gpsLocationManager->startUpdatingLocation();
+        gpsLocationManager->startUpdatingHeading();
+    }
+}
+
+// ---- Shooting modes --------------------------------------------------------------------------
+
+void MainViewController::reconfigureForLivePhoto() {
+    addPreviewBlur();
+    onSessionQueue(*this, &MainViewController::configureOutputsForLivePhoto);
+    removeDualPhotoOverlay();
+}
+
+void MainViewController::configureOutputsForLivePhoto() {
+    auto& output = *photoOutput;
+    stopFrame(*this);
+    setDualPhotoDelivery(output, false);
+    setDepthDelivery(output, false);
+    setMattes(output, false);
+    setLivePhotoCapture(output, true);
+    proRAWOff(output);
+    addLivePhotoMicrophoneInput();
+    removeDepthDataOutput();
+    startFrame(*this);
+    fadeBlurOut(*this, kModeFade);
+}
+
+void MainViewController::configureOutputsForFrontDepth() { configureOutputsForDepth(*this, DepthStep::frontCamera); }
+
+void MainViewController::configureOutputsForBackWideDepth() {
+    configureOutputsForDepth(*this, DepthStep::backWideCamera);
+}
+
+void MainViewController::configureOutputsForModeChange() { configureOutputsForDepth(*this, DepthStep::modeChange); }
+
+void MainViewController::reconfigureForBackWideCamera() {
+    const auto wide = backCamera(capture::DeviceType::builtInWideAngleCamera());
+    // A device without a back wide-angle camera has no depth mode to offer here.
+    if (!wide) return;
+    if (wide == videoDevice) {
+        addPreviewBlur();
+        onSessionQueue(*this, &MainViewController::configureOutputsForBackWideDepth);
+        return;
+    }
+    // The switch rebuilds the outputs itself.
+    changeCamera(wide, kBackPosition, 1.0);
+    if (cameraPicker)
+        cameraPicker->updateCameraList(capture::DeviceType::builtInWideAngleCamera().rawValue(),
+                                       capture::DevicePosition::back, false);
+}
+
+void MainViewController::reconfigureForShootingModeChange() {
+    std::cout << "CHANGE MODE" << std::endl;
+    addPreviewBlur();
+    onSessionQueue(*this, &MainViewController::configureOutputsForModeChange);
+}
+
+void MainViewController::reconfigureForDualPhoto() {
+    addPreviewBlur();
+    onSessionQueue(*this, &MainViewController::configureOutputsForDualPhoto);
+}
+
+void MainViewController::configureOutputsForDualPhoto() {
+    auto& output = *photoOutput;
+    stopFrame(*this);
+    removeMicrophoneInput();
+    proRAWOff(output);
+    // The matte only where the output supports it; turning depth delivery off next takes it
+    // with it.
+    setMattes(output, true);
+    setDepthDelivery(output, false);
+    setLivePhotoCapture(output, false);
+    setConstituentPhotoDelivery(output, true);
+    removeDepthDataOutput();
+    startFrame(*this);
+    if (const auto device = videoDevice) {
+        std::string error;
+        if (device->lockForConfiguration(&error)) {
+            device->setVideoZoomFactor(1.0);
+            device->unlockForConfiguration();
+        } else {
+            logLockFailure(error);
+        }
+    }
+    onMainQueue(*this, [](MainViewController& self) {
+        self.addDualPhotoOverlay();
+        self.removePreviewBlur(kModeFade);
+    });
+}
+
+void MainViewController::switchToBackCamera(const capture::DeviceType& type) {
+    const auto device = firstBackCamera(type);
+    if (!device || device == videoDevice) return;
+    changeCamera(device, kBackPosition, 1.0);
+    if (cameraPicker) cameraPicker->updateCameraList(type.rawValue(), capture::DevicePosition::back, false);
+}
+
+void MainViewController::reconfigureForDepthMode() {
+    if (const auto renderer = metalObject) {
+        addPreviewBlur();
+        onSessionQueue(*this, renderer->filterType == MetalObject::depthBlurFilter
+                                  ? &MainViewController::restoreOutputsAfterDepthPreview
+                                  : &MainViewController::restoreOutputsWithPreviewRenderer);
+    } else {
+        // It lays the blur itself, and only when it has work to do.
+        onSessionQueue(*this, &MainViewController::restoreOutputsWithoutPreviewRenderer);
+    }
+    removeDualPhotoOverlay();
+}
+
+void MainViewController::restoreOutputsAfterDepthPreview() { restoreOutputs(*this, true); }
+
+void MainViewController::restoreOutputsWithPreviewRenderer() { restoreOutputs(*this, false); }
+
+void MainViewController::restoreOutputsWithoutPreviewRenderer() {
+    auto& output = *photoOutput;
+    const bool microphone = hasMicrophoneInput(*session);
+    const bool proRAWToRestore = proRAWSwitchable() && output.isProRAWSupported() && !output.isProRAWEnabled();
+    if (!microphone && !proRAWToRestore) return;
+    onMainQueue(*this, [](MainViewController& self) { self.addPreviewBlur(); });
+    stopFrame(*this);
+    if (microphone) removeMicrophoneInput();
+    proRAWBack(output);
+    startFrame(*this);
+    fadeBlurOut(*this, kLeaveFade);
+}
+
+// ---- File format and geotagging --------------------------------------------------------------
+
+void MainViewController::rampZoomBackToOne() {
+    const auto device = videoDevice;
+    if (!device || device->videoZoomFactor() <= 1) return;
+    std::string error;
+    if (!device->lockForConfiguration(&error)) {
+        logLockFailure(error);
+        return;
+    }
+    device->rampToVideoZoomFactor(1.0, kZoomRampRate);
+    device->unlockForConfiguration();
+}
+
+void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileValue == 1; }
+
+// ---- The quick-settings pickers --------------------------------------------------------------
+
+void MainViewController::picker2ValueChanged(int fileFormat) {
+    std::cout << "picker2ValueChanged : " << fileFormat << std::endl;
+    fileFormatNumber = fileFormat;
+
+    if (isNotchedPhone) {
+        setLeftNotchIcon(static_cast<int>(ControlCenterButtonType::quickSettings) + fileFormat, true);
+    } else if (quickSettingsButton) {
+        auto type = control_center_button_type::fromRaw(static_cast<int>(ControlCenterButtonType::quickSettings) +
+                                                        fileFormat);
+        if (fileFormat == kHEIF) type = ControlCenterButtonType::quickSettings;
+        if (fileFormat == kJPG && offersHEVC(*photoOutput)) type = ControlCenterButtonType::quickSettingsJPEG;
+        if (type) {
+            quickSettingsButton->buttonType = *type;
+            quickSettingsButton->updateIcon("fade");
+        }
+    }
+
+    // The ultra-wide camera (or the second telephoto's zoom) keeps its own format while the back
+    // camera's is RAW, which it cannot take.
+    bool storesForCamera = true;
+    const bool ultraWideLike =
+        (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
+        nativeZoomFactor == 2.0;
+    if (ultraWideLike) {
+        if (const auto back = settings->intValue(kBackFormatKey)) {
+            settings->set(foundation::Value(fileFormat), kUltraWideFormatKey);
+            if (*back == kRAW || *back == kRAWPlus) storesForCamera = false;
+        }
+    }
+    if (storesForCamera) {
+        const bool front = videoDevice && videoDevice->position() == capture::DevicePosition::front;
+        settings->set(foundation::Value(fileFormat), front ? kFrontFormatKey : kBackFormatKey);
+    }
+
+    if (fileFormat == kRAW || fileFormat == kRAWPlus) onSessionQueue(*this, &MainViewController::rampZoomBackToOne);
+
+    const auto notice = highQualityNotice(fileFormat);
+    if (!notice || settings->object(notice->key)) return;
+    const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 1.0;
+    auto icon = gfx::renderImage({64, 64}, scale, false, [&] {
+        drawControlCenterButtonIcon(notice->icon, gfx::Rect(0, 0, 64, 64), false);
+    });
+    const auto alert = app::AlertVC::make(ui::Image::withBitmap(std::move(icon)), std::nullopt,
+                                          resources::localizedString(notice->body, notice->comment),
+                                          resources::localizedString("CONTINUE", "Alert button title."), std::nullopt,
+                                          64, 0);
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    present(alert, true);
+    settings->set(foundation::Value(true), notice->key);
+}
+
+void MainViewController::picker3ValueChanged(int shootingMode) {
+    std::cout << "picker3ValueChanged " << shootingMode << std::endl;
+    if (shutterButton) shutterButton->setShootingMode(shootingMode, true, isNotchedPhone);
+    const auto device = videoDevice;
+    const auto wideType = capture::DeviceType::builtInWideAngleCamera();
+
+    if (shootingMode >= 0 && shootingMode <= 5) {
+        if (isVirtualCamera(device))
+            switchToBackCamera(wideType);
+        else
+            reconfigureForDepthMode();
+        if (activePreviewVC == ActivePreviewViewController::exposureVC) removeTapFocusShape();
+        return;
+    }
+    if (shootingMode == kLivePhoto) {
+        if (isVirtualCamera(device))
+            switchToBackCamera(wideType);
+        else
+            reconfigureForLivePhoto();
+        return;
+    }
+    if (shootingMode == kDepth) {
+        if (device && device->position() == capture::DevicePosition::front) {
+            if (device->deviceType() == capture::DeviceType::builtInTrueDepthCamera()) {
+                addPreviewBlur();
+                onSessionQueue(*this, &MainViewController::configureOutputsForFrontDepth);
+            } else {
+                const capture::DiscoverySession discovery({capture::DeviceType::builtInTrueDepthCamera()},
+                                                          capture::MediaType::video, capture::DevicePosition::front);
+                if (!discovery.devices().empty() && discovery.devices().front() != device)
+                    changeCamera(discovery.devices().front(), static_cast<int>(capture::DevicePosition::front), 1.0);
+            }
+        } else if (device && device->position() == capture::DevicePosition::back) {
+            // The depth camera: the stored choice on a device with a triple camera (the dual camera
+            // when there is none), else the dual-wide or the dual camera.
+            std::optional<capture::DeviceType> depthType;
+            if (backCamera(capture::DeviceType::builtInTripleCamera())) {
+                const auto choice = settings->stringValue(kDepthCameraChoiceKey);
+                depthType = choice ? capture::DeviceType(*choice) : capture::DeviceType::builtInDualCamera();
+            } else if (backCamera(capture::DeviceType::builtInDualWideCamera())) {
+                depthType = capture::DeviceType::builtInDualWideCamera();
+            } else if (backCamera(capture::DeviceType::builtInDualCamera())) {
+                depthType = capture::DeviceType::builtInDualCamera();
+            }
+            if (!depthType) {
+                reconfigureForBackWideCamera();
+            } else if (device->deviceType() == *depthType) {
+                reconfigureForShootingModeChange();
+            } else if (const auto depthCamera = backCamera(*depthType)) {
+                changeCamera(depthCamera, kBackPosition, 1.0);
+                if (cameraPicker) {
+                    const auto& listed = *depthType == capture::DeviceType::builtInDualWideCamera()
+                                             ? capture::DeviceType::builtInDualWideCamera()
+                                             : capture::DeviceType::builtInDualCamera();
+                    cameraPicker->updateCameraList(listed.rawValue(), capture::DevicePosition::back, false);
+                }
+            }
+        }
+        removeDualPhotoOverlay();
+        return;
+    }
+    if (shootingMode == kDualPhoto) {
+        // The first of the triple, dual-wide and dual cameras the device has at the back.
+        for (const auto* type : {&capture::DeviceType::builtInTripleCamera(), &capture::DeviceType::builtInDualWideCamera(),
+                                 &capture::DeviceType::builtInDualCamera()}) {
+            if (!backCamera(*type)) continue;
+            if (device && device->deviceType() == *type) {
+                reconfigureForDualPhoto();
+            } else if (const auto camera = firstBackCamera(*type); camera && camera != device) {
+                changeCamera(camera, kBackPosition, 1.0);
+                if (cameraPicker) cameraPicker->updateCameraList(type->rawValue(), capture::DevicePosition::back, false);
+                onMainQueue(*this, [](MainViewController& self) { self.addDualPhotoOverlay(); });
+            }
+            return;
+        }
+    }
+}

@@ -1,0 +1,126 @@
+// The photo settings of one capture, built from the current file format, the camera's exposure
+// mode and the flash. The requests add their own adjustments (quality, size, depth, constituent
+// photos); the exposure bracket and the Live Photo build their own.
+#include "capture/MainViewController.h"
+
+#include "capture/PhotoSettingsFormats.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PhotoBracketSettings.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/ui/Device.h"
+
+#include <iostream>
+
+namespace {
+
+using capture::PhotoSettings;
+using foundation::ValueDictionary;
+namespace formats = photo_settings_formats;
+
+// The one manual exposure of a one-shot bracket: the device's current duration and ISO.
+std::vector<capture::BracketedStillImageSettings> currentExposure() {
+    return {capture::BracketedStillImageSettings::manualExposureSettings(capture::Device::exposureDurationCurrent(),
+                                                                         capture::Device::isoCurrent)};
+}
+
+struct BuildContext {
+    MainViewController& camera;
+    bool allowsBracket;
+
+    capture::PhotoOutput& output() const { return *camera.photoOutput; }
+
+    // A one-shot bracket, then the bracket finish: flash off, lens stabilisation where supported.
+    std::shared_ptr<PhotoSettings> oneShotBracket(std::uint32_t rawFormat, std::optional<ValueDictionary> processed,
+                                                  std::string rawFileType = {},
+                                                  std::string processedFileType = {}) const {
+        auto settings = capture::PhotoBracketSettings::withRawPixelFormatType(
+            rawFormat, std::move(processed), currentExposure(), std::move(rawFileType), std::move(processedFileType));
+        formats::applyPreviewFormat(*settings, camera.previewThumbnailSize);
+        if (rawFormat != 0) formats::applyRawThumbnailFormat(*settings, camera.videoDevice);
+        settings->setFlashMode(capture::FlashMode::off);
+        settings->setLensStabilizationEnabled(output().isLensStabilizationDuringBracketedCaptureSupported());
+        settings->setHighResolutionPhotoEnabled(true);
+        return settings;
+    }
+
+    // Plain settings, then the plain finish: the flash as the user set it.
+    std::shared_ptr<PhotoSettings> plain(std::shared_ptr<PhotoSettings> settings, bool raw) const {
+        formats::applyPreviewFormat(*settings, camera.previewThumbnailSize);
+        if (raw) formats::applyRawThumbnailFormat(*settings, camera.videoDevice);
+        settings->setHighResolutionPhotoEnabled(true);
+        settings->setFlashMode(camera.flashMode);
+        return settings;
+    }
+
+    bool customExposure() const {
+        return camera.videoDevice && camera.videoDevice->exposureMode() == capture::ExposureMode::custom;
+    }
+
+    std::shared_ptr<PhotoSettings> processed(int format) const {
+        const auto processedFormat = formats::processedFormat(format);
+        if (allowsBracket && customExposure()) return oneShotBracket(0, processedFormat);
+        return plain(PhotoSettings::withFormat(processedFormat), false);
+    }
+
+    std::shared_ptr<PhotoSettings> bayerRaw(int format) const {
+        const auto rawFormat = formats::bayerRawPixelFormat(output());
+        if (!rawFormat) return PhotoSettings::make();
+        std::optional<ValueDictionary> processedFormat;
+        if (format == 5) processedFormat = formats::codecFormat(formats::companionCodec(output()));
+        const auto flash = camera.flashMode;
+        const bool flashFires = flash == capture::FlashMode::on ||
+                                (flash == capture::FlashMode::automatic && output().isFlashScene());
+        if (flashFires || !allowsBracket) {
+            return plain(PhotoSettings::withRawPixelFormatType(*rawFormat, processedFormat), true);
+        }
+        return oneShotBracket(*rawFormat, processedFormat);
+    }
+
+    std::shared_ptr<PhotoSettings> proRaw(int format) const {
+        const auto rawFormat = formats::proRawPixelFormat(output());
+        if (!rawFormat) return PhotoSettings::make();
+        if (format == 8) {
+            if (allowsBracket && customExposure()) return oneShotBracket(*rawFormat, std::nullopt);
+            return plain(PhotoSettings::withRawPixelFormatType(*rawFormat), true);
+        }
+        const auto companion = formats::proRawCompanion(output());
+        if (allowsBracket && customExposure()) {
+            return oneShotBracket(*rawFormat, companion.format, capture::photo_file_type::dng, companion.fileType);
+        }
+        auto settings = plain(PhotoSettings::withRawPixelFormatType(*rawFormat, companion.format,
+                                                                    capture::photo_file_type::dng, companion.fileType),
+                              true);
+        settings->setAutoRedEyeReductionEnabled(false);
+        return settings;
+    }
+
+    std::shared_ptr<PhotoSettings> build() const {
+        const int format = camera.fileFormatNumber;
+        std::cout << formats::builderTraceLine(format) << std::endl;
+        // Without a camera nothing below can be asked for; the platform's default photo is safe.
+        if (!camera.videoDevice || !camera.photoOutput) return PhotoSettings::make();
+        switch (format) {
+            case 4:
+            case 5: return bayerRaw(format);
+            case 8:
+            case 9: return proRaw(format);
+            default: return processed(format);
+        }
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<capture::PhotoSettings> MainViewController::makePhotoSettings() {
+    return BuildContext{*this, true}.build();
+}
+
+std::shared_ptr<capture::PhotoSettings> MainViewController::makePlainPhotoSettings() {
+    return BuildContext{*this, false}.build();
+}
+
+std::vector<std::uint32_t> MainViewController::rawPixelFormatTypes(const capture::PhotoOutput& output,
+                                                                   const std::string& fileType) {
+    return output.supportedRawPhotoPixelFormatTypes(fileType);
+}

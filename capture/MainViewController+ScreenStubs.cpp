@@ -1,0 +1,232 @@
+// The camera screen's hooks that the external requests, the notch badges and the capture core
+// reach, in the least form that keeps their callers whole until the camera screen, the camera roll
+// and the settings bring their own: the control-centre buttons switch the manual screen over the
+// preview, the quick-settings drawer is a plain panel over the camera that comes and goes at once,
+// opening the camera roll is recorded and closing it frees the camera, the settings sheet's
+// closing re-applies what the capture core keeps, and the pulse and the tap-focus mark animate.
+#include "capture/MainViewController.h"
+
+#include "camera_roll/CameraRollVC.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transform3D.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+// The manual screen's controller that a case of the active screen names, or null.
+std::shared_ptr<ui::ViewController> screenController(MainViewController& camera, ActivePreviewViewController screen) {
+    switch (screen) {
+        case ActivePreviewViewController::defaultVC: return camera.exposureScreenVC;
+        case ActivePreviewViewController::exposureVC: return camera.isoDurationScreenVC;
+        case ActivePreviewViewController::focusVC: return camera.focusScreenVC;
+        case ActivePreviewViewController::whiteBalanceVC: return camera.whiteBalanceScreenVC;
+        default: return nullptr;
+    }
+}
+
+// Takes the active manual screen off the preview and lets it go.
+void closeManualScreen(MainViewController& camera) {
+    if (const auto screen = screenController(camera, camera.activePreviewVC)) {
+        screen->willMove(nullptr);
+        if (const auto view = screen->viewIfLoaded()) view->removeFromSuperview();
+        screen->removeFromParent();
+    }
+    camera.exposureScreenVC.reset();
+    camera.isoDurationScreenVC.reset();
+    camera.focusScreenVC.reset();
+    camera.whiteBalanceScreenVC.reset();
+}
+
+// Puts a new screen of the case over the preview and makes it the active one.
+void openManualScreen(MainViewController& camera, ActivePreviewViewController screen) {
+    std::shared_ptr<ui::ViewController> controller;
+    switch (screen) {
+        case ActivePreviewViewController::defaultVC:
+            controller = camera.exposureScreenVC = std::make_shared<ExposureScreenVC>(camera.isNotchedPhone, false);
+            break;
+        case ActivePreviewViewController::exposureVC:
+            controller = camera.isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>();
+            break;
+        case ActivePreviewViewController::focusVC:
+            controller = camera.focusScreenVC = std::make_shared<FocusScreenVC>();
+            break;
+        case ActivePreviewViewController::whiteBalanceVC:
+            controller = camera.whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
+            break;
+        default: return;
+    }
+    camera.addChild(controller);
+    const auto view = controller->view();
+    view->setFrame(camera.previewContainerView->bounds());
+    camera.previewContainerView->addSubview(view);
+    controller->didMove(std::dynamic_pointer_cast<ui::ViewController>(camera.shared_from_this()));
+    camera.activePreviewVC = screen;
+}
+
+}  // namespace
+
+void MainViewController::controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& button) {
+    ActivePreviewViewController target;
+    if (button == focusButton) {
+        target = ActivePreviewViewController::focusVC;
+    } else if (button == exposureButton) {
+        target = ActivePreviewViewController::exposureVC;
+    } else if (button == whiteBalanceButton) {
+        target = ActivePreviewViewController::whiteBalanceVC;
+    } else {
+        return;
+    }
+    // A second press on the button of the open screen goes back to the exposure-bias screen.
+    const bool ownScreenOpen = activePreviewVC == target;
+    for (const auto& each : {focusButton, exposureButton, whiteBalanceButton}) {
+        if (each == button && !ownScreenOpen) {
+            each->select(true);
+        } else {
+            each->deselect(true);
+        }
+    }
+    if (activePreviewVC == ActivePreviewViewController::none ||
+        activePreviewVC == ActivePreviewViewController::cameraPermissionsDenied)
+        return;
+
+    closeManualScreen(*this);
+    const auto next = ownScreenOpen ? ActivePreviewViewController::defaultVC : target;
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    dispatch::Queue::main()->after(0.2, [weak, next] {
+        if (const auto self = weak.lock()) openManualScreen(*self, next);
+    });
+    cancelSubjectTracking();
+}
+
+void MainViewController::openQuickSettings() {
+    if (shootingModeVC) return;
+    foundation::logMessage(foundation::LogLevel::Info, "openQuickSettings");
+    const auto drawer = std::make_shared<ShootingModeVC>();
+    addChild(drawer);
+    const auto drawerView = drawer->view();
+    drawerView->setFrame(view()->bounds());
+    view()->addSubview(drawerView);
+    drawer->didMove(sharedThis());
+    shootingModeVC = drawer;
+}
+
+void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
+    foundation::logMessage(foundation::LogLevel::Info, std::string("openCameraRoll animated ") +
+                                                           (animated ? "true" : "false") + " stopsSession " +
+                                                           (stopsSession ? "true" : "false"));
+    cameraRollPresenting = true;
+}
+
+void MainViewController::closeQuickSettings() {
+    const auto drawer = shootingModeVC;
+    if (!drawer) return;
+    drawer->willMove(nullptr);
+    if (const auto drawerView = drawer->viewIfLoaded()) drawerView->removeFromSuperview();
+    drawer->removeFromParent();
+    shootingModeVC.reset();
+}
+
+void MainViewController::fullSettingsWillDismiss() {
+    std::cout << "fullSettingsWillDismiss" << std::endl;
+    previewContainerView->setHidden(false);
+    controlCenterContainerView->setHidden(false);
+    if (shutterButton->shootingModeNumber != 7) {
+        updatePhotoQualityPrioritization();
+        return;
+    }
+    // Depth mode: the depth preview follows the setting; otherwise the portrait matte does.
+    const auto showDepthPreview = settings->boolValue("settingShowDepthPreview");
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    if (showDepthPreview && *showDepthPreview && !metalObject) {
+        foundation::logMessage(foundation::LogLevel::Info, "updateDepthBlur");
+        sessionQueue->async([weak] {
+            if (const auto self = weak.lock()) self->enableDepthPreviewOutputs();
+        });
+    } else if (showDepthPreview && !*showDepthPreview && metalObject) {
+        sessionQueue->async([weak] {
+            if (const auto self = weak.lock()) self->disableDepthPreviewOutputs();
+        });
+    } else {
+        updatePortraitEffectsMatteDelivery();
+    }
+}
+
+void MainViewController::fullSettingsDidDismiss() {
+    std::cout << "fullSettingsDidDismiss" << std::endl;
+    // The sheet no longer covers the camera.
+    volumeSnapPossible = true;
+    updateMaxResIndicator(false);
+}
+
+void MainViewController::closeCameraRoll(std::function<void()> completion) {
+    if (const auto roll = cameraRollVC) {
+        roll->willMove(nullptr);
+        roll->removeFromParent();
+    }
+    cameraRollVC.reset();
+    cameraRollPresenting = false;
+    volumeSnapPossible = true;
+    if (completion) completion();
+    if (cameraRollButton) cameraRollButton->loadLastPhotoThumbnail();
+}
+
+void MainViewController::showPulseAnimation(const std::shared_ptr<ui::View>& target, gfx::Point point) {
+    if (!target) return;
+    const auto size = target->bounds().size;
+    const auto pulse = std::make_shared<layers::Layer>();
+    pulse->setBounds({0, 0, size.width, size.height});
+    pulse->setPosition(point);
+    pulse->setBackgroundColor(gfx::Color::named("White").value_or(gfx::Color::white()));
+    pulse->setCornerRadius(std::min(size.width, size.height) / 4);
+    pulse->setOpacity(0);
+    view()->layer()->addSublayer(pulse);
+
+    const auto scale = layers::BasicAnimation::make("transform.scale");
+    scale->fromValue = 0.8;
+    scale->toValue = 1.3;
+    const auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 0.6;
+    fade->toValue = 0.0;
+    const auto group = layers::AnimationGroup::make();
+    group->animations = {scale, fade};
+    group->duration = 0.5;
+    group->timingFunction = layers::MediaTimingFunction::easeOut();
+    // The layer goes when its pulse is over, finished or not.
+    group->didStop = [weakPulse = std::weak_ptr<layers::Layer>(pulse)](const layers::Animation&, bool) {
+        if (const auto done = weakPulse.lock()) done->removeFromSuperlayer();
+    };
+    pulse->add(group, "PulseAnimation");
+}
+
+void MainViewController::removeTapFocusShape() {
+    const auto mark = tapFocusExposeShapeLayer;
+    if (!mark || mark->isHidden()) return;
+    mark->removeAllAnimations();
+    const auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 1.0;
+    fade->toValue = 0.0;
+    fade->duration = 0.3;
+    fade->timingFunction = layers::MediaTimingFunction::easeIn();
+    fade->fillMode = layers::FillMode::forwards;
+    fade->isRemovedOnCompletion = false;
+    mark->add(fade, "removeTapFocusShapeAnimation");
+}

@@ -1,0 +1,190 @@
+// The self-timer countdown: the label over the preview that counts the seconds down, and the
+// controls it locks and dims while it runs. The shutter button starts and ends a countdown; the
+// label's clock only counts.
+#include "capture/MainViewController.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/Font+Features.h"
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/foundation/CFormat.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/Transition.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutAnchor.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/PreviewView.h"
+
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The long-press countdown is the one of 2 seconds; the timer modes count 5, 10 or 30.
+constexpr int kLongPressCountdown = 2;
+
+// The angle that turns the label upright for the interface orientation of the first window.
+double interfaceAngle() {
+    const auto app = ui::Application::shared();
+    const auto windows = app->windows();
+    const auto orientation =
+        !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
+    switch (orientation) {
+        case ui::InterfaceOrientation::portraitUpsideDown: return kPi;
+        case ui::InterfaceOrientation::landscapeLeft: return kPi / 2;
+        case ui::InterfaceOrientation::landscapeRight: return -kPi / 2;
+        default: return 0;
+    }
+}
+
+gfx::Font countdownFont(bool longPress) {
+    const char* name = longPress ? "SofiaSansSemiCondensed-Regular_SemiBold" : "SofiaSansSemiCondensed-Regular_Bold";
+    const double size = longPress ? 60 : 72;
+    auto font = gfx::Font::named(name, size)
+                    .value_or(gfx::Font::systemFont(size, longPress ? gfx::FontWeight::semibold : gfx::FontWeight::bold));
+    return longPress ? font : app::withMonospacedDigits(font);
+}
+
+std::string countdownText(double seconds) { return foundation::CFormat::format("%.0f", seconds); }
+
+}  // namespace
+
+std::vector<std::shared_ptr<ui::View>> MainViewController::selfTimerLockedControls() const {
+    std::vector<std::shared_ptr<ui::View>> controls{flashModeButton, focusButton,      quickSettingsButton,
+                                                    exposureButton,  whiteBalanceButton, cameraRollButton,
+                                                    cameraPicker};
+    std::erase(controls, nullptr);
+    return controls;
+}
+
+void MainViewController::startSelfTimer(int duration) {
+    // One clock and one label per countdown: a countdown still running is ended here without a
+    // capture, and a cancelled one still fading keeps fading but no longer owns the countdown.
+    if (shootingModeTimer) shootingModeTimer->invalidate();
+    shootingModeTimer.reset();
+    if (shootingModeTimerLabel && shootingModeTimerLabel != fadingSelfTimerLabel)
+        shootingModeTimerLabel->removeFromSuperview();
+    shootingModeTimerLabel.reset();
+
+    const auto controls = selfTimerLockedControls();
+    for (const auto& control : controls) control->setUserInteractionEnabled(false);
+    ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState, [controls] {
+        for (const auto& control : controls) control->setAlpha(0.2);
+    });
+
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+    app::hapticImpact(generator);
+
+    const bool longPress = duration == kLongPressCountdown;
+    const bool phone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    const double side = longPress ? (phone ? 96 : 128) : (phone ? 128 : 172);
+    const auto label = ui::Label::make();
+    label->setFont(countdownFont(longPress));
+    label->setClipsToBounds(true);
+    label->setTextAlignment(gfx::TextAlignment::center);
+    label->layer()->setCornerRadius(longPress ? 20 : 26);
+    label->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    label->setBackgroundColor(gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0)).withAlphaComponent(0.95));
+    label->layer()->setBorderWidth(0.5);
+    label->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.5));
+    label->setTextColor(gfx::Color::fromWhite(0, 1));
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    const auto root = view();
+    root->addSubview(label);
+    ui::LayoutConstraint::activate({
+        label->widthAnchor().constraintEqualToConstant(side),
+        label->heightAnchor().constraintEqualToConstant(side),
+        label->centerXAnchor().constraintEqualTo(previewView->centerXAnchor()),
+        label->centerYAnchor().constraintEqualTo(previewView->centerYAnchor()),
+    });
+    label->setText(countdownText(duration));
+    label->setAlpha(0);
+    const auto upright = gfx::AffineTransform::rotation(interfaceAngle());
+    label->setTransform(gfx::AffineTransform::scaling(1.2, 1.2).concatenating(upright));
+    shootingModeTimerLabel = label;
+
+    const auto options = ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState;
+    const auto bringIn = [label, upright] {
+        label->setTransform(upright);
+        label->setAlpha(1);
+    };
+    if (ui::Device::current()->isSystemVersionAtLeast(17)) {
+        ui::View::animateSpring(0.4, 0.6, 1, 0, options, bringIn);
+    } else {
+        ui::View::animate(0.4, 0, 0.7, 0, options, bringIn);
+    }
+
+    // The clock counts the label down once a second and keeps ticking until an end stops it.
+    auto remaining = std::make_shared<double>(duration);
+    const std::weak_ptr<ui::Label> weakLabel = label;
+    const auto timer = dispatch::Timer::make(1.0, true, [remaining, weakLabel](dispatch::Timer&) {
+        const auto shown = weakLabel.lock();
+        if (!shown) return;
+        *remaining -= 1;
+        if (*remaining > 0) {
+            shown->setText(countdownText(*remaining));
+            auto dissolve = layers::Transition::make(layers::TransitionType::fade);
+            dissolve->duration = 0.2;
+            shown->layer()->add(dissolve);
+        } else {
+            shown->setText("");
+        }
+    });
+    shootingModeTimer = timer;
+    dispatch::RunLoop::main().add(timer);
+}
+
+void MainViewController::endSelfTimerCountdown() {
+    if (shootingModeTimerLabel) shootingModeTimerLabel->removeFromSuperview();
+    if (fadingSelfTimerLabel == shootingModeTimerLabel) fadingSelfTimerLabel.reset();
+    shootingModeTimerLabel.reset();
+    if (shootingModeTimer) shootingModeTimer->invalidate();
+    shootingModeTimer.reset();
+
+    const auto controls = selfTimerLockedControls();
+    for (const auto& control : controls) control->setUserInteractionEnabled(true);
+    ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState, [controls] {
+        for (const auto& control : controls) control->setAlpha(1);
+    });
+}
+
+void MainViewController::selfTimerDidFinish() {
+    capturePhoto();
+    endSelfTimerCountdown();
+}
+
+void MainViewController::removeSelfTimerLabel() { endSelfTimerCountdown(); }
+
+bool MainViewController::isSelfTimerLabelShown() { return shootingModeTimerLabel != nullptr; }
+
+void MainViewController::fadeSelfTimerLabel() {
+    if (!shootingModeTimerLabel) return;
+    const auto label = shootingModeTimerLabel;
+    fadingSelfTimerLabel = label;
+    const double angle = label->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+    label->setAlpha(0);
+    label->setTransform(gfx::AffineTransform::scaling(0.8, 0.8).concatenating(gfx::AffineTransform::rotation(angle)));
+}
+
+void MainViewController::endSelfTimer() {
+    // The end of a cancel fade whose countdown a newer one has replaced removes only its own label.
+    if (fadingSelfTimerLabel && fadingSelfTimerLabel != shootingModeTimerLabel) {
+        fadingSelfTimerLabel->removeFromSuperview();
+        fadingSelfTimerLabel.reset();
+        return;
+    }
+    endSelfTimerCountdown();
+}
+
+void MainViewController::cancelSelfTimer() { endSelfTimerCountdown(); }

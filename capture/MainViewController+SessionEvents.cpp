@@ -1,0 +1,421 @@
+// What the camera controller does when the capture session, the camera, the audio session and the
+// subject tracker report a change. Reports arrive on the capture system's own threads: each
+// handler reads there what it needs and queues every interface change on the main queue; the
+// session's restart after a media-services reset goes to the session queue.
+#include "capture/MainViewController.h"
+
+#include "app/AlertVC.h"
+#include "app/AppDelegate.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/capture/AudioSession.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/Error.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/URL.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/View.h"
+#include "preview/PreviewView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+using Self = std::shared_ptr<MainViewController>;
+using Weak = std::weak_ptr<MainViewController>;
+
+constexpr const char* kFade = "fade";
+// Lens positions nearer than this paint the dual-photo overlay red: too close for the second lens.
+constexpr float kDualPhotoNearLensPosition = 0.7f;
+constexpr double kRulerAnimation = 0.2;
+
+Weak weakSelf(MainViewController& camera) {
+    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+}
+
+// Runs `work` with the controller on the main queue, later.
+void onMain(MainViewController& camera, std::function<void(MainViewController&)> work) {
+    dispatch::Queue::main()->async([weak = weakSelf(camera), work = std::move(work)] {
+        if (const auto self = weak.lock()) work(*self);
+    });
+}
+
+void info(const std::string& text) { foundation::logMessage(foundation::LogLevel::Info, text); }
+
+// A manual screen is on screen while it exists and its view is in a window.
+template <class Screen>
+bool onScreen(const std::shared_ptr<Screen>& screen) {
+    if (!screen) return false;
+    const auto view = screen->viewIfLoaded();
+    return view && view->window();
+}
+
+// ...and it takes the observers' updates only while it says so.
+template <class Screen>
+bool takesUpdates(const std::shared_ptr<Screen>& screen) {
+    return onScreen(screen) && screen->canTakeStatusUpdates;
+}
+
+void retype(const std::shared_ptr<ControlCenterButton>& button, ControlCenterButtonType type) {
+    if (!button) return;
+    button->buttonType = type;
+    button->updateIcon(kFade);
+}
+
+void updateStripButtons(MainViewController& camera, int mode) {
+    if (camera.isNotchedPhone && camera.controlStripView) camera.controlStripView->updateButtonStates(mode);
+}
+
+// The raw integer of a mode the device reports.
+template <class Mode>
+int raw(Mode mode) {
+    return static_cast<int>(mode);
+}
+
+// The ruler's place for a value between min and max: a quarter-power curve over twice the
+// container's height, so that the low end, where the eye is most sensitive, takes more room.
+double rulerPosition(double height, double value, double min, double max) {
+    const double span = max - min;
+    const double fraction = span > 0 ? std::clamp((value - min) / span, 0.0, 1.0) : 0.0;
+    return 2 * (height * std::pow(fraction, 0.25) - height / 4);
+}
+
+// The exposure offset as the screens show it: within -8...8 EV, to a tenth, halves away from zero.
+double shownExposureOffset(double offset) {
+    const double clamped = std::clamp(offset, -8.0, 8.0);
+    return std::round(clamped * 10) / 10;
+}
+
+void animateRuler(const std::function<void()>& move, std::function<void(bool)> completion = {}) {
+    ui::View::animate(kRulerAnimation, 0,
+                      ui::ViewAnimationOptions::allowUserInteraction | ui::ViewAnimationOptions::beginFromCurrentState,
+                      move, std::move(completion));
+}
+
+}  // namespace
+
+// ---- The session -------------------------------------------------------------------------------
+
+void MainViewController::sessionDidStart(const foundation::Notification& /*notification*/) {
+    isSessionCurrentlyRunning = true;
+    onMain(*this, [](MainViewController& self) { self.removePreviewBlur(0.3); });
+
+    // The request that launched the application waits for the first start; later starts find the
+    // key gone. A value that is not a string is left where it is.
+    const auto parked = settings->object(app::AppDelegate::launchRequestKey);
+    if (!parked) return;
+    const auto request = parked->stringValue();
+    if (!request) return;
+    settings->removeObject(app::AppDelegate::launchRequestKey);
+    onMain(*this, [request = *request](MainViewController& self) {
+        if (const auto delegate = std::dynamic_pointer_cast<app::AppDelegate>(ui::Application::shared()->delegate()))
+            delegate->launchRequestConsumed();
+        self.handleExternalRequest(request);
+    });
+}
+
+void MainViewController::sessionDidStop(const foundation::Notification& /*notification*/) {
+    // The restart after a media-services reset runs on the session queue and can overtake the
+    // stop report of the failure: a session running again by now makes the report stale, and
+    // acting on it would leave the running preview blurred.
+    if (session && session->isRunning()) return;
+    isSessionCurrentlyRunning = false;
+    info("sessionDidStop");
+    onMain(*this, [](MainViewController& self) { self.addPreviewBlur(); });
+}
+
+void MainViewController::sessionRuntimeError(const foundation::Notification& notification) {
+    const auto* entry = notification.userInfo().find(capture::Session::errorKey);
+    const auto error = entry ? capture::Error::fromValue(*entry) : std::nullopt;
+    if (!error) {
+        info("Capture session runtime error: no error was given.");
+        return;
+    }
+    info("Capture session runtime error: " + error->description() + ".");
+    if (error->code() != static_cast<int>(capture::ErrorCode::mediaServicesWereReset)) return;
+
+    // The media services came back: a session that was running runs again.
+    sessionQueue->async([weak = weakSelf(*this)] {
+        const auto self = weak.lock();
+        if (!self || !self->isSessionRunning) return;
+        self->session->startRunning();
+        self->isSessionRunning = self->session->isRunning();
+    });
+}
+
+void MainViewController::sessionWasInterrupted(const foundation::Notification& notification) {
+    const auto* entry = notification.userInfo().find(capture::Session::interruptionReasonKey);
+    const auto reason = entry ? entry->intValue() : std::nullopt;
+    if (!reason) {
+        info("Capture session was interrupted without a reason.");
+        return;
+    }
+    info("Capture session was interrupted with reason " + std::to_string(*reason) + ".");
+}
+
+void MainViewController::sessionInterruptionEnded(const foundation::Notification& /*notification*/) {}
+
+void MainViewController::audioSessionInterruptedWithNotification(const foundation::Notification& notification) {
+    const auto* entry = notification.userInfo().find(capture::AudioSession::interruptionTypeKey);
+    const auto type = entry ? entry->intValue() : std::nullopt;
+    if (!type || *type != static_cast<int>(capture::AudioSessionInterruptionType::ended)) return;
+    if (!audioSession) return;
+    // A failure to take the audio back is not retried.
+    std::string ignored;
+    audioSession->setActive(true, 0, &ignored);
+}
+
+// ---- Focus -------------------------------------------------------------------------------------
+
+void MainViewController::focusModeChanged(const capture::KeyValueChange& /*change*/) {
+    const auto device = videoDevice;
+    if (!device) return;
+    const auto mode = device->focusMode();
+    onMain(*this, [mode](MainViewController& self) {
+        if (takesUpdates(self.focusScreenVC)) {
+            self.focusScreenVC->updateControls(mode);
+            updateStripButtons(self, raw(mode));
+        }
+        retype(self.focusButton, mode == capture::FocusMode::locked ? ControlCenterButtonType::focusButtonLocked
+                                                                   : ControlCenterButtonType::focusButtonAuto);
+    });
+}
+
+void MainViewController::lensPositionChanged() {
+    onMain(*this, [](MainViewController& self) {
+        const auto device = self.videoDevice;
+        if (!device) return;
+        const float position = device->lensPosition();
+        if (device->focusMode() != capture::FocusMode::locked && takesUpdates(self.focusScreenVC))
+            self.focusScreenVC->updateLensPositionIndicator(position, true);
+        if (const auto overlay = self.dualPhotoOverlayShapeLayer) {
+            layers::Transaction::begin();
+            layers::Transaction::setAnimationDuration(0.2);
+            overlay->setFillColor(position < kDualPhotoNearLensPosition
+                                      ? gfx::Color::named("Red").value_or(gfx::Color{1, 0, 0, 1})
+                                      : gfx::Color::white().withAlphaComponent(0.5));
+            layers::Transaction::commit();
+        }
+    });
+}
+
+// ---- Exposure ----------------------------------------------------------------------------------
+
+void MainViewController::exposureModeChanged(const capture::KeyValueChange& /*change*/) {
+    const auto device = videoDevice;
+    if (!device) return;
+    const auto mode = device->exposureMode();
+    onMain(*this, [mode](MainViewController& self) {
+        // The ISO-and-duration screen, when shown, has the say even while it takes no updates.
+        if (onScreen(self.isoDurationScreenVC)) {
+            if (self.isoDurationScreenVC->canTakeStatusUpdates) self.isoDurationScreenVC->updateControls(mode);
+        } else if (takesUpdates(self.exposureScreenVC)) {
+            self.exposureScreenVC->updateControls(mode);
+            updateStripButtons(self, raw(mode));
+        }
+        retype(self.exposureButton, mode == capture::ExposureMode::locked   ? ControlCenterButtonType::exposureButtonLocked
+                                    : mode == capture::ExposureMode::custom ? ControlCenterButtonType::exposureButtonCustom
+                                                                            : ControlCenterButtonType::exposureButtonAuto);
+        self.updateMaxResIndicator(true);
+    });
+}
+
+void MainViewController::exposureDurationChanged() {
+    onMain(*this, [](MainViewController& self) {
+        const auto device = self.videoDevice;
+        if (!device) return;
+        const double duration = device->exposureDuration().seconds();
+        if (const auto screen = self.isoDurationScreenVC; onScreen(screen)) {
+            // In custom exposure the rulers are the user's: the camera's reports leave them be.
+            if (!screen->canTakeStatusUpdates || device->exposureMode() == capture::ExposureMode::custom) return;
+            screen->duration = duration;
+            const double y = rulerPosition(screen->adjusterContainerView1->bounds().height(), duration,
+                                           screen->durationMin, screen->durationMax);
+            animateRuler([screen, y] { screen->setDurationAdjusterPosition(y); },
+                         [screen, duration](bool) { screen->finishDurationAdjusterMove(false, false, duration); });
+        } else if (takesUpdates(self.exposureScreenVC)) {
+            if (self.isNotchedPhone) {
+                if (self.controlStripView) self.controlStripView->updateDurationLabel(duration);
+            } else {
+                self.exposureScreenVC->updateDurationLabel(duration);
+            }
+        }
+    });
+}
+
+void MainViewController::isoChanged() {
+    onMain(*this, [](MainViewController& self) {
+        const auto device = self.videoDevice;
+        if (!device) return;
+        const float iso = device->ISO();
+        if (const auto screen = self.isoDurationScreenVC; onScreen(screen)) {
+            if (!screen->canTakeStatusUpdates || device->exposureMode() == capture::ExposureMode::custom) return;
+            screen->iso = iso;
+            const double y =
+                rulerPosition(screen->adjusterContainerView1->bounds().height(), iso, screen->isoMin, screen->isoMax);
+            animateRuler([screen, y] { screen->setISOAdjusterPosition(y); },
+                         [screen, iso](bool) { screen->finishISOAdjusterMove(true, false, iso); });
+        } else if (takesUpdates(self.exposureScreenVC)) {
+            if (self.isNotchedPhone) {
+                if (self.controlStripView) self.controlStripView->updateISOLabel(iso);
+            } else {
+                self.exposureScreenVC->updateISOLabel(iso);
+            }
+        }
+    });
+}
+
+void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChange& change) {
+    if (!change.newValue) return;
+    const auto offset = change.newValue->doubleValue();
+    // A report that is not a number moves nothing.
+    if (!offset || std::isnan(*offset)) return;
+    const double shown = shownExposureOffset(*offset);
+    onMain(*this, [shown](MainViewController& self) {
+        double width = 0;
+        std::function<void(double, double)> layout;
+        if (const auto screen = self.exposureScreenVC; onScreen(screen)) {
+            if (!screen->canTakeStatusUpdates) return;
+            screen->exposureOffset = static_cast<float>(shown);
+            width = screen->adjusterBarContainerView2->bounds().width();
+            screen->adjusterBar2Width = width;
+            layout = [screen](double end, double centre) { screen->layoutOffsetFill(end, centre); };
+        } else if (const auto isoScreen = self.isoDurationScreenVC; takesUpdates(isoScreen)) {
+            width = isoScreen->horizontalBarContainerView->bounds().width();
+            layout = [isoScreen](double end, double centre) { isoScreen->layoutOffsetFill(end, centre); };
+        } else {
+            return;
+        }
+        const double end = width / 16 * (shown + 8);
+        const double centre = width / 2;
+        ui::View::animate(kRulerAnimation, 0, ui::ViewAnimationOptions::beginFromCurrentState,
+                          [layout, end, centre] { layout(end, centre); });
+    });
+}
+
+// ---- White balance -----------------------------------------------------------------------------
+
+void MainViewController::whiteBalanceModeChanged(const capture::KeyValueChange& /*change*/) {
+    const auto device = videoDevice;
+    if (!device) return;
+    const auto mode = device->whiteBalanceMode();
+    onMain(*this, [mode](MainViewController& self) {
+        if (takesUpdates(self.whiteBalanceScreenVC)) {
+            self.whiteBalanceScreenVC->updateControls(mode);
+            updateStripButtons(self, raw(mode));
+        }
+        retype(self.whiteBalanceButton, mode == capture::WhiteBalanceMode::locked
+                                            ? ControlCenterButtonType::whiteBalanceButtonLocked
+                                            : ControlCenterButtonType::whiteBalanceButtonAuto);
+    });
+}
+
+void MainViewController::whiteBalanceGainsChanged(const capture::KeyValueChange& /*change*/) {
+    const auto device = videoDevice;
+    if (!device) return;
+    // Gains outside 1...max have no temperature and tint: they are brought inside first.
+    const float maxGain = device->maxWhiteBalanceGain();
+    auto gains = device->deviceWhiteBalanceGains();
+    for (float* gain : {&gains.redGain, &gains.greenGain, &gains.blueGain}) *gain = std::clamp(*gain, 1.0f, maxGain);
+    onMain(*this, [device, gains](MainViewController& self) {
+        const auto screen = self.whiteBalanceScreenVC;
+        if (!takesUpdates(screen) || device->whiteBalanceMode() == capture::WhiteBalanceMode::locked) return;
+        const auto values = device->temperatureAndTintValues(gains);
+        screen->setAdjusterPositions(true, false, values.temperature, values.tint);
+    });
+}
+
+// ---- Flash -------------------------------------------------------------------------------------
+
+void MainViewController::flashSceneChanged(const capture::KeyValueChange& change) {
+    if (!change.newValue) return;
+    const bool flashScene = change.newValue->boolValue().value_or(false);
+    onMain(*this, [flashScene](MainViewController& self) {
+        if (self.flashMode == capture::FlashMode::automatic && self.flashModeButton) {
+            self.flashModeButton->buttonType = flashScene ? ControlCenterButtonType::flashModeButtonAutoOn
+                                                          : ControlCenterButtonType::flashModeButtonAutoOff;
+            // Under the quick guide the icon changes without a transition.
+            if (self.onboardingVC) {
+                self.flashModeButton->setNeedsDisplay();
+            } else {
+                self.flashModeButton->updateIcon(kFade);
+            }
+        }
+        self.updateMaxResIndicator(true);
+    });
+}
+
+// ---- The subject tracker -----------------------------------------------------------------------
+
+void MainViewController::subjectTrackerDidUpdate(gfx::Rect boundingBox) {
+    onMain(*this, [boundingBox](MainViewController& self) {
+        const auto& box = boundingBox;
+        for (const double component : {box.origin.x, box.origin.y, box.size.width, box.size.height})
+            if (std::isnan(component)) return;
+        const auto previewLayer = self.previewView ? self.previewView->videoPreviewLayer() : nullptr;
+        if (!previewLayer) return;
+        const auto rect = previewLayer->rectForMetadataOutputRectOfInterest(box);
+        const gfx::Point centre{rect.midX(), rect.midY()};
+        const auto focusPoint = previewLayer->captureDevicePointOfInterestForPoint(centre);
+
+        if (const auto mark = self.tapFocusExposeShapeLayer) {
+            layers::Transaction::begin();
+            layers::Transaction::setAnimationDuration(0.1);
+            mark->setPosition(centre);
+            layers::Transaction::commit();
+        }
+
+        self.sessionQueue->async([weak = weakSelf(self), focusPoint] {
+            const auto camera = weak.lock();
+            if (!camera || !camera->videoDeviceInput) return;
+            const auto device = camera->videoDeviceInput->device();
+            if (!device) return;
+            std::string error;
+            if (!device->lockForConfiguration(&error)) {
+                foundation::logMessage(foundation::LogLevel::Error,
+                                       "Could not lock device for configuration: " + error + ".");
+                return;
+            }
+            if (device->isFocusPointOfInterestSupported()) device->setFocusPointOfInterest(focusPoint);
+            device->unlockForConfiguration();
+        });
+    });
+}
+
+// ---- The microphone ----------------------------------------------------------------------------
+
+void MainViewController::showMicrophoneWarning() {
+    const auto alert = app::AlertVC::make(
+        ui::Image::systemImage("mic.slash.fill"),
+        resources::localizedString("Microphone Access Denied", "Microphone Access Denied alert title."),
+        resources::localizedString(
+            "To allow Orvela to use microphone for Live Photos, go to Privacy in System Settings.",
+            "Alert message displayed when the user has denied access to Microphone."),
+        resources::localizedString("PRIVACY SETTINGS", "Alert button title."),
+        resources::localizedString("OK", "Alert button title."), 64, 0);
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    alert->setButtonHandlers(
+        [] {
+            if (const auto url = foundation::URL::parse(ui::Application::openSettingsURLString))
+                ui::Application::shared()->open(*url);
+        },
+        {});
+    present(alert, true);
+}

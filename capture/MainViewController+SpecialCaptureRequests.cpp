@@ -1,0 +1,226 @@
+// The requests of the shooting modes that ask more of the camera than a still: Live Photo (a
+// short movie around the photo, with its indicator over the preview), depth (the depth map and
+// the mattes inside the photo) and dual photo (one photo from each camera of a virtual device).
+#include "capture/MainViewController.h"
+
+#include "artwork/LivePhotoIndicatorPaths.h"
+#include "capture/CaptureRequestSteps.h"
+#include "capture/PhotoSettingsFormats.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UUID.h"
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
+#include "preview/PreviewView.h"
+
+#include <iostream>
+
+namespace {
+
+using Weak = std::weak_ptr<MainViewController>;
+using Thumbnail = std::shared_ptr<const imaging::Image>;
+
+Weak weakOf(MainViewController& camera) {
+    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+}
+
+constexpr double kIndicatorSide = 128;
+
+bool isBayerRaw(int fileFormatNumber) { return fileFormatNumber == 4 || fileFormatNumber == 5; }
+
+// The quality and size that the depth and dual-photo requests ask for.
+void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings) {
+    if (!isBayerRaw(camera.fileFormatNumber))
+        settings.setPhotoQualityPrioritization(camera.photoOutput->maxPhotoQualityPrioritization());
+    if (camera.maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
+        settings.setMaxPhotoDimensions(*camera.maxPhotoResolution);
+}
+
+}  // namespace
+
+// ---- Live Photo ---------------------------------------------------------------------------------
+
+void MainViewController::captureLivePhoto() {
+    capture_request::orientPhotoConnection(*this);
+
+    // HEIF takes HEVC; every other format, RAW ones included, takes JPEG.
+    const bool hevc = fileFormatNumber == 6 && photo_settings_formats::offersHEVC(*photoOutput);
+    auto photoSettings = capture::PhotoSettings::withFormat(
+        photo_settings_formats::codecFormat(hevc ? capture::codec_type::hevc : capture::codec_type::jpeg));
+    const auto previewFormats = photoSettings->availablePreviewPhotoPixelFormatTypes();
+    if (!previewFormats.empty()) {
+        foundation::ValueDictionary preview;
+        preview.set(capture::photo_format::pixelFormatTypeKey,
+                    foundation::Value(static_cast<std::int64_t>(previewFormats.front())));
+        photoSettings->setPreviewPhotoFormat(std::move(preview));
+    }
+    photoSettings->setFlashMode(flashMode);
+    photoSettings->setHighResolutionPhotoEnabled(true);
+    photoSettings->setPhotoQualityPrioritization(photoOutput->maxPhotoQualityPrioritization());
+    if (maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
+        photoSettings->setMaxPhotoDimensions(*maxPhotoResolution);
+    // The movie only where the output records one; otherwise the still is taken alone.
+    if (photoOutput->isLivePhotoCaptureEnabled()) {
+        const auto movie = foundation::FileSystem::temporaryDirectory() / (foundation::UUID::random().string() + ".mov");
+        photoSettings->setLivePhotoMovieFileURL(foundation::URL::fileURL(movie));
+    }
+
+    const Weak weak = weakOf(*this);
+    capture_request::Steps steps;
+    steps.willCapture = [weak] {
+        if (const auto self = weak.lock()) self->endShutterBlackout(0.3);
+    };
+    steps.livePhoto = [weak](bool capturing) {
+        if (const auto self = weak.lock()) self->livePhotoCaptureChanged(capturing);
+    };
+    steps.didFinishProcessing = [weak](Thumbnail thumbnail) {
+        if (const auto self = weak.lock()) self->livePhotoDidFinishProcessing(std::move(thumbnail));
+    };
+    steps.completed = [weak](PhotoCaptureDelegate& delegate) {
+        if (const auto self = weak.lock()) {
+            self->captureCompleted(delegate, [weak] {
+                if (const auto camera = weak.lock()) camera->reenableCaptureControlsAndCountShot();
+            });
+        }
+    };
+    steps.processing = [weak](bool processing) {
+        if (const auto self = weak.lock()) self->captureProcessingChanged(processing);
+    };
+    capture_request::startPhotoCapture(*this, photoSettings, 1, std::move(steps), false);
+}
+
+void MainViewController::livePhotoCaptureChanged(bool capturing) {
+    const Weak weak = weakOf(*this);
+    sessionQueue->async([weak, capturing] {
+        if (const auto self = weak.lock()) self->updateLivePhotoCaptureCount(capturing);
+    });
+}
+
+void MainViewController::updateLivePhotoCaptureCount(bool capturing) {
+    inProgressLivePhotoCapturesCount += capturing ? 1 : -1;
+    const int count = inProgressLivePhotoCapturesCount;
+    const Weak weak = weakOf(*this);
+    dispatch::Queue::main()->async([weak, count] {
+        if (const auto self = weak.lock()) self->updateLivePhotoIndicator(count);
+    });
+}
+
+void MainViewController::updateLivePhotoIndicator(int count) {
+    if (count < 0) {
+        std::cout << "Error: In progress live photo capture count is less than 0." << std::endl;
+        return;
+    }
+    if (count == 0) {
+        if (livePhotoIndicator) livePhotoIndicator->removeFromSuperlayer();
+        livePhotoIndicator.reset();
+        if (shutterButton->shotModeInfoLayer) shutterButton->shotModeInfoLayer->setOpacity(1);
+        return;
+    }
+
+    // A second Live Photo while one is recording plays the mark again on a fresh layer; the one
+    // it replaces goes, so no faded mark is left behind over the preview.
+    if (livePhotoIndicator) livePhotoIndicator->removeFromSuperlayer();
+    const gfx::Rect shape{0, 0, kIndicatorSide, kIndicatorSide};
+    const auto start = makeLivePhotoIndicatorStartPath(shape);
+    const auto indicator = std::make_shared<layers::ShapeLayer>();
+    indicator->setContentsScale(ui::Screen::main()->scale());
+    indicator->setFillColor(gfx::Color::named("Orange"));
+    indicator->setPath(start);
+    const auto bounds = previewView->bounds();
+    indicator->setFrame({bounds.origin.x + bounds.size.width / 2 - kIndicatorSide / 2,
+                         bounds.origin.y + bounds.size.height / 2 - kIndicatorSide / 2, kIndicatorSide, kIndicatorSide});
+    previewView->layer()->addSublayer(indicator);
+    livePhotoIndicator = indicator;
+
+    auto morph = layers::BasicAnimation::make("path");
+    morph->fromValue = start;
+    morph->toValue = makeLivePhotoIndicatorEndPath(shape);
+    auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 1.0;
+    fade->toValue = 0.0;
+    fade->beginTime = 1.3;
+    fade->duration = 0.2;
+    auto group = layers::AnimationGroup::make();
+    group->animations = {morph, fade};
+    group->duration = 1.5;
+    group->timingFunction = layers::MediaTimingFunction::easeOut();
+    group->fillMode = layers::FillMode::forwards;
+    group->isRemovedOnCompletion = false;
+    group->setValue(foundation::Value("livePhotoIndicator"), "id");
+    indicator->add(group);
+
+    if (shutterButton->shotModeInfoLayer) shutterButton->shotModeInfoLayer->setOpacity(0);
+}
+
+void MainViewController::livePhotoDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail) {
+    const Weak weak = weakOf(*this);
+    dispatch::Queue::main()->async([weak, thumbnail] {
+        if (const auto self = weak.lock()) self->showLivePhotoThumbnail(thumbnail);
+    });
+}
+
+void MainViewController::showLivePhotoThumbnail(std::shared_ptr<const imaging::Image> thumbnail) {
+    std::shared_ptr<const gfx::Bitmap> bitmap;
+    if (thumbnail) {
+        if (auto converted = imaging::bitmapFromImage(*thumbnail))
+            bitmap = std::make_shared<const gfx::Bitmap>(std::move(*converted));
+    }
+    cameraRollButton->setThumbnail(bitmap, 0);
+}
+
+// ---- Depth --------------------------------------------------------------------------------------
+
+void MainViewController::captureDepthPhoto() {
+    capture_request::orientPhotoConnection(*this);
+    if (const auto depthConnection = photoOutput->connection(capture::MediaType::depthData))
+        depthConnection->setVideoOrientation(stillImageOrientation);
+
+    // Plain settings: a bracket carries no depth. Each delivery is asked for only where the
+    // output has been prepared to give it.
+    const auto photoSettings = makePlainPhotoSettings();
+    if (photoOutput->isDepthDataDeliveryEnabled()) {
+        photoSettings->setDepthDataDeliveryEnabled(true);
+        photoSettings->setEmbedsDepthDataInPhoto(true);
+        photoSettings->setDepthDataFiltered(true);
+        const bool matte = photoOutput->isPortraitEffectsMatteDeliveryEnabled();
+        photoSettings->setPortraitEffectsMatteDeliveryEnabled(matte);
+        if (matte) {
+            photoSettings->setEmbedsPortraitEffectsMatteInPhoto(true);
+            photoSettings->setEmbedsSemanticSegmentationMattesInPhoto(true);
+            photoSettings->setEnabledSemanticSegmentationMatteTypes(photoOutput->enabledSemanticSegmentationMatteTypes());
+        }
+    }
+    applyQualityAndSize(*this, *photoSettings);
+    capture_request::startPhotoCapture(*this, photoSettings, 1, capture_request::singleShotSteps(*this), true);
+}
+
+// ---- Dual photo ---------------------------------------------------------------------------------
+
+void MainViewController::captureDualPhoto() {
+    capture_request::orientPhotoConnection(*this);
+    const auto photoSettings = makePlainPhotoSettings();
+    photoSettings->setDepthDataDeliveryEnabled(false);
+    applyQualityAndSize(*this, *photoSettings);
+
+    // One photo from each camera of the virtual device, where the output delivers them.
+    std::vector<std::shared_ptr<capture::Device>> constituents;
+    if (videoDevice && photoOutput->isVirtualDeviceConstituentPhotoDeliveryEnabled())
+        constituents = videoDevice->constituentDevices();
+    if (constituents.size() < 2) constituents.clear();
+    const int photoCount = constituents.empty() ? 1 : static_cast<int>(constituents.size());
+    photoSettings->setVirtualDeviceConstituentPhotoDeliveryEnabledDevices(std::move(constituents));
+    photoSettings->setHighResolutionPhotoEnabled(true);
+
+    capture_request::startPhotoCapture(*this, photoSettings, photoCount, capture_request::singleShotSteps(*this), false);
+}

@@ -1,0 +1,75 @@
+// The volume buttons as a shutter release, on systems without the capture-event interaction. The
+// application never sees the presses themselves: it watches the audio session's output volume,
+// takes every change as a press, fires the shutter when the camera screen is free, and then puts
+// the volume back where it started, so that the level does not drift and the next press is seen.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/ShutterButton.h"
+
+#include "platform/capture/VolumeView.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/CFormat.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The levels the set-up moves a volume at either end to, so that both buttons can move it.
+constexpr float kTopLevel = 0.99999f;
+constexpr float kBottomLevel = 0.00001f;
+
+std::optional<float> level(const std::optional<foundation::Value>& value) {
+    if (!value) return std::nullopt;
+    const auto number = value->doubleValue();
+    if (!number) return std::nullopt;
+    return static_cast<float>(*number);
+}
+
+void info(const std::string& text) { foundation::logMessage(foundation::LogLevel::Info, text); }
+
+}  // namespace
+
+void MainViewController::outputVolumeChanged(const capture::KeyValueChange& change) {
+    const auto newLevel = level(change.newValue);
+    const auto oldLevel = level(change.oldValue);
+    if (!newLevel || !oldLevel) return;
+
+    // The release, the slider and the fields below belong to the main queue.
+    if (!dispatch::Queue::main()->isCurrent()) {
+        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        dispatch::Queue::main()->async([weak, change] {
+            if (const auto self = weak.lock()) self->outputVolumeChanged(change);
+        });
+        return;
+    }
+
+    // The report of our own reset, or of the set-up's move.
+    if (*newLevel == initialVolume) return;
+    if (isAdjustingInitialVolume) {
+        if (*newLevel == kTopLevel || *newLevel == kBottomLevel) return;
+        isAdjustingInitialVolume = false;
+    }
+
+    info("volume 3");
+    info("Difference " + foundation::CFormat::format("%g", std::fabs(*newLevel - *oldLevel)));
+    info("volume 6");
+    const bool covered =
+        cameraRollVC || shootingModeVC || !settingsVC.expired() || onboardingVC || controlCenterPopup;
+    if (volumeSnapPossible && !covered) {
+        info("volume 7");
+        shutterButton->triggerShutter();
+    }
+    setVolumeSlider(initialVolume);
+}
+
+void MainViewController::setVolumeSlider(float value) {
+    if (!volumeView) return;
+    for (const auto& subview : volumeView->subviews()) {
+        if (const auto slider = std::dynamic_pointer_cast<capture::VolumeSlider>(subview)) {
+            slider->setValue(value, false);
+            return;
+        }
+    }
+}

@@ -1,0 +1,388 @@
+// The white-balance screen's device routines: gains from a temperature and tint while the rulers
+// are dragged and as a single change, the presets, the automatic mode, the temperature and tint
+// read back from the device, the gray-card (gray-world) gains, and the gray-card overlay.
+#include "capture/MainViewController.h"
+
+#include "app/AlertVC.h"
+#include "artwork/LensIcons.h"
+#include "capture/ManualDeviceSteps.h"
+#include "capture/ManualScreenControls.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/capture/WhiteBalanceGains.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/gfx/Path.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/ui/Button.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TraitCollection.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/PreviewView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The gray-card overlay's fill once the gains are set.
+constexpr double kGrayCardDoneWhite = 0.5;
+constexpr double kGrayCardDoneAlpha = 0.95;
+constexpr double kGrayCardCloseDelay = 0.1;
+
+// The gray-card overlay: how far the control strip moves down, the fades of the tablet's control
+// centre, the window's opening (to P1, then P2) and the removal.
+constexpr double kStripDrop = 56;
+constexpr double kControlCentreFade = 0.2;
+constexpr double kOpenToP1 = 0.3;
+constexpr double kOpenToP2 = 0.2;
+constexpr double kOverlayFadeIn = 0.1;
+constexpr double kRemoval = 0.2;
+constexpr double kRemovalFadeSpeed = 1.2;
+constexpr layers::FrameRateRange kOverlayFrameRates{80, 120, 120};
+
+// The unsupported-camera alert's icon.
+constexpr double kAlertIconSide = 64;
+constexpr double kAlertIconTopMargin = 16;
+
+// The control strip's buttons of this screen: lock, preset picker, gray card.
+constexpr std::size_t kStripLockButton = 0;
+constexpr std::size_t kStripPresetButton = 1;
+constexpr std::size_t kStripGrayCardButton = 3;
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+bool isPad() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
+bool asksFrameRates() { return ui::Device::current()->isSystemVersionAtLeast(15); }
+
+// F: the reference rectangle (the controller's view off the phone, the preview container on it)
+// grown by 2 points on every side.
+gfx::Rect overlayFrame(MainViewController& camera) {
+    const gfx::Rect b = isPhone() ? camera.previewContainerView->bounds() : camera.view()->bounds();
+    return {b.origin.x - 2, b.origin.y - 2, b.size.width + 4, b.size.height + 4};
+}
+
+// O: the outer rectangle in the layer's own coordinates.
+gfx::Rect outerRect(const gfx::Rect& f) { return {-1, -1, f.size.width + 2, f.size.height + 2}; }
+
+gfx::Path pair(gfx::Path first, const gfx::Path& second) {
+    first.append(second);
+    return first;
+}
+
+// A rounded square window centred on F's mid-point, then O: with the even-odd rule everything
+// outside the square is dimmed.
+gfx::Path windowPath(const gfx::Rect& f, double side, double cornerRadius) {
+    const gfx::Rect square{f.origin.x + f.size.width / 2 - side / 2, f.origin.y + f.size.height / 2 - side / 2, side, side};
+    return pair(gfx::Path::roundedRect(square, cornerRadius), gfx::Path::rect(outerRect(f)));
+}
+
+std::shared_ptr<layers::BasicAnimation> animation(const char* keyPath, layers::AnimationValue from,
+                                                  layers::AnimationValue to, layers::MediaTimingFunction timing) {
+    auto a = layers::BasicAnimation::make(keyPath);
+    a->fromValue = std::move(from);
+    a->toValue = std::move(to);
+    a->timingFunction = timing;
+    if (asksFrameRates()) a->preferredFrameRateRange = kOverlayFrameRates;
+    return a;
+}
+
+void fadeControlCentre(MainViewController& camera, double alpha) {
+    if (!isPad()) return;
+    const auto container = camera.controlCenterContainerView;
+    if (container) ui::View::animate(kControlCentreFade, [container, alpha] { container->setAlpha(alpha); });
+}
+
+void setStripTransform(MainViewController& camera, const gfx::AffineTransform& transform) {
+    if (const auto strip = camera.controlStripView) strip->view()->setTransform(transform);
+}
+
+// The gray-card screen closes, and the overlay with it; after a failed set its touches come back
+// first.
+void closeGrayCard(const std::shared_ptr<MainViewController>& camera, bool failed) {
+    const auto screen = camera->whiteBalanceScreenVC;
+    if (!screen) return;
+    if (failed && screen->manualWBVC) screen->manualWBVC->view()->setUserInteractionEnabled(true);
+    screen->closeManualWBScreen();
+    camera->removeManualWhiteBalanceOverlay();
+}
+
+// Main queue, once the device has the gray-world gains: the rulers go where the device's gains
+// are (unclamped), the overlay turns grey, and the gray-card screen closes a moment later.
+void grayWorldApplied(const std::shared_ptr<MainViewController>& camera, const std::shared_ptr<capture::Device>& device) {
+    if (const auto screen = camera->whiteBalanceScreenVC; screen && device) {
+        const auto values = device->temperatureAndTintValues(device->deviceWhiteBalanceGains());
+        screen->setAdjusterPositions(true, false, values.temperature, values.tint);
+    }
+    if (const auto overlay = camera->mwbOverlayShapeLayer)
+        overlay->setFillColor(gfx::Color::fromWhite(kGrayCardDoneWhite, kGrayCardDoneAlpha));
+    dispatch::Queue::main()->after(kGrayCardCloseDelay, [camera] { closeGrayCard(camera, false); });
+}
+
+// Every gain given to the device lies within 1...maxWhiteBalanceGain; one that is not a number is 1.
+float clampedGain(float gain, float maxGain) {
+    if (std::isnan(gain)) return 1.0f;
+    return std::min(std::max(gain, 1.0f), maxGain);
+}
+
+capture::WhiteBalanceGains clampedGains(const capture::Device& device, capture::WhiteBalanceGains gains) {
+    const float maxGain = device.maxWhiteBalanceGain();
+    return {clampedGain(gains.redGain, maxGain), clampedGain(gains.greenGain, maxGain),
+            clampedGain(gains.blueGain, maxGain)};
+}
+
+capture::WhiteBalanceGains gainsFor(const capture::Device& device, float temperature, float tint) {
+    return clampedGains(device, device.deviceWhiteBalanceGains(capture::WhiteBalanceTemperatureAndTintValues{temperature, tint}));
+}
+
+// The locked mode with the gains, when the device takes custom gains.
+bool writeGains(capture::Device& device, capture::WhiteBalanceGains gains, capture::Device::Completion completion = nullptr) {
+    if (!device.isLockingWhiteBalanceWithCustomDeviceGainsSupported()) return false;
+    return device.setWhiteBalanceModeLocked(gains, std::move(completion));
+}
+
+capture::WhiteBalanceTemperatureAndTintValues currentValues(const capture::Device& device) {
+    return device.temperatureAndTintValues(clampedGains(device, device.deviceWhiteBalanceGains()));
+}
+
+}  // namespace
+
+// ---- Temperature and tint ------------------------------------------------------------------------
+
+void MainViewController::whiteBalanceScreenLockDevice() {
+    manual_device::queueDragLock(*this, &MainViewController::whiteBalanceScreenLockedDevice);
+}
+
+void MainViewController::setWhiteBalanceWhileLocked(float temperature, float tint) {
+    manual_device::queueDragWrite(*this, &MainViewController::whiteBalanceScreenLockedDevice,
+                                  [temperature, tint](capture::Device& device) {
+                                      writeGains(device, gainsFor(device, temperature, tint));
+                                  });
+}
+
+void MainViewController::whiteBalanceScreenUnlockDevice() {
+    manual_device::queueDragUnlock(*this, &MainViewController::whiteBalanceScreenLockedDevice);
+}
+
+void MainViewController::setWhiteBalance(float temperature, float tint) {
+    manual_device::queueOneShot(*this, [temperature, tint](MainViewController&, capture::Device& device) {
+        writeGains(device, gainsFor(device, temperature, tint));
+    });
+}
+
+void MainViewController::setWhiteBalanceTemperature(float temperature) {
+    manual_device::queueOneShot(*this, [temperature](MainViewController& self, capture::Device& device) {
+        // The rulers follow once the device has applied the preset; the lock is not held for it.
+        writeGains(device, gainsFor(device, temperature, 0),
+                   [self = manual_device::strongSelf(self), temperature](capture::MediaTime) {
+                       dispatch::Queue::main()->async([self, temperature] {
+                           if (const auto screen = self->whiteBalanceScreenVC)
+                               screen->setAdjusterPositions(true, true, temperature, 0);
+                       });
+                   });
+    });
+}
+
+void MainViewController::setWhiteBalanceMode(int whiteBalanceMode) {
+    manual_device::queueOneShot(*this, [whiteBalanceMode](MainViewController&, capture::Device& device) {
+        const auto mode = capture::white_balance_mode::fromRaw(whiteBalanceMode);
+        if (mode && device.isWhiteBalanceModeSupported(*mode)) device.setWhiteBalanceMode(*mode);
+    });
+}
+
+// ---- Pinch and crown -----------------------------------------------------------------------------
+
+void MainViewController::whiteBalanceScreenZoomBegan() {
+    manual_device::queueDragLock(*this, &MainViewController::whiteBalanceScreenLockedDevice);
+    manual_controls::fadeGrid(*this, 0);
+}
+
+void MainViewController::whiteBalanceScreenSetZoomFactor(double zoomFactor) {
+    manual_device::queueZoomWrite(*this, &MainViewController::whiteBalanceScreenLockedDevice, zoomFactor);
+}
+
+void MainViewController::whiteBalanceScreenZoomEnded() {
+    manual_device::queueDragUnlock(*this, &MainViewController::whiteBalanceScreenLockedDevice);
+    manual_controls::fadeGrid(*this, 1);
+}
+
+void MainViewController::whiteBalanceScreenCrownDidHitEdge() { sendCrownDidHitEdge(); }
+
+// ---- The camera cannot do it ---------------------------------------------------------------------
+
+void MainViewController::showCustomWhiteBalanceUnsupportedAlert(const std::string& message) {
+    auto icon = gfx::renderImage({kAlertIconSide, kAlertIconSide}, ui::Screen::main()->scale(), false,
+                                 [] { drawControlCenterCameraChangeDualIcon({0, 0, kAlertIconSide, kAlertIconSide}); });
+    const auto alert = app::AlertVC::make(ui::Image::withBitmap(std::move(icon)), std::nullopt, message,
+                                          resources::localizedString("SWITCH TO WIDE-ANGLE CAMERA", "Alert button title."),
+                                          resources::localizedString("CONTINUE", "Alert button title."), kAlertIconSide,
+                                          kAlertIconTopMargin);
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    present(alert, true);
+    std::weak_ptr<MainViewController> weak = manual_device::strongSelf(*this);
+    alert->didPressButton1 = [weak] {
+        if (const auto self = weak.lock()) self->whiteBalanceScreenSwitchToWideAngleCamera();
+    };
+    alert->didPressButton2 = [] {};
+}
+
+void MainViewController::whiteBalanceScreenSwitchToWideAngleCamera() {
+    switchToBackCamera(capture::DeviceType::builtInWideAngleCamera());
+}
+
+// ---- Read back -----------------------------------------------------------------------------------
+
+float MainViewController::currentWhiteBalanceTemperature() {
+    const auto device = videoDevice;
+    return device ? currentValues(*device).temperature : 0;
+}
+
+float MainViewController::currentWhiteBalanceTint() {
+    const auto device = videoDevice;
+    return device ? currentValues(*device).tint : 0;
+}
+
+// ---- Gray card -----------------------------------------------------------------------------------
+
+void MainViewController::setGrayWorldWhiteBalance() {
+    if (const auto screen = whiteBalanceScreenVC; screen && screen->manualWBVC)
+        screen->manualWBVC->view()->setUserInteractionEnabled(false);
+    // Without a lock or custom gains no completion comes: the gray-card screen closes at once.
+    const auto recover = [](MainViewController& self) {
+        dispatch::Queue::main()->async([self = manual_device::strongSelf(self)] { closeGrayCard(self, true); });
+    };
+    manual_device::queueOneShot(
+        *this,
+        [recover](MainViewController& self, capture::Device& device) {
+            const auto gains = clampedGains(device, device.grayWorldDeviceWhiteBalanceGains());
+            auto applied = [self = manual_device::strongSelf(self), weakDevice = device.weak_from_this()](capture::MediaTime) {
+                dispatch::Queue::main()->async([self, weakDevice] { grayWorldApplied(self, weakDevice.lock()); });
+            };
+            if (!writeGains(device, gains, std::move(applied))) recover(self);
+        },
+        recover);
+}
+
+// ---- Gray-card overlay ---------------------------------------------------------------------------
+
+void MainViewController::presentManualWhiteBalanceOverlay() {
+    setStripTransform(*this, gfx::AffineTransform::translation(0, kStripDrop));
+    fadeControlCentre(*this, 0);
+
+    const gfx::Rect f = overlayFrame(*this);
+    auto overlay = layers::ShapeLayer::make();
+    overlay->setContentsScale(ui::Screen::main()->scale());
+    overlay->setFrame(f);
+    overlay->setFillColor(gfx::Color(0, 0, 0, 0.9));
+    overlay->setStrokeColor(gfx::Color(1, 1, 1, 0.2));
+    overlay->setLineWidth(0.5);
+    overlay->setFillRule(gfx::FillRule::evenOdd);
+    // The rounded outer rectangle and F itself fill next to nothing.
+    overlay->setPath(pair(gfx::Path::roundedRect(outerRect(f), 1), gfx::Path::rect(f)));
+    if (isPhone())
+        previewContainerView->layer()->insertSublayer(overlay, 0);
+    else
+        view()->layer()->insertSublayerAbove(overlay, previewView->layer());
+    mwbOverlayShapeLayer = overlay;
+
+    const double w = previewContainerView->bounds().size.width;
+    const gfx::Path p1 = windowPath(f, w / 2 - 8, (w / 2 - 8) / 5 + 4);
+    const gfx::Path p2 = windowPath(f, w / 2, w / 10);
+    auto toP1 = animation("path", overlay->path(), p1, layers::MediaTimingFunction::easeOut());
+    toP1->duration = kOpenToP1;
+    auto toP2 = animation("path", p1, p2, layers::MediaTimingFunction::easeIn());
+    toP2->beginTime = kOpenToP1;
+    toP2->duration = kOpenToP2;
+    auto fadeIn = layers::BasicAnimation::make("opacity");
+    fadeIn->fromValue = 0.0;
+    fadeIn->toValue = 1.0;
+    fadeIn->duration = kOverlayFadeIn;
+    fadeIn->timingFunction = layers::MediaTimingFunction::easeIn();
+    auto group = layers::AnimationGroup::make();
+    group->animations = {toP1, toP2, fadeIn};
+    group->duration = kOpenToP1 + kOpenToP2;
+    group->setValue("MWBOverlayPresent", "id");
+    if (asksFrameRates()) group->preferredFrameRateRange = kOverlayFrameRates;
+    overlay->add(group);
+    overlay->setPath(p2);
+
+    if (gridOverlayShapeLayer) gridOverlayShapeLayer->setOpacity(0);
+}
+
+void MainViewController::removeManualWhiteBalanceOverlay() {
+    if (const auto overlay = mwbOverlayShapeLayer) {
+        overlay->removeAllAnimations();
+        const gfx::Rect f = overlayFrame(*this);
+        // F twice: the two cancel out and nothing is filled.
+        const gfx::Path closed = pair(gfx::Path::roundedRect(f, 1), gfx::Path::rect(f));
+        auto fadeOut = animation("opacity", 1.0, 0.0, layers::MediaTimingFunction::easeIn());
+        fadeOut->speed = kRemovalFadeSpeed;
+        auto close = animation("path", overlay->path(), closed, layers::MediaTimingFunction::easeIn());
+        auto group = layers::AnimationGroup::make();
+        group->animations = {fadeOut, close};
+        group->duration = kRemoval;
+        group->setValue("manualWBRemove", "id");
+        group->fillMode = layers::FillMode::forwards;
+        group->isRemovedOnCompletion = false;
+        if (asksFrameRates()) group->preferredFrameRateRange = kOverlayFrameRates;
+        // Once closed the layer goes; an overlay presented since then stays.
+        std::weak_ptr<MainViewController> weak = manual_device::strongSelf(*this);
+        std::weak_ptr<layers::ShapeLayer> weakOverlay = overlay;
+        group->didStop = [weak, weakOverlay](const layers::Animation&, bool) {
+            const auto layer = weakOverlay.lock();
+            if (!layer) return;
+            layer->removeAllAnimations();
+            layer->removeFromSuperlayer();
+            if (const auto self = weak.lock(); self && self->mwbOverlayShapeLayer == layer) self->mwbOverlayShapeLayer.reset();
+        };
+        overlay->add(group, "opacity");
+        layers::Transaction::begin();
+        layers::Transaction::setDisableActions(true);
+        overlay->setPath(closed);
+        overlay->setOpacity(0);
+        layers::Transaction::commit();
+    }
+    if (gridOverlayShapeLayer) gridOverlayShapeLayer->setOpacity(1);
+    fadeControlCentre(*this, 1);
+    setStripTransform(*this, gfx::AffineTransform::identity());
+}
+
+// ---- Controls ------------------------------------------------------------------------------------
+
+void MainViewController::configureWhiteBalanceScreenControls(WhiteBalanceScreenVC& screen) {
+    const auto device = videoDevice;
+    const bool customGains = device && device->isLockingWhiteBalanceWithCustomDeviceGainsSupported();
+    if (screen.panGesture) screen.panGesture->setEnabled(customGains);
+    if (isNotchedPhone) {
+        manual_controls::setStripButtonAvailable(*this, kStripPresetButton, customGains);
+        manual_controls::setStripButtonAvailable(*this, kStripGrayCardButton, customGains);
+    } else {
+        manual_controls::setAvailable(screen.horizontalPickerButton, customGains);
+        manual_controls::setAvailable(screen.wbManualButton, customGains);
+    }
+    if (!customGains) {
+        screen.adjusterRestrictionPop(true);
+    } else if (const auto blocker = std::exchange(screen.adjusterRestrictPanGesture, nullptr)) {
+        blocker->setDelegate(nullptr);
+        screen.view()->removeGestureRecognizer(blocker);
+    }
+    const bool canLock = device && device->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::locked);
+    if (isNotchedPhone)
+        manual_controls::setStripButtonAvailable(*this, kStripLockButton, canLock);
+    else
+        manual_controls::setAvailable(screen.lockUnlockButton, canLock);
+}

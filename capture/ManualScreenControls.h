@@ -1,0 +1,36 @@
+#pragma once
+// Showing or hiding a manual screen's controls by what the camera can do: on a notched phone the
+// buttons are the control strip's subviews, found by their place; elsewhere they are the
+// screen's own buttons, shown with alpha 1 and touches or hidden with alpha 0 and none.
+
+#include "capture/MainViewController.h"
+#include "manual_screens/ControlStripView.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/View.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace manual_controls {
+
+inline void setAvailable(const std::shared_ptr<ui::View>& button, bool available) {
+    if (!button) return;
+    button->setAlpha(available ? 1 : 0);
+    button->setUserInteractionEnabled(available);
+}
+
+// The strip's subview at `index` shown or hidden; a strip with fewer subviews is left alone.
+inline void setStripButtonAvailable(MainViewController& camera, std::size_t index, bool available) {
+    const auto strip = camera.controlStripView;
+    if (!strip) return;
+    const auto& buttons = strip->view()->subviews();
+    if (index < buttons.size()) buttons[index]->setHidden(!available);
+}
+
+// The grid over the preview fades out while a pinch runs and back when it ends (0.2 s).
+inline void fadeGrid(MainViewController& camera, float opacity) {
+    const auto grid = camera.gridOverlayShapeLayer;
+    if (grid) ui::View::animate(0.2, [grid, opacity] { grid->setOpacity(opacity); });
+}
+
+}  // namespace manual_controls

@@ -1,0 +1,174 @@
+// What a photo capture leaves in the photo library and how it gets there: one asset per save
+// request, built from the delegate's slots, its staged DNG, its Live Photo movie or its encoded
+// TIFF or PNG file; then the finishing step, once every save has answered.
+#include "capture/PhotoCaptureDelegate.h"
+
+#include "capture/PhotoLibrarySaving.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/Library.h"
+
+#include <utility>
+
+// ---- Save requests -----------------------------------------------------------------------------
+
+void PhotoCaptureDelegate::startSaveRequests(photos::ResourceType resourceType) {
+    auto self = shared_from_this();
+    if (livePhotoCompanionMovieURL) {
+        save([self, resourceType] { self->createLivePhotoAsset(resourceType); },
+             [self](const std::optional<photos::Error>& error) { self->livePhotoAssetSaved(error); });
+        return;
+    }
+    save([self, resourceType] { self->createMainAsset(resourceType); },
+         [self](const std::optional<photos::Error>& error) { self->mainAssetSaved(error); });
+    if (photoCount >= 2) {
+        save([self, resourceType] { self->createExtraAsset(2, resourceType); },
+             [self](const std::optional<photos::Error>& error) { self->secondAssetSaved(error); });
+    }
+    if (photoCount >= 3) {
+        save([self, resourceType] { self->createExtraAsset(3, resourceType); },
+             [self](const std::optional<photos::Error>& error) { self->thirdAssetSaved(error); });
+    }
+}
+
+void PhotoCaptureDelegate::save(std::function<void()> changes,
+                                std::function<void(const std::optional<photos::Error>&)> saved) {
+    beginWork();
+    // The handler holds the delegate: it ends a piece of work, and the capture finishes only when
+    // the last one has ended.
+    auto self = shared_from_this();
+    photos::Library::shared()->performChanges(
+        std::move(changes), [self, saved = std::move(saved)](bool /*success*/, std::optional<photos::Error> error) {
+            saved(error);
+            self->endWork();
+        });
+}
+
+void PhotoCaptureDelegate::createMainAsset(photos::ResourceType resourceType) {
+    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    if (!jpegPhotoData) {
+        photo_saving::printLine("RAW only");
+        if (dngPhotoData) {
+            request->addResource(resourceType, *dngPhotoData);
+        } else if (dngFileURL) {
+            // The processed companion failed: the DNG alone is the photo.
+            request->addResource(resourceType, *dngFileURL, photo_saving::rawAlternatePhotoOptions());
+        }
+        return;
+    }
+    request->addResource(photos::ResourceType::photo, *jpegPhotoData);
+    if (dngFileURL) {
+        photo_saving::printLine("RAW with JPEG");
+        request->addResource(photos::ResourceType::alternatePhoto, *dngFileURL,
+                             photo_saving::rawAlternatePhotoOptions());
+    }
+}
+
+void PhotoCaptureDelegate::createExtraAsset(int slot, photos::ResourceType resourceType) {
+    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    const std::optional<foundation::Bytes>& data = slot == 2 ? jpegPhotoData2 : jpegPhotoData3;
+    // An empty slot leaves the asset without resources: the library refuses it and the failure is
+    // reported.
+    if (data) request->addResource(resourceType, *data);
+}
+
+void PhotoCaptureDelegate::createLivePhotoAsset(photos::ResourceType resourceType) {
+    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    if (jpegPhotoData) request->addResource(resourceType, *jpegPhotoData);
+    if (livePhotoCompanionMovieURL) {
+        request->addResource(photos::ResourceType::pairedVideo, *livePhotoCompanionMovieURL,
+                             photo_saving::movedFileOptions());
+    }
+}
+
+void PhotoCaptureDelegate::createEncodedFileAsset(photos::ResourceType resourceType, const foundation::URL& fileURL) {
+    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    request->addResource(resourceType, fileURL, photo_saving::movedFileOptions());
+}
+
+// ---- Completion handlers -------------------------------------------------------------------------
+
+void PhotoCaptureDelegate::mainAssetSaved(const std::optional<photos::Error>& error) {
+    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+    // A saved DNG was moved into the library; one still here belongs to a failed save.
+    if (dngFileURL && photo_saving::fileExists(*dngFileURL)) {
+        photo_saving::printLine("File REMOVE");
+        std::string removeError;
+        if (!photo_saving::removeFileIfPresent(*dngFileURL, &removeError))
+            reportError("Could not remove DNG File: " + removeError);
+    }
+}
+
+void PhotoCaptureDelegate::secondAssetSaved(const std::optional<photos::Error>& error) {
+    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+}
+
+void PhotoCaptureDelegate::thirdAssetSaved(const std::optional<photos::Error>& error) {
+    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+}
+
+void PhotoCaptureDelegate::livePhotoAssetSaved(const std::optional<photos::Error>& error) {
+    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+}
+
+void PhotoCaptureDelegate::encodedFileAssetSaved(const std::optional<photos::Error>& error) {
+    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+}
+
+// ---- TIFF and PNG --------------------------------------------------------------------------------
+
+void PhotoCaptureDelegate::makeTIFFOrPNG(const std::shared_ptr<const imaging::PixelBuffer>& pixelBuffer,
+                                         const foundation::ValueDictionary& metadata,
+                                         photos::ResourceType resourceType) {
+    const auto fileURL = photo_saving::encodeTIFFOrPNG(pixelBuffer, metadata, fileFormatNumber);
+    // Nothing to save: the capture finishes at its end.
+    if (!fileURL) return;
+    encodedFileURL = fileURL;
+    beginWork();
+    auto self = shared_from_this();
+    photo_saving::authorizeSaving([self, resourceType, url = *fileURL](bool granted) {
+        if (granted) {
+            self->save([self, resourceType, url] { self->createEncodedFileAsset(resourceType, url); },
+                       [self](const std::optional<photos::Error>& error) { self->encodedFileAssetSaved(error); });
+        } else {
+            photo_saving::refuseSaving();
+        }
+        self->endWork();
+    });
+}
+
+// ---- Finishing -------------------------------------------------------------------------------------
+
+void PhotoCaptureDelegate::beginWork() {
+    const std::lock_guard lock(mutex_);
+    ++pendingWork_;
+}
+
+void PhotoCaptureDelegate::endWork() {
+    bool last = false;
+    {
+        const std::lock_guard lock(mutex_);
+        last = --pendingWork_ == 0;
+    }
+    if (last) finishCapture();
+}
+
+void PhotoCaptureDelegate::finishCapture() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (finished_) return;
+        finished_ = true;
+    }
+    // `completed` drops the camera controller's reference: stay alive until it returns.
+    const auto self = weak_from_this().lock();
+    if (livePhotoCompanionMovieURL && photo_saving::fileExists(*livePhotoCompanionMovieURL)) {
+        if (!photo_saving::removeFileIfPresent(*livePhotoCompanionMovieURL))
+            reportError("Could not remove temporary movie file.");
+    }
+    // Staged files that no save moved into the library (the capture failed or was refused, or its
+    // save failed) go too.
+    for (const auto* staged : {&dngFileURL, &encodedFileURL}) {
+        if (*staged && !photo_saving::removeFileIfPresent(**staged))
+            photo_saving::printLine("Could not remove the staged file " + (*staged)->path());
+    }
+    if (completed) completed(*this);
+}

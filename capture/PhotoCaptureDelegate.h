@@ -1,0 +1,166 @@
+#pragma once
+// Follows one photo capture (every shooting mode but the exposure bracket) from the photo output's
+// first callback until the result is in the photo library: it answers the output's callbacks,
+// reports progress to the camera controller through the closures its request hands it, collects
+// the encoded data of every photo, gives the photos the application's metadata, encodes TIFF and
+// PNG itself, and saves (PhotoCaptureDelegate+Saving.cpp).
+//
+// `completed` is called exactly once per capture, whichever way it ends: saved, refused, failed,
+// or after the last of several saves has answered. The camera controller's in-flight table keeps
+// the delegate alive until then; the delegate also keeps itself alive while a save it started is
+// pending. The photo output calls it on its callback thread; save completions arrive on the photo
+// library's completion queue.
+
+#include "platform/capture/PhotoCaptureDelegate.h"
+#include "platform/capture/PhotoFileDataRepresentationCustomizer.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/URL.h"
+#include "platform/foundation/ValueDictionary.h"
+#include "platform/photos/Error.h"
+#include "platform/photos/ResourceType.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace imaging {
+class ColorSpace;
+class Image;
+class PixelBuffer;
+}  // namespace imaging
+
+class PhotoCaptureDelegate : public capture::PhotoCaptureDelegate,
+                             public capture::PhotoFileDataRepresentationCustomizer,
+                             public std::enable_shared_from_this<PhotoCaptureDelegate> {
+public:
+    using WillCapturePhotoAnimation = std::function<void()>;
+    // True when a capture with a Live Photo movie begins, false when the movie is recorded.
+    using LivePhotoCaptureHandler = std::function<void(bool capturing)>;
+    using DidCapturePhoto = std::function<void()>;
+    // The processed photo's preview image for the thumbnail, or null after a failure.
+    using DidFinishProcessing = std::function<void(std::shared_ptr<const imaging::Image> thumbnail)>;
+    using Completed = std::function<void(PhotoCaptureDelegate& delegate)>;
+    // True while a slow processing is expected, false when the photo arrives.
+    using PhotoProcessingHandler = std::function<void(bool processing)>;
+
+    PhotoCaptureDelegate(std::shared_ptr<const capture::PhotoSettings> requestedPhotoSettings, int fileFormatNumber,
+                         int photoCount, std::optional<foundation::ValueDictionary> gpsDictionary,
+                         std::shared_ptr<imaging::ColorSpace> colorSpace,
+                         WillCapturePhotoAnimation willCapturePhotoAnimation,
+                         LivePhotoCaptureHandler livePhotoCaptureHandler, DidCapturePhoto didCapturePhoto,
+                         DidFinishProcessing didFinishProcessing, Completed completed,
+                         PhotoProcessingHandler photoProcessingHandler);
+    ~PhotoCaptureDelegate() override;
+    PhotoCaptureDelegate(const PhotoCaptureDelegate&) = delete;
+    PhotoCaptureDelegate& operator=(const PhotoCaptureDelegate&) = delete;
+
+    // ---- Fields, in declaration order ----------------------------------------------------------
+    // 0 JPG, 1 JPG HI, 2 TIFF, 3 PNG, 4 RAW, 5 RAW+, 6 HEIF, 7 HEIF HI, 8 ProRAW, 9 ProRAW+.
+    int fileFormatNumber;
+    // Absent when geotagging is off.
+    std::optional<foundation::ValueDictionary> gpsDictionary;
+    // Set by the request before the capture starts.
+    std::optional<std::string> softwareKeyForTiff;
+    std::optional<std::string> copyrightKeyForTiff;
+    std::shared_ptr<imaging::ColorSpace> colorSpace;
+    // Their uniqueID keys the camera controller's in-flight table.
+    std::shared_ptr<const capture::PhotoSettings> requestedPhotoSettings;
+    WillCapturePhotoAnimation willCapturePhotoAnimation;
+    LivePhotoCaptureHandler livePhotoCaptureHandler;
+    // The closure of the did-capture step (the callback of the same moment is didCapturePhoto()).
+    DidCapturePhoto didCapturePhotoHandler;
+    DidFinishProcessing didFinishProcessing;
+    Completed completed;
+    PhotoProcessingHandler photoProcessingHandler;
+    std::optional<foundation::URL> livePhotoCompanionMovieURL;
+    // The encoded processed photos, slots 1 to 3, in whatever codec the settings chose.
+    std::optional<foundation::Bytes> jpegPhotoData;
+    std::optional<foundation::Bytes> jpegPhotoData2;
+    std::optional<foundation::Bytes> jpegPhotoData3;
+    // The DNG of a RAW-only capture (RAW, ProRAW).
+    std::optional<foundation::Bytes> dngPhotoData;
+    // The staged DNG of a RAW photo with a processed companion.
+    std::optional<foundation::URL> dngFileURL;
+    // Set by the depth request after construction.
+    bool isDepthPhoto = false;
+    // Processed photos saved as assets of their own: 1, or a dual photo's constituent count.
+    int photoCount;
+
+    // ---- The photo output's callbacks ------------------------------------------------------
+    void willBeginCapture(const std::shared_ptr<capture::PhotoOutput>& output,
+                          const capture::ResolvedPhotoSettings& resolvedSettings) override;
+    void willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& output,
+                          const capture::ResolvedPhotoSettings& resolvedSettings) override;
+    void didCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& output,
+                         const capture::ResolvedPhotoSettings& resolvedSettings) override;
+    void didFinishRecordingLivePhotoMovie(const std::shared_ptr<capture::PhotoOutput>& output,
+                                          const foundation::URL& outputFileURL,
+                                          const capture::ResolvedPhotoSettings& resolvedSettings) override;
+    void didFinishProcessingLivePhotoMovie(const std::shared_ptr<capture::PhotoOutput>& output,
+                                           const foundation::URL& outputFileURL, capture::MediaTime duration,
+                                           capture::MediaTime photoDisplayTime,
+                                           const capture::ResolvedPhotoSettings& resolvedSettings,
+                                           const std::optional<capture::Error>& error) override;
+    void didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& output,
+                                  const std::shared_ptr<const capture::Photo>& photo,
+                                  const std::optional<capture::Error>& error) override;
+    void didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& output,
+                          const capture::ResolvedPhotoSettings& resolvedSettings,
+                          const std::optional<capture::Error>& error) override;
+    // The photo's metadata under the metadata rule, for its file data.
+    std::optional<foundation::ValueDictionary> replacementMetadata(const capture::Photo& photo) override;
+
+    // ---- Steps ---------------------------------------------------------------------------------
+    void handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
+                              const std::optional<capture::Error>& error);
+    void handleLivePhotoMovie(const foundation::URL& url, const std::optional<capture::Error>& error);
+    void handleCaptureFinished(const capture::ResolvedPhotoSettings& resolvedSettings,
+                               const std::optional<capture::Error>& error);
+    // The photo's metadata with the TIFF Software and Copyright, the GPS dictionary and, for a
+    // depth photo, the EXIF CustomRendered 8.
+    foundation::ValueDictionary buildReplacementMetadata(const capture::Photo& photo) const;
+    // Prints the message and shows it in an alert.
+    void reportError(const std::string& message);
+    void presentErrorAlert(const std::string& message);
+
+    // ---- Saving (PhotoCaptureDelegate+Saving.cpp) ----------------------------------------------
+    // Change blocks: each makes one asset.
+    void createMainAsset(photos::ResourceType resourceType);
+    void createExtraAsset(int slot, photos::ResourceType resourceType);
+    void createLivePhotoAsset(photos::ResourceType resourceType);
+    void createEncodedFileAsset(photos::ResourceType resourceType, const foundation::URL& fileURL);
+    // Completion handlers.
+    void mainAssetSaved(const std::optional<photos::Error>& error);
+    void secondAssetSaved(const std::optional<photos::Error>& error);
+    void thirdAssetSaved(const std::optional<photos::Error>& error);
+    void livePhotoAssetSaved(const std::optional<photos::Error>& error);
+    void encodedFileAssetSaved(const std::optional<photos::Error>& error);
+    // Encodes the pixels as TIFF or PNG with the metadata, stages the file and saves it.
+    void makeTIFFOrPNG(const std::shared_ptr<const imaging::PixelBuffer>& pixelBuffer,
+                       const foundation::ValueDictionary& metadata, photos::ResourceType resourceType);
+    // Removes what is left of the temporary files and calls `completed`. Runs once, when the
+    // capture has ended and every save it started has answered.
+    void finishCapture();
+
+    // The staged TIFF or PNG file, while it waits for its save.
+    std::optional<foundation::URL> encodedFileURL;
+
+private:
+    // The saves the end of capture starts, once the library lets the application add photos.
+    void startSaveRequests(photos::ResourceType resourceType);
+    // One save: its change block and its completion handler, which ends one piece of work.
+    void save(std::function<void()> changes, std::function<void(const std::optional<photos::Error>&)> saved);
+    // Work that must end before the capture finishes: the capture itself, each save, a pending
+    // access request. The last to end runs finishCapture().
+    void beginWork();
+    void endWork();
+
+    std::mutex mutex_;
+    int pendingWork_ = 1;  // the capture itself, until its end-of-capture callback
+    bool finished_ = false;
+    // Processed (not RAW) photos that reached the slots.
+    int processedPhotoArrivals_ = 0;
+};

@@ -1,0 +1,171 @@
+#include "capture/PhotoLibrarySaving.h"
+
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UUID.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
+#include "platform/photos/Library.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace photo_saving {
+
+namespace {
+
+namespace property = imaging::property;
+
+std::mutex& printMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The nested dictionary under the key, or an empty one.
+foundation::ValueDictionary dictionaryAt(const foundation::ValueDictionary& metadata, const char* key) {
+    if (const foundation::Value* value = metadata.find(key)) {
+        if (auto dictionary = value->dictionaryValue()) return *dictionary;
+    }
+    return {};
+}
+
+bool allowsAdding(photos::AuthorizationStatus status) {
+    return status == photos::AuthorizationStatus::authorized || status == photos::AuthorizationStatus::limited;
+}
+
+}  // namespace
+
+void printLine(std::string_view text) {
+    const std::lock_guard lock(printMutex());
+    std::cout << text << std::endl;
+}
+
+bool isEncodedByDelegate(int fileFormatNumber) {
+    return fileFormatNumber == kFileFormatTIFF || fileFormatNumber == kFileFormatPNG;
+}
+
+bool isRawOnly(int fileFormatNumber) {
+    return fileFormatNumber == kFileFormatRAW || fileFormatNumber == kFileFormatProRAW;
+}
+
+foundation::ValueDictionary applyMetadataRule(foundation::ValueDictionary metadata, const MetadataTags& tags) {
+    foundation::ValueDictionary tiff = dictionaryAt(metadata, property::tiff::dictionary);
+    if (tags.copyright) tiff.set(property::tiff::copyright, *tags.copyright);
+    tiff.set(property::tiff::software, tags.software.value_or(""));
+    metadata.set(property::tiff::dictionary, std::move(tiff));
+    if (tags.gps) metadata.set(property::gps::dictionary, *tags.gps);
+    if (tags.customRendered) {
+        foundation::ValueDictionary exif = dictionaryAt(metadata, property::exif::dictionary);
+        exif.set(property::exif::customRendered, 8);
+        metadata.set(property::exif::dictionary, std::move(exif));
+    }
+    return metadata;
+}
+
+foundation::URL temporaryFileURL(std::string_view extension) {
+    std::string name = foundation::UUID::random().string();
+    name += '.';
+    name += extension;
+    return foundation::URL::fileURL(foundation::FileSystem::temporaryDirectory() / name);
+}
+
+bool fileExists(const foundation::URL& url) { return foundation::FileSystem::exists(url.path()); }
+
+bool removeFileIfPresent(const foundation::URL& url, std::string* error) {
+    if (!fileExists(url)) return true;
+    return foundation::FileSystem::remove(url.path(), error);
+}
+
+photos::ResourceCreationOptions movedFileOptions() {
+    photos::ResourceCreationOptions options;
+    options.shouldMoveFile = true;
+    return options;
+}
+
+photos::ResourceCreationOptions rawAlternatePhotoOptions() {
+    photos::ResourceCreationOptions options = movedFileOptions();
+    options.originalFilename = "RAW.DNG";
+    options.uniformTypeIdentifier = "com.adobe.raw-image";
+    return options;
+}
+
+void reportError(const std::string& message) {
+    printLine(message);
+    dispatch::Queue::main()->async([message] { presentErrorAlert(message); });
+}
+
+void presentErrorAlert(const std::string& message) {
+    const auto delegate = ui::Application::shared()->delegate();
+    const auto window = delegate ? delegate->window() : nullptr;
+    const auto root = window ? window->rootViewController() : nullptr;
+    if (!root) return;
+    const auto alert = ui::AlertController::make(std::nullopt, message, ui::AlertController::Style::alert);
+    alert->addAction(
+        ui::AlertAction::make(resources::localizedString("OK", "Alert button title."), ui::AlertAction::Style::cancel));
+    root->present(alert, true);
+}
+
+void authorizeSaving(std::function<void(bool granted)> decision) {
+    const auto library = photos::Library::shared();
+    const photos::AuthorizationStatus status = library->authorizationStatus();
+    if (allowsAdding(status)) {
+        decision(true);
+    } else if (status == photos::AuthorizationStatus::notDetermined) {
+        // Asked now, the user decides before the photo is dropped.
+        library->requestAuthorization(
+            photos::AccessLevel::readWrite,
+            [decision = std::move(decision)](photos::AuthorizationStatus answer) { decision(allowsAdding(answer)); });
+    } else {
+        decision(false);
+    }
+}
+
+void refuseSaving() {
+    reportError("Not authorized to save photo");
+    photos::Library::shared()->requestAuthorization(photos::AccessLevel::readWrite, [](photos::AuthorizationStatus) {});
+}
+
+std::optional<foundation::URL> encodeTIFFOrPNG(const std::shared_ptr<const imaging::PixelBuffer>& pixelBuffer,
+                                               const foundation::ValueDictionary& metadata, int fileFormatNumber) {
+    printLine("makePNG 1");
+    const char* type = fileFormatNumber == kFileFormatTIFF ? imaging::type::tiff : imaging::type::png;
+    std::string error;
+    const auto destination = imaging::ImageDestination::createWithData(type, 1, &error);
+    if (!destination) {
+        printLine("Could not create the image destination: " + error);
+        return std::nullopt;
+    }
+    // The file holds 8-bit BGRA pixels, as the photo output delivers them for these formats.
+    if (!pixelBuffer) {
+        printLine("No pixels to encode.");
+        return std::nullopt;
+    }
+    std::shared_ptr<const imaging::PixelBuffer> pixels = pixelBuffer;
+    if (pixelBuffer->format() != imaging::PixelFormat::bgra8) pixels = imaging::convertedToBGRA8(*pixelBuffer);
+    const auto image = imaging::Image::make(pixels);
+    if (!image || !destination->addImage(image, metadata) || !destination->finalize()) {
+        printLine("Could not encode the photo: " + destination->error());
+        return std::nullopt;
+    }
+    const foundation::URL url = temporaryFileURL(type);
+    if (!foundation::FileSystem::writeAtomically(url.path(), destination->data(), &error)) {
+        reportError("Couldn't write TIFF file to the URL.");
+        return std::nullopt;
+    }
+    return url;
+}
+
+}  // namespace photo_saving

@@ -1,0 +1,1355 @@
+#include "platform/capture/PhotoOutput.h"
+
+#include "platform/capture/DeviceInput.h"
+
+#include "platform/capture/Device.h"
+#include "platform/capture/FrameSettings.h"
+#include "platform/capture/PhotoBracketSettings.h"
+#include "platform/capture/SceneSimulator.h"
+#include "platform/capture/Session.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UUID.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/media/LivePhotoMovieWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <set>
+#include <stdexcept>
+
+namespace capture {
+
+namespace {
+
+// Scene light (relative to a room exposed at 1/60 s and ISO 100, through an f/1.8 lens) below
+// which a photo with automatic flash fires the flash.
+constexpr double kFlashSceneLight = 0.25;
+// The companion movie: seconds in all, of which this many come before the still.
+constexpr double kLivePhotoMovieDuration = 3.0;
+constexpr double kLivePhotoStillTime = 1.5;
+constexpr double kLivePhotoFrameRate = 30;
+constexpr int kLivePhotoMovieLongSide = 640;
+// A preview without a requested size fits in this square.
+constexpr int kDefaultPreviewSide = 1024;
+// Seconds to process one photo.
+double processingTime(PhotoQualityPrioritization quality, bool raw) {
+    if (raw) return 0.1;
+    switch (quality) {
+        case PhotoQualityPrioritization::speed: return 0.05;
+        case PhotoQualityPrioritization::balanced: return 0.15;
+        case PhotoQualityPrioritization::quality: return 0.35;
+    }
+    return 0.15;
+}
+
+const std::vector<std::string> kSemanticMatteTypes = {semantic_segmentation_matte_type::hair,
+                                                      semantic_segmentation_matte_type::skin,
+                                                      semantic_segmentation_matte_type::teeth,
+                                                      semantic_segmentation_matte_type::glasses};
+
+bool contains(const std::vector<std::string>& list, std::string_view value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool isZero(VideoDimensions d) { return d.width == 0 && d.height == 0; }
+
+// Fits `source` inside a box, keeping its aspect; sides at least 1.
+VideoDimensions fitInside(VideoDimensions source, int boxWidth, int boxHeight) {
+    if (source.width <= 0 || source.height <= 0) return {};
+    const double scale = std::min(double(boxWidth) / source.width, double(boxHeight) / source.height);
+    return {std::max(1, int(std::lround(source.width * scale))), std::max(1, int(std::lround(source.height * scale)))};
+}
+
+double srgbToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+
+const std::array<float, 256>& linearTable() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[std::size_t(i)] = float(srgbToLinear(i / 255.0));
+        return t;
+    }();
+    return table;
+}
+
+// The linear sensor values of a rendered BGRA8 frame as a Bayer mosaic (RGGB, 14 bits in 16).
+std::shared_ptr<imaging::PixelBuffer> bayerFrom(const imaging::PixelBuffer& bgra) {
+    auto bayer = imaging::PixelBuffer::make(bgra.width(), bgra.height(), imaging::PixelFormat::bayer16);
+    if (!bayer) return nullptr;
+    imaging::BayerLayout layout;
+    layout.pattern = imaging::CfaPattern::rggb;
+    layout.whiteLevel = 16383;
+    bayer->setBayerLayout(layout);
+    const auto& table = linearTable();
+    for (int y = 0; y < bgra.height(); ++y) {
+        const std::uint8_t* in = bgra.row(y);
+        auto* out = reinterpret_cast<std::uint16_t*>(bayer->row(y));
+        for (int x = 0; x < bgra.width(); ++x) {
+            const int colour = layout.colorAt(x, y);  // 0 red, 1 green, 2 blue
+            const std::uint8_t value = in[x * 4 + (2 - colour)];
+            out[x] = static_cast<std::uint16_t>(std::lround(table[value] * 16383));
+        }
+    }
+    return bayer;
+}
+
+// The same frame demosaiced and linear: RGBA, 16 bits per component.
+std::shared_ptr<imaging::PixelBuffer> linearRGBAFrom(const imaging::PixelBuffer& bgra) {
+    auto rgba = imaging::PixelBuffer::make(bgra.width(), bgra.height(), imaging::PixelFormat::rgba16);
+    if (!rgba) return nullptr;
+    const auto& table = linearTable();
+    for (int y = 0; y < bgra.height(); ++y) {
+        const std::uint8_t* in = bgra.row(y);
+        auto* out = reinterpret_cast<std::uint16_t*>(rgba->row(y));
+        for (int x = 0; x < bgra.width(); ++x) {
+            out[x * 4 + 0] = static_cast<std::uint16_t>(std::lround(table[in[x * 4 + 2]] * 65535));
+            out[x * 4 + 1] = static_cast<std::uint16_t>(std::lround(table[in[x * 4 + 1]] * 65535));
+            out[x * 4 + 2] = static_cast<std::uint16_t>(std::lround(table[in[x * 4 + 0]] * 65535));
+            out[x * 4 + 3] = 65535;
+        }
+    }
+    return rgba;
+}
+
+// An area-averaged smaller copy of a BGRA8 buffer.
+std::shared_ptr<imaging::PixelBuffer> downscale(const imaging::PixelBuffer& source, VideoDimensions size) {
+    auto result = imaging::PixelBuffer::make(size.width, size.height, imaging::PixelFormat::bgra8);
+    if (!result) return nullptr;
+    for (int y = 0; y < size.height; ++y) {
+        const int y0 = y * source.height() / size.height;
+        const int y1 = std::max(y0 + 1, (y + 1) * source.height() / size.height);
+        std::uint8_t* out = result->row(y);
+        for (int x = 0; x < size.width; ++x) {
+            const int x0 = x * source.width() / size.width;
+            const int x1 = std::max(x0 + 1, (x + 1) * source.width() / size.width);
+            std::array<unsigned, 4> sum{};
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* in = source.row(sy);
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[std::size_t(c)] += in[sx * 4 + c];
+            }
+            const unsigned count = unsigned((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<std::uint8_t>(sum[std::size_t(c)] / count);
+        }
+    }
+    return result;
+}
+
+// A grey BGRA8 mask of the nearest things in a disparity map (the subject), at `size`.
+std::shared_ptr<imaging::PixelBuffer> subjectMatte(const imaging::DepthData& depth, VideoDimensions size) {
+    auto matte = imaging::PixelBuffer::make(size.width, size.height, imaging::PixelFormat::bgra8);
+    if (!matte) return nullptr;
+    const auto& map = depth.depthDataMap();
+    float nearest = 0, farthest = std::numeric_limits<float>::max();
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x) {
+            const float d = depth.valueAt(x, y);
+            nearest = std::max(nearest, d);
+            farthest = std::min(farthest, d);
+        }
+    const float threshold = farthest + (nearest - farthest) * 0.6f;
+    for (int y = 0; y < size.height; ++y) {
+        std::uint8_t* out = matte->row(y);
+        const int my = std::min(map.height() - 1, y * map.height() / size.height);
+        for (int x = 0; x < size.width; ++x) {
+            const int mx = std::min(map.width() - 1, x * map.width() / size.width);
+            const std::uint8_t v = depth.valueAt(mx, my) >= threshold && nearest > farthest ? 255 : 0;
+            out[x * 4 + 0] = out[x * 4 + 1] = out[x * 4 + 2] = v;
+            out[x * 4 + 3] = 255;
+        }
+    }
+    return matte;
+}
+
+// The Exif orientation that shows a sensor-oriented picture as the connection delivers it.
+int exifOrientation(VideoOrientation orientation, bool mirrored) {
+    switch (orientation) {
+        case VideoOrientation::portrait: return mirrored ? 5 : 6;
+        case VideoOrientation::portraitUpsideDown: return mirrored ? 7 : 8;
+        case VideoOrientation::landscapeLeft: return mirrored ? 4 : 3;
+        case VideoOrientation::landscapeRight: break;
+    }
+    return mirrored ? 2 : 1;
+}
+
+std::string exifDate(double seconds) {
+    const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y:%m:%d %H:%M:%S", &local);
+    return text;
+}
+
+// The scene's light as the lens passes it, relative to an f/1.8 lens in a normal room.
+double sceneLight(const Device& device) {
+    const double aperture = device.lensAperture() > 0 ? device.lensAperture() : 1.8;
+    return SceneSimulator::shared().scene()->brightness() * (1.8 / aperture) * (1.8 / aperture);
+}
+
+bool sceneNeedsFlash(const Device& device) {
+    return device.hasFlash() && device.isFlashAvailable() && sceneLight(device) < kFlashSceneLight;
+}
+
+const device::CameraProfile* cameraProfile(const Device& device) {
+    const auto profile = device::DeviceProfile::current();
+    return profile ? profile->camera(device.uniqueID()) : nullptr;
+}
+
+// The photo's size: the requested maximum, the high-resolution still, or the format's smallest
+// still.
+VideoDimensions photoDimensions(const DeviceFormat& format, const PhotoSettings& settings) {
+    const auto& sizes = format.supportedMaxPhotoDimensions();
+    if (!isZero(settings.maxPhotoDimensions())) return settings.maxPhotoDimensions();
+    if (settings.isHighResolutionPhotoEnabled() && !isZero(format.highResolutionStillImageDimensions()))
+        return format.highResolutionStillImageDimensions();
+    return sizes.empty() ? format.dimensions() : sizes.front();
+}
+
+}  // namespace
+
+// ---- State -------------------------------------------------------------------------------------
+
+struct PhotoOutput::State {
+    mutable std::mutex mutex;
+    std::shared_ptr<dispatch::Queue> callbackQueue = dispatch::Queue::serial("capture.photo-output");
+    std::weak_ptr<Device> lastDevice;
+    bool highResolution = false;
+    VideoDimensions maxDimensions{};
+    PhotoQualityPrioritization maxQuality = PhotoQualityPrioritization::quality;
+    bool responsive = false;
+    bool livePhoto = false;
+    bool livePhotoTrimming = false;
+    bool depth = false;
+    bool matte = false;
+    std::vector<std::string> semanticTypes;
+    bool dualPhoto = false;
+    bool constituentPhotos = false;
+    bool proRAW = false;
+    std::shared_ptr<const PhotoSettings> monitoring;
+    std::mutex flashUpdateMutex;
+    bool flashScene = false;
+    LivePhotoMovieWriter movieWriter;
+    std::vector<std::pair<PhotoCaptureStep, Error>> injected;
+    std::vector<std::string> refused;
+    std::optional<std::vector<std::string>> codecs;
+    std::set<std::int64_t> usedIDs;
+    std::int64_t captures = 0;
+    foundation::ObserverToken sceneToken;
+    std::shared_ptr<KeyValueObservation> flashObservation;
+};
+
+namespace {
+
+bool refuse(std::vector<std::string>& refused, const std::string& property, const std::string& reason) {
+    std::string entry = property + ": " + reason;
+    foundation::logMessage(foundation::LogLevel::Warning, "photo output refused " + entry);
+    refused.push_back(std::move(entry));
+    return false;
+}
+
+}  // namespace
+
+// ---- One capture -------------------------------------------------------------------------------
+
+// A capture in flight: what to render and deliver, and the steps of its timeline on the output's
+// callback queue.
+class PhotoOutput::Capture : public std::enable_shared_from_this<PhotoOutput::Capture> {
+public:
+    struct Shot {
+        FrameSettings frame;
+        std::optional<BracketedStillImageSettings> bracket;
+        std::optional<DeviceType> sourceDeviceType;
+        double exposureBias = 0;
+    };
+    struct Delivery {
+        std::size_t shot = 0;
+        bool raw = false;
+    };
+
+    std::shared_ptr<PhotoOutput> output;
+    std::weak_ptr<PhotoCaptureDelegate> delegate;
+    std::shared_ptr<dispatch::Queue> queue;
+    ResolvedPhotoSettings resolved;
+    std::vector<Shot> shots;
+    std::vector<Delivery> deliveries;
+    std::vector<double> processingTimes;
+    double exposureTime = 0;
+    std::int64_t sequence = 1;
+    MediaTime timestamp;
+    int orientation = 1;
+    std::string processedFileType;
+    double quality = 0.9;
+    std::uint32_t rawPixelFormat = 0;
+    bool depth = false;
+    bool embedsDepth = false;
+    bool matte = false;
+    std::vector<std::string> semanticTypes;
+    VideoDimensions depthDimensions{};
+    bool hasPreview = false;
+    foundation::ValueDictionary baseMetadata;
+    std::string contentIdentifier;
+    std::optional<foundation::URL> movieURL;
+    bool movieHasAudio = false;
+    LivePhotoMovieWriter movieWriter;
+    std::optional<Error> captureError, processingError, movieError, finishError;
+
+    void start() {
+        schedule(0, [](Capture& c) { c.begin(); });
+    }
+
+private:
+    template <class Step>
+    void schedule(double delay, Step step) {
+        auto self = shared_from_this();
+        queue->after(delay, [self, step] { step(*self); });
+    }
+
+    std::shared_ptr<PhotoCaptureDelegate> target() const { return delegate.lock(); }
+
+    void begin() {
+        if (auto d = target()) d->willBeginCapture(output, resolved);
+        if (auto d = target()) d->willCapturePhoto(output, resolved);
+        schedule(exposureTime, [](Capture& c) { c.captured(); });
+    }
+
+    void captured() {
+        if (auto d = target()) d->didCapturePhoto(output, resolved);
+        if (movieURL && !captureError)
+            schedule(kLivePhotoMovieDuration - kLivePhotoStillTime, [](Capture& c) { c.movieRecorded(); });
+        else
+            nextPhoto(0);
+    }
+
+    void movieRecorded() {
+        if (auto d = target()) d->didFinishRecordingLivePhotoMovie(output, *movieURL, resolved);
+        nextPhoto(0);
+    }
+
+    void nextPhoto(std::size_t index) {
+        if (index < deliveries.size())
+            schedule(processingTimes[index], [index](Capture& c) { c.deliverPhoto(index); });
+        else if (movieURL && !captureError)
+            schedule(0, [](Capture& c) { c.writeMovie(); });
+        else
+            schedule(0, [](Capture& c) { c.finish(); });
+    }
+
+    void deliverPhoto(std::size_t index) {
+        const auto& delivery = deliveries[index];
+        const auto& shot = shots[delivery.shot];
+        Photo::Contents contents;
+        contents.timestamp = timestamp;
+        contents.isRawPhoto = delivery.raw;
+        contents.resolvedSettings = resolved;
+        contents.photoCount = int(index) + 1;
+        contents.sourceDeviceType = shot.sourceDeviceType;
+        contents.bracketSettings = shot.bracket;
+        contents.sequenceCount = sequence;
+        contents.fileType = delivery.raw ? photo_file_type::dng : processedFileType;
+        contents.quality = quality;
+        const std::optional<Error> error = captureError ? captureError : processingError;
+        if (!error) render(delivery, shot, contents);
+        auto photo = std::make_shared<const Photo>(std::move(contents));
+        if (auto d = target()) d->didFinishProcessingPhoto(output, photo, error);
+        nextPhoto(index + 1);
+    }
+
+    void render(const Delivery& delivery, const Shot& shot, Photo::Contents& contents) {
+        const auto size = delivery.raw ? resolved.rawPhotoDimensions : resolved.photoDimensions;
+        auto& simulator = SceneSimulator::shared();
+        auto frame = simulator.render(shot.frame, size.width, size.height, VideoOrientation::landscapeRight, false,
+                                      std::uint64_t(sequence) * 64 + delivery.shot);
+        if (!frame) return;
+        if (delivery.raw) {
+            contents.pixels = PhotoOutput::isProRAWPixelFormat(rawPixelFormat) ? linearRGBAFrom(*frame) : bayerFrom(*frame);
+        } else {
+            contents.pixels = frame;
+        }
+        if (hasPreview && !isZero(resolved.previewDimensions))
+            contents.preview = downscale(*frame, resolved.previewDimensions);
+        contents.metadata = metadataFor(shot, size);
+        if (depth && !delivery.raw && !isZero(depthDimensions)) {
+            auto map = simulator.renderDisparity(shot.frame, depthDimensions.width, depthDimensions.height,
+                                                 VideoOrientation::landscapeRight, false);
+            contents.depthData = imaging::DepthData::make(map);
+            contents.embedsDepthData = embedsDepth;
+            if (contents.depthData && matte) {
+                contents.portraitEffectsMatte = subjectMatte(*contents.depthData, resolved.portraitEffectsMatteDimensions);
+                // The simulated scenes hold no people: each semantic matte is empty.
+                for (const auto& type : semanticTypes) {
+                    auto empty = imaging::PixelBuffer::make(resolved.portraitEffectsMatteDimensions.width,
+                                                            resolved.portraitEffectsMatteDimensions.height,
+                                                            imaging::PixelFormat::bgra8);
+                    contents.semanticSegmentationMattes[type] = empty;
+                }
+            }
+        }
+    }
+
+    foundation::ValueDictionary metadataFor(const Shot& shot, VideoDimensions size) const {
+        foundation::ValueDictionary metadata = baseMetadata;
+        foundation::ValueDictionary exif;
+        if (const auto* existing = metadata.find(imaging::property::exif::dictionary))
+            if (auto dictionary = existing->dictionaryValue()) exif = *dictionary;
+        exif.set(imaging::property::exif::exposureTime, shot.frame.exposureDuration);
+        exif.set(imaging::property::exif::isoSpeedRatings,
+                 foundation::Value(std::vector<foundation::Value>{foundation::Value(std::int64_t(std::lround(shot.frame.iso)))}));
+        exif.set(imaging::property::exif::exposureBiasValue, shot.exposureBias);
+        exif.set(imaging::property::exif::pixelXDimension, std::int64_t(size.width));
+        exif.set(imaging::property::exif::pixelYDimension, std::int64_t(size.height));
+        if (shot.bracket) exif.set(imaging::property::exif::exposureMode, std::int64_t(2));
+        metadata.set(imaging::property::exif::dictionary, foundation::Value(std::move(exif)));
+        return metadata;
+    }
+
+    void writeMovie() {
+        std::optional<Error> error = movieError;
+        const auto frames = int(std::lround(kLivePhotoMovieDuration * kLivePhotoFrameRate));
+        if (!error) {
+            const FrameSettings frameSettings = shots.front().frame;
+            const VideoDimensions size = resolved.livePhotoMovieDimensions;
+            const std::uint64_t seed = std::uint64_t(sequence) * 4096;
+            const LivePhotoMovieJob job{
+                .fileURL = *movieURL,
+                .frame =
+                    [frameSettings, size, seed](int index) {
+                        return SceneSimulator::shared().render(frameSettings, size.width, size.height,
+                                                               VideoOrientation::landscapeRight, false,
+                                                               seed + std::uint64_t(index));
+                    },
+                .frameCount = frames,
+                .frameRate = kLivePhotoFrameRate,
+                .dimensions = size,
+                .duration = MediaTime(frames, std::int32_t(kLivePhotoFrameRate)),
+                .photoDisplayTime = MediaTime::fromSeconds(kLivePhotoStillTime, 600),
+                .hasAudio = movieHasAudio,
+                .contentIdentifier = contentIdentifier,
+            };
+            error = movieWriter ? movieWriter(job) : Error(ErrorCode::unknown, "No movie writer.");
+        }
+        if (auto d = target())
+            d->didFinishProcessingLivePhotoMovie(output, *movieURL, MediaTime(frames, std::int32_t(kLivePhotoFrameRate)),
+                                                 MediaTime::fromSeconds(kLivePhotoStillTime, 600), resolved, error);
+        schedule(0, [](Capture& c) { c.finish(); });
+    }
+
+    void finish() {
+        std::optional<Error> error = captureError ? captureError : processingError ? processingError : finishError;
+        if (auto d = target()) d->didFinishCapture(output, resolved, error);
+        // Break the capture's hold on the output.
+        auto done = std::move(output);
+        (void)done;
+    }
+};
+
+// ---- Construction ------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<Error> writeWithMedia(const LivePhotoMovieJob& job) {
+    media::LivePhotoMovieWriter::Settings settings;
+    settings.frameRate = job.frameRate;
+    settings.duration = job.frameRate > 0 ? job.frameCount / job.frameRate : 0;
+    settings.stillDisplayTime = job.photoDisplayTime.seconds();
+    settings.includesAudio = job.hasAudio;
+    settings.contentIdentifier = job.contentIdentifier;
+    settings.width = job.dimensions.width;
+    settings.height = job.dimensions.height;
+    const media::LivePhotoMovieWriter writer(settings);
+    const auto frame = job.frame;
+    const auto result = writer.write(job.fileURL, [frame](int index, double) -> media::LivePhotoMovieWriter::Frame {
+        return frame ? frame(index) : nullptr;
+    });
+    if (result.ok()) return std::nullopt;
+    return Error(ErrorCode::unknown, result.message.empty() ? "The movie could not be written." : result.message);
+}
+
+}  // namespace
+
+PhotoOutput::PhotoOutput() : state_(std::make_unique<State>()) {
+    state_->movieWriter = writeWithMedia;
+}
+
+PhotoOutput::~PhotoOutput() {
+    if (state_->sceneToken.isValid()) SceneSimulator::shared().removeSceneObserver(state_->sceneToken);
+    if (state_->flashObservation) state_->flashObservation->invalidate();
+}
+
+// The camera of the session's video input. Inside an open configuration the connections still
+// name the camera being left, while the capabilities must already follow the new one.
+std::shared_ptr<Device> PhotoOutput::device() const {
+    if (const auto owner = session()) {
+        for (const auto& input : owner->inputs()) {
+            if (input->mediaType() != MediaType::video) continue;
+            if (const auto deviceInput = std::dynamic_pointer_cast<DeviceInput>(input)) return deviceInput->device();
+        }
+        return nullptr;
+    }
+    const auto connection = Output::connection(MediaType::video);
+    return connection ? connection->device() : nullptr;
+}
+
+// ---- Formats -----------------------------------------------------------------------------------
+
+std::vector<std::string> PhotoOutput::availablePhotoCodecTypes() const {
+    if (!device()) return {};
+    std::lock_guard lock(state_->mutex);
+    if (state_->codecs) return *state_->codecs;
+    return {codec_type::hevc, codec_type::jpeg};
+}
+
+std::vector<std::string> PhotoOutput::availablePhotoFileTypes() const {
+    std::vector<std::string> types;
+    const auto codecs = availablePhotoCodecTypes();
+    if (codecs.empty()) return types;
+    if (contains(codecs, codec_type::hevc)) types.push_back(photo_file_type::heic);
+    if (contains(codecs, codec_type::jpeg)) types.push_back(photo_file_type::jpeg);
+    types.push_back(photo_file_type::tiff);
+    return types;
+}
+
+std::vector<std::uint32_t> PhotoOutput::availableRawPhotoPixelFormatTypes() const {
+    const auto camera = device();
+    if (!camera) return {};
+    std::vector<std::uint32_t> formats;
+    if (!camera->isVirtualDevice()) formats.push_back(raw_pixel_format::bayerRGGB14);
+    if (isProRAWEnabled()) formats.push_back(raw_pixel_format::processedRGBA16);
+    return formats;
+}
+
+std::vector<std::string> PhotoOutput::availableRawPhotoFileTypes() const {
+    if (availableRawPhotoPixelFormatTypes().empty()) return {};
+    return {photo_file_type::dng};
+}
+
+std::vector<std::uint32_t> PhotoOutput::supportedRawPhotoPixelFormatTypes(std::string_view fileType) const {
+    if (fileType != photo_file_type::dng) return {};
+    return availableRawPhotoPixelFormatTypes();
+}
+
+bool PhotoOutput::isBayerRAWPixelFormat(std::uint32_t pixelFormat) {
+    return pixelFormat == raw_pixel_format::bayerRGGB14 || pixelFormat == raw_pixel_format::bayerGRBG14 ||
+           pixelFormat == raw_pixel_format::bayerGBRG14 || pixelFormat == raw_pixel_format::bayerBGGR14;
+}
+
+bool PhotoOutput::isProRAWPixelFormat(std::uint32_t pixelFormat) {
+    return pixelFormat == raw_pixel_format::processedRGBA16;
+}
+
+// ---- Flash -------------------------------------------------------------------------------------
+
+std::vector<FlashMode> PhotoOutput::supportedFlashModes() const {
+    const auto camera = device();
+    if (camera && camera->hasFlash()) return {FlashMode::off, FlashMode::on, FlashMode::automatic};
+    return {FlashMode::off};
+}
+
+bool PhotoOutput::isFlashScene() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->flashScene;
+}
+
+std::shared_ptr<const PhotoSettings> PhotoOutput::photoSettingsForSceneMonitoring() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->monitoring;
+}
+
+void PhotoOutput::setPhotoSettingsForSceneMonitoring(std::shared_ptr<const PhotoSettings> settings) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->monitoring = std::move(settings);
+        if (!state_->sceneToken.isValid()) {
+            std::weak_ptr<Output> weak = weak_from_this();
+            state_->sceneToken = SceneSimulator::shared().addSceneObserver([weak] {
+                if (auto self = std::static_pointer_cast<PhotoOutput>(weak.lock())) self->updateFlashScene();
+            });
+        }
+    }
+    updateFlashScene();
+}
+
+void PhotoOutput::updateFlashScene() {
+    bool value = false;
+    bool old = false;
+    {
+        // One update at a time, so that the last to finish has read the latest scene and camera.
+        std::lock_guard update(state_->flashUpdateMutex);
+        const auto camera = device();
+        {
+            std::lock_guard lock(state_->mutex);
+            value = camera && state_->monitoring && state_->monitoring->flashMode() == FlashMode::automatic;
+        }
+        value = value && sceneNeedsFlash(*camera);
+        std::lock_guard lock(state_->mutex);
+        old = state_->flashScene;
+        state_->flashScene = value;
+    }
+    didChange("isFlashScene", foundation::Value(old), foundation::Value(value));
+}
+
+// ---- Size and quality --------------------------------------------------------------------------
+
+bool PhotoOutput::isHighResolutionCaptureEnabled() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->highResolution;
+}
+
+bool PhotoOutput::setHighResolutionCaptureEnabled(bool enabled) {
+    std::lock_guard lock(state_->mutex);
+    state_->highResolution = enabled;
+    return true;
+}
+
+VideoDimensions PhotoOutput::maxPhotoDimensions() const {
+    const auto camera = device();
+    if (!camera) return {};
+    const auto format = camera->activeFormat();
+    const auto& sizes = format->supportedMaxPhotoDimensions();
+    if (sizes.empty()) return format->dimensions();
+    std::lock_guard lock(state_->mutex);
+    if (std::find(sizes.begin(), sizes.end(), state_->maxDimensions) != sizes.end()) return state_->maxDimensions;
+    return sizes.front();
+}
+
+bool PhotoOutput::setMaxPhotoDimensions(VideoDimensions dimensions) {
+    const auto camera = device();
+    std::lock_guard lock(state_->mutex);
+    if (!camera) return refuse(state_->refused, "maxPhotoDimensions", "no camera is connected");
+    const auto& sizes = camera->activeFormat()->supportedMaxPhotoDimensions();
+    if (std::find(sizes.begin(), sizes.end(), dimensions) == sizes.end())
+        return refuse(state_->refused, "maxPhotoDimensions",
+                      std::to_string(dimensions.width) + "x" + std::to_string(dimensions.height) +
+                          " is not a size of the active format");
+    state_->maxDimensions = dimensions;
+    return true;
+}
+
+PhotoQualityPrioritization PhotoOutput::maxPhotoQualityPrioritization() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->maxQuality;
+}
+
+bool PhotoOutput::setMaxPhotoQualityPrioritization(PhotoQualityPrioritization value) {
+    std::lock_guard lock(state_->mutex);
+    if (!photo_quality_prioritization::fromRaw(static_cast<int>(value)))
+        return refuse(state_->refused, "maxPhotoQualityPrioritization", "not a prioritization");
+    state_->maxQuality = value;
+    return true;
+}
+
+bool PhotoOutput::isResponsiveCaptureSupported() const { return device() != nullptr; }
+
+bool PhotoOutput::isResponsiveCaptureEnabled() const {
+    const bool supported = isResponsiveCaptureSupported();
+    std::lock_guard lock(state_->mutex);
+    return supported && state_->responsive;
+}
+
+bool PhotoOutput::setResponsiveCaptureEnabled(bool enabled) {
+    const bool supported = isResponsiveCaptureSupported();
+    std::lock_guard lock(state_->mutex);
+    if (enabled && !supported) return refuse(state_->refused, "responsiveCaptureEnabled", "not supported");
+    state_->responsive = enabled;
+    return true;
+}
+
+// ---- Brackets ----------------------------------------------------------------------------------
+
+int PhotoOutput::maxBracketedCapturePhotoCount() const { return device() ? 3 : 0; }
+
+bool PhotoOutput::isLensStabilizationDuringBracketedCaptureSupported() const {
+    const auto camera = device();
+    return camera && camera->position() == DevicePosition::back &&
+           (camera->deviceType() == DeviceType::builtInWideAngleCamera() ||
+            camera->deviceType() == DeviceType::builtInTelephotoCamera());
+}
+
+// ---- Live Photo --------------------------------------------------------------------------------
+
+bool PhotoOutput::isLivePhotoCaptureSupported() const {
+    const auto owner = session();
+    return device() && owner && owner->sessionPreset() == session_preset::photo;
+}
+
+bool PhotoOutput::isLivePhotoCaptureEnabled() const {
+    const bool supported = isLivePhotoCaptureSupported();
+    std::lock_guard lock(state_->mutex);
+    return supported && state_->livePhoto;
+}
+
+bool PhotoOutput::setLivePhotoCaptureEnabled(bool enabled) {
+    const bool supported = isLivePhotoCaptureSupported();
+    std::lock_guard lock(state_->mutex);
+    if (enabled && !supported)
+        return refuse(state_->refused, "livePhotoCaptureEnabled", "not supported (no camera, or not the photo preset)");
+    state_->livePhoto = enabled;
+    return true;
+}
+
+bool PhotoOutput::isLivePhotoAutoTrimmingEnabled() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->livePhotoTrimming;
+}
+
+bool PhotoOutput::setLivePhotoAutoTrimmingEnabled(bool enabled) {
+    const bool supported = isLivePhotoCaptureSupported();
+    std::lock_guard lock(state_->mutex);
+    if (enabled && !supported) return refuse(state_->refused, "livePhotoAutoTrimmingEnabled", "not supported");
+    state_->livePhotoTrimming = enabled;
+    return true;
+}
+
+void PhotoOutput::setLivePhotoMovieWriter(LivePhotoMovieWriter writer) {
+    std::lock_guard lock(state_->mutex);
+    state_->movieWriter = writer ? std::move(writer) : LivePhotoMovieWriter(writeWithMedia);
+}
+
+// ---- Depth and mattes --------------------------------------------------------------------------
+
+bool PhotoOutput::isDepthDataDeliverySupported() const {
+    const auto camera = device();
+    return camera && camera->activeFormat() && camera->activeFormat()->supportsDepthData();
+}
+
+bool PhotoOutput::isDepthDataDeliveryEnabled() const {
+    const bool supported = isDepthDataDeliverySupported();
+    std::lock_guard lock(state_->mutex);
+    return supported && state_->depth;
+}
+
+bool PhotoOutput::setDepthDataDeliveryEnabled(bool enabled) {
+    const bool supported = isDepthDataDeliverySupported();
+    std::lock_guard lock(state_->mutex);
+    if (enabled && !supported) return refuse(state_->refused, "depthDataDeliveryEnabled", "the camera has no depth");
+    state_->depth = enabled;
+    if (!enabled) {
+        state_->matte = false;
+        state_->semanticTypes.clear();
+    }
+    return true;
+}
+
+bool PhotoOutput::isPortraitEffectsMatteDeliverySupported() const { return isDepthDataDeliveryEnabled(); }
+
+bool PhotoOutput::isPortraitEffectsMatteDeliveryEnabled() const {
+    const bool supported = isPortraitEffectsMatteDeliverySupported();
+    std::lock_guard lock(state_->mutex);
+    return supported && state_->matte;
+}
+
+bool PhotoOutput::setPortraitEffectsMatteDeliveryEnabled(bool enabled) {
+    const bool supported = isPortraitEffectsMatteDeliverySupported();
+    std::lock_guard lock(state_->mutex);
+    if (enabled && !supported)
+        return refuse(state_->refused, "portraitEffectsMatteDeliveryEnabled", "depth data delivery is off");
+    state_->matte = enabled;
+    return true;
+}
+
+std::vector<std::string> PhotoOutput::availableSemanticSegmentationMatteTypes() const {
+    if (!isDepthDataDeliveryEnabled()) return {};
+    return kSemanticMatteTypes;
+}
+
+std::vector<std::string> PhotoOutput::enabledSemanticSegmentationMatteTypes() const {
+    const bool supported = isDepthDataDeliveryEnabled();
+    std::lock_guard lock(state_->mutex);
+    return supported ? state_->semanticTypes : std::vector<std::string>{};
+}
+
+bool PhotoOutput::setEnabledSemanticSegmentationMatteTypes(std::vector<std::string> types) {
+    const auto available = availableSemanticSegmentationMatteTypes();
+    std::lock_guard lock(state_->mutex);
+    for (const auto& type : types)
+        if (!contains(available, type))
+            return refuse(state_->refused, "enabledSemanticSegmentationMatteTypes", "\"" + type + "\" is not available");
+    state_->semanticTypes = std::move(types);
+    return true;
+}
+
+// ---- Several cameras ---------------------------------------------------------------------------
+
+bool PhotoOutput::isDualCameraDualPhotoDeliverySupported() const {
+    const auto camera = device();
+    return camera && camera->deviceType() == DeviceType::builtInDualCamera() && camera->constituentDevices().size() >= 2;
+}
+
+bool PhotoOutput::isDualCameraDualPhotoDeliveryEnabled() const {
+    const bool supported = isDualCameraDualPhotoDeliverySupported();
+    std::lock_guard lock(state_->mutex);
+    return supported && state_->dualPhoto;
+}
+
+bool PhotoOutput::setDualCameraDualPhotoDeliveryEnabled(bool enabled) {
+    const bool supported = isDualCameraDualPhotoDeliverySupported();
+    std::lock_guard lock(state_->mutex);
+    if (enabled && !supported) return refuse(state_->refused, "dualCameraDualPhotoDeliveryEnabled", "not a dual camera");
+    state_->dualPhoto = enabled;
+    return true;
+}
+
+bool PhotoOutput::isVirtualDeviceConstituentPhotoDeliverySupported() const {
+    const auto camera = device();
+    return camera && camera->constituentDevices().size() >= 2;
+}
+
+bool PhotoOutput::isVirtualDeviceConstituentPhotoDeliveryEnabled() const {
+    const bool supported = isVirtualDeviceConstituentPhotoDeliverySupported();
+    std::lock_guard lock(state_->mutex);
+    return supported && state_->constituentPhotos;
+}
+
+bool PhotoOutput::setVirtualDeviceConstituentPhotoDeliveryEnabled(bool enabled) {
+    const bool supported = isVirtualDeviceConstituentPhotoDeliverySupported();
+    std::lock_guard lock(state_->mutex);
+    if (enabled && !supported)
+        return refuse(state_->refused, "virtualDeviceConstituentPhotoDeliveryEnabled", "not a virtual device");
+    state_->constituentPhotos = enabled;
+    return true;
+}
+
+// ---- Processed RAW -----------------------------------------------------------------------------
+
+bool PhotoOutput::isProRAWSupported() const {
+    const auto camera = device();
+    return camera && camera->position() == DevicePosition::back;
+}
+
+bool PhotoOutput::isProRAWEnabled() const {
+    const bool supported = isProRAWSupported();
+    std::lock_guard lock(state_->mutex);
+    return supported && state_->proRAW;
+}
+
+bool PhotoOutput::setProRAWEnabled(bool enabled) {
+    const bool supported = isProRAWSupported();
+    std::lock_guard lock(state_->mutex);
+    if (enabled && !supported) return refuse(state_->refused, "proRAWEnabled", "not supported by the camera");
+    state_->proRAW = enabled;
+    return true;
+}
+
+// ---- Capture -----------------------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void reject(PhotoSettingsErrorKind kind, const std::string& message) {
+    foundation::logMessage(foundation::LogLevel::Warning, "photo output refused the settings: " + message);
+    throw PhotoSettingsError(kind, message);
+}
+
+std::string sizeText(VideoDimensions d) { return std::to_string(d.width) + "x" + std::to_string(d.height); }
+
+// A four-character code as its characters, "'rgg4'".
+std::string codeText(std::uint32_t code) {
+    std::string text = "'";
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((code >> shift) & 0xFF);
+        text += c >= 32 && c < 127 ? c : '?';
+    }
+    return text + "'";
+}
+
+bool validSide(const foundation::ValueDictionary& format, const char* key) {
+    const auto* value = format.find(key);
+    if (!value) return true;
+    const auto number = value->doubleValue();
+    return number && std::isfinite(*number) && *number >= 1 && *number <= imaging::PixelBuffer::kMaxSide;
+}
+
+// A requested size inside which a picture is fitted; nothing without Width and Height.
+std::optional<std::pair<int, int>> requestedBox(const foundation::ValueDictionary& format) {
+    const auto* width = format.find(photo_format::widthKey);
+    const auto* height = format.find(photo_format::heightKey);
+    if (!width || !height) return std::nullopt;
+    return std::pair{int(std::lround(*width->doubleValue())), int(std::lround(*height->doubleValue()))};
+}
+
+// What the output offers at the moment of a capture.
+struct Offer {
+    std::shared_ptr<Device> camera;
+    std::shared_ptr<const DeviceFormat> format;
+    std::vector<std::string> codecs;
+    std::vector<std::string> fileTypes;
+    std::vector<std::uint32_t> rawFormats;
+    std::vector<FlashMode> flashModes;
+    VideoDimensions maxDimensions{};
+    bool livePhoto = false;
+    bool depth = false;
+    bool matte = false;
+    std::vector<std::string> semanticTypes;
+    bool constituentPhotos = false;
+    bool dualPhoto = false;
+    bool lensStabilization = false;
+    int maxBracket = 0;
+    bool highResolution = false;
+    PhotoQualityPrioritization maxQuality = PhotoQualityPrioritization::quality;
+};
+
+// What the checks learn for the capture.
+struct Checked {
+    // Of the processed photo; empty without one.
+    std::string processedFileType;
+    double quality = 0.9;
+};
+
+// Checks settings against what the output offers, as the hardware does; throws
+// PhotoSettingsError for the first thing it refuses.
+Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
+    const auto* bracket = dynamic_cast<const PhotoBracketSettings*>(&settings);
+
+    // The processed format.
+    Checked checked;
+    if (settings.format()) {
+        const auto& processed = *settings.format();
+        const auto* codec = processed.find(photo_format::codecKey);
+        const auto* pixelFormat = processed.find(photo_format::pixelFormatTypeKey);
+        if (codec && pixelFormat) reject(PhotoSettingsErrorKind::unsupportedFormat, "a format with a codec and a pixel format");
+        if (codec) {
+            const auto name = codec->stringValue();
+            if (!name || !contains(offer.codecs, *name))
+                reject(PhotoSettingsErrorKind::unsupportedFormat, "codec \"" + name.value_or("?") + "\" is not offered");
+            checked.processedFileType = *name == codec_type::hevc ? photo_file_type::heic : photo_file_type::jpeg;
+        } else if (pixelFormat) {
+            if (pixelFormat->intValue() != std::int64_t(kBGRAPixelFormatType))
+                reject(PhotoSettingsErrorKind::unsupportedFormat, "uncompressed photos are BGRA only");
+            checked.processedFileType = photo_file_type::tiff;
+        } else if (!processed.empty()) {
+            reject(PhotoSettingsErrorKind::unsupportedFormat, "a format without a codec or a pixel format");
+        } else {
+            checked.processedFileType = contains(offer.codecs, codec_type::hevc) ? photo_file_type::heic : photo_file_type::jpeg;
+        }
+        if (const auto* compression = processed.find(photo_format::compressionPropertiesKey)) {
+            const auto dictionary = compression->dictionaryValue();
+            const auto* value = dictionary ? dictionary->find(photo_format::qualityKey) : nullptr;
+            const auto number = value ? value->doubleValue() : std::nullopt;
+            if (!codec || !dictionary || (value && (!number || *number < 0 || *number > 1)))
+                reject(PhotoSettingsErrorKind::unsupportedFormat, "compression properties need a codec and a quality of 0...1");
+            if (number) checked.quality = *number;
+        }
+    } else if (settings.rawPhotoPixelFormatType() == 0) {
+        reject(PhotoSettingsErrorKind::unsupportedFormat, "neither a RAW nor a processed photo");
+    }
+    if (!settings.processedFileType().empty()) {
+        if (!settings.format() || settings.processedFileType() != checked.processedFileType ||
+            !contains(offer.fileTypes, settings.processedFileType()))
+            reject(PhotoSettingsErrorKind::unsupportedFileType,
+                   "processed file type \"" + settings.processedFileType() + "\" does not fit the format");
+    }
+
+    // RAW.
+    const std::uint32_t raw = settings.rawPhotoPixelFormatType();
+    if (raw != 0) {
+        if (std::find(offer.rawFormats.begin(), offer.rawFormats.end(), raw) == offer.rawFormats.end())
+            reject(PhotoSettingsErrorKind::unsupportedRawPixelFormat, "RAW pixel format " + codeText(raw) + " is not offered");
+        if (!settings.rawFileType().empty() && settings.rawFileType() != photo_file_type::dng)
+            reject(PhotoSettingsErrorKind::unsupportedFileType, "RAW file type \"" + settings.rawFileType() + "\"");
+    } else if (!settings.rawFileType().empty()) {
+        reject(PhotoSettingsErrorKind::unsupportedFileType, "a RAW file type without a RAW format");
+    }
+
+    // Flash and quality.
+    if (std::find(offer.flashModes.begin(), offer.flashModes.end(), settings.flashMode()) == offer.flashModes.end())
+        reject(PhotoSettingsErrorKind::unsupportedFlashMode, "the camera has no flash");
+    if (bracket && settings.flashMode() != FlashMode::off)
+        reject(PhotoSettingsErrorKind::unsupportedFlashMode, "brackets take no flash");
+    if (static_cast<int>(settings.photoQualityPrioritization()) > static_cast<int>(offer.maxQuality))
+        reject(PhotoSettingsErrorKind::qualityPrioritizationAboveMaximum, "quality prioritization above the output's maximum");
+
+    // Size.
+    const auto requested = settings.maxPhotoDimensions();
+    if (!isZero(requested)) {
+        const auto& sizes = offer.format->supportedMaxPhotoDimensions();
+        if (std::find(sizes.begin(), sizes.end(), requested) == sizes.end() || requested.width > offer.maxDimensions.width ||
+            requested.height > offer.maxDimensions.height)
+            reject(PhotoSettingsErrorKind::unsupportedDimensions,
+                   "maximum dimensions " + sizeText(requested) + " above the output's " + sizeText(offer.maxDimensions) +
+                       " or not a size of the format");
+    }
+    if (settings.isHighResolutionPhotoEnabled() && !offer.highResolution)
+        reject(PhotoSettingsErrorKind::unsupportedDimensions, "high resolution needs the output's high-resolution capture");
+
+    // Live Photo.
+    const auto& movieURL = settings.livePhotoMovieFileURL();
+    if (movieURL) {
+        if (!offer.livePhoto) reject(PhotoSettingsErrorKind::livePhotoNotAvailable, "Live Photo capture is not enabled");
+        if (raw != 0 || bracket) reject(PhotoSettingsErrorKind::livePhotoNotAvailable, "a Live Photo takes no RAW and no bracket");
+        const std::filesystem::path path = movieURL->path();
+        if (!movieURL->isFileURL() || movieURL->lastPathComponent().empty() || path.filename().empty() ||
+            !foundation::FileSystem::isDirectory(path.parent_path()))
+            reject(PhotoSettingsErrorKind::livePhotoNotAvailable,
+                   "the movie URL \"" + movieURL->string() + "\" is not a file in an existing folder");
+    }
+
+    // Depth and mattes.
+    if (settings.isDepthDataDeliveryEnabled() && !offer.depth)
+        reject(PhotoSettingsErrorKind::depthNotAvailable, "the output's depth data delivery is off");
+    if (settings.isPortraitEffectsMatteDeliveryEnabled() && (!offer.matte || !settings.isDepthDataDeliveryEnabled()))
+        reject(PhotoSettingsErrorKind::depthNotAvailable, "portrait matte needs the output's matte and depth delivery");
+    for (const auto& type : settings.enabledSemanticSegmentationMatteTypes())
+        if (!contains(offer.semanticTypes, type) || !settings.isDepthDataDeliveryEnabled())
+            reject(PhotoSettingsErrorKind::depthNotAvailable, "semantic matte \"" + type + "\" is not enabled");
+
+    // Several cameras.
+    const auto& constituents = settings.virtualDeviceConstituentPhotoDeliveryEnabledDevices();
+    if (!constituents.empty()) {
+        if (!offer.constituentPhotos)
+            reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "the output's constituent photo delivery is off");
+        const auto available = offer.camera->constituentDevices();
+        std::set<Device*> seen;
+        for (const auto& device : constituents)
+            if (!device || std::find(available.begin(), available.end(), device) == available.end() ||
+                !seen.insert(device.get()).second)
+                reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "a device that is not a constituent of the camera");
+        if (constituents.size() < 2)
+            reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "constituent delivery needs at least two devices");
+    }
+    if (settings.isDualCameraDualPhotoDeliveryEnabled() && !offer.dualPhoto)
+        reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "the output's dual photo delivery is off");
+
+    // Bracket.
+    if (bracket) {
+        const auto& shots = bracket->bracketedSettings();
+        if (shots.empty()) reject(PhotoSettingsErrorKind::unsupportedBracket, "an empty bracket");
+        if (int(shots.size()) > offer.maxBracket)
+            reject(PhotoSettingsErrorKind::unsupportedBracket,
+                   std::to_string(shots.size()) + " shots, above the maximum of " + std::to_string(offer.maxBracket));
+        for (const auto& shot : shots) {
+            if (shot.isManualExposure()) {
+                const auto d = shot.exposureDuration();
+                if (d.isValid() && (d.seconds() < offer.format->minExposureDuration() - 1e-9 ||
+                                    d.seconds() > offer.format->maxExposureDuration() + 1e-9))
+                    reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket duration outside the format's range");
+                if (shot.ISO() != Device::isoCurrent &&
+                    (shot.ISO() < offer.format->minISO() - 1e-3 || shot.ISO() > offer.format->maxISO() + 1e-3))
+                    reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket ISO outside the format's range");
+            } else if (shot.exposureTargetBias() < offer.camera->minExposureTargetBias() ||
+                       shot.exposureTargetBias() > offer.camera->maxExposureTargetBias()) {
+                reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket bias outside the camera's range");
+            }
+        }
+        if (bracket->isLensStabilizationEnabled() && !offer.lensStabilization)
+            reject(PhotoSettingsErrorKind::unsupportedBracket, "lens stabilisation is not supported");
+    }
+
+    // Previews and thumbnails.
+    if (const auto& preview = settings.previewPhotoFormat()) {
+        const auto* pixelFormat = preview->find(photo_format::pixelFormatTypeKey);
+        const auto available = settings.availablePreviewPhotoPixelFormatTypes();
+        const auto code = pixelFormat ? pixelFormat->intValue() : std::nullopt;
+        if (!code || std::find(available.begin(), available.end(), std::uint32_t(*code)) == available.end() ||
+            !validSide(*preview, photo_format::widthKey) || !validSide(*preview, photo_format::heightKey) ||
+            preview->contains(photo_format::widthKey) != preview->contains(photo_format::heightKey))
+            reject(PhotoSettingsErrorKind::unsupportedPreviewFormat, "the preview format");
+    }
+    for (const auto* thumbnail : {&settings.embeddedThumbnailPhotoFormat(), &settings.rawEmbeddedThumbnailPhotoFormat()}) {
+        if (!*thumbnail) continue;
+        const auto available = thumbnail == &settings.embeddedThumbnailPhotoFormat()
+                                   ? settings.availableEmbeddedThumbnailPhotoCodecTypes()
+                                   : settings.availableRawEmbeddedThumbnailPhotoCodecTypes();
+        const auto* codec = (*thumbnail)->find(photo_format::codecKey);
+        const auto name = codec ? codec->stringValue() : std::nullopt;
+        if (!name || !contains(available, *name) || !validSide(**thumbnail, photo_format::widthKey) ||
+            !validSide(**thumbnail, photo_format::heightKey))
+            reject(PhotoSettingsErrorKind::unsupportedPreviewFormat, "a thumbnail format");
+    }
+
+    return checked;
+}
+
+}  // namespace
+
+void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& settingsPointer,
+                               const std::shared_ptr<PhotoCaptureDelegate>& delegate) {
+    if (!settingsPointer || !delegate) throw std::invalid_argument("capturePhoto needs settings and a delegate");
+    const PhotoSettings& settings = *settingsPointer;
+    const auto* bracket = dynamic_cast<const PhotoBracketSettings*>(&settings);
+
+    // The connection and the camera.
+    const auto connection = Output::connection(MediaType::video);
+    if (!connection || !connection->isEnabled() || !connection->isActive())
+        reject(PhotoSettingsErrorKind::noActiveVideoConnection, "no active and enabled video connection");
+    const auto camera = connection->device();
+    const auto format = camera->activeFormat();
+
+    // What the output offers now.
+    Offer offer;
+    offer.camera = camera;
+    offer.format = format;
+    offer.codecs = availablePhotoCodecTypes();
+    offer.fileTypes = availablePhotoFileTypes();
+    offer.rawFormats = availableRawPhotoPixelFormatTypes();
+    offer.flashModes = supportedFlashModes();
+    offer.maxDimensions = maxPhotoDimensions();
+    offer.livePhoto = isLivePhotoCaptureEnabled();
+    offer.depth = isDepthDataDeliveryEnabled();
+    offer.matte = isPortraitEffectsMatteDeliveryEnabled();
+    offer.semanticTypes = enabledSemanticSegmentationMatteTypes();
+    offer.constituentPhotos = isVirtualDeviceConstituentPhotoDeliveryEnabled();
+    offer.dualPhoto = isDualCameraDualPhotoDeliveryEnabled();
+    offer.lensStabilization = isLensStabilizationDuringBracketedCaptureSupported();
+    offer.maxBracket = maxBracketedCapturePhotoCount();
+    offer.highResolution = isHighResolutionCaptureEnabled();
+    offer.maxQuality = maxPhotoQualityPrioritization();
+    const Checked checked = checkSettings(settings, offer);
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->usedIDs.insert(settings.uniqueID()).second)
+            reject(PhotoSettingsErrorKind::settingsReused,
+                   "settings " + std::to_string(settings.uniqueID()) + " were used before; make a copy");
+    }
+    const std::uint32_t raw = settings.rawPhotoPixelFormatType();
+    const auto& movieURL = settings.livePhotoMovieFileURL();
+    const auto& constituents = settings.virtualDeviceConstituentPhotoDeliveryEnabledDevices();
+
+    // Accepted: resolve and start.
+    auto capture = std::make_shared<Capture>();
+    capture->output = std::static_pointer_cast<PhotoOutput>(shared_from_this());
+    capture->delegate = delegate;
+    capture->queue = state_->callbackQueue;
+    {
+        std::lock_guard lock(state_->mutex);
+        capture->sequence = ++state_->captures;
+        capture->movieWriter = state_->movieWriter;
+        // Each capture takes the failures injected for the steps it reaches.
+        for (auto it = state_->injected.begin(); it != state_->injected.end();) {
+            std::optional<Error>* slot = nullptr;
+            switch (it->first) {
+                case PhotoCaptureStep::capture: slot = &capture->captureError; break;
+                case PhotoCaptureStep::processing: slot = &capture->processingError; break;
+                case PhotoCaptureStep::livePhotoMovie: slot = movieURL ? &capture->movieError : nullptr; break;
+                case PhotoCaptureStep::finish: slot = &capture->finishError; break;
+            }
+            if (slot && !*slot) {
+                *slot = it->second;
+                it = state_->injected.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    const auto now = dispatch::Clock::now();
+    capture->timestamp = MediaTime::fromSeconds(now);
+    capture->orientation = exifOrientation(connection->videoOrientation(), connection->isVideoMirrored());
+    capture->processedFileType = checked.processedFileType;
+    capture->quality = checked.quality;
+    capture->rawPixelFormat = raw;
+    capture->depth = settings.isDepthDataDeliveryEnabled();
+    capture->embedsDepth = settings.embedsDepthDataInPhoto();
+    capture->matte = settings.isPortraitEffectsMatteDeliveryEnabled();
+    capture->semanticTypes = settings.enabledSemanticSegmentationMatteTypes();
+    capture->hasPreview = settings.previewPhotoFormat().has_value();
+
+    // The shots: the camera's current exposure, or each bracket's own.
+    const FrameSettings current = camera->frameSettings();
+    const bool flashFires = !bracket && (settings.flashMode() == FlashMode::on ||
+                                          (settings.flashMode() == FlashMode::automatic && sceneNeedsFlash(*camera))) &&
+                            camera->hasFlash() && camera->isFlashAvailable();
+    const double bias = camera->exposureTargetBias();
+    auto shotFrame = current;
+    if (flashFires) shotFrame.torchLevel = 1.0;
+    if (bracket) {
+        for (const auto& entry : bracket->bracketedSettings()) {
+            Capture::Shot shot;
+            shot.frame = current;
+            shot.bracket = entry;
+            shot.exposureBias = bias;
+            if (entry.isManualExposure()) {
+                if (entry.exposureDuration().isValid()) shot.frame.exposureDuration = entry.exposureDuration().seconds();
+                if (entry.ISO() != Device::isoCurrent) shot.frame.iso = entry.ISO();
+            } else {
+                // The automatic exposure aims that many stops away from where it stands: ISO first,
+                // then the duration, within the format.
+                shot.exposureBias = entry.exposureTargetBias();
+                const double factor = std::pow(2.0, double(entry.exposureTargetBias()) - bias);
+                const double exposure = current.exposureDuration * current.iso * factor;
+                shot.frame.iso = std::clamp(exposure / current.exposureDuration, format->minISO(), format->maxISO());
+                shot.frame.exposureDuration =
+                    std::clamp(exposure / shot.frame.iso, format->minExposureDuration(), format->maxExposureDuration());
+            }
+            capture->shots.push_back(shot);
+        }
+    } else if (!constituents.empty() || settings.isDualCameraDualPhotoDeliveryEnabled()) {
+        auto devices = constituents;
+        if (devices.empty()) {
+            devices = camera->constituentDevices();
+            devices.resize(2);
+        }
+        for (const auto& device : devices) {
+            Capture::Shot shot;
+            shot.frame = shotFrame;
+            shot.frame.zoomFactor = 1;
+            shot.frame.aperture = device->lensAperture();
+            shot.frame.minimumFocusDistance = device->minimumFocusDistance() / 1000.0;
+            if (const auto f = device->activeFormat()) shot.frame.fieldOfView = f->videoFieldOfView();
+            shot.sourceDeviceType = device->deviceType();
+            shot.exposureBias = bias;
+            capture->shots.push_back(shot);
+        }
+    } else {
+        Capture::Shot shot;
+        shot.frame = shotFrame;
+        shot.exposureBias = bias;
+        capture->shots.push_back(shot);
+    }
+    for (std::size_t i = 0; i < capture->shots.size(); ++i) {
+        // A RAW shot with a processed companion gives the RAW photo first.
+        if (raw != 0) capture->deliveries.push_back({i, true});
+        if (settings.format()) capture->deliveries.push_back({i, false});
+    }
+    double total = 0;
+    for (const auto& delivery : capture->deliveries) {
+        double time = processingTime(settings.photoQualityPrioritization(), delivery.raw);
+        if (capture->depth && !delivery.raw) time += 0.1;
+        capture->processingTimes.push_back(time);
+        total += time;
+    }
+    for (const auto& shot : capture->shots) capture->exposureTime += shot.frame.exposureDuration;
+
+    // Resolved settings.
+    ResolvedPhotoSettings& resolved = capture->resolved;
+    resolved.uniqueID = settings.uniqueID();
+    const auto size = photoDimensions(*format, settings);
+    if (settings.format()) resolved.photoDimensions = size;
+    if (raw != 0) resolved.rawPhotoDimensions = size;
+    if (const auto& preview = settings.previewPhotoFormat()) {
+        if (const auto box = requestedBox(*preview))
+            resolved.previewDimensions = fitInside(size, box->first, box->second);
+        else
+            resolved.previewDimensions = fitInside(size, kDefaultPreviewSide, kDefaultPreviewSide);
+        if (resolved.previewDimensions.width > size.width) resolved.previewDimensions = size;
+    }
+    if (capture->matte) resolved.portraitEffectsMatteDimensions = {std::max(1, size.width / 2), std::max(1, size.height / 2)};
+    if (movieURL) {
+        auto movie = fitInside(size, kLivePhotoMovieLongSide, kLivePhotoMovieLongSide);
+        resolved.livePhotoMovieDimensions = {std::max(2, movie.width & ~1), std::max(2, movie.height & ~1)};
+    }
+    resolved.isFlashEnabled = flashFires;
+    resolved.isRedEyeReductionEnabled = flashFires && settings.isAutoRedEyeReductionEnabled();
+    resolved.expectedPhotoCount = int(capture->deliveries.size());
+    resolved.photoProcessingTimeRange = {MediaTime::fromSeconds(0), MediaTime::fromSeconds(total)};
+
+    if (capture->depth) {
+        auto depthFormat = camera->activeDepthDataFormat();
+        if (!depthFormat && !format->supportedDepthDataFormats().empty()) depthFormat = format->supportedDepthDataFormats().front();
+        if (depthFormat) capture->depthDimensions = depthFormat->dimensions();
+    }
+
+    // Live Photo.
+    if (movieURL) {
+        capture->movieURL = movieURL;
+        capture->contentIdentifier = foundation::UUID::random().string();
+        if (const auto owner = session())
+            for (const auto& input : owner->inputs())
+                if (input->mediaType() == MediaType::audio) capture->movieHasAudio = true;
+    }
+
+    // The metadata every photo of the capture shares.
+    foundation::ValueDictionary& metadata = capture->baseMetadata;
+    namespace property = imaging::property;
+    metadata.set(property::orientation, std::int64_t(capture->orientation));
+    const auto profile = device::DeviceProfile::current();
+    foundation::ValueDictionary tiff;
+    const std::string deviceName = profile ? profile->deviceName : std::string();
+    tiff.set(property::tiff::make, deviceName.substr(0, deviceName.find(' ')));
+    tiff.set(property::tiff::model, deviceName);
+    if (profile) tiff.set(property::tiff::software, profile->systemVersion.description());
+    tiff.set(property::tiff::dateTime, exifDate(now));
+    tiff.set(property::tiff::orientation, std::int64_t(capture->orientation));
+    metadata.set(property::tiff::dictionary, foundation::Value(std::move(tiff)));
+    foundation::ValueDictionary exif;
+    exif.set(property::exif::fNumber, camera->lensAperture());
+    std::int64_t flash = camera->hasFlash() ? 0 : 0x20;
+    if (camera->hasFlash()) {
+        flash |= settings.flashMode() == FlashMode::on ? 0x08 : settings.flashMode() == FlashMode::automatic ? 0x18 : 0x10;
+        if (flashFires) flash |= 0x01;
+        if (resolved.isRedEyeReductionEnabled) flash |= 0x40;
+    }
+    exif.set(property::exif::flash, flash);
+    if (const auto* cameraInfo = cameraProfile(*camera); cameraInfo && cameraInfo->focalLength > 0)
+        exif.set(property::exif::focalLenIn35mmFilm, std::int64_t(std::lround(cameraInfo->focalLength)));
+    exif.set(property::exif::dateTimeOriginal, exifDate(now));
+    exif.set(property::exif::dateTimeDigitized, exifDate(now));
+    exif.set(property::exif::exposureMode, std::int64_t(camera->exposureMode() == ExposureMode::custom ? 1 : 0));
+    exif.set(property::exif::whiteBalance, std::int64_t(camera->whiteBalanceMode() == WhiteBalanceMode::locked ? 1 : 0));
+    exif.set(property::exif::lensModel, camera->localizedName());
+    if (!capture->contentIdentifier.empty()) exif.set(property::exif::imageUniqueID, capture->contentIdentifier);
+    metadata.set(property::exif::dictionary, foundation::Value(std::move(exif)));
+
+    capture->start();
+}
+
+std::shared_ptr<dispatch::Queue> PhotoOutput::callbackQueue() const { return state_->callbackQueue; }
+
+// ---- Observation -------------------------------------------------------------------------------
+
+foundation::Value PhotoOutput::valueForKey(std::string_view keyPath) const {
+    if (keyPath == "isFlashScene") return foundation::Value(isFlashScene());
+    return {};
+}
+
+// ---- Simulation and tests ----------------------------------------------------------------------
+
+void PhotoOutput::injectFailure(PhotoCaptureStep step, Error error) {
+    std::lock_guard lock(state_->mutex);
+    state_->injected.emplace_back(step, std::move(error));
+}
+
+void PhotoOutput::clearInjectedFailures() {
+    std::lock_guard lock(state_->mutex);
+    state_->injected.clear();
+}
+
+std::vector<std::string> PhotoOutput::refusedWrites() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->refused;
+}
+
+void PhotoOutput::clearRefusedWrites() {
+    std::lock_guard lock(state_->mutex);
+    state_->refused.clear();
+}
+
+void PhotoOutput::setSimulatedPhotoCodecTypes(std::optional<std::vector<std::string>> codecs) {
+    std::lock_guard lock(state_->mutex);
+    state_->codecs = std::move(codecs);
+}
+
+void PhotoOutput::connectionsDidChange() {
+    const auto camera = device();
+    bool changed = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        changed = state_->lastDevice.lock() != camera;
+        state_->lastDevice = camera;
+        if (changed && state_->flashObservation) {
+            state_->flashObservation->invalidate();
+            state_->flashObservation = nullptr;
+        }
+    }
+    if (changed) {
+        // What the new camera cannot do is switched off, as the hardware does at a camera change.
+        if (!isDepthDataDeliverySupported()) setDepthDataDeliveryEnabled(false);
+        if (!isDualCameraDualPhotoDeliverySupported()) setDualCameraDualPhotoDeliveryEnabled(false);
+        if (!isVirtualDeviceConstituentPhotoDeliverySupported()) setVirtualDeviceConstituentPhotoDeliveryEnabled(false);
+        if (!isProRAWSupported()) setProRAWEnabled(false);
+        if (camera) {
+            std::weak_ptr<Output> weak = weak_from_this();
+            auto observation = camera->observe("isFlashAvailable", keyValueObservingNone, [weak](const KeyValueChange&) {
+                if (auto self = std::static_pointer_cast<PhotoOutput>(weak.lock())) self->updateFlashScene();
+            });
+            std::lock_guard lock(state_->mutex);
+            state_->flashObservation = std::move(observation);
+        }
+    }
+    updateFlashScene();
+}
+
+}  // namespace capture

@@ -1,0 +1,10 @@
+#include "platform/capture/PhotoQualityPrioritization.h"
+
+namespace capture {
+
+std::optional<PhotoQualityPrioritization> photo_quality_prioritization::fromRaw(int raw) {
+    if (raw < 1 || raw > 3) return std::nullopt;
+    return static_cast<PhotoQualityPrioritization>(raw);
+}
+
+}  // namespace capture

@@ -1,0 +1,15 @@
+#pragma once
+// How a photo trades speed against picture quality: the photo output's ceiling and each photo's
+// choice under it.
+
+#include <optional>
+
+namespace capture {
+
+enum class PhotoQualityPrioritization : int { speed = 1, balanced = 2, quality = 3 };
+
+namespace photo_quality_prioritization {
+std::optional<PhotoQualityPrioritization> fromRaw(int raw);
+}  // namespace photo_quality_prioritization
+
+}  // namespace capture

@@ -1,0 +1,95 @@
+// Writes the short movie that goes with a Live Photo: a QuickTime movie (.mov) of a few seconds
+// around the still, from preview frames, with an optional silent sound track (for a capture
+// made with a microphone input), the photo's content identifier and the still's display time in
+// the movie's metadata (kContentIdentifierKey, kStillDisplayTimeKey).
+//
+// The movie lasts `duration` seconds at `frameRate`: round(duration × frameRate) frames, at
+// least one. Frames come from a list, spread evenly over the movie (a list of exactly that many
+// frames is used one to one; a shorter list holds each frame longer, a longer one skips), or
+// from a source asked for each frame in turn. Frames whose size differs from the movie's are
+// scaled to it. The video codec is VideoEncoder::preferredCodec(); the frame nearest the still's
+// display time is a key frame.
+//
+// The file appears whole or not at all: the movie is written to a temporary file beside the
+// destination, flushed and renamed over it; any failure removes the temporary file and leaves an
+// earlier file at the destination as it was. Errors come back as values; nothing throws.
+// Use a writer from one thread at a time; separate writers may run at once.
+#pragma once
+
+#include "platform/foundation/URL.h"
+#include "platform/imaging/PixelBuffer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace media {
+
+class LivePhotoMovieWriter {
+public:
+    // The movie metadata keys. The content identifier pairs the movie with its photo, which
+    // stores the same identifier; the still's display time is in seconds from the movie's
+    // start, written with six decimals ("1.500000").
+    static constexpr const char* kContentIdentifierKey = "content.identifier";
+    static constexpr const char* kStillDisplayTimeKey = "still.display.time";
+
+    struct Settings {
+        double frameRate = 30;          // frames per second, above 0 and at most 240
+        double duration = 3;            // seconds, above 0 and at most 60
+        double stillDisplayTime = 1.5;  // seconds from the start, from 0 to the duration
+        bool includesAudio = false;     // adds a sound track of silence
+        std::string contentIdentifier;  // written when not empty; no NUL characters
+        // The movie's size; 0 takes the first frame's. Odd sides are rounded down to even.
+        int width = 0;
+        int height = 0;
+    };
+
+    enum class Error {
+        none,
+        invalidSettings,     // a setting out of range
+        invalidURL,          // not a file URL, or no file name
+        noFrames,            // an empty frame list
+        unsupportedFrame,    // a missing frame, or one without colour (Bayer, depth)
+        frameSourceFailed,   // the frame source gave no frame
+        encoderUnavailable,  // no video or audio encoder could be opened
+        writeFailed,         // the file could not be created, written, flushed or renamed
+    };
+
+    struct Result {
+        Error error = Error::none;
+        std::string message;  // for an error: what failed, naming the file where one is involved
+        // For a written movie:
+        int frameCount = 0;
+        int width = 0;
+        int height = 0;
+        double duration = 0;          // seconds: frameCount / frameRate
+        double stillDisplayTime = 0;  // seconds, as written
+        std::string videoCodec;       // VideoEncoder::codecName of the codec used
+        bool hasAudio = false;
+
+        bool ok() const { return error == Error::none; }
+    };
+
+    using Frame = std::shared_ptr<const imaging::PixelBuffer>;
+    // Gives the frame of the given index (from 0) and presentation time in seconds; nullptr
+    // fails the writing.
+    using FrameSource = std::function<Frame(int index, double time)>;
+
+    LivePhotoMovieWriter();
+    explicit LivePhotoMovieWriter(Settings settings);
+
+    const Settings& settings() const { return settings_; }
+
+    Result write(const foundation::URL& url, const std::vector<Frame>& frames) const;
+    // The source is asked for every frame in order; the movie's size is that of the first
+    // frame unless the settings give one.
+    Result write(const foundation::URL& url, const FrameSource& source) const;
+
+private:
+    int frameCount() const;  // for settings that passed their checks
+
+    Settings settings_;
+};
+
+}  // namespace media

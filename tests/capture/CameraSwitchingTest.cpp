@@ -1,0 +1,539 @@
+// Switching the running camera: every camera of a phone with all lenses and back, the state each
+// side of the phone keeps (shooting mode, file format, zoom, flash), the modes that need certain
+// cameras, lenses the device lacks, and a session that runs again after every switch without a
+// single refused write.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+using Type = ControlCenterButtonType;
+
+std::shared_ptr<capture::Device> camera(const char* uniqueID) {
+    auto device = capture::Device::deviceWithUniqueID(uniqueID);
+    if (!device) throw std::invalid_argument(std::string("no camera ") + uniqueID);
+    return device;
+}
+
+// Every write that a camera or the photo output refused.
+std::vector<std::string> refusedWrites(const MainViewController& controller) {
+    std::vector<std::string> all;
+    for (const auto& device : capture::Device::allDevices())
+        for (const auto& line : device->refusedWrites()) all.push_back(device->uniqueID() + " " + line);
+    for (const auto& line : controller.photoOutput->refusedWrites()) all.push_back("photo output " + line);
+    return all;
+}
+
+// The camera the session takes frames from.
+std::shared_ptr<capture::Device> sessionCamera(const capture::Session& session) {
+    for (const auto& input : session.inputs())
+        if (const auto deviceInput = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+            deviceInput && deviceInput->mediaType() == capture::MediaType::video)
+            return deviceInput->device();
+    return nullptr;
+}
+
+class CameraSwitchingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, capture::AuthorizationStatus::authorized);
+        ui::FeedbackLog::shared().clear();
+    }
+    void TearDown() override {
+        const auto center = foundation::NotificationCenter::defaultCenter();
+        for (const auto& token : tokens) center->removeObserver(token);
+        tokens.clear();
+        window.reset();
+        controller.reset();
+        harness.reset();
+        capture::Authorization::reset();
+        capture::Device::resetAll();
+    }
+
+    void start(const char* profile = "phone-notched") {
+        harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
+        controller = std::make_shared<MainViewController>();
+        window = startCamera(controller);
+        const auto center = foundation::NotificationCenter::defaultCenter();
+        tokens.push_back(center->addObserver(capture::Session::didStartRunningNotification, controller->session,
+                                             [this](const foundation::Notification&) { ++starts; }));
+        tokens.push_back(center->addObserver(capture::Session::didStopRunningNotification, controller->session,
+                                             [this](const foundation::Notification&) { ++stops; }));
+    }
+
+    // The three hops of a switch and what they queue.
+    void settle() {
+        for (int round = 0; round < 3; ++round) {
+            controller->sessionQueue->wait();
+            dispatch::Clock::advance(0);
+        }
+    }
+
+    void switchTo(const std::shared_ptr<capture::Device>& device, double zoomFactor = 1.0) {
+        starts = 0;
+        stops = 0;
+        const int position = device->position() == capture::DevicePosition::front ? 2 : 0;
+        controller->changeCamera(device, position, zoomFactor);
+        settle();
+    }
+
+    // The session runs the camera again, with its observers, after exactly one stop and one start.
+    void expectRunningOn(const std::shared_ptr<capture::Device>& device) {
+        EXPECT_EQ(controller->videoDevice, device);
+        EXPECT_EQ(sessionCamera(*controller->session), device);
+        EXPECT_TRUE(controller->session->isRunning());
+        EXPECT_FALSE(controller->session->isConfiguring());
+        EXPECT_EQ(starts.load(), 1);
+        EXPECT_EQ(stops.load(), 1);
+        EXPECT_FALSE(controller->keyValueObservations.empty());
+        // The interface is given back.
+        EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
+        EXPECT_TRUE(controller->previewContainerView->isUserInteractionEnabled());
+        EXPECT_TRUE(controller->volumeSnapPossible);
+        EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
+    }
+
+    // JPG or HEIF, as the photo output writes HEVC or not.
+    int heifOrJPG() const {
+        const auto codecs = controller->photoOutput->availablePhotoCodecTypes();
+        return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end() ? 6 : 0;
+    }
+
+    std::shared_ptr<defaults::UserDefaults> settings() const { return controller->settings; }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> controller;
+    std::shared_ptr<ui::Window> window;
+    std::vector<foundation::ObserverToken> tokens;
+    std::atomic<int> starts{0};
+    std::atomic<int> stops{0};
+};
+
+TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
+    start();
+    const auto wide = camera("back-wide");
+    ASSERT_EQ(controller->videoDevice, wide);
+    settings()->set(foundation::Value(1), "FlashMode");
+
+    struct Case {
+        const char* camera;
+        bool front;
+    };
+    const Case cases[] = {
+        {"back-ultra-wide", false}, {"back-telephoto", false}, {"back-triple", false}, {"back-dual-wide", false},
+        {"back-dual", false},       {"front-wide", true},      {"front-true-depth", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera);
+        // The back camera's state: ten-second timer, PNG.
+        controller->shutterButton->setShootingMode(3, false, controller->isNotchedPhone);
+        controller->fileFormatNumber = 3;
+        settings()->removeObject("FileFormatNumberFrontCamera");
+        settings()->removeObject("SettingsFrontShootingModeNumber");
+
+        const auto other = camera(c.camera);
+        switchTo(other);
+        expectRunningOn(other);
+        if (c.front) {
+            // The front camera starts from its own (absent) state; the back camera's choice stays.
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber, 1);
+            EXPECT_EQ(controller->fileFormatNumber, heifOrJPG());
+            EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
+            // No flash at the front, whatever is stored.
+            EXPECT_EQ(controller->flashMode, capture::FlashMode::off);
+            EXPECT_EQ(controller->flashModeButton->alpha(), 0);
+            EXPECT_FALSE(controller->flashModeButton->isUserInteractionEnabled());
+            EXPECT_EQ(controller->leftNotchedIcon->iconNumber, 800 + controller->fileFormatNumber);
+        } else {
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber, 3);
+            EXPECT_EQ(controller->fileFormatNumber, 3);
+            EXPECT_EQ(settings()->stringValue("CameraChoice"), other->deviceType().rawValue());
+            EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
+            EXPECT_EQ(controller->flashModeButton->alpha(), 1);
+            EXPECT_EQ(controller->flashModeButton->buttonType, Type::flashModeButtonOn);
+            EXPECT_EQ(controller->leftNotchedIcon->iconNumber, 803);
+        }
+        EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 3);
+        EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), 3);
+        // The control centre's manual buttons are back to automatic.
+        EXPECT_EQ(controller->focusButton->buttonType, Type::focusButtonAuto);
+        EXPECT_EQ(controller->exposureButton->buttonType, Type::exposureButtonAuto);
+        EXPECT_EQ(controller->whiteBalanceButton->buttonType, Type::whiteBalanceButtonAuto);
+
+        // The front camera's own state: burst, JPEG HI.
+        if (c.front) {
+            controller->shutterButton->setShootingMode(0, false, controller->isNotchedPhone);
+            controller->fileFormatNumber = 1;
+        }
+        switchTo(wide);
+        expectRunningOn(wide);
+        EXPECT_EQ(controller->shutterButton->shootingModeNumber, 3);
+        EXPECT_EQ(controller->fileFormatNumber, 3);
+        EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
+        EXPECT_EQ(controller->flashModeButton->alpha(), 1);
+        EXPECT_TRUE(controller->flashModeButton->isUserInteractionEnabled());
+        EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
+        if (c.front) {
+            EXPECT_EQ(settings()->intValue("SettingsFrontShootingModeNumber"), 0);
+            EXPECT_EQ(settings()->intValue("FileFormatNumberFrontCamera"), 1);
+            // And the front camera takes them again.
+            switchTo(other);
+            expectRunningOn(other);
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber, 0);
+            EXPECT_EQ(controller->fileFormatNumber, 1);
+            switchTo(wide);
+        }
+    }
+}
+
+TEST_F(CameraSwitchingTest, WithoutANotchTheQuickSettingsButtonShowsTheFormat) {
+    start("phone-classic");
+    ASSERT_FALSE(controller->isNotchedPhone);
+    controller->fileFormatNumber = 2;
+    switchTo(camera("front-wide"));
+    expectRunningOn(camera("front-wide"));
+    const bool hevc = heifOrJPG() == 6;
+    // Nothing kept for the front camera: HEIF, or JPG without HEVC; both show the plain badge.
+    EXPECT_EQ(controller->fileFormatNumber, heifOrJPG());
+    EXPECT_EQ(controller->quickSettingsButton->buttonType, Type::quickSettings);
+    controller->fileFormatNumber = 0;
+    switchTo(camera("back-wide"));
+    EXPECT_EQ(controller->fileFormatNumber, 2);
+    EXPECT_EQ(controller->quickSettingsButton->buttonType, Type::quickSettingsTIFF);
+    switchTo(camera("front-wide"));
+    EXPECT_EQ(controller->fileFormatNumber, 0);
+    EXPECT_EQ(controller->quickSettingsButton->buttonType, hevc ? Type::quickSettingsJPEG : Type::quickSettings);
+}
+
+TEST_F(CameraSwitchingTest, TheSecondTelephotoIsTheWideCameraAtTwiceTheZoom) {
+    start();
+    const auto wide = camera("back-wide");
+    struct Step {
+        Type lens;
+        double zoom;
+        bool keyStored;
+    };
+    // Through the lens choices: second telephoto, the wide camera again, the second telephoto,
+    // another camera, and from there the wide camera, which leaves its second-telephoto zoom.
+    const Step steps[] = {{Type::cameraChangeButtonSecondTeleSmall, 2.0, true},
+                          {Type::cameraChangeButtonWideSmall, 1.0, false},
+                          {Type::cameraChangeButtonSecondTele, 2.0, true},
+                          {Type::cameraChangeButtonTele, 1.0, false},
+                          {Type::cameraChangeButtonWide, 1.0, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.lens));
+        starts = 0;
+        stops = 0;
+        controller->switchCamera(step.lens);
+        settle();
+        EXPECT_EQ(controller->videoDevice->videoZoomFactor(), step.zoom);
+        EXPECT_EQ(controller->nativeZoomFactor, step.zoom);
+        EXPECT_EQ(settings()->doubleValue("NativeZoomFactor").has_value(), step.keyStored);
+        if (step.keyStored) {
+            EXPECT_EQ(settings()->doubleValue("NativeZoomFactor"), 2.0);
+        }
+        EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
+        EXPECT_EQ(starts.load(), 1);
+    }
+    EXPECT_EQ(controller->videoDevice, wide);
+}
+
+TEST_F(CameraSwitchingTest, ALensInUseIsNotSwitchedAgain) {
+    start();
+    controller->switchCamera(Type::cameraChangeButtonWide);
+    settle();
+    EXPECT_EQ(stops.load(), 0);
+    EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
+    EXPECT_THAT(ui::FeedbackLog::shared().descriptions(), ::testing::IsEmpty());
+    // The dual camera is chosen for depth mode even when it is in use already.
+    switchTo(camera("back-dual"));
+    controller->switchCamera(Type::cameraChangeButtonDualSmall);
+    settle();
+    EXPECT_EQ(stops.load(), 1);
+    EXPECT_EQ(settings()->stringValue("DepthModeCameraChoice"), capture::DeviceType::builtInDualCamera().rawValue());
+}
+
+TEST_F(CameraSwitchingTest, ALensTheDeviceLacksWarnsAndGivesTouchesBack) {
+    // A phone with one back and one front camera.
+    start("phone-classic");
+    const auto wide = controller->videoDevice;
+    for (const auto lens : {Type::cameraChangeButtonTele, Type::cameraChangeButtonUltraWideSmall, Type::cameraChangeButtonDual,
+                            Type::cameraChangeButtonDualWideSmall}) {
+        SCOPED_TRACE(static_cast<int>(lens));
+        ui::FeedbackLog::shared().clear();
+        // As a lens control leaves it while asking.
+        controller->view()->setUserInteractionEnabled(false);
+        window->rootViewController()->view()->setUserInteractionEnabled(false);
+        controller->switchCamera(lens);
+        settle();
+        EXPECT_THAT(ui::FeedbackLog::shared().descriptions(), ::testing::Contains("notification warning"));
+        EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
+        EXPECT_TRUE(window->rootViewController()->view()->isUserInteractionEnabled());
+        EXPECT_EQ(controller->videoDevice, wide);
+        EXPECT_EQ(stops.load(), 0);
+        EXPECT_FALSE(settings()->object("DepthModeCameraChoice").has_value());
+    }
+    // A switch to no camera at all changes nothing either.
+    window->rootViewController()->view()->setUserInteractionEnabled(false);
+    controller->changeCamera(nullptr, 0, 1.0);
+    settle();
+    EXPECT_EQ(controller->videoDevice, wide);
+    EXPECT_TRUE(window->rootViewController()->view()->isUserInteractionEnabled());
+    EXPECT_EQ(stops.load(), 0);
+}
+
+TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
+    start();
+    struct Case {
+        const char* camera;
+        bool keepsDualPhoto;
+        bool keepsDepth;
+    };
+    const Case cases[] = {
+        {"back-triple", true, false},     {"back-dual-wide", true, true},  {"back-dual", true, true},
+        {"back-telephoto", false, false}, {"back-ultra-wide", false, false},
+    };
+    for (const int mode : {8, 7}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.camera) + " mode " + std::to_string(mode));
+            switchTo(camera("back-wide"));
+            controller->shutterButton->setShootingMode(mode, false, controller->isNotchedPhone);
+            switchTo(camera(c.camera));
+            // Past the frame's fade-out.
+            dispatch::Clock::advance(0.5);
+            const bool keeps = mode == 8 ? c.keepsDualPhoto : c.keepsDepth;
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber, keeps ? mode : 1);
+            EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), keeps ? mode : 1);
+            // The dual-photo frame is up exactly in dual-photo mode.
+            EXPECT_EQ(controller->dualPhotoOverlayShapeLayer != nullptr, keeps && mode == 8);
+            EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
+        }
+    }
+    // Depth on the single wide-angle camera follows the photo output's depth support there.
+    controller->shutterButton->setShootingMode(7, false, controller->isNotchedPhone);
+    switchTo(camera("back-wide"));
+    EXPECT_EQ(controller->shutterButton->shootingModeNumber, controller->photoOutput->isDepthDataDeliverySupported() ? 7 : 1);
+}
+
+TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera) {
+    start();
+    struct Case {
+        int mode;
+        const char* camera;
+        std::optional<bool> portraitMatteSetting;
+    };
+    const Case cases[] = {
+        {6, "back-telephoto", std::nullopt}, {8, "back-triple", std::nullopt}, {7, "back-dual-wide", std::nullopt},
+        {7, "back-dual", false},             {1, "back-ultra-wide", std::nullopt}, {0, "front-true-depth", std::nullopt},
+        {6, "back-dual", std::nullopt},      {3, "back-wide", std::nullopt},
+    };
+    const auto& output = *controller->photoOutput;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.camera) + " mode " + std::to_string(c.mode));
+        if (c.portraitMatteSetting)
+            settings()->set(foundation::Value(*c.portraitMatteSetting), "settingPEM");
+        else
+            settings()->removeObject("settingPEM");
+        // The mode the new camera takes, from the key of its side (the side being left writes its own).
+        settings()->set(foundation::Value(c.mode), "SettingsFrontShootingModeNumber");
+        settings()->set(foundation::Value(c.mode), "SettingsShootingModeNumber");
+        controller->shutterButton->setShootingMode(c.mode, false, controller->isNotchedPhone);
+        switchTo(camera(c.camera));
+        ASSERT_EQ(controller->shutterButton->shootingModeNumber, c.mode);
+        const bool plain = c.mode <= 5;
+        EXPECT_EQ(output.isLivePhotoCaptureEnabled(), c.mode == 6 && output.isLivePhotoCaptureSupported());
+        EXPECT_EQ(output.isLivePhotoAutoTrimmingEnabled(), output.isLivePhotoCaptureEnabled());
+        EXPECT_EQ(output.isDepthDataDeliveryEnabled(), c.mode == 7 && output.isDepthDataDeliverySupported());
+        const bool matte = c.mode == 7 && c.portraitMatteSetting.value_or(true);
+        EXPECT_EQ(output.isPortraitEffectsMatteDeliveryEnabled(), matte && output.isPortraitEffectsMatteDeliverySupported());
+        if (c.mode == 7) {
+            EXPECT_EQ(output.enabledSemanticSegmentationMatteTypes(),
+                      matte ? output.availableSemanticSegmentationMatteTypes() : std::vector<std::string>{});
+        }
+        if (c.mode == 8 || plain) {
+            EXPECT_EQ(output.isVirtualDeviceConstituentPhotoDeliveryEnabled(),
+                      c.mode == 8 && output.isVirtualDeviceConstituentPhotoDeliverySupported());
+        }
+        EXPECT_EQ(output.isProRAWEnabled(), plain && output.isProRAWSupported());
+        const auto inputs = controller->session->inputs();
+        EXPECT_EQ(std::any_of(inputs.begin(), inputs.end(),
+                              [](const auto& input) { return input->mediaType() == capture::MediaType::audio; }),
+                  c.mode == 6);
+        // The largest photos of the new camera's format.
+        const auto& sizes = controller->videoDevice->activeFormat()->supportedMaxPhotoDimensions();
+        EXPECT_EQ(output.maxPhotoDimensions(), sizes.back());
+        EXPECT_EQ(controller->maxPhotoResolution, sizes.front());
+        EXPECT_EQ(output.maxPhotoQualityPrioritization(), capture::PhotoQualityPrioritization::quality);
+        EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
+    }
+    // A stored prioritisation and the largest resolution asked for.
+    settings()->set(foundation::Value(1), "PhotoQualityPriority");
+    settings()->set(foundation::Value(true), "maxResolutionEnabled");
+    switchTo(camera("back-telephoto"));
+    EXPECT_EQ(output.maxPhotoQualityPrioritization(), capture::PhotoQualityPrioritization::speed);
+    EXPECT_EQ(controller->maxPhotoResolution, controller->videoDevice->activeFormat()->supportedMaxPhotoDimensions().back());
+}
+
+TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDepthMode) {
+    start();
+    settings()->set(foundation::Value(7), "SettingsShootingModeNumber");
+    controller->shutterButton->setShootingMode(7, false, controller->isNotchedPhone);
+    switchTo(camera("back-dual-wide"));
+    ASSERT_EQ(controller->shutterButton->shootingModeNumber, 7);
+    const auto renderer = controller->metalObject;
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
+    // Set up hidden: the plain preview keeps drawing until the blur goes.
+    EXPECT_TRUE(renderer->metalView->isHidden());
+    EXPECT_NE(controller->depthDataOutput, nullptr);
+
+    switchTo(camera("back-dual"));
+    EXPECT_EQ(controller->metalObject, renderer);
+    EXPECT_NE(renderer->metalView->superview(), nullptr);
+
+    // A camera without depth: the renderer and the depth output go.
+    switchTo(camera("back-telephoto"));
+    EXPECT_EQ(controller->metalObject, nullptr);
+    EXPECT_EQ(renderer->metalView->superview(), nullptr);
+    EXPECT_EQ(controller->depthDataOutput, nullptr);
+    ASSERT_NE(controller->previewView->videoPreviewLayer()->connection(), nullptr);
+    EXPECT_TRUE(controller->previewView->videoPreviewLayer()->connection()->isEnabled());
+    EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
+}
+
+TEST_F(CameraSwitchingTest, TheUltraWideKeepsItsOwnFormatWhileTheBackCameraTakesRAW) {
+    start();
+    settings()->set(foundation::Value(4), "FileFormatNumberBackCamera");
+    controller->fileFormatNumber = 4;
+    switchTo(camera("back-ultra-wide"));
+    controller->fileFormatNumber = 0;
+    // Leaving the ultra-wide: its JPG is kept apart, the back camera's RAW stays.
+    controller->changeCamera(camera("back-wide"), 0, 1.0);
+    EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 4);
+    EXPECT_EQ(settings()->intValue("FileFormatNumberUltraWideCamera"), 0);
+    settle();
+    // The second telephoto cannot take RAW either: with RAW as the current format it takes the
+    // ultra-wide's format.
+    controller->fileFormatNumber = 4;
+    switchTo(camera("back-wide"), 2.0);
+    EXPECT_EQ(controller->fileFormatNumber, 0);
+    EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
+}
+
+TEST_F(CameraSwitchingTest, ARAWFormatWithoutAKeptUltraWideFormatBecomesHEIFOnlyWhereHEVCIsWritten) {
+    struct Case {
+        std::vector<std::string> codecs;
+        int format;
+    };
+    for (const auto& c : {Case{{capture::codec_type::hevc, capture::codec_type::jpeg}, 6}, Case{{capture::codec_type::jpeg}, 0}}) {
+        SCOPED_TRACE(c.format);
+        start();
+        controller->photoOutput->setSimulatedPhotoCodecTypes(c.codecs);
+        settings()->set(foundation::Value(5), "FileFormatNumberBackCamera");
+        controller->fileFormatNumber = 5;
+        switchTo(camera("back-wide"), 2.0);
+        EXPECT_EQ(controller->fileFormatNumber, c.format);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CameraSwitchingTest, ATorchLeftOnGoesOffWithItsCamera) {
+    start();
+    const auto wide = camera("back-wide");
+    ASSERT_TRUE(wide->lockForConfiguration());
+    ASSERT_TRUE(wide->setTorchModeOn(1.0));
+    wide->unlockForConfiguration();
+    controller->flashModeButton->buttonType = Type::flashModeButtonTorch;
+    switchTo(camera("back-telephoto"));
+    EXPECT_FALSE(wide->isTorchActive());
+    EXPECT_EQ(controller->flashModeButton->buttonType, Type::flashModeButtonAutoOff);
+    EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
+}
+
+TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
+    struct Case {
+        capture::AuthorizationStatus microphone;
+        bool input;
+    };
+    for (const auto& c : {Case{capture::AuthorizationStatus::authorized, true}, Case{capture::AuthorizationStatus::denied, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.microphone));
+        start();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
+        controller->shutterButton->setShootingMode(6, false, controller->isNotchedPhone);
+        switchTo(camera("back-telephoto"));
+        EXPECT_EQ(controller->shutterButton->shootingModeNumber, 6);
+        const auto inputs = controller->session->inputs();
+        const bool hasMicrophone = std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
+            return input->mediaType() == capture::MediaType::audio;
+        });
+        EXPECT_EQ(hasMicrophone, c.input);
+        // Refused: the warning a second later.
+        EXPECT_EQ(controller->presentedViewController(), nullptr);
+        dispatch::Clock::advance(1.0);
+        EXPECT_EQ(controller->presentedViewController() != nullptr, !c.input);
+        dispatch::Clock::advance(1.0);
+        if (const auto warning = controller->presentedViewController()) warning->dismiss(false);
+        dispatch::Clock::advance(1.0);
+        EXPECT_EQ(controller->presentedViewController(), nullptr);
+        // Leaving Live Photo takes the microphone away.
+        controller->shutterButton->setShootingMode(1, false, controller->isNotchedPhone);
+        switchTo(camera("back-wide"));
+        const auto after = controller->session->inputs();
+        EXPECT_TRUE(std::none_of(after.begin(), after.end(),
+                                 [](const auto& input) { return input->mediaType() == capture::MediaType::audio; }));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CameraSwitchingTest, TheInterfaceIsFrozenUntilTheSwitchIsDone) {
+    start();
+    controller->shootingModeVC = std::make_shared<ShootingModeVC>();
+    controller->changeCamera(camera("back-telephoto"), 0, 1.0);
+    // Between the preparation and the interface step.
+    EXPECT_FALSE(controller->view()->isUserInteractionEnabled());
+    EXPECT_FALSE(controller->previewContainerView->isUserInteractionEnabled());
+    EXPECT_FALSE(controller->volumeSnapPossible);
+    EXPECT_EQ(controller->shootingModeVC->picker3->alpha(), 0.5);
+    settle();
+    EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
+    EXPECT_EQ(controller->shootingModeVC->picker3->alpha(), 1.0);
+}
+
+}  // namespace

@@ -1,0 +1,473 @@
+// The shutter entry and its requests: which request each shooting mode queues and with what, a
+// burst that goes on while the shutter is held, the self-timer countdown on the virtual clock,
+// Live Photo with its indicator, depth and dual photo, the capture steps, the hardware capture
+// buttons, a refused capture, and a shooting mode without a request.
+#include "support/CaptureRequestFixture.h"
+
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "capture/BracketCaptureDelegate.h"
+#include "capture/PhotoCaptureDelegate.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/HardwareButtons.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/photos/AssetResource.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/PreviewView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::CaptureRig;
+using testing_support::smallStillProfile;
+
+// Stores the shooting mode (and, for depth and dual photo, a camera that has them) before start.
+std::function<void()> storeMode(int mode) {
+    return [mode] {
+        const auto settings = defaults::UserDefaults::standard();
+        settings->set(mode, "SettingsShootingModeNumber");
+        if (mode == 7) settings->set(capture::DeviceType::builtInDualWideCamera().rawValue(), "CameraChoice");
+        if (mode == 8) settings->set(capture::DeviceType::builtInTripleCamera().rawValue(), "CameraChoice");
+    };
+}
+
+double previewOpacity(MainViewController& camera) { return camera.previewView->layer()->opacity(); }
+
+struct ModeCase {
+    int mode;
+    bool controlCentreLocked;
+    bool bracket;
+    int photoCount;
+    std::size_t assets;
+    // The request's own settings.
+    capture::PhotoQualityPrioritization quality;
+    bool maxDimensions;
+    bool movie;
+    bool depth;
+};
+
+TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
+    using Q = capture::PhotoQualityPrioritization;
+    const ModeCase cases[] = {
+        {0, false, false, 1, 1, Q::speed, false, false, false},
+        {1, true, false, 1, 1, Q::quality, true, false, false},
+        {5, true, true, 1, 3, Q::quality, true, false, false},
+        {6, true, false, 1, 1, Q::quality, true, true, false},
+        {7, true, false, 1, 1, Q::quality, true, false, true},
+        {8, true, false, 3, 3, Q::quality, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shooting mode " << c.mode);
+        CaptureRig rig(smallStillProfile(), storeMode(c.mode));
+        auto& camera = rig.camera();
+        ASSERT_EQ(camera.shutterButton->shootingModeNumber, c.mode);
+        camera.fileFormatNumber = 0;
+        camera.settings->set("© Someone", "settingCopyright");
+        const int shotsBefore = rig.shotCount();
+
+        camera.capturePhoto();
+        EXPECT_EQ(previewOpacity(camera), 0) << "blacked out at the shutter";
+        EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), !c.controlCentreLocked);
+        camera.sessionQueue->wait();
+
+        const auto inFlight = rig.onlyInFlight();
+        ASSERT_TRUE(inFlight);
+        const auto bracket = std::dynamic_pointer_cast<BracketCaptureDelegate>(inFlight);
+        const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(inFlight);
+        ASSERT_EQ(bracket != nullptr, c.bracket);
+        const auto& settings = bracket ? bracket->requestedPhotoSettings : photo->requestedPhotoSettings;
+        {
+            const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
+            EXPECT_EQ(camera.inProgressPhotoCaptureDelegates.count(settings->uniqueID()), 1u) << "keyed by the settings";
+        }
+        const auto software = bracket ? bracket->softwareKeyForTiff : photo->softwareKeyForTiff;
+        const auto copyright = bracket ? bracket->copyrightKeyForTiff : photo->copyrightKeyForTiff;
+        EXPECT_EQ(software, "Orvela " + foundation::Bundle::shortVersion());
+        EXPECT_EQ(copyright, "© Someone");
+        EXPECT_EQ(settings->photoQualityPrioritization(), c.quality);
+        EXPECT_EQ(settings->maxPhotoDimensions() == *camera.maxPhotoResolution, c.maxDimensions);
+        EXPECT_EQ(settings->livePhotoMovieFileURL().has_value(), c.movie);
+        EXPECT_EQ(settings->isDepthDataDeliveryEnabled(), c.depth);
+        if (photo) {
+            EXPECT_EQ(photo->photoCount, c.photoCount);
+            EXPECT_EQ(photo->isDepthPhoto, c.depth);
+        }
+
+        ASSERT_TRUE(rig.settleUntilIdle());
+        EXPECT_EQ(previewOpacity(camera), 1) << "the preview is back";
+        EXPECT_EQ(rig.assets().size(), c.assets);
+        EXPECT_EQ(rig.shotCount(), shotsBefore + 1) << "one completion per capture";
+        EXPECT_TRUE(camera.shutterButton->enabled);
+        EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
+        EXPECT_EQ(camera.cameraRollButton->badgeNumber(), c.bracket ? 3 : 0);
+        if (c.movie) {
+            ASSERT_EQ(rig.assets().size(), 1u);
+            const auto& resources = rig.assets().front().resources();
+            ASSERT_EQ(resources.size(), 2u);
+            EXPECT_EQ(resources[1].type(), photos::ResourceType::pairedVideo);
+        }
+    }
+}
+
+TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
+    CaptureRig rig;
+    auto& camera = rig.camera();
+    for (const int mode : {9, 42, -1}) {
+        camera.shutterButton->shootingModeNumber = mode;
+        camera.capturePhoto();
+        EXPECT_EQ(previewOpacity(camera), 1) << mode;
+        EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled()) << mode;
+        camera.sessionQueue->wait();
+        EXPECT_EQ(rig.inFlight(), 0u) << mode;
+    }
+}
+
+TEST(CaptureRequestTest, ABurstGoesOnWhileTheShutterIsHeld) {
+    CaptureRig rig(smallStillProfile(), storeMode(0));
+    auto& camera = rig.camera();
+    camera.fileFormatNumber = 6;
+    camera.shutterButton->isShutterButtonPressed = true;
+    camera.shutterButton->triggerShutter();
+    EXPECT_TRUE(camera.shutterButton->enabled) << "a burst shutter stays usable";
+    rig.settle(1.5);
+    EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled()) << "a burst keeps the control centre";
+    camera.shutterButton->isShutterButtonPressed = false;
+    ASSERT_TRUE(rig.settleUntilIdle());
+    const auto shots = rig.assets().size();
+    EXPECT_GE(shots, 3u) << "one capture after each processed photo while held";
+    EXPECT_EQ(rig.shotCount(), static_cast<int>(shots));
+    EXPECT_EQ(camera.cameraRollButton->badgeNumber(), 0);
+    // Released: no more captures.
+    rig.settle(2);
+    EXPECT_EQ(rig.assets().size(), shots);
+}
+
+TEST(CaptureRequestTest, ABurstOfRawKeepsTheDefaultQualityAndTheOthersAskForSpeed) {
+    for (const int format : {0, 4, 5, 6}) {
+        SCOPED_TRACE(format);
+        CaptureRig rig(smallStillProfile(), storeMode(0));
+        auto& camera = rig.camera();
+        camera.fileFormatNumber = format;
+        camera.capturePhoto();
+        camera.sessionQueue->wait();
+        const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
+        ASSERT_TRUE(photo);
+        const bool raw = format == 4 || format == 5;
+        EXPECT_EQ(photo->requestedPhotoSettings->photoQualityPrioritization(),
+                  raw ? capture::PhotoQualityPrioritization::balanced : capture::PhotoQualityPrioritization::speed);
+        ASSERT_TRUE(rig.settleUntilIdle());
+        EXPECT_EQ(rig.assets().size(), 1u);
+    }
+}
+
+TEST(CaptureRequestTest, TheSelfTimerCountsDownThenCaptures) {
+    CaptureRig rig(smallStillProfile(), storeMode(3));
+    auto& camera = rig.camera();
+    camera.shutterButton->triggerShutter();
+    ASSERT_TRUE(camera.isSelfTimerLabelShown());
+    const auto label = camera.shootingModeTimerLabel;
+    EXPECT_EQ(label->text(), "10");
+    camera.view()->layoutIfNeeded();
+    EXPECT_EQ(label->bounds().size.width, 0.0 + 128) << "a phone's timer-mode label";
+    for (const auto& control : camera.selfTimerLockedControls()) {
+        EXPECT_FALSE(control->isUserInteractionEnabled());
+    }
+    for (int second = 1; second <= 9; ++second) {
+        dispatch::Clock::advance(1.0);
+        EXPECT_EQ(label->text(), std::to_string(10 - second));
+    }
+    EXPECT_EQ(rig.inFlight(), 0u) << "nothing captured before the end";
+    EXPECT_EQ(previewOpacity(camera), 1);
+    dispatch::Clock::advance(1.0);
+    EXPECT_FALSE(camera.isSelfTimerLabelShown()) << "gone when the ring has drained";
+    EXPECT_EQ(label->superview(), nullptr);
+    EXPECT_EQ(camera.shootingModeTimer, nullptr);
+    for (const auto& control : camera.selfTimerLockedControls()) EXPECT_TRUE(control->isUserInteractionEnabled());
+    ASSERT_TRUE(rig.settleUntilIdle());
+    EXPECT_EQ(rig.assets().size(), 1u);
+    for (const auto& control : camera.selfTimerLockedControls()) EXPECT_DOUBLE_EQ(control->alpha(), 1.0);
+}
+
+TEST(CaptureRequestTest, ACancelledCountdownCapturesNothing) {
+    CaptureRig rig(smallStillProfile(), storeMode(2));
+    auto& camera = rig.camera();
+    camera.shutterButton->triggerShutter();
+    dispatch::Clock::advance(2);
+    EXPECT_EQ(camera.shootingModeTimerLabel->text(), "3");
+    camera.shutterButton->cancelTimer();
+    EXPECT_FALSE(camera.isSelfTimerLabelShown());
+    EXPECT_TRUE(camera.shutterButton->enabled);
+    rig.settle(6);
+    EXPECT_EQ(rig.inFlight(), 0u);
+    EXPECT_TRUE(rig.assets().empty());
+}
+
+// A countdown started while the label of a cancelled one still fades: the fade's end removes only
+// its own label, and the new countdown keeps its label and its one clock.
+TEST(CaptureRequestTest, ACountdownStartedDuringACancelFadeKeepsItsLabel) {
+    CaptureRig rig(smallStillProfile(), storeMode(2));
+    auto& camera = rig.camera();
+    camera.startSelfTimer(5);
+    const auto first = camera.shootingModeTimerLabel;
+    camera.fadeSelfTimerLabel();
+    camera.startSelfTimer(5);
+    const auto second = camera.shootingModeTimerLabel;
+    ASSERT_NE(first, second);
+    camera.endSelfTimer();  // the first fade's completion
+    EXPECT_EQ(first->superview(), nullptr);
+    EXPECT_EQ(camera.shootingModeTimerLabel, second);
+    EXPECT_NE(second->superview(), nullptr);
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(second->text(), "4");
+    EXPECT_EQ(first->text(), "5") << "the replaced clock no longer ticks";
+    camera.cancelSelfTimer();
+    EXPECT_EQ(second->superview(), nullptr);
+}
+
+TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieIsDone) {
+    CaptureRig rig(smallStillProfile(), storeMode(6));
+    auto& camera = rig.camera();
+    ASSERT_TRUE(camera.photoOutput->isLivePhotoCaptureEnabled());
+    const auto indicators = [&camera] {
+        int count = 0;
+        for (const auto& layer : camera.previewView->layer()->sublayers())
+            if (std::dynamic_pointer_cast<layers::ShapeLayer>(layer) == camera.livePhotoIndicator && layer) ++count;
+        return count;
+    };
+    const auto sublayersBefore = camera.previewView->layer()->sublayers().size();
+    camera.capturePhoto();
+    camera.capturePhoto();
+    int mostInFlight = 0;
+    bool shownWhileRecording = false;
+    for (int step = 0; step < 200 && (rig.inFlight() > 0 || step == 0); ++step) {
+        rig.settle(0.1);
+        mostInFlight = std::max(mostInFlight, camera.inProgressLivePhotoCapturesCount);
+        if (camera.livePhotoIndicator) {
+            shownWhileRecording = true;
+            EXPECT_EQ(indicators(), 1);
+            EXPECT_LE(camera.previewView->layer()->sublayers().size(), sublayersBefore + 1) << "one mark at a time";
+        }
+    }
+    rig.settleUntilIdle();
+    EXPECT_TRUE(shownWhileRecording);
+    EXPECT_EQ(mostInFlight, 2);
+    EXPECT_EQ(camera.inProgressLivePhotoCapturesCount, 0);
+    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+    EXPECT_EQ(camera.previewView->layer()->sublayers().size(), sublayersBefore);
+    EXPECT_EQ(rig.assets().size(), 2u);
+    EXPECT_EQ(rig.shotCount(), 2);
+}
+
+TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
+    CaptureRig rig;
+    auto& camera = rig.camera();
+    testing::internal::CaptureStdout();
+    camera.updateLivePhotoIndicator(-1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: In progress live photo capture count is less than 0.\n");
+    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+    camera.updateLivePhotoIndicator(1);
+    ASSERT_TRUE(camera.livePhotoIndicator);
+    EXPECT_EQ(camera.livePhotoIndicator->frame().size.width, 128);
+    const auto bounds = camera.previewView->bounds();
+    EXPECT_DOUBLE_EQ(camera.livePhotoIndicator->frame().origin.x, bounds.size.width / 2 - 64);
+    EXPECT_EQ(camera.livePhotoIndicator->animationKeys().size(), 1u);
+    camera.updateLivePhotoIndicator(0);
+    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+}
+
+// The controls come free at the did-capture step on 17 and later, at the processed photo before.
+TEST(CaptureRequestTest, TheControlsComeFreeAtTheStepOfTheSystem) {
+    struct Case {
+        device::SystemVersion system;
+        bool freeAtCapture;
+    };
+    for (const auto& c : {Case{{18, 2}, true}, Case{{17, 0}, true}, Case{{16, 4}, false}}) {
+        SCOPED_TRACE(c.system.major);
+        const auto system = c.system;
+        CaptureRig rig(smallStillProfile([system](device::DeviceProfile& p) { p.systemVersion = system; }));
+        auto& camera = rig.camera();
+        const auto lock = [&camera] {
+            camera.shutterButton->enabled = false;
+            camera.controlCenterContainerView->setUserInteractionEnabled(false);
+        };
+        lock();
+        camera.captureDidCapturePhoto();
+        rig.drain();
+        EXPECT_EQ(camera.shutterButton->enabled, c.freeAtCapture);
+        EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), c.freeAtCapture);
+        lock();
+        camera.captureDidFinishProcessing(nullptr, 0);
+        rig.drain();
+        EXPECT_EQ(camera.shutterButton->enabled, !c.freeAtCapture);
+        EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), !c.freeAtCapture);
+    }
+}
+
+TEST(CaptureRequestTest, TheCaptureValuesFollowGeotaggingAndTheCopyrightSetting) {
+    CaptureRig rig(smallStillProfile(), storeMode(1));
+    auto& camera = rig.camera();
+    {
+        const std::lock_guard lock(camera.gpsDictionaryMutex);
+        camera.gpsDictionary.set("Latitude", foundation::Value(33.5));
+    }
+    struct Case {
+        bool geotagging;
+        std::optional<foundation::Value> copyright;
+        bool expectGPS;
+        std::optional<std::string> expectCopyright;
+    };
+    const Case cases[] = {
+        {true, foundation::Value("Jo"), true, "Jo"},
+        {false, foundation::Value("Jo"), false, "Jo"},
+        {true, std::nullopt, true, std::nullopt},
+        {true, foundation::Value(7), true, std::nullopt},
+        {true, foundation::Value("%@ %d %s"), true, "%@ %d %s"},
+    };
+    for (const auto& c : cases) {
+        camera.geoLocationOn = c.geotagging;
+        if (c.copyright) camera.settings->set(*c.copyright, "settingCopyright");
+        else camera.settings->removeObject("settingCopyright");
+        camera.capturePhoto();
+        camera.sessionQueue->wait();
+        const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo->gpsDictionary.has_value(), c.expectGPS);
+        if (c.expectGPS) { EXPECT_EQ(photo->gpsDictionary->find("Latitude")->doubleValue(), 33.5); }
+        EXPECT_EQ(photo->copyrightKeyForTiff, c.expectCopyright);
+        ASSERT_TRUE(rig.settleUntilIdle());
+    }
+    EXPECT_EQ(rig.shotCount(), static_cast<int>(std::size(cases)));
+}
+
+// A request the camera refuses (here: the session has stopped) gives the preview and the
+// controls back at once, and leaves nothing in flight.
+TEST(CaptureRequestTest, ARefusedCaptureGivesTheCameraBack) {
+    CaptureRig rig(smallStillProfile(), storeMode(1));
+    auto& camera = rig.camera();
+    camera.sessionQueue->sync([&camera] { camera.session->stopRunning(); });
+    testing::internal::CaptureStdout();
+    camera.shutterButton->triggerShutter();
+    EXPECT_FALSE(camera.shutterButton->enabled);
+    camera.sessionQueue->wait();
+    const auto printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Error capturing photo: "), std::string::npos) << printed;
+    EXPECT_EQ(rig.inFlight(), 0u);
+    rig.drain();
+    EXPECT_EQ(previewOpacity(camera), 1);
+    EXPECT_TRUE(camera.shutterButton->enabled);
+    EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
+    EXPECT_EQ(rig.shotCount(), 0);
+}
+
+TEST(CaptureRequestTest, ACompletionForAnUnknownCaptureStillRunsItsFollowUp) {
+    CaptureRig rig;
+    auto& camera = rig.camera();
+    const auto stranger = testing_support::makeIgnoringDelegate();
+    bool ran = false;
+    camera.captureCompleted(*stranger, [&ran] { ran = true; });
+    rig.drain();
+    EXPECT_TRUE(ran);
+    camera.incrementShotCount();
+    camera.incrementShotCount();
+    EXPECT_EQ(rig.shotCount(), 2) << "absent counts from 0";
+}
+
+// The hardware capture buttons; a controller that writes down the requests sent to the router.
+class RoutedController : public MainViewController {
+public:
+    std::vector<std::string> routed;
+    void performExternalRequest(const std::string& request) override { routed.push_back(request); }
+};
+
+TEST(CaptureRequestTest, TheHardwareCaptureButtons) {
+    using Phase = MainViewController::CaptureEvent::Phase;
+    struct Step {
+        bool primary;
+        Phase phase;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<Step> steps;
+        std::size_t captures;
+        std::vector<std::string> routed;
+    };
+    const auto selectNext = std::vector<std::string>{"orvela://selectNextBackCamera"};
+    const Case cases[] = {
+        {"secondary in single shot: at the release", 1, {{false, Phase::began}, {false, Phase::ended}}, 1, {}},
+        {"secondary in burst: at the press", 0, {{false, Phase::began}, {false, Phase::ended}}, 1, {}},
+        // The secondary's release is void while the primary is down; the primary's own release,
+        // once the secondary is up again, selects the next camera.
+        {"secondary released while the primary is held", 1,
+         {{true, Phase::began}, {false, Phase::began}, {false, Phase::ended}, {true, Phase::ended}}, 0, selectNext},
+        {"primary released alone", 1, {{true, Phase::began}, {true, Phase::ended}}, 0, selectNext},
+        {"primary released while the secondary is held", 1,
+         {{false, Phase::began}, {true, Phase::began}, {true, Phase::ended}, {false, Phase::cancelled}}, 0, {}},
+        {"a cancelled secondary", 1, {{false, Phase::began}, {false, Phase::cancelled}}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<RoutedController> routedController;
+        CaptureRig rig(smallStillProfile(), storeMode(c.mode), [&routedController] {
+            routedController = std::make_shared<RoutedController>();
+            return routedController;
+        });
+        auto& camera = rig.camera();
+        for (const auto& step : c.steps) {
+            if (step.primary) camera.handlePrimaryCaptureEvent({step.phase});
+            else camera.handleSecondaryCaptureEvent({step.phase});
+        }
+        camera.sessionQueue->wait();
+        EXPECT_EQ(rig.inFlight(), c.captures);
+        EXPECT_EQ(routedController->routed, c.routed);
+        EXPECT_EQ(camera.volumeDownEvent, nullptr);
+        ASSERT_TRUE(rig.settleUntilIdle());
+        EXPECT_EQ(rig.assets().size(), c.captures);
+    }
+}
+
+// Held down in burst mode, the secondary button keeps the burst going; its release ends it.
+TEST(CaptureRequestTest, ABurstGoesOnWhileTheSecondaryButtonIsHeld) {
+    using Phase = MainViewController::CaptureEvent::Phase;
+    CaptureRig rig(smallStillProfile(), storeMode(0));
+    auto& camera = rig.camera();
+    testing::internal::CaptureStdout();
+    camera.handleSecondaryCaptureEvent({Phase::began});
+    rig.settle(1.5);
+    camera.handleSecondaryCaptureEvent({Phase::ended});
+    ASSERT_TRUE(rig.settleUntilIdle());
+    const auto printed = testing::internal::GetCapturedStdout();
+    const auto shots = rig.assets().size();
+    EXPECT_GE(shots, 3u);
+    EXPECT_NE(printed.find("Burst Shutter Again\n"), std::string::npos);
+    rig.settle(1);
+    EXPECT_EQ(rig.assets().size(), shots);
+}
+
+// The host's button presses reach the same handlers: a press is a press and a release.
+TEST(CaptureRequestTest, APressOfTheSecondaryCaptureButtonTakesAPhoto) {
+    device::HardwareButtons::reset();
+    CaptureRig rig(smallStillProfile(), storeMode(1));
+    ASSERT_NE(rig.camera().captureButtonsHandlerID, 0u) << "installed by the view set-up on 17.2 and later";
+    EXPECT_TRUE(device::HardwareButtons::press(device::HardwareButton::captureSecondary));
+    rig.drain();
+    EXPECT_EQ(rig.inFlight(), 1u);
+    ASSERT_TRUE(rig.settleUntilIdle());
+    EXPECT_EQ(rig.assets().size(), 1u);
+    device::HardwareButtons::removeHandler(rig.camera().captureButtonsHandlerID);
+    device::HardwareButtons::reset();
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The focus magnifier and full-screen focus peaking: the magnifier's size, place and enlarged
+// content, coming back where it was left, its teardown, and the one renderer that the two aids
+// (and the frame-rate restore after peaking) share.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "manual_screens/FocusScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/FrameRateRange.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/capture/FrameSettings.h"
+#include "platform/capture/SceneSimulator.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/layers/LayerRenderer.h"
+#include "platform/layers/Layer.h"
+#include "platform/capture/Authorization.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+
+class FocusMagnifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
+        harness->buildWithoutAppearing();
+        camera = harness->controller();
+        device = capture::Device::deviceWithUniqueID("back-wide");
+        ASSERT_TRUE(device);
+        camera->videoDevice = device;
+        camera->focusScreenVC = std::make_shared<FocusScreenVC>();
+        dispatch::Clock::advance(0);
+    }
+    void TearDown() override {
+        camera->sessionQueue->wait();
+        dispatch::Clock::advance(1);
+        camera.reset();
+        harness.reset();
+        capture::Device::resetAll();
+    }
+
+    gfx::Point containerCentre() const {
+        const auto b = camera->previewContainerView->bounds();
+        return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> camera;
+    std::shared_ptr<capture::Device> device;
+};
+
+TEST_F(FocusMagnifierTest, OpensCentredShowingThePictureUnderItFourTimesLarger) {
+    camera->showMagnifier();
+    const auto magnifier = camera->magnifierView;
+    ASSERT_TRUE(magnifier);
+    ASSERT_TRUE(camera->metalObject);
+    EXPECT_TRUE(camera->metalObject->isMagnifier);
+    EXPECT_EQ(camera->metalObject->filterType, MetalObject::focusPeakingFilter);
+    EXPECT_TRUE(camera->isMagnifierUp);
+
+    const auto viewSize = camera->view()->bounds().size;
+    const double side = 0.414 * std::min(viewSize.width, viewSize.height);
+    EXPECT_NEAR(magnifier->bounds().size.width, side, 1e-9);
+    EXPECT_NEAR(magnifier->bounds().size.height, side, 1e-9);
+    EXPECT_DOUBLE_EQ(magnifier->layer()->cornerRadius(), 40);
+    EXPECT_EQ(magnifier->center(), containerCentre());
+    EXPECT_EQ(magnifier->superview(), camera->previewContainerView);
+    // Gestures, and the focus screen's button, only once the appear animation is over.
+    EXPECT_TRUE(magnifier->gestureRecognizers().empty());
+    EXPECT_FALSE(camera->focusScreenVC->magnifierButton->isUserInteractionEnabled());
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(magnifier->gestureRecognizers().size(), 3u);
+    EXPECT_TRUE(camera->focusScreenVC->magnifierButton->isUserInteractionEnabled());
+    EXPECT_TRUE(magnifier->isUserInteractionEnabled());
+
+    // Moved off the centre: the container point under the magnifier's centre is shown at its
+    // centre, and a container step of 1 point is 4 points inside.
+    magnifier->setCenter({120, 300});
+    camera->layoutMagnifierContent();
+    const auto& content = camera->metalObject->metalView;
+    const auto middle = content->convertPointTo({120, 300}, magnifier.get());
+    EXPECT_NEAR(middle.x, side / 2, 1e-6);
+    EXPECT_NEAR(middle.y, side / 2, 1e-6);
+    const auto step = content->convertPointTo({121, 300}, magnifier.get());
+    EXPECT_NEAR(step.x - middle.x, 4, 1e-6);
+
+    // A frame of the simulated scene through the magnifier, to look at.
+    const auto frame = capture::SceneSimulator::shared().render(device->frameSettings(), 480, 640,
+                                                                capture::VideoOrientation::portrait, false, 1);
+    camera->metalObject->update(imaging::Image::make(frame));
+    dispatch::Clock::advance(0);
+    const auto picture = layers::LayerRenderer::renderToBitmap(camera->view()->layer(), 2);
+    EXPECT_TRUE(picture.writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "focus-magnifier.png"));
+
+    // The renderer is taken: neither a second magnifier nor full-screen peaking.
+    const auto renderer = camera->metalObject;
+    camera->showMagnifier();
+    camera->setFocusPeakingPreview(true);
+    EXPECT_EQ(camera->magnifierView, magnifier);
+    EXPECT_EQ(camera->metalObject, renderer);
+}
+
+TEST_F(FocusMagnifierTest, ClosingRemembersWhereItWasAndWhetherToComeBack) {
+    struct Case {
+        const char* name;
+        bool animated;
+        bool keepClosed;
+        bool shouldShowAfter;
+    };
+    const Case cases[] = {
+        {"button", true, true, false},
+        {"screen closed", true, false, true},
+        {"settings sheet", false, false, false},
+    };
+    const gfx::Point corner{60, 80};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->magnifierShouldShow = false;
+        camera->showMagnifier();
+        dispatch::Clock::advance(1);
+        ASSERT_TRUE(camera->magnifierView);
+        camera->magnifierView->setCenter(corner);
+        if (c.animated) {
+            camera->hideMagnifier(c.keepClosed);
+            EXPECT_FALSE(camera->isMagnifierUp);
+            EXPECT_TRUE(camera->magnifierView);  // still shrinking
+            dispatch::Clock::advance(0.5);
+        } else {
+            camera->removeMagnifierIfPresent();
+        }
+        EXPECT_FALSE(camera->isMagnifierUp);
+        EXPECT_FALSE(camera->magnifierView);
+        EXPECT_FALSE(camera->metalObject);
+        EXPECT_FALSE(camera->magnifierShadow);
+        EXPECT_EQ(camera->magnifierShouldShow, c.shouldShowAfter);
+        EXPECT_EQ(camera->magnifierCenterLocation, corner);
+
+        camera->showMagnifier();
+        ASSERT_TRUE(camera->magnifierView);
+        EXPECT_EQ(camera->magnifierView->center(), corner);
+        camera->removeMagnifierIfPresent();
+    }
+}
+
+TEST_F(FocusMagnifierTest, FullScreenPeakingReplacesThePreviewAndRestoresTheFrameRate) {
+    const auto format = device->activeFormat();
+    ASSERT_TRUE(format && !format->videoSupportedFrameRateRanges().empty());
+    const auto& range = format->videoSupportedFrameRateRanges().front();
+    const auto expected = range.minFrameDuration();
+    // Something else ran the camera slower meanwhile.
+    ASSERT_NE(range.maxFrameDuration(), expected);
+    ASSERT_TRUE(device->lockForConfiguration());
+    ASSERT_TRUE(device->setActiveVideoMinFrameDuration(range.maxFrameDuration()));
+    device->unlockForConfiguration();
+
+    camera->setFocusPeakingPreview(true);
+    const auto renderer = camera->metalObject;
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(renderer->isMagnifier);
+    EXPECT_EQ(renderer->metalView->layer()->superlayer(), camera->previewView->layer());
+    // The magnifier cannot take the renderer meanwhile.
+    camera->showMagnifier();
+    EXPECT_FALSE(camera->magnifierView);
+
+    camera->setFocusPeakingPreview(false);
+    camera->sessionQueue->wait();
+    EXPECT_FALSE(camera->metalObject);
+    EXPECT_EQ(renderer->metalView->layer()->superlayer(), nullptr);
+    EXPECT_EQ(device->activeVideoMinFrameDuration(), expected);
+    EXPECT_FALSE(device->isLockedForConfiguration());
+    EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+}
+
+// The magnifier under a finger, on a camera shown in its window.
+class MagnifierGestureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
+        camera = std::make_shared<MainViewController>();
+        window = testing_support::startCamera(camera);
+        camera->showMagnifier();
+        dispatch::Clock::advance(1);
+        ASSERT_TRUE(camera->magnifierView);
+        ui::FeedbackLog::shared().clear();
+    }
+    void TearDown() override {
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Authorization::reset();
+        capture::Device::resetAll();
+    }
+
+    // The magnifier's centre in the window.
+    gfx::Point centreInWindow() const {
+        const auto& m = camera->magnifierView;
+        const auto b = m->bounds();
+        return m->convertPointTo({b.size.width / 2, b.size.height / 2}, nullptr);
+    }
+
+    // A one-finger drag by (dx, dy) in `steps` moves of 1/60 s each.
+    void drag(gfx::Point from, double dx, double dy, int steps) {
+        const auto touch = window->touchBegan(from);
+        for (int i = 1; i <= steps; ++i) {
+            dispatch::Clock::advance(1.0 / 60);
+            window->touchMoved({from.x + dx * i / steps, from.y + dy * i / steps}, touch);
+        }
+        window->touchEnded({from.x + dx, from.y + dy}, touch);
+    }
+
+    int softHaptics() const {
+        int count = 0;
+        for (const auto& e : ui::FeedbackLog::shared().events())
+            if (e.kind == ui::FeedbackEvent::Kind::impact && e.value == 3) ++count;
+        return count;
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> camera;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(MagnifierGestureTest, ASlowDragDropsItWhereReleasedAndAFlickGlidesToTheEdge) {
+    const gfx::Point start = camera->magnifierView->center();
+    // 60 points in a second: no glide.
+    drag(centreInWindow(), 60, 0, 60);
+    dispatch::Clock::advance(1);
+    EXPECT_NEAR(camera->magnifierView->center().x, start.x + 60, 1.0);
+    EXPECT_NEAR(camera->magnifierView->center().y, start.y, 1.0);
+    EXPECT_EQ(softHaptics(), 0);
+
+    // A fast flick to the left glides on and stops at the container's edge with a soft haptic.
+    drag(centreInWindow(), -150, 0, 3);
+    dispatch::Clock::advance(1);
+    EXPECT_NEAR(camera->magnifierView->center().x, camera->previewContainerView->bounds().origin.x, 1.0);
+    EXPECT_EQ(softHaptics(), 1);
+    // The content follows the centre.
+    const auto& content = camera->metalObject->metalView;
+    const auto shown = content->convertPointTo(camera->magnifierView->center(), camera->magnifierView.get());
+    EXPECT_NEAR(shown.x, camera->magnifierView->bounds().size.width / 2, 1e-6);
+}
+
+TEST_F(MagnifierGestureTest, TapsInsideSwitchPeakingAndOutsideDoNothing) {
+    const auto renderer = camera->metalObject;
+    const auto centre = centreInWindow();
+    const double side = camera->magnifierView->bounds().size.width;
+    struct Step {
+        gfx::Point at;
+        bool peakingAfter;
+    };
+    // The corner of the square lies outside its inscribed oval.
+    const Step steps[] = {{centre, false}, {{centre.x - side / 2 + 3, centre.y - side / 2 + 3}, false}, {centre, true}};
+    for (const Step& step : steps) {
+        window->touchBegan(step.at);
+        dispatch::Clock::advance(0.05);
+        window->touchEnded(step.at);
+        dispatch::Clock::advance(0.6);
+        EXPECT_EQ(camera->magnifierShowFilter, step.peakingAfter);
+        EXPECT_EQ(renderer->showFilter(), step.peakingAfter);
+    }
+    EXPECT_EQ(softHaptics(), 2);
+}
+
+// A grey frame with a step from `left` to `right` grey at its middle column.
+gfx::Bitmap stepFrame(std::uint8_t left, std::uint8_t right) {
+    gfx::Bitmap frame(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const std::uint8_t v = x < 20 ? left : right;
+            frame.setPixel(x, y, {v, v, v, 255});
+        }
+    return frame;
+}
+
+TEST(FocusPeakingTest, SharpEdgesGlowCyanAndFlatAreasStayAsTheyAre) {
+    struct Case {
+        const char* name;
+        std::uint8_t left, right;
+        double gain;
+        bool glows;
+    };
+    const Case cases[] = {
+        {"flat grey", 128, 128, MetalObject::kFullScreenPeakingGain, false},
+        {"hard edge, magnifier", 40, 200, MetalObject::kMagnifierPeakingGain, true},
+        {"hard edge, full screen", 40, 200, MetalObject::kFullScreenPeakingGain, true},
+        // A faint step shows only at the full screen's stronger gain.
+        {"faint edge, magnifier", 120, 122, MetalObject::kMagnifierPeakingGain, false},
+        {"faint edge, full screen", 120, 122, MetalObject::kFullScreenPeakingGain, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frame = stepFrame(c.left, c.right);
+        const auto out = MetalObject::focusPeaking(frame, c.gain);
+        const auto edge = out.pixel(20, 10), before = frame.pixel(20, 10);
+        EXPECT_EQ(edge.r, before.r);
+        if (c.glows) {
+            EXPECT_GT(edge.g, before.g + 20);
+            EXPECT_GT(edge.b, before.b + 20);
+        } else {
+            EXPECT_LT(edge.g, before.g + 16);
+        }
+        // Away from the step nothing changes.
+        EXPECT_EQ(out.pixel(5, 10).g, frame.pixel(5, 10).g);
+        EXPECT_EQ(out.pixel(35, 10).b, frame.pixel(35, 10).b);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The focus screen's controls by what the camera supports (own buttons and the notched phone's
+// control strip), the pan that then explains itself, and the alert with its switch to the back
+// wide camera.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "app/AlertButton.h"
+#include "app/AlertVC.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+// A camera that records the alerts it is asked for instead of presenting them.
+class AlertRecordingCamera : public MainViewController {
+public:
+    void showManualFocusUnsupportedAlert(const std::string& message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
+TEST(FocusScreenControlsTest, ControlsFollowWhatTheCameraCanDo) {
+    struct Case {
+        const char* camera;
+        bool notched;
+        bool lensSettable;
+        bool rulerShown;
+    };
+    const Case cases[] = {
+        {"back-wide", false, true, true},
+        {"back-dual", false, false, true},
+        {"back-dual", true, false, true},
+        {"back-wide", true, true, true},
+    };
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.camera) + (c.notched ? " notched" : " plain"));
+        const auto camera = std::make_shared<AlertRecordingCamera>();
+        camera->videoDevice = capture::Device::deviceWithUniqueID(c.camera);
+        ASSERT_TRUE(camera->videoDevice);
+        camera->isNotchedPhone = c.notched;
+        camera->controlStripView = std::make_shared<ControlStripView>();
+        for (int i = 0; i < 5; ++i) camera->controlStripView->view()->addSubview(ui::View::make());
+        const auto screen = std::make_shared<FocusScreenVC>();
+        // Restricted before: a settable camera takes the restriction away.
+        screen->adjusterRestrictionPop(true);
+
+        camera->configureFocusScreenControls(*screen);
+        EXPECT_EQ(screen->panGesture->isEnabled(), c.lensSettable);
+        EXPECT_EQ(screen->adjusterContainerView->isHidden(), !c.rulerShown);
+        const auto& strip = camera->controlStripView->view()->subviews();
+        const std::vector<std::shared_ptr<ui::View>> own = {screen->focusNearButton, screen->focusFarButton,
+                                                            screen->focusPeakingButton, screen->magnifierButton};
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            if (c.notched) {
+                EXPECT_EQ(strip[i + 1]->isHidden(), !c.lensSettable) << "strip button " << i + 1;
+                EXPECT_DOUBLE_EQ(own[i]->alpha(), 1) << "own button " << i;
+            } else {
+                EXPECT_DOUBLE_EQ(own[i]->alpha(), c.lensSettable ? 1 : 0) << "own button " << i;
+                EXPECT_EQ(own[i]->isUserInteractionEnabled(), c.lensSettable) << "own button " << i;
+                EXPECT_FALSE(strip[i + 1]->isHidden());
+            }
+        }
+        // Every camera here can lock its focus: the focus-mode button stays.
+        EXPECT_FALSE(strip[0]->isHidden());
+        EXPECT_DOUBLE_EQ(screen->lockUnlockButton->alpha(), 1);
+
+        const auto& recognizers = screen->view()->gestureRecognizers();
+        if (c.lensSettable) {
+            EXPECT_FALSE(screen->adjusterRestrictPanGesture);
+            EXPECT_TRUE(recognizers.empty());
+        } else {
+            ASSERT_TRUE(screen->adjusterRestrictPanGesture);
+            EXPECT_EQ(recognizers.size(), 1u);
+            screen->restrictionAction(FocusScreenVC::kRestrictionMessage);
+            EXPECT_EQ(camera->messages,
+                      std::vector<std::string>{"Current camera mode does not support manual focus."});
+        }
+    }
+}
+
+class FocusAlertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
+        controller = std::make_shared<MainViewController>();
+        window = startCamera(controller);
+    }
+    void TearDown() override {
+        window.reset();
+        controller.reset();
+        harness.reset();
+        capture::Authorization::reset();
+        capture::Device::resetAll();
+    }
+
+    void settleSwitch() {
+        for (int round = 0; round < 3; ++round) {
+            controller->sessionQueue->wait();
+            dispatch::Clock::advance(0.5);
+        }
+    }
+
+    std::shared_ptr<app::AlertVC> alert() const {
+        return std::dynamic_pointer_cast<app::AlertVC>(controller->presentedViewController());
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> controller;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(FocusAlertTest, TheAlertOffersTheWideCameraOnlyFromTheBack) {
+    struct Case {
+        const char* camera;
+        const char* button1;
+        const char* button2;  // null: no second button
+        const char* cameraAfterButton1;
+    };
+    const Case cases[] = {
+        {"front-wide", "OK", nullptr, "front-wide"},
+        {"back-ultra-wide", "SWITCH TO WIDE-ANGLE CAMERA", "CONTINUE", "back-wide"},
+        // Already on the wide camera: the switch does nothing beyond closing the alert.
+        {"back-wide", "SWITCH TO WIDE-ANGLE CAMERA", "CONTINUE", "back-wide"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera);
+        const auto device = capture::Device::deviceWithUniqueID(c.camera);
+        if (controller->videoDevice != device) {
+            controller->changeCamera(device, device->position() == capture::DevicePosition::front ? 2 : 1, 1.0);
+            settleSwitch();
+        }
+        ASSERT_EQ(controller->videoDevice, device);
+
+        controller->showManualFocusUnsupportedAlert("Current camera mode does not support manual focus.");
+        dispatch::Clock::advance(1);
+        const auto shown = alert();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->button1()->title(), std::optional<std::string>(c.button1));
+        if (c.button2) {
+            EXPECT_FALSE(shown->button2()->isHidden());
+            EXPECT_EQ(shown->button2()->title(), std::optional<std::string>(c.button2));
+            ASSERT_TRUE(shown->didPressButton1);
+        } else {
+            EXPECT_TRUE(shown->button2()->isHidden());
+            EXPECT_FALSE(shown->didPressButton1);
+        }
+        if (shown->didPressButton1) shown->didPressButton1();
+        shown->dismiss(false);
+        settleSwitch();
+        EXPECT_EQ(controller->videoDevice->uniqueID(), c.cameraAfterButton1);
+        EXPECT_EQ(controller->presentedViewController(), nullptr);
+    }
+}
+
+}  // namespace

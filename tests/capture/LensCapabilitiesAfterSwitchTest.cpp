@@ -1,0 +1,240 @@
+// After a switch: the warning of the cameras made of several lenses, at most once every twelve
+// hours; the RAW badges of an open camera-information page in its place; the depth preview over
+// the camera preview.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "app/AlertVC.h"
+#include "camera_screen/ControlCenterPopup.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/foundation/Date.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+#include "settings/CameraProfileVC.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+constexpr const char* kStampKey = "DualCameraWarningTimeStamp";
+
+class LensCapabilitiesAfterSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Hours pass on the date's clock only: the running camera need not render them frame by
+        // frame.
+        foundation::Date::setClockSource([this] { return dispatch::Clock::now() + dateAhead.load(); });
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
+    }
+    void TearDown() override {
+        foundation::Date::setClockSource([] { return dispatch::Clock::now(); });
+        window.reset();
+        controller.reset();
+        harness.reset();
+        capture::Authorization::reset();
+        capture::Device::resetAll();
+    }
+
+    void start(const char* profile = "phone-notched") {
+        harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
+        controller = std::make_shared<MainViewController>();
+        window = startCamera(controller);
+    }
+
+    // The switch's three hops and the lens-capability step they queue.
+    void switchTo(const char* uniqueID, double zoomFactor = 1.0) {
+        const auto device = capture::Device::deviceWithUniqueID(uniqueID);
+        ASSERT_NE(device, nullptr);
+        controller->changeCamera(device, device->position() == capture::DevicePosition::front ? 2 : 0, zoomFactor);
+        for (int round = 0; round < 3; ++round) {
+            controller->sessionQueue->wait();
+            dispatch::Clock::advance(0);
+        }
+    }
+
+    std::shared_ptr<app::AlertVC> warning() const {
+        return std::dynamic_pointer_cast<app::AlertVC>(controller->presentedViewController());
+    }
+
+    void closeWarning() {
+        // Once it is in.
+        dispatch::Clock::advance(1.0);
+        if (const auto alert = warning()) alert->dismiss(false);
+        dispatch::Clock::advance(1.0);
+        ASSERT_EQ(controller->presentedViewController(), nullptr);
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> controller;
+    std::shared_ptr<ui::Window> window;
+    std::atomic<double> dateAhead{0};
+};
+
+TEST_F(LensCapabilitiesAfterSwitchTest, TheDualCameraWarningComesAtMostOnceEveryTwelveHours) {
+    start();
+    const double begin = foundation::Date::now().timeIntervalSince1970();
+    struct Step {
+        double at;  // seconds after the first switch
+        const char* camera;
+        bool warns;
+    };
+    const Step steps[] = {
+        {0, "back-triple", true},               // the first time ever
+        {3600, "back-dual-wide", false},        // an hour later
+        {12 * 3600, "back-dual", false},        // twelve hours to the minute: not more than twelve
+        {12 * 3600 + 60, "back-telephoto", false},  // not a virtual camera
+        {12 * 3600 + 120, "back-triple", true},     // twelve hours and two minutes
+    };
+    std::string firstStamp;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.at);
+        dateAhead = begin + step.at - dispatch::Clock::now();
+        const auto before = controller->settings->stringValue(kStampKey);
+        switchTo(step.camera);
+        // Half a second after the interface step.
+        dispatch::Clock::advance(0.4);
+        EXPECT_EQ(warning(), nullptr);
+        dispatch::Clock::advance(0.1);
+        const auto alert = warning();
+        ASSERT_EQ(alert != nullptr, step.warns);
+        const auto stamp = controller->settings->stringValue(kStampKey);
+        ASSERT_TRUE(stamp.has_value());
+        if (step.warns) {
+            EXPECT_EQ(alert->body()->text(),
+                      "Dual Camera mode does not support certain manual controls or capturing RAW photos.");
+            EXPECT_EQ(alert->button1()->titleLabel()->text(), "CONTINUE");
+            EXPECT_TRUE(alert->button2()->isHidden());
+            EXPECT_EQ(alert->iconWidth(), 64);
+            EXPECT_EQ(alert->iconTopMargin(), 16);
+            EXPECT_NE(before, stamp);
+            if (!before) {
+                dispatch::Clock::advance(1.0);
+                const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera-screen";
+                std::filesystem::create_directories(folder);
+                window->layoutIfNeededForDisplay();
+                window->snapshot().writePNG(folder / "dual-camera-warning.png");
+            }
+            closeWarning();
+        } else {
+            EXPECT_EQ(before, stamp);
+        }
+    }
+}
+
+TEST_F(LensCapabilitiesAfterSwitchTest, AStampThatDoesNotReadKeepsTheWarningAwayAndStays) {
+    start();
+    controller->settings->set(foundation::Value("the day before yesterday"), kStampKey);
+    switchTo("back-triple");
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(warning(), nullptr);
+    EXPECT_EQ(controller->settings->stringValue(kStampKey), "the day before yesterday");
+}
+
+TEST_F(LensCapabilitiesAfterSwitchTest, AnOpenCameraInformationPageTakesTheRAWBadgesInsteadOfTheWarning) {
+    start();
+    const auto page = std::make_shared<CameraProfileVC>();
+    const auto pages = std::make_shared<ui::ViewController>();
+    pages->addChild(page);
+    controller->controlCenterPopup = std::make_shared<ControlCenterPopup>();
+    controller->controlCenterPopup->isCameraInfoVisible = true;
+    controller->controlCenterPopup->cameraInfoPC = pages;
+
+    const auto bayerOffered = [&] {
+        const auto raw = controller->photoOutput->availableRawPhotoPixelFormatTypes();
+        return std::any_of(raw.begin(), raw.end(), capture::PhotoOutput::isBayerRAWPixelFormat);
+    };
+    struct Step {
+        const char* camera;
+        double zoom;
+    };
+    for (const auto& step : {Step{"back-triple", 1.0}, Step{"back-wide", 2.0}, Step{"back-wide", 1.0}}) {
+        SCOPED_TRACE(std::string(step.camera) + " " + std::to_string(step.zoom));
+        page->isRAWAvailable = !page->isRAWAvailable;
+        page->isProRAWAvailable = !page->isProRAWAvailable;
+        switchTo(step.camera, step.zoom);
+        dispatch::Clock::advance(1.0);
+        EXPECT_EQ(warning(), nullptr);
+        EXPECT_FALSE(controller->settings->object(kStampKey).has_value());
+        // No RAW at the second telephoto, whatever the camera offers.
+        EXPECT_EQ(page->isRAWAvailable, step.zoom != 2.0 && bayerOffered());
+        EXPECT_EQ(page->isProRAWAvailable, controller->photoOutput->isProRAWSupported());
+    }
+}
+
+TEST_F(LensCapabilitiesAfterSwitchTest, TheDepthPreviewLiesOverThePreviewUntilRemoved) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        start();
+        const auto connection = controller->previewView->videoPreviewLayer()->connection();
+        ASSERT_NE(connection, nullptr);
+        controller->previewView->layer()->setCornerRadius(12);
+
+        controller->setUpDepthPreview(hidden);
+        const auto renderer = controller->metalObject;
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
+        EXPECT_FALSE(renderer->isMagnifier);
+        EXPECT_FALSE(renderer->isMirrored);
+        EXPECT_EQ(renderer->colorSpace, controller->colorspace);
+        EXPECT_EQ(renderer->metalView->frame(), controller->previewView->frame());
+        EXPECT_EQ(renderer->metalView->layer()->cornerRadius(), 12);
+        // Directly above the preview.
+        const auto& views = controller->view()->subviews();
+        const auto preview = std::find(views.begin(), views.end(), controller->previewView);
+        ASSERT_NE(preview, views.end());
+        ASSERT_NE(preview + 1, views.end());
+        EXPECT_EQ(*(preview + 1), renderer->metalView);
+        // Shown, the plain preview stops; hidden, it goes on.
+        EXPECT_EQ(renderer->metalView->isHidden(), hidden);
+        EXPECT_EQ(connection->isEnabled(), hidden);
+
+        // A second set-up keeps the first renderer and changes nothing.
+        controller->setUpDepthPreview(!hidden);
+        EXPECT_EQ(controller->metalObject, renderer);
+        EXPECT_EQ(connection->isEnabled(), hidden);
+
+        controller->removeDepthPreview();
+        EXPECT_EQ(controller->metalObject, nullptr);
+        EXPECT_EQ(renderer->metalView->superview(), nullptr);
+        EXPECT_TRUE(connection->isEnabled());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(LensCapabilitiesAfterSwitchTest, TheFrontCamerasDepthPreviewIsMirroredAndNeedsAColourSpace) {
+    start();
+    switchTo("front-true-depth");
+    controller->setUpDepthPreview(false);
+    ASSERT_NE(controller->metalObject, nullptr);
+    EXPECT_TRUE(controller->metalObject->isMirrored);
+    controller->removeDepthPreview();
+
+    controller->colorspace.reset();
+    controller->setUpDepthPreview(false);
+    EXPECT_EQ(controller->metalObject, nullptr);
+    EXPECT_TRUE(controller->previewView->videoPreviewLayer()->connection()->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,572 @@
+// The exposure, ISO-and-duration and white-balance screens' device routines: what the camera sees
+// of every drag, crown turn and one-shot (one lock, the writes, one unlock, nothing refused), a
+// drag whose lock failed, a one-shot in the middle of a drag, what the frames show of ISO,
+// duration and presets, the gain clamp and the temperature and tint read back, tap to expose and
+// the reset of exposure.
+#include "support/CameraScreenHarness.h"
+
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/Error.h"
+#include "platform/capture/FrameSettings.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/capture/SceneSimulator.h"
+#include "platform/capture/VideoOrientation.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Color.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/layers/LayerRenderer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/View.h"
+#include "manual_screens/ControlStripView.h"
+#include "preview/PreviewView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using Calls = std::vector<std::string>;
+
+// A camera that counts what it asks of the shared tap mark.
+class MarkCamera : public MainViewController {
+public:
+    void removeTapFocusShape() override { ++tapMarkRemovals; }
+    int tapMarkRemovals = 0;
+};
+
+struct MeanColour {
+    double red = 0, green = 0, blue = 0;
+    double luminance() const { return 0.3 * red + 0.59 * green + 0.11 * blue; }
+};
+
+class ManualExposureWhiteBalanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
+        camera = std::make_shared<MarkCamera>();
+        device = capture::Device::deviceWithUniqueID("back-wide");
+        camera->videoDevice = device;
+        camera->videoDeviceInput = capture::DeviceInput::make(device);
+        device->clearConfigurationCalls();
+    }
+    void TearDown() override {
+        camera->sessionQueue->wait();
+        camera.reset();
+        harness.reset();
+        capture::Device::resetAll();
+    }
+
+    // The session queue's work done, then what the camera was asked, from the start or the last call.
+    Calls takeCalls() {
+        camera->sessionQueue->wait();
+        auto calls = device->configurationCalls();
+        device->clearConfigurationCalls();
+        return calls;
+    }
+    // The device's completions and the main queue's follow-ups.
+    void settle() {
+        camera->sessionQueue->wait();
+        dispatch::Clock::advance(0.2);
+        dispatch::Clock::advance(0);
+    }
+    MeanColour meanOfFrame() const {
+        const auto frame = capture::SceneSimulator::shared().render(device->frameSettings(), 48, 64,
+                                                                    capture::VideoOrientation::portrait, false, 7);
+        MeanColour mean;
+        for (int y = 0; y < frame->height(); ++y) {
+            const std::uint8_t* row = frame->row(y);
+            for (int x = 0; x < frame->width(); ++x) {
+                mean.blue += row[4 * x];
+                mean.green += row[4 * x + 1];
+                mean.red += row[4 * x + 2];
+            }
+        }
+        const double count = double(frame->width()) * frame->height();
+        return {mean.red / count, mean.green / count, mean.blue / count};
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MarkCamera> camera;
+    std::shared_ptr<capture::Device> device;
+};
+
+TEST_F(ManualExposureWhiteBalanceTest, EveryPathLocksOnceWritesAndUnlocksOnceWithNothingRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(MainViewController&)> run;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"bias drag or crown",
+         [](MainViewController& c) {
+             c.exposureScreenLockDevice();
+             c.setExposureTargetBiasWhileLocked(0.5f);
+             c.setExposureTargetBiasWhileLocked(-1.0f);
+             c.exposureScreenUnlockDevice();
+         },
+         {"lock", "subjectAreaChangeMonitoringEnabled", "exposureTargetBias", "exposureTargetBias", "unlock"}},
+        {"bias", [](MainViewController& c) { c.setExposureTargetBias(1.0f); },
+         {"lock", "subjectAreaChangeMonitoringEnabled", "exposureTargetBias", "unlock"}},
+        {"exposure lock button", [](MainViewController& c) { c.exposureScreenSetExposureMode(0); },
+         {"lock", "exposureMode", "unlock"}},
+        {"exposure unlock button", [](MainViewController& c) { c.exposureScreenSetExposureMode(2); },
+         {"lock", "exposureMode", "exposurePointOfInterest", "unlock"}},
+        {"ISO or duration drag or crown",
+         [](MainViewController& c) {
+             c.isoDurationScreenLockDevice();
+             c.setCustomExposureWhileLocked(200, 1.0 / 125);
+             c.setCustomExposureWhileLocked(400, 1.0 / 250);
+             c.isoDurationScreenUnlockDevice();
+         },
+         {"lock", "exposureMode", "exposureMode", "unlock"}},
+        {"custom exposure", [](MainViewController& c) { c.setCustomExposure(200, 1.0 / 125); },
+         {"lock", "exposureMode", "unlock"}},
+        {"custom mode", [](MainViewController& c) { c.setExposureMode(3); },
+         {"lock", "exposureMode", "exposurePointOfInterest", "unlock"}},
+        {"auto exposure", [](MainViewController& c) { c.setExposureMode(2); },
+         {"lock", "exposureMode", "exposurePointOfInterest", "unlock"}},
+        {"locked exposure", [](MainViewController& c) { c.setExposureMode(0); }, {"lock", "exposureMode", "unlock"}},
+        {"white-balance drag or crown",
+         [](MainViewController& c) {
+             c.whiteBalanceScreenLockDevice();
+             c.setWhiteBalanceWhileLocked(4000, 10);
+             c.setWhiteBalanceWhileLocked(4500, -10);
+             c.whiteBalanceScreenUnlockDevice();
+         },
+         {"lock", "deviceWhiteBalanceGains", "deviceWhiteBalanceGains", "unlock"}},
+        {"white balance", [](MainViewController& c) { c.setWhiteBalance(6000, 20); },
+         {"lock", "deviceWhiteBalanceGains", "unlock"}},
+        {"preset", [](MainViewController& c) { c.setWhiteBalanceTemperature(3200); },
+         {"lock", "deviceWhiteBalanceGains", "unlock"}},
+        {"auto white balance", [](MainViewController& c) { c.setWhiteBalanceMode(2); },
+         {"lock", "whiteBalanceMode", "unlock"}},
+        {"gray card", [](MainViewController& c) { c.setGrayWorldWhiteBalance(); },
+         {"lock", "deviceWhiteBalanceGains", "unlock"}},
+        // A pinch's factors are kept within the device's range.
+        {"exposure pinch",
+         [](MainViewController& c) {
+             c.exposureScreenZoomBegan();
+             c.exposureScreenSetZoomFactor(2.0);
+             c.exposureScreenSetZoomFactor(1e6);
+             c.exposureScreenZoomEnded();
+         },
+         {"lock", "videoZoomFactor", "videoZoomFactor", "unlock"}},
+        {"white-balance pinch",
+         [](MainViewController& c) {
+             c.whiteBalanceScreenZoomBegan();
+             c.whiteBalanceScreenSetZoomFactor(0.2);
+             c.whiteBalanceScreenZoomEnded();
+         },
+         {"lock", "videoZoomFactor", "unlock"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run(*camera);
+        EXPECT_EQ(takeCalls(), c.expected);
+        EXPECT_FALSE(device->isLockedForConfiguration());
+        EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+        settle();
+        device->clearConfigurationCalls();
+    }
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, ADragWhoseLockFailedWritesNothingAndAOneShotInsideADragKeepsItsLock) {
+    struct Drag {
+        const char* name;
+        std::function<void(MainViewController&)> lock, write, unlock;
+    };
+    const std::vector<Drag> drags = {
+        {"bias", [](auto& c) { c.exposureScreenLockDevice(); }, [](auto& c) { c.setExposureTargetBiasWhileLocked(1); },
+         [](auto& c) { c.exposureScreenUnlockDevice(); }},
+        {"ISO and duration", [](auto& c) { c.isoDurationScreenLockDevice(); },
+         [](auto& c) { c.setCustomExposureWhileLocked(300, 1.0 / 200); }, [](auto& c) { c.isoDurationScreenUnlockDevice(); }},
+        {"white balance", [](auto& c) { c.whiteBalanceScreenLockDevice(); },
+         [](auto& c) { c.setWhiteBalanceWhileLocked(5000, 5); }, [](auto& c) { c.whiteBalanceScreenUnlockDevice(); }},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        // The lock fails at the drag's start; the failure is gone by its writes.
+        device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
+        drag.lock(*camera);
+        camera->sessionQueue->wait();
+        device->setLockFailure(std::nullopt);
+        drag.write(*camera);
+        drag.unlock(*camera);
+        EXPECT_EQ(takeCalls(), Calls{"lock failed"});
+
+        // A button pressed during a drag: its write goes under the drag's lock, which stays.
+        drag.lock(*camera);
+        drag.write(*camera);
+        camera->setWhiteBalanceMode(2);
+        drag.write(*camera);
+        drag.unlock(*camera);
+        const Calls calls = takeCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "lock"), 1);
+        EXPECT_EQ(calls.back(), "unlock");
+        EXPECT_FALSE(device->isLockedForConfiguration());
+        EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+    }
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, LowerISOAndShorterDurationDarkenTheFrame) {
+    // A middle exposure, well clear of the tone curve's clipping.
+    const auto format = device->activeFormat();
+    const float iso = float(format->minISO() * 4);
+    const double duration = 1.0 / 500;
+    camera->setCustomExposure(iso, duration);
+    camera->sessionQueue->wait();
+    const double reference = meanOfFrame().luminance();
+    ASSERT_GT(reference, 40);
+    ASSERT_LT(reference, 170);
+
+    camera->setCustomExposure(iso / 4, duration);
+    camera->sessionQueue->wait();
+    EXPECT_LT(meanOfFrame().luminance(), reference * 0.7);
+
+    camera->setCustomExposure(iso, duration / 4);
+    camera->sessionQueue->wait();
+    EXPECT_LT(meanOfFrame().luminance(), reference * 0.7);
+    EXPECT_EQ(device->exposureMode(), capture::ExposureMode::custom);
+    EXPECT_NEAR(device->exposureDuration().seconds(), duration / 4, 1e-9);
+    EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, AWarmPresetTurnsTheFrameBluerAndMovesTheRulersOnceApplied) {
+    camera->whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
+    camera->setWhiteBalanceTemperature(7000);
+    settle();
+    const MeanColour shade = meanOfFrame();
+    camera->setWhiteBalanceTemperature(3200);
+    camera->sessionQueue->wait();
+    const MeanColour tungsten = meanOfFrame();
+    EXPECT_GT(tungsten.blue / tungsten.red, 1.2 * shade.blue / shade.red);
+    EXPECT_EQ(device->whiteBalanceMode(), capture::WhiteBalanceMode::locked);
+    // The rulers follow once the device reports the preset applied.
+    EXPECT_EQ(camera->whiteBalanceScreenVC->wb, 7000);
+    settle();
+    EXPECT_EQ(camera->whiteBalanceScreenVC->wb, 3200);
+    EXPECT_EQ(camera->whiteBalanceScreenVC->tint, 0);
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, TemperatureAndTintComeBackWithinOneUnit) {
+    const float values[][2] = {{2800, 0}, {3200, -40}, {4000, 25}, {5200, 0}, {6500, 60}, {8000, -20}};
+    for (const auto& v : values) {
+        SCOPED_TRACE(testing::Message() << v[0] << " K, tint " << v[1]);
+        camera->setWhiteBalance(v[0], v[1]);
+        camera->sessionQueue->wait();
+        EXPECT_NEAR(camera->currentWhiteBalanceTemperature(), v[0], 1.0);
+        EXPECT_NEAR(camera->currentWhiteBalanceTint(), v[1], 1.0);
+    }
+    EXPECT_TRUE(device->refusedWrites().empty());
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, GainsAreClampedIntoOneToTheMaximumGain) {
+    const float maxGain = device->maxWhiteBalanceGain();
+    // A light colour whose gains run past the maximum in one channel.
+    float temperature = 0;
+    for (float t = 2000; t >= 1000; t -= 100) {
+        const auto gains = device->deviceWhiteBalanceGains(capture::WhiteBalanceTemperatureAndTintValues{t, -150});
+        if (std::max({gains.redGain, gains.greenGain, gains.blueGain}) > maxGain) {
+            temperature = t;
+            break;
+        }
+    }
+    ASSERT_NE(temperature, 0) << "no light colour beyond the maximum gain";
+    camera->setWhiteBalance(temperature, -150);
+    camera->sessionQueue->wait();
+    const auto clamped = device->deviceWhiteBalanceGains();
+    EXPECT_EQ(std::max({clamped.redGain, clamped.greenGain, clamped.blueGain}), maxGain);
+    EXPECT_GE(std::min({clamped.redGain, clamped.greenGain, clamped.blueGain}), 1.0f);
+
+    // A value that is not a number gives gains of 1.
+    camera->setWhiteBalance(std::numeric_limits<float>::quiet_NaN(), 0);
+    camera->sessionQueue->wait();
+    EXPECT_EQ(device->deviceWhiteBalanceGains(), (capture::WhiteBalanceGains{1, 1, 1}));
+    EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, GrayCardSetsTheGrayWorldGainsAndMovesTheRulersThere) {
+    camera->whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
+    camera->mwbOverlayShapeLayer = layers::ShapeLayer::make();
+    const auto expected = device->grayWorldDeviceWhiteBalanceGains();
+    camera->setGrayWorldWhiteBalance();
+    settle();
+    EXPECT_EQ(device->deviceWhiteBalanceGains(), expected);
+    const auto values = device->temperatureAndTintValues(device->deviceWhiteBalanceGains());
+    EXPECT_NEAR(camera->whiteBalanceScreenVC->wb, values.temperature, 0.01);
+    EXPECT_NEAR(camera->whiteBalanceScreenVC->tint, values.tint, 0.01);
+    EXPECT_EQ(camera->mwbOverlayShapeLayer->fillColor(), gfx::Color::fromWhite(0.5, 0.95));
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, ExposureModesCentreThePointAndDropTheTapMarkOnlyWhenAutomaticOrCustom) {
+    struct Case {
+        const char* name;
+        bool exposureScreen;
+        int mode;
+        bool centred;
+        int removals;
+    };
+    const Case cases[] = {
+        {"exposure screen, locked", true, 0, false, 0},
+        {"exposure screen, continuous", true, 2, true, 1},
+        {"ISO screen, locked", false, 0, false, 0},
+        {"ISO screen, auto", false, 1, false, 0},
+        {"ISO screen, continuous", false, 2, true, 1},
+        {"ISO screen, custom", false, 3, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(device->lockForConfiguration());
+        ASSERT_TRUE(device->setExposurePointOfInterest({0.2, 0.7}));
+        device->unlockForConfiguration();
+        camera->tapMarkRemovals = 0;
+        if (c.exposureScreen)
+            camera->exposureScreenSetExposureMode(c.mode);
+        else
+            camera->setExposureMode(c.mode);
+        settle();
+        EXPECT_EQ(static_cast<int>(device->exposureMode()), c.mode);
+        EXPECT_EQ(device->exposurePointOfInterest(), (c.centred ? gfx::Point{0.5, 0.5} : gfx::Point{0.2, 0.7}));
+        EXPECT_EQ(camera->tapMarkRemovals, c.removals);
+    }
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, TapToExposeMovesTheTapMarkExceptInTheBracketMode) {
+    camera->previewView->setFrame({0, 0, 300, 400});
+    camera->tapFocusExposeShapeLayer = layers::ShapeLayer::make();
+    camera->tapFocusExposeShapeLayer->setPosition({10, 10});
+    dispatch::Clock::advance(0);
+    for (int shootingMode : {5, 1}) {
+        SCOPED_TRACE(shootingMode);
+        camera->shutterButton->shootingModeNumber = shootingMode;
+        const gfx::Point tap{shootingMode == 5 ? 60.0 : 240.0, 100};
+        camera->exposureScreenTapToExpose(tap);
+        camera->sessionQueue->wait();
+        const auto expectedPoint = camera->previewView->videoPreviewLayer()->captureDevicePointOfInterestForPoint(tap);
+        EXPECT_EQ(device->exposurePointOfInterest(), expectedPoint);
+        EXPECT_FALSE(device->isSubjectAreaChangeMonitoringEnabled());
+        EXPECT_EQ(camera->tapFocusExposeShapeLayer->position(), (shootingMode == 5 ? gfx::Point{10, 10} : tap));
+    }
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, ResetEndsTrackingAndBringsBiasModeCentreAndZoomBack) {
+    for (double zoom : {2.0, 1.0}) {
+        SCOPED_TRACE(zoom);
+        ASSERT_TRUE(device->lockForConfiguration());
+        ASSERT_TRUE(device->setExposureTargetBias(1.5f));
+        ASSERT_TRUE(device->setExposureMode(capture::ExposureMode::locked));
+        ASSERT_TRUE(device->setExposurePointOfInterest({0.1, 0.9}));
+        ASSERT_TRUE(device->setVideoZoomFactor(zoom));
+        device->unlockForConfiguration();
+        device->clearConfigurationCalls();
+        camera->isSubjectTracking = true;
+        camera->tapMarkRemovals = 0;
+        camera->resetExposure();
+        EXPECT_FALSE(camera->isSubjectTracking);
+        EXPECT_EQ(camera->tapMarkRemovals, 1);
+        Calls expected{"lock", "exposureTargetBias", "exposureMode", "exposurePointOfInterest"};
+        if (zoom > 1) expected.push_back("videoZoomFactor");
+        expected.push_back("unlock");
+        EXPECT_EQ(takeCalls(), expected);
+        settle();
+        EXPECT_EQ(device->exposureTargetBias(), 0);
+        EXPECT_EQ(device->exposureMode(), capture::ExposureMode::continuousAutoExposure);
+        EXPECT_EQ(device->exposurePointOfInterest(), (gfx::Point{0.5, 0.5}));
+        EXPECT_EQ(device->videoZoomFactor(), 1.0);
+        EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+    }
+}
+
+// A control strip with `count` buttons, as the notched phone's layout has it.
+std::shared_ptr<ControlStripView> stripWith(std::size_t count) {
+    auto strip = std::make_shared<ControlStripView>();
+    for (std::size_t i = 0; i < count; ++i) strip->view()->addSubview(std::make_shared<ui::Button>());
+    return strip;
+}
+
+std::vector<bool> hiddenStates(const std::shared_ptr<ControlStripView>& strip) {
+    std::vector<bool> hidden;
+    for (const auto& button : strip->view()->subviews()) hidden.push_back(button->isHidden());
+    return hidden;
+}
+
+bool shown(const std::shared_ptr<ui::Button>& button) { return button->alpha() == 1 && button->isUserInteractionEnabled(); }
+bool gone(const std::shared_ptr<ui::Button>& button) { return button->alpha() == 0 && !button->isUserInteractionEnabled(); }
+
+TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockTheRulersOtherwise) {
+    const auto wide = device;
+    const auto dual = capture::Device::deviceWithUniqueID("back-dual");
+    ASSERT_TRUE(dual && dual->isVirtualDevice());
+    auto iso = std::make_shared<IsoDurationScreenVC>();
+    auto wb = std::make_shared<WhiteBalanceScreenVC>();
+
+    // Elsewhere than a notched phone: the screens' own buttons.
+    camera->isNotchedPhone = false;
+    camera->videoDevice = dual;
+    testing::internal::CaptureStdout();
+    camera->configureIsoDurationScreenControls(*iso);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Split Screen Check 1\nSplit Screen Check 3\n");
+    camera->configureWhiteBalanceScreenControls(*wb);
+    EXPECT_FALSE(iso->isoPanGesture->isEnabled());
+    EXPECT_FALSE(iso->durationPanGesture->isEnabled());
+    EXPECT_TRUE(gone(iso->isoAutoLockButton) && gone(iso->durationAutoLockButton));
+    EXPECT_TRUE(iso->adjusterRestrictPanGesture);
+    EXPECT_FALSE(wb->panGesture->isEnabled());
+    EXPECT_TRUE(gone(wb->horizontalPickerButton) && gone(wb->wbManualButton));
+    EXPECT_TRUE(shown(wb->lockUnlockButton));
+    ASSERT_TRUE(wb->adjusterRestrictPanGesture);
+    const auto blocker = wb->adjusterRestrictPanGesture;
+
+    // Back to a camera that can: everything returns and the blockers go.
+    camera->videoDevice = wide;
+    testing::internal::CaptureStdout();
+    camera->configureIsoDurationScreenControls(*iso);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Split Screen Check 1\nSplit Screen Check 2\n");
+    camera->configureWhiteBalanceScreenControls(*wb);
+    EXPECT_TRUE(iso->isoPanGesture->isEnabled() && iso->durationPanGesture->isEnabled());
+    EXPECT_TRUE(shown(iso->isoAutoLockButton) && shown(iso->durationAutoLockButton) && shown(iso->allAutoButton));
+    EXPECT_EQ(iso->adjusterRestrictPanGesture, nullptr);
+    EXPECT_TRUE(wb->panGesture->isEnabled());
+    EXPECT_TRUE(shown(wb->horizontalPickerButton) && shown(wb->wbManualButton));
+    EXPECT_EQ(wb->adjusterRestrictPanGesture, nullptr);
+    const auto& recognizers = wb->view()->gestureRecognizers();
+    EXPECT_EQ(std::find(recognizers.begin(), recognizers.end(), blocker), recognizers.end());
+
+    // On a notched phone the strip's buttons, by their place.
+    camera->isNotchedPhone = true;
+    camera->videoDevice = dual;
+    camera->controlStripView = stripWith(5);
+    camera->controlStripView->view()->subviews()[0]->setHidden(true);
+    testing::internal::CaptureStdout();
+    camera->configureIsoDurationScreenControls(*iso);
+    testing::internal::GetCapturedStdout();
+    // Without custom exposure the first button is not touched.
+    EXPECT_EQ(hiddenStates(camera->controlStripView), (std::vector<bool>{true, true, true, true, true}));
+    camera->videoDevice = wide;
+    testing::internal::CaptureStdout();
+    camera->configureIsoDurationScreenControls(*iso);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(hiddenStates(camera->controlStripView), (std::vector<bool>(5, false)));
+
+    camera->controlStripView = stripWith(4);
+    camera->videoDevice = dual;
+    camera->configureWhiteBalanceScreenControls(*wb);
+    EXPECT_EQ(hiddenStates(camera->controlStripView), (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, TheShootingModeDecidesTheClippingButtonOnEitherCamera) {
+    const auto front = capture::Device::deviceWithUniqueID("front-wide");
+    struct Case {
+        const char* name;
+        std::shared_ptr<capture::Device> camera;
+        int shootingMode;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"back, single shot", device, 1, true},
+        {"front, single shot", front, 1, true},
+        {"back, depth", device, 7, false},
+        {"front, depth", front, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->videoDevice = c.camera;
+        camera->shutterButton->shootingModeNumber = c.shootingMode;
+        ExposureScreenVC screen(false, false);
+        camera->isNotchedPhone = false;
+        camera->configureExposureScreenControls(screen);
+        EXPECT_EQ(shown(screen.highlightAlertButton), c.offered);
+        EXPECT_EQ(screen.shouldDisplayHighlightAlertButton, c.offered);
+        EXPECT_TRUE(shown(screen.lockUnlockButton));
+
+        camera->isNotchedPhone = true;
+        camera->controlStripView = stripWith(3);
+        ExposureScreenVC notched(true, false);
+        notched.shouldDisplayHighlightAlertButton = true;
+        camera->configureExposureScreenControls(notched);
+        EXPECT_EQ(hiddenStates(camera->controlStripView), (std::vector<bool>{false, !c.offered, false}));
+        EXPECT_TRUE(notched.shouldDisplayHighlightAlertButton);
+    }
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAlsoWhenTheyCannotBeSet) {
+    for (const bool lockFails : {false, true}) {
+        SCOPED_TRACE(lockFails ? "lock fails" : "gains set");
+        camera->whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
+        const auto screen = camera->whiteBalanceScreenVC;
+        const auto grayCard = std::make_shared<ui::ViewController>();
+        screen->addChild(grayCard);
+        screen->view()->addSubview(grayCard->view());
+        screen->manualWBVC = grayCard;
+        camera->previewContainerView->setFrame({0, 0, 390, 520});
+        camera->presentManualWhiteBalanceOverlay();
+        dispatch::Clock::advance(0.6);
+        if (lockFails)
+            device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
+        camera->setGrayWorldWhiteBalance();
+        EXPECT_FALSE(grayCard->view()->isUserInteractionEnabled());
+        camera->sessionQueue->wait();
+        dispatch::Clock::advance(0.05);
+        if (!lockFails) {
+            EXPECT_EQ(screen->manualWBVC, grayCard);
+        }
+        dispatch::Clock::advance(0.5);
+        EXPECT_EQ(screen->manualWBVC, nullptr);
+        EXPECT_EQ(grayCard->view()->superview(), nullptr);
+        EXPECT_EQ(grayCard->view()->isUserInteractionEnabled(), lockFails);
+        EXPECT_EQ(camera->mwbOverlayShapeLayer, nullptr);
+        device->setLockFailure(std::nullopt);
+    }
+}
+
+TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheContainerAndGoesWhenRemoved) {
+    camera->previewContainerView->setFrame({0, 0, 390, 520});
+    camera->controlStripView = std::make_shared<ControlStripView>();
+    dispatch::Clock::advance(0);
+    camera->presentManualWhiteBalanceOverlay();
+    const auto overlay = camera->mwbOverlayShapeLayer;
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->superlayer(), camera->previewContainerView->layer());
+    EXPECT_EQ(camera->previewContainerView->layer()->sublayers().front(), overlay);
+    EXPECT_EQ(overlay->frame(), (gfx::Rect{-2, -2, 394, 524}));
+    EXPECT_EQ(camera->controlStripView->view()->transform(), gfx::AffineTransform::translation(0, 56));
+    EXPECT_EQ(camera->gridOverlayShapeLayer->opacity(), 0);
+
+    // Open: a clear square of 195 points centred 2 points up and left of the container's centre.
+    dispatch::Clock::advance(0.6);
+    const auto picture = layers::LayerRenderer::renderToBitmap(overlay);
+    picture.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/gray-card-overlay.png");
+    const auto alphaAt = [&](double x, double y) { return int(picture.pixelAtPoint({x + 2, y + 2}).a); };
+    EXPECT_EQ(alphaAt(193, 258), 0);                   // the window's centre
+    EXPECT_EQ(alphaAt(193 - 90, 258), 0);              // inside its left edge
+    EXPECT_NEAR(alphaAt(193 - 110, 258), 230, 2);      // outside it: dimmed at 0.9
+    EXPECT_NEAR(alphaAt(20, 20), 230, 2);              // the container's corner
+
+    camera->removeManualWhiteBalanceOverlay();
+    EXPECT_EQ(overlay->opacity(), 0);
+    EXPECT_EQ(camera->gridOverlayShapeLayer->opacity(), 1);
+    EXPECT_EQ(camera->controlStripView->view()->transform(), gfx::AffineTransform::identity());
+    dispatch::Clock::advance(0.3);
+    EXPECT_EQ(overlay->superlayer(), nullptr);
+    EXPECT_EQ(camera->mwbOverlayShapeLayer, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,484 @@
+// Rebuilding the outputs from the quick settings and the settings sheet: which rebuild a shooting
+// mode asks for on which camera, what the photo output, the session and the preview blur look like
+// after each one, the microphone, the settings sheet's options, RAW's zoom, the file format's
+// storage and notice, and the location tile. No path writes anything the camera or the photo
+// output refuses.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "app/AlertVC.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "capture/ActivePreviewViewController.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/capture/Error.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::UnorderedElementsAreArray;
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+// A camera that records the rebuilds it is asked for; with `intercepts` it records them only.
+class ReconfiguringCamera : public MainViewController {
+public:
+    bool intercepts = false;
+
+    std::vector<std::string> calls() {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    void clearCalls() {
+        std::lock_guard lock(mutex_);
+        calls_.clear();
+    }
+
+    void changeCamera(std::shared_ptr<capture::Device> device, int position, double zoomFactor) override {
+        record("changeCamera " + device->uniqueID() + " " + std::to_string(position) + " " +
+               std::to_string(static_cast<int>(zoomFactor)));
+        if (!intercepts) MainViewController::changeCamera(device, position, zoomFactor);
+    }
+    void setCameraPaused(bool pause, bool a, bool b) override {
+        record("setCameraPaused");
+        MainViewController::setCameraPaused(pause, a, b);
+    }
+    void showMicrophoneWarning() override { record("showMicrophoneWarning"); }
+    void applyPhotoQualityPrioritization(int value) override {
+        record("applyPhotoQualityPrioritization " + std::to_string(value));
+        MainViewController::applyPhotoQualityPrioritization(value);
+    }
+    void applyPortraitEffectsMatteDelivery(bool enabled) override {
+        record("applyPortraitEffectsMatteDelivery");
+        MainViewController::applyPortraitEffectsMatteDelivery(enabled);
+    }
+#define ORVELA_RECORDED_STEP(name)                  \
+    void name() override {                          \
+        record(#name);                              \
+        if (!intercepts) MainViewController::name(); \
+    }
+    ORVELA_RECORDED_STEP(reconfigureForLivePhoto)
+    ORVELA_RECORDED_STEP(reconfigureForShootingModeChange)
+    ORVELA_RECORDED_STEP(reconfigureForBackWideCamera)
+    ORVELA_RECORDED_STEP(reconfigureForDualPhoto)
+    ORVELA_RECORDED_STEP(reconfigureForDepthMode)
+    ORVELA_RECORDED_STEP(configureOutputsForFrontDepth)
+    ORVELA_RECORDED_STEP(addDualPhotoOverlay)
+    ORVELA_RECORDED_STEP(removeDualPhotoOverlay)
+    ORVELA_RECORDED_STEP(removeTapFocusShape)
+#undef ORVELA_RECORDED_STEP
+
+private:
+    void record(std::string call) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
+    }
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+
+bool hasMicrophone(const capture::Session& session) {
+    for (const auto& input : session.inputs()) {
+        const auto device = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+        if (device && device->device()->deviceType() == capture::DeviceType::builtInMicrophone()) return true;
+    }
+    return false;
+}
+
+class OutputReconfigurationTest : public ::testing::Test {
+protected:
+    void TearDown() override { stop(); }
+
+    // The camera of the profile running on `cameraChoice` (a back camera type), as at start-up.
+    void start(const std::string& profile = "phone-notched", const std::string& cameraChoice = "") {
+        stop();
+        capture::Authorization::reset();
+        harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
+        if (!cameraChoice.empty()) settings()->set(foundation::Value(cameraChoice), "CameraChoice");
+        camera = std::make_shared<ReconfiguringCamera>();
+        window = startCamera(camera);
+        // A few frames, for the preview blur's still.
+        dispatch::Clock::advance(0.2);
+        camera->clearCalls();
+        stops = 0;
+        stopObserver = foundation::NotificationCenter::defaultCenter()->addObserver(
+            capture::Session::didStopRunningNotification, camera->session,
+            [this](const foundation::Notification&) { ++stops; });
+    }
+    void stop() {
+        if (!camera) return;
+        settle();
+        stopObserver = {};
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Device::resetAll();
+        capture::Authorization::reset();
+    }
+    // The session queue's work and the main queue's follow-ups.
+    void settle() {
+        for (int round = 0; round < 3; ++round) {
+            camera->sessionQueue->wait();
+            dispatch::Clock::advance(0);
+        }
+    }
+    std::shared_ptr<defaults::UserDefaults> settings() const { return defaults::UserDefaults::standard(); }
+    capture::PhotoOutput& output() const { return *camera->photoOutput; }
+    void expectNothingRefused() const {
+        EXPECT_TRUE(camera->videoDevice->refusedWrites().empty()) << camera->videoDevice->refusedWrites().front();
+        EXPECT_TRUE(output().refusedWrites().empty()) << output().refusedWrites().front();
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<ReconfiguringCamera> camera;
+    std::shared_ptr<ui::Window> window;
+    std::atomic<int> stops{0};
+    foundation::ObserverToken stopObserver;
+};
+
+TEST_F(OutputReconfigurationTest, AShootingModeAsksForTheRebuildOfItsCamera) {
+    struct Case {
+        const char* profile;
+        const char* current;  // unique ID, or "" for no camera
+        int mode;
+        const char* depthChoice;
+        std::vector<std::string> calls;
+        ActivePreviewViewController screen = ActivePreviewViewController::defaultVC;
+    };
+    const std::string back = " 1 1", front = " 2 1";
+    const Case cases[] = {
+        {"phone-notched", "back-triple", 0, nullptr, {"changeCamera back-wide" + back}},
+        {"phone-notched", "back-wide", 1, nullptr, {"reconfigureForDepthMode"}},
+        {"phone-notched", "back-wide", 2, nullptr, {"reconfigureForDepthMode", "removeTapFocusShape"},
+         ActivePreviewViewController::exposureVC},
+        {"phone-notched", "back-dual", 6, nullptr, {"changeCamera back-wide" + back}},
+        {"phone-notched", "back-wide", 6, nullptr, {"reconfigureForLivePhoto"}},
+        {"phone-notched", "front-true-depth", 7, nullptr, {"configureOutputsForFrontDepth", "removeDualPhotoOverlay"}},
+        {"phone-notched", "front-wide", 7, nullptr, {"changeCamera front-true-depth" + front, "removeDualPhotoOverlay"}},
+        // No stored choice on a triple-camera phone: the dual camera.
+        {"phone-notched", "back-wide", 7, nullptr, {"changeCamera back-dual" + back, "removeDualPhotoOverlay"}},
+        {"phone-notched", "back-wide", 7, "builtInDualWideCamera",
+         {"changeCamera back-dual-wide" + back, "removeDualPhotoOverlay"}},
+        {"phone-notched", "back-dual", 7, nullptr, {"reconfigureForShootingModeChange", "removeDualPhotoOverlay"}},
+        {"phone-notched", "", 7, nullptr, {"removeDualPhotoOverlay"}},
+        {"phone-notched", "back-triple", 8, nullptr, {"reconfigureForDualPhoto"}},
+        {"phone-notched", "back-wide", 8, nullptr, {"changeCamera back-triple" + back, "addDualPhotoOverlay"}},
+        {"phone-classic", "back-wide", 7, nullptr, {"reconfigureForBackWideCamera", "removeDualPhotoOverlay"}},
+        {"phone-classic", "back-wide", 8, nullptr, {}},
+        {"tablet", "back-wide", 7, nullptr, {"changeCamera back-dual-wide" + back, "removeDualPhotoOverlay"}},
+        {"tablet", "back-wide", 8, nullptr, {"changeCamera back-dual-wide" + back, "addDualPhotoOverlay"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " " + c.current + " mode " + std::to_string(c.mode));
+        CameraScreenHarness profile(loadProfile(c.profile));
+        if (c.depthChoice) settings()->set(foundation::Value(std::string(c.depthChoice)), "DepthModeCameraChoice");
+        const auto recording = std::make_shared<ReconfiguringCamera>();
+        recording->intercepts = true;
+        recording->videoDevice = *c.current ? capture::Device::deviceWithUniqueID(c.current) : nullptr;
+        recording->activePreviewVC = c.screen;
+
+        recording->picker3ValueChanged(c.mode);
+        recording->sessionQueue->wait();
+        dispatch::Clock::advance(0);
+        // The session step and the main queue's calls may come in either order.
+        EXPECT_THAT(recording->calls(), UnorderedElementsAreArray(c.calls));
+        EXPECT_EQ(recording->shutterButton->shootingModeNumber, c.mode);
+        settings()->removeObject("DepthModeCameraChoice");
+        capture::Device::resetAll();
+    }
+}
+
+TEST_F(OutputReconfigurationTest, LivePhotoTakesTheMicrophoneWhenAllowedAndWarnsOneSecondLaterWhenNot) {
+    using S = capture::AuthorizationStatus;
+    struct Case {
+        S microphone;
+        bool input;
+        bool warning;
+    };
+    for (const Case& c : {Case{S::authorized, true, false}, Case{S::notDetermined, true, false},
+                          Case{S::denied, false, true}, Case{S::restricted, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.microphone));
+        start();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
+        camera->picker3ValueChanged(6);
+        EXPECT_NE(camera->previewBlurLayer, nullptr);
+        camera->sessionQueue->wait();
+
+        EXPECT_EQ(hasMicrophone(*camera->session), c.input);
+        EXPECT_TRUE(output().isLivePhotoCaptureSupported());
+        EXPECT_TRUE(output().isLivePhotoCaptureEnabled());
+        EXPECT_TRUE(output().isLivePhotoAutoTrimmingEnabled());
+        EXPECT_FALSE(output().isDepthDataDeliveryEnabled());
+        EXPECT_FALSE(output().isPortraitEffectsMatteDeliveryEnabled());
+        EXPECT_FALSE(output().isProRAWEnabled());
+        EXPECT_EQ(camera->depthDataOutput, nullptr);
+        EXPECT_TRUE(camera->session->isRunning());
+        EXPECT_EQ(stops.load(), 1);
+
+        // The blur fades out over 0.3 s; the warning comes one second after the step.
+        dispatch::Clock::advance(0.99);
+        EXPECT_EQ(camera->previewBlurLayer, nullptr);
+        EXPECT_THAT(camera->calls(), ElementsAre("reconfigureForLivePhoto", "removeDualPhotoOverlay"));
+        dispatch::Clock::advance(0.02);
+        const auto warnings = camera->calls().size() - 2;
+        EXPECT_EQ(warnings, c.warning ? 1u : 0u);
+        expectNothingRefused();
+    }
+}
+
+TEST_F(OutputReconfigurationTest, LeavingLivePhotoRemovesTheMicrophoneUnderABlurAndOtherwiseLeavesTheSessionAlone) {
+    start();
+    camera->picker3ValueChanged(6);
+    settle();
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(hasMicrophone(*camera->session));
+    stops = 0;
+
+    // Single shot on a camera without a preview renderer: the microphone goes, ProRAW comes back.
+    camera->picker3ValueChanged(1);
+    camera->sessionQueue->wait();
+    dispatch::Clock::advance(0);
+    EXPECT_NE(camera->previewBlurLayer, nullptr);
+    settle();
+    EXPECT_FALSE(hasMicrophone(*camera->session));
+    EXPECT_TRUE(output().isProRAWEnabled());
+    EXPECT_EQ(stops.load(), 1);
+    // Live Photo capture stays on: each photo's settings choose.
+    EXPECT_TRUE(output().isLivePhotoCaptureEnabled());
+    dispatch::Clock::advance(0.3);
+    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+
+    // Nothing left to undo: no blur, and the session runs on untouched.
+    camera->picker3ValueChanged(0);
+    settle();
+    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+    EXPECT_EQ(stops.load(), 1);
+    EXPECT_TRUE(camera->session->isRunning());
+    expectNothingRefused();
+}
+
+TEST_F(OutputReconfigurationTest, ClosingTheSettingsSheetAppliesOnlyWhatChangedThenResumes) {
+    struct Case {
+        const char* name;
+        std::optional<foundation::Value> quality;
+        std::optional<bool> matte;
+        std::vector<std::string> calls;
+        capture::PhotoQualityPrioritization after;
+    };
+    const Case cases[] = {
+        {"same quality", foundation::Value(3), std::nullopt, {"setCameraPaused"}, capture::PhotoQualityPrioritization::quality},
+        {"new quality", foundation::Value(1), std::nullopt, {"applyPhotoQualityPrioritization 1", "setCameraPaused"},
+         capture::PhotoQualityPrioritization::speed},
+        {"absent", std::nullopt, std::nullopt, {"setCameraPaused"}, capture::PhotoQualityPrioritization::quality},
+        {"not an integer", foundation::Value(std::string("fast")), std::nullopt, {"setCameraPaused"},
+         capture::PhotoQualityPrioritization::quality},
+        {"no such prioritization", foundation::Value(7), std::nullopt, {"setCameraPaused"},
+         capture::PhotoQualityPrioritization::quality},
+        // Depth delivery off: the matte is not looked at, only the quality.
+        {"matte without depth", foundation::Value(2), true, {"applyPhotoQualityPrioritization 2", "setCameraPaused"},
+         capture::PhotoQualityPrioritization::balanced},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        output().setMaxPhotoQualityPrioritization(capture::PhotoQualityPrioritization::quality);
+        if (c.quality)
+            settings()->set(*c.quality, "PhotoQualityPriority");
+        else
+            settings()->removeObject("PhotoQualityPriority");
+        if (c.matte) settings()->set(foundation::Value(*c.matte), "settingPEM");
+        camera->clearCalls();
+        stops = 0;
+
+        if (c.matte)
+            camera->updatePortraitEffectsMatteDelivery();
+        else
+            camera->updatePhotoQualityPrioritization();
+        settle();
+        EXPECT_THAT(camera->calls(), ElementsAreArray(c.calls));
+        EXPECT_EQ(output().maxPhotoQualityPrioritization(), c.after);
+        // The settings sheet's steps never stop the session.
+        EXPECT_EQ(stops.load(), 0);
+        EXPECT_TRUE(camera->session->isRunning());
+        settings()->removeObject("settingPEM");
+    }
+    expectNothingRefused();
+}
+
+TEST_F(OutputReconfigurationTest, RAWRampsTheZoomBackToOne) {
+    struct Case {
+        int format;
+        double zoom;
+        double after;
+    };
+    start();
+    const auto device = camera->videoDevice;
+    for (const Case& c : {Case{4, 3.0, 1.0}, Case{5, 3.0, 1.0}, Case{4, 1.0, 1.0}, Case{0, 3.0, 3.0}, Case{6, 2.0, 2.0}}) {
+        SCOPED_TRACE(std::to_string(c.format) + " at " + std::to_string(c.zoom));
+        ASSERT_TRUE(device->lockForConfiguration());
+        ASSERT_TRUE(device->setVideoZoomFactor(c.zoom));
+        device->unlockForConfiguration();
+        // At 1 the device is not even locked: an injected lock failure goes unnoticed.
+        if (c.zoom == 1.0) device->setLockFailure(capture::Error(capture::ErrorCode::unknown));
+        testing::internal::CaptureStdout();
+        camera->picker2ValueChanged(c.format);
+        settle();
+        dispatch::Clock::advance(1);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        device->setLockFailure(std::nullopt);
+        EXPECT_DOUBLE_EQ(device->videoZoomFactor(), c.after);
+        EXPECT_EQ(printed.find("Could not lock"), std::string::npos);
+        EXPECT_EQ(camera->fileFormatNumber, c.format);
+        EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), c.format);
+    }
+    expectNothingRefused();
+}
+
+TEST_F(OutputReconfigurationTest, TheFileFormatIsStoredForTheCameraAndTheBadgeFollows) {
+    // The ultra-wide camera keeps a format of its own while the back camera's is RAW.
+    struct Case {
+        int backBefore;
+        int backAfter;
+        int ultraWideAfter;
+    };
+    start("phone-notched", "builtInUltraWideCamera");
+    ASSERT_EQ(camera->videoDevice->deviceType(), capture::DeviceType::builtInUltraWideCamera());
+    for (const Case& c : {Case{4, 4, 3}, Case{0, 3, 3}}) {
+        settings()->set(foundation::Value(c.backBefore), "FileFormatNumberBackCamera");
+        camera->picker2ValueChanged(3);
+        EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), c.backAfter);
+        EXPECT_EQ(settings()->intValue("FileFormatNumberUltraWideCamera"), c.ultraWideAfter);
+    }
+
+    // Without a notch the quick-settings button shows the format; HEIF the plain kind.
+    start("phone-classic");
+    ASSERT_FALSE(camera->isNotchedPhone);
+    camera->picker2ValueChanged(2);
+    EXPECT_EQ(camera->quickSettingsButton->buttonType, ControlCenterButtonType::quickSettingsTIFF);
+    camera->picker2ValueChanged(6);
+    EXPECT_EQ(camera->quickSettingsButton->buttonType, ControlCenterButtonType::quickSettings);
+}
+
+TEST_F(OutputReconfigurationTest, TheHighQualityNoticeShowsOnceUntilItsKeyGoes) {
+    start();
+    const auto presentedAlert = [&] { return std::dynamic_pointer_cast<app::AlertVC>(camera->presentedViewController()); };
+    camera->picker2ValueChanged(1);
+    const auto first = presentedAlert();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(settings()->boolValue("JpegHiWarning").value_or(false));
+    dispatch::Clock::advance(1);
+    first->button1Pressed(*first->button1());
+    dispatch::Clock::advance(1);
+    ASSERT_EQ(presentedAlert(), nullptr);
+
+    camera->picker2ValueChanged(1);
+    EXPECT_EQ(presentedAlert(), nullptr);
+    settings()->removeObject("JpegHiWarning");
+    camera->picker2ValueChanged(1);
+    EXPECT_NE(presentedAlert(), nullptr);
+}
+
+TEST_F(OutputReconfigurationTest, DepthModeSetsUpDepthAndTheMatteFollowsSettingPEM) {
+    struct Case {
+        const char* name;
+        std::optional<bool> stored;
+        bool matteBefore;
+        bool matteAfter;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, false, true},
+        {"true", true, false, true},
+        {"false keeps off", false, false, false},
+        {"false keeps on", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start("phone-notched", "builtInDualCamera");
+        ASSERT_EQ(camera->videoDevice->deviceType(), capture::DeviceType::builtInDualCamera());
+        camera->sessionQueue->sync([&] {
+            output().setDepthDataDeliveryEnabled(true);
+            output().setPortraitEffectsMatteDeliveryEnabled(c.matteBefore);
+            if (c.matteBefore)
+                output().setEnabledSemanticSegmentationMatteTypes(output().availableSemanticSegmentationMatteTypes());
+            output().setDualCameraDualPhotoDeliveryEnabled(true);
+        });
+        if (c.stored)
+            settings()->set(foundation::Value(*c.stored), "settingPEM");
+        else
+            settings()->removeObject("settingPEM");
+
+        camera->reconfigureForShootingModeChange();
+        settle();
+        EXPECT_TRUE(output().isDepthDataDeliveryEnabled());
+        EXPECT_EQ(output().isPortraitEffectsMatteDeliveryEnabled(), c.matteAfter);
+        EXPECT_EQ(output().enabledSemanticSegmentationMatteTypes().empty(), !c.matteAfter);
+        // The mode change on the depth camera leaves dual-photo delivery alone.
+        EXPECT_TRUE(output().isDualCameraDualPhotoDeliveryEnabled());
+        EXPECT_FALSE(output().isLivePhotoCaptureEnabled());
+        EXPECT_FALSE(output().isProRAWEnabled());
+        EXPECT_NE(camera->depthDataOutput, nullptr);
+        EXPECT_TRUE(camera->session->isRunning());
+        expectNothingRefused();
+    }
+}
+
+TEST_F(OutputReconfigurationTest, DualPhotoEndsAtZoomOneWheneverTheCameraCanBeLocked) {
+    for (const bool lockFails : {false, true}) {
+        SCOPED_TRACE(lockFails ? "lock fails" : "lock succeeds");
+        start("phone-notched", "builtInTripleCamera");
+        const auto device = camera->videoDevice;
+        ASSERT_EQ(device->deviceType(), capture::DeviceType::builtInTripleCamera());
+        ASSERT_TRUE(device->lockForConfiguration());
+        ASSERT_TRUE(device->setVideoZoomFactor(2.5));
+        device->unlockForConfiguration();
+        if (lockFails) device->setLockFailure(capture::Error(capture::ErrorCode::unknown));
+
+        camera->picker3ValueChanged(8);
+        settle();
+        device->setLockFailure(std::nullopt);
+        EXPECT_DOUBLE_EQ(device->videoZoomFactor(), lockFails ? 2.5 : 1.0);
+        EXPECT_TRUE(output().isVirtualDeviceConstituentPhotoDeliveryEnabled());
+        EXPECT_FALSE(output().isDepthDataDeliveryEnabled());
+        EXPECT_FALSE(output().isLivePhotoCaptureEnabled());
+        EXPECT_FALSE(hasMicrophone(*camera->session));
+        EXPECT_EQ(camera->depthDataOutput, nullptr);
+        EXPECT_THAT(camera->calls(), ElementsAre("reconfigureForDualPhoto", "addDualPhotoOverlay"));
+        EXPECT_TRUE(camera->session->isRunning());
+        expectNothingRefused();
+    }
+}
+
+TEST_F(OutputReconfigurationTest, TheLocationTileTurnsGeotaggingOnOnlyForOne) {
+    CameraScreenHarness profile(loadProfile("phone-notched"));
+    const auto geotagging = std::make_shared<MainViewController>();
+    for (const auto& [value, on] : {std::pair{1, true}, {0, false}, {2, false}, {-1, false}, {1, true}}) {
+        geotagging->setGeoLocationOn(value);
+        EXPECT_EQ(geotagging->geoLocationOn, on) << value;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,567 @@
+// The photo capture delegate between the photo output and the photo library: which closure each
+// callback reaches, which photo sets the thumbnail, and that every capture completes exactly once
+// and leaves no temporary file, whatever fails on the way (processing, the movie, the end of the
+// capture, the save, the library's access).
+//
+// The test plays the photo output, handing the delegate photos made here.
+#include "capture/BracketCaptureDelegate.h"
+#include "capture/PhotoCaptureDelegate.h"
+
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/Photo.h"
+#include "platform/capture/PhotoBracketSettings.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/Session.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UUID.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/photos/Library.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using foundation::ValueDictionary;
+using photos::AuthorizationStatus;
+
+namespace {
+
+constexpr const char* kJPEG = "public.jpeg";
+constexpr const char* kTIFF = "public.tiff";
+constexpr const char* kDNG = "com.adobe.raw-image";
+
+// The first bytes of a movie file, enough for the library to take it as one.
+constexpr std::string_view kMovie(
+    "\0\0\0\x0c"
+    "ftypqt  \1\2\3",
+    15);
+
+std::shared_ptr<imaging::PixelBuffer> pixels(int width, int height, imaging::PixelFormat format) {
+    auto buffer = imaging::PixelBuffer::make(width, height, format);
+    for (std::size_t i = 0; i < buffer->size(); ++i) buffer->data()[i] = static_cast<std::uint8_t>(i * 13 % 251);
+    return buffer;
+}
+
+std::shared_ptr<const capture::Photo> makePhoto(const std::string& fileType, int photoCount, int expected) {
+    capture::Photo::Contents contents;
+    contents.isRawPhoto = fileType == kDNG;
+    contents.fileType = fileType;
+    contents.pixels = contents.isRawPhoto ? pixels(32, 24, imaging::PixelFormat::bayer16)
+                                          : pixels(32, 24, imaging::PixelFormat::bgra8);
+    contents.metadata = ValueDictionary{{imaging::property::orientation, 1}};
+    contents.preview = pixels(8, 6, imaging::PixelFormat::bgra8);
+    contents.photoCount = photoCount;
+    contents.resolvedSettings.expectedPhotoCount = expected;
+    return std::make_shared<const capture::Photo>(std::move(contents));
+}
+
+// One photo the output delivers: its file type, or a processing error.
+struct Delivery {
+    std::string fileType;
+    bool fails = false;
+};
+
+enum class Movie { none, written, failed };
+
+struct Script {
+    int fileFormat = 0;
+    int photoCount = 1;
+    std::vector<Delivery> photos = {};
+    Movie movie = Movie::none;
+    bool captureFails = false;
+    // The library refuses the saves when they run (its access is withdrawn meanwhile).
+    bool saveFails = false;
+    AuthorizationStatus status = AuthorizationStatus::authorized;
+    // What the user answers when asked.
+    AuthorizationStatus answer = AuthorizationStatus::authorized;
+    capture::ResolvedPhotoSettings resolved = {};
+};
+
+struct Outcome {
+    int completions = 0;
+    std::vector<std::size_t> resourcesPerAsset;
+    std::string output;
+    // The delegate's closures, in the order called.
+    std::vector<std::string> events;
+    // New files left in the temporary folder.
+    std::set<std::string> leftovers;
+    AuthorizationStatus status = AuthorizationStatus::notDetermined;
+};
+
+class PhotoCaptureDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("orvela-delegate-" + foundation::UUID::random().string());
+        freshLibrary();
+    }
+    // Each capture of a test saves into an empty library of its own.
+    void freshLibrary() {
+        device::DeviceStorage::setDataFolder(root / foundation::UUID::random().string());
+        photos::Library::resetShared();
+        library = photos::Library::shared();
+    }
+    void TearDown() override {
+        photos::Library::resetShared();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    static std::set<std::string> stagedFiles() {
+        std::set<std::string> names;
+        for (const auto& name : foundation::FileSystem::list(foundation::FileSystem::temporaryDirectory())
+                                    .value_or(std::vector<std::string>{}))
+            names.insert(name);
+        return names;
+    }
+
+    // Plays the output's callbacks in their order and waits until the capture has completed and
+    // the library has nothing left to do.
+    Outcome play(const Script& script) {
+        freshLibrary();
+        library->setAuthorizationStatus(script.status);
+        library->setRequestAnswer(script.answer);
+        const std::set<std::string> before = stagedFiles();
+        Outcome outcome;
+        std::mutex mutex;
+        std::promise<void> done;
+        const auto record = [&](std::string event) {
+            const std::lock_guard lock(mutex);
+            outcome.events.push_back(std::move(event));
+        };
+        auto delegate = std::make_shared<PhotoCaptureDelegate>(
+            capture::PhotoSettings::make(), script.fileFormat, script.photoCount, std::nullopt, nullptr,
+            [&] { record("animation"); }, [&](bool capturing) { record(capturing ? "live on" : "live off"); },
+            [&] { record("did capture"); },
+            [&](std::shared_ptr<const imaging::Image> thumbnail) { record(thumbnail ? "thumbnail" : "no thumbnail"); },
+            [&](PhotoCaptureDelegate& finished) {
+                EXPECT_EQ(finished.fileFormatNumber, script.fileFormat);
+                record("completed");
+                bool first = false;
+                {
+                    const std::lock_guard lock(mutex);
+                    first = ++outcome.completions == 1;
+                }
+                if (first) done.set_value();
+            },
+            [&](bool processing) { record(processing ? "processing on" : "processing off"); });
+        delegate->softwareKeyForTiff = "Orvela 1.2.3";
+
+        // Holds the library's queue so that the access can be withdrawn before the saves run.
+        std::promise<void> release;
+        if (script.saveFails) library->performChanges([gate = release.get_future().share()] { gate.wait(); }, {});
+
+        testing::internal::CaptureStdout();
+        const capture::ResolvedPhotoSettings& resolved = script.resolved;
+        delegate->willBeginCapture(nullptr, resolved);
+        delegate->willCapturePhoto(nullptr, resolved);
+        delegate->didCapturePhoto(nullptr, resolved);
+        const auto movie = foundation::URL::fileURL(foundation::FileSystem::temporaryDirectory() /
+                                                    (foundation::UUID::random().string() + ".mov"));
+        if (script.movie != Movie::none) delegate->didFinishRecordingLivePhotoMovie(nullptr, movie, resolved);
+        int count = 0;
+        const int expected = static_cast<int>(script.photos.size());
+        for (const auto& photo : script.photos) {
+            ++count;
+            if (photo.fails) {
+                delegate->didFinishProcessingPhoto(nullptr, nullptr,
+                                                   capture::Error(capture::ErrorCode::unknown, "boom"));
+            } else {
+                delegate->didFinishProcessingPhoto(nullptr, makePhoto(photo.fileType, count, expected), {});
+            }
+        }
+        if (script.movie != Movie::none) {
+            std::optional<capture::Error> error;
+            if (script.movie == Movie::written) {
+                foundation::FileSystem::writeAtomically(movie.path(), kMovie);
+            } else {
+                error = capture::Error(capture::ErrorCode::unknown, "no movie");
+            }
+            delegate->didFinishProcessingLivePhotoMovie(nullptr, movie, {}, {}, resolved, error);
+        }
+        delegate->didFinishCapture(
+            nullptr, resolved,
+            script.captureFails ? std::optional(capture::Error(capture::ErrorCode::unknown, "lost")) : std::nullopt);
+        // The in-flight table's reference goes; pending saves keep the delegate.
+        delegate.reset();
+        if (script.saveFails) {
+            library->setAuthorizationStatus(AuthorizationStatus::denied);
+            release.set_value();
+        }
+        EXPECT_EQ(done.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        for (int round = 0; round < 2; ++round) {
+            library->performChangesAndWait({});
+            dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
+        }
+        outcome.output = testing::internal::GetCapturedStdout();
+
+        outcome.status = library->authorizationStatus();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        for (const auto& asset : library->fetchAssets()) outcome.resourcesPerAsset.push_back(asset.resources().size());
+        for (const auto& name : stagedFiles())
+            if (!before.contains(name)) outcome.leftovers.insert(name);
+        return outcome;
+    }
+
+    fs::path root;
+    std::shared_ptr<photos::Library> library;
+};
+
+capture::ResolvedPhotoSettings resolvedWith(capture::VideoDimensions movie, double processingEnd) {
+    capture::ResolvedPhotoSettings resolved;
+    resolved.livePhotoMovieDimensions = movie;
+    resolved.photoProcessingTimeRange.start = capture::MediaTime::fromSeconds(0.1);
+    resolved.photoProcessingTimeRange.duration = capture::MediaTime::fromSeconds(processingEnd - 0.1);
+    return resolved;
+}
+
+TEST_F(PhotoCaptureDelegateTest, CallbacksReachTheClosuresInOrder) {
+    struct Row {
+        const char* name;
+        Script script;
+        std::vector<std::string> events;
+    };
+    const std::vector<Row> rows = {
+        {"single shot, quick processing",
+         {.photos = {{kJPEG}}, .resolved = resolvedWith({0, 0}, 0.5)},
+         {"animation", "did capture", "processing off", "thumbnail", "completed"}},
+        {"slow processing",
+         {.photos = {{kJPEG}}, .resolved = resolvedWith({0, 0}, 0.8)},
+         {"animation", "processing on", "did capture", "processing off", "thumbnail", "completed"}},
+        {"Live Photo",
+         {.photos = {{kJPEG}}, .movie = Movie::written, .resolved = resolvedWith({1920, 1080}, 0.2)},
+         {"live on", "animation", "did capture", "live off", "processing off", "thumbnail", "completed"}},
+        {"dual photo: the second photo sets the thumbnail",
+         {.photoCount = 2, .photos = {{kJPEG}, {kJPEG}}},
+         {"animation", "did capture", "processing off", "processing off", "thumbnail", "completed"}},
+        {"RAW+: the processed companion sets the thumbnail",
+         {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}},
+         {"animation", "did capture", "processing off", "processing off", "thumbnail", "completed"}},
+        {"RAW only: the RAW photo sets it",
+         {.fileFormat = 4, .photos = {{kDNG}}},
+         {"animation", "did capture", "processing off", "thumbnail", "completed"}},
+        {"TIFF",
+         {.fileFormat = 2, .photos = {{kTIFF}}},
+         {"animation", "did capture", "processing off", "thumbnail", "completed"}},
+        {"a failed photo clears the thumbnail",
+         {.photos = {{kJPEG, true}}},
+         {"animation", "did capture", "processing off", "no thumbnail", "completed"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(play(row.script).events, row.events);
+    }
+}
+
+// Every capture completes exactly once, saves what it can, reports what failed and leaves no
+// staged DNG, TIFF, PNG or movie file behind.
+TEST_F(PhotoCaptureDelegateTest, EveryPathCompletesOnceAndCleansUp) {
+    struct Row {
+        const char* name;
+        Script script;
+        std::vector<std::size_t> resourcesPerAsset;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Row> rows = {
+        {"saved", {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}}, {2}, {"RAW with JPEG"}},
+        {"the photo failed to process",
+         {.photos = {{kJPEG, true}}},
+         {},
+         {"Error processing photo: ", "Error occurered while saving photo to photo library: "}},
+        {"the capture ended with an error after the DNG was staged",
+         {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .captureFails = true},
+         {},
+         {"Error finishing photo: "}},
+        {"the save failed: its staged DNG is removed",
+         {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .saveFails = true},
+         {},
+         {"Error occurered while saving photo to photo library: ", "File REMOVE"}},
+        {"the processed companion failed: the DNG is kept as the photo",
+         {.fileFormat = 9, .photos = {{kDNG}, {kJPEG, true}}},
+         {1},
+         {"Error processing photo: ", "RAW only"}},
+        {"the Live Photo movie failed: the still is saved alone",
+         {.photos = {{kJPEG}}, .movie = Movie::failed},
+         {1},
+         {"Error processing live photo companion movie: "}},
+        {"the Live Photo save failed: its movie is removed",
+         {.photos = {{kJPEG}}, .movie = Movie::written, .saveFails = true},
+         {},
+         {"Error occurered while saving photo to photo library: "}},
+        {"a dual photo whose second photo failed",
+         {.photoCount = 2, .photos = {{kJPEG}, {kJPEG, true}}},
+         {1},
+         {"Error processing photo: ", "Error occurered while saving photo to photo library: "}},
+        {"TIFF whose photo failed, the capture itself ending well",
+         {.fileFormat = 2, .photos = {{kTIFF, true}}},
+         {},
+         {"Error processing photo: "}},
+        {"PNG encoded, the capture ending with an error",
+         {.fileFormat = 3, .photos = {{kTIFF}}, .captureFails = true},
+         {1},
+         {"makePNG 1", "Error finishing photo: "}},
+        {"the TIFF save failed: reported, and its file removed",
+         {.fileFormat = 2, .photos = {{kTIFF}}, .saveFails = true},
+         {},
+         {"Error occurered while saving photo to photo library: "}},
+        {"access denied",
+         {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .status = AuthorizationStatus::denied},
+         {},
+         {"Not authorized to save photo"}},
+        {"TIFF with access denied",
+         {.fileFormat = 2, .photos = {{kTIFF}}, .status = AuthorizationStatus::denied},
+         {},
+         {"Not authorized to save photo"}},
+        {"access restricted",
+         {.photos = {{kJPEG}}, .status = AuthorizationStatus::restricted},
+         {},
+         {"Not authorized to save photo"}},
+        {"limited access adds photos", {.photos = {{kJPEG}}, .status = AuthorizationStatus::limited}, {1}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = play(row.script);
+        EXPECT_EQ(outcome.completions, 1);
+        EXPECT_EQ(outcome.resourcesPerAsset, row.resourcesPerAsset);
+        for (const auto& message : row.messages) EXPECT_NE(outcome.output.find(message), std::string::npos) << message;
+        EXPECT_TRUE(outcome.leftovers.empty()) << *outcome.leftovers.begin();
+        // The dual photo and the Live Photo complete only after their last save has answered.
+        EXPECT_EQ(outcome.events.back(), "completed");
+    }
+}
+
+// Asked at the first capture, the user decides before the photo is dropped: a grant saves it.
+TEST_F(PhotoCaptureDelegateTest, UndeterminedAccessIsAskedForThenTheCaptureSaves) {
+    struct Row {
+        const char* name;
+        Script script;
+        std::size_t assets;
+    };
+    const std::vector<Row> rows = {
+        {"granted", {.photos = {{kJPEG}}, .status = AuthorizationStatus::notDetermined}, 1},
+        {"granted, limited",
+         {.photos = {{kJPEG}}, .status = AuthorizationStatus::notDetermined, .answer = AuthorizationStatus::limited},
+         1},
+        {"granted, TIFF", {.fileFormat = 2, .photos = {{kTIFF}}, .status = AuthorizationStatus::notDetermined}, 1},
+        {"refused",
+         {.fileFormat = 5,
+          .photos = {{kDNG}, {kJPEG}},
+          .status = AuthorizationStatus::notDetermined,
+          .answer = AuthorizationStatus::denied},
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = play(row.script);
+        EXPECT_EQ(outcome.completions, 1);
+        EXPECT_EQ(outcome.resourcesPerAsset.size(), row.assets);
+        EXPECT_EQ(outcome.output.find("Not authorized to save photo") != std::string::npos, row.assets == 0);
+        EXPECT_EQ(outcome.status, row.script.answer);
+        EXPECT_TRUE(outcome.leftovers.empty());
+    }
+}
+
+// The application delegate's window with a root controller, as the running application has.
+class WindowDelegate : public ui::ApplicationDelegate {
+public:
+    std::shared_ptr<ui::Window> window() override { return window_; }
+    void setWindow(std::shared_ptr<ui::Window> window) override { window_ = std::move(window); }
+
+private:
+    std::shared_ptr<ui::Window> window_;
+};
+
+// What fails is printed and also shown to the user: an untitled alert with one "OK" on the root
+// view controller, presented on the main queue.
+TEST_F(PhotoCaptureDelegateTest, AFailureIsShownInAnUntitledAlertOnTheRootController) {
+    ui::Application::resetShared();
+    const auto appDelegate = std::make_shared<WindowDelegate>();
+    ui::Application::shared()->setDelegate(appDelegate);
+    const auto window = ui::Window::make();
+    const auto rootController = std::make_shared<ui::ViewController>();
+    window->setRootViewController(rootController);
+    window->makeKeyAndVisible();
+    appDelegate->setWindow(window);
+
+    const Outcome outcome = play({.fileFormat = 0, .photos = {{kJPEG}}, .status = AuthorizationStatus::denied});
+    EXPECT_NE(outcome.output.find("Not authorized to save photo"), std::string::npos);
+    dispatch::Clock::advance(1);
+    const auto alert = std::dynamic_pointer_cast<ui::AlertController>(rootController->presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), std::nullopt);
+    EXPECT_EQ(alert->message(), "Not authorized to save photo");
+    EXPECT_EQ(alert->preferredStyle(), ui::AlertController::Style::alert);
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0]->title(), "OK");
+    EXPECT_EQ(alert->actions()[0]->style(), ui::AlertAction::Style::cancel);
+    ui::Application::resetShared();
+}
+
+// ---- With the simulated camera's photo output ------------------------------------------------------
+
+// A running session with a photo output around the back camera of a phone whose stills are tiny.
+struct CameraSession {
+    CameraSession() {
+        auto profile = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched"));
+        for (auto& camera : profile->cameras)
+            for (auto& format : camera.formats) {
+                format.supportedMaxPhotoDimensions = {{64, 48}, {128, 96}};
+                format.highResolutionStillImageDimensions = {128, 96};
+            }
+        device::DeviceProfile::setCurrent(profile);
+        capture::Device::resetAll();
+        const auto camera = capture::Device::defaultDevice(capture::DeviceType::builtInWideAngleCamera(),
+                                                           capture::MediaType::video, capture::DevicePosition::back);
+        session->beginConfiguration();
+        session->setSessionPreset(capture::session_preset::photo);
+        session->addInput(std::make_shared<capture::DeviceInput>(camera));
+        session->addOutput(output);
+        session->commitConfiguration();
+        session->startRunning();
+        // The companion movie, as a file of a few bytes.
+        output->setLivePhotoMovieWriter([](const capture::LivePhotoMovieJob& job) -> std::optional<capture::Error> {
+            foundation::FileSystem::writeAtomically(job.fileURL.path(), kMovie);
+            return std::nullopt;
+        });
+    }
+    ~CameraSession() {
+        session->stopRunning();
+        dispatch::Clock::advance(10);
+        output->callbackQueue()->wait();
+        capture::Device::resetAll();
+        device::DeviceProfile::resetCurrent();
+    }
+    std::shared_ptr<capture::Session> session = std::make_shared<capture::Session>();
+    std::shared_ptr<capture::PhotoOutput> output = std::make_shared<capture::PhotoOutput>();
+};
+
+foundation::ValueDictionary jpegFormat() { return {{capture::photo_format::codecKey, capture::codec_type::jpeg}}; }
+
+enum class Kind { jpeg, rawPlus, tiff, livePhoto, rawPlusBracket };
+
+// The photo output's failures at each step of a real capture: the capture still completes once,
+// saves what survived, and leaves nothing staged.
+TEST_F(PhotoCaptureDelegateTest, TheCameraFailingAtAnyStepStillCompletesOnce) {
+    using Step = capture::PhotoCaptureStep;
+    struct Row {
+        const char* name;
+        Kind kind;
+        std::optional<Step> failure;
+        std::size_t assets;
+    };
+    const std::vector<Row> rows = {
+        {"JPG", Kind::jpeg, std::nullopt, 1},
+        {"JPG, exposure failed", Kind::jpeg, Step::capture, 0},
+        {"JPG, processing failed", Kind::jpeg, Step::processing, 0},
+        {"JPG, finish failed", Kind::jpeg, Step::finish, 0},
+        {"RAW+", Kind::rawPlus, std::nullopt, 1},
+        {"RAW+, processing failed", Kind::rawPlus, Step::processing, 0},
+        {"RAW+, finish failed after the DNG was staged", Kind::rawPlus, Step::finish, 0},
+        {"TIFF", Kind::tiff, std::nullopt, 1},
+        {"TIFF, exposure failed", Kind::tiff, Step::capture, 0},
+        {"TIFF, processing failed", Kind::tiff, Step::processing, 0},
+        // The photo was encoded and its save under way when the capture reported the error.
+        {"TIFF, finish failed", Kind::tiff, Step::finish, 1},
+        {"Live Photo", Kind::livePhoto, std::nullopt, 1},
+        {"Live Photo, movie failed", Kind::livePhoto, Step::livePhotoMovie, 1},
+        {"Live Photo, finish failed", Kind::livePhoto, Step::finish, 0},
+        {"RAW+ bracket", Kind::rawPlusBracket, std::nullopt, 3},
+        {"RAW+ bracket, processing failed", Kind::rawPlusBracket, Step::processing, 0},
+        {"RAW+ bracket, finish failed", Kind::rawPlusBracket, Step::finish, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshLibrary();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        const std::set<std::string> before = stagedFiles();
+        CameraSession camera;
+        std::shared_ptr<capture::PhotoSettings> settings;
+        int fileFormat = 0;
+        switch (row.kind) {
+            case Kind::jpeg: settings = capture::PhotoSettings::withFormat(jpegFormat()); break;
+            case Kind::rawPlus:
+                fileFormat = 5;
+                settings = capture::PhotoSettings::withRawPixelFormatType(capture::raw_pixel_format::bayerRGGB14,
+                                                                          jpegFormat());
+                break;
+            case Kind::tiff:
+                fileFormat = 2;
+                settings =
+                    capture::PhotoSettings::withFormat({{capture::photo_format::pixelFormatTypeKey,
+                                                         static_cast<std::int64_t>(capture::kBGRAPixelFormatType)}});
+                break;
+            case Kind::livePhoto:
+                ASSERT_TRUE(camera.output->setLivePhotoCaptureEnabled(true));
+                settings = capture::PhotoSettings::withFormat(jpegFormat());
+                settings->setLivePhotoMovieFileURL(foundation::URL::fileURL(
+                    foundation::FileSystem::temporaryDirectory() / (foundation::UUID::random().string() + ".mov")));
+                break;
+            case Kind::rawPlusBracket: {
+                fileFormat = 5;
+                std::vector<capture::BracketedStillImageSettings> shots;
+                for (double bias : {-2.0, 0.0, 2.0})
+                    shots.push_back(
+                        capture::BracketedStillImageSettings::autoExposureSettings(static_cast<float>(bias)));
+                settings = capture::PhotoBracketSettings::withRawPixelFormatType(capture::raw_pixel_format::bayerRGGB14,
+                                                                                 jpegFormat(), shots);
+                break;
+            }
+        }
+        if (row.failure)
+            camera.output->injectFailure(*row.failure, capture::Error(capture::ErrorCode::unknown, "injected"));
+
+        std::mutex mutex;
+        int completions = 0;
+        std::promise<void> done;
+        const auto complete = [&] {
+            const std::lock_guard lock(mutex);
+            if (++completions == 1) done.set_value();
+        };
+        std::shared_ptr<capture::PhotoCaptureDelegate> delegate;
+        if (row.kind == Kind::rawPlusBracket) {
+            delegate = std::make_shared<BracketCaptureDelegate>(
+                settings, fileFormat, std::nullopt, nullptr, [] {}, [] {}, [](std::shared_ptr<const imaging::Image>) {},
+                [&](BracketCaptureDelegate&, int) { complete(); }, [](bool) {});
+        } else {
+            delegate = std::make_shared<PhotoCaptureDelegate>(
+                settings, fileFormat, 1, std::nullopt, nullptr, [] {}, [](bool) {}, [] {},
+                [](std::shared_ptr<const imaging::Image>) {}, [&](PhotoCaptureDelegate&) { complete(); }, [](bool) {});
+        }
+        testing::internal::CaptureStdout();
+        camera.output->capturePhoto(settings, delegate);
+        dispatch::Clock::advance(10);
+        camera.output->callbackQueue()->wait();
+        delegate.reset();
+        EXPECT_EQ(done.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        for (int round = 0; round < 2; ++round) {
+            library->performChangesAndWait({});
+            dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(library->fetchAssets().count(), row.assets);
+        std::set<std::string> leftovers;
+        for (const auto& name : stagedFiles())
+            if (!before.contains(name)) leftovers.insert(name);
+        EXPECT_TRUE(leftovers.empty()) << *leftovers.begin();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,582 @@
+// The camera controller's answers to what the session, the camera, the audio session and the
+// subject tracker report: the running flag, the blur and the launch request with the session; the
+// restart after a media-services reset; the control-centre buttons and the manual screens with the
+// camera's focus, exposure and white balance; the tap-focus mark after a tracked subject; the
+// microphone alert.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "app/AlertVC.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/capture/AudioSession.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/Error.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/CFormat.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/PreviewView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::drainCameraQueues;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+constexpr const char* kLaunchKey = "externalRequestStringForLaunch";
+
+// A camera that records the requests it is asked to route.
+class RecordingCamera : public MainViewController {
+public:
+    std::vector<std::string> handled;
+    void handleExternalRequest(const std::string& request) override { handled.push_back(request); }
+};
+
+// Every log line, from whichever thread wrote it.
+class LogRecorder {
+public:
+    LogRecorder() {
+        previous_ = foundation::setLogSink([this](foundation::LogLevel, const std::string& text) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(text);
+        });
+    }
+    ~LogRecorder() { foundation::setLogSink(previous_); }
+    bool contains(const std::string& line) const {
+        std::lock_guard lock(mutex_);
+        for (const auto& text : lines_)
+            if (text == line) return true;
+        return false;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    foundation::LogSink previous_;
+};
+
+std::shared_ptr<imaging::Image> greyFrame() {
+    gfx::Bitmap frame(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) frame.setPixel(x, y, {128, 128, 128, 255});
+    return imaging::imageFromBitmap(frame);
+}
+
+class SessionEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override { start("phone-notched"); }
+    void TearDown() override {
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Authorization::reset();
+        capture::AudioSession::shared()->reset();
+        capture::Device::resetAll();
+    }
+
+    void start(const std::string& profile) {
+        capture::Authorization::reset();
+        capture::AudioSession::shared()->reset();
+        harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
+        camera = std::make_shared<RecordingCamera>();
+        window = startCamera(camera);
+        camera->cameraBufferImage = greyFrame();
+        ASSERT_TRUE(camera->videoDevice);
+        ASSERT_TRUE(camera->session->isRunning());
+    }
+
+    // Runs a configuration write on the camera, as the session queue would.
+    template <class Write>
+    void configure(Write write) {
+        ASSERT_TRUE(camera->videoDevice->lockForConfiguration());
+        write(*camera->videoDevice);
+        camera->videoDevice->unlockForConfiguration();
+    }
+
+    // Puts a manual screen over the preview.
+    template <class Screen>
+    std::shared_ptr<Screen> showScreen(std::shared_ptr<Screen> screen) {
+        camera->view()->addSubview(screen->view());
+        return screen;
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<RecordingCamera> camera;
+    std::shared_ptr<ui::Window> window;
+};
+
+// ---- The session --------------------------------------------------------------------------------
+
+TEST_F(SessionEventsTest, TheLaunchRequestIsRoutedByTheFirstStartOnly) {
+    const auto settings = defaults::UserDefaults::standard();
+    // The start of the camera found no request.
+    EXPECT_TRUE(camera->handled.empty());
+    EXPECT_TRUE(camera->isSessionCurrentlyRunning);
+
+    settings->set("orvela://burst", kLaunchKey);
+    for (int start = 0; start < 2; ++start) {
+        camera->sessionQueue->async([session = camera->session] {
+            session->stopRunning();
+            session->startRunning();
+        });
+        drainCameraQueues(*camera);
+    }
+    EXPECT_EQ(camera->handled, std::vector<std::string>{"orvela://burst"});
+    EXPECT_FALSE(settings->object(kLaunchKey).has_value());
+
+    // A value that is not a string stays where it is and nothing is routed.
+    settings->set(5, kLaunchKey);
+    camera->sessionQueue->async([session = camera->session] {
+        session->stopRunning();
+        session->startRunning();
+    });
+    drainCameraQueues(*camera);
+    EXPECT_EQ(camera->handled.size(), 1u);
+    EXPECT_EQ(settings->intValue(kLaunchKey), 5);
+}
+
+TEST_F(SessionEventsTest, StoppingLaysTheBlurAndStartingLiftsIt) {
+    LogRecorder log;
+    camera->sessionQueue->async([session = camera->session] { session->stopRunning(); });
+    drainCameraQueues(*camera);
+    EXPECT_FALSE(camera->isSessionCurrentlyRunning);
+    EXPECT_TRUE(log.contains("sessionDidStop"));
+    ASSERT_NE(camera->previewBlurLayer, nullptr);
+
+    camera->sessionQueue->async([session = camera->session] { session->startRunning(); });
+    drainCameraQueues(*camera);
+    EXPECT_TRUE(camera->isSessionCurrentlyRunning);
+    dispatch::Clock::advance(0.5);
+    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+}
+
+TEST_F(SessionEventsTest, OnlyAMediaServicesResetOfARunningSessionRestartsIt) {
+    const struct {
+        int code;
+        bool wasRunning;
+        bool restarted;
+    } cases[] = {
+        {static_cast<int>(capture::ErrorCode::mediaServicesWereReset), true, true},
+        {static_cast<int>(capture::ErrorCode::mediaServicesWereReset), false, false},
+        {static_cast<int>(capture::ErrorCode::deviceNotConnected), true, false},
+        {static_cast<int>(capture::ErrorCode::unknown), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.wasRunning ? " running" : " stopped"));
+        camera->sessionQueue->async([session = camera->session] { session->startRunning(); });
+        drainCameraQueues(*camera);
+        camera->isSessionRunning = c.wasRunning;
+
+        LogRecorder log;
+        const capture::Error error(c.code, "The media went away");
+        camera->session->simulateRuntimeError(error);
+        drainCameraQueues(*camera);
+        EXPECT_TRUE(log.contains("Capture session runtime error: " + error.description() + "."));
+        EXPECT_EQ(camera->session->isRunning(), c.restarted);
+        EXPECT_EQ(camera->isSessionCurrentlyRunning, c.restarted);
+        // The flag follows the session only where it was restarted.
+        EXPECT_EQ(camera->isSessionRunning, c.wasRunning);
+    }
+}
+
+TEST_F(SessionEventsTest, AnInterruptionIsLoggedWithItsReason) {
+    LogRecorder log;
+    camera->session->simulateInterruption(capture::SessionInterruptionReason::videoDeviceInUseByAnotherClient);
+    camera->session->simulateInterruptionEnded();
+    drainCameraQueues(*camera);
+    EXPECT_TRUE(log.contains("Capture session was interrupted with reason 3."));
+    // Nothing else changes: the session still counts as running.
+    EXPECT_TRUE(camera->isSessionCurrentlyRunning);
+}
+
+TEST_F(SessionEventsTest, TheAudioSessionIsTakenBackWhenAnInterruptionEnds) {
+    // Only systems without the capture-event interaction keep an audio session.
+    TearDown();
+    start("phone-classic");
+    ASSERT_NE(camera->audioSession, nullptr);
+    const auto audio = camera->audioSession;
+
+    audio->simulateInterruption(capture::AudioSessionInterruptionType::began);
+    EXPECT_FALSE(audio->isActive());
+    audio->simulateInterruption(capture::AudioSessionInterruptionType::ended);
+    EXPECT_TRUE(audio->isActive());
+
+    // A notification without its type changes nothing.
+    audio->setActive(false);
+    camera->audioSessionInterruptedWithNotification(
+        foundation::Notification(capture::AudioSession::interruptionNotification, audio));
+    EXPECT_FALSE(audio->isActive());
+}
+
+// ---- The camera's modes and the control-centre buttons ------------------------------------------
+
+TEST_F(SessionEventsTest, ModeReportsRetypeTheControlCentreButtons) {
+    using Type = ControlCenterButtonType;
+    struct Case {
+        const char* name;
+        std::function<void(capture::Device&)> write;
+        std::shared_ptr<ControlCenterButton> MainViewController::*button;
+        Type expected;
+    };
+    const Case cases[] = {
+        {"focus locked", [](capture::Device& d) { d.setFocusMode(capture::FocusMode::locked); },
+         &MainViewController::focusButton, Type::focusButtonLocked},
+        {"autofocus", [](capture::Device& d) { d.setFocusMode(capture::FocusMode::autoFocus); },
+         &MainViewController::focusButton, Type::focusButtonAuto},
+        {"continuous autofocus", [](capture::Device& d) { d.setFocusMode(capture::FocusMode::continuousAutoFocus); },
+         &MainViewController::focusButton, Type::focusButtonAuto},
+        {"exposure locked", [](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); },
+         &MainViewController::exposureButton, Type::exposureButtonLocked},
+        {"custom exposure",
+         [](capture::Device& d) {
+             d.setExposureModeCustom(capture::Device::exposureDurationCurrent(), capture::Device::isoCurrent);
+         },
+         &MainViewController::exposureButton, Type::exposureButtonCustom},
+        {"continuous exposure",
+         [](capture::Device& d) { d.setExposureMode(capture::ExposureMode::continuousAutoExposure); },
+         &MainViewController::exposureButton, Type::exposureButtonAuto},
+        {"white balance locked",
+         [](capture::Device& d) { d.setWhiteBalanceModeLocked(capture::Device::currentWhiteBalanceGains); },
+         &MainViewController::whiteBalanceButton, Type::whiteBalanceButtonLocked},
+        {"continuous white balance",
+         [](capture::Device& d) { d.setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance); },
+         &MainViewController::whiteBalanceButton, Type::whiteBalanceButtonAuto},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure(c.write);
+        // The report hops to the main queue: nothing changes before it runs.
+        dispatch::Clock::advance(0);
+        EXPECT_EQ(((*camera).*c.button)->buttonType, c.expected);
+    }
+    EXPECT_TRUE(camera->videoDevice->refusedWrites().empty());
+}
+
+TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
+    camera->controlStripView = std::make_shared<ControlStripView>();
+    const auto focusScreen = std::make_shared<FocusScreenVC>();
+    camera->focusScreenVC = focusScreen;
+    const struct {
+        bool shown;
+        bool takes;
+        bool fed;
+    } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown ? "shown" : "hidden") + (c.takes ? ", taking" : ", refusing"));
+        if (c.shown) showScreen(focusScreen);
+        focusScreen->canTakeStatusUpdates = c.takes;
+        focusScreen->focusLockedMode = false;
+        camera->controlStripView->buttonStatesMode.reset();
+
+        configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::locked); });
+        dispatch::Clock::advance(0);
+        EXPECT_EQ(focusScreen->focusLockedMode, c.fed);
+        // The notched phone's strip follows the screen.
+        EXPECT_EQ(camera->controlStripView->buttonStatesMode.has_value(), c.fed);
+        // The button follows whatever the screen does.
+        EXPECT_EQ(camera->focusButton->buttonType, ControlCenterButtonType::focusButtonLocked);
+        configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::continuousAutoFocus); });
+        dispatch::Clock::advance(0);
+    }
+}
+
+TEST_F(SessionEventsTest, TheIsoScreenRefusingUpdatesStillKeepsTheExposureScreenOut) {
+    ASSERT_NE(camera->exposureScreenVC, nullptr);
+    const auto isoScreen = showScreen(std::make_shared<IsoDurationScreenVC>());
+    camera->isoDurationScreenVC = isoScreen;
+    isoScreen->canTakeStatusUpdates = false;
+
+    configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(camera->exposureButton->buttonType, ControlCenterButtonType::exposureButtonLocked);
+    EXPECT_EQ(isoScreen->exposureMode, capture::ExposureMode::continuousAutoExposure);
+    EXPECT_EQ(camera->exposureScreenVC->exposureMode, capture::ExposureMode::continuousAutoExposure);
+
+    // Without the ISO screen the exposure screen takes the mode.
+    isoScreen->view()->removeFromSuperview();
+    configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::continuousAutoExposure); });
+    configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(camera->exposureScreenVC->exposureMode, capture::ExposureMode::locked);
+}
+
+TEST_F(SessionEventsTest, TheFlashButtonFollowsTheFlashSceneOnlyInAutomaticFlash) {
+    using Type = ControlCenterButtonType;
+    const struct {
+        capture::FlashMode mode;
+        std::optional<bool> scene;
+        Type expected;
+    } cases[] = {
+        {capture::FlashMode::automatic, true, Type::flashModeButtonAutoOn},
+        {capture::FlashMode::automatic, false, Type::flashModeButtonAutoOff},
+        // A report without its value is ignored.
+        {capture::FlashMode::automatic, std::nullopt, Type::flashModeButtonOff},
+        {capture::FlashMode::on, true, Type::flashModeButtonOff},
+        {capture::FlashMode::off, true, Type::flashModeButtonOff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        camera->flashMode = c.mode;
+        camera->flashModeButton->buttonType = Type::flashModeButtonOff;
+        capture::KeyValueChange change{"isFlashScene", std::nullopt, std::nullopt};
+        if (c.scene) change.newValue = foundation::Value(*c.scene);
+        camera->flashSceneChanged(change);
+        dispatch::Clock::advance(0);
+        EXPECT_EQ(camera->flashModeButton->buttonType, c.expected);
+    }
+}
+
+// ---- Exposure values ----------------------------------------------------------------------------
+
+TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
+    const auto screen = camera->exposureScreenVC;
+    ASSERT_NE(screen, nullptr);
+    // 160 points: 10 points per EV, the centre at 80.
+    screen->adjusterBarContainerView2->setFrame({0, 0, 160, 4});
+    const struct {
+        double reported;
+        float shown;
+        gfx::Rect fill;
+    } cases[] = {
+        {9.3, 8.0f, {83, 0, 77, 2}},   {-12, -8.0f, {0, 0, 77, 2}},  {0.25, 0.3f, {83, 0, 0, 2}},
+        {-0.25, -0.3f, {77, 0, 0, 2}}, {0, 0.0f, {80, 0, 0, 2}},     {2.04, 2.0f, {83, 0, 17, 2}},
+        {-8, -8.0f, {0, 0, 77, 2}},    {-3.55, -3.6f, {44, 0, 33, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        camera->exposureTargetOffsetChanged({"exposureTargetOffset", std::nullopt, foundation::Value(c.reported)});
+        dispatch::Clock::advance(0);
+        EXPECT_FLOAT_EQ(screen->exposureOffset, c.shown);
+        EXPECT_DOUBLE_EQ(screen->adjusterBar2Width, 160);
+        const auto frame = screen->indicatorFill2Layer->frame();
+        EXPECT_NEAR(frame.origin.x, c.fill.origin.x, 1e-6);
+        EXPECT_NEAR(frame.size.width, c.fill.size.width, 1e-6);
+        EXPECT_DOUBLE_EQ(frame.size.height, 2);
+    }
+
+    // A report without a value, or one that is not a number, changes nothing.
+    for (const auto& change : {capture::KeyValueChange{"exposureTargetOffset", std::nullopt, std::nullopt},
+                               capture::KeyValueChange{"exposureTargetOffset", std::nullopt,
+                                                       foundation::Value(std::numeric_limits<double>::quiet_NaN())}}) {
+        camera->exposureTargetOffsetChanged(change);
+        dispatch::Clock::advance(0);
+        EXPECT_FLOAT_EQ(screen->exposureOffset, -3.6f);
+    }
+
+    // A screen that refuses updates keeps its offset.
+    screen->canTakeStatusUpdates = false;
+    camera->exposureTargetOffsetChanged({"exposureTargetOffset", std::nullopt, foundation::Value(1.0)});
+    dispatch::Clock::advance(0);
+    EXPECT_FLOAT_EQ(screen->exposureOffset, -3.6f);
+}
+
+TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposure) {
+    const auto screen = showScreen(std::make_shared<IsoDurationScreenVC>());
+    camera->isoDurationScreenVC = screen;
+    const double height = 200;
+    screen->adjusterContainerView1->setFrame({0, 0, 40, height});
+    // Locked exposure holds ISO and duration still, and is not custom.
+    configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
+    dispatch::Clock::advance(0);
+    const auto& device = *camera->videoDevice;
+    const float iso = device.ISO();
+    const double duration = device.exposureDuration().seconds();
+    ASSERT_GT(iso, 0);
+    ASSERT_GT(duration, 0);
+
+    const struct {
+        const char* name;
+        double belowValue;
+        double aboveValue;
+        double ruler;
+    } cases[] = {
+        {"at the minimum", 0, 100, -height / 2},
+        {"at the maximum", 100, 0, 1.5 * height},
+        // A sixteenth of the way up: a quarter power gives half the height.
+        {"a sixteenth up", 1, 15, 2 * (height * 0.5 - height / 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double isoUnit = iso / 200.0;
+        screen->isoMin = static_cast<float>(iso - c.belowValue * isoUnit);
+        screen->isoMax = static_cast<float>(iso + c.aboveValue * isoUnit);
+        const double durationUnit = duration / 200.0;
+        screen->durationMin = duration - c.belowValue * durationUnit;
+        screen->durationMax = duration + c.aboveValue * durationUnit;
+
+        camera->isoChanged();
+        camera->exposureDurationChanged();
+        dispatch::Clock::advance(0);
+        EXPECT_NEAR(screen->adjusterView1->layer()->position().y, c.ruler, 0.05);
+        EXPECT_NEAR(screen->adjusterView2->layer()->position().y, c.ruler, 0.05);
+        EXPECT_FLOAT_EQ(screen->iso, iso);
+        EXPECT_DOUBLE_EQ(screen->duration, duration);
+        // The ISO label is rewritten when the ruler has arrived; the duration label is not.
+        dispatch::Clock::advance(0.3);
+        EXPECT_EQ(screen->mainLabel1->text(), foundation::CFormat::format("%0.0f", iso));
+        EXPECT_EQ(screen->mainLabel2->text(), "");
+    }
+
+    // In custom exposure the rulers are the user's.
+    configure([](capture::Device& d) {
+        d.setExposureModeCustom(capture::Device::exposureDurationCurrent(), capture::Device::isoCurrent);
+    });
+    screen->adjusterView1->layer()->setPosition({0, 17});
+    camera->isoChanged();
+    dispatch::Clock::advance(0.3);
+    EXPECT_DOUBLE_EQ(screen->adjusterView1->layer()->position().y, 17);
+}
+
+TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
+    // The notched phone writes them into the strip; without a strip, nowhere.
+    const auto iso = camera->videoDevice->ISO();
+    camera->isoChanged();
+    dispatch::Clock::advance(0);
+    EXPECT_FALSE(camera->exposureScreenVC->isoLabelValue.has_value());
+    camera->controlStripView = std::make_shared<ControlStripView>();
+    camera->isoChanged();
+    camera->exposureDurationChanged();
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(camera->controlStripView->isoLabelValue, iso);
+    EXPECT_EQ(camera->controlStripView->durationLabelValue, camera->videoDevice->exposureDuration().seconds());
+
+    // A phone without a notch writes them into the exposure screen.
+    TearDown();
+    start("phone-classic");
+    camera->isoChanged();
+    camera->exposureDurationChanged();
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(camera->exposureScreenVC->isoLabelValue, camera->videoDevice->ISO());
+    EXPECT_EQ(camera->exposureScreenVC->durationLabelValue, camera->videoDevice->exposureDuration().seconds());
+}
+
+// ---- White balance and the lens ---------------------------------------------------------------
+
+TEST_F(SessionEventsTest, WhiteBalanceRulersMoveOnlyOutsideLockedWhiteBalance) {
+    const auto screen = showScreen(std::make_shared<WhiteBalanceScreenVC>());
+    camera->whiteBalanceScreenVC = screen;
+    auto& device = *camera->videoDevice;
+    const auto expected = device.temperatureAndTintValues(device.deviceWhiteBalanceGains());
+
+    camera->whiteBalanceGainsChanged({"deviceWhiteBalanceGains", std::nullopt, std::nullopt});
+    dispatch::Clock::advance(0);
+    EXPECT_NEAR(screen->wb, expected.temperature, 1);
+    EXPECT_NEAR(screen->tint, expected.tint, 1);
+
+    // Locked: the screen's rulers stay.
+    configure([](capture::Device& d) { d.setWhiteBalanceModeLocked({2.0f, 1.0f, 1.5f}); });
+    screen->wb = 0;
+    camera->whiteBalanceGainsChanged({"deviceWhiteBalanceGains", std::nullopt, std::nullopt});
+    dispatch::Clock::advance(0.5);
+    EXPECT_FLOAT_EQ(screen->wb, 0);
+    EXPECT_EQ(screen->whiteBalanceMode, capture::WhiteBalanceMode::locked);
+}
+
+TEST_F(SessionEventsTest, TheDualPhotoOverlayTurnsRedWhenTheLensComesCloserThanPointSeven) {
+    const auto overlay = std::make_shared<layers::ShapeLayer>();
+    camera->dualPhotoOverlayShapeLayer = overlay;
+    const auto red = *gfx::Color::named("Red");
+    const auto paleWhite = gfx::Color::white().withAlphaComponent(0.5);
+    const struct {
+        float lens;
+        gfx::Color colour;
+    } cases[] = {{0.69f, red}, {0.7f, paleWhite}, {0.2f, red}, {1.0f, paleWhite}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lens);
+        configure([&](capture::Device& d) { d.setFocusModeLocked(c.lens); });
+        dispatch::Clock::advance(2.0);
+        ASSERT_FLOAT_EQ(camera->videoDevice->lensPosition(), c.lens);
+        ASSERT_TRUE(overlay->fillColor().has_value());
+        EXPECT_EQ(*overlay->fillColor(), c.colour);
+    }
+}
+
+// ---- The subject tracker ----------------------------------------------------------------------
+
+TEST_F(SessionEventsTest, TheTrackedSubjectMovesTheMarkAndTheFocusPoint) {
+    const auto mark = std::make_shared<layers::ShapeLayer>();
+    mark->setPosition({5, 5});
+    camera->tapFocusExposeShapeLayer = mark;
+    const auto previewLayer = camera->previewView->videoPreviewLayer();
+    auto& device = *camera->videoDevice;
+    const auto before = device.focusPointOfInterest();
+
+    // A box with a component that is not a number moves nothing.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    camera->subjectTrackerDidUpdate({0.2, nan, 0.1, 0.1});
+    drainCameraQueues(*camera);
+    EXPECT_EQ(mark->position(), (gfx::Point{5, 5}));
+    EXPECT_EQ(device.focusPointOfInterest(), before);
+
+    const gfx::Rect box{0.3, 0.4, 0.2, 0.1};
+    const auto rect = previewLayer->rectForMetadataOutputRectOfInterest(box);
+    const gfx::Point centre{rect.midX(), rect.midY()};
+    camera->subjectTrackerDidUpdate(box);
+    drainCameraQueues(*camera);
+    EXPECT_EQ(mark->position(), centre);
+    const auto focus = device.focusPointOfInterest();
+    const auto expected = previewLayer->captureDevicePointOfInterestForPoint(centre);
+    EXPECT_NEAR(focus.x, expected.x, 1e-9);
+    EXPECT_NEAR(focus.y, expected.y, 1e-9);
+    EXPECT_NE(focus, before);
+    EXPECT_EQ(device.focusMode(), capture::FocusMode::continuousAutoFocus);
+
+    // A camera that cannot be locked keeps its focus point; the failure is logged.
+    LogRecorder log;
+    device.setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
+    camera->subjectTrackerDidUpdate({0.6, 0.6, 0.1, 0.1});
+    drainCameraQueues(*camera);
+    device.setLockFailure(std::nullopt);
+    EXPECT_EQ(device.focusPointOfInterest(), focus);
+    EXPECT_TRUE(device.refusedWrites().empty());
+}
+
+// ---- The microphone alert ---------------------------------------------------------------------
+
+TEST_F(SessionEventsTest, TheMicrophoneAlertOffersThePrivacySettings) {
+    camera->showMicrophoneWarning();
+    dispatch::Clock::advance(1.0);
+    const auto alert = std::dynamic_pointer_cast<app::AlertVC>(camera->presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleMain()->text(), "Microphone Access Denied");
+    EXPECT_EQ(alert->body()->text(),
+              "To allow Orvela to use microphone for Live Photos, go to Privacy in System Settings.");
+    EXPECT_EQ(alert->iconWidth(), 64);
+    EXPECT_EQ(alert->iconTopMargin(), 0);
+    ASSERT_NE(alert->iconView()->image(), nullptr);
+    EXPECT_EQ(alert->iconView()->image()->symbolName(), "mic.slash.fill");
+
+    alert->button1Pressed(*alert->button1());
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(ui::Application::shared()->openedURLs(), std::vector<std::string>{ui::Application::openSettingsURLString});
+    EXPECT_EQ(camera->presentedViewController(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The volume buttons as a shutter release: each change of the output volume is a press that fires
+// the shutter when the camera is free, and the volume goes back to where it started.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "camera_roll/CameraRollVC.h"
+#include "camera_screen/ControlCenterPopup.h"
+#include "camera_screen/ShutterButton.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "onboarding/OnboardingViewController.h"
+#include "platform/capture/AudioSession.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/VolumeView.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/Window.h"
+#include "settings/SettingsNC.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+// A camera that counts the captures the shutter asks for and, like a finished capture, gives the
+// shutter back at once.
+class CountingCamera : public MainViewController {
+public:
+    int captures = 0;
+    void capturePhoto() override {
+        ++captures;
+        shutterButton->enabled = true;
+    }
+};
+
+class VolumeCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(0.5f); }
+    void TearDown() override {
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Authorization::reset();
+        capture::AudioSession::shared()->reset();
+        capture::Device::resetAll();
+    }
+
+    // A system without the capture-event interaction, the volume at `level`.
+    void start(float level) {
+        capture::Authorization::reset();
+        capture::AudioSession::shared()->reset();
+        capture::AudioSession::shared()->setSystemOutputVolume(level);
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-classic"));
+        camera = std::make_shared<CountingCamera>();
+        window = startCamera(camera);
+        ASSERT_NE(camera->audioSession, nullptr);
+        ASSERT_NE(camera->volumeView, nullptr);
+        camera->prepareVolumeCapture();
+        dispatch::Clock::advance(0);
+    }
+
+    float volume() const { return capture::AudioSession::shared()->outputVolume(); }
+    void press(bool up) {
+        capture::AudioSession::shared()->simulateVolumeButtonPress(up);
+        dispatch::Clock::advance(0);
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<CountingCamera> camera;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(VolumeCaptureTest, APressFiresOnceAndTheVolumeGoesBack) {
+    EXPECT_FLOAT_EQ(camera->initialVolume, 0.5f);
+    EXPECT_FALSE(camera->isAdjustingInitialVolume);
+    // The hidden volume view lies off screen.
+    EXPECT_EQ(camera->volumeView->frame(), (gfx::Rect{-100, -100, 0, 0}));
+
+    press(true);
+    EXPECT_EQ(camera->captures, 1);
+    EXPECT_FLOAT_EQ(volume(), 0.5f);
+    // Both buttons act alike.
+    press(false);
+    EXPECT_EQ(camera->captures, 2);
+    EXPECT_FLOAT_EQ(volume(), 0.5f);
+}
+
+TEST_F(VolumeCaptureTest, AnythingOverTheCameraHoldsTheShutterButTheVolumeStillGoesBack) {
+    const auto sheet = std::make_shared<SettingsNC>();
+    const struct {
+        const char* name;
+        std::function<void(MainViewController&)> cover;
+    } cases[] = {
+        {"camera roll", [](MainViewController& c) { c.cameraRollVC = std::make_shared<CameraRollVC>(); }},
+        {"quick settings", [](MainViewController& c) { c.shootingModeVC = std::make_shared<ShootingModeVC>(); }},
+        {"settings sheet", [&sheet](MainViewController& c) { c.settingsVC = sheet; }},
+        {"quick guide", [](MainViewController& c) { c.onboardingVC = std::make_shared<OnboardingViewController>(); }},
+        {"control-centre popup",
+         [](MainViewController& c) { c.controlCenterPopup = std::make_shared<ControlCenterPopup>(); }},
+        {"camera not free", [](MainViewController& c) { c.volumeSnapPossible = false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cover(*camera);
+        press(true);
+        EXPECT_EQ(camera->captures, 0);
+        EXPECT_FLOAT_EQ(volume(), 0.5f);
+
+        camera->cameraRollVC.reset();
+        camera->shootingModeVC.reset();
+        camera->settingsVC.reset();
+        camera->onboardingVC.reset();
+        camera->controlCenterPopup.reset();
+        camera->volumeSnapPossible = true;
+    }
+    press(false);
+    EXPECT_EQ(camera->captures, 1);
+}
+
+TEST_F(VolumeCaptureTest, AtFullVolumeTheLevelMovesJustBelowTheTop) {
+    TearDown();
+    start(1.0f);
+    EXPECT_FLOAT_EQ(camera->initialVolume, 0.99999f);
+    EXPECT_FLOAT_EQ(volume(), 0.99999f);
+    // The set-up's own move was reported and ignored; the flag waits for a real press.
+    EXPECT_TRUE(camera->isAdjustingInitialVolume);
+    EXPECT_EQ(camera->captures, 0);
+
+    press(false);
+    EXPECT_FALSE(camera->isAdjustingInitialVolume);
+    EXPECT_EQ(camera->captures, 1);
+    EXPECT_FLOAT_EQ(volume(), 0.99999f);
+
+    // At the bottom the level moves just above it.
+    TearDown();
+    start(0.0f);
+    EXPECT_FLOAT_EQ(volume(), 0.00001f);
+    press(true);
+    EXPECT_EQ(camera->captures, 1);
+    EXPECT_FLOAT_EQ(volume(), 0.00001f);
+}
+
+TEST_F(VolumeCaptureTest, ReportsThatAreNotPressesDoNothing) {
+    const auto report = [&](std::optional<double> newLevel, std::optional<double> oldLevel) {
+        capture::KeyValueChange change{"outputVolume", std::nullopt, std::nullopt};
+        if (newLevel) change.newValue = foundation::Value(*newLevel);
+        if (oldLevel) change.oldValue = foundation::Value(*oldLevel);
+        camera->outputVolumeChanged(change);
+        dispatch::Clock::advance(0);
+    };
+    // The starting level, whatever it came from; a report missing either level.
+    report(0.5, 0.9);
+    report(0.7, std::nullopt);
+    report(std::nullopt, 0.5);
+    EXPECT_EQ(camera->captures, 0);
+
+    // While the set-up's move may still be reported, the edge levels are not presses.
+    camera->isAdjustingInitialVolume = true;
+    report(0.99999, 0.5);
+    report(0.00001, 0.5);
+    EXPECT_EQ(camera->captures, 0);
+    EXPECT_TRUE(camera->isAdjustingInitialVolume);
+}
+
+TEST_F(VolumeCaptureTest, AReportFromAnotherThreadIsHandledOnTheMainQueue) {
+    const auto queue = dispatch::Queue::serial("volume reports");
+    queue->async([] { capture::AudioSession::shared()->simulateVolumeButtonPress(true); });
+    queue->wait();
+    EXPECT_EQ(camera->captures, 0);
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(camera->captures, 1);
+    dispatch::Clock::advance(0);
+    EXPECT_FLOAT_EQ(volume(), 0.5f);
+}
+
+TEST_F(VolumeCaptureTest, WithoutTheVolumeViewEveryPressStillFires) {
+    camera->volumeView->removeFromSuperview();
+    camera->volumeView.reset();
+    press(true);
+    press(true);
+    EXPECT_EQ(camera->captures, 2);
+    // Nothing puts the level back.
+    EXPECT_FLOAT_EQ(volume(), 0.625f);
+
+    // A volume view whose slider is gone does not put it back either.
+    camera->volumeView = capture::VolumeView::make();
+    camera->volumeView->slider()->removeFromSuperview();
+    press(false);
+    EXPECT_EQ(camera->captures, 3);
+    EXPECT_FLOAT_EQ(volume(), 0.5625f);
+}
+
+}  // namespace

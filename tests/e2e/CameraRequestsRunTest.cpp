@@ -1,0 +1,441 @@
+// The camera application run by script on the device host, the way a person or the system would
+// drive it: the first launch before camera access is decided, every request string of the request
+// table and every key command with the effect each must have, requests parked while the
+// application is not active, and the blur over the preview in the background. Effects are read
+// from the host's dumps (views, settings, haptics), its output and its snapshots.
+#include "app/ExternalRequestTable.h"
+#include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::keepForLooking;
+using e2e::TempHome;
+
+e2e::ProcessResult runOrvela(const TempHome& home, const std::string& script, const std::string& more = "") {
+    const auto file = home.write("script.txt", script);
+    return e2e::runProgram(ORVELA_EXECUTABLE,
+                           "--headless --device phone-notched --home " + home.path.string() + " --script " +
+                               file.string() + (more.empty() ? "" : " " + more),
+                           home.path);
+}
+
+// One `dump` of the host: the run state, the settings, the haptics since the dump before, the
+// presented controllers and the views.
+class Dump {
+public:
+    explicit Dump(const fs::path& file) : text_(e2e::readFile(file)) {}
+
+    bool exists() const { return !text_.empty(); }
+    const std::string& text() const { return text_; }
+
+    std::string line(const std::string& prefix) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);)
+            if (each.rfind(prefix + " ", 0) == 0) return each.substr(prefix.size() + 1);
+        return "";
+    }
+    std::string state() const { return line("state"); }
+    std::string feedback() const { return line("feedback"); }
+    std::string controllers() const { return line("controllers"); }
+    // The photos in the library, or -1 without access.
+    int photos() const {
+        const auto count = line("photos");
+        return !count.empty() && std::isdigit(static_cast<unsigned char>(count[0])) ? std::stoi(count) : -1;
+    }
+    // A setting as written in JSON ("0", "\"orvela://burst\""), or nothing.
+    std::optional<std::string> setting(const std::string& key) const {
+        const std::regex pattern("\"" + key + "\":(\"[^\"]*\"|[-0-9.eE]+|true|false)");
+        std::smatch match;
+        const auto settings = line("settings");
+        if (!std::regex_search(settings, match, pattern)) return std::nullopt;
+        return match[1].str();
+    }
+    // The first view line naming the class (or the controller) and its frame in the window.
+    std::optional<std::string> view(const std::string& name) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);) {
+            if (each.rfind("view ", 0) != 0) continue;
+            if (each.find(" " + name + " ") != std::string::npos || each.find("[" + name + "]") != std::string::npos)
+                return each;
+        }
+        return std::nullopt;
+    }
+    std::optional<gfx::Rect> frame(const std::string& name) const {
+        const auto found = view(name);
+        if (!found) return std::nullopt;
+        double x, y, w, h;
+        const auto open = found->find(" (");
+        if (open == std::string::npos ||
+            std::sscanf(found->c_str() + open, " (%lf, %lf, %lf, %lf)", &x, &y, &w, &h) != 4)
+            return std::nullopt;
+        return gfx::Rect{x, y, w, h};
+    }
+    // The root view takes touches (an external request gave them back).
+    bool rootTakesTouches() const {
+        const auto root = view("app::SuperViewController");
+        return root && root->find("no-touches") == std::string::npos;
+    }
+
+private:
+    std::string text_;
+};
+
+// The mean over a region of the window (in points) of a pixel measure.
+double meanOver(const gfx::Bitmap& image, const gfx::Rect& region, double scale,
+                const std::function<double(int x, int y)>& measure) {
+    const int x0 = static_cast<int>(region.minX() * scale) + 2, x1 = static_cast<int>(region.maxX() * scale) - 2;
+    const int y0 = static_cast<int>(region.minY() * scale) + 2, y1 = static_cast<int>(region.maxY() * scale) - 2;
+    double sum = 0;
+    int count = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            sum += measure(x, y);
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+double luma(const gfx::RGBA8& p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; }
+
+// How much detail a region shows: the mean difference of neighbouring pixels' luma.
+double detail(const gfx::Bitmap& image, const gfx::Rect& region, double scale) {
+    return meanOver(image, region, scale, [&](int x, int y) {
+        return std::abs(luma(image.pixel(x, y)) - luma(image.pixel(x + 1, y))) +
+               std::abs(luma(image.pixel(x, y)) - luma(image.pixel(x, y + 1)));
+    });
+}
+
+// How far apart two pictures of the same size are over a region: the mean luma difference.
+double difference(const gfx::Bitmap& a, const gfx::Bitmap& b, const gfx::Rect& region, double scale) {
+    return meanOver(a, region, scale, [&](int x, int y) { return std::abs(luma(a.pixel(x, y)) - luma(b.pixel(x, y))); });
+}
+
+constexpr double kScale = 3;  // The notched phone's pixels per point.
+// Mean luma differences of the preview between two snapshots: another camera's picture, and the
+// same camera's next frame (noise and a little metering).
+constexpr double kOtherCamera = 12;
+constexpr double kSameCamera = 6;
+
+}  // namespace
+
+// ---- The first launch ---------------------------------------------------------------------------
+
+TEST(CameraRequestsRun, FirstLaunchAsksForAccessThenShowsTheLivePreview) {
+    TempHome home;
+    const auto shot = [&](const std::string& name) { return (home.path / (name + ".png")).string(); };
+    const auto dump = [&](const std::string& name) { return (home.path / (name + ".txt")).string(); };
+    // The rows are 64 points high, 8 apart, their middle 80 points below the screen's; CONTINUE
+    // sits above the bottom margin.
+    const auto result = runOrvela(home,
+                                  "wait 0.5\nsnapshot " + shot("asking") + "\ndump " + dump("asking") +
+                                      "\ntap 195 574\nwait 0.5\ntap 195 502\nwait 0.5\ntap 195 430\nwait 1\n"
+                                      "snapshot " + shot("answered") + "\ndump " + dump("answered") +
+                                      "\ntap 195 770\nwait 2\nsnapshot " + shot("live") + "\ndump " + dump("live") + "\n",
+                                  "--camera-access notDetermined");
+    ASSERT_EQ(result.status, 0) << result.errors;
+
+    // Asking: the permissions screen over the camera, CONTINUE not yet there.
+    const Dump asking(dump("asking"));
+    EXPECT_EQ(asking.controllers(), "app::SuperViewController > PermissionsVC");
+    const auto hiddenContinue = asking.text().find("ui::Button (135, 746, 120, 48) alpha 0");
+    EXPECT_NE(hiddenContinue, std::string::npos) << asking.text();
+    // Each row asked once; CONTINUE came in.
+    const Dump answered(dump("answered"));
+    EXPECT_EQ(answered.feedback(), "impact medium, impact medium, impact medium");
+    EXPECT_NE(answered.text().find("ui::Button (135, 746, 120, 48)\n"), std::string::npos) << answered.text();
+
+    // Granted: the screen is gone and the camera's frames show.
+    const Dump live(dump("live"));
+    EXPECT_EQ(live.controllers(), "app::SuperViewController");
+    EXPECT_NE(live.feedback().find("notification success"), std::string::npos) << live.feedback();
+    const auto preview = live.frame("PreviewView");
+    ASSERT_TRUE(preview.has_value()) << live.text();
+    const auto before = gfx::Bitmap::readPNG(shot("asking"));
+    const auto after = gfx::Bitmap::readPNG(shot("live"));
+    ASSERT_TRUE(before && after);
+    // Above the rows the permissions screen is plain; the live scene has detail there.
+    const gfx::Rect upper{preview->minX(), preview->minY(), preview->width(), preview->height() * 0.4};
+    EXPECT_LT(detail(*before, upper, kScale), 0.2);
+    EXPECT_GT(detail(*after, upper, kScale), 1);
+    keepForLooking(shot("asking"), "first-launch-asking.png");
+    keepForLooking(shot("answered"), "first-launch-answered.png");
+    keepForLooking(shot("live"), "first-launch-live-preview.png");
+}
+
+// ---- Every request string and key command --------------------------------------------------------
+
+TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
+    // How a request reaches the application.
+    enum class Via { url, activity, quickAction, key };
+    struct Step {
+        Via via;
+        std::string request;  // the string, or the key for Via::key
+        std::function<void(const Dump& dump, const Dump& before)> check;
+        // Camera switches: whether the preview shows another camera than before the step.
+        std::optional<bool> otherCamera = std::nullopt;
+        // Script lines run after the step has settled, before its dump.
+        std::string then = "";
+    };
+
+    const auto mode = [](int number) {
+        return [number](const Dump& d, const Dump&) {
+            EXPECT_EQ(d.setting("SettingsShootingModeNumber"), std::to_string(number));
+            EXPECT_EQ(d.feedback().find("warning"), std::string::npos) << d.feedback();
+        };
+    };
+    const auto warningOnly = [](const Dump& d, const Dump& before) {
+        EXPECT_NE(d.feedback().find("notification warning"), std::string::npos) << d.feedback();
+        EXPECT_EQ(d.setting("SettingsShootingModeNumber"), before.setting("SettingsShootingModeNumber"));
+    };
+    const auto screen = [](const std::string& controller) {
+        return [controller](const Dump& d, const Dump&) {
+            EXPECT_TRUE(d.view(controller).has_value()) << controller << "\n" << d.text();
+        };
+    };
+    const auto sameScreen = [](const std::string& controller) {
+        return [controller](const Dump& d, const Dump&) {
+            EXPECT_TRUE(d.view(controller).has_value()) << controller;
+            EXPECT_NE(d.feedback().find("notification warning"), std::string::npos) << d.feedback();
+        };
+    };
+    const auto success = [](const Dump& d, const Dump&) {
+        EXPECT_NE(d.feedback().find("notification success"), std::string::npos) << d.feedback();
+    };
+    const auto nothing = [](const Dump& d, const Dump& before) {
+        EXPECT_EQ(d.feedback(), "");
+        EXPECT_EQ(d.line("settings"), before.line("settings"));
+    };
+    // The camera roll's opening is only recorded (in the output) for now.
+    const auto lastPhoto = [](const Dump& d, const Dump& before) {
+        EXPECT_EQ(d.line("settings"), before.line("settings"));
+    };
+    const auto shutter = [](const Dump& d, const Dump& before) {
+        EXPECT_EQ(d.photos(), std::max(before.photos(), 0) + 1) << "no photo was saved";
+    };
+    const auto camera = [](const Dump& d, const Dump&) {
+        EXPECT_EQ(d.feedback().find("warning"), std::string::npos) << d.feedback();
+    };
+
+    // Every string of the table, in an order whose each step has a visible effect from the one
+    // before, then the key commands.
+    const std::vector<Step> steps = {
+        {Via::url, "orvela://burst", mode(0)},
+        {Via::activity, "com.zulk.orvela.singleShotMode", mode(1)},
+        {Via::url, "orvela://timer10", mode(3)},
+        {Via::url, "orvela://singleShot", mode(1)},
+        {Via::url, "orvela://livePhoto", mode(6)},
+        {Via::quickAction, "com.zulk.orvela.depthMode", mode(7)},
+        {Via::url, "orvela://depth", warningOnly},
+        // Dual photo takes a camera of two lenses, whose warning is dismissed.
+        {Via::activity, "com.zulk.orvela.dualPhotoMode", mode(8), std::nullopt, "tap 195 506\nwait 0.6\n"},
+        {Via::url, "orvela://singleShot", mode(1)},
+        {Via::activity, "com.zulk.orvela.focusScreen", screen("FocusScreenVC")},
+        {Via::quickAction, "com.zulk.orvela.exposureScreen", screen("IsoDurationScreenVC")},
+        {Via::activity, "com.zulk.orvela.isoDurationScreen", sameScreen("IsoDurationScreenVC")},
+        {Via::quickAction, "com.zulk.orvela.whiteBalanceScreen", screen("WhiteBalanceScreenVC")},
+        {Via::activity, "com.zulk.orvela.resetFocus", success},
+        {Via::quickAction, "com.zulk.orvela.resetExposure", success},
+        {Via::activity, "com.zulk.orvela.resetWhiteBalance", success},
+        {Via::quickAction, "com.zulk.orvela.resetCurrentCamera", success},
+        {Via::url, "orvela://showLastPhoto", lastPhoto},
+        {Via::activity, "com.zulk.orvela.showLastPhoto", lastPhoto},
+        {Via::url, "orvela://capturePhoto", shutter},
+        {Via::quickAction, "com.zulk.orvela.capturePhoto", shutter},
+        {Via::url, "orvela://switchToUltraWideCamera", camera, true},
+        {Via::activity, "com.zulk.orvela.switchToUltraWideCamera", camera, false},
+        {Via::url, "orvela://switchToTelephotoCamera", camera, true},
+        {Via::quickAction, "com.zulk.orvela.switchToTelephotoCamera", camera, false},
+        {Via::activity, "com.zulk.orvela.switchToBackCamera", camera, true},
+        {Via::url, "orvela://switchToBackCamera", camera, false},
+        {Via::url, "orvela://selfieCamera", camera, true},
+        {Via::activity, "com.zulk.orvela.switchToSelfieCamera", camera, false},
+        {Via::url, "orvela://switchToBackCamera", camera, true},
+        {Via::url, "orvela://selectNextBackCamera", camera, true},
+        {Via::quickAction, "com.zulk.orvela.selectNextBackCamera", camera, true},
+        {Via::url, "orvela://showCameraProfiles", nothing},
+        {Via::activity, "com.zulk.orvela.showCameraProfiles", nothing},
+        {Via::url, "orvela://", nothing},
+        {Via::key, "cmd+f", screen("FocusScreenVC")},
+        {Via::key, "cmd+r", success},
+        {Via::key, "cmd+e", screen("IsoDurationScreenVC")},
+        {Via::key, "cmd+i", sameScreen("IsoDurationScreenVC")},
+        {Via::key, "cmd+r", success},
+        {Via::key, "cmd+w", screen("WhiteBalanceScreenVC")},
+        {Via::key, "cmd+r", success},
+        {Via::key, "cmd+l", lastPhoto},
+        {Via::key, "space", shutter},
+    };
+
+    // The script covers every string of the table.
+    for (const auto& [request, entry] : app::ExternalRequestTable::entries()) {
+        bool sent = false;
+        for (const auto& step : steps) sent = sent || step.request == request;
+        const bool byKey = request == "FocusScreen" || request == "ExposureScreen" || request == "IsoDurationScreen" ||
+                           request == "WhiteBalanceScreen";
+        EXPECT_TRUE(sent || byKey) << request << " is not sent";
+    }
+
+    TempHome home;
+    std::string script = "wait 1.5\ndump " + (home.path / "dump-0.txt").string() + "\n";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto& step = steps[i];
+        switch (step.via) {
+        case Via::url: script += "open " + step.request + "\n"; break;
+        case Via::activity: script += "activity " + step.request + "\n"; break;
+        case Via::quickAction: script += "quick-action " + step.request + "\n"; break;
+        case Via::key: script += "key " + step.request + "\n"; break;
+        }
+        script += "wait 1.4\n" + step.then;
+        script += "dump " + (home.path / ("dump-" + std::to_string(i + 1) + ".txt")).string() + "\n";
+        // Camera switches are seen in the preview, against the picture before.
+        if (step.otherCamera || (i + 1 < steps.size() && steps[i + 1].otherCamera))
+            script += "snapshot " + (home.path / ("shot-" + std::to_string(i + 1) + ".png")).string() + "\n";
+    }
+    const auto result = runOrvela(home, script);
+    ASSERT_EQ(result.status, 0) << result.errors;
+
+    Dump before(home.path / "dump-0.txt");
+    ASSERT_TRUE(before.exists());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto& step = steps[i];
+        SCOPED_TRACE(std::to_string(i + 1) + ": " + step.request);
+        const Dump dump(home.path / ("dump-" + std::to_string(i + 1) + ".txt"));
+        ASSERT_TRUE(dump.exists());
+        EXPECT_EQ(dump.state(), "active");
+        // Whatever the request, touches are back by now.
+        EXPECT_TRUE(dump.rootTakesTouches()) << dump.view("app::SuperViewController").value_or("no root view");
+        step.check(dump, before);
+        if (step.otherCamera) {
+            const auto shot = gfx::Bitmap::readPNG(home.path / ("shot-" + std::to_string(i + 1) + ".png"));
+            const auto previous = gfx::Bitmap::readPNG(home.path / ("shot-" + std::to_string(i) + ".png"));
+            const auto preview = dump.frame("PreviewView");
+            ASSERT_TRUE(shot && previous && preview);
+            const double change = difference(*shot, *previous, *preview, kScale);
+            std::printf("step %zu %s: preview changed by %.2f\n", i + 1, step.request.c_str(), change);
+            if (*step.otherCamera) {
+                EXPECT_GT(change, kOtherCamera);
+            } else {
+                EXPECT_LT(change, kSameCamera);
+            }
+        }
+        before = dump;
+    }
+    // Each request for the last photo opened the camera roll.
+    std::size_t opened = 0;
+    for (auto at = result.errors.find("openCameraRoll animated true stopsSession false"); at != std::string::npos;
+         at = result.errors.find("openCameraRoll animated true stopsSession false", at + 1))
+        ++opened;
+    EXPECT_EQ(opened, 3u) << result.errors;
+
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].otherCamera)
+            keepForLooking(home.path / ("shot-" + std::to_string(i + 1) + ".png"),
+                           "requests-" + std::to_string(i + 1) + ".png");
+    keepForLooking(home.path / "stdout.txt", "requests-stdout.txt");
+    keepForLooking(home.path / "stderr.txt", "requests-stderr.txt");
+}
+
+// ---- Requests around the launch and while not active -----------------------------------------------
+
+TEST(CameraRequestsRun, TheLaunchRequestIsRoutedOnceTheCameraRunsAndWarmRequestsFollow) {
+    TempHome home;
+    const auto launched = home.path / "launched.txt";
+    const auto warm = home.path / "warm.txt";
+    const auto result = runOrvela(home,
+                                  "wait 2\ndump " + launched.string() +
+                                      "\nopen orvela://timer10\nwait 1.5\ndump " + warm.string() + "\n",
+                                  "--open orvela://burst");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump first(launched);
+    EXPECT_EQ(first.setting("SettingsShootingModeNumber"), "0");
+    EXPECT_FALSE(first.setting("externalRequestStringForLaunch").has_value());
+    EXPECT_TRUE(first.rootTakesTouches());
+    // The launch request was let go when it was routed: the first warm request is routed too.
+    const Dump second(warm);
+    EXPECT_EQ(second.setting("SettingsShootingModeNumber"), "3");
+    EXPECT_TRUE(second.rootTakesTouches());
+}
+
+TEST(CameraRequestsRun, RequestsWhileNotActiveWaitAndTheLatestIsReplayed) {
+    const struct {
+        const char* state;
+        std::vector<std::string> requests;
+        const char* mode;
+    } cases[] = {
+        {"background", {"open orvela://burst", "open orvela://timer10"}, "3"},
+        {"inactive", {"activity com.zulk.orvela.singleShotMode", "open orvela://burst"}, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        TempHome home;
+        const auto parked = home.path / "parked.txt";
+        const auto replayed = home.path / "replayed.txt";
+        std::string script = "wait 1.5\nstate " + std::string(c.state) + "\n";
+        for (const auto& request : c.requests) script += request + "\nwait 0.2\n";
+        script += "wait 1.2\ndump " + parked.string() + "\nstate active\nwait 1.5\ndump " + replayed.string() + "\n";
+        const auto result = runOrvela(home, script);
+        ASSERT_EQ(result.status, 0) << result.errors;
+
+        const Dump waiting(parked);
+        EXPECT_EQ(waiting.state(), c.state);
+        // Only the latest waits; nothing was performed, and touches stay off until the replay.
+        const auto last = c.requests.back().substr(c.requests.back().find(' ') + 1);
+        EXPECT_EQ(waiting.setting("externalRequestStringWhenActive"), "\"" + last + "\"");
+        EXPECT_FALSE(waiting.setting("SettingsShootingModeNumber").has_value());
+        EXPECT_FALSE(waiting.rootTakesTouches());
+
+        const Dump done(replayed);
+        EXPECT_EQ(done.state(), "active");
+        EXPECT_EQ(done.setting("SettingsShootingModeNumber"), c.mode);
+        EXPECT_FALSE(done.setting("externalRequestStringWhenActive").has_value());
+        EXPECT_TRUE(done.rootTakesTouches());
+    }
+}
+
+// ---- The blur over the preview --------------------------------------------------------------------
+// The blur fades in over 0.2 s once the session has stopped, so the background is pictured a moment later.
+
+TEST(CameraRequestsRun, TheBackgroundBlursThePreviewAndTheForegroundClearsIt) {
+    TempHome home;
+    const auto active = home.path / "active.png";
+    const auto background = home.path / "background.png";
+    const auto again = home.path / "again.png";
+    const auto layout = home.path / "layout.txt";
+    const auto result = runOrvela(home, "wait 1.5\nsnapshot " + active.string() + "\ndump " + layout.string() +
+                                            "\nstate background\nwait 0.5\nsnapshot " + background.string() +
+                                            "\nstate active\nwait 1\nsnapshot " + again.string() + "\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto preview = Dump(layout).frame("PreviewView");
+    ASSERT_TRUE(preview.has_value());
+    const auto sharp = gfx::Bitmap::readPNG(active);
+    const auto blurred = gfx::Bitmap::readPNG(background);
+    const auto cleared = gfx::Bitmap::readPNG(again);
+    ASSERT_TRUE(sharp && blurred && cleared);
+    const double sharpDetail = detail(*sharp, *preview, kScale);
+    std::printf("detail of the preview: active %.2f, background %.2f, active again %.2f\n", sharpDetail,
+                detail(*blurred, *preview, kScale), detail(*cleared, *preview, kScale));
+    EXPECT_LT(detail(*blurred, *preview, kScale), sharpDetail / 2);
+    EXPECT_GT(detail(*cleared, *preview, kScale), sharpDetail * 0.7);
+    // The same scene shows through the blur.
+    EXPECT_LT(difference(*sharp, *cleared, *preview, kScale), kSameCamera);
+    keepForLooking(active, "blur-active.png");
+    keepForLooking(background, "blur-background.png");
+    keepForLooking(again, "blur-active-again.png");
+}

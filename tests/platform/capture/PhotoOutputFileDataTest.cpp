@@ -1,0 +1,199 @@
+// A photo's file data: encoded as the settings asked (JPEG, HEIF, TIFF, DNG from Bayer and from
+// processed RAW), carrying the photo's own metadata or a customiser's replacement, with the
+// orientation of the connection and the depth map where the file can hold it; and the Live Photo
+// movie written beside its still.
+#include "platform/capture/PhotoFileDataRepresentationCustomizer.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "support/FrameProbe.h"
+#include "support/PhotoCaptureFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace capture;
+using capture_test::PhotoSessionFixture;
+using capture_test::RecordingPhotoDelegate;
+namespace property = imaging::property;
+
+// Rewrites the TIFF software and copyright and puts in a GPS position, as the application does.
+class TaggingCustomizer : public PhotoFileDataRepresentationCustomizer {
+public:
+    std::optional<foundation::ValueDictionary> replacementMetadata(const Photo& photo) override {
+        foundation::ValueDictionary metadata = photo.metadata();
+        auto tiff = metadata.find(property::tiff::dictionary)->dictionaryValue().value_or(foundation::ValueDictionary{});
+        tiff.set(property::tiff::software, "Orvela 1.0");
+        tiff.set(property::tiff::copyright, "Someone");
+        metadata.set(property::tiff::dictionary, foundation::Value(std::move(tiff)));
+        metadata.set(property::gps::dictionary,
+                     foundation::Value(foundation::ValueDictionary{{property::gps::latitude, 48.5},
+                                                                   {property::gps::latitudeRef, "N"}}));
+        // An orientation here does not turn the pixels' file.
+        metadata.set(property::orientation, std::int64_t(3));
+        ++calls;
+        return metadata;
+    }
+    int calls = 0;
+};
+
+foundation::ValueDictionary dictionaryIn(const foundation::ValueDictionary& properties, const char* key) {
+    const auto* value = properties.find(key);
+    return value && value->dictionaryValue() ? *value->dictionaryValue() : foundation::ValueDictionary{};
+}
+
+TEST(PhotoOutputFileDataTest, FileDataCarriesTheReplacementMetadataInEveryFormat) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<PhotoSettings>(PhotoOutput&)> settings;
+        bool raw;  // the photo to look at is the RAW one
+        const char* type;
+        bool hasPixelBuffer;
+    };
+    const Case cases[] = {
+        {"JPEG", [](PhotoOutput&) { return PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}}); },
+         false, "public.jpeg", false},
+        {"HEIF", [](PhotoOutput&) { return PhotoSettings::withFormat({{photo_format::codecKey, codec_type::hevc}}); },
+         false, "public.heic", false},
+        {"default codec", [](PhotoOutput&) { return PhotoSettings::make(); }, false, "public.heic", false},
+        {"uncompressed", [](PhotoOutput&) {
+             return PhotoSettings::withFormat({{photo_format::pixelFormatTypeKey, std::int64_t(kBGRAPixelFormatType)}});
+         },
+         false, "public.tiff", true},
+        {"Bayer RAW", [](PhotoOutput&) { return PhotoSettings::withRawPixelFormatType(raw_pixel_format::bayerRGGB14); },
+         true, "com.adobe.raw-image", true},
+        {"processed RAW", [](PhotoOutput& output) {
+             EXPECT_TRUE(output.setProRAWEnabled(true));
+             return PhotoSettings::withRawPixelFormatType(raw_pixel_format::processedRGBA16,
+                                                          foundation::ValueDictionary{{photo_format::codecKey, codec_type::hevc}},
+                                                          photo_file_type::dng, photo_file_type::heic);
+         },
+         true, "com.adobe.raw-image", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhotoSessionFixture fixture;
+        fixture.output->connection(MediaType::video)->setVideoOrientation(VideoOrientation::portrait);
+        const auto delegate = std::make_shared<RecordingPhotoDelegate>();
+        fixture.output->capturePhoto(c.settings(*fixture.output), delegate);
+        fixture.finishCaptures();
+        std::shared_ptr<const Photo> photo;
+        for (const auto& p : delegate->photos())
+            if (p->isRawPhoto() == c.raw) photo = p;
+        ASSERT_NE(photo, nullptr);
+        EXPECT_EQ(photo->fileType(), c.type);
+        EXPECT_EQ(photo->pixelBuffer() != nullptr, c.hasPixelBuffer);
+
+        // Without a customiser: the photo's own metadata.
+        const auto plain = imaging::ImageSource::create(*photo->fileDataRepresentation());
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->type(), c.type);
+        const auto own = *plain->properties(0);
+        EXPECT_EQ(dictionaryIn(own, property::tiff::dictionary).find(property::tiff::model)->stringValue(), "Orvela Phone");
+        EXPECT_FALSE(own.contains(property::gps::dictionary));
+
+        TaggingCustomizer customizer;
+        const auto data = photo->fileDataRepresentation(customizer);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_EQ(customizer.calls, 1);
+        const auto source = imaging::ImageSource::create(*data);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->type(), c.type);
+        const auto properties = *source->properties(0);
+        const auto tiff = dictionaryIn(properties, property::tiff::dictionary);
+        EXPECT_EQ(tiff.find(property::tiff::software)->stringValue(), "Orvela 1.0");
+        EXPECT_EQ(tiff.find(property::tiff::copyright)->stringValue(), "Someone");
+        EXPECT_EQ(tiff.find(property::tiff::model)->stringValue(), "Orvela Phone");
+        const auto gps = dictionaryIn(properties, property::gps::dictionary);
+        ASSERT_NE(gps.find(property::gps::latitude), nullptr);
+        EXPECT_NEAR(*gps.find(property::gps::latitude)->doubleValue(), 48.5, 1e-6);
+        // Portrait on the back camera: stored landscape, shown turned a quarter clockwise.
+        EXPECT_EQ(properties.find(property::orientation)->intValue(), 6);
+        EXPECT_EQ(properties.find(property::pixelWidth)->intValue(), 64);
+        EXPECT_EQ(properties.find(property::pixelHeight)->intValue(), 48);
+        const auto thumbnail = source->thumbnail(0, 64);
+        ASSERT_NE(thumbnail, nullptr);
+        capture_test::writeFrame(thumbnail->pixelBuffer(), "photo-output", std::string("file-") + c.name);
+    }
+}
+
+TEST(PhotoOutputFileDataTest, DepthTravelsInsideAHeifWhenAskedAndMattesCome) {
+    PhotoSessionFixture fixture(DeviceType::builtInDualCamera());
+    ASSERT_TRUE(fixture.output->setDepthDataDeliveryEnabled(true));
+    ASSERT_TRUE(fixture.output->setPortraitEffectsMatteDeliveryEnabled(true));
+    ASSERT_TRUE(fixture.output->setEnabledSemanticSegmentationMatteTypes({semantic_segmentation_matte_type::skin}));
+    for (bool embeds : {true, false}) {
+        SCOPED_TRACE(embeds);
+        auto settings = PhotoSettings::withFormat({{photo_format::codecKey, codec_type::hevc}});
+        settings->setDepthDataDeliveryEnabled(true);
+        settings->setEmbedsDepthDataInPhoto(embeds);
+        settings->setPortraitEffectsMatteDeliveryEnabled(true);
+        settings->setEnabledSemanticSegmentationMatteTypes({semantic_segmentation_matte_type::skin});
+        const auto delegate = std::make_shared<RecordingPhotoDelegate>();
+        fixture.output->capturePhoto(settings, delegate);
+        fixture.finishCaptures();
+        ASSERT_EQ(delegate->photos().size(), 1u);
+        const auto& photo = *delegate->photos().front();
+        ASSERT_NE(photo.depthData(), nullptr);
+        EXPECT_EQ(photo.depthData()->depthDataMap().width(), 32);
+        EXPECT_TRUE(photo.depthData()->isDisparity());
+        ASSERT_NE(photo.portraitEffectsMatte(), nullptr);
+        EXPECT_EQ(photo.resolvedSettings().portraitEffectsMatteDimensions, (VideoDimensions{32, 24}));
+        EXPECT_NE(photo.semanticSegmentationMatte(semantic_segmentation_matte_type::skin), nullptr);
+        EXPECT_EQ(photo.semanticSegmentationMatte(semantic_segmentation_matte_type::hair), nullptr);
+        // The matte marks the near things: neither empty nor everything.
+        const auto matte = capture_test::measure(*photo.portraitEffectsMatte());
+        EXPECT_GT(matte.luma, 5);
+        EXPECT_LT(matte.luma, 250);
+        const auto source = imaging::ImageSource::create(*photo.fileDataRepresentation());
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->depthData(0) != nullptr, embeds);
+    }
+}
+
+TEST(PhotoOutputFileDataTest, ALivePhotoMovieIsWrittenWholeAndPairedWithItsStill) {
+    const auto folder = capture_test::outputFolder("photo-output-movies");
+    std::error_code ignored;
+    std::filesystem::remove(folder / "live.mov", ignored);
+    std::filesystem::remove(folder / "failed.mov", ignored);
+    PhotoSessionFixture fixture(DeviceType::builtInWideAngleCamera(), DevicePosition::back, true);
+    ASSERT_TRUE(fixture.output->setLivePhotoCaptureEnabled(true));
+    // The media service's writer.
+    fixture.output->setLivePhotoMovieWriter(nullptr);
+    auto settings = PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}});
+    settings->setLivePhotoMovieFileURL(foundation::URL::fileURL(folder / "live.mov"));
+    const auto delegate = std::make_shared<RecordingPhotoDelegate>();
+    fixture.output->capturePhoto(settings, delegate);
+    fixture.finishCaptures();
+    EXPECT_EQ(delegate->events().back(), "finish");
+    EXPECT_EQ(delegate->count("movieProcessed"), 1);
+    EXPECT_TRUE(foundation::FileSystem::exists(folder / "live.mov"));
+    EXPECT_GT(std::filesystem::file_size(folder / "live.mov"), 1000u);
+    EXPECT_EQ(delegate->movieDisplayTime()->seconds(), 1.5);
+    const auto resolved = delegate->resolved();
+    EXPECT_EQ(resolved.livePhotoMovieDimensions, (VideoDimensions{640, 480}));
+    // The still names the movie's content identifier.
+    const auto& photo = *delegate->photos().front();
+    const auto exif = dictionaryIn(photo.metadata(), property::exif::dictionary);
+    ASSERT_NE(exif.find(property::exif::imageUniqueID), nullptr);
+    EXPECT_EQ(exif.find(property::exif::imageUniqueID)->stringValue()->size(), 36u);
+
+    // A movie that fails leaves no file and says why.
+    fixture.output->injectFailure(PhotoCaptureStep::livePhotoMovie, Error(ErrorCode::unknown, "disk full"));
+    auto failed = PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}});
+    failed->setLivePhotoMovieFileURL(foundation::URL::fileURL(folder / "failed.mov"));
+    const auto failing = std::make_shared<RecordingPhotoDelegate>();
+    fixture.output->capturePhoto(failed, failing);
+    fixture.finishCaptures();
+    EXPECT_FALSE(foundation::FileSystem::exists(folder / "failed.mov"));
+    EXPECT_EQ(failing->count("movieProcessed error -11800"), 1);
+}
+
+}  // namespace

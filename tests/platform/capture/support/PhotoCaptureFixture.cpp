@@ -1,0 +1,140 @@
+#include "PhotoCaptureFixture.h"
+
+#include "platform/capture/SceneSimulator.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace capture_test {
+
+using namespace capture;
+
+std::shared_ptr<const device::DeviceProfile> smallPhotoProfile() {
+    auto profile = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched"));
+    for (auto& camera : profile->cameras)
+        for (auto& format : camera.formats) {
+            format.supportedMaxPhotoDimensions = {{64, 48}, {128, 96}};
+            format.highResolutionStillImageDimensions = {128, 96};
+            for (auto& depth : format.supportedDepthDataFormats) depth.dimensions = {32, 24};
+        }
+    return profile;
+}
+
+// ---- Delegate ----------------------------------------------------------------------------------
+
+void RecordingPhotoDelegate::record(const std::shared_ptr<PhotoOutput>& output, std::string event,
+                                    const std::optional<Error>& error, const ResolvedPhotoSettings& resolved) {
+    if (error) event += " error " + std::to_string(error->code());
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
+    resolved_ = resolved;
+    onQueue_ = onQueue_ && output && output->callbackQueue()->isCurrent();
+}
+
+void RecordingPhotoDelegate::willBeginCapture(const std::shared_ptr<PhotoOutput>& output,
+                                              const ResolvedPhotoSettings& resolved) {
+    record(output, "willBegin", std::nullopt, resolved);
+}
+
+void RecordingPhotoDelegate::willCapturePhoto(const std::shared_ptr<PhotoOutput>& output,
+                                              const ResolvedPhotoSettings& resolved) {
+    record(output, "willCapture", std::nullopt, resolved);
+}
+
+void RecordingPhotoDelegate::didCapturePhoto(const std::shared_ptr<PhotoOutput>& output,
+                                             const ResolvedPhotoSettings& resolved) {
+    record(output, "didCapture", std::nullopt, resolved);
+}
+
+void RecordingPhotoDelegate::didFinishRecordingLivePhotoMovie(const std::shared_ptr<PhotoOutput>& output,
+                                                              const foundation::URL&,
+                                                              const ResolvedPhotoSettings& resolved) {
+    record(output, "movieRecorded", std::nullopt, resolved);
+}
+
+void RecordingPhotoDelegate::didFinishProcessingLivePhotoMovie(const std::shared_ptr<PhotoOutput>& output,
+                                                               const foundation::URL&, MediaTime,
+                                                               MediaTime photoDisplayTime,
+                                                               const ResolvedPhotoSettings& resolved,
+                                                               const std::optional<Error>& error) {
+    record(output, "movieProcessed", error, resolved);
+    std::lock_guard lock(mutex_);
+    displayTime_ = photoDisplayTime;
+}
+
+void RecordingPhotoDelegate::didFinishProcessingPhoto(const std::shared_ptr<PhotoOutput>& output,
+                                                      const std::shared_ptr<const Photo>& photo,
+                                                      const std::optional<Error>& error) {
+    record(output, photo->isRawPhoto() ? "photo raw" : "photo", error, photo->resolvedSettings());
+    std::lock_guard lock(mutex_);
+    photos_.push_back(photo);
+}
+
+void RecordingPhotoDelegate::didFinishCapture(const std::shared_ptr<PhotoOutput>& output,
+                                              const ResolvedPhotoSettings& resolved,
+                                              const std::optional<Error>& error) {
+    record(output, "finish", error, resolved);
+}
+
+std::vector<std::string> RecordingPhotoDelegate::events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+}
+
+long RecordingPhotoDelegate::count(const std::string& event) const {
+    std::lock_guard lock(mutex_);
+    return std::count(events_.begin(), events_.end(), event);
+}
+
+std::vector<std::shared_ptr<const Photo>> RecordingPhotoDelegate::photos() const {
+    std::lock_guard lock(mutex_);
+    return photos_;
+}
+
+ResolvedPhotoSettings RecordingPhotoDelegate::resolved() const {
+    std::lock_guard lock(mutex_);
+    return resolved_;
+}
+
+bool RecordingPhotoDelegate::allOnCallbackQueue() const {
+    std::lock_guard lock(mutex_);
+    return onQueue_;
+}
+
+std::optional<MediaTime> RecordingPhotoDelegate::movieDisplayTime() const {
+    std::lock_guard lock(mutex_);
+    return displayTime_;
+}
+
+// ---- Session -----------------------------------------------------------------------------------
+
+PhotoSessionFixture::PhotoSessionFixture(const DeviceType& type, DevicePosition position, bool withMicrophone) {
+    device::DeviceProfile::setCurrent(smallPhotoProfile());
+    Device::resetAll();
+    camera = Device::defaultDevice(type, MediaType::video, position);
+    if (!camera) throw std::runtime_error("the small phone has no such camera");
+    session->beginConfiguration();
+    session->setSessionPreset(session_preset::photo);
+    session->addInput(std::make_shared<DeviceInput>(camera));
+    if (withMicrophone) session->addInput(std::make_shared<DeviceInput>(Device::microphone()));
+    session->addOutput(output);
+    session->commitConfiguration();
+    session->startRunning();
+}
+
+PhotoSessionFixture::~PhotoSessionFixture() {
+    session->stopRunning();
+    finishCaptures();
+    SceneSimulator::shared().setScene(nullptr);
+    Device::resetAll();
+    device::DeviceProfile::resetCurrent();
+}
+
+void PhotoSessionFixture::finishCaptures(double seconds) const {
+    dispatch::Clock::advance(seconds);
+    if (output) output->callbackQueue()->wait();
+}
+
+}  // namespace capture_test
