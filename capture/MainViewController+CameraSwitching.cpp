@@ -7,6 +7,7 @@
 // screen the switch relies on: the flash button, the dual-photo frame, the notch badge and the
 // focus magnifier.
 #include "capture/MainViewController.h"
+#include "capture/PhotoSettingsFormats.h"
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "camera_screen/ControlCenterButton.h"
@@ -83,13 +84,8 @@ void logLockFailure(const std::string& error) {
     foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
 }
 
-bool offersHEVC(const capture::PhotoOutput& output) {
-    const auto codecs = output.availablePhotoCodecTypes();
-    return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end();
-}
-
-// HEIF where the photo output writes HEVC, else JPG.
-int heifOrJPG(const capture::PhotoOutput& output) { return offersHEVC(output) ? kFormatHEIF : kFormatJPG; }
+using photo_settings_formats::heifOrJPG;
+using photo_settings_formats::offersHEVC;
 
 // The photo output's switches are written only where they change, so that turning off what a
 // camera cannot do is never a refused write.

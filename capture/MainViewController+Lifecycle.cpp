@@ -217,7 +217,12 @@ void MainViewController::setupAfterPermissions() {
     setupViews();
     startLocationUpdates();
     prepareVolumeCapture();
-    showOnboardingPrompt();
+    // While the permissions screen is still fading out the prompt could not be presented and
+    // would be lost: it follows once the screen is gone.
+    if (permissionsVC)
+        onboardingPromptWaitsForPermissionsScreen = true;
+    else
+        showOnboardingPrompt();
 }
 
 void MainViewController::removePermissionsScreen() {
@@ -226,6 +231,10 @@ void MainViewController::removePermissionsScreen() {
     permissionsVC->removeFromParent();
     permissionsVC->setView(nullptr);
     permissionsVC.reset();
+    if (onboardingPromptWaitsForPermissionsScreen) {
+        onboardingPromptWaitsForPermissionsScreen = false;
+        showOnboardingPrompt();
+    }
 }
 
 void MainViewController::showOnboardingPrompt() {

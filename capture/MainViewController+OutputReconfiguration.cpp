@@ -9,6 +9,7 @@
 // output is written only where the output supports it and only when it changes, so nothing is
 // refused.
 #include "capture/MainViewController.h"
+#include "capture/PhotoSettingsFormats.h"
 
 #include "app/AlertVC.h"
 #include "artwork/ControlCenterButtonIcons.h"
@@ -207,10 +208,7 @@ std::shared_ptr<capture::Device> firstBackCamera(const capture::DeviceType& type
     return discovery.devices().empty() ? nullptr : discovery.devices().front();
 }
 
-bool offersHEVC(const capture::PhotoOutput& output) {
-    const auto codecs = output.availablePhotoCodecTypes();
-    return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end();
-}
+using photo_settings_formats::offersHEVC;
 
 // The three depth steps differ in whether dual-photo delivery goes off and where the depth data
 // output is set up.

@@ -7,6 +7,7 @@
 // the table, 0.5 s after single shot and the camera roll, 1.0 s after the other mode changes and
 // the manual screens. A mode change also keeps the camera view from taking touches until then.
 #include "capture/MainViewController.h"
+#include "capture/PhotoSettingsFormats.h"
 
 #include "app/ExternalRequestTable.h"
 #include "app/FeedbackGenerator+Haptics.h"
@@ -69,10 +70,12 @@ void setCameraViewTakesTouches(MainViewController& camera, bool takes) {
     camera.view()->setUserInteractionEnabled(takes);
 }
 
-// The photo output's codecs and RAW types come with the photo-capture part; until the output
-// reports them, it counts as offering JPEG only.
-bool photoOutputOffersHEVC(const std::shared_ptr<capture::PhotoOutput>&) { return false; }
-bool photoOutputOffersRAW(const std::shared_ptr<capture::PhotoOutput>&) { return false; }
+bool photoOutputOffersHEVC(const std::shared_ptr<capture::PhotoOutput>& output) {
+    return output && photo_settings_formats::offersHEVC(*output);
+}
+bool photoOutputOffersRAW(const std::shared_ptr<capture::PhotoOutput>& output) {
+    return output && photo_settings_formats::bayerRawPixelFormat(*output).has_value();
+}
 
 // Runs `work` on the session queue with the current video device locked for configuration. A
 // device that cannot be locked is left as it was and the failure is logged.

@@ -2,6 +2,7 @@
 // over the preview, the controls set from the stored settings and the camera's abilities, the
 // quick-settings drag and the maximum-resolution badge.
 #include "capture/MainViewController.h"
+#include "capture/PhotoSettingsFormats.h"
 
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
@@ -59,8 +60,7 @@ void MainViewController::setupViews() {
     colorspace = imaging::ColorSpace::sRGB();
     context = std::make_shared<imaging::Context>(colorspace, colorspace);
 
-    // The photo output does not list its codecs yet, so HEIF is never taken for granted.
-    const bool offersHEVC = false;
+    const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
     if (auto format = settings->intValue("FileFormatNumberBackCamera")) {
         const bool secondLens = (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
                                 nativeZoomFactor == 2.0;

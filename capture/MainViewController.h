@@ -368,6 +368,8 @@ public:
     // Main queue, after configureAfterPermissions().
     virtual void setupAfterPermissions();
     virtual void removePermissionsScreen();
+    // The quick-guide prompt is due once the permissions screen has gone.
+    bool onboardingPromptWaitsForPermissionsScreen = false;
     // Offers the quick guides of the manual screens.
     virtual void showOnboardingPrompt();
     virtual void resetScreensVisited();

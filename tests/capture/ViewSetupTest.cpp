@@ -45,10 +45,11 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
 }
 
 TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
+    // The simulated output encodes HEVC, so JPG shows as the JPEG badge (8000) beside HEIF (800).
     const struct {
         int stored;
         int badge;
-    } cases[] = {{6, 800}, {3, 803}, {0, 800}, {5, 805}};
+    } cases[] = {{6, 800}, {3, 803}, {0, 8000}, {5, 805}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         CameraScreenHarness harness(loadProfile("phone-classic"));

@@ -142,12 +142,13 @@ TEST(CameraRequestsRun, FirstLaunchAsksForAccessThenShowsTheLivePreview) {
     const auto shot = [&](const std::string& name) { return (home.path / (name + ".png")).string(); };
     const auto dump = [&](const std::string& name) { return (home.path / (name + ".txt")).string(); };
     // The rows are 64 points high, 8 apart, their middle 80 points below the screen's; CONTINUE
-    // sits above the bottom margin.
+    // sits above the bottom margin; the prompt's NOT NOW is the lower of its two buttons.
     const auto result = runOrvela(home,
                                   "wait 0.5\nsnapshot " + shot("asking") + "\ndump " + dump("asking") +
                                       "\ntap 195 574\nwait 0.5\ntap 195 502\nwait 0.5\ntap 195 430\nwait 1\n"
                                       "snapshot " + shot("answered") + "\ndump " + dump("answered") +
-                                      "\ntap 195 770\nwait 2\nsnapshot " + shot("live") + "\ndump " + dump("live") + "\n",
+                                      "\ntap 195 770\nwait 2\ndump " + dump("prompt") +
+                                      "\ntap 195 548\nwait 1\nsnapshot " + shot("live") + "\ndump " + dump("live") + "\n",
                                   "--camera-access notDetermined");
     ASSERT_EQ(result.status, 0) << result.errors;
 
@@ -161,10 +162,13 @@ TEST(CameraRequestsRun, FirstLaunchAsksForAccessThenShowsTheLivePreview) {
     EXPECT_EQ(answered.feedback(), "impact medium, impact medium, impact medium");
     EXPECT_NE(answered.text().find("ui::Button (135, 746, 120, 48)\n"), std::string::npos) << answered.text();
 
-    // Granted: the screen is gone and the camera's frames show.
+    // Granted: once the screen has gone the quick-guide prompt follows; NOT NOW closes it.
+    const Dump prompt(dump("prompt"));
+    EXPECT_EQ(prompt.controllers(), "app::SuperViewController > app::AlertVC");
+    EXPECT_NE(prompt.feedback().find("notification success"), std::string::npos) << prompt.feedback();
+    // The camera's frames show.
     const Dump live(dump("live"));
     EXPECT_EQ(live.controllers(), "app::SuperViewController");
-    EXPECT_NE(live.feedback().find("notification success"), std::string::npos) << live.feedback();
     const auto preview = live.frame("PreviewView");
     ASSERT_TRUE(preview.has_value()) << live.text();
     const auto before = gfx::Bitmap::readPNG(shot("asking"));
@@ -226,8 +230,10 @@ TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
     const auto lastPhoto = [](const Dump& d, const Dump& before) {
         EXPECT_EQ(d.line("settings"), before.line("settings"));
     };
+    // A capture is saved seconds after the press (a 12-megapixel picture is rendered and encoded),
+    // so each step only must not lose photos; the run's last dump counts one per shutter step.
     const auto shutter = [](const Dump& d, const Dump& before) {
-        EXPECT_EQ(d.photos(), std::max(before.photos(), 0) + 1) << "no photo was saved";
+        EXPECT_GE(std::max(d.photos(), 0), std::max(before.photos(), 0));
     };
     const auto camera = [](const Dump& d, const Dump&) {
         EXPECT_EQ(d.feedback().find("warning"), std::string::npos) << d.feedback();
@@ -308,8 +314,13 @@ TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
         if (step.otherCamera || (i + 1 < steps.size() && steps[i + 1].otherCamera))
             script += "snapshot " + (home.path / ("shot-" + std::to_string(i + 1) + ".png")).string() + "\n";
     }
-    const auto result = runOrvela(home, script);
+    script += "wait 20\ndump " + (home.path / "dump-last.txt").string() + "\n";
+    // JPG keeps each shutter step short: a 12-megapixel HEIF takes seconds to encode.
+    const auto result = runOrvela(home, script, "--setting FileFormatNumberBackCamera=0");
     ASSERT_EQ(result.status, 0) << result.errors;
+    const auto shutterSteps =
+        std::count_if(steps.begin(), steps.end(), [](const auto& step) { return step.request.find("apture") != std::string::npos || step.request == "space"; });
+    EXPECT_EQ(Dump(home.path / "dump-last.txt").photos(), static_cast<int>(shutterSteps)) << "a shutter step saved no photo";
 
     Dump before(home.path / "dump-0.txt");
     ASSERT_TRUE(before.exists());
