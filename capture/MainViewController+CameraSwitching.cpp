@@ -7,6 +7,7 @@
 // screen the switch relies on: the flash button, the dual-photo frame, the notch badge and the
 // focus magnifier.
 #include "capture/MainViewController.h"
+#include "capture/DepthFrameDuration.h"
 #include "capture/PhotoSettingsFormats.h"
 
 #include "app/FeedbackGenerator+Haptics.h"
@@ -521,17 +522,8 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
                 if (!output.enabledSemanticSegmentationMatteTypes().empty()) output.setEnabledSemanticSegmentationMatteTypes({});
             }
             if (output.isDepthDataDeliverySupported() && videoDevice) {
-                const auto depthFormat = videoDevice->activeDepthDataFormat();
-                if (depthFormat && !depthFormat->videoSupportedFrameRateRanges().empty()) {
-                    std::string error;
-                    if (videoDevice->lockForConfiguration(&error)) {
-                        videoDevice->setActiveVideoMinFrameDuration(
-                            depthFormat->videoSupportedFrameRateRanges().front().minFrameDuration());
-                        videoDevice->unlockForConfiguration();
-                    } else {
-                        std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
-                    }
-                }
+                if (const auto depthFormat = videoDevice->activeDepthDataFormat())
+                    adoptDepthFrameDuration(*videoDevice, *depthFormat);
             }
             // A failure there has already committed the configuration: the session is restarted
             // below all the same, with what it has.

@@ -2,6 +2,7 @@
 // photo and video data outputs, the shooting mode's extras, the audio session, and the depth output
 // that feeds the depth preview.
 #include "capture/MainViewController.h"
+#include "capture/DepthFrameDuration.h"
 
 #include "camera_screen/CameraPicker.h"
 #include "capture/SecondTelephotoDeviceType.h"
@@ -162,17 +163,7 @@ void MainViewController::configureSession() {
             photoOutput->setEnabledSemanticSegmentationMatteTypes(photoOutput->availableSemanticSegmentationMatteTypes());
         }
         if (format && !format->supportedDepthDataFormats().empty()) {
-            const auto& depthFormat = format->supportedDepthDataFormats().front();
-            if (!depthFormat->videoSupportedFrameRateRanges().empty()) {
-                std::string error;
-                if (videoDevice->lockForConfiguration(&error)) {
-                    videoDevice->setActiveVideoMinFrameDuration(
-                        depthFormat->videoSupportedFrameRateRanges().front().minFrameDuration());
-                    videoDevice->unlockForConfiguration();
-                } else {
-                    std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
-                }
-            }
+            adoptDepthFrameDuration(*videoDevice, *format->supportedDepthDataFormats().front());
         }
         // A failure there has already committed the configuration.
         if (!configureDepthDataOutput(false)) return;

@@ -1,0 +1,19 @@
+#include "capture/DepthFrameDuration.h"
+
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
+
+#include <iostream>
+#include <string>
+
+void adoptDepthFrameDuration(capture::Device& device, const capture::DeviceFormat& depthFormat) {
+    const auto& ranges = depthFormat.videoSupportedFrameRateRanges();
+    if (ranges.empty()) return;
+    std::string error;
+    if (device.lockForConfiguration(&error)) {
+        device.setActiveVideoMinFrameDuration(ranges.front().minFrameDuration());
+        device.unlockForConfiguration();
+    } else {
+        std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+    }
+}
