@@ -129,7 +129,11 @@ void MainViewController::focusScreenCrownDidHitEdge() { sendCrownDidHitEdge(); }
 
 // ---- The camera cannot do it ------------------------------------------------------------------------
 
-void MainViewController::showManualFocusUnsupportedAlert(const std::string& message) {
+// The alert that the current camera cannot do what the screen asks: its icon by the current
+// camera; on a back camera "SWITCH TO WIDE-ANGLE CAMERA" (running the screen's switch) and
+// "CONTINUE", on a front camera a single "OK".
+void MainViewController::showCameraUnsupportedAlert(const std::string& message,
+                                                    void (MainViewController::*switchToWide)()) {
     const auto device = videoDevice;
     auto icon = gfx::renderImage({kAlertIconSide, kAlertIconSide}, ui::Screen::main()->scale(), false,
                                  [&device] { drawCameraChangeIcon(device.get()); });
@@ -144,11 +148,19 @@ void MainViewController::showManualFocusUnsupportedAlert(const std::string& mess
     present(alert, true);
     if (back) {
         const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
-        alert->didPressButton1 = [weakSelf] {
-            if (const auto self = weakSelf.lock()) self->focusScreenSwitchToWideAngleCamera();
+        alert->didPressButton1 = [weakSelf, switchToWide] {
+            if (const auto self = weakSelf.lock()) ((*self).*switchToWide)();
         };
         alert->didPressButton2 = [] {};
     }
+}
+
+void MainViewController::showManualFocusUnsupportedAlert(const std::string& message) {
+    showCameraUnsupportedAlert(message, &MainViewController::focusScreenSwitchToWideAngleCamera);
+}
+
+void MainViewController::showCustomExposureUnsupportedAlert(const std::string& message) {
+    showCameraUnsupportedAlert(message, &MainViewController::isoDurationScreenSwitchToWideAngleCamera);
 }
 
 void MainViewController::focusScreenSwitchToWideAngleCamera() {

@@ -11,11 +11,13 @@
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "manual_screens/FocusScreenVC.h"
+#include "onboarding/CustomTip.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/capture/FrameRateRange.h"
 #include "platform/capture/PreviewLayer.h"
+#include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
@@ -23,13 +25,16 @@
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/Transaction.h"
+#include "platform/resources/Localization.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TipPopoverViewController.h"
 #include "platform/ui/View.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
@@ -234,6 +239,19 @@ void MainViewController::magnifierDidAppear() {
     magnifier->addGestureRecognizer(magnifierViewPanGesture);
     magnifier->addGestureRecognizer(magnifierViewPressGesture);
     magnifier->addGestureRecognizer(magnifierViewTapGesture);
+
+    // The first time, a tip explains the magnifier's gestures.
+    if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings->object("TipShownMagnifier")) {
+        settings->set(foundation::Value(true), "TipShownMagnifier");
+        const auto tip = std::make_shared<CustomTip>(
+            resources::localizedString("Focus Peaking Magnifier", "Tip Title"),
+            resources::localizedString("Drag the magnifier anywhere on the screen.\n\nTap inside to toggle focus peaking.",
+                                       "Tip Message"),
+            ui::Image::systemImage("hand.draw"));
+        const auto popover = std::make_shared<ui::TipPopoverViewController>(tip, magnifier, [] {});
+        popover->view()->setTintColor(gfx::Color::named("Orange"));
+        present(popover, true);
+    }
 }
 
 void MainViewController::moveMagnifier(ui::PanGestureRecognizer& recognizer) {

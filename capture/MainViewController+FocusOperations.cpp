@@ -6,6 +6,7 @@
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "manual_screens/ControlStripView.h"
+#include "capture/ManualScreenControls.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/PreviewLayer.h"
@@ -183,10 +184,8 @@ void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
     if (lensSettable) {
         screen.adjusterRestrictionPop(false);
     } else {
-        const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
-        screen.restrictionAction = [weakSelf](const std::string& message) {
-            if (const auto self = weakSelf.lock()) self->showManualFocusUnsupportedAlert(message);
-        };
+        screen.restrictionAction =
+            manual_controls::restrictionAlert(*this, &MainViewController::showManualFocusUnsupportedAlert);
         screen.adjusterRestrictionPop(true);
     }
     const bool lockable = device && device->isFocusModeSupported(capture::FocusMode::locked);

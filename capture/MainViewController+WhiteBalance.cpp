@@ -375,6 +375,8 @@ void MainViewController::configureWhiteBalanceScreenControls(WhiteBalanceScreenV
         manual_controls::setAvailable(screen.wbManualButton, customGains);
     }
     if (!customGains) {
+        screen.restrictionAction =
+            manual_controls::restrictionAlert(*this, &MainViewController::showCustomWhiteBalanceUnsupportedAlert);
         screen.adjusterRestrictionPop(true);
     } else if (const auto blocker = std::exchange(screen.adjusterRestrictPanGesture, nullptr)) {
         blocker->setDelegate(nullptr);

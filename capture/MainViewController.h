@@ -821,6 +821,10 @@ public:
     // The alert that the current camera cannot take custom gains: the dual-camera icon and both
     // buttons on every camera, the first switching to the back wide camera.
     virtual void showCustomWhiteBalanceUnsupportedAlert(const std::string& message);
+    // The same alert for ISO and duration, with the icon of the current camera (one "OK" on a
+    // front camera).
+    virtual void showCustomExposureUnsupportedAlert(const std::string& message);
+    void showCameraUnsupportedAlert(const std::string& message, void (MainViewController::*switchToWide)());
     // The back wide camera, unless it is current (the lens picker follows without animation).
     void isoDurationScreenSwitchToWideAngleCamera();
     void whiteBalanceScreenSwitchToWideAngleCamera();

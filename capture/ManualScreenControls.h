@@ -1,15 +1,20 @@
 #pragma once
 // Showing or hiding a manual screen's controls by what the camera can do: on a notched phone the
 // buttons are the control strip's subviews, found by their place; elsewhere they are the
-// screen's own buttons, shown with alpha 1 and touches or hidden with alpha 0 and none.
+// screen's own buttons, shown with alpha 1 and touches or hidden with alpha 0 and none. A drag on
+// rulers the camera cannot serve warns and explains why.
 
+#include "app/FeedbackGenerator+Haptics.h"
 #include "capture/MainViewController.h"
 #include "manual_screens/ControlStripView.h"
 #include "platform/layers/ShapeLayer.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
 #include "platform/ui/View.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace manual_controls {
 
@@ -31,6 +36,21 @@ inline void setStripButtonAvailable(MainViewController& camera, std::size_t inde
 inline void fadeGrid(MainViewController& camera, float opacity) {
     const auto grid = camera.gridOverlayShapeLayer;
     if (grid) ui::View::animate(0.2, [grid, opacity] { grid->setOpacity(opacity); });
+}
+
+// What a drag on a screen's blocked rulers does: a warning haptic, then the screen's
+// unsupported-camera alert with its message. Holds the controller weakly.
+inline std::function<void(const std::string&)> restrictionAlert(
+    MainViewController& camera, void (MainViewController::*showAlert)(const std::string&)) {
+    const std::weak_ptr<MainViewController> weak =
+        std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+    return [weak, showAlert](const std::string& message) {
+        const auto self = weak.lock();
+        if (!self) return;
+        ui::NotificationFeedbackGenerator generator;
+        app::hapticWarning(generator);
+        ((*self).*showAlert)(message);
+    };
 }
 
 }  // namespace manual_controls

@@ -1,5 +1,7 @@
 #include "manual_screens/FocusScreenVC.h"
 
+#include "manual_screens/RestrictionPan.h"
+
 FocusScreenVC::FocusScreenVC()
     : panGesture(std::make_shared<ui::PanGestureRecognizer>()),
       adjusterContainerView(ui::View::make()),
@@ -20,19 +22,14 @@ void FocusScreenVC::updateLensPositionIndicator(float lensPosition, bool /*willA
 
 void FocusScreenVC::adjusterRestrictionPop(bool adding) {
     if (!adding) {
-        if (const auto recognizer = adjusterRestrictPanGesture) {
-            recognizer->setDelegate(nullptr);
-            if (const auto shown = viewIfLoaded()) shown->removeGestureRecognizer(recognizer);
-        }
-        adjusterRestrictPanGesture.reset();
+        manual_screens::removeRestrictionPan(adjusterRestrictPanGesture, viewIfLoaded().get());
         return;
     }
     if (adjusterRestrictPanGesture) return;
     const std::weak_ptr<FocusScreenVC> weakSelf = std::static_pointer_cast<FocusScreenVC>(sharedThis());
-    adjusterRestrictPanGesture = std::make_shared<ui::PanGestureRecognizer>([weakSelf](ui::GestureRecognizer& r) {
+    adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
         const auto self = weakSelf.lock();
-        if (!self || r.state() != ui::GestureRecognizer::State::began) return;
-        if (self->restrictionAction) self->restrictionAction(kRestrictionMessage);
+        if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
     });
     view()->addGestureRecognizer(adjusterRestrictPanGesture);
 }

@@ -1,5 +1,7 @@
 #include "manual_screens/IsoDurationScreenVC.h"
 
+#include "manual_screens/RestrictionPan.h"
+
 #include "platform/foundation/CFormat.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Button.h"
@@ -91,6 +93,10 @@ void IsoDurationScreenVC::layoutOffsetFill(double end, double centre) {
 
 void IsoDurationScreenVC::adjusterRestrictionPop(bool byadding) {
     if (!byadding || adjusterRestrictPanGesture) return;
-    adjusterRestrictPanGesture = std::make_shared<ui::PanGestureRecognizer>();
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
+        const auto self = weakSelf.lock();
+        if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
+    });
     view()->addGestureRecognizer(adjusterRestrictPanGesture);
 }

@@ -4,7 +4,9 @@
 #include "platform/capture/ExposureMode.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 
 class HistogramDisplay;
@@ -52,6 +54,9 @@ public:
     std::shared_ptr<ui::Button> durationAutoLockButton;
     std::shared_ptr<ui::Button> allAutoButton;
     std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
+    // A drag on the blocked rulers calls restrictionAction with the screen's message.
+    std::function<void(const std::string& message)> restrictionAction;
+    static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual ISO or manual exposure duration.";
 
     // The controls follow the camera's exposure mode. Main queue.
     void updateControls(capture::ExposureMode mode);

@@ -1,5 +1,7 @@
 #include "manual_screens/WhiteBalanceScreenVC.h"
 
+#include "manual_screens/RestrictionPan.h"
+
 #include "platform/layers/Layer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -45,7 +47,11 @@ void WhiteBalanceScreenVC::setAdjusterPositions(bool animated, bool /*updateLabe
 
 void WhiteBalanceScreenVC::adjusterRestrictionPop(bool byadding) {
     if (!byadding || adjusterRestrictPanGesture) return;
-    adjusterRestrictPanGesture = std::make_shared<ui::PanGestureRecognizer>();
+    const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = std::static_pointer_cast<WhiteBalanceScreenVC>(sharedThis());
+    adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
+        const auto self = weakSelf.lock();
+        if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
+    });
     view()->addGestureRecognizer(adjusterRestrictPanGesture);
 }
 

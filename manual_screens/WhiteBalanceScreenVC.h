@@ -4,7 +4,9 @@
 #include "platform/capture/WhiteBalanceMode.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class HistogramDisplay;
 namespace ui {
@@ -38,6 +40,9 @@ public:
     std::shared_ptr<ui::Button> wbManualButton;
     std::shared_ptr<ui::Button> lockUnlockButton;
     std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
+    // A drag on the blocked rulers calls restrictionAction with the screen's message.
+    std::function<void(const std::string& message)> restrictionAction;
+    static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual white balance.";
     // The gray-card screen, while open.
     std::shared_ptr<ui::ViewController> manualWBVC;
 

@@ -19,6 +19,9 @@
 #include "platform/layers/LayerRenderer.h"
 #include "platform/layers/Layer.h"
 #include "platform/capture/Authorization.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TipPopoverViewController.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -197,6 +200,8 @@ protected:
         harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
         camera = std::make_shared<MainViewController>();
         window = testing_support::startCamera(camera);
+        // The first-use tip has been seen: nothing lies over the magnifier.
+        defaults::UserDefaults::standard()->set(foundation::Value(true), "TipShownMagnifier");
         camera->showMagnifier();
         dispatch::Clock::advance(1);
         ASSERT_TRUE(camera->magnifierView);
@@ -289,6 +294,57 @@ gfx::Bitmap stepFrame(std::uint8_t left, std::uint8_t right) {
             frame.setPixel(x, y, {v, v, v, 255});
         }
     return frame;
+}
+
+// The first magnifier on system version 17 or later brings a tip pointing at it, once; earlier
+// versions show none. A tap anywhere closes the tip.
+TEST(MagnifierTipTest, ExplainsTheGesturesOnceFromVersionSeventeen) {
+    struct Case {
+        const char* profile;
+        bool tip;
+    };
+    for (const Case c : {Case{"phone-notched", true}, Case{"phone-classic", false}}) {
+        SCOPED_TRACE(c.profile);
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video,
+                                                       capture::AuthorizationStatus::authorized);
+        defaults::UserDefaults::standard()->removeObject("TipShownMagnifier");
+        CameraScreenHarness harness(loadProfile(c.profile));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = testing_support::startCamera(camera);
+        for (int opening = 1; opening <= 2; ++opening) {
+            camera->showMagnifier();
+            dispatch::Clock::advance(1);
+            ASSERT_TRUE(camera->magnifierView);
+            const auto tip = std::dynamic_pointer_cast<ui::TipPopoverViewController>(camera->presentedViewController());
+            EXPECT_EQ(bool(tip), c.tip && opening == 1) << "opening " << opening;
+            if (tip) {
+                EXPECT_EQ(tip->sourceView(), camera->magnifierView);
+                EXPECT_EQ(tip->titleLabel->text(), "Focus Peaking Magnifier");
+                EXPECT_EQ(tip->messageLabel->text(),
+                          "Drag the magnifier anywhere on the screen.\n\nTap inside to toggle focus peaking.");
+                ASSERT_TRUE(tip->imageView);
+                // The panel lies beside the magnifier, not over it.
+                const auto panel = tip->panelView->convertRectTo(tip->panelView->bounds(), nullptr);
+                const auto magnifier = camera->magnifierView->convertRectTo(camera->magnifierView->bounds(), nullptr);
+                EXPECT_TRUE(panel.origin.y >= magnifier.origin.y + magnifier.size.height ||
+                            panel.origin.y + panel.size.height <= magnifier.origin.y);
+                dispatch::Clock::advance(1);
+                std::filesystem::create_directories(ORVELA_TEST_OUTPUT_DIR);
+                window->snapshot(2).writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "magnifier-tip.png");
+                const auto touch = window->touchBegan({20, 20});
+                window->touchEnded({20, 20}, touch);
+                dispatch::Clock::advance(1);
+                EXPECT_EQ(camera->presentedViewController(), nullptr);
+            }
+            EXPECT_EQ(defaults::UserDefaults::standard()->object("TipShownMagnifier").has_value(), c.tip);
+            camera->hideMagnifier(false);
+            dispatch::Clock::advance(1);
+        }
+        camera->sessionQueue->wait();
+        capture::Device::resetAll();
+    }
+    capture::Authorization::reset();
 }
 
 TEST(FocusPeakingTest, SharpEdgesGlowCyanAndFlatAreasStayAsTheyAre) {

@@ -128,7 +128,7 @@ protected:
     std::shared_ptr<ui::Window> window;
 };
 
-TEST_F(FocusAlertTest, TheAlertOffersTheWideCameraOnlyFromTheBack) {
+TEST_F(FocusAlertTest, TheFocusAndExposureAlertsOfferTheWideCameraOnlyFromTheBack) {
     struct Case {
         const char* camera;
         const char* button1;
@@ -141,6 +141,10 @@ TEST_F(FocusAlertTest, TheAlertOffersTheWideCameraOnlyFromTheBack) {
         // Already on the wide camera: the switch does nothing beyond closing the alert.
         {"back-wide", "SWITCH TO WIDE-ANGLE CAMERA", "CONTINUE", "back-wide"},
     };
+    // The focus screen's alert and the ISO-and-duration screen's are one alert with their own switch.
+    using Show = void (MainViewController::*)(const std::string&);
+    for (const Show show : {Show(&MainViewController::showManualFocusUnsupportedAlert),
+                            Show(&MainViewController::showCustomExposureUnsupportedAlert)})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.camera);
         const auto device = capture::Device::deviceWithUniqueID(c.camera);
@@ -150,7 +154,7 @@ TEST_F(FocusAlertTest, TheAlertOffersTheWideCameraOnlyFromTheBack) {
         }
         ASSERT_EQ(controller->videoDevice, device);
 
-        controller->showManualFocusUnsupportedAlert("Current camera mode does not support manual focus.");
+        ((*controller).*show)("Current camera mode does not support manual focus.");
         dispatch::Clock::advance(1);
         const auto shown = alert();
         ASSERT_TRUE(shown);

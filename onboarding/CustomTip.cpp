@@ -1,0 +1,31 @@
+#include "onboarding/CustomTip.h"
+
+#include "platform/gfx/Color.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+gfx::Font namedFont(const char* name, double size, ui::TextStyle style) {
+    const auto font = gfx::Font::named(name, size);
+    if (!font) throw std::runtime_error(std::string("the tip font \"") + name + "\" is missing");
+    return ui::FontMetrics(style).scaledFont(*font);
+}
+
+std::shared_ptr<ui::Image> whiteTemplate(const std::shared_ptr<ui::Image>& image) {
+    if (!image) return nullptr;
+    return ui::Image::withBitmap(image->rendered(gfx::Color::white()))
+        ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+}
+
+}  // namespace
+
+CustomTip::CustomTip(std::string title, std::string message, std::shared_ptr<ui::Image> picture)
+    : customTitle(std::move(title)),
+      customMessage(std::move(message)),
+      cutomImage(whiteTemplate(picture)),
+      titleFont_(namedFont("SofiaSansSemiCondensed-Regular_Bold", 18, ui::TextStyle::title3)),
+      messageFont_(namedFont("SofiaSansSemiCondensed-Regular", 16, ui::TextStyle::body)) {}
