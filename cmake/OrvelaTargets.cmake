@@ -36,11 +36,13 @@ function(orvela_library name)
   orvela_warnings(${name})
 endfunction()
 
-# orvela_tests(<prefix> LIBS ... [SERIAL <stem> ...])
+# orvela_tests(<prefix> LIBS ... [SERIAL <stem> ...] [WHOLE <stem> ...])
 # One test program per *Test.cpp file of the current directory, so that each builds on its own.
-# The programs named under SERIAL run alone: they drive the application in real time.
+# The programs named under SERIAL run alone: they drive the application in real time. The programs
+# named under WHOLE run as one test, so that a costly shared set-up runs once rather than once per
+# test case.
 function(orvela_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LIBS;SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SERIAL;WHOLE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   set(definitions ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}"
@@ -66,6 +68,11 @@ function(orvela_tests prefix)
     if(stem IN_LIST ARG_SERIAL)
       set(alone TRUE)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RUN_SERIAL ${alone})
+    if(stem IN_LIST ARG_WHOLE)
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES TIMEOUT 900 RUN_SERIAL ${alone})
+    else()
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RUN_SERIAL ${alone})
+    endif()
   endforeach()
 endfunction()
