@@ -140,7 +140,8 @@ void MainViewController::showMagnifier() {
     else
         container->addSubview(magnifier);
 
-    const bool mirrored = videoDevice && videoDevice->position() == capture::DevicePosition::front;
+    // The video-data connection mirrors the front camera's frames already.
+    const bool mirrored = false;
     const auto renderer = std::make_shared<MetalObject>(colorspace, MetalObject::focusPeakingFilter, true, mirrored,
                                                         pad ? viewBounds : containerBounds);
     renderer->setShowFilter(magnifierShowFilter);
@@ -392,7 +393,8 @@ void MainViewController::setFocusPeakingPreview(bool on) {
     const auto previewLayer = previewView->videoPreviewLayer();
     if (on) {
         if (metalObject) return;
-        const bool mirrored = videoDevice && videoDevice->position() == capture::DevicePosition::front;
+        // The video-data connection mirrors the front camera's frames already.
+        const bool mirrored = false;
         const auto renderer = std::make_shared<MetalObject>(colorspace, MetalObject::focusPeakingFilter, false,
                                                             mirrored, previewView->bounds());
         std::atomic_store(&metalObject, renderer);

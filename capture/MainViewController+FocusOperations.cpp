@@ -33,7 +33,6 @@ constexpr gfx::Point kCentre{0.5, 0.5};
 // The reset's zoom ramp: fast enough to be immediate.
 constexpr float kResetZoomRampRate = 10000;
 constexpr const char* kFocusTrackingKey = "settingFocusTracking";
-constexpr double kTapMarkFadeDuration = 0.2;
 
 // One block on the session queue that locks the current device, runs `write` and unlocks; a
 // failed lock is logged and nothing is written. Under a drag's lock it writes without locking. The block keeps the controller until it has run.
@@ -151,20 +150,6 @@ void MainViewController::focusScreenTapToFocus(gfx::Point point) {
     if (tracking) startSubjectTracking(point);
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
-}
-
-void MainViewController::presentTapFocusShape() {
-    const auto mark = tapFocusExposeShapeLayer;
-    if (!mark) return;
-    // Whatever fade was running gives way to the new mark.
-    mark->removeAllAnimations();
-    mark->setHidden(false);
-    mark->setOpacity(1);
-    auto fadeIn = layers::BasicAnimation::make("opacity");
-    fadeIn->fromValue = 0.0;
-    fadeIn->toValue = 1.0;
-    fadeIn->duration = kTapMarkFadeDuration;
-    mark->add(fadeIn, "presentTapFocusShapeAnimation");
 }
 
 void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {

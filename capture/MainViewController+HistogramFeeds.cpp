@@ -88,8 +88,8 @@ void setPlainPreviewEnabled(MainViewController& camera, bool enabled) {
 // The clipping renderer over previewView, the plain preview stopped. A renderer held before
 // (of another filter) is taken off the screen first.
 void showClippingPreview(MainViewController& camera) {
-    const auto device = camera.videoDevice;
-    const bool mirrored = device && device->position() == capture::DevicePosition::front;
+    // The video-data connection mirrors the front camera's frames already.
+    const bool mirrored = false;
     if (const auto earlier = std::atomic_load(&camera.metalObject)) earlier->metalView->removeFromSuperview();
     auto renderer =
         std::make_shared<MetalObject>(camera.colorspace, kClippingFilter, false, mirrored, camera.previewView->frame());

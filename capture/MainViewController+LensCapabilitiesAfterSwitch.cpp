@@ -141,16 +141,20 @@ void MainViewController::showDualCameraWarning() {
 void MainViewController::setUpDepthPreview(bool hidden) {
     if (metalObject) return;
     if (!videoDevice || !colorspace) return;
-    const bool mirrored = videoDevice->position() == capture::DevicePosition::front;
+    // The video-data connection mirrors the front camera's frames already.
+    const bool mirrored = false;
     const auto renderer = std::make_shared<MetalObject>(colorspace, MetalObject::depthBlurFilter, false, mirrored,
                                                         previewView->frame());
     // The frame and depth queues read it.
     std::atomic_store(&metalObject, renderer);
     const auto& depthView = renderer->metalView;
     view()->insertSubviewAbove(depthView, previewView);
-    depthView->setHidden(hidden);
+    // Hidden only under a preview blur, whose end shows it: without one (none was laid, or it has
+    // gone already) nothing else would.
+    const bool hides = hidden && previewBlurLayer;
+    depthView->setHidden(hides);
     // The plain preview stops while the depth preview shows.
-    if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(hidden);
+    if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(hides);
     depthView->layer()->setCornerRadius(previewView->layer()->cornerRadius());
 }
 

@@ -355,10 +355,15 @@ void MainViewController::disableDepthPreviewOutputs() {
 }
 
 void MainViewController::setCameraPaused(bool pause, bool /*keepsPreview*/, bool /*keepsSession*/) {
-    // Only the resume form is taken here; pausing belongs to the camera-roll transition.
-    if (pause) return;
+    // A filtered preview stops drawing while paused and keeps its last picture. The rest of the
+    // pause belongs to the camera-roll transition.
+    if (pause) {
+        if (const auto renderer = std::atomic_load(&metalObject)) renderer->setShouldUpdate(false);
+        return;
+    }
     if (const auto screen = activePreviewScreenView()) screen->setHidden(false);
     if (const auto renderer = metalObject) {
+        renderer->setShouldUpdate(true);
         if (renderer->metalView) renderer->metalView->setHidden(false);
     } else if (const auto connection = previewView->videoPreviewLayer()->connection()) {
         connection->setEnabled(true);

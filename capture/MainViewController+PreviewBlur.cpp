@@ -151,12 +151,8 @@ void MainViewController::removePreviewBlur(double duration) {
     fadeOut->timingFunction = layers::MediaTimingFunction::easeIn();
     fadeOut->fillMode = layers::FillMode::forwards;
     fadeOut->isRemovedOnCompletion = false;
-    fadeOut->setValue(foundation::Value("previewBlurRemove"), "id");
+    setAnimationDelegate(*fadeOut, "previewBlurRemove", previewBlurLayer);
     fadeOut->preferredFrameRateRange = {80, 120, 120};
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
-    fadeOut->didStop = [weak](const layers::Animation&, bool) {
-        if (const auto self = weak.lock()) self->previewBlurRemoveDidStop();
-    };
     previewBlurLayer->add(fadeOut);
 }
 
@@ -200,11 +196,8 @@ void MainViewController::refreshControlCenterBackground() {
             crossFade->toValue = *strip;
             crossFade->duration = 5.0;
             crossFade->fillMode = layers::FillMode::forwards;
-            crossFade->setValue(foundation::Value("ctrlCntrBkgrndAnimation"), "id");
+            self->setAnimationDelegate(*crossFade, "ctrlCntrBkgrndAnimation", panel);
             crossFade->preferredFrameRateRange = {5, 10, 0};
-            crossFade->didStop = [weak](const layers::Animation&, bool finished) {
-                if (const auto controller = weak.lock()) controller->controlCenterBackgroundDidStop(finished);
-            };
             panel->add(crossFade, "contents");
             panel->setContents(*strip);
         });

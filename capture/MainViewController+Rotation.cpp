@@ -22,6 +22,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
+#include "preview/LevelOverlay.h"
 
 #include <cmath>
 #include <numbers>
@@ -145,6 +146,7 @@ void MainViewController::finishRotation() {
 
 void MainViewController::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
     ui::ViewController::traitCollectionDidChange(previous);
+    if (levelOverlay) levelOverlay->updateColors();
     // The colours depend only on the contrast setting, which the display traits do not vary yet:
     // they are applied with the first collection.
     if (previous) return;

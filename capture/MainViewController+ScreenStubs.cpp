@@ -62,6 +62,7 @@ void openManualScreen(MainViewController& camera, ActivePreviewViewController sc
     switch (screen) {
         case ActivePreviewViewController::defaultVC:
             controller = camera.exposureScreenVC = std::make_shared<ExposureScreenVC>(camera.isNotchedPhone, false);
+            camera.connectExposureScreenHistogram(camera.exposureScreenVC);
             break;
         case ActivePreviewViewController::exposureVC:
             controller = camera.isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>();
@@ -211,22 +212,6 @@ void MainViewController::showPulseAnimation(const std::shared_ptr<ui::View>& tar
     group->duration = 0.5;
     group->timingFunction = layers::MediaTimingFunction::easeOut();
     // The layer goes when its pulse is over, finished or not.
-    group->didStop = [weakPulse = std::weak_ptr<layers::Layer>(pulse)](const layers::Animation&, bool) {
-        if (const auto done = weakPulse.lock()) done->removeFromSuperlayer();
-    };
+    setAnimationDelegate(*group, "PulseAnimation", pulse);
     pulse->add(group, "PulseAnimation");
-}
-
-void MainViewController::removeTapFocusShape() {
-    const auto mark = tapFocusExposeShapeLayer;
-    if (!mark || mark->isHidden()) return;
-    mark->removeAllAnimations();
-    const auto fade = layers::BasicAnimation::make("opacity");
-    fade->fromValue = 1.0;
-    fade->toValue = 0.0;
-    fade->duration = 0.3;
-    fade->timingFunction = layers::MediaTimingFunction::easeIn();
-    fade->fillMode = layers::FillMode::forwards;
-    fade->isRemovedOnCompletion = false;
-    mark->add(fade, "removeTapFocusShapeAnimation");
 }

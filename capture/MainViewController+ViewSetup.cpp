@@ -40,6 +40,7 @@ void MainViewController::setupViews() {
 
     // The exposure-bias screen is the first over the preview.
     exposureScreenVC = std::make_shared<ExposureScreenVC>(isNotchedPhone, false);
+    connectExposureScreenHistogram(exposureScreenVC);
     addChild(exposureScreenVC);
     const auto screenView = exposureScreenVC->view();
     screenView->setFrame(previewContainerView->bounds());
@@ -54,7 +55,15 @@ void MainViewController::setupViews() {
         rightNotchedIcon->setNeedsDisplay();
     }
 
-    if (const auto level = settings->intValue("QuickSettingsLevelNumber")) levelNumber = static_cast<int>(*level);
+    // The overlays over the preview: the tap mark, the grid, the dual-photo frame in its mode.
+    setUpTapFocusShapeLayer();
+    setUpGridOverlay();
+    if (shutterButton->shootingModeNumber == 8) addDualPhotoOverlay();
+
+    if (const auto level = settings->intValue("QuickSettingsLevelNumber")) {
+        levelNumber = static_cast<int>(*level);
+        addLevelGuide(false);
+    }
 
     // The simulated cameras record in sRGB; pictures are rendered and tagged in it.
     colorspace = imaging::ColorSpace::sRGB();

@@ -315,7 +315,7 @@ void MainViewController::presentManualWhiteBalanceOverlay() {
     auto group = layers::AnimationGroup::make();
     group->animations = {toP1, toP2, fadeIn};
     group->duration = kOpenToP1 + kOpenToP2;
-    group->setValue("MWBOverlayPresent", "id");
+    setAnimationDelegate(*group, "MWBOverlayPresent", overlay);
     if (asksFrameRates()) group->preferredFrameRateRange = kOverlayFrameRates;
     overlay->add(group);
     overlay->setPath(p2);
@@ -335,20 +335,11 @@ void MainViewController::removeManualWhiteBalanceOverlay() {
         auto group = layers::AnimationGroup::make();
         group->animations = {fadeOut, close};
         group->duration = kRemoval;
-        group->setValue("manualWBRemove", "id");
+        setAnimationDelegate(*group, "manualWBRemove", overlay);
         group->fillMode = layers::FillMode::forwards;
         group->isRemovedOnCompletion = false;
         if (asksFrameRates()) group->preferredFrameRateRange = kOverlayFrameRates;
-        // Once closed the layer goes; an overlay presented since then stays.
-        std::weak_ptr<MainViewController> weak = manual_device::strongSelf(*this);
-        std::weak_ptr<layers::ShapeLayer> weakOverlay = overlay;
-        group->didStop = [weak, weakOverlay](const layers::Animation&, bool) {
-            const auto layer = weakOverlay.lock();
-            if (!layer) return;
-            layer->removeAllAnimations();
-            layer->removeFromSuperlayer();
-            if (const auto self = weak.lock(); self && self->mwbOverlayShapeLayer == layer) self->mwbOverlayShapeLayer.reset();
-        };
+        // Once closed the layer goes (an overlay presented since then stays).
         overlay->add(group, "opacity");
         layers::Transaction::begin();
         layers::Transaction::setDisableActions(true);

@@ -11,6 +11,9 @@
 #include "camera_screen/ControlCenterButtonDelegate.h"
 #include "camera_screen/ShutterButtonDelegate.h"
 #include "onboarding/PermissionsVCDelegate.h"
+#include "manual_screens/ExposureScreenVCDelegate.h"
+#include "manual_screens/FocusScreenVCDelegate.h"
+#include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "capture/ActivePreviewViewController.h"
 #include "capture/SessionSetupResult.h"
 #include "capture/TelephotoPower.h"
@@ -25,6 +28,8 @@
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Path.h"
+#include "platform/layers/AnimationDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/watch/SessionDelegate.h"
 
@@ -101,7 +106,8 @@ enum class AuthorizationStatus : int;
 }  // namespace location
 namespace motion {
 class MotionManager;
-}
+struct DeviceMotion;
+}  // namespace motion
 namespace ui {
 class AttachmentBehavior;
 class DynamicAnimator;
@@ -128,7 +134,10 @@ class MainViewController : public ui::ViewController,
                            public ControlCenterButtonDelegate,
                            public capture::VideoDataOutputSampleBufferDelegate,
                            public PermissionsVCDelegate,
-                           public watch::SessionDelegate {
+                           public watch::SessionDelegate,
+                           public FocusScreenVCDelegate,
+                           public ExposureScreenVCDelegate,
+                           public IsoDurationScreenVCDelegate {
 public:
     MainViewController();
     ~MainViewController() override;
@@ -859,6 +868,99 @@ public:
     // rate back on the session queue. Main queue.
     void setExposureHighlightShadowPreview(bool on);
     void setIsoDurationHighlightShadowPreview(bool on);
+
+    // ---- Overlay marks and animation bookkeeping ----
+    // The composition grid, gridOverlayShapeLayer: four thin filled rectangles, two vertical then
+    // two horizontal, in that order for every kind, so that a change of kind slides each line from
+    // its old place to its new one. Kinds: 1 thirds, 2 golden (3/8 and 5/8), 3 quadrant, 4 square;
+    // any other number parks the lines just outside the picture. Main queue.
+    // The set-up takes the stored "QuickSettingsGridNumber" into gridNumber and shows it at once.
+    virtual void setUpGridOverlay();
+    // Slides the lines to the kind's places in 0.4 s; gridNumber keeps the number of the set-up.
+    virtual void changeGridOverlay(int to);
+    // The quick-settings grid choice, after the choice was stored.
+    virtual void gridNumberChanged(int to);
+    // The grid's path in previewContainerView's coordinates. Phones lay every kind out in the
+    // container's bounds (0.5-point lines, 16-point margins); other idioms lay thirds, golden and
+    // quadrant out in the root view's bounds (1-point lines, 36 points in, 136 above the bottom),
+    // the square and the parked lines in the container's, centred on the root view's height.
+    static gfx::Path gridOverlayPath(int kind, const gfx::Rect& viewBounds, const gfx::Rect& containerBounds);
+    // The dual-photo frame, dualPhotoOverlayShapeLayer: a 0.5-point rounded frame round the centre
+    // half of the picture, and round the centre quarter where the device has a back triple camera.
+    // Adding fades it in (0.2 s) and pulses it orange twice 2 s later; adding again while it is
+    // shown repeats both; a frame still fading out is replaced by a new one. Removing fades it out
+    // (0.3 s) and then takes it away. Main queue.
+    static gfx::Path dualPhotoOverlayPath(const gfx::Rect& in);
+    void fadeInDualPhotoOverlay();
+    void pulseDualPhotoOverlay();
+
+    // The tap mark, tapFocusExposeShapeLayer: a 96-point orange ring (a rounded square on the focus
+    // screen, a circle elsewhere) with a centre dot (tapFocusCrossShapeLayer, hidden on the
+    // exposure-bias and ISO-and-duration screens). Presented it fades in (0.5 s), then breathes in
+    // cycles of 1 s with the focus sound at each, for as long as the camera keeps scanning in
+    // auto-focus mode, and ends with a selection haptic; removed it fades out (0.3 s) and hides.
+    // Main queue.
+    virtual void setUpTapFocusShapeLayer();
+    virtual void animateTapFocusShapeActivity();
+    void refreshTapFocusShapePath();
+    static gfx::Path tapFocusShapePath(ActivePreviewViewController screen, const gfx::Rect& in);
+    static gfx::Path tapFocusShapeActivityPath(ActivePreviewViewController screen, const gfx::Rect& in);
+    // Counts the tap mark's presentations; an animation of an earlier presentation is superseded.
+    std::uint64_t tapFocusShapePresentation = 0;
+
+    // The controller as the delegate of the animations its parts start over the preview. Each
+    // carries its identifier under "id" and the layer it animates; the stop runs the step that
+    // follows the animation on that layer, and does nothing to a layer that has been superseded
+    // (a newer tap mark presentation, a dual-photo frame or gray-card overlay laid since, a level
+    // guide chosen again). Main queue.
+    std::shared_ptr<layers::AnimationDelegate> animationDelegate();
+    virtual void animationDidStart(const layers::Animation& animation);
+    virtual void animationDidStop(const layers::Animation& animation, bool finished);
+    // Makes the controller the animation's delegate, under the identifier, for that layer.
+    void setAnimationDelegate(layers::Animation& animation, const std::string& id,
+                              const std::shared_ptr<layers::Layer>& layer);
+    // The layer an animation so prepared was started on, or null once that layer has gone.
+    static std::shared_ptr<layers::Layer> animatedLayer(const layers::Animation& animation);
+    std::shared_ptr<layers::AnimationDelegate> animationDelegateForwarder;
+
+    // ---- Level guide, and the exposure screen's histogram ----
+    // The level guide (levelOverlay) over the centre of the preview, fed by device motion every
+    // 0.1 s while it shows; levelNumber 1 shows the ring and the tilt mark, 2 also the pitch bar.
+    // Adding makes the overlay unless one is shown, sets the tilt's level window from the
+    // interface orientation and starts the motion (animated: when the 0.2 s scale-in ends); with
+    // an overlay shown it only shows or hides the pitch bar. Removing stops and drops the motion
+    // manager; animated, the overlay then scales out in 0.2 s and is taken away at the end, and a
+    // guide chosen again meanwhile is a new overlay. Main queue.
+    void addLevelGuide(bool animated);
+    void removeLevelGuide(bool animated);
+    // The quick-settings level choice (the caller stores it): 1 or 2 adds the guide, anything else
+    // removes it, both animated.
+    void levelNumberChanged(int to);
+    // Starts the motion updates into the overlay; needs motionManager and motionManagerQueue.
+    void startLevelMotionUpdates();
+    // The ends of the guide's scale-in and scale-out, for the overlay that was animated (the
+    // animation bookkeeping calls them while that overlay is still levelOverlay): a new motion
+    // manager and queue and the updates started; the motion stopped and the overlay taken away.
+    void levelGuideDidAppear(const std::shared_ptr<LevelOverlay>& animated);
+    void levelGuideDidDisappear(const std::shared_ptr<LevelOverlay>& animated);
+    // One motion reading as the guide takes it. Upright (|gravity z| < 0.95): the tilt in radians
+    // (atan2(gx, gy) + pi) and the pitch in degrees, negated (0 standing vertical). Face up or
+    // down: the attitude's roll (folded back for face down) and pitch, in hundredths of a radian.
+    // Nothing for gravity of no length.
+    struct LevelReading {
+        bool upright = true;
+        double tilt = 0;
+        double roll = 0;
+        double pitch = 0;
+    };
+    static std::optional<LevelReading> levelReading(const motion::DeviceMotion& motion);
+    // The motion handler, on motionManagerQueue: the reading goes to the overlay on the main
+    // queue while the controller and its overlay exist.
+    static void handleLevelMotion(const std::weak_ptr<MainViewController>& controller,
+                                  const motion::DeviceMotion* motion);
+    // The exposure screen's histogram: the hook by which a new exposure screen, when it appears,
+    // brings back the histogram remembered under "HistogramVisible" and feeds it from the timer.
+    void connectExposureScreenHistogram(const std::shared_ptr<ExposureScreenVC>& screen);
 
 private:
     // The view tree by layout, from loadView().

@@ -1,6 +1,8 @@
 #pragma once
 // The focus screen over the preview.
 
+#include "camera_screen/PreviewButtonType.h"
+#include "manual_screens/FocusScreenVCDelegate.h"
 #include "platform/capture/FocusMode.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -9,6 +11,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace defaults {
+class UserDefaults;
+}
 
 class FocusScreenVC : public ui::ViewController {
 public:
@@ -44,4 +50,36 @@ public:
     // Installs the restriction recogniser on the screen's view (once) when adding; takes it off
     // otherwise.
     void adjusterRestrictionPop(bool adding);
+
+    // The camera controller. A screen placed in a controller that serves it takes that controller
+    // unless one was given.
+    std::weak_ptr<FocusScreenVCDelegate> delegate;
+    std::shared_ptr<defaults::UserDefaults> settings;
+    // Full-screen focus peaking is on. It is remembered under "FocusPeakingViewVisible" (by
+    // presence) and turned back on when the screen next appears.
+    bool isFocusPeakingVisible = false;
+    static constexpr const char* kFocusPeakingKey = "FocusPeakingViewVisible";
+
+    // A press of one of the screen's buttons (or the control strip's, forwarded): the peaking
+    // button toggles full-screen peaking, which the magnifier leaves first. Other kinds: nothing.
+    void previewScreenButtonPressed(PreviewButtonType type);
+    // Before the screen is taken away: the magnifier is closed to come back, or full-screen
+    // peaking switched off; what is remembered stays. Runs once; leaving the parent runs it too.
+    void prepareForRemoval();
+    // Ends an adjustment; with `closingOverlay` full-screen peaking is switched off as well (the
+    // remembered key stays).
+    void cancelAdjustment(bool closingOverlay);
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
+    void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
+
+private:
+    void showFocusPeaking();
+    void hideFocusPeaking();
+    void setPeakingButtonHighlighted(bool highlighted);
+    bool isInWindow() const;
+    bool removalPrepared_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "manual_screens/RestrictionPan.h"
 
+#include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Button.h"
@@ -56,7 +57,8 @@ IsoDurationScreenVC::IsoDurationScreenVC()
       durationPanGesture(std::make_shared<ui::PanGestureRecognizer>()),
       isoAutoLockButton(std::make_shared<ui::Button>()),
       durationAutoLockButton(std::make_shared<ui::Button>()),
-      allAutoButton(std::make_shared<ui::Button>()) {
+      allAutoButton(std::make_shared<ui::Button>()),
+      settings(defaults::UserDefaults::standard()) {
     adjusterContainerView1->addSubview(adjusterView1);
     adjusterContainerView1->addSubview(adjusterView2);
     horizontalBarContainerView->layer()->addSublayer(indicatorFill2Layer);
@@ -99,4 +101,54 @@ void IsoDurationScreenVC::adjusterRestrictionPop(bool byadding) {
         if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
     });
     view()->addGestureRecognizer(adjusterRestrictPanGesture);
+}
+
+// ---- Clipping aid ----
+
+void IsoDurationScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
+    ui::ViewController::didMove(parent);
+    if (delegate.expired()) {
+        if (auto served = std::dynamic_pointer_cast<IsoDurationScreenVCDelegate>(parent)) delegate = served;
+    }
+}
+
+// Joining a parent (before the screen's view is shown) or leaving it.
+void IsoDurationScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent) {
+    if (parent && delegate.expired()) {
+        if (auto served = std::dynamic_pointer_cast<IsoDurationScreenVCDelegate>(parent)) delegate = served;
+    }
+    if (!parent && this->parent()) prepareForRemoval(false);
+    ui::ViewController::willMove(parent);
+}
+
+void IsoDurationScreenVC::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    removalPrepared_ = false;
+    // Present, whatever its value.
+    if (settings && settings->object(kHighlightAlertKey)) {
+        isHighlightAlertVisible = true;
+        if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(true);
+    }
+}
+
+void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
+    if (removalPrepared_) return;
+    removalPrepared_ = true;
+    canTakeStatusUpdates = false;
+    if (!isHighlightAlertVisible) return;
+    if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(false);
+}
+
+void IsoDurationScreenVC::cancelAdjustment(bool closingOverlay) {
+    // A drag in progress ends; rulers the camera cannot serve stay blocked.
+    for (const auto& pan : {isoPanGesture, durationPanGesture}) {
+        if (!pan) continue;
+        const bool enabled = pan->isEnabled();
+        pan->setEnabled(false);
+        pan->setEnabled(enabled);
+    }
+    if (closingOverlay && isHighlightAlertVisible) {
+        isHighlightAlertVisible = false;
+        if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(false);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The ISO-and-duration screen over the preview.
 
+#include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "platform/capture/ExposureMode.h"
 #include "platform/ui/ViewController.h"
 
@@ -10,6 +11,9 @@
 #include <optional>
 
 class HistogramDisplay;
+namespace defaults {
+class UserDefaults;
+}
 namespace layers {
 class Layer;
 }
@@ -72,4 +76,25 @@ public:
     void layoutOffsetFill(double end, double centre);
     // With true, lays the blocking pan over the screen (once). Main queue.
     void adjusterRestrictionPop(bool byadding);
+
+    // ---- Clipping aid ----
+    // The camera controller. A screen placed in a controller that serves it takes that controller
+    // unless one was given.
+    std::weak_ptr<IsoDurationScreenVCDelegate> delegate;
+    std::shared_ptr<defaults::UserDefaults> settings;
+    // The clipping preview is on: brought back when the screen appears with
+    // "HighlightShadowAlertVisible" present (the exposure-bias screen's switch writes it).
+    bool isHighlightAlertVisible = false;
+    static constexpr const char* kHighlightAlertKey = "HighlightShadowAlertVisible";
+    // Before the screen is taken away: the clipping preview goes, the key stays. Runs once;
+    // leaving the parent runs it too.
+    void prepareForRemoval(bool animated);
+    // Ends an adjustment; with `closingOverlay` the clipping preview goes as well (the key stays).
+    void cancelAdjustment(bool closingOverlay);
+    void viewDidAppear(bool animated) override;
+    void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
+    void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
+
+private:
+    bool removalPrepared_ = false;
 };

@@ -1,246 +1,261 @@
 #include "preview/MetalObject.h"
 
 #include "platform/dispatch/Queue.h"
-#include "platform/imaging/BitmapConversion.h"
-#include "platform/imaging/Float16.h"
+#include "platform/imaging/ColorKernel.h"
+#include "platform/imaging/Filter.h"
+#include "platform/imaging/FilterRows.h"
+#include "platform/imaging/Filters.h"
+#include "platform/imaging/FloatPlane.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/PixelFormat.h"
+#include "platform/imaging/RenderTarget.h"
+#include "platform/imaging/RowParallel.h"
 #include "platform/layers/Layer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <optional>
+#include <iostream>
 #include <vector>
 
 namespace {
 
-// One pass of a box blur along rows (horizontal) or columns over premultiplied ARGB pixels, the
-// edge pixels repeated beyond the picture.
-void boxPass(std::vector<std::uint32_t>& pixels, int width, int height, int radius, bool horizontal) {
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
-    const int window = 2 * radius + 1;
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(length));
-    const auto index = [&](int l, int i) {
-        return horizontal ? static_cast<std::size_t>(l) * static_cast<std::size_t>(width) + static_cast<std::size_t>(i)
-                          : static_cast<std::size_t>(i) * static_cast<std::size_t>(width) + static_cast<std::size_t>(l);
-    };
-    for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = pixels[index(l, i)];
-        const auto at = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))]; };
-        std::array<int, 4> sum{0, 0, 0, 0};
-        const auto add = [&sum](std::uint32_t p, int sign) {
-            for (int c = 0; c < 4; ++c) sum[static_cast<std::size_t>(c)] += sign * static_cast<int>((p >> (8 * c)) & 0xFF);
-        };
-        for (int i = -radius; i <= radius; ++i) add(at(i), 1);
-        for (int i = 0; i < length; ++i) {
-            std::uint32_t out = 0;
-            for (int c = 0; c < 4; ++c)
-                out |= static_cast<std::uint32_t>(sum[static_cast<std::size_t>(c)] / window) << (8 * c);
-            pixels[index(l, i)] = out;
-            add(at(i + radius + 1), 1);
-            add(at(i - radius), -1);
-        }
-    }
-}
+// Sharp edges lightened in cyan: edges, coloured by their luma, screen-blended over the input.
+// The three steps run row by row, so the frame passes through memory once.
+class FocusPeakingFilter final : public imaging::Filter {
+public:
+    FocusPeakingFilter(float edgeIntensity, float colorIntensity)
+        : edgeIntensity_(edgeIntensity), colorIntensity_(colorIntensity) {}
 
-// The map's values as disparity (1 / metres); a depth map is inverted. Holes and nonsense read
-// as 0 (infinitely far).
-std::vector<float> disparities(const imaging::PixelBuffer& map) {
-    const auto format = map.format();
-    const bool disparity = imaging::isDisparityFormat(format);
-    const bool half = imaging::bytesPerPixel(format) == 2;
-    std::vector<float> values(static_cast<std::size_t>(map.width()) * static_cast<std::size_t>(map.height()));
-    for (int y = 0; y < map.height(); ++y) {
-        const std::uint8_t* row = map.row(y);
-        for (int x = 0; x < map.width(); ++x) {
-            float v = 0;
-            if (half) {
-                std::uint16_t h;
-                std::memcpy(&h, row + static_cast<std::size_t>(x) * 2, 2);
-                v = imaging::halfToFloat(h);
-            } else {
-                std::memcpy(&v, row + static_cast<std::size_t>(x) * 4, 4);
+    bool renderOutput(const imaging::MutableImageView& out) const override {
+        const imaging::ImageView& in = inputImage();
+        if (in.isEmpty() || out.width != in.width || out.height != in.height) return false;
+        imaging::parallelRows(in.height, [&](int begin, int end) {
+            // Two float rows per thread, kept from frame to frame.
+            thread_local std::vector<float> glow, frame;
+            const auto floats = static_cast<std::size_t>(in.width) * 4;
+            if (glow.size() < floats) glow.resize(floats);
+            if (frame.size() < floats) frame.resize(floats);
+            for (int y = begin; y < end; ++y) {
+                imaging::edgesRow(in, y, edgeIntensity_, glow.data());
+                imaging::colorMonochromeRow(glow.data(), in.width, kCyan, colorIntensity_);
+                imaging::loadRow(in, y, frame.data());
+                imaging::screenBlendRow(glow.data(), frame.data(), glow.data(), in.width);
+                imaging::storeRow(glow.data(), in.width, out.row(y));
             }
-            if (!disparity) v = v > 0 ? 1.0f / v : 0.0f;
-            if (!std::isfinite(v) || v < 0) v = 0;
-            values[static_cast<std::size_t>(y) * static_cast<std::size_t>(map.width()) + static_cast<std::size_t>(x)] = v;
-        }
+        });
+        return true;
     }
-    return values;
+
+private:
+    static constexpr imaging::FilterColor kCyan{0.0f, 1.0f, 1.0f};
+    float edgeIntensity_;
+    float colorIntensity_;
+};
+
+// The clipping kernel's rows: BGRA floats through MetalObject::thresholdFilter.
+void thresholdRows(const float* in, float* out, int count, std::span<const float> arguments) {
+    const float threshold = arguments[0];
+    for (int x = 0; x < count; ++x) {
+        const float* p = in + x * 4;
+        const auto c = MetalObject::thresholdFilter({p[2], p[1], p[0], p[3]}, threshold);
+        float* q = out + x * 4;
+        q[0] = c[2];
+        q[1] = c[1];
+        q[2] = c[0];
+        q[3] = c[3];
+    }
 }
 
-// The disparity of the subject: the median of the map's central eighth (at least one value),
-// or nothing when that part holds no depth.
-std::optional<float> focusDisparity(const std::vector<float>& values, int width, int height) {
-    const int w = std::max(1, width / 8);
-    const int h = std::max(1, height / 8);
-    const int x0 = (width - w) / 2;
-    const int y0 = (height - h) / 2;
-    std::vector<float> centre;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const float v = values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-            if (v > 0) centre.push_back(v);
-        }
-    if (centre.empty()) return std::nullopt;
-    const auto middle = centre.begin() + static_cast<std::ptrdiff_t>(centre.size() / 2);
-    std::nth_element(centre.begin(), middle, centre.end());
-    return *middle;
+// Highlights red, shadows blue, the rest as it is.
+class HighlightShadowFilterOld final : public imaging::Filter {
+public:
+    HighlightShadowFilterOld() : thresholdKernel(imaging::ColorKernel::make("thresholdFilter", thresholdRows, 1)) {}
+
+    bool renderOutput(const imaging::MutableImageView& out) const override {
+        if (inputImage().isEmpty() || !thresholdKernel) return false;
+        const float arguments[] = {static_cast<float>(inputThreshold)};
+        return thresholdKernel->apply(inputImage(), out, arguments);
+    }
+
+    const double inputThreshold = MetalObject::kClippingThreshold;
+    const std::shared_ptr<imaging::ColorKernel> thresholdKernel;
+};
+
+// A blur as strong as the mask says, up to the radius.
+class MaskedVariableBlurFilter final : public imaging::Filter {
+public:
+    explicit MaskedVariableBlurFilter(float radius) : radius_(radius) {}
+
+    // The mask for the next render; it must stay valid until then.
+    void setMask(const imaging::FloatPlane* mask) { mask_ = mask; }
+
+    bool renderOutput(const imaging::MutableImageView& out) const override {
+        if (inputImage().isEmpty() || !mask_) return false;
+        return imaging::maskedVariableBlur(inputImage(), *mask_, out, radius_);
+    }
+
+private:
+    float radius_;
+    const imaging::FloatPlane* mask_ = nullptr;
+};
+
+// The depth path's mask: the map as disparity, inverted, scaled by the frame's width over the
+// map's (one factor for both sides). False without a usable map.
+bool depthMask(const imaging::PixelBuffer& depth, int frameWidth, imaging::FloatPlane& disparity,
+               imaging::FloatPlane& mask) {
+    if (!imaging::disparityPlane(depth, disparity) || disparity.isEmpty()) return false;
+    imaging::colorInvert(disparity);
+    const float scale = static_cast<float>(frameWidth) / static_cast<float>(disparity.width());
+    return imaging::bicubicScale(disparity, mask, scale);
 }
 
-std::uint32_t mix(std::uint32_t sharp, std::uint32_t blurred, float weight) {
-    std::uint32_t out = 0;
-    for (int c = 0; c < 4; ++c) {
-        const float a = static_cast<float>((sharp >> (8 * c)) & 0xFF);
-        const float b = static_cast<float>((blurred >> (8 * c)) & 0xFF);
-        const auto v = static_cast<std::uint32_t>(std::lround(a + (b - a) * weight));
-        out |= std::min<std::uint32_t>(v, 255) << (8 * c);
-    }
+void copyPixels(const imaging::ImageView& in, const imaging::MutableImageView& out) {
+    for (int y = 0; y < in.height; ++y) std::memcpy(out.row(y), in.row(y), static_cast<std::size_t>(in.width) * 4);
+}
+
+gfx::Bitmap render(const imaging::Filter& filter, const gfx::Bitmap& frame) {
+    gfx::Bitmap out(frame.pixelWidth(), frame.pixelHeight(), frame.scale());
+    if (!filter.renderOutput(imaging::mutableViewOf(out))) return frame;
     return out;
 }
 
 }  // namespace
 
-MetalObject::MetalObject(std::shared_ptr<imaging::ColorSpace> space, int filter, bool magnifier, bool mirrored,
+MetalObject::MetalObject(std::shared_ptr<imaging::ColorSpace> space, int type, bool magnifier, bool mirrored,
                          const gfx::Rect& frame)
     : metalView(ui::View::make(frame)),
-      filterType(filter),
+      filterType(type),
       isMagnifier(magnifier),
       isMirrored(mirrored),
-      colorSpace(std::move(space)) {
+      colorSpace(std::move(space)),
+      boundSize(frame.size),
+      screenScale_(ui::Screen::main()->scale()) {
     metalView->setUserInteractionEnabled(false);
+    metalView->setClipsToBounds(true);
+    metalView->layer()->setContentsScale(ui::Screen::main()->nativeScale());
     metalView->layer()->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-    metalView->layer()->setMasksToBounds(true);
+
+    std::weak_ptr<ui::View> view = metalView;
+    target_ = std::make_shared<imaging::RenderTarget>([view](std::shared_ptr<const gfx::Bitmap> picture) {
+        dispatch::Queue::main()->async([view, picture = std::move(picture)] {
+            if (const auto shown = view.lock()) shown->layer()->setContents(picture);
+        });
+    });
+
+    switch (filterType) {
+        case focusPeakingFilter:
+            edgeIntensity_ = isMagnifier ? kMagnifierEdgeIntensity : kFullScreenEdgeIntensity;
+            colorIntensity_ = isMagnifier ? kMagnifierColorIntensity : kFullScreenColorIntensity;
+            filter_ = std::make_unique<FocusPeakingFilter>(edgeIntensity_, colorIntensity_);
+            break;
+        case clippingFilter: filter_ = std::make_unique<HighlightShadowFilterOld>(); break;
+        case depthBlurFilter: filter_ = std::make_unique<MaskedVariableBlurFilter>(kBlurRadius); break;
+        default: break;
+    }
 }
 
-std::shared_ptr<const imaging::PixelBuffer> MetalObject::depthPixelBuffer() const {
-    std::lock_guard lock(mutex_);
-    return depth_;
-}
+MetalObject::~MetalObject() = default;
 
-void MetalObject::setDepthPixelBuffer(std::shared_ptr<const imaging::PixelBuffer> depth) {
-    std::lock_guard lock(mutex_);
-    depth_ = std::move(depth);
-}
+std::shared_ptr<const imaging::PixelBuffer> MetalObject::depthPixelBuffer() const { return depth_.load(); }
+
+void MetalObject::setDepthPixelBuffer(std::shared_ptr<const imaging::PixelBuffer> depth) { depth_.store(std::move(depth)); }
+
+std::shared_ptr<const gfx::Bitmap> MetalObject::filteredImage() const { return filteredImage_; }
 
 gfx::Bitmap MetalObject::lastRenderedFrame() const {
-    std::lock_guard lock(mutex_);
-    return lastFrame_;
+    std::lock_guard lock(drawnMutex_);
+    return drawn_ ? *drawn_ : gfx::Bitmap();
 }
 
 void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
-    if (!image) return;
-    auto frame = imaging::bitmapFromImage(*image);
-    if (!frame || frame->isEmpty()) return;
-    gfx::Bitmap picture = filterType == depthBlurFilter ? depthBlur(*frame, depthPixelBuffer().get())
-                          : filterType == focusPeakingFilter && showFilter()
-                              ? focusPeaking(*frame, isMagnifier ? kMagnifierPeakingGain : kFullScreenPeakingGain)
-                              : std::move(*frame);
-    {
-        std::lock_guard lock(mutex_);
-        lastFrame_ = picture;
+    if (!shouldUpdate()) return;
+    if (!image || image->pixelFormat() != imaging::PixelFormat::bgra8) return;
+    const imaging::ImageView frame = imaging::viewOf(image->pixelBuffer());
+    if (frame.isEmpty()) return;
+    auto picture = target_->nextDrawable(frame.width, frame.height);
+    if (!picture) return;
+    const imaging::MutableImageView out = imaging::mutableViewOf(*picture);
+
+    bool filtered = false;
+    bool depthBlurred = false;
+    if (filter_) {
+        filter_->setInputImage(frame);
+        if (filterType == focusPeakingFilter) {
+            if (showFilter()) filtered = filter_->renderOutput(out);
+        } else if (filterType == clippingFilter) {
+            filtered = filter_->renderOutput(out);
+        } else if (filterType == depthBlurFilter) {
+            const auto depth = depthPixelBuffer();
+            auto& blur = static_cast<MaskedVariableBlurFilter&>(*filter_);
+            if (depth && depthMask(*depth, frame.width, disparity_, mask_)) {
+                blur.setMask(&mask_);
+                filtered = depthBlurred = blur.renderOutput(out);
+                blur.setMask(nullptr);
+            }
+        }
+        filter_->setInputImage({});
     }
-    std::weak_ptr<ui::View> view = metalView;
-    dispatch::Queue::main()->async([view, picture = std::move(picture)]() mutable {
-        if (const auto shown = view.lock()) shown->layer()->setContents(std::move(picture));
-    });
+    // Without an output the frame shows as it is.
+    if (!filtered) copyPixels(frame, out);
+    if (isMirrored) imaging::mirrorHorizontally(out);
+
+    // The depth picture is brought to the view's width in screen pixels.
+    if (depthBlurred) {
+        const double wanted = boundSize.width * screenScale_;
+        if (static_cast<double>(frame.width) != wanted) {
+            std::cout << "resize" << std::endl;
+            const auto size = imaging::bicubicScaledSize(frame.width, frame.height, static_cast<float>(wanted / frame.width));
+            if (auto resized = target_->nextDrawable(size.width, size.height)) {
+                imaging::bicubicScale(out, imaging::mutableViewOf(*resized));
+                picture = std::move(resized);
+            }
+        }
+    }
+    filteredImage_ = std::move(picture);
+    draw();
+}
+
+void MetalObject::draw() {
+    if (!filteredImage_) return;
+    {
+        std::lock_guard lock(drawnMutex_);
+        drawn_ = filteredImage_;
+    }
+    target_->present(filteredImage_);
+}
+
+gfx::Bitmap MetalObject::focusPeaking(const gfx::Bitmap& frame, float edgeIntensity, float colorIntensity) {
+    FocusPeakingFilter filter(edgeIntensity, colorIntensity);
+    filter.setInputImage(imaging::viewOf(frame));
+    return render(filter, frame);
 }
 
 gfx::Bitmap MetalObject::focusPeaking(const gfx::Bitmap& frame, double gain) {
-    const int w = frame.pixelWidth(), h = frame.pixelHeight();
-    if (w < 1 || h < 1) return frame;
-    // Luma of every pixel, 0...1, with the edges repeated outward.
-    std::vector<float> luma(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto p = frame.pixel(x, y);
-            luma[static_cast<std::size_t>(y) * w + x] = (0.299f * p.r + 0.587f * p.g + 0.114f * p.b) / 255.0f;
-        }
-    const auto at = [&luma, w, h](int x, int y) {
-        return luma[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
-    };
-    gfx::Bitmap out = frame;
-    std::uint32_t* pixels = out.data();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // Sobel gradient, normalised so that a full black-to-white step is about 1.
-            const float gx = (at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1)) -
-                             (at(x - 1, y - 1) + 2 * at(x - 1, y) + at(x - 1, y + 1));
-            const float gy = (at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) -
-                             (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1));
-            const double edge = std::min(1.0, std::sqrt(gx * gx + gy * gy) / 4.0 * gain);
-            if (edge <= 0) continue;
-            // Screen blend of cyan at that strength: green and blue lighten, red stays.
-            std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
-            const std::uint32_t a = px >> 24;
-            const auto screen = [edge, a](std::uint32_t c) {
-                return static_cast<std::uint32_t>(std::lround(c + (a - c) * edge));
-            };
-            const std::uint32_t g = screen((px >> 8) & 0xff), b = screen(px & 0xff);
-            px = (px & 0xffff0000u) | (g << 8) | b;
-        }
-    }
-    return out;
+    return focusPeaking(frame, static_cast<float>(gain), 1.0f);
+}
+
+std::array<float, 4> MetalObject::thresholdFilter(const std::array<float, 4>& rgba, float threshold) {
+    const float luma = imaging::lumaOf(rgba[0], rgba[1], rgba[2]);
+    if (luma > kShadowLuma && luma < threshold) return rgba;
+    if (luma >= threshold) return {1.0f, 0.1f, 0.1f, 1.0f};
+    return {0.0f, 0.1f, 1.0f, 1.0f};
+}
+
+gfx::Bitmap MetalObject::clipping(const gfx::Bitmap& frame) {
+    HighlightShadowFilterOld filter;
+    filter.setInputImage(imaging::viewOf(frame));
+    return render(filter, frame);
 }
 
 gfx::Bitmap MetalObject::depthBlur(const gfx::Bitmap& frame, const imaging::PixelBuffer* depth) {
-    if (frame.isEmpty() || !depth || !imaging::isDepthFormat(depth->format()) || depth->width() < 1 ||
-        depth->height() < 1)
-        return frame;
-    const int mapWidth = depth->width();
-    const int mapHeight = depth->height();
-    const auto values = disparities(*depth);
-    const auto focus = focusDisparity(values, mapWidth, mapHeight);
-    if (!focus) return frame;
-
-    // How much of the blurred copy each map position takes.
-    std::vector<float> weights(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        weights[i] = values[i] > 0 ? std::clamp(std::abs(values[i] - *focus) / (*focus * static_cast<float>(kFullBlurDistance)),
-                                                0.0f, 1.0f)
-                                   : 1.0f;
-    const auto weightAt = [&](double mx, double my) {
-        // Bilinear between map positions, so that the edge of the subject does not show the map's steps.
-        mx = std::clamp(mx, 0.0, static_cast<double>(mapWidth - 1));
-        my = std::clamp(my, 0.0, static_cast<double>(mapHeight - 1));
-        const int x0 = static_cast<int>(mx);
-        const int y0 = static_cast<int>(my);
-        const int x1 = std::min(x0 + 1, mapWidth - 1);
-        const int y1 = std::min(y0 + 1, mapHeight - 1);
-        const auto fx = static_cast<float>(mx - x0);
-        const auto fy = static_cast<float>(my - y0);
-        const auto w = [&](int x, int y) {
-            return weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(x)];
-        };
-        return (w(x0, y0) * (1 - fx) + w(x1, y0) * fx) * (1 - fy) + (w(x0, y1) * (1 - fx) + w(x1, y1) * fx) * fy;
-    };
-
-    const int width = frame.pixelWidth();
-    const int height = frame.pixelHeight();
-    const std::vector<std::uint32_t> sharp(frame.data(), frame.data() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::vector<std::uint32_t> blurred = sharp;
-    // Two box passes each way: a tent-shaped blur.
-    for (int pass = 0; pass < 2; ++pass) {
-        boxPass(blurred, width, height, kBlurRadius, true);
-        boxPass(blurred, width, height, kBlurRadius, false);
-    }
-
-    gfx::Bitmap out(width, height, frame.scale());
-    const double sx = static_cast<double>(mapWidth) / width;
-    const double sy = static_cast<double>(mapHeight) / height;
-    for (int y = 0; y < height; ++y) {
-        const double my = (y + 0.5) * sy - 0.5;
-        for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-            const float weight = weightAt((x + 0.5) * sx - 0.5, my);
-            out.data()[i] = weight <= 0 ? sharp[i] : mix(sharp[i], blurred[i], weight);
-        }
-    }
-    return out;
+    if (frame.isEmpty() || !depth) return frame;
+    imaging::FloatPlane disparity, mask;
+    if (!depthMask(*depth, frame.pixelWidth(), disparity, mask)) return frame;
+    MaskedVariableBlurFilter filter(kBlurRadius);
+    filter.setInputImage(imaging::viewOf(frame));
+    filter.setMask(&mask);
+    return render(filter, frame);
 }

@@ -15,7 +15,7 @@ bool authorization_status::isAuthorized(AuthorizationStatus status) {
 }
 
 std::optional<ErrorCode> error_code::fromRaw(int raw) {
-    if (raw < 0 || raw > 3) return std::nullopt;
+    if ((raw < 0 || raw > 3) && raw != 8) return std::nullopt;
     return static_cast<ErrorCode>(raw);
 }
 

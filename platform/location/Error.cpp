@@ -12,6 +12,7 @@ std::string defaultMessage(ErrorCode code) {
     case ErrorCode::denied: return "Access to the location was denied.";
     case ErrorCode::network: return "The location service could not reach the network.";
     case ErrorCode::headingFailure: return "The heading could not be determined.";
+    case ErrorCode::geocodeFoundNoResult: return "No place is known near the position.";
     }
     return "The location service failed.";
 }

@@ -13,6 +13,8 @@ enum class ErrorCode : int {
     denied = 1,
     network = 2,
     headingFailure = 3,
+    // A reverse geocoder knows no place near the position (or the position is invalid).
+    geocodeFoundNoResult = 8,
 };
 
 namespace error_code {

@@ -25,6 +25,24 @@ double headingChange(const Heading& from, const Heading& to) {
     return angleBetween(from.magneticHeading, to.magneticHeading);
 }
 
+// What a run of location updates, continuous or for a single fix, meets as it starts: a refusal,
+// which fails it at once; no decision yet, where the first fix follows the grant (neither field is
+// set); or access, with the source's fix, when it has one, stamped now.
+struct RunStart {
+    std::optional<Error> failure;
+    std::optional<Location> fix;
+};
+
+RunStart runStart() {
+    const AuthorizationStatus status = source().authorizationStatus();
+    if (status == AuthorizationStatus::denied || status == AuthorizationStatus::restricted) {
+        return {Error(ErrorCode::denied), std::nullopt};
+    }
+    if (!authorization_status::isAuthorized(status)) return {};
+    if (const auto fix = source().location()) return {std::nullopt, fix->withTimestamp(foundation::Date::now())};
+    return {};
+}
+
 }  // namespace
 
 std::shared_ptr<LocationManager> LocationManager::make() {
@@ -92,26 +110,53 @@ void LocationManager::requestWhenInUseAuthorization() {
 void LocationManager::startUpdatingLocation() {
     {
         std::lock_guard lock(mutex_);
-        if (updatingLocation_) return;
+        if (updatingLocation_ && !singleRequest_) return;
+        singleRequest_ = false;
         updatingLocation_ = true;
         ++locationRun_;
         lastFix_.reset();
     }
-    const AuthorizationStatus status = source().authorizationStatus();
-    if (status == AuthorizationStatus::denied || status == AuthorizationStatus::restricted) {
-        sourceDidFail(Error(ErrorCode::denied));
-        return;
-    }
-    // Not yet determined: the first fix follows the grant.
-    if (!authorization_status::isAuthorized(status)) return;
-    if (const auto fix = source().location()) {
-        sourceDidUpdateLocation(fix->withTimestamp(foundation::Date::now()));
+    const RunStart start = runStart();
+    if (start.failure) {
+        sourceDidFail(*start.failure);
+    } else if (start.fix) {
+        sourceDidUpdateLocation(*start.fix);
     }
 }
 
 void LocationManager::stopUpdatingLocation() {
     std::lock_guard lock(mutex_);
     updatingLocation_ = false;
+    singleRequest_ = false;
+}
+
+void LocationManager::requestLocation() {
+    std::uint64_t run = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (updatingLocation_ && !singleRequest_) return;
+        updatingLocation_ = true;
+        singleRequest_ = true;
+        run = ++locationRun_;
+        lastFix_.reset();
+    }
+    dispatch::Queue::main()->after(kRequestLocationTimeout, [weak = weak_from_this(), run] {
+        if (auto self = weak.lock()) self->requestTimedOut(run);
+    });
+    const RunStart start = runStart();
+    if (start.failure) {
+        sourceDidFail(*start.failure);
+    } else if (start.fix) {
+        sourceDidUpdateLocation(*start.fix);
+    }
+}
+
+void LocationManager::requestTimedOut(std::uint64_t run) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!singleRequest_ || !updatingLocation_ || run != locationRun_) return;
+    }
+    deliverFailure(Error(ErrorCode::locationUnknown));
 }
 
 void LocationManager::startUpdatingHeading() {
@@ -191,6 +236,10 @@ void LocationManager::deliverLocation(const Location& fix, std::uint64_t run) {
         if (lastFix_ && distanceFilter_ >= 0 && lastFix_->distanceFrom(fix) < distanceFilter_) return;
         lastFix_ = fix;
         latestFix_ = fix;
+        if (singleRequest_) {
+            updatingLocation_ = false;
+            singleRequest_ = false;
+        }
         delegate = delegate_.lock();
     }
     if (delegate) delegate->locationManagerDidUpdateLocations(*this, {fix});
@@ -240,8 +289,12 @@ void LocationManager::deliverFailure(const Error& error) {
     {
         std::lock_guard lock(mutex_);
         if (!updatingLocation_) return;
-        // Without access the updates end; other failures are passing.
-        if (error.code() == ErrorCode::denied) updatingLocation_ = false;
+        // Without access the updates end; other failures are passing, except that they answer a
+        // request for a single fix.
+        if (error.code() == ErrorCode::denied || singleRequest_) {
+            updatingLocation_ = false;
+            singleRequest_ = false;
+        }
         delegate = delegate_.lock();
     }
     if (delegate) delegate->locationManagerDidFailWithError(*this, error);

@@ -57,6 +57,13 @@ public:
 
     void startUpdatingLocation();
     void stopUpdatingLocation();
+    // Asks for a single fix: the delegate receives one location update, or one failure (denied
+    // without access, locationUnknown when no fix comes within kRequestLocationTimeout seconds),
+    // and the request ends. While continuous updates run it does nothing (they deliver the fixes);
+    // startUpdatingLocation turns a pending request into continuous updates, stopUpdatingLocation
+    // cancels it. A new request replaces a pending one.
+    void requestLocation();
+    static constexpr double kRequestLocationTimeout = 10;
     void startUpdatingHeading();
     void stopUpdatingHeading();
 
@@ -83,6 +90,7 @@ private:
     // The initial report only tells the delegate; a change also starts or stops the updates.
     void deliverAuthorization(AuthorizationStatus status, bool isChange);
     void deliverFailure(const Error& error);
+    void requestTimedOut(std::uint64_t run);
 
     mutable std::mutex mutex_;
     std::weak_ptr<LocationManagerDelegate> delegate_;
@@ -91,6 +99,8 @@ private:
     double distanceFilter_ = kFilterNone;
     double headingFilter_ = 1;
     bool updatingLocation_ = false;
+    // The location updates run for a single requested fix and end with its delivery or a failure.
+    bool singleRequest_ = false;
     bool updatingHeading_ = false;
     std::uint64_t locationRun_ = 0;
     std::uint64_t headingRun_ = 0;

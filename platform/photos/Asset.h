@@ -28,6 +28,9 @@ public:
     bool isFavorite() const { return favorite_; }
     // In the order they were added.
     const std::vector<AssetResource>& resources() const { return resources_; }
+    // The type of the asset's main file (its photo, video or photo proxy), such as "public.heic";
+    // empty when it has none.
+    std::string uniformTypeIdentifier() const;
 
     bool operator==(const Asset&) const = default;
 

@@ -108,8 +108,13 @@ void Library::resetShared() {
     if (library && !library->queue_->isCurrent()) library->queue_->wait();
 }
 
-Library::Library(Key, fs::path folder)
+std::shared_ptr<Library> Library::openForReading() {
+    return std::make_shared<Library>(Key{}, device::DeviceStorage::dataFolder() / "photos", true);
+}
+
+Library::Library(Key, fs::path folder, bool readOnly)
     : folder_(std::move(folder)),
+      readOnly_(readOnly),
       queue_(dispatch::Queue::serial("photos.library", dispatch::QualityOfService::utility)) {
     open();
 }
@@ -117,6 +122,7 @@ Library::Library(Key, fs::path folder)
 Library::~Library() = default;
 
 void Library::open() {
+    if (readOnly_) return openReader(folder_ / "library.sqlite");
     std::string error;
     if (!foundation::FileSystem::createDirectories(folder_ / "originals", &error) ||
         !foundation::FileSystem::createDirectories(folder_ / "staging", &error)) {
@@ -136,6 +142,26 @@ void Library::open() {
         store_.reset();
         openError_ = e.what();
         warn(std::string("the library cannot be opened: ") + e.what());
+    }
+}
+
+void Library::openReader(const fs::path& databaseFile) {
+    std::error_code ignored;
+    if (!fs::exists(databaseFile, ignored)) {
+        openError_ = "there is no photo library in " + folder_.string();
+        return;
+    }
+    try {
+        store_ = std::make_unique<LibraryStore>(databaseFile, folder_, LibraryStore::Access::readOnly);
+        if (const auto saved = store_->setting(kStatusSetting)) {
+            if (const auto raw = parseInteger(*saved)) {
+                status_ = authorization_status::fromRaw(static_cast<int>(*raw)).value_or(status_);
+            }
+        }
+    } catch (const std::exception& e) {
+        store_.reset();
+        openError_ = e.what();
+        warn(std::string("the library cannot be read: ") + e.what());
     }
 }
 
@@ -176,7 +202,7 @@ AuthorizationStatus Library::authorizationStatus(AccessLevel accessLevel) const 
 void Library::setAuthorizationStatus(AuthorizationStatus status) {
     std::lock_guard lock(mutex_);
     status_ = status;
-    if (!store_) return;
+    if (!store_ || readOnly_) return;
     try {
         store_->setSetting(kStatusSetting, std::to_string(static_cast<int>(status)));
     } catch (const std::exception& e) {
@@ -231,6 +257,7 @@ std::optional<Error> Library::runChanges(const ChangeBlock& block) {
     if (!isGranted(authorizationStatus())) {
         return Error(ErrorCode::accessDenied, "the application has no access to the photo library");
     }
+    if (readOnly_) return Error(ErrorCode::invalidRequest, "the photo library is open for reading only");
     if (!store_) return Error(ErrorCode::databaseFailed, "the photo library is not available: " + openError_);
 
     ChangeSet changes;

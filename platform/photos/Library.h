@@ -51,8 +51,13 @@ public:
     // Closes the shared library once its queued changes have run; the next shared() opens it
     // afresh.
     static void resetShared();
+    // The library of the device's data folder as another process of the system (an extension)
+    // reads it, opened afresh: it creates no folder and leaves alone the files of a save that the
+    // owning process has under way. Changes to it fail and its authorisation status is the one
+    // stored with the library. Empty (no assets) while the library does not exist.
+    static std::shared_ptr<Library> openForReading();
 
-    Library(Key, std::filesystem::path folder);
+    Library(Key, std::filesystem::path folder, bool readOnly = false);
     ~Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
@@ -95,6 +100,7 @@ public:
 
 private:
     void open();
+    void openReader(const std::filesystem::path& databaseFile);
     void clearLeftovers();
     std::optional<Error> runChanges(const ChangeBlock& changes);
     std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
@@ -103,6 +109,7 @@ private:
     bool canRead() const;
 
     const std::filesystem::path folder_;
+    const bool readOnly_;
     std::shared_ptr<dispatch::Queue> queue_;
     mutable std::mutex mutex_;
     std::unique_ptr<LibraryStore> store_;

@@ -120,9 +120,10 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root)
+LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root, Access access)
     : root_(std::move(root)) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const bool readOnly = access == Access::readOnly;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(databaseFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = "cannot open the photo library's index " + databaseFile.string() + ": " +
                               (db_ ? sqlite3_errmsg(db_) : "out of memory");
@@ -132,14 +133,25 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        // One commit is one write of the log, flushed to disk before it counts.
-        execute("PRAGMA journal_mode=WAL");
-        execute("PRAGMA synchronous=FULL");
-        Statement version(db_, "PRAGMA user_version");
-        const std::int64_t found = version.step() ? version.integer(0) : 0;
+        if (!readOnly) {
+            // One commit is one write of the log, flushed to disk before it counts.
+            execute("PRAGMA journal_mode=WAL");
+            execute("PRAGMA synchronous=FULL");
+        }
+        std::int64_t found = 0;
+        {
+            Statement version(db_, "PRAGMA user_version");
+            found = version.step() ? version.integer(0) : 0;
+        }
         if (found > kSchemaVersion) {
             throw StoreError("the photo library " + databaseFile.string() +
                              " was written by a newer version (" + std::to_string(found) + ")");
+        }
+        if (readOnly) {
+            if (found < kSchemaVersion) {
+                throw StoreError("the photo library " + databaseFile.string() + " is not set up yet");
+            }
+            return;
         }
         execute(kSchema);
         execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());

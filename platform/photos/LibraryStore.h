@@ -45,8 +45,12 @@ public:
         std::vector<Resource> resources;
     };
 
+    enum class Access { readWrite, readOnly };
+
     // Opens or creates the database; `root` is the folder the assets' folders are relative to.
-    LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root);
+    // Read-only access opens an existing database and changes nothing in it, not even its schema.
+    LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root,
+                 Access access = Access::readWrite);
     ~LibraryStore();
     LibraryStore(const LibraryStore&) = delete;
     LibraryStore& operator=(const LibraryStore&) = delete;

@@ -13,7 +13,8 @@ std::filesystem::path fontDirectory() {
 const std::vector<std::string>& colorNames() {
     static const std::vector<std::string> names = {
         "Orange", "Grey", "GreyBright", "White", "Blue", "Green", "Red", "Cyan", "Tint",
-        "Tint Dark", "Background", "Subtitle", "PSBHighlight", "PSBBackground", "Grid Color"};
+        "Tint Dark", "Background", "Subtitle", "PSBHighlight", "PSBBackground", "Grid Color", "Golden Hour Orange",
+        "Golden Hour Blue"};
     return names;
 }
 

@@ -418,8 +418,9 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
     const auto renderer = controller->metalObject;
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
-    // Set up hidden: the plain preview keeps drawing until the blur goes.
-    EXPECT_TRUE(renderer->metalView->isHidden());
+    // Set up hidden under the switch's blur (the plain preview keeps drawing until the blur goes);
+    // with no blur laid (no frame to blur yet) nothing would show it later, so it shows at once.
+    EXPECT_EQ(renderer->metalView->isHidden(), controller->previewBlurLayer != nullptr);
     EXPECT_NE(controller->depthDataOutput, nullptr);
 
     switchTo(camera("back-dual"));

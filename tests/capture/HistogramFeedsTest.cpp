@@ -290,13 +290,14 @@ TEST_F(ClippingPreviewTest, AnotherFiltersRendererIsLeftToTheExposureScreenAndRe
     EXPECT_EQ(depth->metalView->superview(), nullptr);
 }
 
-TEST_F(ClippingPreviewTest, TheFrontCameraMirrors) {
+TEST_F(ClippingPreviewTest, TheFrontCameraIsNotMirroredTwice) {
     start();
     camera->videoDevice = capture::Device::deviceWithUniqueID("front-wide");
     ASSERT_TRUE(camera->videoDevice);
     camera->setExposureHighlightShadowPreview(true);
     ASSERT_TRUE(camera->metalObject);
-    EXPECT_TRUE(camera->metalObject->isMirrored);
+    // The video-data connection hands over the front camera's frames mirrored already.
+    EXPECT_FALSE(camera->metalObject->isMirrored);
 }
 
 TEST_F(ClippingPreviewTest, OffPutsTheFrameRateBackInsideADragWithoutReleasingItsLock) {

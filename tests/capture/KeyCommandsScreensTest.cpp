@@ -13,6 +13,7 @@
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/layers/Animation.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Application.h"
@@ -146,11 +147,13 @@ TEST_F(KeyCommandsScreensTest, TheTapFocusMarkFadesOnlyWhenShown) {
     camera->tapFocusExposeShapeLayer = mark;
     mark->setHidden(true);
     camera->removeTapFocusShape();
-    EXPECT_EQ(mark->animationForKey("removeTapFocusShapeAnimation"), nullptr);
+    EXPECT_EQ(mark->animationForKey("opacity"), nullptr);
 
     mark->setHidden(false);
     camera->removeTapFocusShape();
-    ASSERT_NE(mark->animationForKey("removeTapFocusShapeAnimation"), nullptr);
+    const auto fade = mark->animationForKey("opacity");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->value("id").stringValue(), "removeTapFocusShapeAnimation");
     dispatch::Clock::advance(0.5);
     // It stays faded out.
     EXPECT_DOUBLE_EQ(mark->presentation()->opacity(), 0.0);

@@ -189,6 +189,8 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDepthPreviewLiesOverThePreviewUntilRe
         const auto connection = controller->previewView->videoPreviewLayer()->connection();
         ASSERT_NE(connection, nullptr);
         controller->previewView->layer()->setCornerRadius(12);
+        // A hidden depth preview waits under a preview blur.
+        if (hidden) controller->previewBlurLayer = std::make_shared<layers::Layer>();
 
         controller->setUpDepthPreview(hidden);
         const auto renderer = controller->metalObject;
@@ -218,17 +220,19 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDepthPreviewLiesOverThePreviewUntilRe
         EXPECT_EQ(controller->metalObject, nullptr);
         EXPECT_EQ(renderer->metalView->superview(), nullptr);
         EXPECT_TRUE(connection->isEnabled());
+        controller->previewBlurLayer.reset();
         TearDown();
         SetUp();
     }
 }
 
-TEST_F(LensCapabilitiesAfterSwitchTest, TheFrontCamerasDepthPreviewIsMirroredAndNeedsAColourSpace) {
+TEST_F(LensCapabilitiesAfterSwitchTest, TheFrontCamerasDepthPreviewIsNotMirroredTwiceAndNeedsAColourSpace) {
     start();
     switchTo("front-true-depth");
     controller->setUpDepthPreview(false);
     ASSERT_NE(controller->metalObject, nullptr);
-    EXPECT_TRUE(controller->metalObject->isMirrored);
+    // The video-data connection hands over the front camera's frames mirrored already.
+    EXPECT_FALSE(controller->metalObject->isMirrored);
     controller->removeDepthPreview();
 
     controller->colorspace.reset();

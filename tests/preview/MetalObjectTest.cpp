@@ -1,5 +1,6 @@
-// The filtered preview: the depth blur keeps the subject at the centre sharp and softens what lies
-// nearer or farther, by the depth map; frames reach the drawing view on the main queue.
+// The filtered preview: focus peaking, the clipping preview and the depth blur, each frame
+// filtered on the caller's queue and shown by the drawing view on the main queue; mirroring,
+// pausing and the depth picture's scaling to the view.
 #include "preview/MetalObject.h"
 
 #include "platform/dispatch/Clock.h"
@@ -9,15 +10,18 @@
 #include "platform/imaging/Image.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/layers/Layer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -41,10 +45,17 @@ gfx::Bitmap testFrame() {
     return frame;
 }
 
-// A depth map a quarter of the frame's size: `centre` inside the middle rectangle (the subject),
-// `around` elsewhere.
-std::shared_ptr<imaging::PixelBuffer> depthMap(imaging::PixelFormat format, const std::function<float(int, int)>& value) {
-    const auto map = imaging::PixelBuffer::make(kWidth / 4, kHeight / 4, format);
+gfx::Bitmap flatFrame(int width, int height, gfx::RGBA8 colour) {
+    gfx::Bitmap frame(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) frame.setPixel(x, y, colour);
+    return frame;
+}
+
+// A depth map of the given size (a quarter of the frame's by default).
+std::shared_ptr<imaging::PixelBuffer> depthMap(imaging::PixelFormat format, const std::function<float(int, int)>& value,
+                                               int width = kWidth / 4, int height = kHeight / 4) {
+    const auto map = imaging::PixelBuffer::make(width, height, format);
     const bool half = imaging::bytesPerPixel(format) == 2;
     for (int y = 0; y < map->height(); ++y)
         for (int x = 0; x < map->width(); ++x) {
@@ -84,10 +95,23 @@ bool samePixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
     return std::equal(a.data(), a.data() + a.pixelWidth() * a.pixelHeight(), b.data());
 }
 
+gfx::Bitmap mirrored(const gfx::Bitmap& bitmap) {
+    gfx::Bitmap out(bitmap.pixelWidth(), bitmap.pixelHeight());
+    for (int y = 0; y < bitmap.pixelHeight(); ++y)
+        for (int x = 0; x < bitmap.pixelWidth(); ++x) out.setPixel(bitmap.pixelWidth() - 1 - x, y, bitmap.pixel(x, y));
+    return out;
+}
+
 void writePicture(const gfx::Bitmap& bitmap, const std::string& name) {
     const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "preview";
     std::filesystem::create_directories(folder);
     bitmap.writePNG(folder / (name + ".png"));
+}
+
+// A view frame whose width in screen pixels equals the test frame's: no rescaling of the depth picture.
+gfx::Rect frameSizedView() {
+    const double scale = ui::Screen::main()->scale();
+    return {0, 0, kWidth / scale, kHeight / scale};
 }
 
 TEST(MetalObjectTest, DepthBlurKeepsTheSubjectSharpAndSoftensTheBackground) {
@@ -108,13 +132,25 @@ TEST(MetalObjectTest, DepthBlurKeepsTheSubjectSharpAndSoftensTheBackground) {
     }
 }
 
-TEST(MetalObjectTest, WhatLiesNearerThanTheSubjectIsSoftenedToo) {
-    // A band across the top at 0.25 m, in front of the subject at 1 m; the rest at 1 m.
-    const auto depth = depthMap(imaging::PixelFormat::disparityFloat16, [](int, int y) { return y < 8 ? 4.0f : 1.0f; });
-    const auto frame = testFrame();
-    const auto blurred = MetalObject::depthBlur(frame, depth.get());
-    EXPECT_LT(contrast(blurred, 40, 4, 8), 40);
-    EXPECT_EQ(contrast(blurred, 4, 100, 8), 255);
+TEST(MetalObjectTest, TheFartherItLiesTheSofterItGets) {
+    // Bands of the map at one disparity each: 1 / m, so 1 m and nearer stays sharp.
+    struct Case {
+        float disparity;
+        int maxContrast;
+        int minContrast;
+    };
+    const Case cases[] = {{4.0f, 255, 255}, {1.0f, 255, 255}, {0.97f, 254, 40}, {0.8f, 60, 0}, {0.05f, 40, 0}};
+    int previous = 256;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disparity);
+        const auto depth = depthMap(imaging::PixelFormat::disparityFloat32, [&](int, int) { return c.disparity; });
+        const auto blurred = MetalObject::depthBlur(testFrame(), depth.get());
+        const int spread = contrast(blurred, 4, 4, 8);
+        EXPECT_LE(spread, c.maxContrast);
+        EXPECT_GE(spread, c.minContrast);
+        EXPECT_LE(spread, previous);
+        previous = spread;
+    }
 }
 
 TEST(MetalObjectTest, DepthInMetresBlursLikeTheSameDisparity) {
@@ -125,18 +161,27 @@ TEST(MetalObjectTest, DepthInMetresBlursLikeTheSameDisparity) {
 
 TEST(MetalObjectTest, WithoutUsableDepthTheFrameIsShownAsItIs) {
     const auto frame = testFrame();
-    const auto noDepthAtTheCentre =
-        depthMap(imaging::PixelFormat::disparityFloat16, [](int x, int y) { return inSubject(x, y) ? 0.0f : 0.5f; });
     const auto colour = imaging::PixelBuffer::make(kWidth / 4, kHeight / 4, imaging::PixelFormat::bgra8);
     struct Case {
         const char* name;
         const imaging::PixelBuffer* depth;
     };
-    for (const auto& c : {Case{"no map", nullptr}, Case{"no depth at the centre", noDepthAtTheCentre.get()},
-                          Case{"not a depth map", colour.get()}}) {
+    for (const auto& c : {Case{"no map", nullptr}, Case{"not a depth map", colour.get()}}) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(samePixels(MetalObject::depthBlur(frame, c.depth), frame));
     }
+}
+
+TEST(MetalObjectTest, AMapHalfAsWideAsTheFrameIsScaledToCoverIt) {
+    // Near on the map's left half, far on its right: the frame's left half sharp, its right soft.
+    const auto depth = depthMap(imaging::PixelFormat::disparityFloat32, [](int x, int) { return x < kWidth / 4 ? 2.0f : 0.1f; },
+                                kWidth / 2, kHeight / 2);
+    const auto blurred = MetalObject::depthBlur(testFrame(), depth.get());
+    writePicture(blurred, "depth-blur-half-map");
+    EXPECT_EQ(contrast(blurred, 4, 130, 8), 255);
+    EXPECT_EQ(contrast(blurred, 40, 4, 8), 255);
+    EXPECT_LT(contrast(blurred, 100, 130, 8), 40);
+    EXPECT_LT(contrast(blurred, 70, 4, 8), 60);
 }
 
 TEST(MetalObjectTest, FramesReachTheDrawingViewOnTheMainQueue) {
@@ -149,7 +194,8 @@ TEST(MetalObjectTest, FramesReachTheDrawingViewOnTheMainQueue) {
     };
     for (const auto& c : {Case{MetalObject::depthBlurFilter, true, true}, Case{MetalObject::depthBlurFilter, false, false},
                           Case{MetalObject::focusPeakingFilter, true, true},
-                          Case{MetalObject::focusPeakingFilter, true, false, false}}) {
+                          Case{MetalObject::focusPeakingFilter, true, false, false},
+                          Case{MetalObject::clippingFilter, false, true}}) {
         SCOPED_TRACE(c.filterType);
         MetalObject renderer(nullptr, c.filterType, false, false, {0, 0, 60, 80});
         renderer.setShowFilter(c.showFilter);
@@ -161,18 +207,210 @@ TEST(MetalObjectTest, FramesReachTheDrawingViewOnTheMainQueue) {
         dispatch::Clock::advance(0);
         const auto shown = renderer.metalView->layer()->contents();
         ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown, renderer.filteredImage());
         EXPECT_TRUE(samePixels(*shown, renderer.lastRenderedFrame()));
         EXPECT_EQ(samePixels(*shown, testFrame()), !c.blurred);
     }
 }
 
 TEST(MetalObjectTest, AClearedDepthMapStopsTheBlur) {
-    MetalObject renderer(nullptr, MetalObject::depthBlurFilter, false, false, {0, 0, 60, 80});
+    MetalObject renderer(nullptr, MetalObject::depthBlurFilter, false, false, frameSizedView());
     renderer.setDepthPixelBuffer(subjectDisparity());
     EXPECT_NE(renderer.depthPixelBuffer(), nullptr);
+    renderer.update(imaging::imageFromBitmap(testFrame()));
+    EXPECT_FALSE(samePixels(renderer.lastRenderedFrame(), testFrame()));
     renderer.setDepthPixelBuffer(nullptr);
     renderer.update(imaging::imageFromBitmap(testFrame()));
     EXPECT_TRUE(samePixels(renderer.lastRenderedFrame(), testFrame()));
+}
+
+TEST(MetalObjectTest, APausedRendererIgnoresFrames) {
+    MetalObject renderer(nullptr, MetalObject::clippingFilter, false, false, {0, 0, 60, 80});
+    renderer.update(imaging::imageFromBitmap(testFrame()));
+    dispatch::Clock::advance(0);
+    const auto before = renderer.filteredImage();
+    const auto shownBefore = renderer.metalView->layer()->contents();
+    ASSERT_NE(before, nullptr);
+    const auto pixelsBefore = *before;
+
+    renderer.setShouldUpdate(false);
+    renderer.update(imaging::imageFromBitmap(flatFrame(kWidth, kHeight, {255, 255, 255, 255})));
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(renderer.filteredImage(), before);
+    EXPECT_TRUE(samePixels(*renderer.filteredImage(), pixelsBefore));
+    EXPECT_EQ(renderer.metalView->layer()->contents(), shownBefore);
+
+    renderer.setShouldUpdate(true);
+    renderer.update(imaging::imageFromBitmap(flatFrame(kWidth, kHeight, {128, 128, 128, 255})));
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(renderer.metalView->layer()->contents()->pixel(5, 5), (gfx::RGBA8{128, 128, 128, 255}));
+}
+
+TEST(MetalObjectTest, EveryKindMirrorsForTheFrontCamera) {
+    // A white column at x = 10 of a 1080-wide frame lands at 1069, the mirror of its pixel
+    // (its span 10...11 becomes 1069...1070).
+    gfx::Bitmap frame = flatFrame(1080, 8, {60, 60, 60, 255});
+    for (int y = 0; y < 8; ++y) frame.setPixel(10, y, {200, 200, 200, 255});
+    const auto image = imaging::imageFromBitmap(frame);
+    struct Case {
+        const char* name;
+        int filterType;
+        bool showFilter;
+    };
+    for (const Case& c : {Case{"peaking off", MetalObject::focusPeakingFilter, false},
+                          Case{"peaking", MetalObject::focusPeakingFilter, true},
+                          Case{"clipping", MetalObject::clippingFilter, true},
+                          Case{"depth without a map", MetalObject::depthBlurFilter, true}}) {
+        SCOPED_TRACE(c.name);
+        MetalObject plain(nullptr, c.filterType, false, false, {0, 0, 360, 4});
+        MetalObject front(nullptr, c.filterType, false, true, {0, 0, 360, 4});
+        plain.setShowFilter(c.showFilter);
+        front.setShowFilter(c.showFilter);
+        plain.update(image);
+        front.update(image);
+        EXPECT_EQ(front.filteredImage()->pixel(1069, 4), plain.filteredImage()->pixel(10, 4));
+        EXPECT_NE(front.filteredImage()->pixel(1069, 4), front.filteredImage()->pixel(1068, 4));
+        EXPECT_TRUE(samePixels(*front.filteredImage(), mirrored(*plain.filteredImage())));
+        if (!c.showFilter) {
+            EXPECT_TRUE(samePixels(*plain.filteredImage(), frame));
+        }
+    }
+}
+
+TEST(MetalObjectTest, TheMagnifiersPeakingIsGentlerThanTheFullScreens) {
+    // A faint step (120 to 124 grey): the full-screen peaking marks it, the magnifier's hardly.
+    gfx::Bitmap frame = flatFrame(40, 20, {120, 120, 120, 255});
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x) frame.setPixel(x, y, {124, 124, 124, 255});
+    const auto image = imaging::imageFromBitmap(frame);
+    MetalObject magnifier(nullptr, MetalObject::focusPeakingFilter, true, false, {0, 0, 40, 20});
+    MetalObject fullScreen(nullptr, MetalObject::focusPeakingFilter, false, false, {0, 0, 40, 20});
+    EXPECT_FLOAT_EQ(magnifier.edgeIntensity() * magnifier.colorIntensity(), 10.0f);
+    EXPECT_FLOAT_EQ(fullScreen.edgeIntensity() * fullScreen.colorIntensity(), 50.0f);
+    magnifier.update(image);
+    fullScreen.update(image);
+    const auto gentle = magnifier.filteredImage()->pixel(20, 10);
+    const auto strong = fullScreen.filteredImage()->pixel(20, 10);
+    EXPECT_EQ(gentle.r, 124);
+    EXPECT_EQ(strong.r, 124);
+    EXPECT_LT(gentle.g, 124 + 30);
+    EXPECT_GT(strong.g, 124 + 80);
+    EXPECT_GT(strong.g, gentle.g);
+
+    // A flat grey frame passes unchanged under either.
+    const auto grey = imaging::imageFromBitmap(flatFrame(40, 20, {128, 128, 128, 255}));
+    magnifier.update(grey);
+    fullScreen.update(grey);
+    EXPECT_TRUE(samePixels(*magnifier.filteredImage(), flatFrame(40, 20, {128, 128, 128, 255})));
+    EXPECT_TRUE(samePixels(*fullScreen.filteredImage(), flatFrame(40, 20, {128, 128, 128, 255})));
+}
+
+TEST(MetalObjectTest, TheClippingKernelsBoundaries) {
+    const float threshold = MetalObject::kClippingThreshold;
+    const std::array<float, 4> red{1.0f, 0.1f, 0.1f, 1.0f};
+    const std::array<float, 4> blue{0.0f, 0.1f, 1.0f, 1.0f};
+    const auto greyOf = [](float v, float alpha = 1.0f) { return std::array<float, 4>{v, v, v, alpha}; };
+    struct Case {
+        const char* name;
+        std::array<float, 4> in;
+        std::optional<std::array<float, 4>> out;  // nothing: unchanged
+    };
+    const Case cases[] = {
+        {"exactly the threshold", greyOf(0.9f), red},
+        {"just below the threshold", greyOf(std::nextafter(0.9f, 0.0f)), std::nullopt},
+        {"exactly the shadow level", greyOf(0.002f), blue},
+        {"just above the shadow level", greyOf(std::nextafter(0.002f, 1.0f)), std::nullopt},
+        {"pure black", greyOf(0.0f), blue},
+        {"pure white", greyOf(1.0f), red},
+        {"mid grey keeps its alpha", greyOf(0.4f, 0.7f), std::nullopt},
+        {"a transparent white is still red and opaque", greyOf(1.0f, 0.0f), red},
+        {"full green (luma 0.7152) is kept", {0.0f, 1.0f, 0.0f, 1.0f}, std::nullopt},
+        {"full blue (luma 0.0722) is kept", {0.0f, 0.0f, 1.0f, 1.0f}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MetalObject::thresholdFilter(c.in, threshold), c.out.value_or(c.in));
+    }
+
+    // In bytes: grey 229 (luma 0.898) stays, 230 (0.902) turns red; a blue of 7 (luma 0.00198)
+    // is a shadow, 8 (0.00227) is not; red 2 and 3 likewise; green 1 (0.0028) is kept.
+    struct Pixel {
+        gfx::RGBA8 in;
+        std::optional<gfx::RGBA8> out;
+    };
+    const gfx::RGBA8 redBytes{255, 26, 26, 255}, blueBytes{0, 26, 255, 255};
+    const Pixel pixels[] = {{{229, 229, 229, 255}, std::nullopt}, {{230, 230, 230, 255}, redBytes},
+                            {{0, 0, 7, 255}, blueBytes},           {{0, 0, 8, 255}, std::nullopt},
+                            {{2, 0, 0, 255}, blueBytes},           {{3, 0, 0, 255}, std::nullopt},
+                            {{0, 1, 0, 255}, std::nullopt},        {{0, 0, 0, 255}, blueBytes},
+                            {{255, 255, 255, 255}, redBytes}};
+    gfx::Bitmap frame(9, 1);
+    for (int i = 0; i < 9; ++i) frame.setPixel(i, 0, pixels[i].in);
+    const auto out = MetalObject::clipping(frame);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(out.pixel(i, 0), pixels[i].out.value_or(pixels[i].in)) << i;
+}
+
+TEST(MetalObjectTest, TheDepthPictureIsScaledToTheViewsPixelWidth) {
+    const double scale = ui::Screen::main()->scale();
+    const auto image = imaging::imageFromBitmap(testFrame());
+    struct Case {
+        const char* name;
+        gfx::Rect frame;
+        bool withDepth;
+        int pictureWidth;
+        bool resizeLine;
+    };
+    const Case cases[] = {
+        {"matching width", frameSizedView(), true, kWidth, false},
+        {"wider view", {0, 0, 2.0 * kWidth / scale, 10}, true, 2 * kWidth, true},
+        {"narrower view", {0, 0, 0.5 * kWidth / scale, 10}, true, kWidth / 2, true},
+        {"no depth map yet", {0, 0, 2.0 * kWidth / scale, 10}, false, kWidth, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetalObject renderer(nullptr, MetalObject::depthBlurFilter, false, false, c.frame);
+        if (c.withDepth) renderer.setDepthPixelBuffer(subjectDisparity());
+        testing::internal::CaptureStdout();
+        renderer.update(image);
+        renderer.update(image);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, c.resizeLine ? "resize\nresize\n" : "");
+        ASSERT_NE(renderer.filteredImage(), nullptr);
+        EXPECT_EQ(renderer.filteredImage()->pixelWidth(), c.pictureWidth);
+        EXPECT_EQ(renderer.filteredImage()->pixelHeight(), c.pictureWidth * kHeight / kWidth);
+    }
+}
+
+TEST(MetalObjectTest, OddFramesAreIgnored) {
+    MetalObject renderer(nullptr, MetalObject::focusPeakingFilter, false, false, {0, 0, 60, 80});
+    renderer.update(nullptr);
+    renderer.update(imaging::Image::make(imaging::PixelBuffer::make(4, 4, imaging::PixelFormat::depthFloat32)));
+    renderer.draw();
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(renderer.filteredImage(), nullptr);
+    EXPECT_EQ(renderer.metalView->layer()->contents(), nullptr);
+    EXPECT_TRUE(renderer.lastRenderedFrame().isEmpty());
+}
+
+TEST(MetalObjectTest, AFrameQueueKeepsDrawingWhileTheViewHoldsEarlierPictures) {
+    // Frames without the main queue turning: every picture handed over stays intact.
+    MetalObject renderer(nullptr, MetalObject::clippingFilter, false, false, {0, 0, 60, 80});
+    for (int i = 0; i < 6; ++i) {
+        const auto v = static_cast<std::uint8_t>(40 + 10 * i);
+        renderer.update(imaging::imageFromBitmap(flatFrame(16, 16, {v, v, v, 255})));
+    }
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(renderer.metalView->layer()->contents()->pixel(3, 3).g, 90);
+    // Once the view lets go of a picture, its bitmap is drawn over again: a running preview
+    // cycles through a few bitmaps instead of making one per frame.
+    std::set<const gfx::Bitmap*> bitmaps;
+    for (int i = 0; i < 20; ++i) {
+        renderer.update(imaging::imageFromBitmap(flatFrame(16, 16, {100, 100, 100, 255})));
+        dispatch::Clock::advance(0);
+        bitmaps.insert(renderer.filteredImage().get());
+    }
+    EXPECT_EQ(renderer.metalView->layer()->contents()->pixel(3, 3).g, 100);
+    EXPECT_LE(bitmaps.size(), 3u);
 }
 
 }  // namespace

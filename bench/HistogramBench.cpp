@@ -1,0 +1,64 @@
+// What counting a histogram costs: red, green, blue and luminance of a 1920 × 1440 camera frame
+// (rendered once by the scene simulator, before the measurement), on one thread and in bands of
+// rows on several, and of the 240 × 320 half-scale preview copy the live histograms count; beside
+// a plain copy of a frame of the same size.
+#include "platform/capture/FrameSettings.h"
+#include "platform/capture/SceneSimulator.h"
+#include "platform/imaging/Histogram.h"
+#include "platform/imaging/PixelBuffer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+capture::FrameSettings wideCamera() {
+    capture::FrameSettings s;
+    s.exposureDuration = 1.0 / 60;
+    s.iso = 400;
+    s.fieldOfView = 73.9;
+    s.minimumFocusDistance = 0.15;
+    s.aperture = 1.78;
+    s.lensPosition = 1.0 - (1.0 / 1.2) / (1.0 / 0.15);
+    return s;
+}
+
+std::shared_ptr<imaging::PixelBuffer> frame(int width, int height) {
+    return capture::SceneSimulator::shared().render(wideCamera(), width, height, capture::VideoOrientation::landscapeRight,
+                                                    false, 0);
+}
+
+// range(0) x range(1) pixels; range(2) caps the threads (0: as many as pay).
+void BM_CountHistogram(benchmark::State& state) {
+    const auto pixels = frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const auto threads = static_cast<unsigned>(state.range(2));
+    for (auto _ : state) {
+        auto histogram = imaging::countHistogram(*pixels, threads);
+        benchmark::DoNotOptimize(histogram);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels->size()));
+}
+BENCHMARK(BM_CountHistogram)
+    ->ArgNames({"width", "height", "threads"})
+    ->Args({1920, 1440, 1})
+    ->Args({1920, 1440, 0})
+    ->Args({240, 320, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_CopyFrame(benchmark::State& state) {
+    const std::size_t size = static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(1)) * 4;
+    std::vector<std::uint8_t> source(size, 0x5A), target(size);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), size);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_CopyFrame)->ArgNames({"width", "height"})->Args({1920, 1440})->Args({240, 320})->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The level guide: the overlay over the centre of the preview and the device motion that moves it.
+//
+// off (no overlay, no motion manager) → appearing (animated add: scaling in, no motion yet) →
+// running (motion every 0.1 s) ⇄ paused (the camera pause stops the updates and keeps the
+// manager) → disappearing (motion stopped, scaling out) → off. A new guide is a new overlay.
+#include "capture/MainViewController.h"
+
+#include "platform/dispatch/Queue.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Transaction.h"
+#include "platform/layers/Transform3D.h"
+#include "platform/motion/DeviceMotion.h"
+#include "platform/motion/MotionManager.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TraitCollection.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/LevelOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kMotionInterval = 0.1;
+constexpr double kScaleDuration = 0.2;
+// Gravity along the screen's normal beyond which the device counts as lying face up or down.
+constexpr double kFaceUpGravity = 0.95;
+
+ui::InterfaceOrientation firstWindowOrientation() {
+    const auto app = ui::Application::shared();
+    const auto windows = app->windows();
+    if (!windows.empty() && windows.front()) return windows.front()->interfaceOrientation();
+    return app->interfaceOrientation();
+}
+
+// The tilt's level window for the interface orientation, ±0.02 rad about the tilt that reads
+// level; none for an orientation without one.
+void setLevelWindow(LevelOverlay& overlay, ui::InterfaceOrientation orientation) {
+    double reference = 0;
+    switch (orientation) {
+        case ui::InterfaceOrientation::portrait: reference = 0; break;
+        case ui::InterfaceOrientation::portraitUpsideDown: reference = kPi; break;
+        case ui::InterfaceOrientation::landscapeRight: reference = kPi / 2; break;
+        case ui::InterfaceOrientation::landscapeLeft: reference = 3 * kPi / 2; break;
+        default: return;
+    }
+    overlay.levelDidLevelCapMin = reference - 0.02;
+    overlay.levelDidLevelCapMax = reference + 0.02;
+}
+
+std::shared_ptr<layers::BasicAnimation> scaleAnimation(double from, double to) {
+    auto animation = layers::BasicAnimation::make("transform.scale");
+    animation->fromValue = from;
+    animation->toValue = to;
+    animation->duration = kScaleDuration;
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) animation->preferredFrameRateRange = {80, 120, 120};
+    return animation;
+}
+
+}  // namespace
+
+// ---- Adding and removing -------------------------------------------------------------------------
+
+void MainViewController::addLevelGuide(bool animated) {
+    if (!levelOverlay && levelNumber > 0) {
+        auto overlay = LevelOverlay::make();
+        overlay->setContentsScale(ui::Screen::main()->scale());
+        const gfx::Rect area = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone
+                                   ? previewContainerView->bounds()
+                                   : view()->bounds();
+        overlay->setPosition({area.midX(), area.midY()});
+        previewContainerView->layer()->insertSublayerAbove(overlay, gridOverlayShapeLayer);
+
+        const auto orientation = firstWindowOrientation();
+        setLevelWindow(*overlay, orientation);
+        if (orientation == ui::InterfaceOrientation::portrait) {
+            layers::Transaction::begin();
+            layers::Transaction::setAnimationDuration(0);
+            overlay->setTransform(layers::Transform3D::identity());
+            layers::Transaction::commit();
+        }
+        levelOverlay = overlay;
+
+        if (animated) {
+            // The motion starts when the scale-in ends (levelGuideDidAppear).
+            auto grow = scaleAnimation(0, 1);
+            grow->timingFunction = layers::MediaTimingFunction::easeOut();
+            setAnimationDelegate(*grow, "addLevelGuideAnimation", overlay);
+            overlay->add(grow, "transform.scale");
+        } else {
+            if (motionManager) motionManager->stopDeviceMotionUpdates();
+            motionManager = motion::MotionManager::make();
+            motionManagerQueue = dispatch::Queue::serial("level motion queue");
+            startLevelMotionUpdates();
+        }
+    }
+    if (levelOverlay) levelOverlay->pitchLevel->setHidden(levelNumber != 2);
+}
+
+void MainViewController::removeLevelGuide(bool animated) {
+    if (!animated) {
+        if (motionManager) motionManager->stopDeviceMotionUpdates();
+        motionManager.reset();
+        if (levelOverlay) levelOverlay->removeFromSuperlayer();
+        levelOverlay.reset();
+        return;
+    }
+    // Stopping the run drops the readings still queued for it.
+    if (motionManager) motionManager->stopDeviceMotionUpdates();
+    motionManager.reset();
+    motionManagerQueue.reset();
+    if (!levelOverlay) return;
+
+    auto shrink = scaleAnimation(1.0, 0);
+    shrink->timingFunction = layers::MediaTimingFunction::easeIn();
+    shrink->fillMode = layers::FillMode::forwards;
+    shrink->isRemovedOnCompletion = false;
+    setAnimationDelegate(*shrink, "removeLevelGuideAnimation", levelOverlay);
+    levelOverlay->add(shrink, "transform.scale");
+    // The overlay scales out in its superlayer and is taken away at the end; from now on it is no
+    // longer the guide, so that choosing a level again meanwhile makes a new one.
+    levelOverlay.reset();
+}
+
+void MainViewController::levelNumberChanged(int to) {
+    levelNumber = to;
+    if (to == 1 || to == 2) {
+        addLevelGuide(true);
+    } else {
+        removeLevelGuide(true);
+    }
+}
+
+void MainViewController::levelGuideDidAppear(const std::shared_ptr<LevelOverlay>& animated) {
+    if (!animated || animated != levelOverlay) return;
+    if (motionManager) motionManager->stopDeviceMotionUpdates();
+    motionManager = motion::MotionManager::make();
+    motionManagerQueue = dispatch::Queue::serial("level motion queue");
+    startLevelMotionUpdates();
+}
+
+void MainViewController::levelGuideDidDisappear(const std::shared_ptr<LevelOverlay>& animated) {
+    if (motionManager) motionManager->stopDeviceMotionUpdates();
+    motionManager.reset();
+    if (animated) animated->removeFromSuperlayer();
+    if (animated == levelOverlay) levelOverlay.reset();
+}
+
+// ---- Motion --------------------------------------------------------------------------------------
+
+void MainViewController::startLevelMotionUpdates() {
+    if (!motionManager || !motionManagerQueue) return;
+    if (!motionManager->isDeviceMotionAvailable()) return;
+    motionManager->setDeviceMotionUpdateInterval(kMotionInterval);
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+    motionManager->startDeviceMotionUpdates(motionManagerQueue, [weak](const std::optional<motion::DeviceMotion>& reading) {
+        handleLevelMotion(weak, reading ? &*reading : nullptr);
+    });
+}
+
+std::optional<MainViewController::LevelReading> MainViewController::levelReading(const motion::DeviceMotion& motion) {
+    const auto& g = motion.gravity;
+    if (-kFaceUpGravity < g.z && g.z < kFaceUpGravity) {
+        const double length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+        if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
+        LevelReading reading;
+        reading.upright = true;
+        reading.tilt = std::atan2(g.x, g.y) + kPi;
+        const double theta = std::acos(std::clamp(g.z / length, -1.0, 1.0)) * 180 / kPi;
+        // Negated: the bar rises as the top of the device leans back.
+        reading.pitch = -(theta - 90);
+        return reading;
+    }
+    if (!std::isfinite(g.z)) return std::nullopt;
+    double roll = motion.attitude.roll;
+    // Face down, the roll is read from the nearer side.
+    if (roll > kPi / 2) roll = kPi - roll;
+    if (roll < -kPi / 2) roll = -kPi - roll;
+    LevelReading reading;
+    reading.upright = false;
+    reading.roll = roll * 100;
+    reading.pitch = motion.attitude.pitch * 100;
+    return reading;
+}
+
+void MainViewController::handleLevelMotion(const std::weak_ptr<MainViewController>& controller,
+                                           const motion::DeviceMotion* motion) {
+    if (!motion) return;
+    const auto reading = levelReading(*motion);
+    if (!reading) return;
+    dispatch::Queue::main()->async([controller, r = *reading] {
+        const auto self = controller.lock();
+        if (!self || !self->levelOverlay) return;
+        if (r.upright) {
+            self->levelOverlay->updateUpright(r.tilt, r.pitch);
+        } else {
+            self->levelOverlay->updateFaceUp(r.roll, r.pitch);
+        }
+    });
+}

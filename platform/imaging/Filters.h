@@ -1,0 +1,53 @@
+// Whole-picture filters for live previews, on the CPU and row-parallel (RowParallel.h). Pictures
+// are premultiplied BGRA8 views (ImageView.h) worked on in their sRGB-encoded values (see
+// FilterRows.h); single-channel masks and depth are FloatPlanes. Unless a filter says otherwise,
+// its output has the input's size, and pixels beyond the input's edges repeat its edge pixels.
+// A call whose sizes do not fit returns false and writes nothing.
+#pragma once
+
+#include "platform/imaging/FilterRows.h"
+#include "platform/imaging/FloatPlane.h"
+#include "platform/imaging/ImageView.h"
+
+namespace imaging {
+
+class PixelBuffer;
+
+bool edges(const ImageView& in, const MutableImageView& out, float intensity);
+bool colorMonochrome(const ImageView& in, const MutableImageView& out, const FilterColor& color, float intensity);
+bool screenBlend(const ImageView& top, const ImageView& background, const MutableImageView& out);
+bool colorInvert(const ImageView& in, const MutableImageView& out);
+// In place, each value v becoming 1 - v.
+void colorInvert(FloatPlane& plane);
+
+// Mirrors the picture left to right in place: a pixel at x moves to width - 1 - x.
+void mirrorHorizontally(const MutableImageView& picture);
+
+// The size of a picture scaled by `scale` (each side rounded, at least 1); 0 × 0 for a scale that
+// is not positive and finite.
+struct ScaledSize {
+    int width = 0;
+    int height = 0;
+};
+ScaledSize bicubicScaledSize(int width, int height, double scale);
+// Bicubic resampling (Catmull-Rom; widened when reducing so that it averages what it drops) of
+// `in` to the size of `out`. Colour is clamped to 0...255; plane values are not clamped.
+bool bicubicScale(const ImageView& in, const MutableImageView& out);
+bool bicubicScale(const FloatPlane& in, FloatPlane& out, double scale);
+
+// A Gaussian blur with standard deviation `sigma` pixels, in two passes (rows, then columns). A
+// sigma of 0 or less copies the picture.
+bool gaussianBlur(const ImageView& in, const MutableImageView& out, float sigma);
+
+// A blur whose strength varies over the picture: at each pixel a Gaussian of standard deviation
+// `radius` times the mask's value there (clamped to 0...1; 0 outside the mask's extent, whose
+// top left lies on the picture's). Where the mask is 0 the pixel is copied unchanged. Made from a
+// pyramid of reduced copies, the two nearest in strength mixed at each pixel.
+bool maskedVariableBlur(const ImageView& in, const FloatPlane& mask, const MutableImageView& out, float radius);
+
+// The depth map as disparity (1 / metres; a depth map in metres is inverted). Holes, negative and
+// non-finite values read 0 (nothing known, as if infinitely far). False for a buffer that is not a
+// depth map.
+bool disparityPlane(const PixelBuffer& depth, FloatPlane& out);
+
+}  // namespace imaging

@@ -1,0 +1,33 @@
+#pragma once
+// Histograms of a picture: how many pixels hold each of the 256 levels of red, green, blue and
+// luminance. Colour is counted as stored (premultiplied, like every buffer with alpha);
+// luminance is the BT.601 luma of each pixel, 0.299 R + 0.587 G + 0.114 B, rounded.
+//
+// Large pictures are counted in bands of rows on several threads, each into counters of its own,
+// which are summed at the end.
+
+#include "platform/imaging/PixelBuffer.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace imaging {
+
+struct Histogram {
+    static constexpr int kBins = 256;
+    using Bins = std::array<std::uint32_t, kBins>;
+
+    Bins red{};
+    Bins green{};
+    Bins blue{};
+    Bins luminance{};
+    // The number of pixels counted (every channel's bins add up to it).
+    std::uint64_t pixelCount = 0;
+};
+
+// The histogram of a picture in a colour format (BGRA8 directly, 16-bit colour rounded to 8 bits);
+// nothing for Bayer and depth buffers. `maxThreads` caps the threads (0: as many as pay).
+std::optional<Histogram> countHistogram(const PixelBuffer& buffer, unsigned maxThreads = 0);
+
+}  // namespace imaging

@@ -1,0 +1,243 @@
+// The live aids that the manual screens switch through the camera controller: full-screen focus
+// peaking (focus screen) and the clipping preview (exposure-bias and ISO-and-duration screens),
+// remembered in the settings, brought back when a screen appears and switched off when it is
+// taken away; the renderer of a paused camera stops drawing; a depth preview set up hidden stays
+// hidden only under a preview blur, whose end shows it.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/MediaType.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+
+class ManualScreenAidsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
+        // Nothing remembered from an earlier round of the same test.
+        defaults::UserDefaults::standard()->removeObject("FocusPeakingViewVisible");
+        defaults::UserDefaults::standard()->removeObject("HighlightShadowAlertVisible");
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-classic"));
+        camera = std::make_shared<MainViewController>();
+        window = testing_support::startCamera(camera);
+        settings = defaults::UserDefaults::standard();
+    }
+    void TearDown() override {
+        if (camera) camera->sessionQueue->wait();
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Device::resetAll();
+        capture::Authorization::reset();
+    }
+
+    // A control-centre button as the user presses it, and the screen change after it.
+    void press(const std::shared_ptr<ControlCenterButton>& button) {
+        camera->controlCenterButtonPressed(button);
+        dispatch::Clock::advance(0.6);
+    }
+    static void tapButton(const std::shared_ptr<ui::View>& view) {
+        const auto button = std::dynamic_pointer_cast<ui::Button>(view);
+        ASSERT_NE(button, nullptr);
+        button->sendActions(ui::ControlEvent::primaryActionTriggered);
+        dispatch::Clock::advance(0.6);
+    }
+    bool plainPreviewRuns() const {
+        const auto connection = camera->previewView->videoPreviewLayer()->connection();
+        return connection && connection->isEnabled();
+    }
+    // The renderer of that filter over the preview, the plain preview stopped.
+    ::testing::AssertionResult filterShown(int filterType) const {
+        const auto renderer = camera->metalObject;
+        if (!renderer) return ::testing::AssertionFailure() << "no renderer";
+        if (renderer->filterType != filterType || renderer->isMagnifier)
+            return ::testing::AssertionFailure() << "filter " << renderer->filterType;
+        // Full-screen peaking lays its layer into the preview's; the others their view beside it.
+        if (!renderer->metalView->layer()->superlayer() || renderer->metalView->isHidden())
+            return ::testing::AssertionFailure() << "renderer not on screen";
+        if (plainPreviewRuns()) return ::testing::AssertionFailure() << "the plain preview still runs";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> camera;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<defaults::UserDefaults> settings;
+};
+
+// One screen's switch: how to open and close the screen, and its button.
+struct Aid {
+    const char* name;
+    const char* key;
+    int filterType;
+    std::function<void()> open;
+    std::function<void()> close;
+    std::function<std::shared_ptr<ui::View>()> button;
+};
+
+TEST_F(ManualScreenAidsTest, TheButtonSwitchesTheAidAndTheScreenBringsItBack) {
+    const Aid aids[] = {
+        {"focus peaking", "FocusPeakingViewVisible", MetalObject::focusPeakingFilter,
+         [this] { press(camera->focusButton); }, [this] { press(camera->whiteBalanceButton); },
+         [this] { return camera->focusScreenVC ? camera->focusScreenVC->focusPeakingButton : nullptr; }},
+        // The exposure-bias screen is the first one; a second press on the white-balance button
+        // brings it back.
+        {"clipping", "HighlightShadowAlertVisible", MetalObject::clippingFilter,
+         [this] { press(camera->whiteBalanceButton); }, [this] { press(camera->whiteBalanceButton); },
+         [this] {
+             return camera->exposureScreenVC ? std::static_pointer_cast<ui::View>(camera->exposureScreenVC->highlightAlertButton)
+                                             : nullptr;
+         }},
+    };
+    bool first = true;
+    for (const Aid& aid : aids) {
+        SCOPED_TRACE(aid.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        // The exposure-bias screen is up from the start.
+        if (aid.filterType != MetalObject::clippingFilter) aid.open();
+        ASSERT_EQ(camera->metalObject, nullptr);
+
+        tapButton(aid.button());
+        EXPECT_TRUE(filterShown(aid.filterType));
+        EXPECT_EQ(settings->boolValue(aid.key), true);
+
+        tapButton(aid.button());
+        EXPECT_EQ(camera->metalObject, nullptr);
+        EXPECT_TRUE(plainPreviewRuns());
+        EXPECT_FALSE(settings->object(aid.key));
+
+        // Leaving the screen with the aid on switches it off and remembers it; the next screen
+        // of the kind brings it back.
+        tapButton(aid.button());
+        ASSERT_TRUE(filterShown(aid.filterType));
+        aid.close();
+        EXPECT_EQ(camera->metalObject, nullptr);
+        EXPECT_TRUE(plainPreviewRuns());
+        EXPECT_EQ(settings->boolValue(aid.key), true);
+        aid.open();
+        EXPECT_TRUE(filterShown(aid.filterType));
+    }
+}
+
+TEST_F(ManualScreenAidsTest, TheScreensBringTheAidBackWhenTheKeyIsPresentWhateverItsValue) {
+    struct Case {
+        const char* name;
+        const char* key;
+        std::function<void(MainViewController&)> open;
+        int filterType;
+    };
+    const Case cases[] = {
+        {"focus screen", "FocusPeakingViewVisible", [](MainViewController& c) { c.controlCenterButtonPressed(c.focusButton); },
+         MetalObject::focusPeakingFilter},
+        {"ISO and duration screen", "HighlightShadowAlertVisible",
+         [](MainViewController& c) { c.controlCenterButtonPressed(c.exposureButton); }, MetalObject::clippingFilter},
+    };
+    for (const Case& c : cases) {
+        for (const bool stored : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (stored ? " true" : " false"));
+            TearDown();
+            SetUp();
+            settings->set(foundation::Value(stored), c.key);
+            c.open(*camera);
+            dispatch::Clock::advance(0.6);
+            EXPECT_TRUE(filterShown(c.filterType));
+            // Taken away: off, and still remembered.
+            camera->controlCenterButtonPressed(camera->whiteBalanceButton);
+            dispatch::Clock::advance(0.6);
+            EXPECT_EQ(camera->metalObject, nullptr);
+            EXPECT_TRUE(plainPreviewRuns());
+            EXPECT_TRUE(settings->object(c.key));
+        }
+    }
+}
+
+TEST_F(ManualScreenAidsTest, PeakingWaitsForTheMagnifierToGo) {
+    press(camera->focusButton);
+    const auto screen = camera->focusScreenVC;
+    ASSERT_NE(screen, nullptr);
+    camera->showMagnifier();
+    screen->isMagnifierPresent = true;
+    dispatch::Clock::advance(0.6);
+    ASSERT_TRUE(camera->metalObject && camera->metalObject->isMagnifier);
+
+    std::dynamic_pointer_cast<ui::Button>(screen->focusPeakingButton)->sendActions(ui::ControlEvent::primaryActionTriggered);
+    // The magnifier closes for good and peaking follows it over the whole preview.
+    EXPECT_FALSE(camera->isMagnifierUp);
+    EXPECT_FALSE(camera->magnifierShouldShow);
+    dispatch::Clock::advance(0.6);
+    EXPECT_TRUE(filterShown(MetalObject::focusPeakingFilter));
+    EXPECT_TRUE(screen->isFocusPeakingVisible);
+    EXPECT_EQ(settings->boolValue("FocusPeakingViewVisible"), true);
+}
+
+TEST_F(ManualScreenAidsTest, APausedCameraStopsTheRendererAndTheResumeRestartsIt) {
+    camera->setExposureHighlightShadowPreview(true);
+    const auto renderer = camera->metalObject;
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->shouldUpdate());
+    camera->setCameraPaused(true, false, false);
+    EXPECT_FALSE(renderer->shouldUpdate());
+    camera->setCameraPaused(false, false, false);
+    EXPECT_TRUE(renderer->shouldUpdate());
+    camera->setExposureHighlightShadowPreview(false);
+}
+
+TEST_F(ManualScreenAidsTest, AHiddenDepthPreviewShowsOnceThePreviewBlurHasGoneOrAtOnceWithoutOne) {
+    struct Case {
+        const char* name;
+        bool blurUp;
+    };
+    for (const Case c : {Case{"under a blur", true}, Case{"the blur gone before (or never laid)", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        camera->removeDepthPreview();
+        if (c.blurUp) {
+            camera->previewBlurLayer = std::make_shared<layers::Layer>();
+            camera->previewView->layer()->addSublayer(camera->previewBlurLayer);
+        }
+        camera->setUpDepthPreview(true);
+        const auto renderer = camera->metalObject;
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->metalView->isHidden(), c.blurUp);
+        EXPECT_EQ(plainPreviewRuns(), c.blurUp);
+
+        // The session's start removes the blur; the depth preview shows at its end either way.
+        camera->removePreviewBlur(0.3);
+        dispatch::Clock::advance(0.5);
+        EXPECT_TRUE(filterShown(MetalObject::depthBlurFilter));
+        camera->removeDepthPreview();
+    }
+}
+
+}  // namespace

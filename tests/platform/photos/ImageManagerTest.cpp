@@ -1,0 +1,165 @@
+#include "platform/device/DeviceStorage.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UUID.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/ImageManager.h"
+#include "platform/photos/Library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using foundation::Bytes;
+using photos::AssetCreationRequest;
+using photos::AuthorizationStatus;
+using photos::ContentMode;
+using photos::ImageManager;
+using photos::Library;
+using photos::ResourceType;
+
+namespace {
+
+// A JPEG whose stored top half is red and bottom half blue, with the EXIF orientation given.
+Bytes redOverBlue(int width, int height, int orientation = 1) {
+    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = buffer->row(y);
+        for (int x = 0; x < width; ++x) {
+            const bool top = y < height / 2;
+            row[4 * x + 0] = top ? 0 : 255;
+            row[4 * x + 1] = 0;
+            row[4 * x + 2] = top ? 255 : 0;
+            row[4 * x + 3] = 255;
+        }
+    }
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    foundation::ValueDictionary properties;
+    properties.set(imaging::property::orientation, orientation);
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), properties)) << destination->error();
+    EXPECT_TRUE(destination->finalize()) << destination->error();
+    return destination->data();
+}
+
+const Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
+
+class ImageManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = foundation::FileSystem::temporaryDirectory() / ("images-" + foundation::UUID::random().string());
+        device::DeviceStorage::setDataFolder(root / "data");
+        Library::resetShared();
+        library = Library::shared();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    }
+
+    void TearDown() override {
+        library.reset();
+        Library::resetShared();
+        device::DeviceStorage::setDataFolder({});
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    photos::Asset save(ResourceType type, const Bytes& bytes) {
+        std::string identifier;
+        const auto error = library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(type, bytes);
+            identifier = request->placeholderLocalIdentifier();
+        });
+        EXPECT_FALSE(error);
+        return *library->fetchAsset(identifier);
+    }
+
+    // The picture the manager delivers, and how many times the handler ran.
+    std::pair<std::optional<gfx::Bitmap>, int> request(const photos::Asset& asset, gfx::Size target,
+                                                       ContentMode mode) {
+        std::optional<gfx::Bitmap> image;
+        int calls = 0;
+        ImageManager(library).requestImage(asset, target, mode, [&](std::optional<gfx::Bitmap> delivered) {
+            image = std::move(delivered);
+            ++calls;
+        });
+        return {std::move(image), calls};
+    }
+
+    fs::path root;
+    std::shared_ptr<Library> library;
+};
+
+TEST_F(ImageManagerTest, MakesTheUprightStillToTheRequestedSize) {
+    struct Case {
+        int width, height, orientation;
+        gfx::Size target;
+        ContentMode mode;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        // Filling a wide target with a 4:3 picture reaches beyond its height.
+        {400, 300, 1, {200, 100}, ContentMode::aspectFill, 200, 150},
+        {400, 300, 1, {200, 100}, ContentMode::aspectFit, 133, 100},
+        // Stored landscape, shown portrait: the size follows the upright picture.
+        {400, 300, 6, {100, 100}, ContentMode::aspectFill, 100, 133},
+        // A target larger than the picture enlarges it.
+        {40, 30, 1, {800, 600}, ContentMode::aspectFill, 800, 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " o" + std::to_string(c.orientation));
+        const auto asset = save(ResourceType::photo, redOverBlue(c.width, c.height, c.orientation));
+        const auto [image, calls] = request(asset, c.target, c.mode);
+        EXPECT_EQ(calls, 1);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.expectedWidth);
+        EXPECT_EQ(image->pixelHeight(), c.expectedHeight);
+        if (c.orientation == 1) {
+            EXPECT_GT(image->pixel(image->pixelWidth() / 2, 2).r, 200);
+            EXPECT_GT(image->pixel(image->pixelWidth() / 2, image->pixelHeight() - 3).b, 200);
+        } else {
+            // Orientation 6 turns the stored top (red) to the right-hand side.
+            EXPECT_GT(image->pixel(image->pixelWidth() - 3, image->pixelHeight() / 2).r, 200);
+            EXPECT_GT(image->pixel(2, image->pixelHeight() / 2).b, 200);
+        }
+    }
+}
+
+TEST_F(ImageManagerTest, DeliversNothingWithoutAReadableStill) {
+    const auto photo = save(ResourceType::photo, redOverBlue(40, 30));
+    const auto video = save(ResourceType::video, kMovie);
+
+    auto [image, calls] = request(video, {100, 100}, ContentMode::aspectFill);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(image);
+
+    std::optional<Bytes> data = Bytes{1};
+    ImageManager(library).requestImageData(video, [&](std::optional<Bytes> d) { data = std::move(d); });
+    EXPECT_FALSE(data);
+
+    // An empty target, and a library the user closed, give nothing either.
+    EXPECT_FALSE(request(photo, {0, 100}, ContentMode::aspectFill).first);
+    library->setAuthorizationStatus(AuthorizationStatus::denied);
+    std::tie(image, calls) = request(photo, {100, 100}, ContentMode::aspectFill);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(image);
+}
+
+TEST_F(ImageManagerTest, ImageDataIsTheStillFileAsStored) {
+    const Bytes file = redOverBlue(40, 30, 3);
+    const auto asset = save(ResourceType::photo, file);
+    std::optional<Bytes> data;
+    int calls = 0;
+    ImageManager(library).requestImageData(asset, [&](std::optional<Bytes> d) {
+        data = std::move(d);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, file);
+    EXPECT_EQ(asset.uniformTypeIdentifier(), "public.jpeg");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The camera-types widget as drawn: tiles and the URL behind each, the icons' zoom labels, the
+// names in capitals, the colours of the light and dark schemes, its configuration and timeline.
+// Pictures of the widget on the shipped phones go to the test output folder to be looked at.
+#include "platform/gfx/Bitmap.h"
+#include "platform/widgets/Renderer.h"
+#include "platform/widgets/WidgetHost.h"
+#include "widget/CameraIconView.h"
+#include "widget/CameraTypesTimelineProvider.h"
+#include "widget/CameraTypesView.h"
+#include "widget/CameraTypesWidget.h"
+#include "tests/widget/support/LensProfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lens_profiles::back;
+using lens_profiles::front;
+using lens_profiles::useCameras;
+using lens_profiles::useProfile;
+using widgets::WidgetFamily;
+using Texts = std::vector<std::string>;
+namespace type = device::deviceType;
+
+constexpr gfx::Size kMedium{338, 158};
+
+widgets::Environment environment(widgets::ColorScheme scheme = widgets::ColorScheme::light) {
+    widgets::Environment env;
+    env.widgetFamily = WidgetFamily::systemMedium;
+    env.colorScheme = scheme;
+    return env;
+}
+
+std::vector<widgets::RenderedItem> layout(gfx::Size size = kMedium) {
+    return widgets::Renderer::layout(widget::CameraTypesView(size), size, environment());
+}
+
+Texts texts(const std::vector<widgets::RenderedItem>& items) {
+    Texts result;
+    for (const auto& item : items)
+        if (item.kind == widgets::RenderedItem::Kind::text) result.push_back(item.description);
+    return result;
+}
+
+class CameraTypesWidgetTest : public lens_profiles::Fixture {};
+
+TEST_F(CameraTypesWidgetTest, EachTileOpensItsCamera) {
+    struct Case {
+        const char* profile;
+        Texts urls;
+    };
+    const Case cases[] = {
+        {"phone-notched",
+         {"orvela://switchToUltraWideCamera", "orvela://switchToBackCamera", "orvela://switchToTelephotoCamera"}},
+        {"phone-classic", {"orvela://switchToBackCamera", "orvela://selfieCamera"}},
+        {"tablet", {"orvela://switchToUltraWideCamera", "orvela://switchToBackCamera"}},
+    };
+    for (const auto& c : cases) {
+        useProfile(c.profile);
+        const widgets::View view = widget::CameraTypesView(kMedium);
+        // The tiles share the width inside an 8-point margin, 8 points apart.
+        const double count = static_cast<double>(c.urls.size());
+        const double tileWidth = (kMedium.width - 16 - 8 * (count - 1)) / count;
+        for (std::size_t i = 0; i < c.urls.size(); ++i) {
+            const double left = 8 + static_cast<double>(i) * (tileWidth + 8);
+            for (const gfx::Point point :
+                 {gfx::Point{left + tileWidth / 2, kMedium.height / 2}, gfx::Point{left + 4, 12},
+                  gfx::Point{left + tileWidth - 4, kMedium.height - 12}})
+                EXPECT_EQ(widgets::Renderer::urlAt(view, kMedium, environment(), point), c.urls[i])
+                    << c.profile << " tile " << i << " at " << point.x << "," << point.y;
+        }
+        // The margin round the tiles opens nothing.
+        EXPECT_EQ(widgets::Renderer::urlAt(view, kMedium, environment(), {3, 3}), std::nullopt) << c.profile;
+    }
+}
+
+TEST_F(CameraTypesWidgetTest, TilesShowNamesInCapitalsAndTheSpecifications) {
+    useLocale("en_US");
+    useProfile("phone-classic");
+    const auto shown = texts(layout());
+    const Texts expected = {"WIDE ANGLE", "CAMERA", "f/1.8", "12.2 mp", "SELFIE", "CAMERA", "f/2.2"};
+    ASSERT_GE(shown.size(), expected.size() + 1);
+    // The wide icon's label comes first; the selfie icon has none.
+    EXPECT_EQ(shown[0], "1\u00D7");
+    EXPECT_EQ(Texts(shown.begin() + 1, shown.begin() + 8), expected);
+
+    useProfile("phone-notched");
+    const auto notched = texts(layout());
+    const Texts ultraWide = {"0.5\u00D7", "ULTRA WIDE", "CAMERA", "13 mm", "f/2.2"};
+    ASSERT_GE(notched.size(), ultraWide.size());
+    EXPECT_EQ(Texts(notched.begin(), notched.begin() + 5), ultraWide);
+}
+
+TEST_F(CameraTypesWidgetTest, IconLabelsFollowTheZoomFactorAndLocale) {
+    struct Case {
+        const char* locale;
+        double telephotoFieldOfView;
+        int code;
+        const char* label;
+        double fontSize;
+    };
+    const Case cases[] = {
+        {"en_US", 20, 1, "3\u00D7", 12},   {"en_US", 30, 1, "2.5\u00D7", 10}, {"de_DE", 30, 1, "2,5\u00D7", 10},
+        {"en_US", 10, 1, "5\u00D7", 12},   {"en_US", 30, 0, "1\u00D7", 12},   {"de_DE", 30, 0, "1\u00D7", 12},
+        {"en_US", 30, 2, "0.5\u00D7", 10}, {"de_DE", 30, 2, "0,5\u00D7", 10},
+    };
+    for (const auto& c : cases) {
+        useLocale(c.locale);
+        useCameras({back(type::wideAngle, 1.8, {{70}}), back(type::telephoto, 2.8, {{c.telephotoFieldOfView}})});
+        const auto items = widgets::Renderer::layout(widget::CameraIconView(c.code), {30, 30}, environment());
+        std::vector<widgets::RenderedItem> labels;
+        for (const auto& item : items)
+            if (item.kind == widgets::RenderedItem::Kind::text) labels.push_back(item);
+        ASSERT_EQ(labels.size(), 1u) << c.label;
+        EXPECT_EQ(labels[0].description, c.label);
+        EXPECT_DOUBLE_EQ(labels[0].fontSize, c.fontSize) << c.label;
+    }
+    // Without a telephoto lens the telephoto icon alone reads 1×.
+    useLocale("en_US");
+    useCameras({back(type::wideAngle, 1.8, {{70}})});
+    EXPECT_EQ(widget::CameraIconView(1).telephotoString, "1");
+    // The front camera's icon has no label.
+    EXPECT_EQ(texts(widgets::Renderer::layout(widget::CameraIconView(3), {30, 30}, environment())), Texts{});
+}
+
+// The widget's backdrop shows in the margin, the tiles' colour at the bottom of each tile.
+TEST_F(CameraTypesWidgetTest, LightAndDarkColours) {
+    struct Case {
+        widgets::ColorScheme scheme;
+        int background;  // grey level of the margin
+        int tileRed;     // red level at the bottom of a tile
+    };
+    // Light: white 0.5 behind black at 0.5. Dark: white 0.12 behind grey #8E8E93 at 0.14.
+    const Case cases[] = {{widgets::ColorScheme::light, 128, 64}, {widgets::ColorScheme::dark, 31, 46}};
+    useProfile("phone-notched");
+    for (const auto& c : cases) {
+        const auto picture =
+            widgets::Renderer::render(widget::CameraTypesView(kMedium), kMedium, 1, environment(c.scheme));
+        const auto margin = picture.pixel(3, 80);
+        EXPECT_NEAR(margin.r, c.background, 2);
+        EXPECT_NEAR(margin.g, c.background, 2);
+        const double tileWidth = (kMedium.width - 32) / 3;
+        const auto tile = picture.pixel(static_cast<int>(8 + tileWidth / 2), static_cast<int>(kMedium.height - 12));
+        EXPECT_NEAR(tile.r, c.tileRed, 2);
+    }
+}
+
+// Each divider is as wide as the widget; the tile's clip cuts it back, so nothing of it shows in the
+// gaps between the tiles.
+TEST_F(CameraTypesWidgetTest, DividersStayInsideTheirTiles) {
+    useProfile("phone-notched");
+    const widgets::View view = widget::CameraTypesView(kMedium);
+    std::optional<gfx::Rect> divider;
+    for (const auto& item : widgets::Renderer::layout(view, kMedium, environment()))
+        if (item.kind == widgets::RenderedItem::Kind::shape && item.frame.height() == 1) divider = item.frame;
+    ASSERT_TRUE(divider);
+    const auto picture = widgets::Renderer::render(view, kMedium, 1, environment());
+    const int y = static_cast<int>(divider->minY());
+    const double tileWidth = (kMedium.width - 32) / 3;
+    // In the first gap, in the margin, and inside the first tile.
+    EXPECT_NEAR(picture.pixel(static_cast<int>(8 + tileWidth + 4), y).r, 128, 2);
+    EXPECT_NEAR(picture.pixel(3, y).r, 128, 2);
+    EXPECT_GT(picture.pixel(static_cast<int>(8 + tileWidth / 2), y).r,
+              picture.pixel(static_cast<int>(8 + tileWidth / 2), y + 3).r);
+}
+
+TEST_F(CameraTypesWidgetTest, ConfigurationOnEverySystem) {
+    struct Case {
+        const char* profile;
+        bool marginsDisabled;
+    };
+    const Case cases[] = {{"phone-classic", false}, {"tablet", true}, {"phone-notched", true}};
+    for (const auto& c : cases) {
+        useProfile(c.profile);
+        const auto configuration = widget::CameraTypesWidget().body();
+        EXPECT_EQ(configuration.kind(), "Camera_Type_Widget") << c.profile;
+        EXPECT_EQ(configuration.displayName(), "Cameras");
+        EXPECT_EQ(configuration.description(), "View hardware specifications for available cameras.");
+        EXPECT_EQ(configuration.supportedFamilies(), std::vector<WidgetFamily>{WidgetFamily::systemMedium});
+        EXPECT_EQ(configuration.areContentMarginsDisabled(), c.marginsDisabled) << c.profile;
+    }
+}
+
+TEST_F(CameraTypesWidgetTest, TwoDayTimeline) {
+    widgets::TimelineProviderContext context;
+    context.family = WidgetFamily::systemMedium;
+    context.displaySize = kMedium;
+    widget::CameraTypesTimelineProvider provider;
+    const auto now = foundation::Date::now();
+    EXPECT_EQ(provider.placeholder(context).date, now);
+    bool came = false;
+    provider.getTimeline(context, [&](widgets::Timeline<widget::CameraTypesEntry> timeline) {
+        came = true;
+        ASSERT_EQ(timeline.entries.size(), 2u);
+        EXPECT_EQ(timeline.entries[0].date, now);
+        EXPECT_EQ(timeline.entries[0].displaySize, kMedium);
+        EXPECT_NEAR(timeline.entries[1].date.timeIntervalSince(now), 86400, 3600);
+        EXPECT_EQ(timeline.policy, widgets::TimelineReloadPolicy::never());
+    });
+    EXPECT_TRUE(came);
+}
+
+TEST_F(CameraTypesWidgetTest, PicturesForLooking) {
+    const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "widget" / "camera-types";
+    std::filesystem::create_directories(folder);
+    useLocale("en_US");
+    for (const char* profile : {"phone-notched", "phone-classic", "tablet"}) {
+        useProfile(profile);
+        widgets::WidgetHost host({widget::CameraTypesWidget().body()},
+                                 widgets::WidgetHost::Options::from(*device::DeviceProfile::current()));
+        const auto entry = host.snapshot("Camera_Type_Widget", WidgetFamily::systemMedium);
+        for (const auto scheme : {widgets::ColorScheme::light, widgets::ColorScheme::dark}) {
+            widgets::WidgetRenderOptions options;
+            options.colorScheme = scheme;
+            const auto name = std::string(profile) + "-systemMedium" +
+                              (scheme == widgets::ColorScheme::dark ? "-dark" : "-light") + ".png";
+            EXPECT_TRUE(host.render("Camera_Type_Widget", WidgetFamily::systemMedium, entry, options)
+                            .writePNG((folder / name).string()))
+                << name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The golden-hour widget's layouts, sun path and sky: where the texts, the location line and the
+// message go in each family by day and night, the sun path's ellipse and its gap round the sun,
+// and pictures of every family, light and dark, for a person to look at.
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+#include "tests/widget/support/ZoneLocaleTest.h"
+#include "platform/widgets/Renderer.h"
+#include "widget/BackgroundWidgetView.h"
+#include "widget/GoldenHourEntry.h"
+#include "widget/GoldenHourView.h"
+#include "widget/GoldenHourWidgetView.h"
+#include "widget/SunPathView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using widget::GoldenHourView;
+using widget::SolarPhase;
+using widgets::RenderedItem;
+
+constexpr gfx::Size kMedium{364, 170};
+constexpr gfx::Size kSmall{170, 170};
+// 2025-06-10 00:00:00 UTC.
+constexpr double kDay = 1749513600;
+
+foundation::Date at(double hours) { return foundation::Date(kDay + hours * 3600); }
+
+SolarPhase phase(bool day, double progress) {
+    SolarPhase p;
+    p.isDaytime = day;
+    p.sunrise = day ? at(6.2) : at(30.2);
+    p.sunset = at(20.1);
+    p.goldenHour = at(19.3);
+    p.civilSunrise = at(29.5);
+    p.progress = progress;
+    return p;
+}
+
+class GoldenHourLayoutsTest : public widget_tests::ZoneLocaleTest {
+protected:
+    static widgets::Environment environment(gfx::Size size) {
+        widgets::Environment env;
+        env.widgetFamily =
+            size.width == size.height ? widgets::WidgetFamily::systemSmall : widgets::WidgetFamily::systemMedium;
+        env.systemVersion = {17, 0};
+        return env;
+    }
+
+    static GoldenHourView model(gfx::Size size, bool day, bool located = true, bool permitted = true,
+                                std::string place = "Cupertino, CA") {
+        std::optional<location::Location> where;
+        if (located) where = location::Location(37.3, -122.0);
+        return GoldenHourView::make(where, std::move(place), permitted, size, at(12), phase(day, 0.5));
+    }
+
+    static std::vector<RenderedItem> layout(const GoldenHourView& view) {
+        return widgets::Renderer::layout(widgets::View(view), view.displaySize, environment(view.displaySize));
+    }
+
+    static const RenderedItem& find(const std::vector<RenderedItem>& items, RenderedItem::Kind kind,
+                                    const std::string& description) {
+        const auto it = std::find_if(items.begin(), items.end(), [&](const RenderedItem& item) {
+            return item.kind == kind && item.description == description;
+        });
+        if (it == items.end()) {
+            ADD_FAILURE() << "nothing drawn as " << description;
+            static const RenderedItem none;
+            return none;
+        }
+        return *it;
+    }
+    static const RenderedItem& text(const std::vector<RenderedItem>& items, const std::string& shown) {
+        return find(items, RenderedItem::Kind::text, shown);
+    }
+    static const RenderedItem& icon(const std::vector<RenderedItem>& items) {
+        return find(items, RenderedItem::Kind::image, "symbol:location.fill");
+    }
+    static bool drawsSunPath(const std::vector<RenderedItem>& items) {
+        return std::any_of(items.begin(), items.end(), [](const RenderedItem& item) {
+            return item.kind == RenderedItem::Kind::shape && item.description == "Path";
+        });
+    }
+};
+
+void expectCentre(const RenderedItem& item, double x, double y) {
+    EXPECT_NEAR(item.frame.midX(), x, 0.5) << item.description;
+    EXPECT_NEAR(item.frame.midY(), y, 0.5) << item.description;
+}
+
+TEST_F(GoldenHourLayoutsTest, MediumTextsSitAlongTheHorizonByDayAndAlongTheTopAtNight) {
+    struct Case {
+        bool day;
+        double timesY;
+        double captionY;
+        double labelY;
+        double lineY;
+    };
+    const double h = kMedium.height;
+    const Case cases[] = {{true, h - 24, h - 44, 20, h / 2 - 2}, {false, 22, 46, h - 20, h / 2 + 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day ? "day" : "night");
+        const GoldenHourView view = model(kMedium, c.day);
+        const auto items = layout(view);
+        expectCentre(text(items, view.sunriseTime), 48, c.timesY);
+        expectCentre(text(items, view.sunsetTime), kMedium.width - 48, c.timesY);
+        expectCentre(text(items, view.goldenHourTime), kMedium.width / 2, c.timesY);
+        expectCentre(text(items, "GOLDEN HOUR"), kMedium.width / 2, c.captionY);
+        expectCentre(text(items, "@" + view.lastUpdatedString), 48, c.labelY);
+
+        // The location line: icon above the name by day, below it at night, the pair centred.
+        const RenderedItem& symbol = icon(items);
+        const RenderedItem& name = text(items, "Cupertino, CA");
+        const double top = std::min(symbol.frame.minY(), name.frame.minY());
+        const double bottom = std::max(symbol.frame.maxY(), name.frame.maxY());
+        EXPECT_NEAR((top + bottom) / 2, c.lineY, 0.5);
+        EXPECT_EQ(symbol.frame.midY() < name.frame.midY(), c.day);
+        EXPECT_LE(name.frame.width(), kMedium.width - 160);
+        EXPECT_TRUE(drawsSunPath(items));
+    }
+}
+
+TEST_F(GoldenHourLayoutsTest, SmallTextsStackInsideTheirBands) {
+    const double w = kSmall.width;
+    const double h = kSmall.height;
+    {
+        SCOPED_TRACE("day");
+        const GoldenHourView view = model(kSmall, true);
+        const auto items = layout(view);
+        const RenderedItem& sunrise = text(items, view.sunriseTime);
+        const RenderedItem& sunset = text(items, view.sunsetTime);
+        // The row at the top of the band from H - 56 to H - 4, spread to its ends (W - 16 wide).
+        EXPECT_NEAR(sunrise.frame.minY(), h - 56, 0.5);
+        EXPECT_NEAR(sunrise.frame.minX(), 8, 0.5);
+        EXPECT_NEAR(sunset.frame.maxX(), w - 8, 0.5);
+        // The golden-hour column ends at H - 62, its time under the caption.
+        const RenderedItem& time = text(items, view.goldenHourTime);
+        EXPECT_NEAR(time.frame.maxY(), h - 62, 0.5);
+        EXPECT_LT(text(items, "GOLDEN HOUR").frame.midY(), time.frame.midY());
+        // The location line ends 13 points above the bottom edge.
+        EXPECT_NEAR(std::max(icon(items).frame.maxY(), text(items, "Cupertino, CA").frame.maxY()), h - 13, 0.5);
+    }
+    {
+        SCOPED_TRACE("night");
+        const GoldenHourView view = model(kSmall, false);
+        const auto items = layout(view);
+        EXPECT_NEAR(text(items, view.sunriseTime).frame.maxY(), 56, 0.5);
+        const RenderedItem& time = text(items, view.goldenHourTime);
+        EXPECT_NEAR(time.frame.minY(), 62, 0.5);
+        EXPECT_GT(text(items, "GOLDEN HOUR").frame.midY(), time.frame.midY());
+        EXPECT_NEAR(std::min(icon(items).frame.minY(), text(items, "Cupertino, CA").frame.minY()), 13, 0.5);
+    }
+}
+
+TEST_F(GoldenHourLayoutsTest, WithoutPlaceOrPermissionTheMessageTakesTheCentreAndTheSunPathIsLeftOut) {
+    struct Case {
+        const char* name;
+        gfx::Size size;
+        bool day;
+        bool located;
+        bool permitted;
+        double fontSize;
+    };
+    const Case cases[] = {
+        {"medium day, no permission", kMedium, true, false, false, 10},
+        {"small day, no place", kSmall, true, false, true, 10},
+        // The provider gives no place without permission; the layout still decides on both.
+        {"medium night, no permission", kMedium, false, true, false, 11},
+        {"small night, no permission", kSmall, false, true, false, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GoldenHourView view = model(c.size, c.day, c.located, c.permitted, "Location Permission Needed");
+        const auto items = layout(view);
+        const RenderedItem& message = text(items, "Location Permission Needed");
+        expectCentre(message, c.size.width / 2, c.size.height / 2);
+        EXPECT_EQ(message.lineCount, 1);
+        EXPECT_LE(message.fontSize, c.fontSize);
+        EXPECT_GE(message.fontSize, c.fontSize * 0.4);
+        EXPECT_EQ(drawsSunPath(items), c.located);
+        EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                [](const RenderedItem& item) { return item.description == "symbol:location.fill"; }),
+                  0);
+    }
+}
+
+TEST_F(GoldenHourLayoutsTest, LongPlaceNamesWrapToTwoLinesAndAreCutInTheMiddle) {
+    const std::string longName =
+        "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch by the Menai Strait, the longest "
+        "name of any town on the islands, spelled out in full for the visitors, Isle of Anglesey";
+    const auto items = layout(model(kMedium, true, true, true, longName));
+    const auto it = std::find_if(items.begin(), items.end(), [](const RenderedItem& item) {
+        return item.kind == RenderedItem::Kind::text && item.description.find("Llanfair") == 0;
+    });
+    ASSERT_NE(it, items.end());
+    EXPECT_EQ(it->lineCount, 2);
+    const auto ellipsis = it->description.find("…");
+    ASSERT_NE(ellipsis, std::string::npos) << it->description;
+    EXPECT_GT(ellipsis, 0u);
+    EXPECT_EQ(it->description.substr(it->description.size() - 8), "Anglesey");
+}
+
+TEST_F(GoldenHourLayoutsTest, SunSizesFollowTheWidgetHeight) {
+    struct Case {
+        gfx::Size size;
+        double sun;
+        double mask;
+    };
+    const Case cases[] = {
+        {{170, 170}, 14, 28}, {{158, 158}, 14, 28}, {{364, 169}, 28, 48}, {{364, 168}, 24, 42}, {{364, 158}, 24, 42},
+        {{364, 155}, 24, 42}, {{364, 154}, 20, 36}, {{364, 148}, 20, 36}, {{364, 147}, 16, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height);
+        const auto sizes = GoldenHourView::sunSizes(c.size);
+        EXPECT_EQ(sizes.sunWidth, c.sun);
+        EXPECT_EQ(sizes.sunMaskWidth, c.mask);
+    }
+}
+
+TEST_F(GoldenHourLayoutsTest, ThePathEllipsesMeetTheHorizons) {
+    struct Case {
+        const char* name;
+        gfx::Size size;
+        bool day;
+        gfx::Rect expected;
+    };
+    const Case cases[] = {
+        // Top at y = 36, ends on the horizon y = 133 at x = 48 and 316.
+        {"medium day", kMedium, true, {48, 36, 268, 194}},
+        {"medium night", kMedium, false, {48, -58, 268, 194}},
+        // Centred at (85, 60) with radii 65 and 90: the lower half reaches y = 150.
+        {"small night", kSmall, false, {20, -30, 130, 180}},
+        {"small day", kSmall, true, {20, 20, 130, 180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const gfx::Rect rect = widget::SunPathView::pathRect(c.size, c.day, c.size.width == c.size.height);
+        EXPECT_EQ(rect.origin, c.expected.origin);
+        EXPECT_EQ(rect.size, c.expected.size);
+    }
+}
+
+// The drawn arc stops short of the sun on both sides and goes on beyond the gap.
+TEST_F(GoldenHourLayoutsTest, ThePathLeavesAGapRoundTheSun) {
+    const widget::SunPathView path{{182, 36}, true, 28, 48, false};
+    widgets::Environment env;
+    const gfx::Bitmap image = widgets::Renderer::render(widgets::View(path), kMedium, 2, env);
+    // On the arc, inside the 24-point gap but clear of the sun's disc and most of its glow.
+    const auto ellipseY = [](double x) {
+        const double u = (x - 182) / 134;
+        return 133 - 97 * std::sqrt(std::max(0.0, 1 - u * u));
+    };
+    for (const double x : {182.0 - 22.5, 182.0 + 22.5}) {
+        EXPECT_LT(image.pixelAtPoint({x, ellipseY(x)}).a, 16) << x;
+    }
+    // Just beyond the gap the arc goes on.
+    for (const double x : {182.0 - 30, 182.0 + 30, 100.0, 260.0}) {
+        EXPECT_GT(image.pixelAtPoint({x, ellipseY(x)}).a, 60) << x;
+    }
+    // The sun itself.
+    EXPECT_GT(image.pixelAtPoint({182, 36}).a, 200);
+}
+
+TEST_F(GoldenHourLayoutsTest, OtherRenderingModesDrawOnlyTheHorizonHairline) {
+    widget::BackgroundWidgetView sky;
+    sky.sunLocationUnitPoint = {0.5, 0.2};
+    sky.isDaytime = true;
+    widgets::Environment env;
+    env.widgetRenderingMode = widgets::WidgetRenderingMode::vibrant;
+    const auto items = widgets::Renderer::layout(widgets::View(sky), kMedium, env);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].frame.width(), kMedium.width - 16, 1e-9);
+    EXPECT_NEAR(items[0].frame.height(), 0.5, 1e-9);
+    EXPECT_NEAR(items[0].frame.minY(), kMedium.height - 36 - 0.25, 1e-9);
+    env.widgetRenderingMode = widgets::WidgetRenderingMode::fullColor;
+    EXPECT_EQ(widgets::Renderer::layout(widgets::View(sky), kMedium, env).size(), 4u);
+}
+
+// Pictures of every family by day and night, light and dark, with and without permission, on a
+// current system and on one before the newer sky, for a person to look at.
+TEST_F(GoldenHourLayoutsTest, RendersEveryFamilyAndState) {
+    const std::filesystem::path folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "golden-hour";
+    std::filesystem::create_directories(folder);
+    for (const gfx::Size size : {kMedium, kSmall}) {
+        for (const bool day : {true, false}) {
+            for (const bool permitted : {true, false}) {
+                if (!permitted && !day) continue;  // without a place it is always day
+                for (const auto scheme : {widgets::ColorScheme::light, widgets::ColorScheme::dark}) {
+                    for (const int system : {17, 15}) {
+                        const GoldenHourView view = model(size, day, permitted, permitted,
+                                                          permitted ? "Cupertino, CA" : "Location Permission Needed");
+                        widgets::Environment env = environment(size);
+                        env.colorScheme = scheme;
+                        env.systemVersion = {system, 0};
+                        const std::string name = std::string(size.width == size.height ? "small" : "medium") +
+                                                 (day ? "-day" : "-night") + (permitted ? "" : "-denied") +
+                                                 (scheme == widgets::ColorScheme::dark ? "-dark" : "-light") + "-ios" +
+                                                 std::to_string(system) + ".png";
+                        std::string error;
+                        EXPECT_TRUE(
+                            widgets::Renderer::renderPNG(widgets::View(view), size, 2, env, folder / name, &error))
+                            << name << ": " << error;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "widget/GoldenHourView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "widget/ExtensionDefaults.h"
+#include "widget/ShortTimeString.h"
+
+namespace widget {
+
+namespace {
+
+// The cosine of 270 degrees as the platform's trigonometry gives it: the sun's x without sun times
+// is the centre for all practical purposes.
+constexpr double kCos270 = -1.8369701987210297e-16;
+
+widgets::Color goldenHourOrange() {
+    return widgets::Color::named("Golden Hour Orange");
+}
+
+// A point relative to the widget; a widget without area puts it at the origin.
+widgets::UnitPoint unitPoint(gfx::Point point, gfx::Size size) {
+    return {size.width > 0 ? point.x / size.width : 0, size.height > 0 ? point.y / size.height : 0};
+}
+
+}  // namespace
+
+GoldenHourView::GoldenHourView(std::optional<location::Location> place, std::string placeName, bool permitted,
+                               gfx::Size size) {
+    const foundation::Date now = foundation::Date::now();
+    std::optional<SolarPhase> phase;
+    if (place) phase = SolarPhase::at(now, place->coordinate().latitude, place->coordinate().longitude);
+    *this = make(std::move(place), std::move(placeName), permitted, size, now, phase);
+}
+
+GoldenHourView GoldenHourView::make(std::optional<location::Location> location, std::string locationString,
+                                    bool hasPermission, gfx::Size displaySize, foundation::Date now,
+                                    const std::optional<SolarPhase>& phase) {
+    GoldenHourView view;
+    view.locationString = std::move(locationString);
+    view.displaySize = displaySize;
+    view.location = std::move(location);
+    view.hasPermission = hasPermission;
+
+    view.isSmallWidget = displaySize.width == displaySize.height;
+    view.setUpFonts();
+
+    view.goldenHourTimeColor = goldenHourOrange();
+    view.goldenHourColor = view.goldenHourTimeColor;
+
+    // Short time strings show whole minutes: formatting drops the seconds.
+    view.lastUpdatedString = shortTimeString(now);
+    // Without a place, or without a sunrise and a sunset around the moment (polar day and night),
+    // the texts keep their placeholders, the sun its default place, and the store is left alone.
+    if (!view.location || !phase) {
+        view.isDaytime = true;
+        view.sunLocation = defaultSunLocation(displaySize, view.isSmallWidget);
+        view.sunLocationUnitPoint = unitPoint(view.sunLocation, displaySize);
+        return view;
+    }
+
+    view.sunriseTime = shortTimeString(phase->sunrise);
+    view.sunsetTime = shortTimeString(phase->sunset);
+    ExtensionDefaults::setSunTimes(view.sunriseTime, view.sunsetTime);
+
+    view.isDaytime = phase->isDaytime;
+    // By day the evening's golden hour, by night the civil dawn before the coming sunrise.
+    const auto& goldenHourEvent = phase->isDaytime ? phase->goldenHour : phase->civilSunrise;
+    if (goldenHourEvent) view.goldenHourTime = shortTimeString(*goldenHourEvent);
+
+    const double angle = sunAngle(*phase);
+    view.sunLocation = sunPosition(angle, displaySize, view.isSmallWidget, view.isDaytime);
+    view.sunLocationUnitPoint = unitPoint(view.sunLocation, displaySize);
+    return view;
+}
+
+double GoldenHourView::sunAngle(const SolarPhase& phase) {
+    const double progress = std::isfinite(phase.progress) ? std::clamp(phase.progress, 0.0, 1.0) : 0.5;
+    return (phase.isDaytime ? 180.0 : 360.0) + 180.0 * progress;
+}
+
+GoldenHourView::SunSizes GoldenHourView::sunSizes(gfx::Size displaySize) {
+    const double height = displaySize.height;
+    if (displaySize.width == height) return {14, 28};
+    if (height >= 169) return {28, 48};
+    if (height >= 155) return {24, 42};
+    if (height >= 148) return {20, 36};
+    return {16, 30};
+}
+
+gfx::Point GoldenHourView::sunPosition(double angleDegrees, gfx::Size size, bool isSmall, bool isDaytime) {
+    const double width = size.width;
+    const double height = size.height;
+    const double cx = width / 2;
+    const double radians = angleDegrees * std::numbers::pi / 180;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    if (isSmall) {
+        const double x = cx + ((width - 40) / 2) * c;
+        const double y = isDaytime ? (height - 60) + (height - 80) * s : 60 + (height - 80) * s;
+        return {x, y};
+    }
+    const double x = cx + (cx - 48) * c;
+    const double y = isDaytime ? (height / 2 + 12) + (height / 2 + 12) * s + 36
+                               : (height / 2 + 12) + (height / 2 + 12) * s - 58;
+    return {x, y};
+}
+
+gfx::Point GoldenHourView::defaultSunLocation(gfx::Size size, bool isSmall) {
+    const double cx = size.width / 2;
+    const double r = cx - 48;
+    return {cx + r * kCos270, isSmall ? 60.0 : 36.0};
+}
+
+void GoldenHourView::setUpFonts() {
+    using widgets::TextStyle;
+    const auto font = [](const char* name, double size, TextStyle style, bool monospacedDigits = true) {
+        const auto made = widgets::Font::custom(name, size, style);
+        return monospacedDigits ? made.monospacedDigit() : made;
+    };
+    const char* bold = "SofiaSans-Regular_Bold";
+    const char* medium = "SofiaSans-Regular_Medium";
+    if (isSmallWidget) {
+        mainFont = font(bold, 14, TextStyle::body);
+        mainFont2 = font(bold, 11, TextStyle::subheadline);
+        mainFont3 = font(bold, 12, TextStyle::caption2);
+        mainFont4 = font(medium, 12, TextStyle::footnote);
+        mainFont5 = font(medium, 9, TextStyle::footnote);
+    } else {
+        mainFont = font(bold, 15, TextStyle::body);
+        mainFont2 = font(bold, 14, TextStyle::subheadline);
+        mainFont3 = font(bold, 11, TextStyle::caption2);
+        mainFont4 = font(medium, 10, TextStyle::footnote);
+        mainFont5 = font("SofiaSans-Regular_SemiBold", 14, TextStyle::subheadline, false);
+    }
+}
+
+}  // namespace widget

@@ -1,0 +1,171 @@
+#include "widget/GoldenHourView2.h"
+#include "widget/WidgetBackground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/widgets/Shape.h"
+#include "platform/widgets/Views.h"
+#include "widget/ShortTimeString.h"
+#include "widget/SunView.h"
+#include "widget/SunView2.h"
+
+namespace widget {
+
+using namespace widgets;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// The sun at the top of its circle: where it stands when no sun times are known.
+constexpr double kDefaultAngle = 90;
+
+double radians(double degrees) { return degrees * kPi / 180; }
+
+}  // namespace
+
+GoldenHourView2::GoldenHourView2(std::optional<location::Location> place, std::optional<bool> permitted) {
+    std::optional<SolarPhase> phase;
+    if (place) {
+        phase = SolarPhase::at(foundation::Date::now(), place->coordinate().latitude, place->coordinate().longitude);
+    }
+    *this = make(std::move(place), permitted, phase);
+}
+
+GoldenHourView2 GoldenHourView2::make(std::optional<location::Location> location, std::optional<bool> hasPermission,
+                                      const std::optional<SolarPhase>& phase) {
+    GoldenHourView2 view;
+    view.location = std::move(location);
+    view.hasPermission = hasPermission;
+
+    view.mainFont = Font::custom("SofiaSansSemiCondensed-Regular_Bold", 16, TextStyle::title1);
+    view.mainFont2 = Font::custom("SofiaSansSemiCondensed-Regular_SemiBold", 16, TextStyle::title2);
+    view.mainFont3 = Font::custom("SofiaSansSemiCondensed-Regular_Bold", 14, TextStyle::title3);
+    view.mainFont4 = Font::custom("SofiaSansSemiCondensed-Regular_SemiBold", 16, TextStyle::title3);
+
+    if (!view.location) return view;
+    if (!phase) {
+        view.sunriseTime = kPlaceholderTime;
+        view.sunsetTime = kPlaceholderTime;
+        view.goldenHourTime = kPlaceholderTime;
+        view.isDaytime = true;
+        view.sunAngle = radians(kDefaultAngle + 180);
+        return view;
+    }
+    // Short time strings show whole minutes: formatting drops the seconds.
+    view.sunriseTime = shortTimeString(phase->sunrise);
+    view.sunsetTime = shortTimeString(phase->sunset);
+    view.isDaytime = phase->isDaytime;
+    const auto& shown = phase->isDaytime ? phase->goldenHour : phase->civilSunrise;
+    view.goldenHourTime = shown ? shortTimeString(*shown) : std::string(kPlaceholderTime);
+    view.sunAngle = radians(angleDegrees(*phase) + 180);
+    return view;
+}
+
+double GoldenHourView2::angleDegrees(const SolarPhase& phase) {
+    const double progress = std::isfinite(phase.progress) ? std::clamp(phase.progress, 0.0, 1.0) : 0.5;
+    return (phase.isDaytime ? 0.0 : 180.0) + 180.0 * progress;
+}
+
+gfx::Point GoldenHourView2::sunLocation(gfx::Point centre, gfx::Size radius, double angle) {
+    return {centre.x + std::cos(angle) * (radius.width - 10), centre.y + std::sin(angle) * (radius.height - 10)};
+}
+
+View GoldenHourView2::body(const Environment& environment) const {
+    const GoldenHourView2 view = *this;
+    const WidgetFamily family = environment.widgetFamily;
+    const bool modern = environment.systemVersion.isAtLeast(16);
+    const View content = GeometryReader([view, family, modern](const GeometryProxy& proxy) -> View {
+        return ZStack(Alignment::center, {modern ? view.familyContent(family, proxy.size) : EmptyView()});
+    });
+    return widgetBackground(content, Color::clear());
+}
+
+View GoldenHourView2::message(const char* key, const char* comment) const {
+    return LocalizedText(key, comment)
+        .multilineTextAlignment(TextAlignment::center)
+        .lineLimit(3)
+        .minimumScaleFactor(0.4)
+        .font(mainFont2.value_or(Font()))
+        .padding(EdgeInsets{4, 6, 4, 6})
+        .frame(FrameLimits{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::center})
+        .widgetAccentable(true);
+}
+
+View GoldenHourView2::familyContent(WidgetFamily family, gfx::Size size) const {
+    if (hasPermission != true) return message("Location Permission Needed", "Location Persmision Needed label.");
+    if (!location) return message("Location Not Available", "Location Not Available label.");
+
+    const double w = size.width;
+    const double h = size.height;
+    const double angle = sunAngle.value_or(radians(kDefaultAngle + 180));
+    const std::string time = goldenHourTime.value_or(kPlaceholderTime);
+
+    if (static_cast<int>(family) == static_cast<int>(WidgetFamily::accessoryRectangular)) {
+        const double side = h - 8;
+        const double r = side / 2;
+        const SunView sun{gfx::Size{side, side}, angle, sunLocation({r, r}, {r, r}, angle)};
+        const FrameLimits fill{.maxHeight = infinity};
+        const std::string times =
+            localizedFormat("%@ – %@", {sunriseTime.value_or(kPlaceholderTime), sunsetTime.value_or(kPlaceholderTime)});
+        return HStack(VerticalAlignment::center, 8,
+                      {View(sun), VStack(HorizontalAlignment::leading, 0,
+                                         {
+                                             Text(times)
+                                                 .kerning(0)
+                                                 .opacity(0.8)
+                                                 .lineLimit(1)
+                                                 .minimumScaleFactor(0.5)
+                                                 .font(mainFont4.value_or(Font()))
+                                                 .padding(edgeTop, 4)
+                                                 .frame(fill),
+                                             Text(goldenHourLabel)
+                                                 .lineLimit(1)
+                                                 .minimumScaleFactor(0.4)
+                                                 .font(mainFont.value_or(Font()))
+                                                 .padding(edgeTop, -4)
+                                                 .padding(edgeBottom, -4)
+                                                 .widgetAccentable(true)
+                                                 .frame(fill),
+                                             Text(time)
+                                                 .opacity(1)
+                                                 .lineLimit(1)
+                                                 .minimumScaleFactor(0.4)
+                                                 .font(mainFont.value_or(Font()))
+                                                 .padding(edgeTop, -4)
+                                                 .frame(fill),
+                                         })});
+    }
+
+    if (static_cast<int>(family) == static_cast<int>(WidgetFamily::accessoryCircular)) {
+        const bool day = isDaytime.value_or(true);
+        const SunView2 sun{gfx::Size{w, h}, angle, sunLocation({w / 2, h / 2}, {w / 2, h / 2}, angle)};
+        // Only the upper half of the circle by day, only the lower half by night.
+        const View half = View(sun).mask(Rectangle().fill(Color::black()).frame(w, h).position(w / 2, day ? 0 : h));
+        const View text = Text(time)
+                              .kerning(-0.3)
+                              .opacity(1)
+                              .lineLimit(1)
+                              .minimumScaleFactor(0.4)
+                              .font(mainFont3.value_or(Font()));
+        const View texts =
+            day ? VStack(HorizontalAlignment::center, 0,
+                         {Spacer(), text.frame(w, h / 2, Alignment::bottom).padding(EdgeInsets{0, 6, 12, 6})})
+                : VStack(HorizontalAlignment::center, 0,
+                         {text.frame(w, h / 2, Alignment::top).padding(EdgeInsets{12, 6, 0, 6}), Spacer()});
+        return ZStack(Alignment::center, {AccessoryWidgetBackground(), ZStack(Alignment::center, {half, texts})});
+    }
+
+    // The inline family.
+    return HStack(VerticalAlignment::center, 0,
+                  {SystemImage("sun.and.horizon.fill"), Text(time)
+                                                            .opacity(1)
+                                                            .lineLimit(1)
+                                                            .minimumScaleFactor(0.4)
+                                                            .font(mainFont2.value_or(Font()))
+                                                            .frame(FrameLimits{.maxHeight = infinity})});
+}
+
+}  // namespace widget

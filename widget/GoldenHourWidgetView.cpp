@@ -1,0 +1,17 @@
+#include "widget/GoldenHourWidgetView.h"
+
+#include "platform/widgets/Shape.h"
+#include "widget/GoldenHourView.h"
+#include "widget/WidgetBackground.h"
+
+namespace widget {
+
+using namespace widgets;
+
+View GoldenHourWidgetView::body() const {
+    const GoldenHourView content(entry.location, entry.locationString, entry.hasPermissions, entry.displaySize);
+    const View clipped = View(content).clipShape(Rectangle(), FillStyle{.eoFill = false, .antialiased = false});
+    return widgetBackground(clipped, Color::clear());
+}
+
+}  // namespace widget
