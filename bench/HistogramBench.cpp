@@ -2,6 +2,7 @@
 // (rendered once by the scene simulator, before the measurement), on one thread and in bands of
 // rows on several, and of the 240 × 320 half-scale preview copy the live histograms count; beside
 // a plain copy of a frame of the same size.
+#include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/imaging/Histogram.h"
@@ -15,16 +16,7 @@
 
 namespace {
 
-capture::FrameSettings wideCamera() {
-    capture::FrameSettings s;
-    s.exposureDuration = 1.0 / 60;
-    s.iso = 400;
-    s.fieldOfView = 73.9;
-    s.minimumFocusDistance = 0.15;
-    s.aperture = 1.78;
-    s.lensPosition = 1.0 - (1.0 / 1.2) / (1.0 / 0.15);
-    return s;
-}
+capture::FrameSettings wideCamera() { return wideCameraAtChart(400); }
 
 std::shared_ptr<imaging::PixelBuffer> frame(int width, int height) {
     return capture::SceneSimulator::shared().render(wideCamera(), width, height, capture::VideoOrientation::landscapeRight,

@@ -3,6 +3,7 @@
 // frame's width), each through the renderer as the camera's frame queue drives it, beside a plain
 // copy of a frame of the same size. The depth blur runs once at the frame's own width and once
 // brought to a 390-point view on a 3x screen, as on a phone.
+#include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/device/DeviceProfile.h"
@@ -30,13 +31,7 @@ constexpr int kHeight = 1440;
 
 std::shared_ptr<const imaging::Image> sceneFrame() {
     static const auto frame = [] {
-        capture::FrameSettings s;
-        s.exposureDuration = 1.0 / 60;
-        s.iso = 200;
-        s.fieldOfView = 73.9;
-        s.minimumFocusDistance = 0.15;
-        s.aperture = 1.78;
-        s.lensPosition = 1.0 - (1.0 / 1.2) / (1.0 / 0.15);
+        const capture::FrameSettings s = wideCameraAtChart(200);
         return imaging::Image::make(capture::SceneSimulator::shared().render(s, kWidth, kHeight,
                                                                              capture::VideoOrientation::landscapeRight, false, 0));
     }();

@@ -4,6 +4,7 @@
 // the outputs and the preview layer use; the camera controller's own work on each preview frame
 // (the half-scale still, and the subject tracker while tracking runs); beside a plain copy of a
 // frame of the same size.
+#include "bench/SceneCamera.h"
 #include "capture/MainViewController.h"
 #include "capture/ObjectTracker.h"
 #include "platform/capture/Connection.h"
@@ -37,16 +38,7 @@ public:
     std::atomic<std::size_t> bytes{0};
 };
 
-capture::FrameSettings wideCamera() {
-    capture::FrameSettings s;
-    s.exposureDuration = 1.0 / 60;
-    s.iso = 400;
-    s.fieldOfView = 73.9;
-    s.minimumFocusDistance = 0.15;
-    s.aperture = 1.78;
-    s.lensPosition = 1.0 - (1.0 / 1.2) / (1.0 / 0.15);
-    return s;
-}
+capture::FrameSettings wideCamera() { return wideCameraAtChart(400); }
 
 void BM_ProduceAndDeliverFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
