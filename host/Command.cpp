@@ -221,6 +221,44 @@ Command parseWords(std::string_view line) {
         if (values[0] < 0) throw Problem{"the time must not be negative, got " + inQuotes(arguments[0])};
         command.kind = Command::Kind::wait;
         command.seconds = values[0];
+    } else if (verb == "wait-until") {
+        static constexpr const char* usage =
+            "camera-ready SECONDS, idle SECONDS, library-count OP N SECONDS or presented CLASS SECONDS";
+        if (arguments.empty()) throw Problem{std::string("expected ") + usage};
+        const std::string_view condition = arguments[0];
+        command.kind = Command::Kind::waitUntil;
+        if (condition == "camera-ready" || condition == "idle") {
+            expectCount(arguments, 2, std::string(condition) + " SECONDS");
+            command.condition = condition == "idle" ? Command::Condition::idle : Command::Condition::cameraReady;
+        } else if (condition == "library-count") {
+            expectCount(arguments, 4, "library-count OP N SECONDS");
+            static const std::pair<const char*, Command::Comparison> comparisons[] = {
+                {">=", Command::Comparison::atLeast}, {"<=", Command::Comparison::atMost},
+                {"==", Command::Comparison::equal},   {">", Command::Comparison::more},
+                {"<", Command::Comparison::less},
+            };
+            const auto found = std::find_if(std::begin(comparisons), std::end(comparisons),
+                                            [&](const auto& entry) { return arguments[1] == entry.first; });
+            if (found == std::end(comparisons)) {
+                throw Problem{"unknown comparison " + inQuotes(arguments[1]) + " (>=, <=, ==, >, <)"};
+            }
+            const auto count = numbers({arguments[2]}, "wait-until library-count OP N SECONDS")[0];
+            if (count < 0 || count != std::floor(count) || count > 1e9) {
+                throw Problem{"expected a whole number of photos, got " + inQuotes(arguments[2])};
+            }
+            command.condition = Command::Condition::libraryCount;
+            command.comparison = found->second;
+            command.count = static_cast<int>(count);
+        } else if (condition == "presented") {
+            expectCount(arguments, 3, "presented CLASS SECONDS");
+            command.condition = Command::Condition::presented;
+            command.text = std::string(arguments[1]);
+        } else {
+            throw Problem{"unknown condition " + inQuotes(condition) + " (expected " + usage + ")"};
+        }
+        const auto deadline = numbers({arguments.back()}, "wait-until CONDITION SECONDS")[0];
+        if (deadline < 0) throw Problem{"the deadline must not be negative, got " + inQuotes(arguments.back())};
+        command.seconds = deadline;
     } else if (verb == "snapshot") {
         withText(Command::Kind::snapshot, "a file name ending in .png");
         if (rest.size() < 5 || lowercase(rest.substr(rest.size() - 4)) != ".png") {
@@ -233,7 +271,7 @@ Command parseWords(std::string_view line) {
         command.kind = Command::Kind::quit;
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
-                      " (open, activity, quick-action, key, tap, drag, button, watch, state, wait, snapshot, dump, quit)"};
+                      " (open, activity, quick-action, key, tap, drag, button, watch, state, wait, wait-until, snapshot, dump, quit)"};
     }
     return command;
 }
@@ -271,6 +309,7 @@ const char* Command::name(Kind kind) {
     case Kind::watch: return "watch";
     case Kind::state: return "state";
     case Kind::wait: return "wait";
+    case Kind::waitUntil: return "wait-until";
     case Kind::snapshot: return "snapshot";
     case Kind::dump: return "dump";
     case Kind::quit: return "quit";
@@ -287,6 +326,27 @@ const char* Command::name(ApplicationState state) {
     case ApplicationState::active: return "active";
     case ApplicationState::inactive: return "inactive";
     case ApplicationState::background: return "background";
+    }
+    return "?";
+}
+
+const char* Command::name(Condition condition) {
+    switch (condition) {
+    case Condition::cameraReady: return "camera-ready";
+    case Condition::idle: return "idle";
+    case Condition::libraryCount: return "library-count";
+    case Condition::presented: return "presented";
+    }
+    return "?";
+}
+
+const char* Command::name(Comparison comparison) {
+    switch (comparison) {
+    case Comparison::atLeast: return ">=";
+    case Comparison::atMost: return "<=";
+    case Comparison::equal: return "==";
+    case Comparison::more: return ">";
+    case Comparison::less: return "<";
     }
     return "?";
 }
@@ -309,6 +369,12 @@ std::string Command::description() const {
     case Kind::button: out << ' ' << name(button); break;
     case Kind::state: out << ' ' << name(state); break;
     case Kind::wait: out << ' ' << seconds; break;
+    case Kind::waitUntil:
+        out << ' ' << name(condition);
+        if (condition == Condition::libraryCount) out << ' ' << name(comparison) << ' ' << count;
+        if (condition == Condition::presented) out << ' ' << text;
+        out << ' ' << seconds;
+        break;
     case Kind::quit: break;
     }
     return out.str();

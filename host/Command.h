@@ -13,9 +13,14 @@ namespace host {
 
 class Command {
 public:
-    enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, snapshot, dump, quit };
+    enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, waitUntil, snapshot, dump, quit };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
+    // What `wait-until` waits for: the camera screen set up and showing frames, the session's
+    // queues with nothing to do, a number of photos in the library, a controller of a class on top
+    // of the presented ones.
+    enum class Condition { cameraReady, idle, libraryCount, presented };
+    enum class Comparison { atLeast, atMost, equal, more, less };
 
     // A key with its modifiers. `input` is the character typed (lower case for letters) or one of
     // the named keys: " " (space), "\r" (return), "\t" (tab), "\b" (delete), "escape", "upArrow",
@@ -38,8 +43,13 @@ public:
     // tap: the point; drag: from `point` to `endPoint` over `seconds`.
     gfx::Point point;
     gfx::Point endPoint;
-    // drag: the duration; wait: the time to wait.
+    // drag: the duration; wait: the time to wait; wait-until: the deadline.
     double seconds = 0;
+    // wait-until: the condition; library-count: the comparison and the number; presented: the
+    // class name in `text`.
+    Condition condition = Condition::cameraReady;
+    Comparison comparison = Comparison::atLeast;
+    int count = 0;
     HardwareButton button = HardwareButton::volumeUp;
     ApplicationState state = ApplicationState::active;
 
@@ -59,11 +69,16 @@ public:
     //   watch MESSAGE               (a JSON object)
     //   state active|inactive|background
     //   wait SECONDS                snapshot FILE.png          dump FILE      quit
+    //   wait-until camera-ready SECONDS       wait-until idle SECONDS
+    //   wait-until library-count OP N SECONDS (OP: >=, <=, ==, >, <)
+    //   wait-until presented CLASS SECONDS    (SECONDS: the deadline; waiting longer fails the line)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 
     static const char* name(Kind kind);
     static const char* name(HardwareButton button);
     static const char* name(ApplicationState state);
+    static const char* name(Condition condition);
+    static const char* name(Comparison comparison);
 
     friend bool operator==(const Command&, const Command&) = default;
 };

@@ -4,6 +4,10 @@
 #include "host/ScreenWindow.h"
 #include "platform/capture/AudioSession.h"
 #include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/PreviewLayer.h"
+#include "platform/capture/Session.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
@@ -11,14 +15,18 @@
 #include "platform/device/PairedWatch.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/SerialQueue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
+#include "platform/layers/TextLayer.h"
 #include "platform/photos/Library.h"
 #include "platform/location/SimulatedLocationSource.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/KeyCommand.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -33,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <set>
 #include <typeinfo>
 
 namespace host {
@@ -137,10 +146,38 @@ const char* stateName(ui::ApplicationState state) {
     return "?";
 }
 
+// A text as a quoted string on one line: quotes, backslashes and line breaks escaped.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The text layers under a view's own layer (not those of its subviews), in drawing order.
+void collectTextLayers(const layers::Layer& layer, const std::set<const layers::Layer*>& subviewLayers,
+                       std::vector<const layers::TextLayer*>& out) {
+    for (const auto& sublayer : layer.sublayers()) {
+        if (subviewLayers.count(sublayer.get())) continue;
+        if (const auto* text = dynamic_cast<const layers::TextLayer*>(sublayer.get())) out.push_back(text);
+        collectTextLayers(*sublayer, subviewLayers, out);
+    }
+}
+
 // One line per view, indented by depth: its class, the class of the controller whose view it is,
-// its frame in the window, and what keeps it from being seen or touched.
+// its frame in the window, and what keeps it from being seen or touched. Below it, a "text" line
+// for each text it shows: a label's text, a button's title, a text layer's string.
 void describeViews(const ui::View& view, const ui::Window& window, int depth, std::string& out) {
-    out += "view " + std::string(static_cast<std::size_t>(depth) * 2, ' ') + className(view);
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    out += "view " + indent + className(view);
     if (const auto controller = view.viewController()) out += " [" + className(*controller) + "]";
     const auto frame = view.convertRectTo(view.bounds(), &window);
     out += " (" + describe(frame.origin.x) + ", " + describe(frame.origin.y) + ", " + describe(frame.size.width) + ", " +
@@ -149,7 +186,104 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
     if (view.alpha() < 1) out += " alpha " + describe(view.alpha());
     if (!view.isUserInteractionEnabled()) out += " no-touches";
     out += "\n";
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        if (const auto title = button->currentTitle()) out += "text " + indent + "button " + quoted(*title) + "\n";
+    } else if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+        // A button's title label says what the button's line has said.
+        const auto parent = view.superview();
+        if (!dynamic_cast<const ui::Button*>(parent.get())) out += "text " + indent + "label " + quoted(label->text()) + "\n";
+    }
+    if (const auto& layer = view.layer()) {
+        std::set<const layers::Layer*> subviewLayers;
+        for (const auto& subview : view.subviews()) subviewLayers.insert(subview->layer().get());
+        std::vector<const layers::TextLayer*> texts;
+        collectTextLayers(*layer, subviewLayers, texts);
+        for (const auto* text : texts) out += "text " + indent + "layer " + quoted(text->string()) + "\n";
+    }
     for (const auto& subview : view.subviews()) describeViews(*subview, window, depth + 1, out);
+}
+
+// The first preview layer in a layer tree, depth first.
+std::shared_ptr<capture::PreviewLayer> findPreviewLayer(const std::shared_ptr<layers::Layer>& layer) {
+    if (!layer) return nullptr;
+    if (auto preview = std::dynamic_pointer_cast<capture::PreviewLayer>(layer)) return preview;
+    for (const auto& sublayer : layer->sublayers())
+        if (auto found = findPreviewLayer(sublayer)) return found;
+    return nullptr;
+}
+
+// The camera whose frames the key window's preview shows, if any.
+std::shared_ptr<capture::Device> currentCamera(const std::shared_ptr<ui::Window>& window) {
+    const auto preview = window ? findPreviewLayer(window->layer()) : nullptr;
+    const auto session = preview ? preview->session() : nullptr;
+    if (!session) return nullptr;
+    for (const auto& input : session->inputs()) {
+        const auto deviceInput = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+        if (deviceInput && deviceInput->device() && deviceInput->device()->hasMediaType(capture::MediaType::video))
+            return deviceInput->device();
+    }
+    return nullptr;
+}
+
+const char* exposureModeName(capture::ExposureMode mode) {
+    switch (mode) {
+    case capture::ExposureMode::locked: return "locked";
+    case capture::ExposureMode::autoExpose: return "auto";
+    case capture::ExposureMode::continuousAutoExposure: return "continuous";
+    case capture::ExposureMode::custom: return "custom";
+    }
+    return "?";
+}
+
+const char* focusModeName(capture::FocusMode mode) {
+    switch (mode) {
+    case capture::FocusMode::locked: return "locked";
+    case capture::FocusMode::autoFocus: return "auto";
+    case capture::FocusMode::continuousAutoFocus: return "continuous";
+    }
+    return "?";
+}
+
+const char* whiteBalanceModeName(capture::WhiteBalanceMode mode) {
+    switch (mode) {
+    case capture::WhiteBalanceMode::locked: return "locked";
+    case capture::WhiteBalanceMode::autoWhiteBalance: return "auto";
+    case capture::WhiteBalanceMode::continuousAutoWhiteBalance: return "continuous";
+    }
+    return "?";
+}
+
+// The camera's state on one line: which camera, exposure, focus, white balance, zoom, torch,
+// whether it is locked for configuration, and the writes it refused.
+std::string cameraLine(const capture::Device& camera) {
+    const auto wb = camera.temperatureAndTintValues(camera.deviceWhiteBalanceGains());
+    std::string refused;
+    for (const auto& write : camera.refusedWrites()) refused += (refused.empty() ? "" : ", ") + write;
+    return "camera " + camera.uniqueID() + " " + quoted(camera.localizedName()) + " exposure " +
+           exposureModeName(camera.exposureMode()) + " iso " + describe(camera.ISO()) + " duration " +
+           describe(camera.exposureDuration().seconds()) + " bias " + describe(camera.exposureTargetBias()) +
+           " focus " + focusModeName(camera.focusMode()) + " lens " + describe(camera.lensPosition()) +
+           " white-balance " + whiteBalanceModeName(camera.whiteBalanceMode()) + " temperature " +
+           describe(wb.temperature) + " tint " + describe(wb.tint) + " zoom " + describe(camera.videoZoomFactor()) +
+           " torch " + describe(camera.torchLevel()) + " locked " + (camera.isLockedForConfiguration() ? "yes" : "no") +
+           " refused [" + refused + "]\n";
+}
+
+// The queues a session's work passes through: the controller's session queue, the camera's own
+// queues, the photo output's and the library's. The queues that frames pass through are busy at
+// every frame and are left out.
+bool isSessionQueue(const std::string& label) {
+    static const char* const prefixes[] = {"session queue", "capture.photo-output", "capture.device.", "photos.library"};
+    for (const char* prefix : prefixes)
+        if (label.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// A class name as written in a script: the full name ("app::AlertVC") or the name alone ("AlertVC").
+bool sameClass(const std::string& name, const std::string& wanted) {
+    if (name == wanted) return true;
+    const auto colons = name.rfind("::");
+    return colons != std::string::npos && name.compare(colons + 2, std::string::npos, wanted) == 0;
 }
 
 }  // namespace
@@ -349,6 +483,7 @@ bool Host::execute(const Command& command, std::string* error) {
     }
     case Command::Kind::state: application_->setState(applicationState(command.state)); break;
     case Command::Kind::wait: runFor(command.seconds); return true;
+    case Command::Kind::waitUntil: return waitUntil(command, error);
     case Command::Kind::snapshot: {
         auto window = application_->keyWindow();
         if (!window) return fail("no window is shown");
@@ -367,6 +502,77 @@ bool Host::execute(const Command& command, std::string* error) {
     // What the command set off on the main queue runs before the next one.
     runFor(0);
     return true;
+}
+
+std::optional<std::string> Host::unmetCondition(const Command& command) {
+    switch (command.condition) {
+    case Command::Condition::idle: {
+        std::string busy;
+        for (const auto& label : dispatch::SerialQueue::busyLabels())
+            if (isSessionQueue(label)) busy += (busy.empty() ? "" : ", ") + label;
+        if (busy.empty()) return std::nullopt;
+        return "busy: " + busy;
+    }
+    case Command::Condition::cameraReady: {
+        if (application_->applicationState() != ui::ApplicationState::active) return "the application is not active";
+        const auto window = application_->keyWindow();
+        const auto preview = window ? findPreviewLayer(window->layer()) : nullptr;
+        if (!preview) return "no camera preview is shown";
+        const auto session = preview->session();
+        if (!session || !session->isRunning()) return "the camera session is not running";
+        if (preview->frameCount() == 0) return "the preview has shown no frame";
+        Command idle = command;
+        idle.condition = Command::Condition::idle;
+        return unmetCondition(idle);
+    }
+    case Command::Condition::libraryCount: {
+        const auto library = photos::Library::shared();
+        const auto access = library->authorizationStatus(photos::AccessLevel::readWrite);
+        if (access != photos::AuthorizationStatus::authorized && access != photos::AuthorizationStatus::limited)
+            return "no access to the library";
+        const int count = static_cast<int>(library->fetchAssets().count());
+        bool met = false;
+        switch (command.comparison) {
+        case Command::Comparison::atLeast: met = count >= command.count; break;
+        case Command::Comparison::atMost: met = count <= command.count; break;
+        case Command::Comparison::equal: met = count == command.count; break;
+        case Command::Comparison::more: met = count > command.count; break;
+        case Command::Comparison::less: met = count < command.count; break;
+        }
+        if (met) return std::nullopt;
+        return "the library holds " + std::to_string(count);
+    }
+    case Command::Condition::presented: {
+        const auto window = application_->keyWindow();
+        auto top = window ? window->rootViewController() : nullptr;
+        while (top && top->presentedViewController()) top = top->presentedViewController();
+        if (top && sameClass(className(*top), command.text)) return std::nullopt;
+        return top ? "on top: " + className(*top) : std::string("no controller is shown");
+    }
+    }
+    return std::nullopt;
+}
+
+bool Host::waitUntil(const Command& command, std::string* error) {
+    const double deadline = dispatch::Clock::now() + command.seconds;
+    // Other threads hand their work on between queues: the queues must be found idle on two
+    // looks a frame apart, so that a block caught between two of them does not pass for idleness.
+    const int looksNeeded = command.condition == Command::Condition::libraryCount || command.condition == Command::Condition::presented ? 1 : 2;
+    int looks = 0;
+    while (true) {
+        runFor(0);
+        const auto unmet = unmetCondition(command);
+        looks = unmet ? 0 : looks + 1;
+        if (looks >= looksNeeded) return true;
+        if (windowClosed_ || dispatch::Clock::now() >= deadline) {
+            if (error) {
+                *error = "line " + std::to_string(command.line) + ": " + command.description() + ": not met within " +
+                         describe(command.seconds) + " s" + (unmet ? " (" + *unmet + ")" : std::string());
+            }
+            return false;
+        }
+        runFor(kFrameInterval);
+    }
 }
 
 std::string Host::dumpText() {
@@ -406,6 +612,13 @@ std::string Host::dumpText() {
          controller = controller->presentedViewController())
         presented += (presented.empty() ? "" : " > ") + className(*controller);
     out += "controllers " + presented + "\n";
+
+    // The camera the preview shows, the URLs handed to the system and the idle timer.
+    if (const auto camera = currentCamera(window)) out += cameraLine(*camera);
+    std::string urls;
+    for (const auto& url : application_->openedURLs()) urls += (urls.empty() ? "" : " ") + url;
+    out += "opened-urls " + urls + "\n";
+    out += std::string("idle-timer ") + (application_->isIdleTimerDisabled() ? "disabled" : "enabled") + "\n";
     if (window) describeViews(*window, *window, 0, out);
     return out;
 }

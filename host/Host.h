@@ -79,8 +79,14 @@ private:
     bool checkOnScreen(const Command& command, gfx::Point point, std::string* error) const;
     // What `dump` writes: the run state, the standard settings as JSON, the haptics and sounds
     // since the last dump, the number of photos in the library, the chain of presented
-    // controllers and the key window's views.
+    // controllers, the current camera's state, the URLs opened in other applications, the idle
+    // timer, and the key window's views with the texts they show.
     std::string dumpText();
+    // wait-until: lets the run loop run until the condition holds (true) or the deadline passes
+    // (false, with a message that says what was still missing).
+    bool waitUntil(const Command& command, std::string* error);
+    // What keeps the command's condition from holding now, or nothing when it holds.
+    std::optional<std::string> unmetCondition(const Command& command);
 
     HostOptions options_;
     std::shared_ptr<ui::Application> application_;

@@ -70,6 +70,8 @@ const char* HostOptions::usage() {
            "  tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
+           "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"
+           "  wait-until presented CLASS SECONDS (OP: >=, <=, ==, >, <; SECONDS: the deadline)\n"
            "  snapshot FILE.png | dump FILE (the screen's views, the settings and the haptics as text)\n"
            "  quit\n";
 }

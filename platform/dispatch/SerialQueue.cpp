@@ -1,5 +1,7 @@
 #include "platform/dispatch/SerialQueue.h"
 
+#include "platform/dispatch/NoDestructor.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,9 +14,22 @@ struct SerialQueue::State {
     std::condition_variable available;
     std::deque<Block> blocks;
     bool closing = false;
+    bool running = false;
+    std::string label;
 };
 
 namespace {
+
+// Every serial queue's state, for busyLabels(); expired entries are pruned as they are met.
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<SerialQueue::State>> states;
+};
+
+Registry& registry() {
+    static NoDestructor<Registry> instance;
+    return instance.get();
+}
 
 // The state of the serial queue whose block the current thread is running.
 thread_local const void* tCurrentQueue = nullptr;
@@ -23,6 +38,13 @@ thread_local const void* tCurrentQueue = nullptr;
 
 SerialQueue::SerialQueue(std::string label, QualityOfService qos)
     : Queue(std::move(label), qos), state_(std::make_shared<State>()) {
+    state_->label = this->label();
+    {
+        auto& all = registry();
+        std::lock_guard lock(all.mutex);
+        std::erase_if(all.states, [](const std::weak_ptr<State>& state) { return state.expired(); });
+        all.states.push_back(state_);
+    }
     thread_ = std::thread([state = state_] { work(state); });
 }
 
@@ -51,6 +73,7 @@ void SerialQueue::work(const std::shared_ptr<State>& state) {
         }
         Block block = std::move(state->blocks.front());
         state->blocks.pop_front();
+        state->running = true;
         lock.unlock();
         if (block) {
             block();
@@ -58,6 +81,7 @@ void SerialQueue::work(const std::shared_ptr<State>& state) {
         // Released before the lock is taken again: it may own this very queue.
         block = nullptr;
         lock.lock();
+        state->running = false;
     }
     tCurrentQueue = nullptr;
 }
@@ -68,6 +92,22 @@ void SerialQueue::async(Block block) {
         state_->blocks.push_back(std::move(block));
     }
     state_->available.notify_one();
+}
+
+std::vector<std::string> SerialQueue::busyLabels() {
+    std::vector<std::shared_ptr<State>> states;
+    {
+        auto& all = registry();
+        std::lock_guard lock(all.mutex);
+        for (const auto& weak : all.states)
+            if (auto state = weak.lock()) states.push_back(std::move(state));
+    }
+    std::vector<std::string> busy;
+    for (const auto& state : states) {
+        std::lock_guard lock(state->mutex);
+        if (state->running || !state->blocks.empty()) busy.push_back(state->label);
+    }
+    return busy;
 }
 
 bool SerialQueue::isCurrent() const {
