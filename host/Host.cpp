@@ -41,7 +41,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <typeinfo>
 
 namespace host {
@@ -571,6 +573,9 @@ bool Host::waitUntil(const Command& command, std::string* error) {
             }
             return false;
         }
+        // On the virtual clock a frame passes in no real time: the other threads get a moment of
+        // their own to move on.
+        if (dispatch::Clock::isVirtual()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         runFor(kFrameInterval);
     }
 }

@@ -12,16 +12,20 @@
 #include "platform/device/PairedWatch.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/layers/TextLayer.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyCommand.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -39,7 +43,22 @@ struct Journal {
     fs::path settingsFolderWhenMade;
     capture::AuthorizationStatus cameraAccessAtLaunch = capture::AuthorizationStatus::notDetermined;
     capture::AuthorizationStatus microphoneAccessAtLaunch = capture::AuthorizationStatus::notDetermined;
+    // Set by a test before the run: a controller presented this many seconds after the launch; a
+    // queue labelled as the session's kept busy until the main queue lets it go this many seconds
+    // after the launch.
+    double presentAfter = 0;
+    double sessionBusyFor = 0;
+    std::shared_ptr<dispatch::Queue> sessionQueue;
 };
+
+// The session queue's block waits for the main queue to let it go.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+};
+
+class SheetController : public ui::ViewController {};
 
 class TargetView : public ui::View {
 public:
@@ -61,6 +80,13 @@ public:
         auto target = std::make_shared<TargetView>(kTargetFrame, journal_);
         target->setBackgroundColor(kOrange);
         view()->addSubview(target);
+        // Texts that take no room, for the dump.
+        auto label = ui::Label::make();
+        label->setText("Say \"cheese\"");
+        target->addSubview(label);
+        auto text = layers::TextLayer::make();
+        text->setString("ISO 100");
+        target->layer()->addSublayer(text);
     }
 
     std::vector<std::shared_ptr<ui::KeyCommand>> keyCommands() const override {
@@ -79,7 +105,7 @@ public:
         journal_->settingsFolderWhenMade = defaults::UserDefaults::storageFolder();
     }
 
-    bool didFinishLaunching(ui::Application&, const ui::LaunchOptions& options) override {
+    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override {
         journal_->launchOptions = options;
         journal_->cameraAccessAtLaunch = capture::Authorization::authorizationStatus(capture::MediaType::video);
         journal_->microphoneAccessAtLaunch = capture::Authorization::authorizationStatus(capture::MediaType::audio);
@@ -88,6 +114,31 @@ public:
         window_->makeKeyAndVisible();
         auto journal = journal_;
         dispatch::Queue::main()->after(2, [journal] { journal->events.push_back("two seconds"); });
+        if (journal->presentAfter > 0) {
+            auto root = window_->rootViewController();
+            dispatch::Queue::main()->after(journal->presentAfter, [journal, root] {
+                journal->events.push_back("present");
+                root->present(std::make_shared<SheetController>(), false);
+            });
+        }
+        if (journal->sessionBusyFor > 0) {
+            auto gate = std::make_shared<Gate>();
+            journal->sessionQueue = dispatch::Queue::serial("session queue");
+            journal->sessionQueue->async([gate] {
+                std::unique_lock lock(gate->mutex);
+                gate->opened.wait(lock, [&] { return gate->open; });
+            });
+            dispatch::Queue::main()->after(journal->sessionBusyFor, [journal, gate] {
+                journal->events.push_back("session let go");
+                {
+                    std::lock_guard lock(gate->mutex);
+                    gate->open = true;
+                }
+                gate->opened.notify_all();
+            });
+        }
+        application.setIdleTimerDisabled(true);
+        application.open(*foundation::URL::parse("https://example.com/help"));
         return true;
     }
     void applicationDidBecomeActive(ui::Application&) override { journal_->events.push_back("active"); }
@@ -341,6 +392,49 @@ TEST_F(ApplicationMainTest, DumpWritesTheScreenTheSettingsAndTheHapticsAsText) {
     EXPECT_NE(text.find("\nview   ui::View [(anonymous namespace)::RootController] (0, 0, 390, 844)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nview     (anonymous namespace)::TargetView (40, 100, 120, 80)\n"), std::string::npos) << text;
     EXPECT_EQ(read(second).rfind("state inactive\n", 0), 0u);
+}
+
+TEST_F(ApplicationMainTest, DumpShowsTextsOpenedURLsAndTheIdleTimer) {
+    const auto file = folder_ / "texts.txt";
+    ASSERT_EQ(run(withScript("dump " + file.string() + "\n")), 0) << errors_;
+    std::ifstream in(file);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("\nopened-urls https://example.com/help\nidle-timer disabled\n"), std::string::npos) << text;
+    // Under the view that shows them, at its depth: the text layer of its own layer, then the
+    // label's line under the label's own.
+    EXPECT_NE(text.find("\nview     (anonymous namespace)::TargetView (40, 100, 120, 80)\n"
+                        "text     layer \"ISO 100\"\n"
+                        "view       ui::Label (40, 100, 0, 0) no-touches\n"
+                        "text       label \"Say \\\"cheese\\\"\"\n"),
+              std::string::npos)
+        << text;
+    // No camera is shown, so no camera line.
+    EXPECT_EQ(text.find("\ncamera "), std::string::npos) << text;
+}
+
+TEST_F(ApplicationMainTest, WaitUntilRunsTheLoopUntilTheConditionHoldsOrTheDeadlinePasses) {
+    journal_->presentAfter = 1.5;
+    journal_->sessionBusyFor = 3;
+    const int status = run(withScript("wait-until presented SheetController 5\n"
+                                      "key cmd+r\n"
+                                      "wait-until idle 5\n"
+                                      "activity after.idle\n"
+                                      "wait-until presented RootController 0.5\n"
+                                      "wait-until library-count >= 1 0.25\n"
+                                      "activity after.deadlines\n"));
+    EXPECT_EQ(status, 1);
+    // Each wait ended with its condition, not before; the ones that could not be met failed their
+    // lines at their deadlines, saying what was missing, and the run went on.
+    EXPECT_EQ(without(journal_->events, "two seconds"),
+              (std::vector<std::string>{"active", "present", "key cmd+r", "session let go", "activity after.idle",
+                                        "activity after.deadlines", "resign", "background", "terminate"}))
+        << ::testing::PrintToString(journal_->events);
+    EXPECT_NE(errors_.find("line 5: wait-until presented RootController 0.5: not met within 0.5 s (on top: "
+                           "(anonymous namespace)::SheetController)\n"),
+              std::string::npos)
+        << errors_;
+    EXPECT_NE(errors_.find("line 6: wait-until library-count >= 1 0.25: not met within 0.25 s"), std::string::npos)
+        << errors_;
 }
 
 TEST_F(ApplicationMainTest, WhatCannotStartLaunchesNothing) {

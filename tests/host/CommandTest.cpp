@@ -43,6 +43,16 @@ TEST(Command, ReadsEveryKindOfLine) {
     background.state = Command::ApplicationState::background;
     Command wait = make(Command::Kind::wait);
     wait.seconds = 1.5;
+    auto until = [](Command::Condition condition, double deadline, std::string className = "",
+                    Command::Comparison comparison = Command::Comparison::atLeast, int count = 0) {
+        Command c = make(Command::Kind::waitUntil);
+        c.condition = condition;
+        c.seconds = deadline;
+        c.text = std::move(className);
+        c.comparison = comparison;
+        c.count = count;
+        return c;
+    };
 
     const Case cases[] = {
         {"open orvela://capturePhoto?mode=raw#top", text(Command::Kind::open, "orvela://capturePhoto?mode=raw#top")},
@@ -60,6 +70,12 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"watch {\"request\": \"capture\", \"count\": 2}", text(Command::Kind::watch, "{\"request\": \"capture\", \"count\": 2}")},
         {"state background", background},
         {"wait 1.5", wait},
+        {"wait-until camera-ready 20", until(Command::Condition::cameraReady, 20)},
+        {"wait-until idle 2.5", until(Command::Condition::idle, 2.5)},
+        {"wait-until library-count >= 3 30", until(Command::Condition::libraryCount, 30, "", Command::Comparison::atLeast, 3)},
+        {"wait-until library-count == 0 1", until(Command::Condition::libraryCount, 1, "", Command::Comparison::equal, 0)},
+        {"wait-until library-count < 2 1", until(Command::Condition::libraryCount, 1, "", Command::Comparison::less, 2)},
+        {"wait-until presented app::AlertVC 5", until(Command::Condition::presented, 5, "app::AlertVC")},
         {"snapshot out/first screen.PNG", text(Command::Kind::snapshot, "out/first screen.PNG")},
         {"dump out/after burst.txt", text(Command::Kind::dump, "out/after burst.txt")},
         {"quit\r", make(Command::Kind::quit)},
@@ -105,6 +121,16 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"wait", "line 12: wait: expected SECONDS, got 0 arguments"},
         {"wait -0.5", "line 12: wait: the time must not be negative"},
         {"wait inf", "line 12: wait: expected a number, got \"inf\""},
+        {"wait-until", "line 12: wait-until: expected camera-ready SECONDS, idle SECONDS"},
+        {"wait-until ready 5", "line 12: wait-until: unknown condition \"ready\""},
+        {"wait-until idle", "line 12: wait-until: expected idle SECONDS, got 1 argument"},
+        {"wait-until camera-ready soon", "line 12: wait-until: expected a number, got \"soon\""},
+        {"wait-until idle -1", "line 12: wait-until: the deadline must not be negative"},
+        {"wait-until library-count 3 30", "line 12: wait-until: expected library-count OP N SECONDS, got 3 arguments"},
+        {"wait-until library-count => 3 30", "line 12: wait-until: unknown comparison \"=>\""},
+        {"wait-until library-count >= 2.5 30", "line 12: wait-until: expected a whole number of photos"},
+        {"wait-until library-count >= -1 30", "line 12: wait-until: expected a whole number of photos"},
+        {"wait-until presented 5", "line 12: wait-until: expected presented CLASS SECONDS, got 2 arguments"},
         {"key", "line 12: key: expected one key"},
         {"key cmd+", "line 12: key: no key after the modifiers in \"cmd+\""},
         {"key meta+r", "line 12: key: unknown modifier \"meta\""},
