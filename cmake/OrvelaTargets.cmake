@@ -1,4 +1,4 @@
-# Shared target conventions: warnings, one static library per folder, one test program per test file.
+# Shared target conventions: warnings, one static library per folder, one test program per test folder.
 
 function(orvela_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
@@ -50,42 +50,75 @@ function(orvela_library name)
 endfunction()
 
 # orvela_tests(<prefix> LIBS ... [SERIAL <stem> ...] [WHOLE <stem> ...])
-# One test program per *Test.cpp file of the current directory, so that each builds on its own.
-# The programs named under SERIAL run alone: they drive the application in real time. The programs
-# named under WHOLE run as one test, so that a costly shared set-up runs once rather than once per
-# test case.
+# One test program per folder, <prefix>_tests, made of every *Test.cpp of the current directory
+# (each file still compiles on its own) and the folder's shared fixtures in support/: one link per
+# folder rather than one per file. Its tests are listed when ctest runs, not when it is built, so
+# a build does not run every program. The files named under WHOLE make a program of their own,
+# <prefix>_<stem>, run as one test, so that a costly shared set-up runs once rather than once per
+# test case; those named under SERIAL make a program of their own whose tests run alone. The
+# programs made are listed in <prefix>_test_programs for the caller.
 function(orvela_tests prefix)
   cmake_parse_arguments(ARG "" "" "LIBS;SERIAL;WHOLE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   set(definitions ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}"
                   ORVELA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
-  # The shared fixtures are compiled once per folder and linked whole into every test program.
+  # The shared fixtures are compiled once per folder and linked whole into its test programs.
   if(support)
     add_library(${prefix}_support OBJECT ${support})
     target_link_libraries(${prefix}_support PUBLIC ${ARG_LIBS} orvela_test_main GTest::gmock)
     orvela_path_definitions("${support}" ${definitions})
     orvela_warnings(${prefix}_support)
+    orvela_test_debug_info(${prefix}_support)
   endif()
+  set(folder_sources "")
+  set(programs "")
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
-    set(target ${prefix}_${stem})
-    add_executable(${target} ${src})
-    if(support)
-      target_link_libraries(${target} PRIVATE ${prefix}_support)
-    endif()
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvela_test_main GTest::gmock)
-    orvela_path_definitions("${src}" ${definitions})
-    orvela_warnings(${target})
-    set(alone FALSE)
-    if(stem IN_LIST ARG_SERIAL)
-      set(alone TRUE)
-    endif()
-    if(stem IN_LIST ARG_WHOLE)
-      add_test(NAME ${target} COMMAND ${target})
-      set_tests_properties(${target} PROPERTIES TIMEOUT 900 RUN_SERIAL ${alone})
+    if(stem IN_LIST ARG_WHOLE OR stem IN_LIST ARG_SERIAL)
+      set(target ${prefix}_${stem})
+      orvela_test_program(${target} ${src})
+      list(APPEND programs ${target})
+      if(stem IN_LIST ARG_WHOLE)
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES TIMEOUT 900)
+        if(stem IN_LIST ARG_SERIAL)
+          set_tests_properties(${target} PROPERTIES RUN_SERIAL TRUE)
+        endif()
+      else()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                             PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+      endif()
     else()
-      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RUN_SERIAL ${alone})
+      list(APPEND folder_sources ${src})
     endif()
   endforeach()
+  if(folder_sources)
+    set(target ${prefix}_tests)
+    orvela_test_program(${target} ${folder_sources})
+    list(APPEND programs ${target})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
+  set(${prefix}_test_programs ${programs} PARENT_SCOPE)
+endfunction()
+
+# A test program of the sources given, with the folder's fixtures, libraries and definitions
+# (the variables of orvela_tests).
+macro(orvela_test_program target)
+  add_executable(${target} ${ARGN})
+  if(support)
+    target_link_libraries(${target} PRIVATE ${prefix}_support)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvela_test_main GTest::gmock)
+  orvela_path_definitions("${ARGN}" ${definitions})
+  orvela_warnings(${target})
+  orvela_test_debug_info(${target})
+endmacro()
+
+# Tests are debugged by their messages more than in a debugger: line tables and function names
+# (-g1) are enough for a backtrace, and keep the objects and links of the test programs small.
+function(orvela_test_debug_info target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  endif()
 endfunction()

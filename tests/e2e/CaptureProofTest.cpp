@@ -107,7 +107,7 @@ std::vector<CaptureRun> runs() {
         {"mode 8 dual photo", 0, 8, {triple}, "", kSaveWait, 3, still(kJPEG)},
         // Geotagging off (read again on the way back to the foreground) and no copyright set.
         {"geotagging off, no copyright", 0, 1, {"QuickSettingsGeoLocationOn=0"},
-         "state background\nwait 0.3\nstate active\nwait 1\n", kSaveWait, 1, still(kJPEG), false, false},
+         "state background\nwait-until idle 60\nstate active\nwait-until camera-ready 60\n", kSaveWait, 1, still(kJPEG), false, false},
     };
 }
 
@@ -163,51 +163,20 @@ fs::path makeScratch() {
     return pattern;
 }
 
-// The files the library keeps for its assets.
-std::size_t savedFiles(const fs::path& home) {
-    std::error_code error;
-    const auto originals = home / "data" / "photos" / "originals";
-    if (!fs::exists(originals, error)) return 0;
-    std::size_t count = 0;
-    for (auto entry = fs::recursive_directory_iterator(originals, error); !error && entry != fs::recursive_directory_iterator();
-         entry.increment(error)) {
-        if (entry->is_regular_file(error)) ++count;
-    }
-    return count;
-}
-
-// Runs the application with its commands on standard input: once its camera screen is set up, the
-// shutter press; then, once the library holds every file the capture should leave (or after
-// `wait` seconds), a second for the capture's last steps, and quit.
+// Runs the application by script: once its camera screen is set up, the shutter press; then,
+// once the library holds every asset the capture should leave (or after `wait` seconds) and the
+// capture's last steps are done, quit.
 Outcome runAndRead(const CaptureRun& run, const fs::path& folder) {
     fs::create_directories(folder);
     const auto home = folder / "home";
-    const std::string command = std::string(ORVELA_EXECUTABLE) + " " + arguments(run, home) + " >" +
-                                (folder / "stdout.txt").string() + " 2>" + (folder / "stderr.txt").string();
+    // Two seconds more than the set-up for the first location fix to reach the GPS dictionary.
+    const std::string script = "wait-until camera-ready 60\nwait 2\n" + run.beforePress +
+                               "button capture-secondary\nwait-until library-count >= " + std::to_string(run.assets) +
+                               " " + std::to_string(run.wait) + "\nwait-until idle 60\nquit\n";
+    const auto scriptFile = folder / "script.txt";
+    std::ofstream(scriptFile) << script;
     Outcome outcome;
-    FILE* input = ::popen(command.c_str(), "w");
-    if (!input) return outcome;
-    // The capture buttons work once the camera screen is set up (the session starts before).
-    const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (e2e::readFile(folder / "stdout.txt").find("setupViews\n") == std::string::npos &&
-           std::chrono::steady_clock::now() < setUpBy) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    // Two seconds more for the first location fix to reach the GPS dictionary.
-    const std::string press = "wait 2\n" + run.beforePress + "button capture-secondary\n";
-    std::fputs(press.c_str(), input);
-    std::fflush(input);
-    const std::size_t expected = run.assets * run.resources.size();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(run.wait);
-    while (savedFiles(home) < expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    std::fputs("wait 1\nquit\n", input);
-    std::fflush(input);
-    const int raw = ::pclose(input);
-    outcome.process.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.process.output = e2e::readFile(folder / "stdout.txt");
-    outcome.process.errors = e2e::readFile(folder / "stderr.txt");
+    outcome.process = e2e::runProgram(ORVELA_EXECUTABLE, arguments(run, home) + " --script " + scriptFile.string(), folder);
     return outcome;
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <regex>
 #include <string>
@@ -43,30 +44,16 @@ std::size_t savedFiles(const fs::path& home) {
 }
 
 // Runs the camera on `home` until one photo is saved: the shutter press once the camera screen is
-// set up (and two seconds more for the first position fix), then quit. The exit status.
+// set up (and two seconds more for the first position fix), then quit once the save is done. The
+// exit status.
 int takePhoto(const fs::path& folder, const fs::path& home, const std::string& location) {
     fs::create_directories(folder);
-    std::string command = std::string(ORVELA_EXECUTABLE) + " --headless --home " + home.string() +
-                          " --camera-access granted";
-    if (!location.empty()) command += " --location " + location;
-    command += " >" + (folder / "stdout.txt").string() + " 2>" + (folder / "stderr.txt").string();
-    FILE* input = ::popen(command.c_str(), "w");
-    if (!input) return -1;
-    const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (e2e::readFile(folder / "stdout.txt").find("setupViews\n") == std::string::npos &&
-           std::chrono::steady_clock::now() < setUpBy) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::fputs("wait 2\nbutton capture-secondary\n", input);
-    std::fflush(input);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSaveWait);
-    while (savedFiles(home) < 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    std::fputs("wait 1\nquit\n", input);
-    std::fflush(input);
-    const int raw = ::pclose(input);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::string arguments = "--headless --home " + home.string() + " --camera-access granted";
+    if (!location.empty()) arguments += " --location " + location;
+    const auto script = folder / "script.txt";
+    std::ofstream(script) << "wait-until camera-ready 60\nwait 2\nbutton capture-secondary\n"
+                             "wait-until library-count >= 1 " << kSaveWait << "\nwait-until idle 60\nquit\n";
+    return e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), folder).status;
 }
 
 e2e::ProcessResult halvo(const fs::path& home, const std::string& arguments, const fs::path& folder) {

@@ -60,7 +60,7 @@ TEST(OrvelaRun, ScriptedSnapshotOfEveryDeviceProfile) {
         TempHome home;
         const auto profile = device::DeviceProfile::load(name);
         const auto shot = home.path / "screen.png";
-        const auto script = home.write("script.txt", "# the first screen\nwait 0.5\nsnapshot " + shot.string() + "\n");
+        const auto script = home.write("script.txt", "# the first screen\nwait-until camera-ready 60\nsnapshot " + shot.string() + "\n");
         const auto result = run("--headless --device " + name + " --home " + home.path.string() + " --script " +
                                     script.string(),
                                 home.path);
@@ -98,7 +98,7 @@ TEST(OrvelaRun, WindowUnderAVirtualDisplayTakesAScriptedTapOnTheShutter) {
     // points above its bottom edge (an 88-point disc; a few points off still land on it).
     const std::string shutter = "195 760";
     const auto script =
-        home.write("script.txt", "wait 0.3\ntap " + shutter + "\nwait 0.2\nsnapshot " + shot.string() + "\nquit\n");
+        home.write("script.txt", "wait-until camera-ready 60\ntap " + shutter + "\nwait 0.2\nsnapshot " + shot.string() + "\nquit\n");
     const auto result = run("--window --trace-touches --device phone-notched --home " + home.path.string() +
                                 " --script " + script.string(),
                             home.path, "DISPLAY=" + x.display());

@@ -41,8 +41,12 @@ std::optional<Run> depthModeRun(const std::string& moreSettings, const std::stri
     // The notice of the dual camera's limits is confirmed by its button. A trip to the background
     // and back ends with the preview blur fading out, after which the depth preview shows whatever
     // the order of the launch's session start and depth set-up was.
-    const std::string trip = tripToBackground ? "state background\nwait 1\nstate active\n" : "";
-    const auto script = home.write("script.txt", "wait 3\ntap 195 506\nwait 2\n" + trip + "wait 3\nsnapshot " +
+    const std::string trip =
+        tripToBackground ? "state background\nwait-until idle 60\nwait 0.5\nstate active\nwait-until camera-ready 60\n" : "";
+    const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait-until presented AlertVC 60\nwait 0.5\n"
+                                                 "tap 195 506\nwait-until presented SuperViewController 60\n"
+                                                 "wait-until camera-ready 60\nwait 1\n" +
+                                                     trip + "wait 2\nsnapshot " +
                                                      picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--headless --device phone-notched --camera-access granted --home " +
@@ -142,7 +146,8 @@ std::optional<ScreenRun> classicRun(const std::string& steps, const std::string&
     const TempHome home;
     const auto picture = home.path / "screen.png";
     const auto dump = home.path / "dump.txt";
-    const auto script = home.write("script.txt", "wait 3\n" + steps + "wait 2\nsnapshot " + picture.string() +
+    const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait 0.5\n" + steps +
+                                                     "wait-until idle 60\nwait 1.5\nsnapshot " + picture.string() +
                                                      "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--headless --device phone-classic --camera-access granted --home " +
@@ -186,9 +191,9 @@ bool remembers(const std::string& dump, const std::string& key) {
 }
 
 TEST(PreviewFiltersRun, FullScreenPeakingColoursTheSharpEdgesCyan) {
-    const auto plain = classicRun("key cmd+f\nwait 2\n", "", "preview-peaking-off.png");
-    const auto tapped = classicRun(std::string("key cmd+f\nwait 2\n") + kAidButtonTap, "", "preview-peaking-button.png");
-    const auto remembered = classicRun("key cmd+f\nwait 2\n", "--setting FocusPeakingViewVisible=true",
+    const auto plain = classicRun("key cmd+f\nwait-until idle 60\nwait 1\n", "", "preview-peaking-off.png");
+    const auto tapped = classicRun(std::string("key cmd+f\nwait-until idle 60\nwait 1\n") + kAidButtonTap, "", "preview-peaking-button.png");
+    const auto remembered = classicRun("key cmd+f\nwait-until idle 60\nwait 1\n", "--setting FocusPeakingViewVisible=true",
                                        "preview-peaking-remembered.png");
     ASSERT_TRUE(plain && tapped && remembered);
     EXPECT_FALSE(remembers(plain->dump, "FocusPeakingViewVisible"));
@@ -216,10 +221,10 @@ TEST(PreviewFiltersRun, TheClippingPreviewPaintsTheBlownOutWindowRed) {
     const auto plain = classicRun("", "", "preview-clipping-off.png");
     const auto tapped = classicRun(kAidButtonTap, "", "preview-clipping-button.png");
     // Switched on, then the ISO-and-duration screen opened: it keeps the preview on.
-    const auto isoScreen = classicRun(std::string(kAidButtonTap) + "wait 1\nkey cmd+e\nwait 2\n", "",
+    const auto isoScreen = classicRun(std::string(kAidButtonTap) + "wait-until idle 60\nwait 0.5\nkey cmd+e\nwait-until idle 60\nwait 1\n", "",
                                       "preview-clipping-iso-screen.png");
     // Switched on and off again.
-    const auto offAgain = classicRun(std::string(kAidButtonTap) + "wait 1\n" + kAidButtonTap, "",
+    const auto offAgain = classicRun(std::string(kAidButtonTap) + "wait-until idle 60\nwait 0.5\n" + kAidButtonTap, "",
                                      "preview-clipping-off-again.png");
     ASSERT_TRUE(plain && tapped && isoScreen && offAgain);
     EXPECT_TRUE(remembers(tapped->dump, "HighlightShadowAlertVisible"));

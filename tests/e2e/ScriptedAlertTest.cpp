@@ -55,6 +55,7 @@ TEST(ScriptedAlert, ShownByAKeyCommandAndDismissedByATapOnItsButton) {
     const auto script = home.write("script.txt", "wait 0.2\n"
                                                  "snapshot " + before.string() + "\n"
                                                  "key cmd+a\n"
+                                                 "wait-until presented AlertVC 30\n"
                                                  "wait 1\n"
                                                  "snapshot " + shown.string() + "\n"
                                                  "tap " + button + "\n"
