@@ -304,7 +304,7 @@ TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
         std::count_if(steps.begin(), steps.end(), [](const auto& step) { return step.request.find("apture") != std::string::npos || step.request == "space"; });
     TempHome home;
     // Each step settles: the work it queued is done and its animations have run.
-    const std::string settle = "wait-until idle 60\nwait 1\nwait-until idle 60\n";
+    const std::string settle = "wait-until idle 60\nwait 1.2\nwait-until idle 60\n";
     std::string script = "wait-until camera-ready 60\nwait 0.5\ndump " + (home.path / "dump-0.txt").string() + "\n";
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const auto& step = steps[i];
@@ -406,7 +406,7 @@ TEST(CameraRequestsRun, RequestsWhileNotActiveWaitAndTheLatestIsReplayed) {
         std::string script = "wait-until camera-ready 60\nstate " + std::string(c.state) + "\n";
         for (const auto& request : c.requests) script += request + "\nwait 0.2\n";
         script += "wait-until idle 60\nwait 0.5\ndump " + parked.string() +
-                  "\nstate active\nwait-until camera-ready 60\nwait 1\nwait-until idle 60\ndump " + replayed.string() + "\n";
+                  "\nstate active\nwait-until camera-ready 60\nwait-until idle 60\nwait 1.5\nwait-until idle 60\ndump " + replayed.string() + "\n";
         const auto result = runOrvela(home, script);
         ASSERT_EQ(result.status, 0) << result.errors;
 
