@@ -3,6 +3,8 @@
 // its own; a request for such a mode brings that format back.
 #pragma once
 
+#include "camera_screen/FileFormat.h"
+
 #include <optional>
 #include <string>
 
@@ -13,8 +15,8 @@ class UserDefaults;
 namespace app {
 
 // The file-format numbers a request can fall back to.
-inline constexpr int fileFormatJPG = 0;
-inline constexpr int fileFormatHEIF = 6;
+inline constexpr int fileFormatJPG = file_format::rawValue(FileFormat::jpg);
+inline constexpr int fileFormatHEIF = file_format::rawValue(FileFormat::heif);
 
 // The key of the format kept for a shooting mode: "fileFormatShootingMode" and a digit, which is
 // the mode's number except for single shot (4) and burst (5).

@@ -7,8 +7,8 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 
-#include <iostream>
 #include <stdexcept>
 
 namespace capture_request {
@@ -101,7 +101,7 @@ void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture:
     try {
         camera.photoOutput->capturePhoto(settings, delegate);
     } catch (const std::exception& refusal) {
-        std::cout << "Error capturing photo: " << refusal.what() << std::endl;
+        foundation::logDebug("Error capturing photo: ", refusal.what());
         {
             const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
             camera.inProgressPhotoCaptureDelegates.erase(identifier);

@@ -2,8 +2,8 @@
 
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
+#include "platform/foundation/Log.h"
 
-#include <iostream>
 #include <string>
 
 void adoptDepthFrameDuration(capture::Device& device, const capture::DeviceFormat& depthFormat) {
@@ -14,6 +14,6 @@ void adoptDepthFrameDuration(capture::Device& device, const capture::DeviceForma
         device.setActiveVideoMinFrameDuration(ranges.front().minFrameDuration());
         device.unlockForConfiguration();
     } else {
-        std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+        foundation::logDebug("Could not lock device for configuration: ", error, ".");
     }
 }

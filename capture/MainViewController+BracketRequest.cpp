@@ -10,11 +10,11 @@
 #include "platform/capture/Device.h"
 #include "platform/capture/PhotoBracketSettings.h"
 #include "platform/capture/PhotoOutput.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Device.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -162,7 +162,7 @@ std::shared_ptr<capture::PhotoSettings> MainViewController::bracketPhotoSettings
 
     const bool processedRaw = ui::Device::current()->isSystemVersionAtLeast(14, 3);
     const auto format = bracketFormat(fileFormatNumber, *photoOutput, processedRaw);
-    if (format.trace) std::cout << format.trace << std::endl;
+    if (format.trace) foundation::logDebug(format.trace);
     std::uint32_t rawPixelFormat = 0;
     if (format.raw) {
         const auto found =

@@ -48,7 +48,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -408,7 +407,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
 
     capture::Error inputError(capture::ErrorCode::unknown);
     const auto input = capture::DeviceInput::make(device, &inputError);
-    if (!input) std::cout << "Could not create video device input: " << inputError.description() << "." << std::endl;
+    if (!input) foundation::logDebug("Could not create video device input: ", inputError.description(), ".");
 
     session->stopRunning();
     removeObservers();
@@ -496,13 +495,13 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     // The photo output for the shooting mode.
     switch (mode) {
         case kLivePhoto:
-            std::cout << "####### Live Photo" << std::endl;
+            foundation::logDebug("####### Live Photo");
             setLivePhoto(output, true);
             setDepthDelivery(output, false);
             addLivePhotoMicrophoneInput();
             break;
         case kDualPhoto:
-            std::cout << "####### Dual Photo" << std::endl;
+            foundation::logDebug("####### Dual Photo");
             setLivePhoto(output, false);
             setDepthDelivery(output, false);
             setConstituentDelivery(output, true);
@@ -532,12 +531,12 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
             break;
         }
         default:
-            std::cout << "####### Timer or Single or Burst" << std::endl;
-            std::cout << "####### Normal Shooting Mode Mic Remove" << std::endl;
+            foundation::logDebug("####### Timer or Single or Burst");
+            foundation::logDebug("####### Normal Shooting Mode Mic Remove");
             setLivePhoto(output, false);
             setDepthDelivery(output, false);
             setConstituentDelivery(output, false);
-            if (removeMicrophoneInput()) std::cout << "####### Mic Removed" << std::endl;
+            if (removeMicrophoneInput()) foundation::logDebug("####### Mic Removed");
             if (proRAWAvailable) setProRAW(output, true);
             break;
     }
@@ -578,13 +577,13 @@ void MainViewController::addLivePhotoMicrophoneInput() {
     capture::Error error(capture::ErrorCode::unknown);
     const auto audioInput = capture::DeviceInput::make(capture::Device::defaultDevice(capture::MediaType::audio), &error);
     if (!audioInput) {
-        std::cout << "Could not create audio device input: " << error.description() << "." << std::endl;
+        foundation::logDebug("Could not create audio device input: ", error.description(), ".");
         return;
     }
     if (session->canAddInput(audioInput))
         session->addInput(audioInput);
     else
-        std::cout << "Could not add audio device input to the session." << std::endl;
+        foundation::logDebug("Could not add audio device input to the session.");
 }
 
 bool MainViewController::removeMicrophoneInput() {

@@ -4,6 +4,7 @@
 // steps the delegates call back, and the hardware capture buttons.
 #include "capture/MainViewController.h"
 
+#include "camera_screen/FileFormat.h"
 #include "capture/CaptureRequestSteps.h"
 #include "capture/PhotoCaptureDelegate.h"
 #include "camera_screen/CameraRollButton.h"
@@ -14,6 +15,7 @@
 #include "platform/device/HardwareButtons.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Log.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
@@ -22,8 +24,6 @@
 #include "platform/ui/VisualEffectView.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
-
-#include <iostream>
 
 namespace {
 
@@ -53,7 +53,7 @@ std::shared_ptr<const gfx::Bitmap> bitmapOf(const Thumbnail& thumbnail) {
 
 // What the burst and single-shot requests add to the built settings.
 void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings, bool burst) {
-    const bool bayerRaw = camera.fileFormatNumber == 4 || camera.fileFormatNumber == 5;
+    const bool bayerRaw = file_format::isBayerRaw(file_format::fromNumber(camera.fileFormatNumber));
     if (!bayerRaw) {
         settings.setPhotoQualityPrioritization(burst ? capture::PhotoQualityPrioritization::speed
                                                      : camera.photoOutput->maxPhotoQualityPrioritization());
@@ -71,7 +71,7 @@ void MainViewController::capturePhoto() {
     const int mode = shutterButton->shootingModeNumber;
     // A mode without a request leaves the preview as it is.
     if (mode < kBurst || mode > kLastShootingMode) {
-        std::cout << "No capture request for shooting mode " << mode << "." << std::endl;
+        foundation::logDebug("No capture request for shooting mode ", mode, ".");
         return;
     }
     previewView->layer()->setOpacity(0);
@@ -166,7 +166,7 @@ void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thu
     if (shutterButton->isShutterButtonPressed) {
         capturePhoto();
     } else if (volumeUpEvent) {
-        std::cout << "Burst Shutter Again" << std::endl;
+        foundation::logDebug("Burst Shutter Again");
         shutterButton->triggerShutter();
     }
     cameraRollButton->setThumbnail(bitmapOf(thumbnail), 0);

@@ -19,6 +19,7 @@
 #include "platform/capture/PreviewLayer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
 #include "platform/layers/Animation.h"
@@ -42,7 +43,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -419,7 +419,7 @@ void MainViewController::setFocusPeakingPreview(bool on) {
     sessionQueue->async([device, duration] {
         std::string error;
         if (!device->lockForConfiguration(&error)) {
-            std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+            foundation::logDebug("Could not lock device for configuration: ", error, ".");
             return;
         }
         device->setActiveVideoMinFrameDuration(duration);

@@ -10,10 +10,10 @@
 #include "platform/capture/DeviceType.h"
 #include "platform/capture/MediaTime.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
-#include <iostream>
 #include <utility>
 
 namespace {
@@ -69,10 +69,10 @@ void MainViewController::isoDurationScreenSwitchToWideAngleCamera() {
 }
 
 void MainViewController::configureIsoDurationScreenControls(IsoDurationScreenVC& screen) {
-    std::cout << "Split Screen Check 1" << std::endl;
+    foundation::logDebug("Split Screen Check 1");
     const auto device = videoDevice;
     const bool custom = device && device->isExposureModeSupported(capture::ExposureMode::custom);
-    std::cout << (custom ? "Split Screen Check 2" : "Split Screen Check 3") << std::endl;
+    foundation::logDebug((custom ? "Split Screen Check 2" : "Split Screen Check 3"));
     const auto view = screen.view();
     view->setUserInteractionEnabled(false);
     view->setUserInteractionEnabled(true);

@@ -2,6 +2,7 @@
 #include "capture/MainViewController.h"
 
 #include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/FileFormat.h"
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
@@ -44,7 +45,7 @@ void MainViewController::updateMaxResIndicator(bool animated) {
     float opacity = 1.0f;
     if (!maxResolutionEnabled || !videoDevice ||
         videoDevice->deviceType() != capture::DeviceType::builtInWideAngleCamera() || nativeZoomFactor != 1.0 ||
-        shootingMode < 1 || shootingMode > 4 || fileFormatNumber == 4 || fileFormatNumber == 5 ||
+        shootingMode < 1 || shootingMode > 4 || file_format::isBayerRaw(file_format::fromNumber(fileFormatNumber)) ||
         !*maxResolutionEnabled) {
         opacity = 0.0f;
     } else if (videoDevice->exposureMode() == capture::ExposureMode::custom ||

@@ -30,8 +30,6 @@
 #include "preview/PreviewView.h"
 #include "settings/SettingsNC.h"
 
-#include <iostream>
-
 namespace {
 
 // The watch is told whether the camera is ready, when a watch app is there to hear it.
@@ -41,7 +39,7 @@ void sendReady(const std::shared_ptr<watch::Session>& session, bool ready) {
         return;
     std::string error;
     if (!session->updateApplicationContext({{"iPhoneAppReady", ready}}, &error))
-        std::cout << "Something went wrong" << std::endl;
+        foundation::logDebug("Something went wrong");
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ void sendReady(const std::shared_ptr<watch::Session>& session, bool ready) {
 // ---- Application state ------------------------------------------------------------------------
 
 void MainViewController::applicationDidBecomeActive() {
-    std::cout << "applicationDidBecomeActive" << std::endl;
+    foundation::logDebug("applicationDidBecomeActive");
     const auto screen = ui::Screen::main();
     screenBrightnessInitial = screen->brightness();
     settings->set(screenBrightnessInitial, "screenBrightnessInitial");
@@ -63,7 +61,7 @@ void MainViewController::applicationDidBecomeActive() {
 }
 
 void MainViewController::applicationWillResignActive() {
-    std::cout << "applicationWillResignActive" << std::endl;
+    foundation::logDebug("applicationWillResignActive");
     addPreviewBlur();
     previewContainerView->setHidden(true);
     volumeSnapPossible = false;
@@ -115,7 +113,7 @@ void MainViewController::applicationDidEnterBackground() {
 }
 
 void MainViewController::resetZoomToNative() {
-    std::cout << "REARRANGE ZOOM" << std::endl;
+    foundation::logDebug("REARRANGE ZOOM");
     if (!videoDevice) return;
     std::string error;
     if (!videoDevice->lockForConfiguration(&error)) {
@@ -127,7 +125,7 @@ void MainViewController::resetZoomToNative() {
 }
 
 void MainViewController::applicationWillEnterForeground() {
-    std::cout << "applicationWillEnterForeground" << std::endl;
+    foundation::logDebug("applicationWillEnterForeground");
     const auto manager = gpsLocationManager ? gpsLocationManager : location::LocationManager::make();
     const bool whenInUse = manager->authorizationStatus() == location::AuthorizationStatus::authorizedWhenInUse;
     std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
@@ -148,7 +146,7 @@ void MainViewController::applicationWillEnterForeground() {
 }
 
 void MainViewController::applicationWillTerminate() {
-    std::cout << "APP WILL TERMINATE" << std::endl;
+    foundation::logDebug("APP WILL TERMINATE");
     sendReady(watchSession, false);
 }
 

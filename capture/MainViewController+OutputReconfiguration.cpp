@@ -28,6 +28,7 @@
 #include "platform/capture/Session.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/location/LocationManager.h"
 #include "platform/resources/Localization.h"
@@ -40,7 +41,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,7 +189,7 @@ bool hasMicrophoneInput(const capture::Session& session) {
 }
 
 void logLockFailure(const std::string& error) {
-    std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+    foundation::logDebug("Could not lock device for configuration: ", error, ".");
 }
 
 bool isVirtualCamera(const std::shared_ptr<capture::Device>& device) {
@@ -426,7 +426,7 @@ void MainViewController::reconfigureForBackWideCamera() {
 }
 
 void MainViewController::reconfigureForShootingModeChange() {
-    std::cout << "CHANGE MODE" << std::endl;
+    foundation::logDebug("CHANGE MODE");
     addPreviewBlur();
     onSessionQueue(*this, &MainViewController::configureOutputsForModeChange);
 }
@@ -520,7 +520,7 @@ void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileV
 // ---- The quick-settings pickers --------------------------------------------------------------
 
 void MainViewController::picker2ValueChanged(int fileFormat) {
-    std::cout << "picker2ValueChanged : " << fileFormat << std::endl;
+    foundation::logDebug("picker2ValueChanged : ", fileFormat);
     fileFormatNumber = fileFormat;
 
     if (isNotchedPhone) {
@@ -572,7 +572,7 @@ void MainViewController::picker2ValueChanged(int fileFormat) {
 }
 
 void MainViewController::picker3ValueChanged(int shootingMode) {
-    std::cout << "picker3ValueChanged " << shootingMode << std::endl;
+    foundation::logDebug("picker3ValueChanged ", shootingMode);
     if (shutterButton) shutterButton->setShootingMode(shootingMode, true, isNotchedPhone);
     const auto device = videoDevice;
     const auto wideType = capture::DeviceType::builtInWideAngleCamera();

@@ -8,9 +8,8 @@
 #include "platform/capture/PhotoBracketSettings.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/capture/PhotoSettings.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Device.h"
-
-#include <iostream>
 
 namespace {
 
@@ -97,7 +96,7 @@ struct BuildContext {
 
     std::shared_ptr<PhotoSettings> build() const {
         const int format = camera.fileFormatNumber;
-        std::cout << formats::builderTraceLine(format) << std::endl;
+        foundation::logDebug(formats::builderTraceLine(format));
         // Without a camera nothing below can be asked for; the platform's default photo is safe.
         if (!camera.videoDevice || !camera.photoOutput) return PhotoSettings::make();
         switch (format) {

@@ -14,6 +14,7 @@
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/VideoDataOutput.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/layers/Transaction.h"
 #include "preview/PreviewView.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -81,7 +81,7 @@ void pointStep(MainViewController& camera, std::optional<int> focusMode, std::op
     capture::Device& device = *input->device();
     std::string error;
     if (!device.lockForConfiguration(&error)) {
-        std::cout << error << std::endl;
+        foundation::logDebug(error);
         return;
     }
     applyFocus(device, focusMode, point, focusModeFirst);

@@ -2,6 +2,7 @@
 // jumps, and the notched phones' control-centre background made from the latest frame.
 #include "capture/MainViewController.h"
 
+#include "platform/foundation/Log.h"
 #include "preview/MetalObject.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/PreviewLayer.h"
@@ -23,7 +24,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -174,7 +174,7 @@ void MainViewController::previewBlurRemoveDidStop() {
 // ---- Control-centre background ----------------------------------------------------------------
 
 void MainViewController::refreshControlCenterBackground() {
-    std::cout << "refreshControlCenterBackground" << std::endl;
+    foundation::logDebug("refreshControlCenterBackground");
     std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
     const auto frame = latestCameraBufferImage();
     if (!frame) {

@@ -28,7 +28,6 @@
 #include "platform/ui/VisualEffectView.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -147,7 +146,7 @@ void MainViewController::closeQuickSettings() {
 }
 
 void MainViewController::fullSettingsWillDismiss() {
-    std::cout << "fullSettingsWillDismiss" << std::endl;
+    foundation::logDebug("fullSettingsWillDismiss");
     previewContainerView->setHidden(false);
     controlCenterContainerView->setHidden(false);
     if (shutterButton->shootingModeNumber != 7) {
@@ -172,7 +171,7 @@ void MainViewController::fullSettingsWillDismiss() {
 }
 
 void MainViewController::fullSettingsDidDismiss() {
-    std::cout << "fullSettingsDidDismiss" << std::endl;
+    foundation::logDebug("fullSettingsDidDismiss");
     // The sheet no longer covers the camera.
     volumeSnapPossible = true;
     updateMaxResIndicator(false);

@@ -16,12 +16,11 @@
 #include "platform/capture/VideoDataOutput.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/imaging/PixelFormat.h"
 #include "platform/foundation/Log.h"
+#include "platform/imaging/PixelFormat.h"
 #include "platform/ui/Device.h"
 
 #include <cstdint>
-#include <iostream>
 
 namespace {
 
@@ -61,7 +60,7 @@ void MainViewController::configureSession() {
 
     if (!videoDevice) {
         // A device without a camera has nothing to configure.
-        std::cout << "Could not find a camera." << std::endl;
+        foundation::logDebug("Could not find a camera.");
         setupResult = SessionSetupResult::configurationFailed;
         session->commitConfiguration();
         return;
@@ -76,7 +75,7 @@ void MainViewController::configureSession() {
     capture::Error inputError(capture::ErrorCode::unknown);
     auto input = capture::DeviceInput::make(videoDevice, &inputError);
     if (!input) {
-        std::cout << "Could not create video device input: " << inputError.description() << "." << std::endl;
+        foundation::logDebug("Could not create video device input: ", inputError.description(), ".");
         setupResult = SessionSetupResult::configurationFailed;
         session->commitConfiguration();
         return;
@@ -85,7 +84,7 @@ void MainViewController::configureSession() {
         session->addInput(input);
         videoDeviceInput = input;
     } else {
-        std::cout << "Could not add video device input to the session." << std::endl;
+        foundation::logDebug("Could not add video device input to the session.");
         setupResult = SessionSetupResult::configurationFailed;
         session->commitConfiguration();
         return;
@@ -94,7 +93,7 @@ void MainViewController::configureSession() {
     if (session->canAddOutput(photoOutput)) {
         session->addOutput(photoOutput);
     } else {
-        std::cout << "Could not add photo output to the session." << std::endl;
+        foundation::logDebug("Could not add photo output to the session.");
         setupResult = SessionSetupResult::configurationFailed;
         session->commitConfiguration();
         return;
@@ -150,9 +149,9 @@ void MainViewController::configureSession() {
                 if (session->canAddInput(audioInput))
                     session->addInput(audioInput);
                 else
-                    std::cout << "Could not add audio device input to the session." << std::endl;
+                    foundation::logDebug("Could not add audio device input to the session.");
             } else {
-                std::cout << "Could not create audio device input: " << audioError.description() << "." << std::endl;
+                foundation::logDebug("Could not create audio device input: ", audioError.description(), ".");
             }
         }
     } else if (shootingMode && *shootingMode == 7) {
@@ -219,7 +218,7 @@ bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
 
     depthDataOutput = std::make_shared<capture::DepthDataOutput>();
     if (!session->canAddOutput(depthDataOutput)) {
-        std::cout << "Could not add depth data output to the session" << std::endl;
+        foundation::logDebug("Could not add depth data output to the session");
         return true;
     }
     session->addOutput(depthDataOutput);
@@ -229,7 +228,7 @@ bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
     const auto connection = depthDataOutput->connection(capture::MediaType::depthData);
     if (connection) connection->setVideoOrientation(capture::VideoOrientation::portrait);
     if (!connection)
-        std::cout << "No AVCaptureConnection" << std::endl;
+        foundation::logDebug("No AVCaptureConnection");
     else
         connection->setEnabled(true);
 
@@ -242,7 +241,7 @@ bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
         }
     }
     if (!chosen) {
-        std::cout << "Device does not support Float16 depth format" << std::endl;
+        foundation::logDebug("Device does not support Float16 depth format");
         setupResult = SessionSetupResult::configurationFailed;
         session->commitConfiguration();
         return false;
@@ -250,7 +249,7 @@ bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
 
     std::string error;
     if (!videoDevice->lockForConfiguration(&error)) {
-        std::cout << "Could not lock device for configuration: " << error << "." << std::endl;
+        foundation::logDebug("Could not lock device for configuration: ", error, ".");
         setupResult = SessionSetupResult::configurationFailed;
         session->commitConfiguration();
         return false;

@@ -4,6 +4,7 @@
 #include "capture/MainViewController.h"
 
 #include "artwork/LivePhotoIndicatorPaths.h"
+#include "camera_screen/FileFormat.h"
 #include "capture/CaptureRequestSteps.h"
 #include "capture/PhotoSettingsFormats.h"
 #include "camera_screen/CameraRollButton.h"
@@ -14,6 +15,7 @@
 #include "platform/capture/PhotoSettings.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/AnimationGroup.h"
@@ -23,8 +25,6 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "preview/PreviewView.h"
-
-#include <iostream>
 
 namespace {
 
@@ -37,7 +37,7 @@ Weak weakOf(MainViewController& camera) {
 
 constexpr double kIndicatorSide = 128;
 
-bool isBayerRaw(int fileFormatNumber) { return fileFormatNumber == 4 || fileFormatNumber == 5; }
+bool isBayerRaw(int fileFormatNumber) { return file_format::isBayerRaw(file_format::fromNumber(fileFormatNumber)); }
 
 // The quality and size that the depth and dual-photo requests ask for.
 void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings) {
@@ -118,7 +118,7 @@ void MainViewController::updateLivePhotoCaptureCount(bool capturing) {
 
 void MainViewController::updateLivePhotoIndicator(int count) {
     if (count < 0) {
-        std::cout << "Error: In progress live photo capture count is less than 0." << std::endl;
+        foundation::logDebug("Error: In progress live photo capture count is less than 0.");
         return;
     }
     if (count == 0) {

@@ -20,6 +20,7 @@
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/Session.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/layers/Layer.h"
@@ -38,7 +39,6 @@
 #include "preview/PreviewView.h"
 
 #include <cmath>
-#include <iostream>
 #include <numbers>
 
 namespace {
@@ -178,7 +178,7 @@ void MainViewController::showConfigurationFailedAlert() {
 
 void MainViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    std::cout << "viewDidAppear" << std::endl;
+    foundation::logDebug("viewDidAppear");
 
     const auto orientation = firstWindowOrientation();
     const auto root = view();

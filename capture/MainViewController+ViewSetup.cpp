@@ -8,11 +8,13 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
+#include "camera_screen/ShootingMode.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/VolumeView.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/foundation/Log.h"
 #include "platform/imaging/ColorSpace.h"
 #include "platform/imaging/Context.h"
 #include "platform/layers/Layer.h"
@@ -21,8 +23,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/watch/Session.h"
-
-#include <iostream>
 
 namespace {
 
@@ -36,7 +36,7 @@ std::optional<ControlCenterButtonType> fileFormatButtonType(int fileFormat, bool
 }  // namespace
 
 void MainViewController::setupViews() {
-    std::cout << "setupViews" << std::endl;
+    foundation::logDebug("setupViews");
 
     // The exposure-bias screen is the first over the preview.
     exposureScreenVC = std::make_shared<ExposureScreenVC>(isNotchedPhone, false);
@@ -58,7 +58,7 @@ void MainViewController::setupViews() {
     // The overlays over the preview: the tap mark, the grid, the dual-photo frame in its mode.
     setUpTapFocusShapeLayer();
     setUpGridOverlay();
-    if (shutterButton->shootingModeNumber == 8) addDualPhotoOverlay();
+    if (shooting_mode::fromNumber(shutterButton->shootingModeNumber) == ShootingMode::dualPhoto) addDualPhotoOverlay();
 
     if (const auto level = settings->intValue("QuickSettingsLevelNumber")) {
         levelNumber = static_cast<int>(*level);

@@ -1,9 +1,9 @@
 #include "capture/ObjectTracker.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/vision/TrackObjectRequest.h"
 
-#include <iostream>
 #include <string>
 
 ObjectTracker::ObjectTracker(DetectedObjectObservation start, UpdateHandler update, FinishHandler finish)
@@ -32,7 +32,7 @@ void ObjectTracker::track(const std::shared_ptr<const imaging::PixelBuffer>& pix
     std::string error;
     const auto orientation = isMirrored ? vision::ImageOrientation::leftMirrored : vision::ImageOrientation::left;
     if (!handler.perform({request}, pixelBuffer, orientation, &error))
-        std::cout << "Object tracking failed: " << error << std::endl;
+        foundation::logDebug("Object tracking failed: ", error);
 }
 
 void ObjectTracker::handleTrackingResult(const std::optional<DetectedObjectObservation>& result) {

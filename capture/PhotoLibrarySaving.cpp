@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageDestination.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -50,7 +50,7 @@ bool allowsAdding(photos::AuthorizationStatus status) {
 
 void printLine(std::string_view text) {
     const std::lock_guard lock(printMutex());
-    std::cout << text << std::endl;
+    foundation::logDebug(text);
 }
 
 bool isEncodedByDelegate(int fileFormatNumber) {

@@ -5,6 +5,7 @@
 #include "host/Host.h"
 #include "host/HostOptions.h"
 #include "host/IconSheet.h"
+#include "platform/foundation/Log.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -18,6 +19,7 @@ int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<Applica
         std::fprintf(stderr, "orvela: %s\n%s", error.c_str(), host::HostOptions::usage());
         return 2;
     }
+    if (options->verbose) foundation::setLogThreshold(foundation::LogLevel::Debug);
     if (options->help) {
         std::fputs(host::HostOptions::usage(), stdout);
         return 0;

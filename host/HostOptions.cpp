@@ -64,6 +64,7 @@ const char* HostOptions::usage() {
            "  --setting KEY=VALUE   store VALUE under KEY in the settings before launch\n"
            "  --location LAT,LON[,ALT]  the device's place, location access granted while in use\n"
            "  --trace-touches       print the view that each touch lands on\n"
+           "  --verbose             show the application's own log lines (or set ORVELA_VERBOSE=1)\n"
            "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
            "commands, one a line ('#' starts a comment):\n"
            "  open URL | activity TYPE | quick-action TYPE | key SPEC (e.g. cmd+r, space)\n"
@@ -106,6 +107,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.window = false;
         } else if (argument == "--trace-touches") {
             options.traceTouches = true;
+        } else if (argument == "--verbose") {
+            options.verbose = true;
         } else if (argument == "--device" || argument == "--home" || argument == "--script" ||
                    argument == "--icon-sheets" || argument == "--open" || argument == "--activity" ||
                    argument == "--quick-action" || argument == "--camera-access" ||

@@ -18,6 +18,7 @@
 //                         the device is at that place (degrees, metres), with location access
 //                         granted while in use
 //   --trace-touches       print the view each touch lands on
+//   --verbose             show the application's debug and info lines on stderr
 //   --icon-sheets DIR     write the icon sheets into DIR and end
 //   --help
 #pragma once
@@ -55,6 +56,8 @@ public:
     };
     std::optional<Place> location;
     bool traceTouches = false;
+    // Every log line on stderr, not only warnings and errors (so does ORVELA_VERBOSE=1).
+    bool verbose = false;
     std::filesystem::path iconSheets;
     bool help = false;
 

@@ -3,6 +3,7 @@
 #include "platform/capture/Authorization.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/Layer.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -97,7 +97,7 @@ PermissionsVC::PermissionsVC()
       photosPermissionIndicator(std::make_shared<ui::ImageView>()),
       locationPermissionIndicator(std::make_shared<ui::ImageView>()) {}
 
-PermissionsVC::~PermissionsVC() { std::cout << "PERMISSIONS DEINIT" << std::endl; }
+PermissionsVC::~PermissionsVC() { foundation::logDebug("PERMISSIONS DEINIT"); }
 
 unsigned PermissionsVC::supportedInterfaceOrientations() const { return ui::interfaceOrientationMaskPortrait; }
 

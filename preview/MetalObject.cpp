@@ -1,6 +1,7 @@
 #include "preview/MetalObject.h"
 
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
 #include "platform/imaging/ColorKernel.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/FilterRows.h"
@@ -17,7 +18,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -206,7 +206,7 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
     if (depthBlurred) {
         const double wanted = boundSize.width * screenScale_;
         if (static_cast<double>(frame.width) != wanted) {
-            std::cout << "resize" << std::endl;
+            foundation::logDebug("resize");
             const auto size = imaging::bicubicScaledSize(frame.width, frame.height, static_cast<float>(wanted / frame.width));
             if (auto resized = target_->nextDrawable(size.width, size.height)) {
                 imaging::bicubicScale(out, imaging::mutableViewOf(*resized));

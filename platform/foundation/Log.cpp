@@ -1,6 +1,8 @@
 #include "platform/foundation/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -12,6 +14,13 @@ struct LogState {
     std::mutex mutex;
     LogSink sink;
     std::set<std::string, std::less<>> seenKeys;
+    LogLevel threshold = initialThreshold();
+
+    static LogLevel initialThreshold() {
+        const char* verbose = std::getenv("ORVELA_VERBOSE");
+        const bool on = verbose && *verbose && std::strcmp(verbose, "0") != 0;
+        return on ? LogLevel::Debug : LogLevel::Warning;
+    }
 };
 
 LogState& state() {
@@ -26,6 +35,7 @@ void deliver(LogState& s, LogLevel level, std::string_view text) {
         s.sink(level, std::string(text));
         return;
     }
+    if (level < s.threshold) return;
     std::fprintf(stderr, "[orvela %s] %.*s\n", logLevelName(level), static_cast<int>(text.size()),
                  text.data());
     std::fflush(stderr);
@@ -55,6 +65,18 @@ bool logOnce(std::string_view key, std::string_view text, LogLevel level) {
     if (!s.seenKeys.emplace(key).second) return false;
     deliver(s, level, text);
     return true;
+}
+
+LogLevel logThreshold() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.threshold;
+}
+
+void setLogThreshold(LogLevel level) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.threshold = level;
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -12,6 +12,7 @@
 #include "platform/capture/Error.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
@@ -167,12 +168,18 @@ TEST_F(RouterTest, TheWarningIsSilentWhenTheUserSwitchedHapticsOff) {
 }
 
 TEST_F(RouterTest, ALivePhotoRequestSaysWhetherAFormatWasKept) {
+    // The request's own lines, logged on the main queue; the session queue's reconfiguration logs
+    // its own (the session stopping and starting) whenever its thread gets to it.
     std::vector<std::string> lines;
-    const auto previous = foundation::setLogSink([&](foundation::LogLevel, const std::string& text) { lines.push_back(text); });
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, const std::string& text) {
+        if (level != foundation::LogLevel::Debug && dispatch::RunLoop::main().isCurrent()) lines.push_back(text);
+    });
     h.route("orvela://livePhoto");
+    h.camera->sessionQueue->wait();
     h.camera->shutterButton->shootingModeNumber = 1;
     settings()->set(foundation::Value(4), "fileFormatShootingMode6");
     h.route("orvela://livePhoto");
+    h.camera->sessionQueue->wait();
     foundation::setLogSink(previous);
     EXPECT_THAT(lines, ElementsAre("NO saved file format", "saved file format"));
 }
@@ -325,8 +332,11 @@ TEST_F(RouterTest, ACameraThatCannotBeLockedIsLeftAsItWasAndTheFailureLogged) {
     device->unlockForConfiguration();
     device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess, "Busy."));
 
+    // The log's warnings and errors; the debug lines trace the steps.
     std::vector<std::string> lines;
-    const auto previous = foundation::setLogSink([&](foundation::LogLevel, const std::string& text) { lines.push_back(text); });
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, const std::string& text) {
+        if (level != foundation::LogLevel::Debug) lines.push_back(text);
+    });
     h.route("com.zulk.orvela.resetWhiteBalance");
     h.camera->sessionQueue->wait();
     foundation::setLogSink(previous);

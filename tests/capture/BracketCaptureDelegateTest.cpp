@@ -3,6 +3,7 @@
 // completion with the number of saves, and no staged file left behind.
 //
 // The test plays the photo output, handing the delegate photos made here.
+#include "tests/support/LogCapture.h"
 #include "capture/BracketCaptureDelegate.h"
 
 #include "capture/PhotoLibrarySaving.h"
@@ -131,7 +132,7 @@ protected:
         auto delegate = makeDelegate(script.fileFormat, outcome, mutex, done);
         delegate->softwareKeyForTiff = "Orvela 1.2.3";
 
-        testing::internal::CaptureStdout();
+        testsupport::LogCapture::begin();
         capture::ResolvedPhotoSettings resolved;
         resolved.expectedPhotoCount = static_cast<int>(script.photos.size());
         delegate->willBeginCapture(nullptr, resolved);
@@ -162,7 +163,7 @@ protected:
             library->performChangesAndWait({});
             dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         }
-        outcome.output = testing::internal::GetCapturedStdout();
+        outcome.output = testsupport::LogCapture::end();
 
         library->setAuthorizationStatus(AuthorizationStatus::authorized);
         for (const auto& asset : library->fetchAssets()) {
@@ -283,10 +284,10 @@ TEST_F(BracketCaptureDelegateTest, EachSaveRemovesItsOwnShotsDng) {
         ASSERT_TRUE(foundation::FileSystem::writeAtomically(url.path(), std::string_view("dng")));
         delegate->dngPhotoURLS.push_back(url);
     }
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     // The third shot's save answers first, and failed: its own file goes, the others stay.
     delegate->shotAssetSaved(2, photos::Error(photos::ErrorCode::writeFailed, "disk full"));
-    testing::internal::GetCapturedStdout();
+    testsupport::LogCapture::end();
     EXPECT_TRUE(foundation::FileSystem::exists(delegate->dngPhotoURLS[0]->path()));
     EXPECT_TRUE(foundation::FileSystem::exists(delegate->dngPhotoURLS[1]->path()));
     EXPECT_FALSE(foundation::FileSystem::exists(delegate->dngPhotoURLS[2]->path()));

@@ -1,6 +1,7 @@
 // The exposure bracket: the list of exposures (from the picked values, from bias steps in auto
 // exposure, from ISO steps in custom exposure, every manual value within the camera's ranges),
 // the settings of each file format, the picked values themselves, and a whole bracket capture.
+#include "tests/support/LogCapture.h"
 #include "support/CaptureRequestFixture.h"
 
 #include "camera_screen/CameraRollButton.h"
@@ -198,9 +199,9 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "file format " << c.format);
         camera.fileFormatNumber = c.format;
-        testing::internal::CaptureStdout();
+        testsupport::LogCapture::begin();
         const auto settings = buildBracket(camera);
-        const auto printed = testing::internal::GetCapturedStdout();
+        const auto printed = testsupport::LogCapture::end();
         ASSERT_TRUE(settings);
         EXPECT_EQ(printed, *c.trace ? std::string(c.trace) + "\n" : std::string());
 
@@ -230,16 +231,16 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
     // Without a ProRAW format, and with RAW+ on a camera without HEVC.
     camera.photoOutput->setProRAWEnabled(false);
     camera.fileFormatNumber = 8;
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     std::shared_ptr<capture::PhotoSettings> fallback;
     camera.sessionQueue->sync([&] { fallback = camera.bracketPhotoSettings(); });
-    testing::internal::GetCapturedStdout();
+    testsupport::LogCapture::end();
     EXPECT_FALSE(std::dynamic_pointer_cast<capture::PhotoBracketSettings>(fallback)) << "the platform's default photo";
     camera.photoOutput->setSimulatedPhotoCodecTypes(std::vector<std::string>{"jpeg"});
     camera.fileFormatNumber = 5;
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     const auto rawPlus = buildBracket(camera);
-    testing::internal::GetCapturedStdout();
+    testsupport::LogCapture::end();
     ASSERT_TRUE(rawPlus);
     EXPECT_EQ(rawPlus->processedCodec(), "jpeg");
 }

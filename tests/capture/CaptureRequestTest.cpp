@@ -2,6 +2,7 @@
 // burst that goes on while the shutter is held, the self-timer countdown on the virtual clock,
 // Live Photo with its indicator, depth and dual photo, the capture steps, the hardware capture
 // buttons, a refused capture, and a shooting mode without a request.
+#include "tests/support/LogCapture.h"
 #include "support/CaptureRequestFixture.h"
 
 #include "camera_screen/CameraRollButton.h"
@@ -273,9 +274,9 @@ TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieI
 TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
     CaptureRig rig;
     auto& camera = rig.camera();
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     camera.updateLivePhotoIndicator(-1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: In progress live photo capture count is less than 0.\n");
+    EXPECT_EQ(testsupport::LogCapture::end(), "Error: In progress live photo capture count is less than 0.\n");
     EXPECT_EQ(camera.livePhotoIndicator, nullptr);
     camera.updateLivePhotoIndicator(1);
     ASSERT_TRUE(camera.livePhotoIndicator);
@@ -357,11 +358,11 @@ TEST(CaptureRequestTest, ARefusedCaptureGivesTheCameraBack) {
     CaptureRig rig(smallStillProfile(), storeMode(1));
     auto& camera = rig.camera();
     camera.sessionQueue->sync([&camera] { camera.session->stopRunning(); });
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     camera.shutterButton->triggerShutter();
     EXPECT_FALSE(camera.shutterButton->enabled);
     camera.sessionQueue->wait();
-    const auto printed = testing::internal::GetCapturedStdout();
+    const auto printed = testsupport::LogCapture::end();
     EXPECT_NE(printed.find("Error capturing photo: "), std::string::npos) << printed;
     EXPECT_EQ(rig.inFlight(), 0u);
     rig.drain();
@@ -443,12 +444,12 @@ TEST(CaptureRequestTest, ABurstGoesOnWhileTheSecondaryButtonIsHeld) {
     using Phase = MainViewController::CaptureEvent::Phase;
     CaptureRig rig(smallStillProfile(), storeMode(0));
     auto& camera = rig.camera();
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     camera.handleSecondaryCaptureEvent({Phase::began});
     rig.settle(1.5);
     camera.handleSecondaryCaptureEvent({Phase::ended});
     ASSERT_TRUE(rig.settleUntilIdle());
-    const auto printed = testing::internal::GetCapturedStdout();
+    const auto printed = testsupport::LogCapture::end();
     const auto shots = rig.assets().size();
     EXPECT_GE(shots, 3u);
     EXPECT_NE(printed.find("Burst Shutter Again\n"), std::string::npos);

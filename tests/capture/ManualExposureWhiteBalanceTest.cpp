@@ -3,6 +3,7 @@
 // drag whose lock failed, a one-shot in the middle of a drag, what the frames show of ISO,
 // duration and presets, the gain clamp and the temperature and tint read back, tap to expose and
 // the reset of exposure.
+#include "tests/support/LogCapture.h"
 #include "support/CameraScreenHarness.h"
 
 #include "camera_screen/ShutterButton.h"
@@ -421,9 +422,9 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     // Elsewhere than a notched phone: the screens' own buttons.
     camera->isNotchedPhone = false;
     camera->videoDevice = dual;
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     camera->configureIsoDurationScreenControls(*iso);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Split Screen Check 1\nSplit Screen Check 3\n");
+    EXPECT_EQ(testsupport::LogCapture::end(), "Split Screen Check 1\nSplit Screen Check 3\n");
     camera->configureWhiteBalanceScreenControls(*wb);
     EXPECT_FALSE(iso->isoPanGesture->isEnabled());
     EXPECT_FALSE(iso->durationPanGesture->isEnabled());
@@ -437,9 +438,9 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
 
     // Back to a camera that can: everything returns and the blockers go.
     camera->videoDevice = wide;
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     camera->configureIsoDurationScreenControls(*iso);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Split Screen Check 1\nSplit Screen Check 2\n");
+    EXPECT_EQ(testsupport::LogCapture::end(), "Split Screen Check 1\nSplit Screen Check 2\n");
     camera->configureWhiteBalanceScreenControls(*wb);
     EXPECT_TRUE(iso->isoPanGesture->isEnabled() && iso->durationPanGesture->isEnabled());
     EXPECT_TRUE(shown(iso->isoAutoLockButton) && shown(iso->durationAutoLockButton) && shown(iso->allAutoButton));
@@ -455,15 +456,15 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     camera->videoDevice = dual;
     camera->controlStripView = stripWith(5);
     camera->controlStripView->view()->subviews()[0]->setHidden(true);
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     camera->configureIsoDurationScreenControls(*iso);
-    testing::internal::GetCapturedStdout();
+    testsupport::LogCapture::end();
     // Without custom exposure the first button is not touched.
     EXPECT_EQ(hiddenStates(camera->controlStripView), (std::vector<bool>{true, true, true, true, true}));
     camera->videoDevice = wide;
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture::begin();
     camera->configureIsoDurationScreenControls(*iso);
-    testing::internal::GetCapturedStdout();
+    testsupport::LogCapture::end();
     EXPECT_EQ(hiddenStates(camera->controlStripView), (std::vector<bool>(5, false)));
 
     camera->controlStripView = stripWith(4);

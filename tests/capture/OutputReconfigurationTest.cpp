@@ -3,6 +3,7 @@
 // after each one, the microphone, the settings sheet's options, RAW's zoom, the file format's
 // storage and notice, and the location tile. No path writes anything the camera or the photo
 // output refuses.
+#include "tests/support/LogCapture.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
@@ -344,11 +345,11 @@ TEST_F(OutputReconfigurationTest, RAWRampsTheZoomBackToOne) {
         device->unlockForConfiguration();
         // At 1 the device is not even locked: an injected lock failure goes unnoticed.
         if (c.zoom == 1.0) device->setLockFailure(capture::Error(capture::ErrorCode::unknown));
-        testing::internal::CaptureStdout();
+        testsupport::LogCapture::begin();
         camera->picker2ValueChanged(c.format);
         settle();
         dispatch::Clock::advance(1);
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = testsupport::LogCapture::end();
         device->setLockFailure(std::nullopt);
         EXPECT_DOUBLE_EQ(device->videoZoomFactor(), c.after);
         EXPECT_EQ(printed.find("Could not lock"), std::string::npos);

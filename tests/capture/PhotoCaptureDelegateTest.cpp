@@ -4,6 +4,7 @@
 // capture, the save, the library's access).
 //
 // The test plays the photo output, handing the delegate photos made here.
+#include "tests/support/LogCapture.h"
 #include "capture/BracketCaptureDelegate.h"
 #include "capture/PhotoCaptureDelegate.h"
 
@@ -168,7 +169,7 @@ protected:
         std::promise<void> release;
         if (script.saveFails) library->performChanges([gate = release.get_future().share()] { gate.wait(); }, {});
 
-        testing::internal::CaptureStdout();
+        testsupport::LogCapture::begin();
         const capture::ResolvedPhotoSettings& resolved = script.resolved;
         delegate->willBeginCapture(nullptr, resolved);
         delegate->willCapturePhoto(nullptr, resolved);
@@ -210,7 +211,7 @@ protected:
             library->performChangesAndWait({});
             dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         }
-        outcome.output = testing::internal::GetCapturedStdout();
+        outcome.output = testsupport::LogCapture::end();
 
         outcome.status = library->authorizationStatus();
         library->setAuthorizationStatus(AuthorizationStatus::authorized);
@@ -544,7 +545,7 @@ TEST_F(PhotoCaptureDelegateTest, TheCameraFailingAtAnyStepStillCompletesOnce) {
                 settings, fileFormat, 1, std::nullopt, nullptr, [] {}, [](bool) {}, [] {},
                 [](std::shared_ptr<const imaging::Image>) {}, [&](PhotoCaptureDelegate&) { complete(); }, [](bool) {});
         }
-        testing::internal::CaptureStdout();
+        testsupport::LogCapture::begin();
         camera.output->capturePhoto(settings, delegate);
         dispatch::Clock::advance(10);
         camera.output->callbackQueue()->wait();
@@ -554,7 +555,7 @@ TEST_F(PhotoCaptureDelegateTest, TheCameraFailingAtAnyStepStillCompletesOnce) {
             library->performChangesAndWait({});
             dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         }
-        testing::internal::GetCapturedStdout();
+        testsupport::LogCapture::end();
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(library->fetchAssets().count(), row.assets);
         std::set<std::string> leftovers;

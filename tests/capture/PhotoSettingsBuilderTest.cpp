@@ -2,6 +2,7 @@
 // bracket, the RAW kind, the processed codec and quality, the flash, and the preview and RAW
 // thumbnail formats; the state is the exposure mode, the flash (and whether the scene needs it),
 // what the output offers (HEVC, ProRAW) and the system version.
+#include "tests/support/LogCapture.h"
 #include "support/CaptureRequestFixture.h"
 
 #include "platform/capture/Device.h"
@@ -162,10 +163,10 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
             SCOPED_TRACE(testing::Message() << "file format " << c.format << ", " << c.state.name);
             camera.fileFormatNumber = c.format;
 
-            testing::internal::CaptureStdout();
+            testsupport::LogCapture::begin();
             std::shared_ptr<capture::PhotoSettings> settings;
             camera.sessionQueue->sync([&] { settings = camera.makePhotoSettings(); });
-            const auto printed = testing::internal::GetCapturedStdout();
+            const auto printed = testsupport::LogCapture::end();
             ASSERT_TRUE(settings);
             const auto& e = c.expected;
             EXPECT_NE(printed.find(std::string(e.trace) + "\n"), std::string::npos) << printed;

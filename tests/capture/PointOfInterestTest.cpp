@@ -245,8 +245,13 @@ TEST_F(PointOfInterestTest, ATrackedSubjectThatStaysStaysUnderTheMark) {
     const gfx::Rect tapped = layer->metadataOutputRectOfInterestForRect({tap.x - 60, tap.y - 60, 120, 120});
 
     camera->startSubjectTracking(tap);
-    dispatch::Clock::advance(1.0);
-    camera->bufferFrameQueue->wait();
+    // A second of frames, each handed to the tracker before the next comes: a frame that finds
+    // the frame queue still busy would be dropped as late, however slow the machine.
+    for (int step = 0; step < 60; ++step) {
+        dispatch::Clock::advance(1.0 / 60);
+        camera->bufferFrameQueue->wait();
+    }
+    dispatch::Clock::advance(0);
     const auto updates = camera->updates();
     // The frames reach the tracker, and the box stays on the tapped square.
     ASSERT_GE(updates.size(), 10u);

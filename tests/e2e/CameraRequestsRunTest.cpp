@@ -323,7 +323,8 @@ TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
     script += "wait-until library-count >= " + std::to_string(shutterSteps) + " 120\nwait-until idle 60\ndump " +
               (home.path / "dump-last.txt").string() + "\n";
     // JPG keeps each shutter step short: a 12-megapixel HEIF takes seconds to encode.
-    const auto result = runOrvela(home, script, "--setting FileFormatNumberBackCamera=0");
+    // Verbose: the camera roll's opening is read from the log lines.
+    const auto result = runOrvela(home, script, "--verbose --setting FileFormatNumberBackCamera=0");
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(Dump(home.path / "dump-last.txt").photos(), static_cast<int>(shutterSteps)) << "a shutter step saved no photo";
 

@@ -60,7 +60,7 @@ TEST(OrvelaRun, ScriptedSnapshotOfEveryDeviceProfile) {
         TempHome home;
         const auto profile = device::DeviceProfile::load(name);
         const auto shot = home.path / "screen.png";
-        const auto script = home.write("script.txt", "# the first screen\nwait-until camera-ready 60\nsnapshot " + shot.string() + "\n");
+        const auto script = home.write("script.txt", "# the first screen, once the blur over the starting camera has faded\nwait-until camera-ready 60\nwait 0.5\nsnapshot " + shot.string() + "\n");
         const auto result = run("--headless --device " + name + " --home " + home.path.string() + " --script " +
                                     script.string(),
                                 home.path);
@@ -73,6 +73,29 @@ TEST(OrvelaRun, ScriptedSnapshotOfEveryDeviceProfile) {
         EXPECT_TRUE(fs::is_directory(home.path / "config"));
         EXPECT_TRUE(fs::is_directory(home.path / "data"));
         keepForLooking(shot, "screen-" + name + ".png");
+    }
+}
+
+TEST(OrvelaRun, ARunIsQuietUnlessAskedToBeVerbose) {
+    TempHome home;
+    const auto script = home.write("script.txt", "wait-until camera-ready 60\nstate background\nstate active\n"
+                                                 "wait-until camera-ready 60\n");
+    const std::string arguments = "--headless --home " + home.path.string() + " --script " + script.string();
+    const auto quiet = run(arguments, home.path);
+    EXPECT_EQ(quiet.status, 0) << quiet.errors;
+    EXPECT_EQ(quiet.output, "");
+    EXPECT_EQ(quiet.errors, "");
+    // The option and the environment variable each bring the application's own lines back, on
+    // stderr, as log lines.
+    for (const auto& [extra, environment] : {std::pair<std::string, std::string>{" --verbose", ""},
+                                             {"", "ORVELA_VERBOSE=1"}}) {
+        SCOPED_TRACE(extra + environment);
+        const auto verbose = run(arguments + extra, home.path, environment);
+        EXPECT_EQ(verbose.status, 0) << verbose.errors;
+        EXPECT_EQ(verbose.output, "");
+        for (const char* line : {"[orvela debug] setupViews\n", "[orvela debug] applicationDidBecomeActive\n",
+                                 "[orvela info] sessionDidStop\n", "[orvela debug] applicationWillEnterForeground\n"})
+            EXPECT_NE(verbose.errors.find(line), std::string::npos) << line << verbose.errors;
     }
 }
 

@@ -45,7 +45,7 @@ HostOptions parsed(const std::vector<std::string>& arguments) {
 TEST(HostOptions, ReadsEveryOption) {
     const auto options = parsed({"--device", "tablet", "--home", "/tmp/h", "--script", "s.txt", "--window",
                                  "--open", "orvela://capturePhoto", "--activity", "a.b", "--quick-action", "q.r",
-                                 "--trace-touches"});
+                                 "--trace-touches", "--verbose"});
     EXPECT_EQ(options.device, "tablet");
     EXPECT_EQ(options.home, "/tmp/h");
     EXPECT_EQ(options.script, "s.txt");
@@ -54,6 +54,8 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(options.activityType, "a.b");
     EXPECT_EQ(options.quickActionType, "q.r");
     EXPECT_TRUE(options.traceTouches);
+    EXPECT_TRUE(options.verbose);
+    EXPECT_FALSE(parsed({}).verbose);
     EXPECT_TRUE(options.iconSheets.empty());
     EXPECT_EQ(parsed({"--icon-sheets", "out"}).iconSheets, "out");
     EXPECT_TRUE(parsed({"-h"}).help);

@@ -1,6 +1,7 @@
 // The filtered preview: focus peaking, the clipping preview and the depth blur, each frame
 // filtered on the caller's queue and shown by the drawing view on the main queue; mirroring,
 // pausing and the depth picture's scaling to the view.
+#include "tests/support/LogCapture.h"
 #include "preview/MetalObject.h"
 
 #include "platform/dispatch/Clock.h"
@@ -370,10 +371,10 @@ TEST(MetalObjectTest, TheDepthPictureIsScaledToTheViewsPixelWidth) {
         SCOPED_TRACE(c.name);
         MetalObject renderer(nullptr, MetalObject::depthBlurFilter, false, false, c.frame);
         if (c.withDepth) renderer.setDepthPixelBuffer(subjectDisparity());
-        testing::internal::CaptureStdout();
+        testsupport::LogCapture::begin();
         renderer.update(image);
         renderer.update(image);
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = testsupport::LogCapture::end();
         EXPECT_EQ(printed, c.resizeLine ? "resize\nresize\n" : "");
         ASSERT_NE(renderer.filteredImage(), nullptr);
         EXPECT_EQ(renderer.filteredImage()->pixelWidth(), c.pictureWidth);

@@ -61,4 +61,29 @@ TEST(LogStderrTest, WritesToStderrWithoutASink) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[orvela warning] moved aside a corrupt file\n");
 }
 
+TEST(LogStderrTest, StderrShowsWhatIsWrongUnlessVerboseWhileASinkHearsEverything) {
+    const auto threshold = foundation::logThreshold();
+    foundation::setLogThreshold(LogLevel::Warning);
+    ::testing::internal::CaptureStderr();
+    foundation::logDebug("picker2ValueChanged : ", 5);
+    foundation::logMessage(LogLevel::Info, "sessionDidStop");
+    foundation::logMessage(LogLevel::Error, "could not save");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[orvela error] could not save\n");
+
+    foundation::setLogThreshold(LogLevel::Debug);
+    ::testing::internal::CaptureStderr();
+    foundation::logDebug("Split Screen Check ", 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[orvela debug] Split Screen Check 2\n");
+
+    foundation::setLogThreshold(LogLevel::Warning);
+    std::vector<std::string> heard;
+    const auto previous = foundation::setLogSink([&](LogLevel level, const std::string& text) {
+        heard.push_back(std::string(foundation::logLevelName(level)) + ": " + text);
+    });
+    foundation::logDebug("setupViews");
+    foundation::setLogSink(previous);
+    foundation::setLogThreshold(threshold);
+    EXPECT_EQ(heard, std::vector<std::string>{"debug: setupViews"});
+}
+
 }  // namespace
