@@ -7,7 +7,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 
 #include <stdexcept>
 

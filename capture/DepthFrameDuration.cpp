@@ -2,7 +2,7 @@
 
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "platform/capture/Device.h"
 #include "platform/capture/PhotoBracketSettings.h"
 #include "platform/capture/PhotoOutput.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/ui/Device.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "platform/device/HardwareButtons.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"

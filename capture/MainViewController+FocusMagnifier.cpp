@@ -19,7 +19,7 @@
 #include "platform/capture/PreviewLayer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
 #include "platform/layers/Animation.h"

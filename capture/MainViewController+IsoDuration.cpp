@@ -10,7 +10,7 @@
 #include "platform/capture/DeviceType.h"
 #include "platform/capture/MediaTime.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
 

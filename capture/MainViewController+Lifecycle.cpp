@@ -17,7 +17,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Layer.h"
 #include "platform/location/LocationManager.h"

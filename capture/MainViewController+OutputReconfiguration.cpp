@@ -28,7 +28,7 @@
 #include "platform/capture/Session.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/location/LocationManager.h"
 #include "platform/resources/Localization.h"

@@ -8,7 +8,7 @@
 #include "platform/capture/PhotoBracketSettings.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/capture/PhotoSettings.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/ui/Device.h"
 
 namespace {

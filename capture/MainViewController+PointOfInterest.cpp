@@ -14,7 +14,7 @@
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/VideoDataOutput.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/layers/Transaction.h"
 #include "preview/PreviewView.h"

@@ -2,7 +2,7 @@
 // jumps, and the notched phones' control-centre background made from the latest frame.
 #include "capture/MainViewController.h"
 
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "preview/MetalObject.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/PreviewLayer.h"

@@ -17,7 +17,7 @@
 #include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"

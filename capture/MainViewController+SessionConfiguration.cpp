@@ -16,7 +16,7 @@
 #include "platform/capture/VideoDataOutput.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/imaging/PixelFormat.h"
 #include "platform/ui/Device.h"
 

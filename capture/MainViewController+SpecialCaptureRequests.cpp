@@ -15,7 +15,7 @@
 #include "platform/capture/PhotoSettings.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/AnimationGroup.h"

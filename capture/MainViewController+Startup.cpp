@@ -20,7 +20,7 @@
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/Session.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/layers/Layer.h"

@@ -14,7 +14,7 @@
 #include "platform/capture/Device.h"
 #include "platform/capture/VolumeView.h"
 #include "platform/defaults/UserDefaults.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ColorSpace.h"
 #include "platform/imaging/Context.h"
 #include "platform/layers/Layer.h"

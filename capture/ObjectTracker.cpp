@@ -1,6 +1,6 @@
 #include "capture/ObjectTracker.h"
 
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/vision/TrackObjectRequest.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageDestination.h"

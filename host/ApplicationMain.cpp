@@ -5,7 +5,7 @@
 #include "host/Host.h"
 #include "host/HostOptions.h"
 #include "host/IconSheet.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include "platform/capture/Authorization.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/Layer.h"

@@ -1,7 +1,7 @@
 #include "preview/MetalObject.h"
 
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ColorKernel.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/FilterRows.h"

@@ -1,5 +1,7 @@
 #include "platform/foundation/Log.h"
 
+#include "platform/foundation/DebugLog.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,10 +1,7 @@
-// A tiny process-wide logger: messages go to stderr unless a sink is installed. On stderr only
-// the messages at the threshold's level or above appear (warnings and errors by default), so that a
-// run is quiet unless something is wrong; a sink receives every message.
+// A tiny process-wide logger: messages go to stderr unless a sink is installed.
 #pragma once
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -17,21 +14,6 @@ const char* logLevelName(LogLevel level);
 
 // Writes one line "[orvela <level>] <text>" to the current sink. Thread-safe.
 void logMessage(LogLevel level, std::string_view text);
-
-// Writes the parts, streamed one after another, as one debug line: the application's own
-// lifecycle and tracing lines.
-template <typename... Parts>
-void logDebug(const Parts&... parts) {
-    std::ostringstream text;
-    (text << ... << parts);
-    logMessage(LogLevel::Debug, text.str());
-}
-
-// The least level that reaches stderr: Warning, or Debug when the environment variable
-// ORVELA_VERBOSE is set to anything but "" or "0" (read on the first message). Sinks are not
-// filtered.
-LogLevel logThreshold();
-void setLogThreshold(LogLevel level);
 
 // Logs text as a warning the first time a given key is seen in this process; later calls with the
 // same key are silent. Returns true when the message was logged.

@@ -1,4 +1,4 @@
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 
 #include <gtest/gtest.h>
 
