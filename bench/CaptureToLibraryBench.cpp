@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -149,6 +150,8 @@ public:
     }
 
     std::shared_ptr<capture::PhotoOutput> output = std::make_shared<capture::PhotoOutput>();
+    // Where the library keeps its files.
+    fs::path dataFolder() const { return folder_ / "data"; }
 
 private:
     fs::path folder_;
@@ -347,6 +350,35 @@ void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
     state.counters["SSIM"] = f.ssim;
 }
 
+// A burst: 12-megapixel JPEGs shot one after another for 3 s, as the burst mode does (each shot
+// follows the last one's completion), then every file the library holds decoded whole at its
+// full size.
+void BM_BurstJpeg(benchmark::State& state) {
+    for (auto _ : state) {
+        Rig rig;
+        const auto start = std::chrono::steady_clock::now();
+        int shots = 0;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+            rig.shootAndSave(Kind::jpeg);
+            ++shots;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        int whole = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(rig.dataFolder())) {
+            const auto extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".jpg" && extension != ".JPG" && extension != ".jpeg")) continue;
+            const auto source = imaging::ImageSource::createWithFile(entry.path());
+            const auto image = source ? source->image(0) : nullptr;
+            if (image && std::max(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.width &&
+                std::min(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.height)
+                ++whole;
+        }
+        state.counters["photos"] = shots;
+        state.counters["photos/s"] = shots / seconds;
+        state.counters["whole"] = whole;
+    }
+}
+
 BENCHMARK_CAPTURE(BM_CameraAlone, jpeg, Kind::jpeg)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, jpeg, Kind::jpeg)
     ->Iterations(5)
@@ -377,5 +409,7 @@ BENCHMARK_CAPTURE(BM_LossyFidelity, heif_former_fast_q90, Lossy::heifFormer)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+BENCHMARK(BM_BurstJpeg)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -105,41 +105,39 @@ public:
         return true;
     }
 
-    // The squared gradient below which nothing is marked: well above the sensor noise of flat
-    // areas, read from the frame itself (a low percentile of the gradients of every eighth row,
-    // where flat parts dominate), so that a high ISO's grain is not taken for edges.
+    // The squared gradient below which nothing is marked: well above the grain of flat areas,
+    // read from the frame itself as 160 times the mean of the smallest fifth of the squared
+    // gradients along every seventh row (a step that meets every phase of a regular pattern), so
+    // that a high ISO's grain is not taken for edges while a clean frame's faintest edges are.
     static std::int32_t noiseGate(const imaging::ImageView& in) {
-        constexpr int kRowStep = 8;
-        constexpr int kBins = 4096;
-        constexpr int kBinShift = 4;  // bins of 16 in the squared gradient
-        std::array<std::uint32_t, kBins> counts{};
+        constexpr int kRowStep = 7;
+        constexpr std::int32_t kLargest = 65535;
+        thread_local std::vector<std::uint32_t> counts;
         thread_local std::vector<std::int16_t> lumas;
         thread_local std::vector<std::int32_t> squared;
+        counts.assign(static_cast<std::size_t>(kLargest) + 1, 0);
         const auto w = static_cast<std::size_t>(in.width);
         if (lumas.size() < 3 * w) lumas.resize(3 * w);
         if (squared.size() < w) squared.resize(w);
         std::uint64_t total = 0;
-        for (int y = kRowStep / 2; y < in.height; y += kRowStep) {
-            lumaRow(in.row(y - 1), in.width, lumas.data());
+        for (int y = std::min(3, in.height - 1); y < in.height; y += kRowStep) {
+            lumaRow(in.row(std::max(0, y - 1)), in.width, lumas.data());
             lumaRow(in.row(y), in.width, lumas.data() + w);
             lumaRow(in.row(std::min(in.height - 1, y + 1)), in.width, lumas.data() + 2 * w);
             gradientRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width, squared.data());
-            for (int x = 0; x < in.width; ++x)
-                ++counts[static_cast<std::size_t>(std::min(squared[static_cast<std::size_t>(x)] >> kBinShift, kBins - 1))];
+            for (std::size_t x = 0; x < w; ++x) ++counts[static_cast<std::size_t>(std::min(squared[x], kLargest))];
             total += w;
         }
-        if (total == 0) return 1;
-        // The 30th percentile of a noise gradient's size is 0.845 of its spread; six times it
-        // leaves about one flat pixel in a million marked.
-        const std::uint64_t wanted = total * 3 / 10;
-        std::uint64_t seen = 0;
-        int bin = 0;
-        for (; bin < kBins - 1; ++bin) {
-            seen += counts[static_cast<std::size_t>(bin)];
-            if (seen > wanted) break;
+        const std::uint64_t wanted = total / 5;
+        if (wanted == 0) return 1;
+        std::uint64_t seen = 0, sum = 0;
+        for (std::int32_t value = 0; value <= kLargest && seen < wanted; ++value) {
+            const std::uint64_t take = std::min<std::uint64_t>(counts[static_cast<std::size_t>(value)], wanted - seen);
+            seen += take;
+            sum += take * static_cast<std::uint64_t>(value);
         }
-        const std::int32_t percentile = bin << kBinShift;
-        return std::max<std::int32_t>(1, 36 * percentile);
+        const double mean = static_cast<double>(sum) / static_cast<double>(wanted);
+        return static_cast<std::int32_t>(std::clamp(160.0 * mean, 1.0, 2.0e9));
     }
 
 private:
