@@ -66,7 +66,7 @@ public:
         const float toAmount = 255.0f / fullGlow;
         const std::int32_t gate = noiseGate(in);
         const int width = in.width, height = in.height;
-        imaging::parallelRows(height, [&](int begin, int end) {
+        imaging::parallelRows(height, [&in, &out, toAmount, gate, width, height](int begin, int end) {
             // Three luma rows, a gradient row and an amount row per thread, kept between frames.
             thread_local std::vector<std::int16_t> lumas;
             thread_local std::vector<std::int32_t> squared;
@@ -111,7 +111,7 @@ public:
     // that a high ISO's grain is not taken for edges while a clean frame's faintest edges are.
     static std::int32_t noiseGate(const imaging::ImageView& in) {
         constexpr int kRowStep = 7;
-        constexpr std::int32_t kLargest = 65535;
+        constexpr std::int32_t kLargest = 16383;
         thread_local std::vector<std::uint32_t> counts;
         thread_local std::vector<std::int16_t> lumas;
         thread_local std::vector<std::int32_t> squared;

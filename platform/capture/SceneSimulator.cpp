@@ -92,10 +92,17 @@ inline std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// A float RGB picture, three floats per pixel.
+// A float RGB picture, three floats per pixel; its storage is not cleared when it grows (every
+// value is written before it is read).
 struct Plane {
     int width = 0, height = 0;
-    std::vector<float> data;
+    std::vector<float, imaging::PixelBuffer::UninitialisedAllocator<float>> data;
+};
+
+// Where a full-resolution column falls in a level: its two neighbours there and the second's weight.
+struct LevelColumn {
+    int x0, x1;
+    float ax;
 };
 
 // Rows begin..end of `out`, half the size of `source` by 2 × 2 means.
@@ -130,18 +137,21 @@ struct Scratch {
     }
 };
 
-// Per-thread rows of one band: the light of a row, channel by channel, and the blur radius.
+// Per-thread rows of one band: the light of a row, channel by channel, the blur radius, and each
+// pyramid level's row at the row's height (mixed from the level's two rows around it).
 struct RowScratch {
     std::vector<float> red, green, blue, radius;
     std::vector<std::uint16_t> tone[3];
+    std::vector<float> levelRows[kBlurLevels + 1];
     void resize(int width) {
         const auto n = std::size_t(width);
-        if (red.size() >= n) return;
-        red.resize(n);
-        green.resize(n);
-        blue.resize(n);
-        radius.resize(n);
-        for (auto& t : tone) t.resize(n);
+        if (red.size() < n) {
+            red.resize(n);
+            green.resize(n);
+            blue.resize(n);
+            radius.resize(n);
+            for (auto& t : tone) t.resize(n);
+        }
     }
 };
 
@@ -175,7 +185,7 @@ struct SceneSampler {
     float blurScale, focusDioptres;
 
     // The light at scene pixel (sx, sy) into rgb; returns the blur radius there.
-    inline float sample(float sx, float sy, float& r, float& g, float& b) const {
+    [[gnu::always_inline]] inline float sample(float sx, float sy, float& r, float& g, float& b) const {
         const float fx = std::clamp(sx - 0.5f, 0.0f, float(sw - 1));
         const float fy = std::clamp(sy - 0.5f, 0.0f, float(sh - 1));
         const int x0 = int(fx), y0 = int(fy);
@@ -204,26 +214,6 @@ struct SceneSampler {
         return std::min(float(kMaxBlurRadius), blurScale * std::fabs(focusDioptres - 1.0f / std::max(d, 0.01f)));
     }
 };
-
-// Bilinear sample of a level at full-resolution pixel centre (i, j), the level being 2^level
-// times smaller.
-inline void sampleLevel(const Plane& plane, int level, int i, int j, float out[3]) {
-    const float scale = 1.0f / float(1 << level);
-    float fx = (float(i) + 0.5f) * scale - 0.5f, fy = (float(j) + 0.5f) * scale - 0.5f;
-    fx = std::clamp(fx, 0.0f, float(plane.width - 1));
-    fy = std::clamp(fy, 0.0f, float(plane.height - 1));
-    const int x0 = int(fx), y0 = int(fy);
-    const int x1 = std::min(x0 + 1, plane.width - 1), y1 = std::min(y0 + 1, plane.height - 1);
-    const float ax = fx - float(x0), ay = fy - float(y0);
-    const float* a = &plane.data[(std::size_t(y0) * plane.width + x0) * 3];
-    const float* b = &plane.data[(std::size_t(y0) * plane.width + x1) * 3];
-    const float* c = &plane.data[(std::size_t(y1) * plane.width + x0) * 3];
-    const float* d = &plane.data[(std::size_t(y1) * plane.width + x1) * 3];
-    for (int k = 0; k < 3; ++k) {
-        const float top = a[k] + (b[k] - a[k]) * ax, bottom = c[k] + (d[k] - c[k]) * ax;
-        out[k] = top + (bottom - top) * ay;
-    }
-}
 
 }  // namespace
 
@@ -324,6 +314,21 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         imaging::parallelRows(out.height, [&](int begin, int end) { halveRows(source, out, begin, end); });
     }
     const float deepestLevel = float(deepest) - 0.001f;
+    // Each level's columns for every full-resolution column, for bilinear samples at pixel centres.
+    thread_local std::vector<LevelColumn> columnTables[kBlurLevels + 1];
+    auto& columns = columnTables;
+    if (blurred)
+        for (int l = 1; l <= deepest; ++l) {
+            const Plane& level = levels[std::size_t(l)];
+            const float scale = 1.0f / float(1 << l);
+            auto& table = columns[l];
+            table.resize(std::size_t(width));
+            for (int i = 0; i < width; ++i) {
+                const float fx = std::clamp((float(i) + 0.5f) * scale - 0.5f, 0.0f, float(level.width - 1));
+                const int x0 = int(fx);
+                table[std::size_t(i)] = {x0, std::min(x0 + 1, level.width - 1), fx - float(x0)};
+            }
+        }
 
     const auto& tone = toneTable();
     const float* noise = noiseTable().data();
@@ -347,8 +352,27 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             const double rowX = m.originX + m.dyX * j, rowY = m.originY + m.dyY * j;
             for (int i = 0; i < width; ++i)
                 rad[i] = sampler.sample(float(rowX + m.dxX * i), float(rowY + m.dxY * i), red[i], green[i], blue[i]);
-            // Blur only where the radius calls for it.
-            if (blurred)
+            // Blur only where the radius calls for it: between the two levels around the radius,
+            // each sampled bilinearly from its row at this height.
+            if (blurred && *std::max_element(rad, rad + width) > 0.6f) {
+                for (int l = 1; l <= deepest; ++l) {
+                    const Plane& level = levels[std::size_t(l)];
+                    const float fy = std::clamp((float(j) + 0.5f) / float(1 << l) - 0.5f, 0.0f, float(level.height - 1));
+                    const int y0 = int(fy), y1 = std::min(y0 + 1, level.height - 1);
+                    const float ay = fy - float(y0);
+                    const float* top = &level.data[std::size_t(y0) * level.width * 3];
+                    const float* bottom = &level.data[std::size_t(y1) * level.width * 3];
+                    auto& mixed = rows.levelRows[l];
+                    if (mixed.size() < std::size_t(level.width) * 3) mixed.resize(std::size_t(level.width) * 3);
+                    float* into = mixed.data();
+                    for (int k = 0; k < level.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+                }
+                const auto at = [&](int l, int i, float out[3]) {
+                    const LevelColumn& column = columns[l][std::size_t(i)];
+                    const float* a = rows.levelRows[l].data() + column.x0 * 3;
+                    const float* b = rows.levelRows[l].data() + column.x1 * 3;
+                    for (int c = 0; c < 3; ++c) out[c] = a[c] + (b[c] - a[c]) * column.ax;
+                };
                 for (int i = 0; i < width; ++i) {
                     if (rad[i] <= 0.6f) continue;
                     const float level = std::min(std::log2(rad[i] / 0.6f), deepestLevel);
@@ -360,13 +384,14 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
                         a[1] = green[i];
                         a[2] = blue[i];
                     } else {
-                        sampleLevel(levels[std::size_t(l0)], l0, i, j, a);
+                        at(l0, i, a);
                     }
-                    sampleLevel(levels[std::size_t(l0 + 1)], l0 + 1, i, j, b);
+                    at(l0 + 1, i, b);
                     red[i] = a[0] + (b[0] - a[0]) * t;
                     green[i] = a[1] + (b[1] - a[1]) * t;
                     blue[i] = a[2] + (b[2] - a[2]) * t;
                 }
+            }
             // Sensor noise: shot noise grows with the square root of the signal, read noise is flat.
             for (int start = 0; start < width; start += kNoiseLength) {
                 const int count = std::min(kNoiseLength, width - start);

@@ -1,5 +1,6 @@
 #include "platform/imaging/PixelBuffer.h"
 
+#include <chrono>
 #include <mutex>
 
 namespace imaging {
@@ -17,12 +18,15 @@ bool checkSize(int width, int height, std::string* error) {
     return true;
 }
 
-// Storage of released frames, kept for the next frames of the same size. Buffers above
-// kLargestKept (a still) go back to the system at once; at most kMostKept bytes wait here.
+// Storage of released frames, kept for the next frames of the same size: at most kMostKept bytes
+// of frames up to kLargestKept bytes (the live preview's), and one larger buffer (a still, for the
+// next shot of a burst) for kLargeLifetime after its release, so that memory returns to its idle
+// level soon after a capture.
 class StoragePool {
 public:
     static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
     static constexpr std::size_t kMostKept = std::size_t{48} << 20;
+    static constexpr std::chrono::milliseconds kLargeLifetime{2000};
 
     static StoragePool& shared() {
         // Never destroyed: buffers may be released during static destruction.
@@ -31,7 +35,15 @@ public:
     }
 
     PixelBuffer::Storage take(std::size_t size) {
+        PixelBuffer::Storage expired;
         std::lock_guard lock(mutex_);
+        expireLarge(expired);
+        if (size > kLargestKept) {
+            if (large_.size() != size) return {};
+            PixelBuffer::Storage storage = std::move(large_);
+            large_ = {};
+            return storage;
+        }
         for (auto it = kept_.begin(); it != kept_.end(); ++it)
             if (it->size() == size) {
                 PixelBuffer::Storage storage = std::move(*it);
@@ -44,8 +56,16 @@ public:
 
     void give(PixelBuffer::Storage storage) {
         const std::size_t size = storage.size();
-        if (size == 0 || size > kLargestKept) return;
+        if (size == 0) return;
+        PixelBuffer::Storage replaced;  // freed outside the lock
         std::lock_guard lock(mutex_);
+        expireLarge(replaced);
+        if (size > kLargestKept) {
+            replaced = std::move(large_);
+            large_ = std::move(storage);  // the latest still's size is the likeliest next
+            largeReleased_ = std::chrono::steady_clock::now();
+            return;
+        }
         // The oldest make room for the newest: the camera's current frame size is what comes next.
         while (!kept_.empty() && keptBytes_ + size > kMostKept) {
             keptBytes_ -= kept_.front().size();
@@ -56,9 +76,18 @@ public:
     }
 
 private:
+    // Moves a large buffer kept too long into `out`, for the caller to free after the lock.
+    void expireLarge(PixelBuffer::Storage& out) {
+        if (large_.empty() || std::chrono::steady_clock::now() - largeReleased_ <= kLargeLifetime) return;
+        out = std::move(large_);
+        large_ = {};
+    }
+
     std::mutex mutex_;
     std::vector<PixelBuffer::Storage> kept_;
     std::size_t keptBytes_ = 0;
+    PixelBuffer::Storage large_;
+    std::chrono::steady_clock::time_point largeReleased_;
 };
 
 }  // namespace

@@ -29,8 +29,9 @@ public:
                                              std::string* error = nullptr);
     // A buffer the caller overwrites whole (camera frames): its bytes start undefined, and its
     // storage comes from, and on release goes back to, a small pool of buffers of frame size, so
-    // a running camera neither zero-fills nor faults in fresh pages for every frame. Large
-    // buffers (stills) are not kept. The same limits and message as make().
+    // a running camera neither zero-fills nor faults in fresh pages for every frame. One still-
+    // sized buffer is kept for a couple of seconds only (the next shot of a burst). The same
+    // limits and message as make().
     static std::shared_ptr<PixelBuffer> makeForOverwrite(int width, int height, PixelFormat format,
                                                          std::string* error = nullptr);
 
