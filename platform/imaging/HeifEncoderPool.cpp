@@ -61,13 +61,14 @@ heif_encoder* makeEncoder(HeifEncoderPool::Kind kind, std::string* error) {
     heif_encoder* encoder = nullptr;
     if (failed(heif_context_get_encoder_for_format(Idle::shared().context(), heif_compression_HEVC, &encoder), error))
         return nullptr;
-    const std::string pools = std::to_string(HeifEncoderPool::threads());
     if (failed(heif_encoder_set_parameter_string(encoder, "preset", kPreset), error) ||
-        failed(heif_encoder_set_parameter_string(encoder, "x265:pools", pools.c_str()), error) ||
         (kind == HeifEncoderPool::Kind::depth && failed(heif_encoder_set_lossless(encoder, 1), error))) {
         heif_encoder_release(encoder);
         return nullptr;
     }
+    // An encoder without this setting still encodes, on threads of its own choosing.
+    const std::string pools = std::to_string(HeifEncoderPool::threads());
+    heif_encoder_set_parameter_string(encoder, "x265:pools", pools.c_str());
     return encoder;
 }
 
