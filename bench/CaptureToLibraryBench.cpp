@@ -4,7 +4,8 @@
 // encoder of the same file type on the same pixels, in the same run.
 //
 // For scale, the camera alone: the same capture to its last callback, with a delegate that keeps
-// nothing.
+// nothing. For HEIF, also libheif alone at the camera's settings, and the time, size, PSNR and
+// SSIM of each lossy setting.
 //
 // The dispatch clock is virtual, so the camera's simulated exposure and processing times cost
 // nothing: what is measured is the work itself. HEIF encodes slowly at this size; its benchmarks
@@ -22,20 +23,26 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UUID.h"
+#include "platform/imaging/HeifEncoderPool.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "platform/photos/Library.h"
 
 #include <benchmark/benchmark.h>
+#include <libheif/heif.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +150,8 @@ public:
     }
 
     std::shared_ptr<capture::PhotoOutput> output = std::make_shared<capture::PhotoOutput>();
+    // Where the library keeps its files.
+    fs::path dataFolder() const { return folder_ / "data"; }
 
 private:
     fs::path folder_;
@@ -207,6 +216,169 @@ void BM_BareEncoder(benchmark::State& state, Kind kind) {
     state.SetLabel(formatOf(kind).typeIdentifier);
 }
 
+// ---- The bare HEIF encoder and the fidelity of the lossy settings ------------------------------
+
+heif_error appendBytes(heif_context*, const void* data, size_t size, void* user) {
+    auto* bytes = static_cast<foundation::Bytes*>(user);
+    bytes->insert(bytes->end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+// libheif alone on BGRA pixels: a new encoder at the preset and quality, its threads at the
+// process's core budget.
+foundation::Bytes bareHeif(const imaging::PixelBuffer& pixels, const char* preset, int quality) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, quality);
+    heif_encoder_set_parameter_string(encoder, "preset", preset);
+    heif_encoder_set_parameter_string(encoder, "x265:pools", std::to_string(imaging::HeifEncoderPool::threads()).c_str());
+    heif_image* image = nullptr;
+    heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, pixels.width(), pixels.height(), 8);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const std::uint8_t* in = pixels.row(y);
+        std::uint8_t* out = plane + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < pixels.width(); ++x, in += 4, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->macOS_compatibility_workaround = 0;
+    heif_context_encode_image(context, image, encoder, options, nullptr);
+    foundation::Bytes output;
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = appendBytes;
+    heif_context_write(context, &writer, &output);
+    heif_encoding_options_free(options);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return output;
+}
+
+// The chosen encoder alone, as the HEIF reference: libheif at the camera's preset and the
+// encoder quality of the default photo quality (0.9).
+void BM_BareLibheif(benchmark::State& state) {
+    const auto pixels = cameraPixels(Kind::heif);
+    const int quality = imaging::HeifEncoderPool::encoderQuality(90);
+    for (auto _ : state) benchmark::DoNotOptimize(bareHeif(*pixels, "ultrafast", quality).data());
+    state.SetLabel("ultrafast, quality " + std::to_string(quality));
+}
+
+// PSNR (RGB) and SSIM (luma, 8 × 8 windows) of a decoded picture against the original.
+struct Fidelity {
+    double psnr = 0;
+    double ssim = 0;
+};
+
+Fidelity fidelity(const imaging::PixelBuffer& original, const imaging::PixelBuffer& decoded) {
+    Fidelity result;
+    if (decoded.width() != original.width() || decoded.height() != original.height()) return result;
+    double squared = 0;
+    double ssimSum = 0;
+    long windows = 0;
+    const auto luma = [](const std::uint8_t* p) { return 0.0722 * p[0] + 0.7152 * p[1] + 0.2126 * p[2]; };
+    constexpr double c1 = (0.01 * 255) * (0.01 * 255), c2 = (0.03 * 255) * (0.03 * 255);
+    for (int y = 0; y < original.height(); ++y) {
+        const std::uint8_t* a = original.row(y);
+        const std::uint8_t* b = decoded.row(y);
+        for (int i = 0; i < original.width() * 4; ++i) {
+            if (i % 4 == 3) continue;
+            const double d = double(a[i]) - double(b[i]);
+            squared += d * d;
+        }
+    }
+    for (int y = 0; y + 8 <= original.height(); y += 8)
+        for (int x = 0; x + 8 <= original.width(); x += 8) {
+            double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+            for (int j = 0; j < 8; ++j)
+                for (int i = 0; i < 8; ++i) {
+                    const double va = luma(original.row(y + j) + (x + i) * 4), vb = luma(decoded.row(y + j) + (x + i) * 4);
+                    sa += va;
+                    sb += vb;
+                    saa += va * va;
+                    sbb += vb * vb;
+                    sab += va * vb;
+                }
+            const double ma = sa / 64, mb = sb / 64;
+            const double va = saa / 64 - ma * ma, vb = sbb / 64 - mb * mb, cov = sab / 64 - ma * mb;
+            ssimSum += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
+            ++windows;
+        }
+    const double mse = squared / (double(original.width()) * original.height() * 3);
+    result.psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+    result.ssim = windows ? ssimSum / double(windows) : 0;
+    return result;
+}
+
+enum class Lossy { jpeg90, heif90, heifHigh, heifFormer };
+
+// Time, size and fidelity of each lossy setting on the camera's pixels: JPEG at the default
+// quality (0.9) and HEIF at the default (0.9) and the high-quality setting (1.0), through the
+// image destination as the camera saves them; for scale, the bare encoder at the former "fast"
+// preset and quality 90.
+void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
+    const auto pixels = cameraPixels(Kind::heif);
+    const auto image = imaging::Image::make(pixels);
+    foundation::Bytes data;
+    for (auto _ : state) {
+        if (setting == Lossy::heifFormer) {
+            data = bareHeif(*pixels, "fast", 90);
+        } else {
+            const auto destination = imaging::ImageDestination::createWithData(
+                setting == Lossy::jpeg90 ? imaging::type::jpeg : imaging::type::heic);
+            const double quality = setting == Lossy::heifHigh ? 1.0 : 0.9;
+            if (!destination ||
+                !destination->addImage(image, {{imaging::property::lossyCompressionQuality, quality}}) ||
+                !destination->finalize())
+                throw std::runtime_error("the encoder failed");
+            data = destination->data();
+        }
+    }
+    const auto source = imaging::ImageSource::create(data);
+    const auto decoded = source ? source->image(0) : nullptr;
+    if (!decoded) throw std::runtime_error("the file did not decode");
+    const Fidelity f = fidelity(*pixels, decoded->pixelBuffer());
+    state.counters["MB"] = double(data.size()) / 1e6;
+    state.counters["PSNR"] = f.psnr;
+    state.counters["SSIM"] = f.ssim;
+}
+
+// A burst: 12-megapixel JPEGs shot one after another for 3 s, as the burst mode does (each shot
+// follows the last one's completion), then every file the library holds decoded whole at its
+// full size.
+void BM_BurstJpeg(benchmark::State& state) {
+    for (auto _ : state) {
+        Rig rig;
+        const auto start = std::chrono::steady_clock::now();
+        int shots = 0;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+            rig.shootAndSave(Kind::jpeg);
+            ++shots;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        int whole = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(rig.dataFolder())) {
+            const auto extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".jpg" && extension != ".JPG" && extension != ".jpeg")) continue;
+            const auto source = imaging::ImageSource::createWithFile(entry.path());
+            const auto image = source ? source->image(0) : nullptr;
+            if (image && std::max(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.width &&
+                std::min(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.height)
+                ++whole;
+        }
+        state.counters["photos"] = shots;
+        state.counters["photos/s"] = shots / seconds;
+        state.counters["whole"] = whole;
+    }
+}
+
 BENCHMARK_CAPTURE(BM_CameraAlone, jpeg, Kind::jpeg)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, jpeg, Kind::jpeg)
     ->Iterations(5)
@@ -214,10 +386,11 @@ BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, jpeg, Kind::jpeg)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_BareEncoder, jpeg, Kind::jpeg)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, heif, Kind::heif)
-    ->Iterations(1)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_BareEncoder, heif, Kind::heif)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BareEncoder, heif, Kind::heif)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLibheif)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, tiff, Kind::tiff)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
@@ -228,5 +401,15 @@ BENCHMARK_CAPTURE(BM_BareEncoder, png, Kind::png)->Iterations(3)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_CameraAlone, dng, Kind::dng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, dng, Kind::dng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BareEncoder, dng, Kind::dng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_CAPTURE(BM_LossyFidelity, jpeg_q90, Lossy::jpeg90)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LossyFidelity, heif, Lossy::heif90)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LossyFidelity, heif_hi, Lossy::heifHigh)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LossyFidelity, heif_former_fast_q90, Lossy::heifFormer)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_BurstJpeg)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

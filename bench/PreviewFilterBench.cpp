@@ -1,8 +1,9 @@
 // What the filtered preview costs per frame at the photo format's full 1920 × 1440: focus peaking
 // (full-screen strengths), the clipping preview, and the depth blur (a map a quarter of the
 // frame's width), each through the renderer as the camera's frame queue drives it, beside a plain
-// copy of a frame of the same size. The depth blur runs once at the frame's own width and once
-// brought to a 390-point view on a 3x screen, as on a phone.
+// copy of a frame of the same size and, where OpenCV is installed, its equivalents of peaking
+// (Sobel, threshold and overlay) and clipping (compare and set) on the same frame. The depth blur
+// runs once for a 1920-pixel-wide view and once for a 390-point view on a 3x screen, as on a phone.
 #include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
@@ -16,6 +17,11 @@
 #include "preview/MetalObject.h"
 
 #include <benchmark/benchmark.h>
+
+#if ORVELA_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -103,5 +109,55 @@ void BM_DepthBlurToView(benchmark::State& state) {
     runRenderer(state, MetalObject::depthBlurFilter, 390);
 }
 BENCHMARK(BM_DepthBlurToView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#if ORVELA_BENCH_OPENCV
+// The frame as an OpenCV matrix (shared, not copied) and an output of the same size.
+struct CvFrame {
+    CvFrame()
+        : frame(sceneFrame()),
+          in(kHeight, kWidth, CV_8UC4, const_cast<std::uint8_t*>(frame->pixelBuffer().data())),
+          out(kHeight, kWidth, CV_8UC4) {}
+    std::shared_ptr<const imaging::Image> frame;
+    cv::Mat in, out;
+};
+
+// Peaking as OpenCV does it: grey, Sobel across and down, their sizes added, a threshold, and the
+// marked pixels set to cyan over a copy of the frame.
+void BM_OpenCVPeaking(benchmark::State& state) {
+    CvFrame f;
+    cv::Mat grey, gx, gy, ax, ay, size, mask;
+    for (auto _ : state) {
+        cv::cvtColor(f.in, grey, cv::COLOR_BGRA2GRAY);
+        cv::Sobel(grey, gx, CV_16S, 1, 0);
+        cv::Sobel(grey, gy, CV_16S, 0, 1);
+        cv::convertScaleAbs(gx, ax);
+        cv::convertScaleAbs(gy, ay);
+        cv::add(ax, ay, size);
+        cv::threshold(size, mask, 20, 255, cv::THRESH_BINARY);
+        f.in.copyTo(f.out);
+        f.out.setTo(cv::Scalar(255, 255, 0, 255), mask);
+        benchmark::DoNotOptimize(f.out.data);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_OpenCVPeaking)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Clipping as OpenCV does it: grey, two comparisons, and the marked pixels set over a copy.
+void BM_OpenCVClipping(benchmark::State& state) {
+    CvFrame f;
+    cv::Mat grey, high, low;
+    for (auto _ : state) {
+        cv::cvtColor(f.in, grey, cv::COLOR_BGRA2GRAY);
+        cv::compare(grey, 230, high, cv::CMP_GE);
+        cv::compare(grey, 0, low, cv::CMP_LE);
+        f.in.copyTo(f.out);
+        f.out.setTo(cv::Scalar(26, 26, 255, 255), high);
+        f.out.setTo(cv::Scalar(255, 26, 0, 255), low);
+        benchmark::DoNotOptimize(f.out.data);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_OpenCVClipping)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace

@@ -63,6 +63,21 @@ void BM_ProduceAndDeliverFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProduceAndDeliverFrame)->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A 12-megapixel still as the photo output has the simulated camera render it: the sensor's
+// landscape frame, each a new buffer handed on and released as a capture's is.
+void BM_RenderStill(benchmark::State& state) {
+    auto& simulator = capture::SceneSimulator::shared();
+    simulator.scene();  // the scene is built once, outside the measurement
+    const auto settings = wideCamera();
+    std::uint64_t index = 0;
+    for (auto _ : state) {
+        auto frame = simulator.render(settings, 4032, 3024, capture::VideoOrientation::landscapeRight, false, index++);
+        benchmark::DoNotOptimize(frame->data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4032 * 3024 * 4);
+}
+BENCHMARK(BM_RenderStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The controller's work on a 480 × 640 preview frame, as its video delegate does it: the frame
 // becomes the half-scale still (argument 0), and is also handed to the subject tracker, which
 // searches for the subject in a camera that pans across the scene (argument 1). The frames are
@@ -118,6 +133,6 @@ void BM_CopyFrame(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_CopyFrame)->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFrame)->Args({4032, 3024})->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,17 +1,24 @@
 // Process start to the first rendered screen: the orvela executable run headless on each device
 // profile with a script that saves one snapshot and quits, timed from fork to exit. The
 // reference is the same executable printing its usage, which costs the process start alone.
+// Then the idle cost: the headless application on the default phone with its live preview
+// running and nothing else happening, its processor time read from /proc over 20 s.
 //
 // The executable is found beside this program's build folder (host/orvela), or at
 // $ORVELA_EXECUTABLE.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <fcntl.h>
 #include <spawn.h>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,8 +38,8 @@ fs::path executable() {
     return self.parent_path().parent_path() / "host" / "orvela";
 }
 
-// Runs the executable with the arguments, output discarded; returns its exit status.
-int runQuietly(const std::vector<std::string>& arguments) {
+// Starts the executable with the arguments, output discarded; its process id, or -1.
+pid_t startQuietly(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     std::vector<std::string> all{executable().string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -46,7 +53,33 @@ int runQuietly(const std::vector<std::string>& arguments) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : -1;
+}
+
+// User plus system processor time of a process so far, in seconds (from /proc/PID/stat).
+double processorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which ends with the last ')': state is field 3, utime 14, stime 15.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int number = 3; fields >> field; ++number) {
+        if (number == 14) utime = std::stod(field);
+        if (number == 15) {
+            stime = std::stod(field);
+            break;
+        }
+    }
+    return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Runs the executable with the arguments, output discarded; returns its exit status.
+int runQuietly(const std::vector<std::string>& arguments) {
+    const pid_t pid = startQuietly(arguments);
+    if (pid < 0) return -1;
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -96,5 +129,36 @@ void startToFirstSnapshot(benchmark::State& state) {
     }
 }
 BENCHMARK(startToFirstSnapshot)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The default phone's camera screen with its live preview, left alone: the share of one core
+// the process uses over 20 s, after 3 s to settle.
+void idleWithLivePreview(benchmark::State& state) {
+    if (!fs::exists(executable())) {
+        state.SkipWithError("build the orvela target first");
+        return;
+    }
+    Folder folder;
+    const auto script = folder.path / "script.txt";
+    std::ofstream(script) << "wait 25\nquit\n";
+    for (auto _ : state) {
+        const pid_t pid = startQuietly({"--headless", "--device", "phone-notched", "--camera-access", "granted",
+                                        "--home", folder.path.string(), "--script", script.string()});
+        if (pid < 0) {
+            state.SkipWithError("orvela did not start");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const double before = processorSeconds(pid);
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        const double after = processorSeconds(pid);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        state.counters["core %"] = 100.0 * (after - before) / wall;
+    }
+}
+BENCHMARK(idleWithLivePreview)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

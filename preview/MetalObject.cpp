@@ -1,8 +1,6 @@
 #include "preview/MetalObject.h"
 
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/DebugLog.h"
-#include "platform/imaging/ColorKernel.h"
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/FilterRows.h"
 #include "platform/imaging/Filters.h"
@@ -16,14 +14,44 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// Sharp edges lightened in cyan: edges, coloured by their luma, screen-blended over the input.
-// The three steps run row by row, so the frame passes through memory once.
+// Integer luma of BGRA bytes, BT.709 weights in 256ths.
+inline int lumaByte(const std::uint8_t* p) { return (19 * p[0] + 183 * p[1] + 54 * p[2] + 128) >> 8; }
+
+void lumaRow(const std::uint8_t* bgra, int width, std::int16_t* luma) {
+    for (int x = 0; x < width; ++x) luma[x] = static_cast<std::int16_t>(lumaByte(bgra + x * 4));
+}
+
+// The squared Sobel gradient of the luma at every pixel of a row, from the rows above, at and
+// below it (edge pixels repeated). Sums fit 16 bits; squares need 32.
+void gradientRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
+                 std::int32_t* squared) {
+    const auto at = [&](int x, int left, int right) {
+        const int gx = (above[right] + 2 * middle[right] + below[right]) - (above[left] + 2 * middle[left] + below[left]);
+        const int gy = (below[left] + 2 * below[x] + below[right]) - (above[left] + 2 * above[x] + above[right]);
+        return gx * gx + gy * gy;
+    };
+    squared[0] = at(0, 0, std::min(1, width - 1));
+    for (int x = 1; x < width - 1; ++x) {
+        const int gx = (above[x + 1] + 2 * middle[x + 1] + below[x + 1]) - (above[x - 1] + 2 * middle[x - 1] + below[x - 1]);
+        const int gy = (below[x - 1] + 2 * below[x] + below[x + 1]) - (above[x - 1] + 2 * above[x] + above[x + 1]);
+        squared[x] = gx * gx + gy * gy;
+    }
+    if (width > 1) squared[width - 1] = at(width - 1, width - 2, width - 1);
+}
+
+// Sharp edges lightened in cyan, in one integer pass over the frame: the luma's Sobel gradient,
+// compared squared against a threshold set above the frame's noise, lightens green and blue by
+// the edge's strength (full at the gradient where the edge and colour intensities saturate).
 class FocusPeakingFilter final : public imaging::Filter {
 public:
     FocusPeakingFilter(float edgeIntensity, float colorIntensity)
@@ -32,56 +60,119 @@ public:
     bool renderOutput(const imaging::MutableImageView& out) const override {
         const imaging::ImageView& in = inputImage();
         if (in.isEmpty() || out.width != in.width || out.height != in.height) return false;
-        imaging::parallelRows(in.height, [&](int begin, int end) {
-            // Two float rows per thread, kept from frame to frame.
-            thread_local std::vector<float> glow, frame;
-            const auto floats = static_cast<std::size_t>(in.width) * 4;
-            if (glow.size() < floats) glow.resize(floats);
-            if (frame.size() < floats) frame.resize(floats);
+        const float gain = edgeIntensity_ * colorIntensity_;
+        // A unit step of the sRGB value gives a gradient of 4 × 255; the glow is full at 1 / gain of it.
+        const float fullGlow = gain > 0 ? 1020.0f / gain : std::numeric_limits<float>::infinity();
+        const float toAmount = 255.0f / fullGlow;
+        const std::int32_t gate = noiseGate(in);
+        const int width = in.width, height = in.height;
+        imaging::parallelRows(height, [&in, &out, toAmount, gate, width, height](int begin, int end) {
+            // Three luma rows, a gradient row and an amount row per thread, kept between frames.
+            thread_local std::vector<std::int16_t> lumas;
+            thread_local std::vector<std::int32_t> squared;
+            thread_local std::vector<std::uint8_t> amounts;
+            const auto w = static_cast<std::size_t>(width);
+            if (lumas.size() < 3 * w) lumas.resize(3 * w);
+            if (squared.size() < w) squared.resize(w);
+            if (amounts.size() < w) amounts.resize(w);
+            std::int16_t* rows[3] = {lumas.data(), lumas.data() + w, lumas.data() + 2 * w};
+            lumaRow(in.row(std::max(0, begin - 1)), width, rows[0]);
+            lumaRow(in.row(begin), width, rows[1]);
             for (int y = begin; y < end; ++y) {
-                imaging::edgesRow(in, y, edgeIntensity_, glow.data());
-                imaging::colorMonochromeRow(glow.data(), in.width, kCyan, colorIntensity_);
-                imaging::loadRow(in, y, frame.data());
-                imaging::screenBlendRow(glow.data(), frame.data(), glow.data(), in.width);
-                imaging::storeRow(glow.data(), in.width, out.row(y));
+                lumaRow(in.row(std::min(height - 1, y + 1)), width, rows[2]);
+                gradientRow(rows[0], rows[1], rows[2], width, squared.data());
+                std::uint8_t* amount = amounts.data();
+                const std::int32_t* m2 = squared.data();
+                for (int x = 0; x < width; ++x) {
+                    const float a = std::min(255.0f, std::sqrt(static_cast<float>(m2[x])) * toAmount);
+                    amount[x] = m2[x] >= gate ? static_cast<std::uint8_t>(a + 0.5f) : 0;
+                }
+                const std::uint8_t* source = in.row(y);
+                std::uint8_t* target = out.row(y);
+                for (int x = 0; x < width; ++x) {
+                    const unsigned a = amount[x];
+                    const unsigned b = source[x * 4], g = source[x * 4 + 1];
+                    const unsigned lightB = (255 - b) * a + 128, lightG = (255 - g) * a + 128;
+                    target[x * 4] = static_cast<std::uint8_t>(b + ((lightB + (lightB >> 8)) >> 8));
+                    target[x * 4 + 1] = static_cast<std::uint8_t>(g + ((lightG + (lightG >> 8)) >> 8));
+                    target[x * 4 + 2] = source[x * 4 + 2];
+                    target[x * 4 + 3] = 255;
+                }
+                std::swap(rows[0], rows[1]);
+                std::swap(rows[1], rows[2]);
             }
         });
         return true;
     }
 
+    // The squared gradient below which nothing is marked: well above the grain of flat areas,
+    // read from the frame itself as 160 times the mean of the smallest fifth of the squared
+    // gradients along every seventh row (a step that meets every phase of a regular pattern), so
+    // that a high ISO's grain is not taken for edges while a clean frame's faintest edges are.
+    static std::int32_t noiseGate(const imaging::ImageView& in) {
+        constexpr int kRowStep = 7;
+        constexpr std::int32_t kLargest = 16383;
+        thread_local std::vector<std::uint32_t> counts;
+        thread_local std::vector<std::int16_t> lumas;
+        thread_local std::vector<std::int32_t> squared;
+        counts.assign(static_cast<std::size_t>(kLargest) + 1, 0);
+        const auto w = static_cast<std::size_t>(in.width);
+        if (lumas.size() < 3 * w) lumas.resize(3 * w);
+        if (squared.size() < w) squared.resize(w);
+        std::uint64_t total = 0;
+        for (int y = std::min(3, in.height - 1); y < in.height; y += kRowStep) {
+            lumaRow(in.row(std::max(0, y - 1)), in.width, lumas.data());
+            lumaRow(in.row(y), in.width, lumas.data() + w);
+            lumaRow(in.row(std::min(in.height - 1, y + 1)), in.width, lumas.data() + 2 * w);
+            gradientRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width, squared.data());
+            for (std::size_t x = 0; x < w; ++x) ++counts[static_cast<std::size_t>(std::min(squared[x], kLargest))];
+            total += w;
+        }
+        const std::uint64_t wanted = total / 5;
+        if (wanted == 0) return 1;
+        std::uint64_t seen = 0, sum = 0;
+        for (std::int32_t value = 0; value <= kLargest && seen < wanted; ++value) {
+            const std::uint64_t take = std::min<std::uint64_t>(counts[static_cast<std::size_t>(value)], wanted - seen);
+            seen += take;
+            sum += take * static_cast<std::uint64_t>(value);
+        }
+        const double mean = static_cast<double>(sum) / static_cast<double>(wanted);
+        return static_cast<std::int32_t>(std::clamp(160.0 * mean, 1.0, 2.0e9));
+    }
+
 private:
-    static constexpr imaging::FilterColor kCyan{0.0f, 1.0f, 1.0f};
     float edgeIntensity_;
     float colorIntensity_;
 };
 
-// The clipping kernel's rows: BGRA floats through MetalObject::thresholdFilter.
-void thresholdRows(const float* in, float* out, int count, std::span<const float> arguments) {
-    const float threshold = arguments[0];
-    for (int x = 0; x < count; ++x) {
-        const float* p = in + x * 4;
-        const auto c = MetalObject::thresholdFilter({p[2], p[1], p[0], p[3]}, threshold);
-        float* q = out + x * 4;
-        q[0] = c[2];
-        q[1] = c[1];
-        q[2] = c[0];
-        q[3] = c[3];
-    }
-}
-
-// Highlights red, shadows blue, the rest as it is.
+// Highlights red, shadows blue, the rest as it is: the BT.709 luma in integers (weights in ten
+// thousandths of the byte values) against the two thresholds.
 class HighlightShadowFilterOld final : public imaging::Filter {
 public:
-    HighlightShadowFilterOld() : thresholdKernel(imaging::ColorKernel::make("thresholdFilter", thresholdRows, 1)) {}
-
     bool renderOutput(const imaging::MutableImageView& out) const override {
-        if (inputImage().isEmpty() || !thresholdKernel) return false;
-        const float arguments[] = {static_cast<float>(inputThreshold)};
-        return thresholdKernel->apply(inputImage(), out, arguments);
+        const imaging::ImageView& in = inputImage();
+        if (in.isEmpty() || out.width != in.width || out.height != in.height) return false;
+        const auto highlight = static_cast<std::uint32_t>(std::ceil(static_cast<float>(inputThreshold) * 2550000.0f));
+        const auto shadow = static_cast<std::uint32_t>(std::lround(MetalObject::kShadowLuma * 2550000.0f));
+        // As BGRA bytes read little-endian: red (1, 0.1, 0.1) and blue (0, 0.1, 1), opaque.
+        constexpr std::uint32_t kRed = 0xFFFF1A1Au, kBlue = 0xFF001AFFu;
+        imaging::parallelRows(in.height, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                const std::uint8_t* source = in.row(y);
+                std::uint8_t* target = out.row(y);
+                for (int x = 0; x < in.width; ++x) {
+                    std::uint32_t p;
+                    std::memcpy(&p, source + x * 4, 4);
+                    const std::uint32_t luma = 722 * (p & 0xFF) + 7152 * ((p >> 8) & 0xFF) + 2126 * ((p >> 16) & 0xFF);
+                    const std::uint32_t q = luma >= highlight ? kRed : luma <= shadow ? kBlue : p;
+                    std::memcpy(target + x * 4, &q, 4);
+                }
+            }
+        });
+        return true;
     }
 
     const double inputThreshold = MetalObject::kClippingThreshold;
-    const std::shared_ptr<imaging::ColorKernel> thresholdKernel;
 };
 
 // A blur as strong as the mask says, up to the radius.
@@ -131,8 +222,7 @@ MetalObject::MetalObject(std::shared_ptr<imaging::ColorSpace> space, int type, b
       isMagnifier(magnifier),
       isMirrored(mirrored),
       colorSpace(std::move(space)),
-      boundSize(frame.size),
-      screenScale_(ui::Screen::main()->scale()) {
+      boundSize(frame.size) {
     metalView->setUserInteractionEnabled(false);
     metalView->setClipsToBounds(true);
     metalView->layer()->setContentsScale(ui::Screen::main()->nativeScale());
@@ -180,7 +270,6 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
     const imaging::MutableImageView out = imaging::mutableViewOf(*picture);
 
     bool filtered = false;
-    bool depthBlurred = false;
     if (filter_) {
         filter_->setInputImage(frame);
         if (filterType == focusPeakingFilter) {
@@ -190,9 +279,15 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
         } else if (filterType == depthBlurFilter) {
             const auto depth = depthPixelBuffer();
             auto& blur = static_cast<MaskedVariableBlurFilter&>(*filter_);
-            if (depth && depthMask(*depth, frame.width, disparity_, mask_)) {
+            // The mask is made once per depth map and frame width, not for every frame.
+            if (depth && (depth != maskDepth_ || frame.width != maskWidth_)) {
+                maskDepth_ = depth;
+                maskWidth_ = frame.width;
+                maskUsable_ = depthMask(*depth, frame.width, disparity_, mask_);
+            }
+            if (depth && maskUsable_) {
                 blur.setMask(&mask_);
-                filtered = depthBlurred = blur.renderOutput(out);
+                filtered = blur.renderOutput(out);
                 blur.setMask(nullptr);
             }
         }
@@ -201,19 +296,8 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
     // Without an output the frame shows as it is.
     if (!filtered) copyPixels(frame, out);
     if (isMirrored) imaging::mirrorHorizontally(out);
-
-    // The depth picture is brought to the view's width in screen pixels.
-    if (depthBlurred) {
-        const double wanted = boundSize.width * screenScale_;
-        if (static_cast<double>(frame.width) != wanted) {
-            foundation::logDebug("resize");
-            const auto size = imaging::bicubicScaledSize(frame.width, frame.height, static_cast<float>(wanted / frame.width));
-            if (auto resized = target_->nextDrawable(size.width, size.height)) {
-                imaging::bicubicScale(out, imaging::mutableViewOf(*resized));
-                picture = std::move(resized);
-            }
-        }
-    }
+    // The picture keeps the frame's size: the view's layer scales it to the view, as it does the
+    // plain preview.
     filteredImage_ = std::move(picture);
     draw();
 }

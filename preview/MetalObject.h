@@ -57,8 +57,8 @@ public:
     // The owner's working colour space, as given; the filters work on the frames' sRGB-encoded
     // values whatever it names.
     const std::shared_ptr<imaging::ColorSpace> colorSpace;
-    // The frame's size given at construction, in points: the depth blur scales its picture to
-    // this width in screen pixels.
+    // The frame's size given at construction, in points (the view's layer scales each picture to
+    // it).
     const gfx::Size boundSize;
 
     // The latest depth map (disparity, or depth in metres), or null when the depth output dropped
@@ -130,13 +130,16 @@ private:
     std::atomic<std::shared_ptr<const imaging::PixelBuffer>> depth_;
     float edgeIntensity_ = 0;
     float colorIntensity_ = 0;
-    const double screenScale_;
     // Frame queue only.
     std::unique_ptr<imaging::Filter> filter_;
     std::shared_ptr<imaging::RenderTarget> target_;
     std::shared_ptr<gfx::Bitmap> filteredImage_;
     imaging::FloatPlane disparity_;
     imaging::FloatPlane mask_;
+    // The depth map and frame width the mask was made for, and whether it was usable.
+    std::shared_ptr<const imaging::PixelBuffer> maskDepth_;
+    int maskWidth_ = 0;
+    bool maskUsable_ = false;
     // The last drawn picture, for any thread.
     mutable std::mutex drawnMutex_;
     std::shared_ptr<const gfx::Bitmap> drawn_;

@@ -2,6 +2,7 @@
 
 #include "platform/capture/WhiteBalanceConversion.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/imaging/RowParallel.h"
 
 #include <algorithm>
 #include <array>
@@ -196,23 +197,26 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
         white_balance::lightColour(kDaylightTemperature, 0, day);
         white_balance::lightColour(2700, 0, lampLight);
         const RGB daylight{day[0], day[1], day[2]}, lamp{lampLight[0], lampLight[1], lampLight[2]};
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                // Two samples per pixel across, for smoother edges of the fine patterns.
-                Sample a = defaultScenePoint((x + 0.25) / w, (y + 0.5) / h, daylight, lamp);
-                Sample b = defaultScenePoint((x + 0.75) / w, (y + 0.5) / h, daylight, lamp);
-                const std::size_t i = std::size_t(y) * w + x;
-                const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
-                                      (a.albedo.b + b.albedo.b) / 2};
-                const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
-                                      (a.emission.b + b.emission.b) / 2};
-                for (int c = 0; c < 3; ++c) {
-                    albedo[i * 3 + c] = static_cast<float>(al[c]);
-                    radiance[i * 3 + c] = static_cast<float>(al[c] * room[c] + em[c]);
+        // Rows in bands across cores: the scene is built before the first frame.
+        imaging::parallelRows(h, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    // Two samples per pixel across, for smoother edges of the fine patterns.
+                    Sample a = defaultScenePoint((x + 0.25) / w, (y + 0.5) / h, daylight, lamp);
+                    Sample b = defaultScenePoint((x + 0.75) / w, (y + 0.5) / h, daylight, lamp);
+                    const std::size_t i = std::size_t(y) * w + x;
+                    const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
+                                          (a.albedo.b + b.albedo.b) / 2};
+                    const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
+                                          (a.emission.b + b.emission.b) / 2};
+                    for (int c = 0; c < 3; ++c) {
+                        albedo[i * 3 + c] = static_cast<float>(al[c]);
+                        radiance[i * 3 + c] = static_cast<float>(al[c] * room[c] + em[c]);
+                    }
+                    depth[i] = static_cast<float>(std::min(a.depth, b.depth));
                 }
-                depth[i] = static_cast<float>(std::min(a.depth, b.depth));
             }
-        }
+        });
         return std::make_shared<const Scene>(w, h, std::move(radiance), std::move(albedo), std::move(depth),
                                              kRoomTemperature, 1.0, kSceneFieldOfView);
     }();

@@ -4,11 +4,13 @@
 #include "platform/capture/FrameGeometry.h"
 #include "platform/capture/WhiteBalanceConversion.h"
 #include "platform/imaging/Float16.h"
+#include "platform/imaging/RowParallel.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace capture {
@@ -90,18 +92,22 @@ inline std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// A float RGB picture, three floats per pixel.
+// A float RGB picture, three floats per pixel; its storage is not cleared when it grows (every
+// value is written before it is read).
 struct Plane {
     int width = 0, height = 0;
-    std::vector<float> data;
+    std::vector<float, imaging::PixelBuffer::UninitialisedAllocator<float>> data;
 };
 
-// Half the size by 2 × 2 means, into `out` (whose storage is reused).
-void halve(const Plane& source, Plane& out) {
-    out.width = std::max(1, source.width / 2);
-    out.height = std::max(1, source.height / 2);
-    out.data.resize(std::size_t(out.width) * out.height * 3);
-    for (int y = 0; y < out.height; ++y) {
+// Where a full-resolution column falls in a level: its two neighbours there and the second's weight.
+struct LevelColumn {
+    int x0, x1;
+    float ax;
+};
+
+// Rows begin..end of `out`, half the size of `source` by 2 × 2 means.
+void halveRows(const Plane& source, Plane& out, int begin, int end) {
+    for (int y = begin; y < end; ++y) {
         const int y0 = std::min(source.height - 1, y * 2), y1 = std::min(source.height - 1, y * 2 + 1);
         const float* r0 = &source.data[std::size_t(y0) * source.width * 3];
         const float* r1 = &source.data[std::size_t(y1) * source.width * 3];
@@ -113,32 +119,101 @@ void halve(const Plane& source, Plane& out) {
     }
 }
 
-// Working storage of a rendering thread, kept between frames: fresh large allocations cost a
-// page fault per page on every frame.
+void resize(Plane& plane, int width, int height) {
+    plane.width = width;
+    plane.height = height;
+    plane.data.resize(std::size_t(width) * height * 3);
+}
+
+// The blur pyramid of a rendering thread, kept between frames of the live preview: fresh large
+// allocations cost a page fault per page on every frame. A still's is released after it.
 struct Scratch {
     std::vector<Plane> levels = std::vector<Plane>(kBlurLevels + 1);
-    std::vector<float> radius;
+    static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
+
+    void releaseIfLarge() {
+        if (levels[1].data.size() * sizeof(float) <= kLargestKept) return;
+        for (auto& level : levels) level = Plane{};
+    }
 };
 
-// Bilinear sample of a level at full-resolution pixel centre (i, j), the level being 2^level
-// times smaller.
-inline void sampleLevel(const Plane& plane, int level, int i, int j, float out[3]) {
-    const float scale = 1.0f / float(1 << level);
-    float fx = (float(i) + 0.5f) * scale - 0.5f, fy = (float(j) + 0.5f) * scale - 0.5f;
-    fx = std::clamp(fx, 0.0f, float(plane.width - 1));
-    fy = std::clamp(fy, 0.0f, float(plane.height - 1));
-    const int x0 = int(fx), y0 = int(fy);
-    const int x1 = std::min(x0 + 1, plane.width - 1), y1 = std::min(y0 + 1, plane.height - 1);
-    const float ax = fx - float(x0), ay = fy - float(y0);
-    const float* a = &plane.data[(std::size_t(y0) * plane.width + x0) * 3];
-    const float* b = &plane.data[(std::size_t(y0) * plane.width + x1) * 3];
-    const float* c = &plane.data[(std::size_t(y1) * plane.width + x0) * 3];
-    const float* d = &plane.data[(std::size_t(y1) * plane.width + x1) * 3];
-    for (int k = 0; k < 3; ++k) {
-        const float top = a[k] + (b[k] - a[k]) * ax, bottom = c[k] + (d[k] - c[k]) * ax;
-        out[k] = top + (bottom - top) * ay;
+// Per-thread rows of one band: the light of a row, channel by channel, the blur radius, and each
+// pyramid level's row at the row's height (mixed from the level's two rows around it).
+struct RowScratch {
+    std::vector<float> red, green, blue, radius;
+    std::vector<std::uint16_t> tone[3];
+    std::vector<float> levelRows[kBlurLevels + 1];
+    void resize(int width) {
+        const auto n = std::size_t(width);
+        if (red.size() < n) {
+            red.resize(n);
+            green.resize(n);
+            blue.resize(n);
+            radius.resize(n);
+            for (auto& t : tone) t.resize(n);
+        }
     }
+};
+
+// Unit-variance sensor noise (the sum of two uniform variables), read at a random offset per row
+// and channel. Stored twice over so that a run of up to kNoiseLength values never wraps.
+constexpr int kNoiseLength = 1 << 14;
+const std::vector<float>& noiseTable() {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(2 * std::size_t(kNoiseLength));
+        for (std::size_t k = 0; k < std::size_t(kNoiseLength); ++k) {
+            const std::uint64_t h = mix(0x6A09E667F3BCC909ULL + k);
+            const float u1 = float(h & 0x3FF) * (1.0f / 1024.0f);
+            const float u2 = float((h >> 10) & 0x3FF) * (1.0f / 1024.0f);
+            t[k] = t[k + std::size_t(kNoiseLength)] = (u1 + u2 - 1.0f) * 2.449f;
+        }
+        return t;
+    }();
+    return table;
 }
+
+// What a frame's pixels see of the scene at these settings: the light reaching the sensor and
+// the blur radius, by bilinear sampling of the scene's pictures.
+struct SceneSampler {
+    int sw, sh;
+    const float* radiance;
+    const float* albedo;
+    const float* depth;
+    float exposure;
+    float torch;  // 0 when the torch is off
+    float torchColour[3];
+    float blurScale, focusDioptres;
+
+    // The light at scene pixel (sx, sy) into rgb; returns the blur radius there.
+    [[gnu::always_inline]] inline float sample(float sx, float sy, float& r, float& g, float& b) const {
+        const float fx = std::clamp(sx - 0.5f, 0.0f, float(sw - 1));
+        const float fy = std::clamp(sy - 0.5f, 0.0f, float(sh - 1));
+        const int x0 = int(fx), y0 = int(fy);
+        const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
+        const float ax = fx - float(x0), ay = fy - float(y0);
+        const std::size_t i00 = std::size_t(y0) * sw + x0, i01 = std::size_t(y0) * sw + x1;
+        const std::size_t i10 = std::size_t(y1) * sw + x0, i11 = std::size_t(y1) * sw + x1;
+        const float w00 = (1 - ax) * (1 - ay), w01 = ax * (1 - ay), w10 = (1 - ax) * ay, w11 = ax * ay;
+        const float d = depth[ay < 0.5f ? (ax < 0.5f ? i00 : i01) : (ax < 0.5f ? i10 : i11)];
+        const float* a = radiance + i00 * 3;
+        const float* bb = radiance + i01 * 3;
+        const float* c = radiance + i10 * 3;
+        const float* e = radiance + i11 * 3;
+        float v[3];
+        for (int k = 0; k < 3; ++k) v[k] = (a[k] * w00 + bb[k] * w01 + c[k] * w10 + e[k] * w11) * exposure;
+        if (torch > 0) {
+            const float lit = torch / std::max(d * d, 0.04f);
+            for (int k = 0; k < 3; ++k)
+                v[k] += (albedo[i00 * 3 + k] * w00 + albedo[i01 * 3 + k] * w01 + albedo[i10 * 3 + k] * w10 +
+                         albedo[i11 * 3 + k] * w11) *
+                        lit * torchColour[k];
+        }
+        r = v[0];
+        g = v[1];
+        b = v[2];
+        return std::min(float(kMaxBlurRadius), blurScale * std::fabs(focusDioptres - 1.0f / std::max(d, 0.01f)));
+    }
+};
 
 }  // namespace
 
@@ -174,118 +249,182 @@ void SceneSimulator::removeSceneObserver(foundation::ObserverToken token) { scen
 std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings& settings, int width, int height,
                                                              VideoOrientation orientation, bool mirrored,
                                                              std::uint64_t frameIndex) const {
-    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
+    // Every byte is written below.
+    auto buffer = imaging::PixelBuffer::makeForOverwrite(width, height, imaging::PixelFormat::bgra8);
     if (!buffer) return nullptr;
     const auto current = scene();
     const Scene& sc = *current;
     const ViewMapping m = mappingFor(sc, settings, width, height, orientation, mirrored);
 
+    SceneSampler sampler{};
+    sampler.sw = sc.width();
+    sampler.sh = sc.height();
+    sampler.radiance = sc.radiance().data();
+    sampler.albedo = sc.albedo().data();
+    sampler.depth = sc.depth().data();
     // Light reaching the sensor: exposure against the scene's brightness.
-    const float exposure = float(settings.exposureDuration * settings.iso / kReferenceExposure * sc.brightness());
+    sampler.exposure = float(settings.exposureDuration * settings.iso / kReferenceExposure * sc.brightness());
     double torchColour[3];
     white_balance::lightColour(5500, 0, torchColour);
-    const float torch = float(settings.torchLevel * kTorchStrength * settings.exposureDuration * settings.iso /
-                              kReferenceExposure);
+    sampler.torch = float(settings.torchLevel * kTorchStrength * settings.exposureDuration * settings.iso /
+                          kReferenceExposure);
+    for (int c = 0; c < 3; ++c) sampler.torchColour[c] = float(torchColour[c]);
 
     // Defocus: the lens focuses at `focusDioptres`; a point at depth d blurs by
     // blurScale × |focusDioptres − 1/d| pixels.
     const double maxDioptres = 1.0 / std::max(settings.minimumFocusDistance, 0.01);
-    const float focusDioptres = float((1.0 - std::clamp(settings.lensPosition, 0.0, 1.0)) * maxDioptres);
+    sampler.focusDioptres = float((1.0 - std::clamp(settings.lensPosition, 0.0, 1.0)) * maxDioptres);
     const double focalFactor = std::tan(degreesToRadians(37.0)) /
                                std::tan(degreesToRadians(std::clamp(settings.fieldOfView, 1.0, 170.0) / 2));
-    const float blurScale = float(kBlurPerDioptre * focalFactor * std::max(settings.zoomFactor, 1.0) /
-                                  std::max(settings.aperture, 0.5) * std::max(width, height) / 640.0);
+    sampler.blurScale = float(kBlurPerDioptre * focalFactor * std::max(settings.zoomFactor, 1.0) /
+                              std::max(settings.aperture, 0.5) * std::max(width, height) / 640.0);
 
+    // The first level of the blur pyramid is sampled from the scene at half the size (each of its
+    // pixels at the middle of the four it stands for); it also tells the largest blur in view.
     thread_local Scratch scratch;
-    Plane& sharp = scratch.levels[0];
-    sharp.width = width;
-    sharp.height = height;
-    sharp.data.resize(std::size_t(width) * height * 3);
-    std::vector<float>& radius = scratch.radius;
-    radius.resize(std::size_t(width) * height);
+    auto& levels = scratch.levels;
+    resize(levels[1], std::max(1, width / 2), std::max(1, height / 2));
+    const ViewMapping half{m.originX + 0.5 * (m.dxX + m.dyX), m.originY + 0.5 * (m.dxY + m.dyY),
+                           2 * m.dxX, 2 * m.dxY, 2 * m.dyX, 2 * m.dyY};
+    std::mutex largestMutex;
     float largestRadius = 0;
-
-    const int sw = sc.width(), sh = sc.height();
-    const float* radiance = sc.radiance().data();
-    const float* albedo = sc.albedo().data();
-    const float* depth = sc.depth().data();
-    for (int j = 0; j < height; ++j) {
-        double sx = m.originX + m.dyX * j, sy = m.originY + m.dyY * j;
-        float* out = &sharp.data[std::size_t(j) * width * 3];
-        float* rad = &radius[std::size_t(j) * width];
-        for (int i = 0; i < width; ++i, sx += m.dxX, sy += m.dxY) {
-            const float fx = std::clamp(float(sx) - 0.5f, 0.0f, float(sw - 1));
-            const float fy = std::clamp(float(sy) - 0.5f, 0.0f, float(sh - 1));
-            const int x0 = int(fx), y0 = int(fy);
-            const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
-            const float ax = fx - float(x0), ay = fy - float(y0);
-            const std::size_t i00 = std::size_t(y0) * sw + x0, i01 = std::size_t(y0) * sw + x1;
-            const std::size_t i10 = std::size_t(y1) * sw + x0, i11 = std::size_t(y1) * sw + x1;
-            const float w00 = (1 - ax) * (1 - ay), w01 = ax * (1 - ay), w10 = (1 - ax) * ay, w11 = ax * ay;
-            const float d = depth[ay < 0.5f ? (ax < 0.5f ? i00 : i01) : (ax < 0.5f ? i10 : i11)];
-            for (int c = 0; c < 3; ++c) {
-                float v = radiance[i00 * 3 + c] * w00 + radiance[i01 * 3 + c] * w01 + radiance[i10 * 3 + c] * w10 +
-                          radiance[i11 * 3 + c] * w11;
-                v *= exposure;
-                if (torch > 0) {
-                    const float a = albedo[i00 * 3 + c] * w00 + albedo[i01 * 3 + c] * w01 + albedo[i10 * 3 + c] * w10 +
-                                    albedo[i11 * 3 + c] * w11;
-                    v += a * torch * float(torchColour[c]) / std::max(d * d, 0.04f);
-                }
-                out[i * 3 + c] = v;
+    imaging::parallelRows(levels[1].height, [&](int begin, int end) {
+        Plane& plane = levels[1];
+        float largest = 0;
+        for (int y = begin; y < end; ++y) {
+            float* out = &plane.data[std::size_t(y) * plane.width * 3];
+            for (int x = 0; x < plane.width; ++x) {
+                const double sx = half.originX + half.dxX * x + half.dyX * y;
+                const double sy = half.originY + half.dxY * x + half.dyY * y;
+                largest = std::max(largest, sampler.sample(float(sx), float(sy), out[x * 3], out[x * 3 + 1], out[x * 3 + 2]));
             }
-            const float r = std::min(float(kMaxBlurRadius), blurScale * std::fabs(focusDioptres - 1.0f / std::max(d, 0.01f)));
-            rad[i] = r;
-            largestRadius = std::max(largestRadius, r);
         }
-    }
+        std::lock_guard lock(largestMutex);
+        largestRadius = std::max(largestRadius, largest);
+    });
 
-    // Out-of-focus parts: blend between levels of a pyramid of the sharp picture by the radius.
+    // Out-of-focus parts: blend between levels of the pyramid by the radius; only the levels that
+    // radius reaches are made.
     const bool blurred = largestRadius > 0.6f;
-    const auto& levels = scratch.levels;
+    const int deepest = blurred ? std::min(kBlurLevels, int(std::log2(largestRadius / 0.6f)) + 1) : 1;
+    for (int l = 2; l <= deepest; ++l) {
+        const Plane& source = levels[std::size_t(l - 1)];
+        Plane& out = levels[std::size_t(l)];
+        resize(out, std::max(1, source.width / 2), std::max(1, source.height / 2));
+        imaging::parallelRows(out.height, [&](int begin, int end) { halveRows(source, out, begin, end); });
+    }
+    const float deepestLevel = float(deepest) - 0.001f;
+    // Each level's columns for every full-resolution column, for bilinear samples at pixel centres.
+    thread_local std::vector<LevelColumn> columnTables[kBlurLevels + 1];
+    auto& columns = columnTables;
     if (blurred)
-        for (int l = 1; l <= kBlurLevels; ++l) halve(scratch.levels[std::size_t(l - 1)], scratch.levels[std::size_t(l)]);
-    const Plane& base = sharp;
+        for (int l = 1; l <= deepest; ++l) {
+            const Plane& level = levels[std::size_t(l)];
+            const float scale = 1.0f / float(1 << l);
+            auto& table = columns[l];
+            table.resize(std::size_t(width));
+            for (int i = 0; i < width; ++i) {
+                const float fx = std::clamp((float(i) + 0.5f) * scale - 0.5f, 0.0f, float(level.width - 1));
+                const int x0 = int(fx);
+                table[std::size_t(i)] = {x0, std::min(x0 + 1, level.width - 1), fx - float(x0)};
+            }
+        }
 
     const auto& tone = toneTable();
+    const float* noise = noiseTable().data();
     float matrix[9];
     white_balance::cameraMatrix(settings.gains, matrix);
     const float gain = float(std::max(settings.iso, 1.0) / 100.0);
     const float shot = float(kShotNoise) * gain, read = float(kReadNoise) * gain;
     const float readVariance = read * read;
-    for (int j = 0; j < height; ++j) {
-        std::uint8_t* row = buffer->row(j);
-        const float* in = &base.data[std::size_t(j) * width * 3];
-        const float* rad = &radius[std::size_t(j) * width];
-        for (int i = 0; i < width; ++i) {
-            float rgb[3] = {in[i * 3], in[i * 3 + 1], in[i * 3 + 2]};
-            if (blurred && rad[i] > 0.6f) {
-                const float level = std::min(std::log2(rad[i] / 0.6f), float(kBlurLevels) - 0.001f);
-                const int l0 = int(level);
-                const float t = level - float(l0);
-                float a[3], b[3];
-                if (l0 == 0) std::memcpy(a, rgb, sizeof a);
-                else sampleLevel(levels[std::size_t(l0)], l0, i, j, a);
-                sampleLevel(levels[std::size_t(l0 + 1)], l0 + 1, i, j, b);
-                for (int c = 0; c < 3; ++c) rgb[c] = a[c] + (b[c] - a[c]) * t;
+    const std::uint64_t frameSeed = frameIndex * 0x9E3779B97F4A7C15ULL;
+
+    imaging::parallelRows(height, [&](int begin, int end) {
+        thread_local RowScratch rows;
+        rows.resize(width);
+        float* red = rows.red.data();
+        float* green = rows.green.data();
+        float* blue = rows.blue.data();
+        float* rad = rows.radius.data();
+        float* channels[3] = {red, green, blue};
+        for (int j = begin; j < end; ++j) {
+            // The sharp picture.
+            const double rowX = m.originX + m.dyX * j, rowY = m.originY + m.dyY * j;
+            for (int i = 0; i < width; ++i)
+                rad[i] = sampler.sample(float(rowX + m.dxX * i), float(rowY + m.dxY * i), red[i], green[i], blue[i]);
+            // Blur only where the radius calls for it: between the two levels around the radius,
+            // each sampled bilinearly from its row at this height.
+            if (blurred && *std::max_element(rad, rad + width) > 0.6f) {
+                for (int l = 1; l <= deepest; ++l) {
+                    const Plane& level = levels[std::size_t(l)];
+                    const float fy = std::clamp((float(j) + 0.5f) / float(1 << l) - 0.5f, 0.0f, float(level.height - 1));
+                    const int y0 = int(fy), y1 = std::min(y0 + 1, level.height - 1);
+                    const float ay = fy - float(y0);
+                    const float* top = &level.data[std::size_t(y0) * level.width * 3];
+                    const float* bottom = &level.data[std::size_t(y1) * level.width * 3];
+                    auto& mixed = rows.levelRows[l];
+                    if (mixed.size() < std::size_t(level.width) * 3) mixed.resize(std::size_t(level.width) * 3);
+                    float* into = mixed.data();
+                    for (int k = 0; k < level.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+                }
+                const auto at = [&](int l, int i, float out[3]) {
+                    const LevelColumn& column = columns[l][std::size_t(i)];
+                    const float* a = rows.levelRows[l].data() + column.x0 * 3;
+                    const float* b = rows.levelRows[l].data() + column.x1 * 3;
+                    for (int c = 0; c < 3; ++c) out[c] = a[c] + (b[c] - a[c]) * column.ax;
+                };
+                for (int i = 0; i < width; ++i) {
+                    if (rad[i] <= 0.6f) continue;
+                    const float level = std::min(std::log2(rad[i] / 0.6f), deepestLevel);
+                    const int l0 = int(level);
+                    const float t = level - float(l0);
+                    float a[3], b[3];
+                    if (l0 == 0) {
+                        a[0] = red[i];
+                        a[1] = green[i];
+                        a[2] = blue[i];
+                    } else {
+                        at(l0, i, a);
+                    }
+                    at(l0 + 1, i, b);
+                    red[i] = a[0] + (b[0] - a[0]) * t;
+                    green[i] = a[1] + (b[1] - a[1]) * t;
+                    blue[i] = a[2] + (b[2] - a[2]) * t;
+                }
             }
-            // Sensor noise, then white balance, clipping and the tone curve; written as B, G, R.
-            const std::uint64_t h = mix((frameIndex * 0x9E3779B97F4A7C15ULL) ^ (std::uint64_t(j) << 32) ^ std::uint64_t(i));
-            float noisy[3];
-            for (int c = 0; c < 3; ++c) {
-                const float u1 = float((h >> (c * 20)) & 0x3FF) * (1.0f / 1024.0f);
-                const float u2 = float((h >> (c * 20 + 10)) & 0x3FF) * (1.0f / 1024.0f);
-                const float n = (u1 + u2 - 1.0f) * 2.449f;  // unit variance
-                noisy[c] = rgb[c] + std::sqrt(std::max(rgb[c], 0.0f) * shot + readVariance) * n;
+            // Sensor noise: shot noise grows with the square root of the signal, read noise is flat.
+            for (int start = 0; start < width; start += kNoiseLength) {
+                const int count = std::min(kNoiseLength, width - start);
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint64_t h =
+                        mix(frameSeed ^ (std::uint64_t(j) << 32) ^ (std::uint64_t(start) << 2) ^ std::uint64_t(c));
+                    const float* n = noise + (h % std::uint64_t(kNoiseLength));
+                    float* v = channels[c] + start;
+                    for (int i = 0; i < count; ++i) v[i] += std::sqrt(std::max(v[i], 0.0f) * shot + readVariance) * n[i];
+                }
             }
+            // White balance, clipping and the tone curve; written as B, G, R.
             for (int c = 0; c < 3; ++c) {
                 const float* k = &matrix[(2 - c) * 3];
-                const float v = std::clamp(k[0] * noisy[0] + k[1] * noisy[1] + k[2] * noisy[2], 0.0f, 1.0f);
-                row[i * 4 + c] = tone[std::size_t(v * 4096.0f)];
+                std::uint16_t* index = rows.tone[c].data();
+                for (int i = 0; i < width; ++i) {
+                    const float v = std::clamp(k[0] * red[i] + k[1] * green[i] + k[2] * blue[i], 0.0f, 1.0f);
+                    index[i] = std::uint16_t(v * 4096.0f);
+                }
             }
-            row[i * 4 + 3] = 255;
+            std::uint8_t* row = buffer->row(j);
+            const std::uint16_t* b = rows.tone[0].data();
+            const std::uint16_t* g = rows.tone[1].data();
+            const std::uint16_t* r = rows.tone[2].data();
+            for (int i = 0; i < width; ++i) {
+                row[i * 4] = tone[b[i]];
+                row[i * 4 + 1] = tone[g[i]];
+                row[i * 4 + 2] = tone[r[i]];
+                row[i * 4 + 3] = 255;
+            }
         }
-    }
+    });
+    scratch.releaseIfLarge();
     return buffer;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/capture/SceneSimulator.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/device/DeviceProfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,12 +20,12 @@ bool isPortrait(VideoOrientation orientation) {
     return orientation == VideoOrientation::portrait || orientation == VideoOrientation::portraitUpsideDown;
 }
 
-// The preview layer's frames: the format's aspect with the long side at most this.
-constexpr int kPreviewLongSide = VideoDataOutput::kDefaultLongSide;
-
+// The preview layer's frames: the format's aspect with the long side at most the device's
+// preview size (near its screen's pixels).
 VideoDimensions previewDimensions(VideoDimensions format) {
-    if (format.width <= 0 || format.height <= 0) return {kPreviewLongSide, kPreviewLongSide * 3 / 4};
-    const double scale = std::min(1.0, double(kPreviewLongSide) / std::max(format.width, format.height));
+    const int longSide = device::DeviceProfile::current()->previewLongSide;
+    if (format.width <= 0 || format.height <= 0) return {longSide, longSide * 3 / 4};
+    const double scale = std::min(1.0, double(longSide) / std::max(format.width, format.height));
     auto even = [](double v) { return std::max(2, static_cast<int>(std::lround(v / 2)) * 2); };
     return {even(format.width * scale), even(format.height * scale)};
 }

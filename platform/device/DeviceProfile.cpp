@@ -389,6 +389,8 @@ DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& sou
         profile.screenSize.width = screen.number("width", std::nullopt, 0, true);
         profile.screenSize.height = screen.number("height", std::nullopt, 0, true);
         profile.screenScale = screen.number("scale", std::nullopt, 0, true, 4);
+        // Camera preview: the long side of the live preview's frames, chosen near the screen's pixels.
+        profile.previewLongSide = static_cast<int>(screen.number("previewLongSide", 640, 160, false, 1920));
         screen.finish();
     }
     profile.hasNotch = reader.boolean("notch", false);

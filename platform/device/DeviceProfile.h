@@ -46,6 +46,9 @@ public:
     // The screen in points, portrait, and its scale (pixels per point).
     gfx::Size screenSize;
     double screenScale = 1;
+    // Camera preview: the long side, in pixels, of the live preview's frames (the sensor's aspect),
+    // chosen near the screen's pixels within what the simulated camera renders at frame rate.
+    int previewLongSide = 640;
     bool hasNotch = false;
     bool hasHomeButton = false;
     // Safe-area insets of a full-screen window, by interface orientation raw value minus one:

@@ -352,10 +352,15 @@ bool maskedVariableBlur(const ImageView& in, const FloatPlane& mask, const Mutab
     }
     parallelRows(in.height, [&](int begin, int end) {
         // Each level's two rows around the output row, mixed once per row: a sample is then the
-        // mix of two neighbours in that row.
-        std::vector<std::vector<float>> between(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k)
-            between[static_cast<std::size_t>(k)].resize(floatsFor(levels[static_cast<std::size_t>(k)].width, 4));
+        // mix of two neighbours in that row. Kept per thread from frame to frame.
+        thread_local std::vector<std::vector<float>> mixedRows;
+        std::vector<std::vector<float>>& between = mixedRows;
+        if (between.size() < static_cast<std::size_t>(count)) between.resize(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            auto& row = between[static_cast<std::size_t>(k)];
+            const std::size_t floats = floatsFor(levels[static_cast<std::size_t>(k)].width, 4);
+            if (row.size() < floats) row.resize(floats);
+        }
         const auto sample = [&](int k, int x, float* result) {
             const Span& column = columns[static_cast<std::size_t>(k)][static_cast<std::size_t>(x)];
             const float* row = between[static_cast<std::size_t>(k)].data();

@@ -3,6 +3,7 @@
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/Float16.h"
 #include "platform/imaging/HeifBoxEditor.h"
+#include "platform/imaging/HeifEncoderPool.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
@@ -26,7 +27,6 @@ constexpr const char* kDepthPrefix = "imagingDepth";
 constexpr int kDepthBits = 10;
 constexpr int kDepthLevels = (1 << kDepthBits) - 1;
 constexpr const char* kXmpContentType = "application/rdf+xml";
-constexpr const char* kPreset = "fast";
 
 // Owners of libheif's objects.
 struct Context {
@@ -40,10 +40,6 @@ struct Handle {
 struct Picture {
     heif_image* image = nullptr;
     ~Picture() { heif_image_release(image); }
-};
-struct Encoder {
-    heif_encoder* encoder = nullptr;
-    ~Encoder() { heif_encoder_release(encoder); }
 };
 struct EncodingOptions {
     heif_encoding_options* options = heif_encoding_options_alloc();
@@ -179,13 +175,8 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
                                  : std::nullopt;
 
     Context context;
-    Encoder encoder;
-    if (failed(heif_context_get_encoder_for_format(context.context, heif_compression_HEVC, &encoder.encoder),
-               "no HEVC encoder", error))
-        return std::nullopt;
-    heif_encoder_set_lossy_quality(encoder.encoder, lossyQuality(item.properties));
-    // x265's "slow" default takes twice as long for a still picture of the same size.
-    heif_encoder_set_parameter_string(encoder.encoder, "preset", kPreset);
+    const auto encoder = HeifEncoderPool::take(HeifEncoderPool::Kind::picture, lossyQuality(item.properties), error);
+    if (!encoder) return std::nullopt;
 
     Picture picture;
     if (failed(heif_image_create(bgra->width(), bgra->height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
@@ -204,7 +195,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     options.options->macOS_compatibility_workaround = 0;
     if (orientation) options.options->image_orientation = static_cast<heif_orientation>(*orientation);
     Handle handle;
-    if (failed(heif_context_encode_image(context.context, picture.image, encoder.encoder, options.options,
+    if (failed(heif_context_encode_image(context.context, picture.image, encoder.get(), options.options,
                                          &handle.handle),
                "cannot encode HEIF", error))
         return std::nullopt;
@@ -225,13 +216,11 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     if (item.depthData) {
         QuantizedDepth depth;
         if (!quantizeDepth(*item.depthData, depth, error)) return std::nullopt;
-        Encoder lossless;
+        const auto lossless = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100, error);
+        if (!lossless) return std::nullopt;
         EncodingOptions depthOptions;
         depthOptions.options->macOS_compatibility_workaround = 0;
-        if (failed(heif_context_get_encoder_for_format(context.context, heif_compression_HEVC, &lossless.encoder),
-                   "no HEVC encoder", error) ||
-            failed(heif_encoder_set_lossless(lossless.encoder, 1), "cannot encode the depth data", error) ||
-            failed(heif_context_encode_image(context.context, depth.picture.image, lossless.encoder,
+        if (failed(heif_context_encode_image(context.context, depth.picture.image, lossless.get(),
                                              depthOptions.options, &depthHandle.handle),
                    "cannot encode the depth data", error))
             return std::nullopt;

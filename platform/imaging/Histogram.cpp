@@ -1,11 +1,11 @@
 #include "platform/imaging/Histogram.h"
 
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/RowParallel.h"
 
 #include <algorithm>
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 namespace imaging {
@@ -77,7 +77,7 @@ std::optional<Histogram> countHistogram(const PixelBuffer& buffer, unsigned maxT
     const int height = bgra->height();
     const std::int64_t pixels = static_cast<std::int64_t>(bgra->width()) * height;
     unsigned threads = static_cast<unsigned>(std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1, kMostThreads));
-    threads = std::min({threads, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(height)});
+    threads = std::min({threads, static_cast<unsigned>(rowParallelism()), static_cast<unsigned>(height)});
     if (maxThreads > 0) threads = std::min(threads, maxThreads);
 
     Histogram total;
@@ -85,24 +85,19 @@ std::optional<Histogram> countHistogram(const PixelBuffer& buffer, unsigned maxT
         countRows(*bgra, 0, height, total);
         return total;
     }
-    // Bands of rows: the calling thread counts the first, helpers the others.
-    std::vector<Histogram> parts(threads);
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    const auto bandStart = [&](unsigned band) {
-        return static_cast<int>(static_cast<std::int64_t>(height) * band / threads);
-    };
-    for (unsigned band = 1; band < threads; ++band) {
-        try {
-            helpers.emplace_back([&, band] { countRows(*bgra, bandStart(band), bandStart(band + 1), parts[band]); });
-        } catch (const std::system_error&) {
-            // No thread to be had: this band is counted here.
-            countRows(*bgra, bandStart(band), bandStart(band + 1), parts[band]);
-        }
-    }
-    countRows(*bgra, 0, bandStart(1), parts[0]);
-    for (auto& helper : helpers) helper.join();
-    for (const auto& part : parts) add(total, part);
+    // Bands of rows on the row workers (the calling thread among them), each counted apart and
+    // added up at the end.
+    std::mutex mutex;
+    const int rowsPerBand = (height + static_cast<int>(threads) - 1) / static_cast<int>(threads);
+    parallelRows(
+        height,
+        [&](int begin, int end) {
+            Histogram part;
+            countRows(*bgra, begin, end, part);
+            std::lock_guard lock(mutex);
+            add(total, part);
+        },
+        rowsPerBand);
     return total;
 }
 

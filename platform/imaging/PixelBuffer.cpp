@@ -1,23 +1,127 @@
 #include "platform/imaging/PixelBuffer.h"
 
+#include <chrono>
+#include <mutex>
+
 namespace imaging {
 
-std::shared_ptr<PixelBuffer> PixelBuffer::make(int width, int height, PixelFormat format,
-                                               std::string* error) {
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
-        std::int64_t{width} * height > kMaxPixels) {
+namespace {
+
+bool checkSize(int width, int height, std::string* error) {
+    if (width < 1 || height < 1 || width > PixelBuffer::kMaxSide || height > PixelBuffer::kMaxSide ||
+        std::int64_t{width} * height > PixelBuffer::kMaxPixels) {
         if (error)
             *error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels is not supported";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// Storage of released frames, kept for the next frames of the same size: at most kMostKept bytes
+// of frames up to kLargestKept bytes (the live preview's), and one larger buffer (a still, for the
+// next shot of a burst) for kLargeLifetime after its release, so that memory returns to its idle
+// level soon after a capture.
+class StoragePool {
+public:
+    static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
+    static constexpr std::size_t kMostKept = std::size_t{48} << 20;
+    static constexpr std::chrono::milliseconds kLargeLifetime{2000};
+
+    static StoragePool& shared() {
+        // Never destroyed: buffers may be released during static destruction.
+        static StoragePool* const pool = new StoragePool();  // NOLINT
+        return *pool;
+    }
+
+    PixelBuffer::Storage take(std::size_t size) {
+        PixelBuffer::Storage expired;
+        std::lock_guard lock(mutex_);
+        expireLarge(expired);
+        if (size > kLargestKept) {
+            if (large_.size() != size) return {};
+            PixelBuffer::Storage storage = std::move(large_);
+            large_ = {};
+            return storage;
+        }
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->size() == size) {
+                PixelBuffer::Storage storage = std::move(*it);
+                kept_.erase(it);
+                keptBytes_ -= size;
+                return storage;
+            }
+        return {};
+    }
+
+    void give(PixelBuffer::Storage storage) {
+        const std::size_t size = storage.size();
+        if (size == 0) return;
+        PixelBuffer::Storage replaced;  // freed outside the lock
+        std::lock_guard lock(mutex_);
+        expireLarge(replaced);
+        if (size > kLargestKept) {
+            replaced = std::move(large_);
+            large_ = std::move(storage);  // the latest still's size is the likeliest next
+            largeReleased_ = std::chrono::steady_clock::now();
+            return;
+        }
+        // The oldest make room for the newest: the camera's current frame size is what comes next.
+        while (!kept_.empty() && keptBytes_ + size > kMostKept) {
+            keptBytes_ -= kept_.front().size();
+            kept_.erase(kept_.begin());
+        }
+        keptBytes_ += size;
+        kept_.push_back(std::move(storage));
+    }
+
+private:
+    // Moves a large buffer kept too long into `out`, for the caller to free after the lock.
+    void expireLarge(PixelBuffer::Storage& out) {
+        if (large_.empty() || std::chrono::steady_clock::now() - largeReleased_ <= kLargeLifetime) return;
+        out = std::move(large_);
+        large_ = {};
+    }
+
+    std::mutex mutex_;
+    std::vector<PixelBuffer::Storage> kept_;
+    std::size_t keptBytes_ = 0;
+    PixelBuffer::Storage large_;
+    std::chrono::steady_clock::time_point largeReleased_;
+};
+
+}  // namespace
+
+std::shared_ptr<PixelBuffer> PixelBuffer::make(int width, int height, PixelFormat format,
+                                               std::string* error) {
+    if (!checkSize(width, height, error)) return nullptr;
     return std::make_shared<PixelBuffer>(width, height, format);
+}
+
+std::shared_ptr<PixelBuffer> PixelBuffer::makeForOverwrite(int width, int height, PixelFormat format,
+                                                           std::string* error) {
+    if (!checkSize(width, height, error)) return nullptr;
+    const std::size_t size = static_cast<std::size_t>(width) * bytesPerPixel(format) * static_cast<std::size_t>(height);
+    auto* buffer = new PixelBuffer(width, height, format, StoragePool::shared().take(size));
+    return std::shared_ptr<PixelBuffer>(buffer, &PixelBuffer::recycle);
+}
+
+void PixelBuffer::recycle(PixelBuffer* buffer) {
+    StoragePool::shared().give(std::move(buffer->bytes_));
+    delete buffer;
 }
 
 PixelBuffer::PixelBuffer(int width, int height, PixelFormat format)
     : width_(width), height_(height), format_(format),
       bytesPerRow_(static_cast<std::size_t>(width) * bytesPerPixel(format)),
-      bytes_(bytesPerRow_ * static_cast<std::size_t>(height)) {}
+      bytes_(bytesPerRow_ * static_cast<std::size_t>(height), std::uint8_t{0}) {}
+
+PixelBuffer::PixelBuffer(int width, int height, PixelFormat format, Storage storage)
+    : width_(width), height_(height), format_(format),
+      bytesPerRow_(static_cast<std::size_t>(width) * bytesPerPixel(format)), bytes_(std::move(storage)) {
+    // Uninitialised when new: the caller overwrites every byte.
+    bytes_.resize(bytesPerRow_ * static_cast<std::size_t>(height));
+}
 
 std::optional<BayerLayout> PixelBuffer::bayerLayout() const {
     if (format_ != PixelFormat::bayer16) return std::nullopt;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace imaging {
@@ -26,6 +27,13 @@ public:
     // kMaxPixels pixels.
     static std::shared_ptr<PixelBuffer> make(int width, int height, PixelFormat format,
                                              std::string* error = nullptr);
+    // A buffer the caller overwrites whole (camera frames): its bytes start undefined, and its
+    // storage comes from, and on release goes back to, a small pool of buffers of frame size, so
+    // a running camera neither zero-fills nor faults in fresh pages for every frame. One still-
+    // sized buffer is kept for a couple of seconds only (the next shot of a burst). The same
+    // limits and message as make().
+    static std::shared_ptr<PixelBuffer> makeForOverwrite(int width, int height, PixelFormat format,
+                                                         std::string* error = nullptr);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -48,12 +56,36 @@ public:
 
     PixelBuffer(int width, int height, PixelFormat format);
 
+    // Storage that leaves new bytes uninitialised; make() fills its buffers with zeros itself.
+    template <typename T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        UninitialisedAllocator() = default;
+        template <typename U>
+        UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Storage = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 private:
+    PixelBuffer(int width, int height, PixelFormat format, Storage storage);
+    static void recycle(PixelBuffer* buffer);
+
     int width_;
     int height_;
     PixelFormat format_;
     std::size_t bytesPerRow_;
-    std::vector<std::uint8_t> bytes_;
+    Storage bytes_;
     BayerLayout bayerLayout_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/imaging/RowParallel.h"
 
+#include "platform/imaging/CoreBudget.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -50,9 +52,9 @@ public:
 
 private:
     Workers() {
-        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-        // The camera's frame work shares the machine with the interface: four at most.
-        const unsigned helpers = std::min(hardware, 4u) - 1;
+        // The camera's frame work shares the machine with the interface: four at most, and no more
+        // than the cores the process may run on.
+        const unsigned helpers = static_cast<unsigned>(std::min(coreBudget(), 4)) - 1;
         for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { loop(); });
         for (auto& thread : threads_) thread.detach();
     }

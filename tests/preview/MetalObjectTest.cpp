@@ -351,21 +351,21 @@ TEST(MetalObjectTest, TheClippingKernelsBoundaries) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(out.pixel(i, 0), pixels[i].out.value_or(pixels[i].in)) << i;
 }
 
-TEST(MetalObjectTest, TheDepthPictureIsScaledToTheViewsPixelWidth) {
+TEST(MetalObjectTest, TheDepthPictureKeepsTheFramesSizeForTheLayerToScale) {
+    // Whatever the view's width, the picture is the frame's size (the layer fills the view with
+    // it), and nothing is printed.
     const double scale = ui::Screen::main()->scale();
     const auto image = imaging::imageFromBitmap(testFrame());
     struct Case {
         const char* name;
         gfx::Rect frame;
         bool withDepth;
-        int pictureWidth;
-        bool resizeLine;
     };
     const Case cases[] = {
-        {"matching width", frameSizedView(), true, kWidth, false},
-        {"wider view", {0, 0, 2.0 * kWidth / scale, 10}, true, 2 * kWidth, true},
-        {"narrower view", {0, 0, 0.5 * kWidth / scale, 10}, true, kWidth / 2, true},
-        {"no depth map yet", {0, 0, 2.0 * kWidth / scale, 10}, false, kWidth, false},
+        {"matching width", frameSizedView(), true},
+        {"wider view", {0, 0, 2.0 * kWidth / scale, 10}, true},
+        {"narrower view", {0, 0, 0.5 * kWidth / scale, 10}, true},
+        {"no depth map yet", {0, 0, 2.0 * kWidth / scale, 10}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,12 +374,28 @@ TEST(MetalObjectTest, TheDepthPictureIsScaledToTheViewsPixelWidth) {
         testsupport::LogCapture::begin();
         renderer.update(image);
         renderer.update(image);
-        const std::string printed = testsupport::LogCapture::end();
-        EXPECT_EQ(printed, c.resizeLine ? "resize\nresize\n" : "");
+        EXPECT_EQ(testsupport::LogCapture::end(), "");
         ASSERT_NE(renderer.filteredImage(), nullptr);
-        EXPECT_EQ(renderer.filteredImage()->pixelWidth(), c.pictureWidth);
-        EXPECT_EQ(renderer.filteredImage()->pixelHeight(), c.pictureWidth * kHeight / kWidth);
+        EXPECT_EQ(renderer.filteredImage()->pixelWidth(), kWidth);
+        EXPECT_EQ(renderer.filteredImage()->pixelHeight(), kHeight);
+        EXPECT_EQ(renderer.metalView->layer()->contentsGravity(), layers::ContentsGravity::resizeAspectFill);
     }
+}
+
+TEST(MetalObjectTest, ANewDepthMapReplacesTheCachedMask) {
+    // The same map twice, then a map that puts everything near: the second frame is blurred like
+    // the first, the third comes back sharp.
+    const auto frame = imaging::imageFromBitmap(testFrame());
+    MetalObject renderer(nullptr, MetalObject::depthBlurFilter, false, false, frameSizedView());
+    renderer.setDepthPixelBuffer(subjectDisparity());
+    renderer.update(frame);
+    const gfx::Bitmap first = *renderer.filteredImage();
+    renderer.update(frame);
+    EXPECT_TRUE(samePixels(*renderer.filteredImage(), first));
+    EXPECT_LT(contrast(first, 4, 4, 8), 40);
+    renderer.setDepthPixelBuffer(depthMap(imaging::PixelFormat::disparityFloat32, [](int, int) { return 2.0f; }));
+    renderer.update(frame);
+    EXPECT_TRUE(samePixels(*renderer.filteredImage(), testFrame()));
 }
 
 TEST(MetalObjectTest, OddFramesAreIgnored) {

@@ -91,6 +91,34 @@ TEST(PreviewFiltersScene, PeakingMarksTheEdgesInFocusOnly) {
     EXPECT_EQ(inFocus.red + inFocus.blue, 0);
 }
 
+// Pixels of the shown picture that differ from the frame at all, over a region.
+int changed(const gfx::Bitmap& picture, const imaging::Image& image, double x0, double y0, double x1, double y1) {
+    const auto original = *imaging::bitmapFromImage(image);
+    int count = 0;
+    for (int y = static_cast<int>(y0 * kHeight); y < static_cast<int>(y1 * kHeight); ++y)
+        for (int x = static_cast<int>(x0 * kWidth); x < static_cast<int>(x1 * kWidth); ++x)
+            if (picture.pixel(x, y) != original.pixel(x, y)) ++count;
+    return count;
+}
+
+TEST(PreviewFiltersScene, PeakingLeavesFlatAreasUnmarkedAtEveryISO) {
+    // The same light at ISO 100 and at the wide camera's highest ISO (6400, a 64th of the
+    // duration): the plain wall above the chart (the frame's 0.36...0.54 × 0.04...0.22) takes no
+    // mark for its grain, while the star chart in focus is marked at both.
+    struct Case {
+        const char* name;
+        double iso;
+    };
+    for (const Case& c : {Case{"iso-100", 100}, Case{"iso-6400", 6400}}) {
+        SCOPED_TRACE(c.name);
+        const auto image = frame(camera(0.96, 1.0 / 60 * 100 / c.iso, c.iso));
+        const auto picture = shown(MetalObject::focusPeakingFilter, image, std::string("peaking-") + c.name);
+        const int wall = changed(picture, *image, 0.36, 0.04, 0.54, 0.22);
+        EXPECT_LE(wall, 10) << "of " << int(0.18 * kWidth) * int(0.18 * kHeight);
+        EXPECT_GT(marks(picture, *image, 0.4, 0.42, 0.6, 0.56).cyan, 300);
+    }
+}
+
 TEST(PreviewFiltersScene, ClippingMarksTheBlownWindowAndTheBlackShadows) {
     // Overexposed, the window (frame 0.58...0.9 × 0.03...0.27) burns out; underexposed, the dark
     // door (0.66...0.97 × 0.48...0.85) goes black.

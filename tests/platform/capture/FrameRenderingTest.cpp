@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,31 @@ TEST(FrameRenderingTest, NoiseGrowsWithISOAtEqualBrightness) {
     const auto a = SceneSimulator::shared().render(high, 64, 48, VideoOrientation::landscapeRight, false, 1);
     const auto b = SceneSimulator::shared().render(high, 64, 48, VideoOrientation::landscapeRight, false, 2);
     EXPECT_NE(std::memcmp(a->data(), b->data(), a->size()), 0);
+}
+
+TEST(FrameRenderingTest, TheSameFrameIndexGivesTheSameFrameEvenInReusedBuffers) {
+    // Frames are rendered in bands on several threads into recycled buffers that are not cleared:
+    // a frame rendered again after another of the same size (in the first one's storage) comes
+    // out byte for byte the same, in portrait and in landscape.
+    auto& simulator = SceneSimulator::shared();
+    FrameSettings noisy = wideCamera();
+    noisy.iso = 3200;
+    noisy.exposureDuration /= 32;
+    for (const auto& [width, height] : {std::pair{1440, 1920}, std::pair{640, 480}}) {
+        SCOPED_TRACE(width);
+        const auto orientation = width < height ? VideoOrientation::portrait : VideoOrientation::landscapeRight;
+        std::vector<std::uint8_t> first;
+        {
+            const auto frame = simulator.render(noisy, width, height, orientation, false, 7);
+            first.assign(frame->data(), frame->data() + frame->size());
+        }
+        FrameSettings other = wideCamera();
+        other.exposureDuration *= 8;  // mostly white
+        simulator.render(other, width, height, orientation, false, 8).reset();
+        const auto again = simulator.render(noisy, width, height, orientation, false, 7);
+        ASSERT_EQ(again->size(), first.size());
+        EXPECT_EQ(std::memcmp(again->data(), first.data(), first.size()), 0);
+    }
 }
 
 TEST(FrameRenderingTest, WhiteBalanceGainsTintTheFrame) {

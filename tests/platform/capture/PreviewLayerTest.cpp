@@ -128,4 +128,27 @@ TEST_F(PreviewLayerTest, ShowsTheLatestFrameWhileItsConnectionIsEnabled) {
     EXPECT_EQ(layer->frameCount(), 4u);
 }
 
+TEST_F(PreviewLayerTest, ThePreviewFramesLongSideFollowsTheDevice) {
+    // The phone's preview keeps 640 pixels; the tablet's larger screen gets 1920, so its preview
+    // is not pixelated. Portrait frames, in the sensor's 4:3.
+    struct Case {
+        const char* profile;
+        int width, height;
+    };
+    for (const Case& c : {Case{"phone-notched", 480, 640}, Case{"tablet", 1440, 1920}}) {
+        SCOPED_TRACE(c.profile);
+        device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(c.profile)));
+        Device::resetAll();
+        session = std::make_shared<Session>();
+        const auto layer = makeLayer();
+        session->startRunning();
+        Clock::advance(0.1 + 1e-6);
+        ASSERT_GT(layer->frameCount(), 0u);
+        EXPECT_EQ(layer->latestFrame().pixelWidth(), c.width);
+        EXPECT_EQ(layer->latestFrame().pixelHeight(), c.height);
+        session->stopRunning();
+    }
+    device::DeviceProfile::resetCurrent();
+}
+
 }  // namespace

@@ -209,6 +209,8 @@ TEST(DeviceProfile, BadContentNamesTheFileAndTheField) {
          "test.json: field \"screen.scale\": expected a number above 0 and at most 4, got 0"},
         {"string width", [](auto& j) { j["screen"]["width"] = "390"; },
          "test.json: field \"screen.width\": expected a number"},
+        {"preview side too large", [](auto& j) { j["screen"]["previewLongSide"] = 4000; },
+         "test.json: field \"screen.previewLongSide\": expected a number of at least 160 and at most 1920, got 4000"},
         {"misspelt field", [](auto& j) { j["screen"]["scael"] = 3; },
          "test.json: field \"screen.scael\": is not a known field"},
         {"notch not bool", [](auto& j) { j["notch"] = 1; }, "test.json: field \"notch\": expected true or false"},

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace imaging;
 using namespace imaging_test;
@@ -174,6 +176,60 @@ TEST(HeifOrientation, ViewersShowThePictureTurned) {
             EXPECT_NEAR(theirs.b, ours[2], 16);
         }
     }
+}
+
+// The mean absolute difference of two BGRA pictures' colour bytes.
+double meanError(const PixelBuffer& a, const PixelBuffer& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width() * 4; ++x)
+            if (x % 4 != 3) sum += std::abs(int(a.row(y)[x]) - int(b.row(y)[x]));
+    return sum / (double(a.width()) * a.height() * 3);
+}
+
+TEST(HeifEncoding, PicturesEncodedAtOnceEachComeBackWhole) {
+    // The encoders are kept and lent out: pictures of different sizes, each with depth, encoded
+    // on four threads at once, all decode to their own size with their depth.
+    constexpr int kThreads = 4;
+    std::vector<foundation::Bytes> files(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&files, i] {
+            auto destination = ImageDestination::createWithData(type::heic);
+            destination->addImage(blockPicture(64 + 16 * i, 48), {});
+            destination->addDepthData(depthMap(16, 12, PixelFormat::disparityFloat16));
+            if (destination->finalize()) files[static_cast<std::size_t>(i)] = destination->data();
+        });
+    for (auto& thread : threads) thread.join();
+    for (int i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        const auto source = ImageSource::create(files[static_cast<std::size_t>(i)]);
+        ASSERT_NE(source, nullptr);
+        const auto image = source->image(0);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->pixelBuffer().width(), 64 + 16 * i);
+        EXPECT_NE(source->depthData(0), nullptr);
+    }
+}
+
+TEST(HeifEncoding, TheHighQualitySettingKeepsMoreThanTheDefault) {
+    // The same picture at the default quality (0.9) and the high one (1.0): the high one's file
+    // is larger and decodes closer to the picture.
+    const auto picture = blockPicture(256, 192);
+    double error[2] = {};
+    std::size_t size[2] = {};
+    const double qualities[2] = {0.9, 1.0};
+    for (int i = 0; i < 2; ++i) {
+        auto destination = ImageDestination::createWithData(type::heic);
+        ASSERT_TRUE(destination->addImage(picture, {{property::lossyCompressionQuality, qualities[i]}}));
+        ASSERT_TRUE(destination->finalize()) << destination->error();
+        size[i] = destination->data().size();
+        const auto decoded = ImageSource::create(destination->data())->image(0);
+        ASSERT_NE(decoded, nullptr);
+        error[i] = meanError(picture->pixelBuffer(), decoded->pixelBuffer());
+    }
+    EXPECT_GT(size[1], size[0]);
+    EXPECT_LT(error[1], error[0]);
 }
 
 }  // namespace

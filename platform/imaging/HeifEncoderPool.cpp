@@ -1,0 +1,114 @@
+#include "platform/imaging/HeifEncoderPool.h"
+
+#include "platform/imaging/CoreBudget.h"
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace imaging {
+
+namespace {
+
+constexpr const char* kPreset = "ultrafast";
+
+class Idle {
+public:
+    static Idle& shared() {
+        // Never destroyed: leases may end during static destruction.
+        static Idle* const idle = new Idle();  // NOLINT
+        return *idle;
+    }
+
+    heif_encoder* take(HeifEncoderPool::Kind kind) {
+        std::lock_guard lock(mutex_);
+        auto& list = listFor(kind);
+        if (list.empty()) return nullptr;
+        heif_encoder* encoder = list.back();
+        list.pop_back();
+        return encoder;
+    }
+
+    void give(HeifEncoderPool::Kind kind, heif_encoder* encoder) {
+        std::lock_guard lock(mutex_);
+        listFor(kind).push_back(encoder);
+    }
+
+    // Encoders come from a context of the pool's own, kept for their lifetime.
+    heif_context* context() const { return context_; }
+
+private:
+    std::vector<heif_encoder*>& listFor(HeifEncoderPool::Kind kind) {
+        return kind == HeifEncoderPool::Kind::picture ? pictures_ : depths_;
+    }
+    std::mutex mutex_;
+    heif_context* const context_ = heif_context_alloc();
+    std::vector<heif_encoder*> pictures_, depths_;
+};
+
+bool failed(const heif_error& result, std::string* error) {
+    if (result.code == heif_error_Ok) return false;
+    if (error) *error = std::string("no HEVC encoder: ") + (result.message ? result.message : "unknown error");
+    return true;
+}
+
+// A new encoder with the settings every picture of its kind shares.
+heif_encoder* makeEncoder(HeifEncoderPool::Kind kind, std::string* error) {
+    heif_encoder* encoder = nullptr;
+    if (failed(heif_context_get_encoder_for_format(Idle::shared().context(), heif_compression_HEVC, &encoder), error))
+        return nullptr;
+    if (failed(heif_encoder_set_parameter_string(encoder, "preset", kPreset), error) ||
+        (kind == HeifEncoderPool::Kind::depth && failed(heif_encoder_set_lossless(encoder, 1), error))) {
+        heif_encoder_release(encoder);
+        return nullptr;
+    }
+    // An encoder without this setting still encodes, on threads of its own choosing.
+    const std::string pools = std::to_string(HeifEncoderPool::threads());
+    heif_encoder_set_parameter_string(encoder, "x265:pools", pools.c_str());
+    return encoder;
+}
+
+}  // namespace
+
+HeifEncoderPool::Lease::Lease(Lease&& other) noexcept : kind_(other.kind_), encoder_(other.encoder_) {
+    other.encoder_ = nullptr;
+}
+
+HeifEncoderPool::Lease& HeifEncoderPool::Lease::operator=(Lease&& other) noexcept {
+    if (this != &other) {
+        if (encoder_) Idle::shared().give(kind_, encoder_);
+        kind_ = other.kind_;
+        encoder_ = other.encoder_;
+        other.encoder_ = nullptr;
+    }
+    return *this;
+}
+
+HeifEncoderPool::Lease::~Lease() {
+    if (encoder_) Idle::shared().give(kind_, encoder_);
+}
+
+HeifEncoderPool::Lease HeifEncoderPool::take(Kind kind, int pictureQuality, std::string* error) {
+    heif_encoder* encoder = Idle::shared().take(kind);
+    if (!encoder) encoder = makeEncoder(kind, error);
+    if (!encoder) return {};
+    Lease lease(kind, encoder);
+    if (kind == Kind::picture &&
+        failed(heif_encoder_set_lossy_quality(encoder, encoderQuality(pictureQuality)), error))
+        return {};
+    return lease;
+}
+
+int HeifEncoderPool::encoderQuality(int pictureQuality) {
+    const int q = std::clamp(pictureQuality, 1, 100);
+    if (q >= 90) return 60 + (q - 90) * 2;
+    return std::max(1, static_cast<int>(std::lround(q * 60.0 / 90.0)));
+}
+
+int HeifEncoderPool::threads() { return coreBudget(); }
+
+}  // namespace imaging

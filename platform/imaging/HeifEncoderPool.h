@@ -1,0 +1,53 @@
+// The HEVC encoders that HEIF pictures are written with, set up for a camera's save and kept for
+// the next picture rather than made anew each time. Each encoder serves one picture at a time;
+// pictures encoded at once each take their own.
+//
+// Pictures use the encoder's fastest preset and a quality scale of its own (its quality 60 looks
+// like JPEG's 90 at a fraction of the size); depth maps are lossless at the fastest preset. The
+// encoder's worker threads stay within the cores the process may use.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct heif_encoder;
+
+namespace imaging {
+
+class HeifEncoderPool {
+public:
+    enum class Kind { picture, depth };
+
+    // An encoder on loan, returned to the pool when the lease ends.
+    class Lease {
+    public:
+        Lease() = default;
+        Lease(Lease&& other) noexcept;
+        Lease& operator=(Lease&& other) noexcept;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease();
+
+        heif_encoder* get() const { return encoder_; }
+        explicit operator bool() const { return encoder_ != nullptr; }
+
+    private:
+        friend class HeifEncoderPool;
+        Lease(Kind kind, heif_encoder* encoder) : kind_(kind), encoder_(encoder) {}
+        Kind kind_ = Kind::picture;
+        heif_encoder* encoder_ = nullptr;
+    };
+
+    // An encoder of the kind; for pictures, at the encoder quality for the picture quality
+    // (1...100 on JPEG's scale). Empty, with a message, when no HEVC encoder is available.
+    static Lease take(Kind kind, int pictureQuality, std::string* error);
+
+    // The encoder quality that matches a picture quality on JPEG's scale: 90 becomes 60, and the
+    // steps above 90 (the high-quality setting's 100) climb twice as fast, to 80.
+    static int encoderQuality(int pictureQuality);
+
+    // The encoder's thread pool: the cores the process may use.
+    static int threads();
+};
+
+}  // namespace imaging
