@@ -198,16 +198,38 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
     for (int y = 0; y < bgra->height(); ++y)
         bgra8RowToRGB(bgra->row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra->width(), false);
+    // The pixels are sRGB: say so in the file's colour box, full range.
+    if (heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc()) {
+        nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
+        nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+        nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+        nclx->full_range_flag = 1;
+        const heif_error set = heif_image_set_nclx_color_profile(picture.image, nclx);
+        heif_nclx_color_profile_free(nclx);
+        if (failed(set, "cannot encode HEIF", error)) return std::nullopt;
+    }
 
     EncodingOptions options;
     // Plain coded items (a crop property where needed) rather than grid wrappers.
     options.options->macOS_compatibility_workaround = 0;
+    // The colour box states the colours (sRGB, above) for readers that do not look into the
+    // coded stream.
+    options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
     if (orientation) options.options->image_orientation = static_cast<heif_orientation>(*orientation);
     Handle handle;
     if (failed(heif_context_encode_image(context.context, picture.image, encoder.encoder, options.options,
                                          &handle.handle),
                "cannot encode HEIF", error))
         return std::nullopt;
+    // The thumbnail item, scaled from the picture and turned like it.
+    const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
+    if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(bgra->width(), bgra->height())) {
+        Handle thumbnail;
+        if (failed(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder.encoder,
+                                                 options.options, static_cast<int>(*thumbnailSide), &thumbnail.handle),
+                   "cannot encode the HEIF thumbnail", error))
+            return std::nullopt;
+    }
 
     const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
     if (!metadata.exif.empty() &&
@@ -228,6 +250,8 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         Encoder lossless;
         EncodingOptions depthOptions;
         depthOptions.options->macOS_compatibility_workaround = 0;
+        // The depth map is stored as the sensor gives it, like the picture: it turns the same way.
+        if (orientation) depthOptions.options->image_orientation = static_cast<heif_orientation>(*orientation);
         if (failed(heif_context_get_encoder_for_format(context.context, heif_compression_HEVC, &lossless.encoder),
                    "no HEVC encoder", error) ||
             failed(heif_encoder_set_lossless(lossless.encoder, 1), "cannot encode the depth data", error) ||
@@ -241,7 +265,8 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
              {"Format", bytesPerPixel(item.depthData->depthDataType()) == 2 ? "Float16" : "Float32"},
              {"Minimum", decimal(depth.minimum)},
              {"Maximum", decimal(depth.maximum)},
-             {"Levels", std::to_string(kDepthLevels)}});
+             {"Levels", std::to_string(kDepthLevels)},
+             {"Orientation", std::to_string(orientation ? static_cast<int>(*orientation) : 1)}});
         if (failed(heif_context_add_XMP_metadata(context.context, depthHandle.handle, xmp.data(),
                                                  static_cast<int>(xmp.size())),
                    "cannot describe the depth data", error))
@@ -360,7 +385,11 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     readMetadata(depthHandle.handle, ignored, xmp);
     bool disparity = true, half = false;
     double minimum = 0, maximum = 1;
+    Orientation orientation = Orientation::up;
     for (const auto& [name, text] : MetadataCodec::decodeXmpFields(xmp, kDepthNamespace, kDepthPrefix)) {
+        if (name == "Orientation")
+            orientation = orientationFromRaw(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)))
+                              .value_or(Orientation::up);
         if (name == "Type") disparity = text != "Depth";
         if (name == "Format") half = text == "Float16";
         if (name == "Minimum") minimum = std::strtod(text.c_str(), nullptr);
@@ -397,6 +426,16 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
                 std::memcpy(out + 4 * x, &value, 4);
             }
         }
+    }
+    // A map written turned like its picture says so; it is decoded as shown and turned back, so
+    // that it lies over the stored picture as decode() gives it.
+    if (orientation != Orientation::up) {
+        auto stored = orientedStored(std::move(map), orientation);
+        if (!stored) {
+            if (error) *error = "damaged HEIF depth data";
+            return nullptr;
+        }
+        return DepthData::make(std::const_pointer_cast<PixelBuffer>(stored), error);
     }
     return DepthData::make(std::move(map), error);
 }
