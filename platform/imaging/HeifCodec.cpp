@@ -49,6 +49,10 @@ struct EncodingOptions {
     heif_encoding_options* options = heif_encoding_options_alloc();
     ~EncodingOptions() { heif_encoding_options_free(options); }
 };
+struct ColourBox {
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    ~ColourBox() { heif_nclx_color_profile_free(nclx); }
+};
 struct DecodingOptions {
     heif_decoding_options* options = heif_decoding_options_alloc();
     ~DecodingOptions() { heif_decoding_options_free(options); }
@@ -198,22 +202,22 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
     for (int y = 0; y < bgra->height(); ++y)
         bgra8RowToRGB(bgra->row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra->width(), false);
-    // The pixels are sRGB: say so in the file's colour box, full range.
-    if (heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc()) {
-        nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
-        nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
-        nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
-        nclx->full_range_flag = 1;
-        const heif_error set = heif_image_set_nclx_color_profile(picture.image, nclx);
-        heif_nclx_color_profile_free(nclx);
-        if (failed(set, "cannot encode HEIF", error)) return std::nullopt;
-    }
 
     EncodingOptions options;
     // Plain coded items (a crop property where needed) rather than grid wrappers.
     options.options->macOS_compatibility_workaround = 0;
-    // The colour box states the colours (sRGB, above) for readers that do not look into the
-    // coded stream.
+    // The pixels are sRGB, full range: the colour box of the picture and of its thumbnail says
+    // so, for readers that do not look into the coded stream.
+    ColourBox srgb;
+    if (!srgb.nclx) {
+        if (error) *error = "cannot encode HEIF: out of memory";
+        return std::nullopt;
+    }
+    srgb.nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
+    srgb.nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+    srgb.nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    srgb.nclx->full_range_flag = 1;
+    options.options->output_nclx_profile = srgb.nclx;
     options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
     if (orientation) options.options->image_orientation = static_cast<heif_orientation>(*orientation);
     Handle handle;

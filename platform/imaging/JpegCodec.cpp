@@ -4,6 +4,7 @@
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/SRGBProfile.h"
 #include "platform/imaging/TypeIdentifier.h"
 
 #include <csetjmp>
@@ -152,7 +153,8 @@ std::shared_ptr<PixelBuffer> decodeScaled(const foundation::Bytes& data, unsigne
 
 // Encodes BGRA8, RGBA16 or RGB48 pixels with the given APP1 segments (written when not empty).
 std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality, const foundation::Bytes& exifSegment,
-                                          const foundation::Bytes& xmpSegment, std::string* error) {
+                                          const foundation::Bytes& xmpSegment, const foundation::Bytes& iccProfile,
+                                          std::string* error) {
     const bool direct = pixels.format() == PixelFormat::bgra8;
     std::vector<std::uint8_t> rgb(direct ? 0 : static_cast<std::size_t>(pixels.width()) * 3);
     struct Output {
@@ -185,6 +187,8 @@ std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality
         jpeg_write_marker(&info, JPEG_APP0 + 1, const_cast<std::uint8_t*>(exifSegment.data()), static_cast<unsigned>(exifSegment.size()));
     if (!xmpSegment.empty())
         jpeg_write_marker(&info, JPEG_APP0 + 1, const_cast<std::uint8_t*>(xmpSegment.data()), static_cast<unsigned>(xmpSegment.size()));
+    if (!iccProfile.empty())
+        jpeg_write_icc_profile(&info, iccProfile.data(), static_cast<unsigned>(iccProfile.size()));
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
         JSAMPROW row;
@@ -229,7 +233,7 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
         std::shared_ptr<const PixelBuffer> bgra = item.image->sharedPixelBuffer();
         if (pixels.format() != PixelFormat::bgra8) bgra = convertedToBGRA8(pixels);
         if (const auto small = bgra ? scaledToFit(bgra, static_cast<int>(*thumbnailSide)) : nullptr)
-            thumbnail = compress(*small, kThumbnailQuality, {}, {}, error);
+            thumbnail = compress(*small, kThumbnailQuality, {}, {}, {}, error);
         if (!thumbnail) return std::nullopt;
     }
     MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true,
@@ -252,7 +256,7 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
         xmpSegment.assign(kXmpPrefix, kXmpPrefix + kXmpPrefixSize);
         xmpSegment.insert(xmpSegment.end(), metadata.xmp.begin(), metadata.xmp.end());
     }
-    return compress(pixels, lossyQuality(item.properties), exifSegment, xmpSegment, error);
+    return compress(pixels, lossyQuality(item.properties), exifSegment, xmpSegment, SRGBProfile::iccData(), error);
 }
 
 std::optional<foundation::ValueDictionary> JpegCodec::properties(const foundation::Bytes& data, std::size_t,

@@ -80,8 +80,8 @@ struct CaptureRun {
 ExpectedResource photoOf(const char* type) { return {ResourceType::photo, type}; }
 
 // How long a capture may take to reach the library after the press (and its countdown): far more
-// than it needs, as the runs share the machine.
-constexpr double kSaveWait = 60;
+// than it needs, as the runs share the machine (a 12 MP HEIF takes half a minute on a busy one).
+constexpr double kSaveWait = 150;
 
 std::vector<CaptureRun> runs() {
     const auto still = [](const char* type) { return std::vector<ExpectedResource>{photoOf(type)}; };
@@ -116,7 +116,7 @@ std::vector<CaptureRun> runs() {
         {"geotagging off, no copyright", 0, 1, {"QuickSettingsGeoLocationOn=0"},
          "state background\nwait 0.3\nstate active\nwait 1\n", kSaveWait, 1, still(kJPEG), false, false},
         // The largest still the wide camera gives.
-        {"maximum resolution", 0, 1, {"maxResolutionEnabled=true"}, "", 3 * kSaveWait, 1, still(kJPEG)},
+        {"maximum resolution", 0, 1, {"maxResolutionEnabled=true"}, "", 2 * kSaveWait, 1, still(kJPEG)},
     };
 }
 
@@ -471,6 +471,13 @@ TEST_F(CaptureProof, EachPhotoNamesItsLensFocalLengthAndExposureMode) {
         ASSERT_FALSE(tag("FNumber").empty());
         EXPECT_NEAR(std::stod(tag("FNumber")), camera->lensAperture, 0.01);
         EXPECT_EQ(tag("ExposureMode"), run.shootingMode == 5 ? "2" : "0");
+        // LibRaw, which raw converters build on, reads the focal length of the DNG files.
+        if (resource.typeIdentifier == kDNG && hasTool("raw-identify")) {
+            const auto identified = e2e::runProgram("raw-identify", "-v " + resource.file.string(), resource.file.parent_path());
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "Focal length: %.1f mm", camera->lensFocalLength);
+            EXPECT_NE(identified.output.find(expected), std::string::npos) << expected << "\n" << identified.output;
+        }
     });
     // The dual photo's three pictures come from three cameras.
     std::set<std::string> lenses;
@@ -480,7 +487,7 @@ TEST_F(CaptureProof, EachPhotoNamesItsLensFocalLengthAndExposureMode) {
 }
 
 TEST_F(CaptureProof, JpegHeifAndDngCarryADecodableThumbnail) {
-    if (!hasTool("exiftool") || !hasTool("dcraw_emu")) GTEST_SKIP() << "exiftool or dcraw_emu is not installed";
+    if (!hasTool("exiftool") || !hasTool("simple_dcraw")) GTEST_SKIP() << "exiftool or simple_dcraw is not installed";
     int checked = 0;
     forEachImage([&](const CaptureRun&, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
@@ -491,7 +498,8 @@ TEST_F(CaptureProof, JpegHeifAndDngCarryADecodableThumbnail) {
         } else if (resource.typeIdentifier == kDNG) {
             const auto copy = folder / ("preview-" + resource.file.filename().string());
             fs::copy_file(resource.file, copy, fs::copy_options::overwrite_existing);
-            e2e::runProgram("dcraw_emu", "-e " + copy.string(), folder);
+            // LibRaw's own extraction of the preview.
+            e2e::runProgram("simple_dcraw", "-e " + copy.string(), folder);
             thumbnail = decoded(e2e::readFile(copy.string() + ".thumb.jpg"));
         } else if (resource.typeIdentifier == kHEIC) {
             HeifFile file(resource.file);
@@ -540,8 +548,12 @@ TEST_F(CaptureProof, EveryFormatStatesSRGB) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     forEachImage([&](const CaptureRun&, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
-        auto tags = tagsOf(resource.file, "-ColorSpace -SRGBRendering -ColorPrimaries -TransferCharacteristics");
+        auto tags = tagsOf(resource.file,
+                           "-ColorSpace -ProfileDescription -SRGBRendering -ColorPrimaries -TransferCharacteristics");
         EXPECT_EQ(tags["ColorSpace"], "1");
+        if (resource.typeIdentifier == kJPEG || resource.typeIdentifier == kTIFF) {
+            EXPECT_NE(tags["ProfileDescription"].find("sRGB"), std::string::npos) << "the ICC profile";
+        }
         if (resource.typeIdentifier == kPNG) { EXPECT_FALSE(tags["SRGBRendering"].empty()); }
         if (resource.typeIdentifier == kHEIC) {
             EXPECT_EQ(tags["ColorPrimaries"], "1");
@@ -567,7 +579,7 @@ TEST_F(CaptureProof, TheLivePhotoMovieIsShownAsItsStill) {
 
     const auto probe = e2e::runProgram("ffprobe", "-v error -show_streams -show_format " + movie.string(), folder);
     EXPECT_NE(probe.output.find("rotation=-90\n"), std::string::npos) << probe.output;
-    for (const std::string expected :
+    for (const std::string& expected :
          {"TAG:com.apple.quicktime.content.identifier=" + stillTags["ImageUniqueID"] + "\n",
           std::string("TAG:com.apple.quicktime.still-image-time=1.500000\n"), std::string("TAG:creation_time="),
           std::string("TAG:com.apple.quicktime.creationdate="), std::string("TAG:com.apple.quicktime.make="),
