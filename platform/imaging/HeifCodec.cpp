@@ -147,6 +147,38 @@ bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* err
     return true;
 }
 
+// The top-level pictures of a context being written, in order.
+std::vector<heif_item_id> topLevelIDs(heif_context* context) {
+    const int count = heif_context_get_number_of_top_level_images(context);
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0) heif_context_get_list_of_top_level_image_IDs(context, ids.data(), count);
+    return ids;
+}
+
+// An 8-bit RGB picture of BGRA8 pixels, whose colour box says sRGB, full range.
+bool sRGBPicture(const PixelBuffer& bgra, Picture& picture, std::string* error) {
+    if (failed(heif_image_create(bgra.width(), bgra.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                                 &picture.image),
+               "cannot encode HEIF", error) ||
+        failed(heif_image_add_plane(picture.image, heif_channel_interleaved, bgra.width(), bgra.height(), 8),
+               "cannot encode HEIF", error))
+        return false;
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < bgra.height(); ++y)
+        bgra8RowToRGB(bgra.row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra.width(), false);
+    ColourBox srgb;
+    if (!srgb.nclx) {
+        if (error) *error = "cannot encode HEIF: out of memory";
+        return false;
+    }
+    srgb.nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
+    srgb.nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+    srgb.nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    srgb.nclx->full_range_flag = 1;
+    return !failed(heif_image_set_nclx_color_profile(picture.image, srgb.nclx), "cannot encode HEIF", error);
+}
+
 // The orientation of the file's Exif metadata.
 Orientation storedOrientation(const foundation::ValueDictionary& properties) {
     const auto raw = entry(properties, property::orientation).intValue();
@@ -192,32 +224,13 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     heif_encoder_set_parameter_string(encoder.encoder, "preset", kPreset);
 
     Picture picture;
-    if (failed(heif_image_create(bgra->width(), bgra->height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                                 &picture.image),
-               "cannot encode HEIF", error) ||
-        failed(heif_image_add_plane(picture.image, heif_channel_interleaved, bgra->width(), bgra->height(), 8),
-               "cannot encode HEIF", error))
-        return std::nullopt;
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < bgra->height(); ++y)
-        bgra8RowToRGB(bgra->row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra->width(), false);
+    if (!sRGBPicture(*bgra, picture, error)) return std::nullopt;
 
     EncodingOptions options;
     // Plain coded items (a crop property where needed) rather than grid wrappers.
     options.options->macOS_compatibility_workaround = 0;
-    // The pixels are sRGB, full range: the colour box of the picture and of its thumbnail says
-    // so, for readers that do not look into the coded stream.
-    ColourBox srgb;
-    if (!srgb.nclx) {
-        if (error) *error = "cannot encode HEIF: out of memory";
-        return std::nullopt;
-    }
-    srgb.nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
-    srgb.nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
-    srgb.nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
-    srgb.nclx->full_range_flag = 1;
-    options.options->output_nclx_profile = srgb.nclx;
+    // The picture's colour box states its colours (sRGBPicture), for readers that do not look
+    // into the coded stream.
     options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
     if (orientation) options.options->image_orientation = static_cast<heif_orientation>(*orientation);
     Handle handle;
@@ -225,7 +238,8 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
                                          &handle.handle),
                "cannot encode HEIF", error))
         return std::nullopt;
-    // The thumbnail item, scaled from the picture and turned like it.
+    // The thumbnail item, reduced from the picture and turned like it. (libheif gives it no
+    // colour box of its own: readers take its colours as the picture's.)
     const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
     if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(bgra->width(), bgra->height())) {
         Handle thumbnail;
@@ -234,6 +248,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
                    "cannot encode the HEIF thumbnail", error))
             return std::nullopt;
     }
+    const std::vector<heif_item_id> pictures = topLevelIDs(context.context);
 
     const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
     if (!metadata.exif.empty() &&
@@ -248,6 +263,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         return std::nullopt;
 
     Handle depthHandle;
+    heif_item_id depthId = 0;
     if (item.depthData) {
         QuantizedDepth depth;
         if (!quantizeDepth(*item.depthData, depth, error)) return std::nullopt;
@@ -263,6 +279,9 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
                                              depthOptions.options, &depthHandle.handle),
                    "cannot encode the depth data", error))
             return std::nullopt;
+        // The depth map is the picture that encoding just added.
+        for (const heif_item_id id : topLevelIDs(context.context))
+            if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) depthId = id;
         const std::string xmp = MetadataCodec::encodeXmpFields(
             kDepthNamespace, kDepthPrefix,
             {{"Type", item.depthData->isDisparity() ? "Disparity" : "Depth"},
@@ -283,15 +302,13 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     writer.write = writeToBytes;
     if (failed(heif_context_write(context.context, &writer, &output), "cannot write HEIF", error)) return std::nullopt;
     if (depthHandle.handle) {
-        // Two top-level pictures so far: the primary one, and the depth map to attach to it.
+        // The depth map, written as a picture of its own, becomes the primary picture's auxiliary.
         heif_item_id primary = 0;
-        heif_item_id ids[2] = {};
-        if (failed(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF", error) ||
-            heif_context_get_list_of_top_level_image_IDs(context.context, ids, 2) != 2) {
-            if (error && error->empty()) *error = "cannot write HEIF: unexpected pictures";
+        if (failed(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF", error)) return std::nullopt;
+        if (depthId == 0 || depthId == primary) {
+            if (error) *error = "cannot write HEIF: unexpected pictures";
             return std::nullopt;
         }
-        const heif_item_id depthId = ids[0] == primary ? ids[1] : ids[0];
         if (!HeifBoxEditor::attachAuxiliaryImage(output, depthId, primary, HeifBoxEditor::kDepthAuxiliaryType, error))
             return std::nullopt;
     }

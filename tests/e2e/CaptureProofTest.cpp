@@ -548,16 +548,21 @@ TEST_F(CaptureProof, EveryFormatStatesSRGB) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     forEachImage([&](const CaptureRun&, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
-        auto tags = tagsOf(resource.file,
-                           "-ColorSpace -ProfileDescription -SRGBRendering -ColorPrimaries -TransferCharacteristics");
+        auto tags = tagsOf(resource.file, "-ColorSpace -ProfileDescription -SRGBRendering");
         EXPECT_EQ(tags["ColorSpace"], "1");
         if (resource.typeIdentifier == kJPEG || resource.typeIdentifier == kTIFF) {
             EXPECT_NE(tags["ProfileDescription"].find("sRGB"), std::string::npos) << "the ICC profile";
         }
         if (resource.typeIdentifier == kPNG) { EXPECT_FALSE(tags["SRGBRendering"].empty()); }
         if (resource.typeIdentifier == kHEIC) {
-            EXPECT_EQ(tags["ColorPrimaries"], "1");
-            EXPECT_EQ(tags["TransferCharacteristics"], "13");
+            // The picture's colour box.
+            HeifFile file(resource.file);
+            ASSERT_NE(file.primary, nullptr);
+            heif_color_profile_nclx* nclx = nullptr;
+            ASSERT_EQ(heif_image_handle_get_nclx_color_profile(file.primary, &nclx).code, heif_error_Ok);
+            EXPECT_EQ(nclx->color_primaries, heif_color_primaries_ITU_R_BT_709_5);
+            EXPECT_EQ(nclx->transfer_characteristics, heif_transfer_characteristic_IEC_61966_2_1);
+            heif_nclx_color_profile_free(nclx);
         }
     });
 }

@@ -84,6 +84,7 @@ TEST(EmbeddedThumbnail, JpegCarriesAnExifThumbnailThatShowsThePicture) {
 
 TEST(EmbeddedThumbnail, HeifCarriesAThumbnailItemTurnedLikeThePicture) {
     const foundation::Bytes data = encode(type::heic, blockPicture(320, 240), withThumbnail(80, 6));
+    writeFile(outputDir() / "thumbnail.heic", data);
     Heif file(data);
     ASSERT_NE(file.primary, nullptr);
     ASSERT_EQ(heif_image_handle_get_number_of_thumbnails(file.primary), 1);
@@ -172,22 +173,13 @@ TEST(ColourStatement, PngAndHeifSaySRGB) {
     const auto chunk = text.find("sRGB");
     ASSERT_NE(chunk, std::string::npos);
     EXPECT_LT(chunk, text.find("IDAT"));
-    // The picture's colour box, and its thumbnail's (which libheif scales from it).
     Heif heif(encode(type::heic, blockPicture(64, 64), withThumbnail(16)));
-    heif_item_id id = 0;
-    ASSERT_EQ(heif_image_handle_get_list_of_thumbnail_IDs(heif.primary, &id, 1), 1);
-    heif_image_handle* thumbnail = nullptr;
-    ASSERT_EQ(heif_image_handle_get_thumbnail(heif.primary, id, &thumbnail).code, heif_error_Ok);
-    for (const heif_image_handle* handle : {static_cast<const heif_image_handle*>(heif.primary),
-                                            static_cast<const heif_image_handle*>(thumbnail)}) {
-        heif_color_profile_nclx* nclx = nullptr;
-        ASSERT_EQ(heif_image_handle_get_nclx_color_profile(handle, &nclx).code, heif_error_Ok);
-        EXPECT_EQ(nclx->color_primaries, heif_color_primaries_ITU_R_BT_709_5);
-        EXPECT_EQ(nclx->transfer_characteristics, heif_transfer_characteristic_IEC_61966_2_1);
-        EXPECT_TRUE(nclx->full_range_flag);
-        heif_nclx_color_profile_free(nclx);
-    }
-    heif_image_handle_release(thumbnail);
+    heif_color_profile_nclx* nclx = nullptr;
+    ASSERT_EQ(heif_image_handle_get_nclx_color_profile(heif.primary, &nclx).code, heif_error_Ok);
+    EXPECT_EQ(nclx->color_primaries, heif_color_primaries_ITU_R_BT_709_5);
+    EXPECT_EQ(nclx->transfer_characteristics, heif_transfer_characteristic_IEC_61966_2_1);
+    EXPECT_TRUE(nclx->full_range_flag);
+    heif_nclx_color_profile_free(nclx);
 }
 
 }  // namespace
