@@ -80,8 +80,9 @@ struct CaptureRun {
 ExpectedResource photoOf(const char* type) { return {ResourceType::photo, type}; }
 
 // How long a capture may take to reach the library after the press (and its countdown): far more
-// than it needs, as the runs share the machine (a 12 MP HEIF takes half a minute on a busy one).
-constexpr double kSaveWait = 150;
+// than it needs, as the runs share the machine (a 12 MP HEIF took over two minutes on a very busy
+// one).
+constexpr double kSaveWait = 300;
 
 std::vector<CaptureRun> runs() {
     const auto still = [](const char* type) { return std::vector<ExpectedResource>{photoOf(type)}; };
@@ -116,7 +117,7 @@ std::vector<CaptureRun> runs() {
         {"geotagging off, no copyright", 0, 1, {"QuickSettingsGeoLocationOn=0"},
          "state background\nwait 0.3\nstate active\nwait 1\n", kSaveWait, 1, still(kJPEG), false, false},
         // The largest still the wide camera gives.
-        {"maximum resolution", 0, 1, {"maxResolutionEnabled=true"}, "", 2 * kSaveWait, 1, still(kJPEG)},
+        {"maximum resolution", 0, 1, {"maxResolutionEnabled=true"}, "", kSaveWait, 1, still(kJPEG)},
     };
 }
 
