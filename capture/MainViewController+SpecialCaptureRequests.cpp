@@ -17,14 +17,19 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/foundation/UUID.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/MediaTimingFunction.h"
 #include "platform/layers/ShapeLayer.h"
+#include "platform/media/LivePhotoMovieWriter.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "preview/PreviewView.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -45,6 +50,27 @@ void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& set
         settings.setPhotoQualityPrioritization(camera.photoOutput->maxPhotoQualityPrioritization());
     if (camera.maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
         settings.setMaxPhotoDimensions(*camera.maxPhotoResolution);
+}
+
+// The place of a GPS dictionary as the Live Photo movie's location item; nothing without one.
+std::optional<std::string> movieLocation(const foundation::ValueDictionary& gps) {
+    namespace key = imaging::property::gps;
+    const auto number = [&gps](const char* name) -> std::optional<double> {
+        const auto* value = gps.find(name);
+        return value ? value->doubleValue() : std::nullopt;
+    };
+    const auto text = [&gps](const char* name) {
+        const auto* value = gps.find(name);
+        return value ? value->stringValue().value_or("") : std::string();
+    };
+    const auto latitude = number(key::latitude);
+    const auto longitude = number(key::longitude);
+    if (!latitude || !longitude) return std::nullopt;
+    std::optional<double> altitude = number(key::altitude);
+    if (altitude && number(key::altitudeRef).value_or(0) == 1) altitude = -*altitude;
+    return media::LivePhotoMovieWriter::locationText(text(key::latitudeRef) == "S" ? -*latitude : *latitude,
+                                                     text(key::longitudeRef) == "W" ? -*longitude : *longitude,
+                                                     altitude);
 }
 
 }  // namespace
@@ -74,6 +100,10 @@ void MainViewController::captureLivePhoto() {
     if (photoOutput->isLivePhotoCaptureEnabled()) {
         const auto movie = foundation::FileSystem::temporaryDirectory() / (foundation::UUID::random().string() + ".mov");
         photoSettings->setLivePhotoMovieFileURL(foundation::URL::fileURL(movie));
+        // Geotagging: the movie carries the place its still does.
+        const auto gps = capture_request::gpsDictionary(*this);
+        if (const auto place = gps ? movieLocation(*gps) : std::nullopt)
+            photoSettings->setLivePhotoMovieMetadata({{media::LivePhotoMovieWriter::kLocationKey, *place}});
     }
 
     const Weak weak = weakOf(*this);

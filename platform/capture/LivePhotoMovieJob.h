@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace capture {
 
@@ -30,6 +32,12 @@ struct LivePhotoMovieJob {
     bool hasAudio = false;
     // Shared by the movie and its still (the still's "{Exif}" ImageUniqueID) to pair them.
     std::string contentIdentifier;
+    // The still's Exif orientation: the movie is shown turned the same way.
+    int orientation = 1;
+    // When the capture was made, in seconds since 1970.
+    double creationTime = 0;
+    // Further items (make, model, system, the settings' own), key and text.
+    std::vector<std::pair<std::string, std::string>> metadata;
 };
 
 // Writes the movie; returns the error when it could not.

@@ -79,6 +79,13 @@ std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary
     foundation::ValueDictionary properties = metadata;
     if (contents_.fileType == photo_file_type::jpeg || contents_.fileType == photo_file_type::heic)
         properties.set(imaging::property::lossyCompressionQuality, std::clamp(contents_.quality, 0.0, 1.0));
+    // The embedded thumbnail, of the size the capture resolved for this kind of photo.
+    const auto& resolved = contents_.resolvedSettings;
+    const VideoDimensions thumbnail =
+        contents_.isRawPhoto ? resolved.rawEmbeddedThumbnailDimensions : resolved.embeddedThumbnailDimensions;
+    if (thumbnail.width > 0 && thumbnail.height > 0)
+        properties.set(imaging::property::thumbnailMaxPixelSize,
+                       std::int64_t(std::max(thumbnail.width, thumbnail.height)));
     if (!destination->addImage(imaging::Image::make(pixels), properties)) {
         foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination->error());
         return std::nullopt;

@@ -37,6 +37,8 @@ constexpr double kLivePhotoFrameRate = 30;
 constexpr int kLivePhotoMovieLongSide = 640;
 // A preview without a requested size fits in this square.
 constexpr int kDefaultPreviewSide = 1024;
+// A thumbnail embedded in a file without a requested size fits in this square.
+constexpr int kDefaultThumbnailSide = 320;
 // Seconds to process one photo.
 double processingTime(PhotoQualityPrioritization quality, bool raw) {
     if (raw) return 0.1;
@@ -196,19 +198,49 @@ bool sceneNeedsFlash(const Device& device) {
     return device.hasFlash() && device.isFlashAvailable() && sceneLight(device) < kFlashSceneLight;
 }
 
+// What the photo's metadata says of the lens that took it.
+struct LensDescription {
+    std::string model;
+    double aperture = 0;
+    double focalLength = 0;      // millimetres; 0 when unknown
+    double focalLength35mm = 0;  // 35 mm equivalent; 0 when unknown
+};
+
 const device::CameraProfile* cameraProfile(const Device& device) {
     const auto profile = device::DeviceProfile::current();
     return profile ? profile->camera(device.uniqueID()) : nullptr;
 }
 
-// The photo's size: the requested maximum, the high-resolution still, or the format's smallest
-// still.
+LensDescription lensOf(const Device& device) {
+    LensDescription lens;
+    lens.model = device.localizedName();
+    lens.aperture = device.lensAperture();
+    if (const auto* info = cameraProfile(device)) {
+        lens.focalLength = info->lensFocalLength;
+        lens.focalLength35mm = info->focalLength;
+    }
+    return lens;
+}
+
+// The photo's size: the requested maximum, or else the format's default (smallest) still.
 VideoDimensions photoDimensions(const DeviceFormat& format, const PhotoSettings& settings) {
     const auto& sizes = format.supportedMaxPhotoDimensions();
     if (!isZero(settings.maxPhotoDimensions())) return settings.maxPhotoDimensions();
-    if (settings.isHighResolutionPhotoEnabled() && !isZero(format.highResolutionStillImageDimensions()))
-        return format.highResolutionStillImageDimensions();
     return sizes.empty() ? format.dimensions() : sizes.front();
+}
+
+// The thumbnail a thumbnail format asks for, fitted to the photo and never larger than `limit`;
+// `box` when the format gives no size.
+VideoDimensions thumbnailDimensions(const foundation::ValueDictionary& thumbnailFormat, VideoDimensions photo,
+                                    VideoDimensions limit, int box) {
+    int width = box, height = box;
+    if (const auto* w = thumbnailFormat.find(photo_format::widthKey))
+        if (const auto value = w->doubleValue(); value && *value >= 1) width = int(std::lround(*value));
+    if (const auto* h = thumbnailFormat.find(photo_format::heightKey))
+        if (const auto value = h->doubleValue(); value && *value >= 1) height = int(std::lround(*value));
+    auto size = fitInside(photo, width, height);
+    if (size.width > limit.width || size.height > limit.height) size = limit;
+    return size;
 }
 
 }  // namespace
@@ -266,6 +298,8 @@ public:
         std::optional<BracketedStillImageSettings> bracket;
         std::optional<DeviceType> sourceDeviceType;
         double exposureBias = 0;
+        // The camera that takes the shot: a constituent's own for a dual photo.
+        LensDescription lens;
     };
     struct Delivery {
         std::size_t shot = 0;
@@ -295,6 +329,9 @@ public:
     foundation::ValueDictionary baseMetadata;
     std::string contentIdentifier;
     std::optional<foundation::URL> movieURL;
+    // The movie's date (seconds since 1970) and its items besides the identifier and still time.
+    double creationTime = 0;
+    std::vector<std::pair<std::string, std::string>> movieMetadata;
     bool movieHasAudio = false;
     LivePhotoMovieWriter movieWriter;
     std::optional<Error> captureError, processingError, movieError, finishError;
@@ -403,7 +440,14 @@ private:
         exif.set(imaging::property::exif::exposureBiasValue, shot.exposureBias);
         exif.set(imaging::property::exif::pixelXDimension, std::int64_t(size.width));
         exif.set(imaging::property::exif::pixelYDimension, std::int64_t(size.height));
-        if (shot.bracket) exif.set(imaging::property::exif::exposureMode, std::int64_t(2));
+        exif.set(imaging::property::exif::fNumber, shot.lens.aperture);
+        if (shot.lens.focalLength > 0) exif.set(imaging::property::exif::focalLength, shot.lens.focalLength);
+        if (shot.lens.focalLength35mm > 0)
+            exif.set(imaging::property::exif::focalLenIn35mmFilm, std::int64_t(std::lround(shot.lens.focalLength35mm)));
+        exif.set(imaging::property::exif::lensModel, shot.lens.model);
+        // A single shot taken as a one-shot bracket keeps the camera's own exposure mode; only a
+        // real bracket of several shots is an automatic bracket.
+        if (shot.bracket && shots.size() > 1) exif.set(imaging::property::exif::exposureMode, std::int64_t(2));
         metadata.set(imaging::property::exif::dictionary, foundation::Value(std::move(exif)));
         return metadata;
     }
@@ -430,6 +474,9 @@ private:
                 .photoDisplayTime = MediaTime::fromSeconds(kLivePhotoStillTime, 600),
                 .hasAudio = movieHasAudio,
                 .contentIdentifier = contentIdentifier,
+                .orientation = orientation,
+                .creationTime = creationTime,
+                .metadata = movieMetadata,
             };
             error = movieWriter ? movieWriter(job) : Error(ErrorCode::unknown, "No movie writer.");
         }
@@ -461,6 +508,9 @@ std::optional<Error> writeWithMedia(const LivePhotoMovieJob& job) {
     settings.contentIdentifier = job.contentIdentifier;
     settings.width = job.dimensions.width;
     settings.height = job.dimensions.height;
+    settings.orientation = job.orientation;
+    settings.creationTime = job.creationTime;
+    settings.metadata = job.metadata;
     const media::LivePhotoMovieWriter writer(settings);
     const auto frame = job.frame;
     const auto result = writer.write(job.fileURL, [frame](int index, double) -> media::LivePhotoMovieWriter::Frame {
@@ -1161,6 +1211,7 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
             shot.frame = current;
             shot.bracket = entry;
             shot.exposureBias = bias;
+            shot.lens = lensOf(*camera);
             if (entry.isManualExposure()) {
                 if (entry.exposureDuration().isValid()) shot.frame.exposureDuration = entry.exposureDuration().seconds();
                 if (entry.ISO() != Device::isoCurrent) shot.frame.iso = entry.ISO();
@@ -1191,12 +1242,14 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
             if (const auto f = device->activeFormat()) shot.frame.fieldOfView = f->videoFieldOfView();
             shot.sourceDeviceType = device->deviceType();
             shot.exposureBias = bias;
+            shot.lens = lensOf(*device);
             capture->shots.push_back(shot);
         }
     } else {
         Capture::Shot shot;
         shot.frame = shotFrame;
         shot.exposureBias = bias;
+        shot.lens = lensOf(*camera);
         capture->shots.push_back(shot);
     }
     for (std::size_t i = 0; i < capture->shots.size(); ++i) {
@@ -1226,6 +1279,21 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
             resolved.previewDimensions = fitInside(size, kDefaultPreviewSide, kDefaultPreviewSide);
         if (resolved.previewDimensions.width > size.width) resolved.previewDimensions = size;
     }
+    // Thumbnails in the files: the processed photo's where its codec holds one (JPEG and HEIF), of
+    // the size its format asks for or else the default; the RAW photo's only where asked for.
+    // A thumbnail no smaller than its photo is left out.
+    if (settings.format() && (checked.processedFileType == photo_file_type::jpeg ||
+                              checked.processedFileType == photo_file_type::heic)) {
+        const auto thumbnail = thumbnailDimensions(
+            settings.embeddedThumbnailPhotoFormat().value_or(foundation::ValueDictionary{}), size, size,
+            kDefaultThumbnailSide);
+        if (thumbnail.width < size.width) resolved.embeddedThumbnailDimensions = thumbnail;
+    }
+    // The RAW photo's preview is the sensor's quick look, which has half its sides at most.
+    if (raw != 0 && settings.rawEmbeddedThumbnailPhotoFormat())
+        resolved.rawEmbeddedThumbnailDimensions =
+            thumbnailDimensions(*settings.rawEmbeddedThumbnailPhotoFormat(), size,
+                                {std::max(1, size.width / 2), std::max(1, size.height / 2)}, kDefaultThumbnailSide);
     if (capture->matte) resolved.portraitEffectsMatteDimensions = {std::max(1, size.width / 2), std::max(1, size.height / 2)};
     if (movieURL) {
         auto movie = fitInside(size, kLivePhotoMovieLongSide, kLivePhotoMovieLongSide);
@@ -1263,9 +1331,23 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
     if (profile) tiff.set(property::tiff::software, profile->systemVersion.description());
     tiff.set(property::tiff::dateTime, exifDate(now));
     tiff.set(property::tiff::orientation, std::int64_t(capture->orientation));
+    if (movieURL) {
+        // The movie names the same camera as its still, and carries what the settings add.
+        using Movie = media::LivePhotoMovieWriter;
+        capture->creationTime = now;
+        for (const char* key : {property::tiff::make, property::tiff::model, property::tiff::software}) {
+            const auto* value = tiff.find(key);
+            const auto text = value ? value->stringValue() : std::nullopt;
+            if (!text || text->empty()) continue;
+            const char* movieKey = std::string_view(key) == property::tiff::make    ? Movie::kMakeKey
+                                   : std::string_view(key) == property::tiff::model ? Movie::kModelKey
+                                                                                     : Movie::kSoftwareKey;
+            capture->movieMetadata.emplace_back(movieKey, *text);
+        }
+        for (const auto& item : settings.livePhotoMovieMetadata()) capture->movieMetadata.push_back(item);
+    }
     metadata.set(property::tiff::dictionary, foundation::Value(std::move(tiff)));
     foundation::ValueDictionary exif;
-    exif.set(property::exif::fNumber, camera->lensAperture());
     std::int64_t flash = camera->hasFlash() ? 0 : 0x20;
     if (camera->hasFlash()) {
         flash |= settings.flashMode() == FlashMode::on ? 0x08 : settings.flashMode() == FlashMode::automatic ? 0x18 : 0x10;
@@ -1273,13 +1355,10 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
         if (resolved.isRedEyeReductionEnabled) flash |= 0x40;
     }
     exif.set(property::exif::flash, flash);
-    if (const auto* cameraInfo = cameraProfile(*camera); cameraInfo && cameraInfo->focalLength > 0)
-        exif.set(property::exif::focalLenIn35mmFilm, std::int64_t(std::lround(cameraInfo->focalLength)));
     exif.set(property::exif::dateTimeOriginal, exifDate(now));
     exif.set(property::exif::dateTimeDigitized, exifDate(now));
     exif.set(property::exif::exposureMode, std::int64_t(camera->exposureMode() == ExposureMode::custom ? 1 : 0));
     exif.set(property::exif::whiteBalance, std::int64_t(camera->whiteBalanceMode() == WhiteBalanceMode::locked ? 1 : 0));
-    exif.set(property::exif::lensModel, camera->localizedName());
     if (!capture->contentIdentifier.empty()) exif.set(property::exif::imageUniqueID, capture->contentIdentifier);
     metadata.set(property::exif::dictionary, foundation::Value(std::move(exif)));
 

@@ -65,6 +65,7 @@ void PhotoSettings::copySettingsFrom(const PhotoSettings& other) {
     maxPhotoDimensions_ = other.maxPhotoDimensions_;
     highResolution_ = other.highResolution_;
     livePhotoMovieFileURL_ = other.livePhotoMovieFileURL_;
+    livePhotoMovieMetadata_ = other.livePhotoMovieMetadata_;
     depthDelivery_ = other.depthDelivery_;
     embedsDepth_ = other.embedsDepth_;
     depthFiltered_ = other.depthFiltered_;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace capture {
@@ -126,6 +127,10 @@ public:
     // output's Live Photo capture.
     const std::optional<foundation::URL>& livePhotoMovieFileURL() const { return livePhotoMovieFileURL_; }
     void setLivePhotoMovieFileURL(std::optional<foundation::URL> url) { livePhotoMovieFileURL_ = std::move(url); }
+    // Metadata items the movie carries besides its own (the place, for one): key and text.
+    using MovieMetadata = std::vector<std::pair<std::string, std::string>>;
+    const MovieMetadata& livePhotoMovieMetadata() const { return livePhotoMovieMetadata_; }
+    void setLivePhotoMovieMetadata(MovieMetadata items) { livePhotoMovieMetadata_ = std::move(items); }
 
     // ---- Depth and mattes ---------------------------------------------------------------------
     // Each needs the output's matching delivery.
@@ -201,6 +206,7 @@ private:
     VideoDimensions maxPhotoDimensions_{};
     bool highResolution_ = false;
     std::optional<foundation::URL> livePhotoMovieFileURL_;
+    MovieMetadata livePhotoMovieMetadata_;
     bool depthDelivery_ = false;
     bool embedsDepth_ = true;
     bool depthFiltered_ = true;

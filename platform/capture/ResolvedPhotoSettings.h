@@ -23,8 +23,10 @@ struct MediaTimeRange {
 struct ResolvedPhotoSettings {
     // The requested settings' uniqueID.
     std::int64_t uniqueID = 0;
-    // Sizes as stored (the sensor's landscape); 0 × 0 for what is not delivered. No thumbnail is
-    // embedded in the files, so the two thumbnail sizes stay 0 × 0.
+    // Sizes as stored (the sensor's landscape); 0 × 0 for what is not delivered. The thumbnail
+    // embedded in a JPEG or HEIF photo fits the size its settings ask for, or 320 × 320, and is
+    // left out (0 × 0) when no smaller than the photo; a RAW photo embeds one only when its
+    // settings ask, at most half its sides (the sensor's quick look).
     VideoDimensions photoDimensions{};
     VideoDimensions rawPhotoDimensions{};
     VideoDimensions previewDimensions{};

@@ -48,6 +48,8 @@ struct CameraProfile {
     double lensAperture = 0;
     // Focal length as a 35 mm equivalent, in millimetres.
     double focalLength = 0;
+    // The lens's own focal length, in millimetres; 0 when the profile does not give it.
+    double lensFocalLength = 0;
     // Closest focus distance, in millimetres.
     double minimumFocusDistance = 0;
     double minExposureTargetBias = -8;

@@ -258,6 +258,8 @@ CameraProfile readCamera(const Json& value, const std::string& path, const std::
 
     camera.lensAperture = reader.number("lensAperture", std::nullopt, 0, true);
     camera.focalLength = reader.number("focalLength", std::nullopt, 0, true);
+    // Optional: 0 leaves the photos without a FocalLength.
+    camera.lensFocalLength = reader.number("lensFocalLength", 0.0, 0);
     camera.minimumFocusDistance = reader.number("minimumFocusDistance", 0.0, 0);
     camera.minExposureTargetBias = reader.number("minExposureTargetBias", -8.0, -100, false, 0);
     camera.maxExposureTargetBias = reader.number("maxExposureTargetBias", 8.0, 0, false, 100);

@@ -1,5 +1,6 @@
 #include "platform/imaging/DngCodec.h"
 
+#include "platform/imaging/Codec.h"
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
@@ -91,6 +92,41 @@ bool findRaw(TIFF* tiff, RawDirectory& raw, std::string& problem) {
     return false;
 }
 
+// The preview that readers show in place of developing the RAW picture: the Bayer picture's quick
+// look, fitted to the asked size, as a JPEG of its own in the directory after the picture's.
+// Nothing is written when the properties ask for no thumbnail.
+bool writePreview(TIFF* tiff, const PixelBuffer& bayer, const foundation::ValueDictionary& properties,
+                  std::string* error) {
+    const auto side = entry(properties, property::thumbnailMaxPixelSize).intValue();
+    if (!side || *side <= 0) return true;
+    const auto quickLook = bayerPreview(bayer);
+    const auto preview = quickLook ? scaledToFit(quickLook, static_cast<int>(*side)) : nullptr;
+    const Codec* jpeg = Codec::forType(type::jpeg);
+    const auto encoded = preview && jpeg ? jpeg->encode({Image::make(preview), {}, nullptr}, error) : std::nullopt;
+    if (!encoded) {
+        if (error && error->empty()) *error = "cannot encode the DNG preview";
+        return false;
+    }
+    const std::uint16_t subsampling[2] = {2, 2};
+    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(preview->width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(preview->height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, subsampling[0], subsampling[1]);
+    // One strip holding the whole JPEG file, so that readers can take it as it stands.
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(preview->height()));
+    if (TIFFWriteRawStrip(tiff, 0, const_cast<std::uint8_t*>(encoded->data()), static_cast<tmsize_t>(encoded->size())) < 0 ||
+        !TIFFWriteDirectory(tiff)) {
+        if (error) *error = "cannot write the DNG preview";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* DngCodec::typeIdentifier() const { return type::dng; }
@@ -153,7 +189,9 @@ std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string*
         for (int y = 0; y < pixels.height(); ++y)
             if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0)
                 break;
-        if (!TIFFWriteDirectory(tiff) || !stream->writeMetadataDirectories() || !stream->finish()) {
+        const bool written = TIFFWriteDirectory(tiff) != 0;
+        if (written && !writePreview(tiff, pixels, item.properties, error)) return std::nullopt;
+        if (!written || !stream->writeMetadataDirectories() || !stream->finish()) {
             if (error) *error = "cannot encode DNG: " + stream->lastError();
             return std::nullopt;
         }

@@ -45,6 +45,10 @@ struct EncodingOptions {
     heif_encoding_options* options = heif_encoding_options_alloc();
     ~EncodingOptions() { heif_encoding_options_free(options); }
 };
+struct ColourBox {
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    ~ColourBox() { heif_nclx_color_profile_free(nclx); }
+};
 struct DecodingOptions {
     heif_decoding_options* options = heif_decoding_options_alloc();
     ~DecodingOptions() { heif_decoding_options_free(options); }
@@ -139,6 +143,38 @@ bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* err
     return true;
 }
 
+// The top-level pictures of a context being written, in order.
+std::vector<heif_item_id> topLevelIDs(heif_context* context) {
+    const int count = heif_context_get_number_of_top_level_images(context);
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0) heif_context_get_list_of_top_level_image_IDs(context, ids.data(), count);
+    return ids;
+}
+
+// An 8-bit RGB picture of BGRA8 pixels, whose colour box says sRGB, full range.
+bool sRGBPicture(const PixelBuffer& bgra, Picture& picture, std::string* error) {
+    if (failed(heif_image_create(bgra.width(), bgra.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                                 &picture.image),
+               "cannot encode HEIF", error) ||
+        failed(heif_image_add_plane(picture.image, heif_channel_interleaved, bgra.width(), bgra.height(), 8),
+               "cannot encode HEIF", error))
+        return false;
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < bgra.height(); ++y)
+        bgra8RowToRGB(bgra.row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra.width(), false);
+    ColourBox srgb;
+    if (!srgb.nclx) {
+        if (error) *error = "cannot encode HEIF: out of memory";
+        return false;
+    }
+    srgb.nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
+    srgb.nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+    srgb.nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    srgb.nclx->full_range_flag = 1;
+    return !failed(heif_image_set_nclx_color_profile(picture.image, srgb.nclx), "cannot encode HEIF", error);
+}
+
 // The orientation of the file's Exif metadata.
 Orientation storedOrientation(const foundation::ValueDictionary& properties) {
     const auto raw = entry(properties, property::orientation).intValue();
@@ -179,26 +215,31 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     if (!encoder) return std::nullopt;
 
     Picture picture;
-    if (failed(heif_image_create(bgra->width(), bgra->height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                                 &picture.image),
-               "cannot encode HEIF", error) ||
-        failed(heif_image_add_plane(picture.image, heif_channel_interleaved, bgra->width(), bgra->height(), 8),
-               "cannot encode HEIF", error))
-        return std::nullopt;
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < bgra->height(); ++y)
-        bgra8RowToRGB(bgra->row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra->width(), false);
+    if (!sRGBPicture(*bgra, picture, error)) return std::nullopt;
 
     EncodingOptions options;
     // Plain coded items (a crop property where needed) rather than grid wrappers.
     options.options->macOS_compatibility_workaround = 0;
+    // The picture's colour box states its colours (sRGBPicture), for readers that do not look
+    // into the coded stream.
+    options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
     if (orientation) options.options->image_orientation = static_cast<heif_orientation>(*orientation);
     Handle handle;
     if (failed(heif_context_encode_image(context.context, picture.image, encoder.get(), options.options,
                                          &handle.handle),
                "cannot encode HEIF", error))
         return std::nullopt;
+    // The thumbnail item, reduced from the picture and turned like it. (libheif gives it no
+    // colour box of its own: readers take its colours as the picture's.)
+    const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
+    if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(bgra->width(), bgra->height())) {
+        Handle thumbnail;
+        if (failed(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder.encoder,
+                                                 options.options, static_cast<int>(*thumbnailSide), &thumbnail.handle),
+                   "cannot encode the HEIF thumbnail", error))
+            return std::nullopt;
+    }
+    const std::vector<heif_item_id> pictures = topLevelIDs(context.context);
 
     const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
     if (!metadata.exif.empty() &&
@@ -213,6 +254,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         return std::nullopt;
 
     Handle depthHandle;
+    heif_item_id depthId = 0;
     if (item.depthData) {
         QuantizedDepth depth;
         if (!quantizeDepth(*item.depthData, depth, error)) return std::nullopt;
@@ -220,17 +262,23 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         if (!lossless) return std::nullopt;
         EncodingOptions depthOptions;
         depthOptions.options->macOS_compatibility_workaround = 0;
+        // The depth map is stored as the sensor gives it, like the picture: it turns the same way.
+        if (orientation) depthOptions.options->image_orientation = static_cast<heif_orientation>(*orientation);
         if (failed(heif_context_encode_image(context.context, depth.picture.image, lossless.get(),
                                              depthOptions.options, &depthHandle.handle),
                    "cannot encode the depth data", error))
             return std::nullopt;
+        // The depth map is the picture that encoding just added.
+        for (const heif_item_id id : topLevelIDs(context.context))
+            if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) depthId = id;
         const std::string xmp = MetadataCodec::encodeXmpFields(
             kDepthNamespace, kDepthPrefix,
             {{"Type", item.depthData->isDisparity() ? "Disparity" : "Depth"},
              {"Format", bytesPerPixel(item.depthData->depthDataType()) == 2 ? "Float16" : "Float32"},
              {"Minimum", decimal(depth.minimum)},
              {"Maximum", decimal(depth.maximum)},
-             {"Levels", std::to_string(kDepthLevels)}});
+             {"Levels", std::to_string(kDepthLevels)},
+             {"Orientation", std::to_string(orientation ? static_cast<int>(*orientation) : 1)}});
         if (failed(heif_context_add_XMP_metadata(context.context, depthHandle.handle, xmp.data(),
                                                  static_cast<int>(xmp.size())),
                    "cannot describe the depth data", error))
@@ -243,15 +291,13 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     writer.write = writeToBytes;
     if (failed(heif_context_write(context.context, &writer, &output), "cannot write HEIF", error)) return std::nullopt;
     if (depthHandle.handle) {
-        // Two top-level pictures so far: the primary one, and the depth map to attach to it.
+        // The depth map, written as a picture of its own, becomes the primary picture's auxiliary.
         heif_item_id primary = 0;
-        heif_item_id ids[2] = {};
-        if (failed(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF", error) ||
-            heif_context_get_list_of_top_level_image_IDs(context.context, ids, 2) != 2) {
-            if (error && error->empty()) *error = "cannot write HEIF: unexpected pictures";
+        if (failed(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF", error)) return std::nullopt;
+        if (depthId == 0 || depthId == primary) {
+            if (error) *error = "cannot write HEIF: unexpected pictures";
             return std::nullopt;
         }
-        const heif_item_id depthId = ids[0] == primary ? ids[1] : ids[0];
         if (!HeifBoxEditor::attachAuxiliaryImage(output, depthId, primary, HeifBoxEditor::kDepthAuxiliaryType, error))
             return std::nullopt;
     }
@@ -349,7 +395,11 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     readMetadata(depthHandle.handle, ignored, xmp);
     bool disparity = true, half = false;
     double minimum = 0, maximum = 1;
+    Orientation orientation = Orientation::up;
     for (const auto& [name, text] : MetadataCodec::decodeXmpFields(xmp, kDepthNamespace, kDepthPrefix)) {
+        if (name == "Orientation")
+            orientation = orientationFromRaw(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)))
+                              .value_or(Orientation::up);
         if (name == "Type") disparity = text != "Depth";
         if (name == "Format") half = text == "Float16";
         if (name == "Minimum") minimum = std::strtod(text.c_str(), nullptr);
@@ -386,6 +436,16 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
                 std::memcpy(out + 4 * x, &value, 4);
             }
         }
+    }
+    // A map written turned like its picture says so; it is decoded as shown and turned back, so
+    // that it lies over the stored picture as decode() gives it.
+    if (orientation != Orientation::up) {
+        auto stored = orientedStored(std::move(map), orientation);
+        if (!stored) {
+            if (error) *error = "damaged HEIF depth data";
+            return nullptr;
+        }
+        return DepthData::make(std::const_pointer_cast<PixelBuffer>(stored), error);
     }
     return DepthData::make(std::move(map), error);
 }

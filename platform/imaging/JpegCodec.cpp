@@ -1,13 +1,16 @@
 #include "platform/imaging/JpegCodec.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/SRGBProfile.h"
 #include "platform/imaging/TypeIdentifier.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +26,7 @@ constexpr std::size_t kExifPrefixSize = 6;
 constexpr char kXmpPrefix[] = "http://ns.adobe.com/xap/1.0/";  // with its terminating zero
 constexpr std::size_t kXmpPrefixSize = sizeof(kXmpPrefix);
 constexpr std::size_t kMaxSegment = 65533;  // a segment's payload
+constexpr int kThumbnailQuality = 80;
 
 // libjpeg reports fatal errors through error_exit, which must not return: it jumps back to the
 // call that started the work. No C++ object lives in the frames it jumps over.
@@ -147,28 +151,10 @@ std::shared_ptr<PixelBuffer> decodeScaled(const foundation::Bytes& data, unsigne
     return buffer;
 }
 
-}  // namespace
-
-const char* JpegCodec::typeIdentifier() const { return type::jpeg; }
-
-bool JpegCodec::canEncode(PixelFormat format, std::string* error) const {
-    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
-    if (error) *error = std::string("JPEG cannot hold ") + pixelFormatName(format) + " pixels";
-    return false;
-}
-
-std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string* error) const {
-    const PixelBuffer& pixels = item.image->pixelBuffer();
-    if (!canEncode(pixels.format(), error)) return std::nullopt;
-    const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true);
-    if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || metadata.xmp.size() + kXmpPrefixSize > kMaxSegment) {
-        if (error) *error = "the metadata is too large for a JPEG segment";
-        return std::nullopt;
-    }
-    foundation::Bytes exifSegment(kExifPrefix, kExifPrefix + kExifPrefixSize);
-    exifSegment.insert(exifSegment.end(), metadata.exif.begin(), metadata.exif.end());
-    foundation::Bytes xmpSegment(kXmpPrefix, kXmpPrefix + kXmpPrefixSize);
-    xmpSegment.insert(xmpSegment.end(), metadata.xmp.begin(), metadata.xmp.end());
+// Encodes BGRA8, RGBA16 or RGB48 pixels with the given APP1 segments (written when not empty).
+std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality, const foundation::Bytes& exifSegment,
+                                          const foundation::Bytes& xmpSegment, const foundation::Bytes& iccProfile,
+                                          std::string* error) {
     const bool direct = pixels.format() == PixelFormat::bgra8;
     std::vector<std::uint8_t> rgb(direct ? 0 : static_cast<std::size_t>(pixels.width()) * 3);
     struct Output {
@@ -193,14 +179,16 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
     info.input_components = direct ? 4 : 3;
     info.in_color_space = direct ? JCS_EXT_BGRA : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, lossyQuality(item.properties), TRUE);
+    jpeg_set_quality(&info, quality, TRUE);
     // With Exif the file is an Exif file, which has no JFIF segment.
-    info.write_JFIF_header = metadata.exif.empty() ? TRUE : FALSE;
+    info.write_JFIF_header = exifSegment.empty() ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
-    if (!metadata.exif.empty())
-        jpeg_write_marker(&info, JPEG_APP0 + 1, exifSegment.data(), static_cast<unsigned>(exifSegment.size()));
-    if (!metadata.xmp.empty())
-        jpeg_write_marker(&info, JPEG_APP0 + 1, xmpSegment.data(), static_cast<unsigned>(xmpSegment.size()));
+    if (!exifSegment.empty())
+        jpeg_write_marker(&info, JPEG_APP0 + 1, const_cast<std::uint8_t*>(exifSegment.data()), static_cast<unsigned>(exifSegment.size()));
+    if (!xmpSegment.empty())
+        jpeg_write_marker(&info, JPEG_APP0 + 1, const_cast<std::uint8_t*>(xmpSegment.data()), static_cast<unsigned>(xmpSegment.size()));
+    if (!iccProfile.empty())
+        jpeg_write_icc_profile(&info, iccProfile.data(), static_cast<unsigned>(iccProfile.size()));
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
         JSAMPROW row;
@@ -222,6 +210,53 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
     foundation::Bytes bytes(output.data, output.data + output.size);
     std::free(output.data);
     return bytes;
+}
+
+}  // namespace
+
+const char* JpegCodec::typeIdentifier() const { return type::jpeg; }
+
+bool JpegCodec::canEncode(PixelFormat format, std::string* error) const {
+    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
+    if (error) *error = std::string("JPEG cannot hold ") + pixelFormatName(format) + " pixels";
+    return false;
+}
+
+std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string* error) const {
+    const PixelBuffer& pixels = item.image->pixelBuffer();
+    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    // The thumbnail goes into the Exif block's second directory, where it must fit the segment
+    // with the rest of the metadata; one that does not is left out.
+    std::optional<foundation::Bytes> thumbnail;
+    const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
+    if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(pixels.width(), pixels.height())) {
+        std::shared_ptr<const PixelBuffer> bgra = item.image->sharedPixelBuffer();
+        if (pixels.format() != PixelFormat::bgra8) bgra = convertedToBGRA8(pixels);
+        if (const auto small = bgra ? scaledToFit(bgra, static_cast<int>(*thumbnailSide)) : nullptr)
+            thumbnail = compress(*small, kThumbnailQuality, {}, {}, {}, error);
+        if (!thumbnail) return std::nullopt;
+    }
+    MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true,
+                                                           thumbnail ? &*thumbnail : nullptr);
+    if (thumbnail && metadata.exif.size() + kExifPrefixSize > kMaxSegment) {
+        foundation::logMessage(foundation::LogLevel::Debug, "imaging: the JPEG thumbnail does not fit its segment");
+        metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true);
+    }
+    if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || metadata.xmp.size() + kXmpPrefixSize > kMaxSegment) {
+        if (error) *error = "the metadata is too large for a JPEG segment";
+        return std::nullopt;
+    }
+    foundation::Bytes exifSegment;
+    if (!metadata.exif.empty()) {
+        exifSegment.assign(kExifPrefix, kExifPrefix + kExifPrefixSize);
+        exifSegment.insert(exifSegment.end(), metadata.exif.begin(), metadata.exif.end());
+    }
+    foundation::Bytes xmpSegment;
+    if (!metadata.xmp.empty()) {
+        xmpSegment.assign(kXmpPrefix, kXmpPrefix + kXmpPrefixSize);
+        xmpSegment.insert(xmpSegment.end(), metadata.xmp.begin(), metadata.xmp.end());
+    }
+    return compress(pixels, lossyQuality(item.properties), exifSegment, xmpSegment, SRGBProfile::iccData(), error);
 }
 
 std::optional<foundation::ValueDictionary> JpegCodec::properties(const foundation::Bytes& data, std::size_t,

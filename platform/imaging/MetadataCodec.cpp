@@ -168,7 +168,8 @@ constexpr XmpEntry kAuxEntries[] = {
 // Top-level entries that describe the picture rather than travel as metadata: a destination
 // takes them from the picture itself.
 constexpr const char* kDerivedTopLevelKeys[] = {P::pixelWidth, P::pixelHeight, P::depth, P::colorModel,
-                                                P::hasAlpha, P::lossyCompressionQuality};
+                                                P::hasAlpha, P::lossyCompressionQuality,
+                                                P::thumbnailMaxPixelSize};
 
 std::mutex xmpMutex;
 
@@ -711,12 +712,17 @@ void xmpToProperties(const Exiv2::XmpData& xmp, ValueDictionary& properties) {
 
 }  // namespace
 
-MetadataCodec::Blocks MetadataCodec::encode(const ValueDictionary& properties, int width, int height, bool jpeg) {
+MetadataCodec::Blocks MetadataCodec::encode(const ValueDictionary& properties, int width, int height, bool jpeg,
+                                            const foundation::Bytes* jpegThumbnail) {
     initialize();
     Blocks blocks;
     try {
         Exiv2::ExifData exif;
         fillExif(properties, width, height, jpeg ? Container::jpeg : Container::block, exif);
+        if (!exif.empty() && jpegThumbnail && !jpegThumbnail->empty()) {
+            Exiv2::ExifThumb thumbnail(exif);
+            thumbnail.setJpegThumbnail(jpegThumbnail->data(), static_cast<long>(jpegThumbnail->size()));
+        }
         if (!exif.empty()) {
             Exiv2::Blob blob;
             Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);

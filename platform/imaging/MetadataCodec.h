@@ -25,10 +25,12 @@ public:
         std::string xmp;         // an XMP packet, empty when there is nothing to write
     };
 
-    // The blocks for a picture of that size; `jpeg` adds the fields Exif requires of JPEG files.
-    // Keys without an Exif or XMP counterpart, and values of the wrong type, are left out with a
-    // warning in the log (once per key).
-    static Blocks encode(const foundation::ValueDictionary& properties, int width, int height, bool jpeg = false);
+    // The blocks for a picture of that size; `jpeg` adds the fields Exif requires of JPEG files,
+    // and `jpegThumbnail` (a JPEG file) goes into the Exif block's second directory when there is
+    // an Exif block. Keys without an Exif or XMP counterpart, and values of the wrong type, are
+    // left out with a warning in the log (once per key).
+    static Blocks encode(const foundation::ValueDictionary& properties, int width, int height, bool jpeg = false,
+                         const foundation::Bytes* jpegThumbnail = nullptr);
 
     // Adds the metadata of the blocks to the dictionary. A damaged block adds nothing.
     static void decode(const std::uint8_t* exif, std::size_t exifSize, std::string_view xmp,

@@ -76,6 +76,9 @@ bool write(const WriteJob& job, Session& session) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()), static_cast<png_uint_32>(pixels.height()),
                  job.layout.sixteen ? 16 : 8, job.layout.alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    // The pixels are sRGB: the sRGB chunk says so, with the gamma and chromaticities that stand
+    // for it in readers that do not know the chunk.
+    png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     if (!job.metadata->exif.empty())
         png_set_eXIf_1(png, info, static_cast<png_uint_32>(job.metadata->exif.size()),
                        const_cast<png_bytep>(job.metadata->exif.data()));

@@ -17,6 +17,9 @@ inline constexpr const char* hasAlpha = "HasAlpha";        // bool
 inline constexpr const char* orientation = "Orientation";  // int 1 to 8 (see Orientation.h)
 // Given to a destination only: 0 (smallest file) to 1 (best picture), for JPEG and HEIF.
 inline constexpr const char* lossyCompressionQuality = "LossyCompressionQuality";
+// Given to a destination only: an int, the longer side of a thumbnail to embed in the file (JPEG
+// in its Exif block, HEIF as a thumbnail item, DNG as a preview); absent or 0 embeds none.
+inline constexpr const char* thumbnailMaxPixelSize = "ThumbnailMaxPixelSize";
 
 inline constexpr const char* colorModelRGB = "RGB";
 inline constexpr const char* colorModelGray = "Gray";

@@ -3,6 +3,7 @@
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/SRGBProfile.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TiffStream.h"
 #include "platform/imaging/TypeIdentifier.h"
@@ -100,6 +101,8 @@ std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string
                      static_cast<int>(tiffProperties[property::tiff::resolutionUnit].intValue().value_or(RESUNIT_INCH)));
         // The metadata goes in with the picture: its fields on this directory, the Exif and GPS
         // directories after it.
+        if (const auto& profile = SRGBProfile::iccData(); !profile.empty())
+            TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile.size()), profile.data());
         stream->setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
         std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1));
         for (int y = 0; y < pixels.height(); ++y) {

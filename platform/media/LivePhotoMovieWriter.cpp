@@ -9,6 +9,7 @@ extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 #include <libavutil/mem.h>
 #include <libavutil/samplefmt.h>
 }
@@ -21,7 +22,9 @@ extern "C" {
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -58,6 +61,32 @@ bool hasColour(const imaging::PixelBuffer& frame) {
     }
 }
 
+// The display matrix that shows stored frames as an Exif orientation says: the turn (clockwise
+// degrees on the screen, as the matrix takes it), then whether the turned frame is mirrored left
+// to right.
+void setDisplayMatrix(std::int32_t matrix[9], int orientation) {
+    struct Turn {
+        double degrees;
+        bool mirrored;
+    };
+    static constexpr Turn kTurns[9] = {{0, false}, {0, false}, {0, true},    {180, false}, {180, true},
+                                       {90, true}, {90, false}, {-90, true}, {-90, false}};
+    const Turn turn = kTurns[std::clamp(orientation, 1, 8)];
+    av_display_rotation_set(matrix, turn.degrees);
+    if (turn.mirrored) av_display_matrix_flip(matrix, 1, 0);
+}
+
+// A date as ISO 8601 with the local zone ("2026-05-01T10:20:30+0200"); "" for 0.
+std::string isoDate(double seconds, bool utc) {
+    if (seconds <= 0) return {};
+    const auto time = static_cast<std::time_t>(std::floor(seconds));
+    std::tm parts{};
+    if (utc ? gmtime_r(&time, &parts) == nullptr : localtime_r(&time, &parts) == nullptr) return {};
+    char text[64];
+    std::strftime(text, sizeof text, utc ? "%Y-%m-%dT%H:%M:%S.000000Z" : "%Y-%m-%dT%H:%M:%S%z", &parts);
+    return text;
+}
+
 // Seconds with six decimals, whatever the locale.
 std::string formatSeconds(double seconds) {
     char text[64];
@@ -82,6 +111,17 @@ std::optional<Result> checkSettings(const LivePhotoMovieWriter::Settings& settin
     }
     if (settings.contentIdentifier.find('\0') != std::string::npos) {
         return failure(Error::invalidSettings, "the content identifier holds a NUL character");
+    }
+    if (settings.orientation < 1 || settings.orientation > 8) {
+        return failure(Error::invalidSettings, "the orientation must be 1 to 8");
+    }
+    if (!std::isfinite(settings.creationTime) || settings.creationTime < 0) {
+        return failure(Error::invalidSettings, "the creation time must be 0 or later");
+    }
+    for (const auto& [key, value] : settings.metadata) {
+        if (key.empty() || key.find('\0') != std::string::npos || value.find('\0') != std::string::npos) {
+            return failure(Error::invalidSettings, "a metadata item has no key or holds a NUL character");
+        }
     }
     return std::nullopt;
 }
@@ -377,6 +417,12 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
     if (*codec == VideoEncoder::Codec::hevc) videoStream_->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
     videoStream_->time_base = videoTimeBase_;
     videoStream_->avg_frame_rate = av_inv_q(videoTimeBase_);
+    if (settings_.orientation != 1) {
+        auto* matrix = reinterpret_cast<std::int32_t*>(
+            av_stream_new_side_data(videoStream_, AV_PKT_DATA_DISPLAYMATRIX, sizeof(std::int32_t) * 9));
+        if (!matrix) return failure(Error::encoderUnavailable, "cannot set up the movie's video track");
+        setDisplayMatrix(matrix, settings_.orientation);
+    }
     if (audio_) {
         audio_->stream = avformat_new_stream(format_.get(), nullptr);
         if (!audio_->stream || avcodec_parameters_from_context(audio_->stream->codecpar, audio_->context.get()) < 0) {
@@ -392,6 +438,13 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
     }
     av_dict_set(&format_->metadata, LivePhotoMovieWriter::kStillDisplayTimeKey, formatSeconds(stillDisplayTime).c_str(),
                 0);
+    if (settings_.creationTime > 0) {
+        // The movie header's own date, and the dated item with the local zone.
+        av_dict_set(&format_->metadata, "creation_time", isoDate(settings_.creationTime, true).c_str(), 0);
+        av_dict_set(&format_->metadata, LivePhotoMovieWriter::kCreationDateKey,
+                    isoDate(settings_.creationTime, false).c_str(), 0);
+    }
+    for (const auto& [key, value] : settings_.metadata) av_dict_set(&format_->metadata, key.c_str(), value.c_str(), 0);
 
     // Only now does a file appear, and only as the temporary one.
     if (!file_.create(destination_, &error)) return failure(Error::writeFailed, error);
@@ -469,6 +522,15 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
 }  // namespace
 
 LivePhotoMovieWriter::LivePhotoMovieWriter() : LivePhotoMovieWriter(Settings{}) {}
+
+std::string LivePhotoMovieWriter::locationText(double latitude, double longitude, std::optional<double> altitude) {
+    char text[96];
+    if (altitude && std::isfinite(*altitude))
+        std::snprintf(text, sizeof text, "%+08.4f%+09.4f%+08.3f/", latitude, longitude, *altitude);
+    else
+        std::snprintf(text, sizeof text, "%+08.4f%+09.4f/", latitude, longitude);
+    return text;
+}
 
 LivePhotoMovieWriter::LivePhotoMovieWriter(Settings settings) : settings_(std::move(settings)) {}
 

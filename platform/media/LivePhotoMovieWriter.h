@@ -1,7 +1,8 @@
 // Writes the short movie that goes with a Live Photo: a QuickTime movie (.mov) of a few seconds
 // around the still, from preview frames, with an optional silent sound track (for a capture
 // made with a microphone input), the photo's content identifier and the still's display time in
-// the movie's metadata (kContentIdentifierKey, kStillDisplayTimeKey).
+// the movie's metadata (kContentIdentifierKey, kStillDisplayTimeKey), the still's orientation as
+// the video track's display matrix, and the capture's date and further metadata items.
 //
 // The movie lasts `duration` seconds at `frameRate`: round(duration × frameRate) frames, at
 // least one. Frames come from a list, spread evenly over the movie (a list of exactly that many
@@ -21,7 +22,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace media {
@@ -31,8 +34,17 @@ public:
     // The movie metadata keys. The content identifier pairs the movie with its photo, which
     // stores the same identifier; the still's display time is in seconds from the movie's
     // start, written with six decimals ("1.500000").
-    static constexpr const char* kContentIdentifierKey = "content.identifier";
-    static constexpr const char* kStillDisplayTimeKey = "still.display.time";
+    // The keys are those the platform's movie readers look for.
+    static constexpr const char* kContentIdentifierKey = "com.apple.quicktime.content.identifier";
+    static constexpr const char* kStillDisplayTimeKey = "com.apple.quicktime.still-image-time";
+    // The capture date ("2026-05-01T10:20:30+0200"), written from creationTime.
+    static constexpr const char* kCreationDateKey = "com.apple.quicktime.creationdate";
+    // Keys for the further items: the camera's maker, model and system, and the place
+    // ("+48.8584+002.2945+035.000/", ISO 6709).
+    static constexpr const char* kMakeKey = "com.apple.quicktime.make";
+    static constexpr const char* kModelKey = "com.apple.quicktime.model";
+    static constexpr const char* kSoftwareKey = "com.apple.quicktime.software";
+    static constexpr const char* kLocationKey = "com.apple.quicktime.location.ISO6709";
 
     struct Settings {
         double frameRate = 30;          // frames per second, above 0 and at most 240
@@ -43,6 +55,13 @@ public:
         // The movie's size; 0 takes the first frame's. Odd sides are rounded down to even.
         int width = 0;
         int height = 0;
+        // How the frames are shown, as an Exif orientation (1 to 8): the video track's display
+        // matrix turns and mirrors them so, as the still's orientation turns the still.
+        int orientation = 1;
+        // The capture's time, in seconds since 1970; 0 writes no date.
+        double creationTime = 0;
+        // Further metadata items, key and text, written as given (no NUL characters).
+        std::vector<std::pair<std::string, std::string>> metadata;
     };
 
     enum class Error {
@@ -78,6 +97,9 @@ public:
 
     LivePhotoMovieWriter();
     explicit LivePhotoMovieWriter(Settings settings);
+
+    // A place as kLocationKey holds it: signed degrees north and east, metres above sea level.
+    static std::string locationText(double latitude, double longitude, std::optional<double> altitude);
 
     const Settings& settings() const { return settings_; }
 

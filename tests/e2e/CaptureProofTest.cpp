@@ -3,13 +3,19 @@
 // from the photo library under --home: the assets and resources each capture leaves, and the
 // files themselves through outside readers (exiftool, exiv2, heif-info, tiffinfo, pngcheck,
 // raw-identify): the software tag, the copyright, the GPS block only while geotagging is on, and
-// the custom-rendered mark of depth photos.
+// the custom-rendered mark of depth photos; the photo sizes, each photo's lens and exposure
+// mode, the embedded thumbnails, the depth image's turn, the colour statement, and the Live
+// Photo movie shown as its still is (with ffprobe, ffmpeg and libheif).
+#include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/imaging/ImageSource.h"
 #include "platform/photos/Library.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <libheif/heif.h>
 
 #include <algorithm>
 #include <functional>
@@ -23,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,8 +80,9 @@ struct CaptureRun {
 ExpectedResource photoOf(const char* type) { return {ResourceType::photo, type}; }
 
 // How long a capture may take to reach the library after the press (and its countdown): far more
-// than it needs, as the runs share the machine.
-constexpr double kSaveWait = 60;
+// than it needs, as the runs share the machine (a 12 MP HEIF took over two minutes on a very busy
+// one).
+constexpr double kSaveWait = 300;
 
 std::vector<CaptureRun> runs() {
     const auto still = [](const char* type) { return std::vector<ExpectedResource>{photoOf(type)}; };
@@ -108,6 +116,8 @@ std::vector<CaptureRun> runs() {
         // Geotagging off (read again on the way back to the foreground) and no copyright set.
         {"geotagging off, no copyright", 0, 1, {"QuickSettingsGeoLocationOn=0"},
          "state background\nwait-until idle 60\nstate active\nwait-until camera-ready 60\n", kSaveWait, 1, still(kJPEG), false, false},
+        // The largest still the wide camera gives.
+        {"maximum resolution", 0, 1, {"maxResolutionEnabled=true"}, "", kSaveWait, 1, still(kJPEG)},
     };
 }
 
@@ -345,3 +355,244 @@ TEST_F(CaptureProof, HeifInfoAcceptsTheHeifFiles) { checkReader(kHEIC, "heif-inf
 TEST_F(CaptureProof, TiffinfoAcceptsTheTiffFiles) { checkReader(kTIFF, "tiffinfo"); }
 TEST_F(CaptureProof, PngcheckAcceptsThePngFiles) { checkReader(kPNG, "pngcheck"); }
 TEST_F(CaptureProof, RawIdentifyOpensTheDngFiles) { checkReader(kDNG, "raw-identify", "not recognized"); }
+
+// ---- What the files say of themselves ------------------------------------------------------------
+
+namespace {
+
+std::size_t runIndex(const std::string& name) {
+    const auto all = runs();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].name == name) return i;
+    ADD_FAILURE() << "no run " << name;
+    return 0;
+}
+
+// exiftool's tags of a file (-S -n), those asked for.
+std::map<std::string, std::string> tagsOf(const fs::path& file, const std::string& tags) {
+    const auto result = e2e::runProgram("exiftool", "-S -n " + tags + " " + file.string(), file.parent_path());
+    std::map<std::string, std::string> values;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto colon = line.find(": ");
+        if (colon != std::string::npos) values[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return values;
+}
+
+// The profile's camera of that name.
+const device::CameraProfile* cameraNamed(const std::string& name) {
+    static const auto profile = device::DeviceProfile::load("phone-notched");
+    for (const auto& camera : profile.cameras)
+        if (camera.localizedName == name) return &camera;
+    return nullptr;
+}
+
+// A HEIF file's primary picture with libheif, for its thumbnail and depth items.
+struct HeifFile {
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* primary = nullptr;
+    explicit HeifFile(const fs::path& path) {
+        if (heif_context_read_from_file(context, path.c_str(), nullptr).code == heif_error_Ok)
+            heif_context_get_primary_image_handle(context, &primary);
+    }
+    ~HeifFile() {
+        heif_image_handle_release(primary);
+        heif_context_free(context);
+    }
+};
+
+// A picture decoded by our own reader from a file's bytes; nothing when it is no picture.
+std::shared_ptr<imaging::Image> decoded(const std::string& bytes) {
+    const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end()));
+    return source ? source->image(0) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(CaptureProof, DefaultBurstAndMaximumResolutionShotsHaveTheCamerasSizes) {
+    if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    struct Case {
+        const char* run;
+        const char* size;
+    };
+    for (const Case c : {Case{"format 0 JPG", "4032x3024"}, Case{"mode 0 burst", "4032x3024"},
+                         Case{"maximum resolution", "8064x6048"}}) {
+        SCOPED_TRACE(c.run);
+        const auto& assets = outcomes_[runIndex(c.run)].assets;
+        ASSERT_FALSE(assets.empty());
+        auto tags = tagsOf(assets.front().front().file, "-ImageWidth -ImageHeight");
+        EXPECT_EQ(tags["ImageWidth"] + "x" + tags["ImageHeight"], std::string(c.size));
+    }
+}
+
+// FocalLength (the lens's own) beside the 35 mm equivalent, the lens and aperture of the camera
+// that took each picture, and the exposure mode: "auto bracket" only for the bracket.
+TEST_F(CaptureProof, EachPhotoNamesItsLensFocalLengthAndExposureMode) {
+    if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
+        SCOPED_TRACE(resource.file.filename().string());
+        const auto tags = tagsOf(resource.file, "-LensModel -FocalLength -FocalLengthIn35mmFormat -FNumber -ExposureMode");
+        const auto tag = [&tags](const char* name) { return tags.count(name) ? tags.at(name) : std::string(); };
+        const auto* camera = cameraNamed(tag("LensModel"));
+        ASSERT_NE(camera, nullptr) << "lens " << tag("LensModel");
+        ASSERT_FALSE(tag("FocalLength").empty());
+        EXPECT_NEAR(std::stod(tag("FocalLength")), camera->lensFocalLength, 0.01);
+        EXPECT_EQ(tag("FocalLengthIn35mmFormat"), std::to_string(std::lround(camera->focalLength)));
+        ASSERT_FALSE(tag("FNumber").empty());
+        EXPECT_NEAR(std::stod(tag("FNumber")), camera->lensAperture, 0.01);
+        EXPECT_EQ(tag("ExposureMode"), run.shootingMode == 5 ? "2" : "0");
+        // LibRaw, which raw converters build on, reads the focal length of the DNG files.
+        if (resource.typeIdentifier == kDNG && hasTool("raw-identify")) {
+            const auto identified = e2e::runProgram("raw-identify", "-v " + resource.file.string(), resource.file.parent_path());
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "Focal length: %.1f mm", camera->lensFocalLength);
+            EXPECT_NE(identified.output.find(expected), std::string::npos) << expected << "\n" << identified.output;
+        }
+    });
+    // The dual photo's three pictures come from three cameras.
+    std::set<std::string> lenses;
+    for (const auto& asset : outcomes_[runIndex("mode 8 dual photo")].assets)
+        lenses.insert(tagsOf(asset.front().file, "-LensModel")["LensModel"]);
+    EXPECT_EQ(lenses, (std::set<std::string>{"Back Ultra Wide Camera", "Back Camera", "Back Telephoto Camera"}));
+}
+
+TEST_F(CaptureProof, JpegHeifAndDngCarryADecodableThumbnail) {
+    if (!hasTool("exiftool") || !hasTool("simple_dcraw")) GTEST_SKIP() << "exiftool or simple_dcraw is not installed";
+    int checked = 0;
+    forEachImage([&](const CaptureRun&, const SavedResource& resource) {
+        SCOPED_TRACE(resource.file.filename().string());
+        const auto folder = resource.file.parent_path();
+        std::shared_ptr<imaging::Image> thumbnail;
+        if (resource.typeIdentifier == kJPEG) {
+            thumbnail = decoded(e2e::runProgram("exiftool", "-b -ThumbnailImage " + resource.file.string(), folder).output);
+        } else if (resource.typeIdentifier == kDNG) {
+            const auto copy = folder / ("preview-" + resource.file.filename().string());
+            fs::copy_file(resource.file, copy, fs::copy_options::overwrite_existing);
+            // LibRaw's own extraction of the preview.
+            e2e::runProgram("simple_dcraw", "-e " + copy.string(), folder);
+            thumbnail = decoded(e2e::readFile(copy.string() + ".thumb.jpg"));
+        } else if (resource.typeIdentifier == kHEIC) {
+            HeifFile file(resource.file);
+            ASSERT_NE(file.primary, nullptr);
+            heif_item_id id = 0;
+            ASSERT_EQ(heif_image_handle_get_list_of_thumbnail_IDs(file.primary, &id, 1), 1);
+            heif_image_handle* handle = nullptr;
+            ASSERT_EQ(heif_image_handle_get_thumbnail(file.primary, id, &handle).code, heif_error_Ok);
+            heif_image* image = nullptr;
+            EXPECT_EQ(heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code,
+                      heif_error_Ok);
+            EXPECT_EQ(std::max(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)), 320);
+            heif_image_release(image);
+            heif_image_handle_release(handle);
+            ++checked;
+            return;
+        } else {
+            return;
+        }
+        ++checked;
+        ASSERT_NE(thumbnail, nullptr) << "no decodable thumbnail";
+        EXPECT_GT(thumbnail->width(), 0);
+        if (resource.typeIdentifier == kJPEG) { EXPECT_EQ(std::max(thumbnail->width(), thumbnail->height()), 320); }
+    });
+    EXPECT_GT(checked, 20);
+}
+
+TEST_F(CaptureProof, TheDepthImageTurnsWithItsPicture) {
+    const auto& assets = outcomes_[runIndex("mode 7 depth")].assets;
+    ASSERT_FALSE(assets.empty());
+    HeifFile file(assets.front().front().file);
+    ASSERT_NE(file.primary, nullptr);
+    heif_item_id id = 0;
+    ASSERT_EQ(heif_image_handle_get_list_of_depth_image_IDs(file.primary, &id, 1), 1);
+    heif_image_handle* depth = nullptr;
+    ASSERT_EQ(heif_image_handle_get_depth_image_handle(file.primary, id, &depth).code, heif_error_Ok);
+    // Shown sizes, after each item's rotation: both portrait, as the phone was held.
+    const bool picturePortrait = heif_image_handle_get_height(file.primary) > heif_image_handle_get_width(file.primary);
+    const bool depthPortrait = heif_image_handle_get_height(depth) > heif_image_handle_get_width(depth);
+    EXPECT_TRUE(picturePortrait);
+    EXPECT_EQ(depthPortrait, picturePortrait);
+    heif_image_handle_release(depth);
+}
+
+TEST_F(CaptureProof, EveryFormatStatesSRGB) {
+    if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    forEachImage([&](const CaptureRun&, const SavedResource& resource) {
+        SCOPED_TRACE(resource.file.filename().string());
+        auto tags = tagsOf(resource.file, "-ColorSpace -ProfileDescription -SRGBRendering");
+        EXPECT_EQ(tags["ColorSpace"], "1");
+        if (resource.typeIdentifier == kJPEG || resource.typeIdentifier == kTIFF) {
+            EXPECT_NE(tags["ProfileDescription"].find("sRGB"), std::string::npos) << "the ICC profile";
+        }
+        if (resource.typeIdentifier == kPNG) { EXPECT_FALSE(tags["SRGBRendering"].empty()); }
+        if (resource.typeIdentifier == kHEIC) {
+            // The picture's colour box.
+            HeifFile file(resource.file);
+            ASSERT_NE(file.primary, nullptr);
+            heif_color_profile_nclx* nclx = nullptr;
+            ASSERT_EQ(heif_image_handle_get_nclx_color_profile(file.primary, &nclx).code, heif_error_Ok);
+            EXPECT_EQ(nclx->color_primaries, heif_color_primaries_ITU_R_BT_709_5);
+            EXPECT_EQ(nclx->transfer_characteristics, heif_transfer_characteristic_IEC_61966_2_1);
+            heif_nclx_color_profile_free(nclx);
+        }
+    });
+}
+
+// The movie is shown as its still: its track turns the frames as the still's orientation turns
+// the still, and the frame at the still's time, as a player shows it, looks like the still shown
+// upright (and unlike it turned over). It carries its date, place, camera and identifier.
+TEST_F(CaptureProof, TheLivePhotoMovieIsShownAsItsStill) {
+    if (!hasTool("ffprobe") || !hasTool("ffmpeg") || !hasTool("exiftool")) GTEST_SKIP() << "ffmpeg tools are missing";
+    const auto& assets = outcomes_[runIndex("mode 6 Live Photo")].assets;
+    ASSERT_EQ(assets.size(), 1u);
+    ASSERT_EQ(assets.front().size(), 2u);
+    const auto& still = assets.front()[0].file;
+    const auto movie = still.parent_path() / "live.mov";
+    fs::copy_file(assets.front()[1].file, movie, fs::copy_options::overwrite_existing);
+    const auto folder = still.parent_path();
+    auto stillTags = tagsOf(still, "-Orientation -ImageUniqueID");
+    ASSERT_EQ(stillTags["Orientation"], "6") << "the phone is held upright";
+
+    const auto probe = e2e::runProgram("ffprobe", "-v error -show_streams -show_format " + movie.string(), folder);
+    EXPECT_NE(probe.output.find("rotation=-90\n"), std::string::npos) << probe.output;
+    for (const std::string& expected :
+         {"TAG:com.apple.quicktime.content.identifier=" + stillTags["ImageUniqueID"] + "\n",
+          std::string("TAG:com.apple.quicktime.still-image-time=1.500000\n"), std::string("TAG:creation_time="),
+          std::string("TAG:com.apple.quicktime.creationdate="), std::string("TAG:com.apple.quicktime.make="),
+          std::string("TAG:com.apple.quicktime.model="), std::string("TAG:com.apple.quicktime.software="),
+          std::string("TAG:com.apple.quicktime.location.ISO6709=+48.8584+002.2945+035.000/\n")}) {
+        EXPECT_NE(probe.output.find(expected), std::string::npos) << expected << "\n" << probe.output;
+    }
+
+    // Both as 24 x 32 grey pictures: the movie's frame at the still's time as ffmpeg shows it,
+    // and the still shown upright.
+    constexpr int kWidth = 24, kHeight = 32;
+    const auto frame = e2e::runProgram("ffmpeg", "-v error -ss 1.5 -i " + movie.string() +
+                                                     " -frames:v 1 -vf scale=24:32 -f rawvideo -pix_fmt gray -",
+                                       folder);
+    ASSERT_EQ(frame.output.size(), std::size_t(kWidth * kHeight)) << frame.errors;
+    const std::string stillBytes = e2e::readFile(still);
+    const auto source = imaging::ImageSource::create(foundation::Bytes(stillBytes.begin(), stillBytes.end()));
+    ASSERT_NE(source, nullptr);
+    const auto upright = source->thumbnail(0, 256);
+    ASSERT_NE(upright, nullptr);
+    ASSERT_LT(upright->width(), upright->height()) << "the still shows portrait";
+    const auto grey = [&](int x, int y) {
+        const auto& buffer = upright->pixelBuffer();
+        const std::uint8_t* p = buffer.row(y * buffer.height() / kHeight) + (x * buffer.width() / kWidth) * 4;
+        return (p[0] * 29 + p[1] * 150 + p[2] * 77) / 256;
+    };
+    double same = 0, turned = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int shown = static_cast<unsigned char>(frame.output[std::size_t(y * kWidth + x)]);
+            same += std::abs(shown - grey(x, y));
+            turned += std::abs(shown - grey(kWidth - 1 - x, kHeight - 1 - y));
+        }
+    same /= kWidth * kHeight;
+    turned /= kWidth * kHeight;
+    EXPECT_LT(same, 20) << "mean difference from the upright still";
+    EXPECT_LT(same * 2, turned) << "the still turned over matches as well";
+    e2e::keepForLooking(still, "capture-proof-live-still.jpg");
+    e2e::keepForLooking(movie, "capture-proof-live.mov");
+}

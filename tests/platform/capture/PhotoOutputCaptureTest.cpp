@@ -449,7 +449,9 @@ TEST(PhotoOutputCaptureTest, PhotoSizeFollowsTheSettingsTheOutputAndTheFormat) {
     };
     const Case cases[] = {
         {"default: the smallest still", false, {}, false, {}, {64, 48}},
-        {"high resolution", true, {}, true, {}, {128, 96}},
+        // High resolution alone asks for no size: a burst must not take the largest still.
+        {"high resolution without maximum dimensions: the default", true, {}, true, {}, {64, 48}},
+        {"high resolution with maximum dimensions", true, {128, 96}, true, {128, 96}, {128, 96}},
         {"maximum dimensions", false, {128, 96}, false, {128, 96}, {128, 96}},
         {"maximum dimensions win over high resolution", true, {128, 96}, true, {64, 48}, {64, 48}},
     };

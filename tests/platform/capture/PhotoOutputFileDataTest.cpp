@@ -2,6 +2,7 @@
 // processed RAW), carrying the photo's own metadata or a customiser's replacement, with the
 // orientation of the connection and the depth map where the file can hold it; and the Live Photo
 // movie written beside its still.
+#include "platform/capture/PhotoBracketSettings.h"
 #include "platform/capture/PhotoFileDataRepresentationCustomizer.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/foundation/FileSystem.h"
@@ -121,6 +122,134 @@ TEST(PhotoOutputFileDataTest, FileDataCarriesTheReplacementMetadataInEveryFormat
         const auto thumbnail = source->thumbnail(0, 64);
         ASSERT_NE(thumbnail, nullptr);
         capture_test::writeFrame(thumbnail->pixelBuffer(), "photo-output", std::string("file-") + c.name);
+    }
+}
+
+// The {Exif} of a photo as its file carries it.
+foundation::ValueDictionary exifOfFile(const Photo& photo) {
+    const auto data = photo.fileDataRepresentation();
+    const auto source = data ? imaging::ImageSource::create(*data) : nullptr;
+    const auto properties = source ? source->properties(0) : std::nullopt;
+    return properties ? dictionaryIn(*properties, property::exif::dictionary) : foundation::ValueDictionary{};
+}
+
+std::shared_ptr<PhotoBracketSettings> rawBracket(int shots) {
+    std::vector<BracketedStillImageSettings> list(
+        std::size_t(shots), BracketedStillImageSettings::manualExposureSettings(Device::exposureDurationCurrent(),
+                                                                                Device::isoCurrent));
+    return PhotoBracketSettings::withRawPixelFormatType(raw_pixel_format::bayerRGGB14, std::nullopt, std::move(list));
+}
+
+// Each photo names the lens that took it (its model, real and 35 mm focal lengths and aperture,
+// from the device profile) and how the camera was exposed: a single RAW shot, which is taken as
+// a bracket of one, says the camera's own mode; only a bracket of several says "auto bracket".
+TEST(PhotoOutputFileDataTest, EachPhotoNamesItsLensAndExposureMode) {
+    struct Lens {
+        const char* model;
+        double focalLength;
+        std::int64_t focalLength35mm;
+        double aperture;
+    };
+    const Lens wide{"Back Camera", 6.86, 24, 1.78};
+    const Lens ultraWide{"Back Ultra Wide Camera", 2.22, 13, 2.2};
+    const Lens telephoto{"Back Telephoto Camera", 9.0, 77, 2.8};
+    struct Case {
+        const char* name;
+        const DeviceType& camera;
+        bool customExposure;
+        std::function<std::shared_ptr<PhotoSettings>(PhotoSessionFixture&)> settings;
+        std::vector<Lens> lenses;  // of the photos, in order
+        std::int64_t exposureMode;
+    };
+    const Case cases[] = {
+        {"single JPEG", DeviceType::builtInWideAngleCamera(), false,
+         [](PhotoSessionFixture&) { return PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}}); },
+         {wide}, 0},
+        {"single RAW in auto exposure", DeviceType::builtInWideAngleCamera(), false,
+         [](PhotoSessionFixture&) { return rawBracket(1); }, {wide}, 0},
+        {"single RAW in manual exposure", DeviceType::builtInWideAngleCamera(), true,
+         [](PhotoSessionFixture&) { return rawBracket(1); }, {wide}, 1},
+        {"bracket of three", DeviceType::builtInWideAngleCamera(), true,
+         [](PhotoSessionFixture&) { return rawBracket(3); }, {wide, wide, wide}, 2},
+        {"dual photo of the triple camera", DeviceType::builtInTripleCamera(), false,
+         [](PhotoSessionFixture& f) {
+             EXPECT_TRUE(f.output->setVirtualDeviceConstituentPhotoDeliveryEnabled(true));
+             auto settings = PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}});
+             settings->setVirtualDeviceConstituentPhotoDeliveryEnabledDevices(f.camera->constituentDevices());
+             return settings;
+         },
+         {ultraWide, wide, telephoto}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhotoSessionFixture fixture(c.camera);
+        if (c.customExposure) {
+            ASSERT_TRUE(fixture.camera->lockForConfiguration());
+            ASSERT_TRUE(fixture.camera->setExposureModeCustom(MediaTime::fromSeconds(0.01), 200));
+            fixture.camera->unlockForConfiguration();
+            fixture.finishCaptures(1);
+        }
+        const auto delegate = std::make_shared<RecordingPhotoDelegate>();
+        fixture.output->capturePhoto(c.settings(fixture), delegate);
+        fixture.finishCaptures();
+        const auto photos = delegate->photos();
+        ASSERT_EQ(photos.size(), c.lenses.size());
+        for (std::size_t i = 0; i < photos.size(); ++i) {
+            SCOPED_TRACE(c.lenses[i].model);
+            const auto exif = exifOfFile(*photos[i]);
+            ASSERT_NE(exif.find(property::exif::lensModel), nullptr);
+            EXPECT_EQ(exif.find(property::exif::lensModel)->stringValue(), c.lenses[i].model);
+            ASSERT_NE(exif.find(property::exif::focalLength), nullptr);
+            EXPECT_NEAR(*exif.find(property::exif::focalLength)->doubleValue(), c.lenses[i].focalLength, 1e-3);
+            EXPECT_EQ(exif.find(property::exif::focalLenIn35mmFilm)->intValue(), c.lenses[i].focalLength35mm);
+            EXPECT_NEAR(*exif.find(property::exif::fNumber)->doubleValue(), c.lenses[i].aperture, 1e-3);
+            EXPECT_EQ(exif.find(property::exif::exposureMode)->intValue(), c.exposureMode);
+        }
+    }
+}
+
+// JPEG and HEIF photos embed a thumbnail of the default size unless the settings ask for one;
+// a RAW photo embeds its preview where the settings ask, at most its quick look.
+TEST(PhotoOutputFileDataTest, ThumbnailSizesAreResolvedForWhatTheFilesEmbed) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<PhotoSettings>()> settings;
+        VideoDimensions embedded;
+        VideoDimensions rawEmbedded;
+    };
+    const auto jpeg = foundation::ValueDictionary{{photo_format::codecKey, codec_type::jpeg}};
+    const Case cases[] = {
+        {"JPEG, default size: none, the photo being smaller", [&] { return PhotoSettings::withFormat(jpeg); }, {}, {}},
+        {"JPEG, asked size", [&] {
+             auto settings = PhotoSettings::withFormat(jpeg);
+             settings->setEmbeddedThumbnailPhotoFormat(foundation::ValueDictionary{
+                 {photo_format::codecKey, codec_type::jpeg}, {photo_format::widthKey, 32}, {photo_format::heightKey, 32}});
+             return settings;
+         },
+         {32, 24}, {}},
+        {"uncompressed: none",
+         [] { return PhotoSettings::withFormat({{photo_format::pixelFormatTypeKey, std::int64_t(kBGRAPixelFormatType)}}); },
+         {}, {}},
+        {"RAW without a thumbnail format: none",
+         [] { return PhotoSettings::withRawPixelFormatType(raw_pixel_format::bayerRGGB14); }, {}, {}},
+        {"RAW asking for the full still: its quick look", [] {
+             auto settings = PhotoSettings::withRawPixelFormatType(raw_pixel_format::bayerRGGB14);
+             settings->setRawEmbeddedThumbnailPhotoFormat(foundation::ValueDictionary{
+                 {photo_format::codecKey, codec_type::jpeg}, {photo_format::widthKey, 128}, {photo_format::heightKey, 96}});
+             return settings;
+         },
+         {}, {32, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhotoSessionFixture fixture;
+        const auto delegate = std::make_shared<RecordingPhotoDelegate>();
+        fixture.output->capturePhoto(c.settings(), delegate);
+        fixture.finishCaptures();
+        ASSERT_FALSE(delegate->photos().empty());
+        const auto resolved = delegate->photos().front()->resolvedSettings();
+        EXPECT_EQ(resolved.embeddedThumbnailDimensions, c.embedded);
+        EXPECT_EQ(resolved.rawEmbeddedThumbnailDimensions, c.rawEmbedded);
     }
 }
 

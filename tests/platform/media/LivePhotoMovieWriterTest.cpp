@@ -5,13 +5,21 @@
 #include "tests/platform/media/support/MovieFixtures.h"
 
 #include "platform/foundation/UUID.h"
+#include "platform/imaging/Orientation.h"
+#include "platform/imaging/PixelOperations.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -372,4 +380,128 @@ TEST(LivePhotoMovieWriter, FailedWritesLeaveNothingBehind) {
     EXPECT_EQ(folderEntries(occupied), std::vector<std::string>{"inside"});
     EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"live.mov", "locked", "occupied.mov"}));
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+namespace {
+
+// A frame of four flat quadrants (red, green / blue, white), so that any turn or mirror shows.
+Frame quadrantFrame(int width, int height) {
+    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2, bottom = y >= height / 2;
+            const Colour c = !bottom ? (right ? Colour{0, 200, 0} : Colour{220, 0, 0})
+                                     : (right ? Colour{255, 255, 255} : Colour{0, 0, 220});
+            std::uint8_t* p = buffer->row(y) + x * 4;
+            p[0] = c[2];
+            p[1] = c[1];
+            p[2] = c[0];
+            p[3] = 255;
+        }
+    return buffer;
+}
+
+}  // namespace
+
+// A player that applies the track's display matrix shows the frames as the still's orientation
+// shows the still: the first frame decoded by ffmpeg equals the stored frame turned upright.
+TEST(LivePhotoMovieWriter, TheTrackTurnsTheFramesAsTheStillsOrientationSays) {
+    if (!toolAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const Frame stored = quadrantFrame(64, 48);
+    for (const int orientation : {1, 3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const fs::path path = outputDir() / ("turned-" + std::to_string(orientation) + ".mov");
+        Settings settings;
+        settings.duration = 0.2;
+        settings.stillDisplayTime = 0.1;
+        settings.orientation = orientation;
+        ASSERT_TRUE(LivePhotoMovieWriter(settings).write(fileURL(path), std::vector<Frame>{stored}).ok());
+        const auto upright = imaging::orientedUpright(stored, static_cast<imaging::Orientation>(orientation));
+        const auto shown = runTool("ffmpeg -v error -i '" + path.string() +
+                                   "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->size(), static_cast<std::size_t>(upright->width() * upright->height() * 3))
+            << "not the upright size " << upright->width() << "x" << upright->height();
+        // Each quadrant's centre, away from the blurred edges.
+        for (const auto& [fx, fy] : {std::pair{0.25, 0.25}, std::pair{0.75, 0.25}, std::pair{0.25, 0.75},
+                                     std::pair{0.75, 0.75}}) {
+            const int x = static_cast<int>(fx * upright->width()), y = static_cast<int>(fy * upright->height());
+            const std::uint8_t* expected = upright->row(y) + x * 4;
+            const auto* got = reinterpret_cast<const std::uint8_t*>(shown->data()) + (y * upright->width() + x) * 3;
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[2 - c], 40) << x << "," << y << " channel " << c;
+        }
+    }
+}
+
+// Every orientation, mirrored ones included: the track's display matrix, applied to the stored
+// frame as a player applies it, gives the frame the still's orientation gives.
+TEST(LivePhotoMovieWriter, TheDisplayMatrixOfEveryOrientationShowsTheFrameUpright) {
+    const Frame stored = quadrantFrame(64, 48);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const fs::path path = outputDir() / ("matrix-" + std::to_string(orientation) + ".mov");
+        Settings settings;
+        settings.duration = 0.1;
+        settings.stillDisplayTime = 0;
+        settings.orientation = orientation;
+        ASSERT_TRUE(LivePhotoMovieWriter(settings).write(fileURL(path), std::vector<Frame>{stored}).ok());
+        AVFormatContext* format = nullptr;
+        ASSERT_EQ(avformat_open_input(&format, path.c_str(), nullptr, nullptr), 0);
+        ASSERT_EQ(avformat_find_stream_info(format, nullptr), 0);
+        const auto* matrix = reinterpret_cast<const std::int32_t*>(
+            av_stream_get_side_data(format->streams[0], AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+        // [x' y'] = [x y] [a b; c d], in 16.16; no matrix is the identity.
+        const double a = matrix ? matrix[0] / 65536.0 : 1, b = matrix ? matrix[1] / 65536.0 : 0;
+        const double c = matrix ? matrix[3] / 65536.0 : 0, d = matrix ? matrix[4] / 65536.0 : 1;
+        avformat_close_input(&format);
+        const auto upright = imaging::orientedUpright(stored, static_cast<imaging::Orientation>(orientation));
+        // Each quadrant's centre, taken from the stored frame's centre through the matrix.
+        for (const auto& [sx, sy] : {std::pair{16, 12}, std::pair{48, 12}, std::pair{16, 36}, std::pair{48, 36}}) {
+            const double dx = sx - 32, dy = sy - 24;
+            const int x = static_cast<int>(std::lround(a * dx + c * dy + upright->width() / 2.0));
+            const int y = static_cast<int>(std::lround(b * dx + d * dy + upright->height() / 2.0));
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < upright->width() && y < upright->height()) << x << "," << y;
+            EXPECT_EQ(std::memcmp(upright->row(y) + x * 4, stored->row(sy) + sx * 4, 4), 0)
+                << "stored " << sx << "," << sy << " shows at " << x << "," << y;
+        }
+    }
+}
+
+// The movie carries its date (in the movie header and as an item), the further items, and the
+// identifier and still time under the keys the platform's readers look for; a setting out of
+// range is refused before any file appears.
+TEST(LivePhotoMovieWriter, TheMovieCarriesItsDateAndItems) {
+    if (!toolAvailable("ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    const fs::path path = outputDir() / "items.mov";
+    Settings settings;
+    settings.duration = 0.2;
+    settings.stillDisplayTime = 0.1;
+    settings.orientation = 6;
+    settings.contentIdentifier = "6F1D2C3B-0000-4000-8000-ABCDEF012345";
+    settings.creationTime = 1'800'000'000;  // 2027-01-15T08:00:00Z
+    settings.metadata = {{LivePhotoMovieWriter::kMakeKey, "Orvela"},
+                         {LivePhotoMovieWriter::kLocationKey, LivePhotoMovieWriter::locationText(48.8584, 2.2945, 35)}};
+    ASSERT_TRUE(LivePhotoMovieWriter(settings).write(fileURL(path), colourFrames(2, 64, 48)).ok());
+    const auto output = runTool("ffprobe -v error -show_streams -show_format '" + path.string() + "'");
+    ASSERT_TRUE(output);
+    const auto tag = [](const char* key, const std::string& value) { return "TAG:" + std::string(key) + "=" + value; };
+    for (const std::string& expected :
+         {tag("creation_time", "2027-01-15T08:00:00.000000Z"), tag(LivePhotoMovieWriter::kCreationDateKey, "2027-01-15T"),
+          tag(LivePhotoMovieWriter::kMakeKey, "Orvela\n"),
+          tag(LivePhotoMovieWriter::kLocationKey, "+48.8584+002.2945+035.000/\n"),
+          tag(LivePhotoMovieWriter::kContentIdentifierKey, "6F1D2C3B-0000-4000-8000-ABCDEF012345\n"),
+          tag(LivePhotoMovieWriter::kStillDisplayTimeKey, "0.100000\n"), std::string("rotation=-90\n")}) {
+        EXPECT_NE(output->find(expected), std::string::npos) << expected << "\n" << *output;
+    }
+
+    for (const auto& bad : {std::function<void(Settings&)>([](Settings& s) { s.orientation = 9; }),
+                            std::function<void(Settings&)>([](Settings& s) { s.creationTime = -1; }),
+                            std::function<void(Settings&)>([](Settings& s) { s.metadata = {{"", "x"}}; })}) {
+        Settings refused = settings;
+        bad(refused);
+        const fs::path never = outputDir() / "refused.mov";
+        const auto result = LivePhotoMovieWriter(refused).write(fileURL(never), colourFrames(2, 64, 48));
+        EXPECT_EQ(result.error, Error::invalidSettings);
+        EXPECT_FALSE(fs::exists(never));
+    }
 }
