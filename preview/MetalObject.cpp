@@ -203,6 +203,22 @@ bool depthMask(const imaging::PixelBuffer& depth, int frameWidth, imaging::Float
     return imaging::bicubicScale(disparity, mask, scale);
 }
 
+// A digest of a buffer's size and bytes (64-bit FNV-1a over 8-byte words): cheap next to the mask.
+std::uint64_t contentDigest(const imaging::PixelBuffer& buffer) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL ^ (static_cast<std::uint64_t>(buffer.width()) << 32) ^
+                         static_cast<std::uint64_t>(buffer.height());
+    const std::uint8_t* bytes = buffer.data();
+    const std::size_t size = buffer.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * 0x100000001b3ULL;
+    }
+    for (; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+    return hash;
+}
+
 void copyPixels(const imaging::ImageView& in, const imaging::MutableImageView& out) {
     for (int y = 0; y < in.height; ++y) std::memcpy(out.row(y), in.row(y), static_cast<std::size_t>(in.width) * 4);
 }
@@ -279,10 +295,13 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
         } else if (filterType == depthBlurFilter) {
             const auto depth = depthPixelBuffer();
             auto& blur = static_cast<MaskedVariableBlurFilter&>(*filter_);
-            // The mask is made once per depth map and frame width, not for every frame.
-            if (depth && (depth != maskDepth_ || frame.width != maskWidth_)) {
+            // The mask is made once per depth map and frame width, not for every frame. A map is
+            // known by its contents too: a buffer may be filled again in place.
+            const std::uint64_t digest = depth ? contentDigest(*depth) : 0;
+            if (depth && (depth != maskDepth_ || frame.width != maskWidth_ || digest != maskDigest_)) {
                 maskDepth_ = depth;
                 maskWidth_ = frame.width;
+                maskDigest_ = digest;
                 maskUsable_ = depthMask(*depth, frame.width, disparity_, mask_);
             }
             if (depth && maskUsable_) {

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -139,6 +140,7 @@ private:
     // The depth map and frame width the mask was made for, and whether it was usable.
     std::shared_ptr<const imaging::PixelBuffer> maskDepth_;
     int maskWidth_ = 0;
+    std::uint64_t maskDigest_ = 0;
     bool maskUsable_ = false;
     // The last drawn picture, for any thread.
     mutable std::mutex drawnMutex_;
