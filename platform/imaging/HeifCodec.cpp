@@ -234,7 +234,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
     if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(bgra->width(), bgra->height())) {
         Handle thumbnail;
-        if (failed(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder.encoder,
+        if (failed(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder.get(),
                                                  options.options, static_cast<int>(*thumbnailSide), &thumbnail.handle),
                    "cannot encode the HEIF thumbnail", error))
             return std::nullopt;
