@@ -94,7 +94,7 @@ TEST(OrvelaRun, ARunIsQuietUnlessAskedToBeVerbose) {
         EXPECT_EQ(verbose.status, 0) << verbose.errors;
         EXPECT_EQ(verbose.output, "");
         for (const char* line : {"[orvela debug] setupViews\n", "[orvela debug] applicationDidBecomeActive\n",
-                                 "[orvela info] sessionDidStop\n", "[orvela debug] applicationWillEnterForeground\n"})
+                                 "[orvela debug] viewDidAppear\n", "[orvela debug] applicationWillEnterForeground\n"})
             EXPECT_NE(verbose.errors.find(line), std::string::npos) << line << verbose.errors;
     }
 }
