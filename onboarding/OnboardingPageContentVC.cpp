@@ -65,10 +65,15 @@ double layOutLabels(ui::View& caption, double width) {
 
 OnboardingPageContentVC::OnboardingPageContentVC() = default;
 
-OnboardingPageContentVC::~OnboardingPageContentVC() {
-    const auto center = foundation::NotificationCenter::defaultCenter();
-    center->removeObserver(activeObserver_);
-    center->removeObserver(foregroundObserver_);
+OnboardingPageContentVC::~OnboardingPageContentVC() { removeObservers(); }
+
+void OnboardingPageContentVC::removeObservers() {
+    if (const auto center = center_.lock()) {
+        center->removeObserver(activeObserver_);
+        center->removeObserver(foregroundObserver_);
+    }
+    activeObserver_ = {};
+    foregroundObserver_ = {};
 }
 
 std::shared_ptr<OnboardingPageContentVC> OnboardingPageContentVC::sharedPage() {
@@ -108,10 +113,10 @@ void OnboardingPageContentVC::viewDidLoad() {
 
 void OnboardingPageContentVC::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    removeObservers();
     const auto center = foundation::NotificationCenter::defaultCenter();
+    center_ = center;
     std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
-    center->removeObserver(activeObserver_);
-    center->removeObserver(foregroundObserver_);
     activeObserver_ = center->addObserver(ui::Application::didBecomeActiveNotification, [weak](const auto&) {
         if (const auto page = weak.lock()) page->viewRotationEnded();
     });
@@ -122,11 +127,7 @@ void OnboardingPageContentVC::viewWillAppear(bool animated) {
 
 void OnboardingPageContentVC::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
-    const auto center = foundation::NotificationCenter::defaultCenter();
-    center->removeObserver(activeObserver_);
-    center->removeObserver(foregroundObserver_);
-    activeObserver_ = {};
-    foregroundObserver_ = {};
+    removeObservers();
 }
 
 void OnboardingPageContentVC::viewRotationEnded() { redrawLines(); }

@@ -18,6 +18,9 @@
 #include <memory>
 #include <optional>
 
+namespace foundation {
+class NotificationCenter;
+}
 namespace layers {
 class ShapeLayer;
 }
@@ -89,6 +92,10 @@ private:
     void startSwipeLoops();
     void startPressPulses();
     void layOutContent();
+    // The centre the observers were added to, held weakly: a page that outlives it (at the end of
+    // the process) has nothing to remove.
+    std::weak_ptr<foundation::NotificationCenter> center_;
+    void removeObservers();
     foundation::ObserverToken activeObserver_;
     foundation::ObserverToken foregroundObserver_;
 };
