@@ -156,3 +156,31 @@ TEST(FirstLaunchTimeStamp, StoresTheDateAndReadsOnlyWhatItWrote) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone 375 points wide the rows keep 32 points from each edge: the wish for at least 316
+// points gives way rather than pushing them over the screen's edges.
+TEST(FirstLaunchPermissionsLayout, OnANarrowPhoneTheRowsKeepTheirMargins) {
+    capture::Authorization::reset();
+    capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::notDetermined);
+    auto harness = std::make_unique<CameraScreenHarness>(
+        loadProfile("phone-notched", [](device::DeviceProfile& profile) { profile.screenSize = {375, 812}; }));
+    auto camera = std::make_shared<MainViewController>();
+    auto window = startCamera(camera);
+    ASSERT_NE(camera->permissionsVC, nullptr);
+    dispatch::Clock::advance(0.1);
+    const auto screen = camera->permissionsVC;
+    for (const auto& row : {screen->cameraPermissionButton, screen->photoPermissionButton, screen->locationPermissionButton}) {
+        const auto frame = row->convertRectTo(row->bounds(), window.get());
+        EXPECT_DOUBLE_EQ(frame.width(), 311);
+        EXPECT_DOUBLE_EQ(frame.minX(), 32);
+    }
+    window.reset();
+    camera.reset();
+    harness.reset();
+    capture::Authorization::reset();
+    capture::Device::resetAll();
+}
+
+}  // namespace

@@ -155,12 +155,13 @@ TEST(CameraRequestsRun, FirstLaunchAsksForAccessThenShowsTheLivePreview) {
     // Asking: the permissions screen over the camera, CONTINUE not yet there.
     const Dump asking(dump("asking"));
     EXPECT_EQ(asking.controllers(), "app::SuperViewController > PermissionsVC");
-    const auto hiddenContinue = asking.text().find("ui::Button (135, 746, 120, 48) alpha 0");
+    const auto hiddenContinue = asking.text().find("PermissionsButton (139.5, 746, 111, 48) alpha 0");
     EXPECT_NE(hiddenContinue, std::string::npos) << asking.text();
     // Each row asked once; CONTINUE came in.
     const Dump answered(dump("answered"));
-    EXPECT_EQ(answered.feedback(), "impact medium, impact medium, impact medium");
-    EXPECT_NE(answered.text().find("ui::Button (135, 746, 120, 48)\n"), std::string::npos) << answered.text();
+    EXPECT_EQ(answered.feedback(),
+              "impact medium, prepare impact, impact medium, prepare impact, impact medium, prepare impact");
+    EXPECT_NE(answered.text().find("PermissionsButton (139.5, 746, 111, 48)\n"), std::string::npos) << answered.text();
 
     // Granted: once the screen has gone the quick-guide prompt follows; NOT NOW closes it.
     const Dump prompt(dump("prompt"));
