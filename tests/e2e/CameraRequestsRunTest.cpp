@@ -31,7 +31,7 @@ using e2e::TempHome;
 e2e::ProcessResult runOrvela(const TempHome& home, const std::string& script, const std::string& more = "") {
     const auto file = home.write("script.txt", script);
     return e2e::runProgram(ORVELA_EXECUTABLE,
-                           "--headless --device phone-notched --home " + home.path.string() + " --script " +
+                           "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --home " + home.path.string() + " --script " +
                                file.string() + (more.empty() ? "" : " " + more),
                            home.path);
 }

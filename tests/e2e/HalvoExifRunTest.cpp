@@ -46,7 +46,7 @@ std::size_t savedFiles(const fs::path& home) {
 // set up (and two seconds more for the first position fix), then quit. The exit status.
 int takePhoto(const fs::path& folder, const fs::path& home, const std::string& location) {
     fs::create_directories(folder);
-    std::string command = std::string(ORVELA_EXECUTABLE) + " --headless --home " + home.string() +
+    std::string command = std::string(ORVELA_EXECUTABLE) + " --setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " + home.string() +
                           " --camera-access granted";
     if (!location.empty()) command += " --location " + location;
     command += " >" + (folder / "stdout.txt").string() + " 2>" + (folder / "stderr.txt").string();

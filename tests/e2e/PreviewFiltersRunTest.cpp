@@ -45,7 +45,7 @@ std::optional<Run> depthModeRun(const std::string& moreSettings, const std::stri
     const auto script = home.write("script.txt", "wait 3\ntap 195 506\nwait 2\n" + trip + "wait 3\nsnapshot " +
                                                      picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
-                                        "--headless --device phone-notched --camera-access granted --home " +
+                                        "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string() +
                                             " --quick-action com.zulk.orvela.depthMode " + moreSettings,
                                         home.path);
@@ -145,7 +145,7 @@ std::optional<ScreenRun> classicRun(const std::string& steps, const std::string&
     const auto script = home.write("script.txt", "wait 3\n" + steps + "wait 2\nsnapshot " + picture.string() +
                                                      "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
-                                        "--headless --device phone-classic --camera-access granted --home " +
+                                        "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-classic --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string() + " " + options,
                                         home.path);
     EXPECT_EQ(result.status, 0) << result.errors;
