@@ -155,13 +155,15 @@ TEST(CameraRequestsRun, FirstLaunchAsksForAccessThenShowsTheLivePreview) {
     // Asking: the permissions screen over the camera, CONTINUE not yet there.
     const Dump asking(dump("asking"));
     EXPECT_EQ(asking.controllers(), "app::SuperViewController > PermissionsVC");
-    const auto hiddenContinue = asking.text().find("PermissionsButton (139.5, 746, 111, 48) alpha 0");
-    EXPECT_NE(hiddenContinue, std::string::npos) << asking.text();
+    // CONTINUE (as wide as its title) sits above the bottom margin, out of sight.
+    const std::regex hiddenContinue("PermissionsButton \\([0-9.]+, 746, [0-9.]+, 48\\) alpha 0\n");
+    EXPECT_TRUE(std::regex_search(asking.text(), hiddenContinue)) << asking.text();
     // Each row asked once; CONTINUE came in.
     const Dump answered(dump("answered"));
     EXPECT_EQ(answered.feedback(),
               "impact medium, prepare impact, impact medium, prepare impact, impact medium, prepare impact");
-    EXPECT_NE(answered.text().find("PermissionsButton (139.5, 746, 111, 48)\n"), std::string::npos) << answered.text();
+    EXPECT_TRUE(std::regex_search(answered.text(), std::regex("PermissionsButton \\([0-9.]+, 746, [0-9.]+, 48\\)\n")))
+        << answered.text();
 
     // Granted: once the screen has gone the quick-guide prompt follows; NOT NOW closes it.
     const Dump prompt(dump("prompt"));

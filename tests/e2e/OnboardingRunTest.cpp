@@ -90,12 +90,14 @@ TEST(OnboardingRun, FirstLaunchShowsTheAnimatedIconAndAnsweringLeadsToTheLivePre
     const auto asked = gfx::Bitmap::readPNG(file("asking.png"));
     ASSERT_TRUE(asked);
     EXPECT_TRUE(showsColour(*asked, 131, 202, 259, 330));
-    EXPECT_TRUE(asking.has("PermissionsButton (139.5, 746, 111, 48) alpha 0")) << asking.text();
+    EXPECT_TRUE(std::regex_search(asking.text(), std::regex("PermissionsButton \\([0-9.]+, 746, [0-9.]+, 48\\) alpha 0\n")))
+        << asking.text();
 
     const Dump answered(file("answered.txt"));
     EXPECT_EQ(answered.line("feedback"),
               "impact medium, prepare impact, impact medium, prepare impact, impact medium, prepare impact");
-    EXPECT_TRUE(answered.has("PermissionsButton (139.5, 746, 111, 48)\n")) << answered.text();
+    EXPECT_TRUE(std::regex_search(answered.text(), std::regex("PermissionsButton \\([0-9.]+, 746, [0-9.]+, 48\\)\n")))
+        << answered.text();
 
     // CONTINUE, then NOT NOW on the guides' prompt: the camera with the first launch's full date.
     const Dump live(file("live.txt"));
