@@ -9,6 +9,7 @@
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
+#include "onboarding/FirstLaunchTimeStamp.h"
 #include "onboarding/OnboardingViewController.h"
 #include "onboarding/PermissionsVC.h"
 #include "platform/capture/AudioSession.h"
@@ -18,6 +19,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/DebugLog.h"
+#include "platform/foundation/Log.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Layer.h"
 #include "platform/location/LocationManager.h"
@@ -186,10 +188,8 @@ void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
             if (const auto self = weak.lock()) self->removePermissionsScreen();
         });
     }
-    foundation::DateFormatter formatter;
-    formatter.setDateStyle(foundation::DateFormatter::Style::None);
-    formatter.setTimeStyle(foundation::DateFormatter::Style::Short);
-    settings->set(formatter.string(foundation::Date::now()), "FistAppLaunchTimeStamp");
+    // The first launch's moment with its date, so that the tips can wait two days after it.
+    FirstLaunchTimeStamp::store(*settings, foundation::Date::now());
 }
 
 void MainViewController::configureAfterPermissions() {
@@ -266,5 +266,15 @@ void MainViewController::markScreensVisited() {
     for (const char* key :
          {"defaultScreenVisited", "focusScreenVisited", "exposureScreenVisited", "isoScreenVisited", "wbScreenVisited"})
         settings->set(true, key);
+    // A guide already running goes with the controls put back.
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    ui::View::animate(
+        0.3, 0, ui::ViewAnimationOptions::curveEaseIn,
+        [weak] {
+            if (const auto self = weak.lock()) self->restoreControlsAfterOnboarding();
+        },
+        [weak](bool) {
+            if (const auto self = weak.lock()) self->removeOnboarding();
+        });
     if (onboardingVC) onboardingVC->removeCurrentPage();
 }

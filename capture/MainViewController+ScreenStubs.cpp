@@ -85,6 +85,8 @@ void openManualScreen(MainViewController& camera, ActivePreviewViewController sc
 }  // namespace
 
 void MainViewController::controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& button) {
+    // Quick guides: no other screen opens while a guide explains the current one.
+    if (onboardingVC) return;
     ActivePreviewViewController target;
     if (button == focusButton) {
         target = ActivePreviewViewController::focusVC;
@@ -143,6 +145,8 @@ void MainViewController::closeQuickSettings() {
     if (const auto drawerView = drawer->viewIfLoaded()) drawerView->removeFromSuperview();
     drawer->removeFromParent();
     shootingModeVC.reset();
+    // Quick-timer tip: offered once the drawer has closed.
+    showQuickTimerTip();
 }
 
 void MainViewController::fullSettingsWillDismiss() {

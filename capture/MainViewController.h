@@ -10,10 +10,12 @@
 #include "camera_screen/CameraRollButtonDelegate.h"
 #include "camera_screen/ControlCenterButtonDelegate.h"
 #include "camera_screen/ShutterButtonDelegate.h"
+#include "onboarding/OnboardingViewControllerDelegate.h"
 #include "onboarding/PermissionsVCDelegate.h"
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
+#include "manual_screens/QuickGuideHost.h"
 #include "capture/ActivePreviewViewController.h"
 #include "capture/SessionSetupResult.h"
 #include "capture/TelephotoPower.h"
@@ -137,7 +139,10 @@ class MainViewController : public ui::ViewController,
                            public watch::SessionDelegate,
                            public FocusScreenVCDelegate,
                            public ExposureScreenVCDelegate,
-                           public IsoDurationScreenVCDelegate {
+                           public IsoDurationScreenVCDelegate,
+                           // Quick guides: the manual screens ask for them, the overlay reports back.
+                           public QuickGuideHost,
+                           public OnboardingViewControllerDelegate {
 public:
     MainViewController();
     ~MainViewController() override;
@@ -464,6 +469,25 @@ public:
     virtual void showPulseAnimation(const std::shared_ptr<ui::View>& view, gfx::Point point);
     virtual void removeTapFocusShape();
     virtual void cancelSubjectTracking();
+
+    // ---- Quick guides and the quick-timer tip (camera screen) ----------------------------------
+    // The guide of a manual screen (1 focus, 2 exposure, 3 ISO and duration, 4 white balance) over
+    // the blurred preview; the focus guide only while a back camera is current, and none while a
+    // guide is already up.
+    bool canShowQuickGuide(int screenNumber) override;
+    void showQuickGuide(int screenNumber) override;
+    // OnboardingViewControllerDelegate
+    void dimControlsForOnboarding() override;
+    void hideScreenButtonsForOnboarding(int screenNumber) override;
+    void showScreenButtonsForOnboarding(int screenNumber, bool isFinal) override;
+    void restoreControlsAfterOnboarding() override;
+    void removeOnboarding() override;
+    // Once per settings store, from system version 17, in the single-shot, Live Photo, depth and
+    // dual-photo modes and more than two days after the first launch: the tip on the shutter that
+    // a long press starts a two-second timer.
+    virtual void showQuickTimerTip();
+    // The shutter's long press offers the quick-timer tip.
+    void installQuickTimerTipTrigger();
 
     // ---- Watch link (the watch session's delegate; called on the session's queue) ---------
     void sessionActivationDidCompleteWith(const std::shared_ptr<watch::Session>& session,

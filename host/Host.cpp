@@ -361,6 +361,11 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
         place.setLocation(location::Location({options_.location->latitude, options_.location->longitude},
                                              options_.location->altitude, 5, 5, -1, -1, foundation::Date::now()));
     }
+    // The answers to the permission questions, and the location authorisation at launch.
+    if (options_.cameraAnswer) capture::Authorization::setRequestAccessAnswer(capture::MediaType::video, *options_.cameraAnswer);
+    if (options_.photosAnswer) photos::Library::shared()->setRequestAnswer(*options_.photosAnswer);
+    if (options_.locationAccess) location::SimulatedLocationSource::shared().setAuthorizationStatus(*options_.locationAccess);
+    if (options_.locationAnswer) location::SimulatedLocationSource::shared().setRequestAnswer(*options_.locationAnswer);
 
     // The volume buttons move the system volume unless something newer (the capture-event
     // interaction) takes them first.
@@ -610,6 +615,11 @@ std::string Host::dumpText() {
     } else {
         out += "photos no access\n";
     }
+
+    // The URLs handed to other applications (the settings page among them), in order.
+    std::string opened;
+    for (const auto& url : application_->openedURLs()) opened += (opened.empty() ? "" : " ") + url;
+    out += "opened " + opened + "\n";
 
     const auto window = application_->keyWindow();
     std::string presented;

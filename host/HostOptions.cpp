@@ -12,6 +12,25 @@ namespace host {
 namespace {
 
 // "LAT,LON" or "LAT,LON,ALT": a latitude within ±90, a longitude within ±180, a finite altitude.
+// The photo library's answers by their names ("granted" is full access).
+std::optional<photos::AuthorizationStatus> photosStatusNamed(std::string_view name) {
+    if (name == "granted") return photos::AuthorizationStatus::authorized;
+    if (name == "limited") return photos::AuthorizationStatus::limited;
+    if (name == "denied") return photos::AuthorizationStatus::denied;
+    if (name == "restricted") return photos::AuthorizationStatus::restricted;
+    if (name == "notDetermined") return photos::AuthorizationStatus::notDetermined;
+    return std::nullopt;
+}
+
+std::optional<location::AuthorizationStatus> locationStatusNamed(std::string_view name) {
+    if (name == "whenInUse") return location::AuthorizationStatus::authorizedWhenInUse;
+    if (name == "always") return location::AuthorizationStatus::authorizedAlways;
+    if (name == "denied") return location::AuthorizationStatus::denied;
+    if (name == "restricted") return location::AuthorizationStatus::restricted;
+    if (name == "notDetermined") return location::AuthorizationStatus::notDetermined;
+    return std::nullopt;
+}
+
 std::optional<HostOptions::Place> parsePlace(const std::string& text) {
     std::vector<double> numbers;
     std::size_t start = 0;
@@ -63,6 +82,12 @@ const char* HostOptions::usage() {
            "                        notDetermined or restricted\n"
            "  --setting KEY=VALUE   store VALUE under KEY in the settings before launch\n"
            "  --location LAT,LON[,ALT]  the device's place, location access granted while in use\n"
+           "  --camera-answer granted|denied   the answer when camera access is asked for\n"
+           "  --photos-answer STATUS  the answer when photo-library access is asked for: granted,\n"
+           "                        limited, denied, restricted or notDetermined\n"
+           "  --location-access STATUS, --location-answer STATUS\n"
+           "                        location authorisation at launch, and the answer when asked:\n"
+           "                        whenInUse, always, denied, restricted or notDetermined\n"
            "  --trace-touches       print the view that each touch lands on\n"
            "  --verbose             show the application's own log lines (or set ORVELA_VERBOSE=1)\n"
            "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
@@ -113,7 +138,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                    argument == "--icon-sheets" || argument == "--open" || argument == "--activity" ||
                    argument == "--quick-action" || argument == "--camera-access" ||
                    argument == "--microphone-access" || argument == "--setting" ||
-                   argument == "--location") {
+                   argument == "--location" || argument == "--camera-answer" || argument == "--photos-answer" ||
+                   argument == "--location-access" || argument == "--location-answer") {
             const auto text = value();
             if (!text) return fail("option " + std::string(argument) + " needs a value");
             if (argument == "--device") {
@@ -134,6 +160,22 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                     return fail("option " + std::string(argument) +
                                 " needs granted, denied, notDetermined or restricted, got \"" + *text + "\"");
                 (argument == "--camera-access" ? options.cameraAccess : options.microphoneAccess) = *status;
+            } else if (argument == "--camera-answer") {
+                if (*text != "granted" && *text != "denied")
+                    return fail("option --camera-answer needs granted or denied, got \"" + *text + "\"");
+                options.cameraAnswer = *text == "granted";
+            } else if (argument == "--photos-answer") {
+                const auto answer = photosStatusNamed(*text);
+                if (!answer)
+                    return fail("option --photos-answer needs granted, limited, denied, restricted or notDetermined, "
+                                "got \"" + *text + "\"");
+                options.photosAnswer = *answer;
+            } else if (argument == "--location-access" || argument == "--location-answer") {
+                const auto status = locationStatusNamed(*text);
+                if (!status)
+                    return fail("option " + std::string(argument) +
+                                " needs whenInUse, always, denied, restricted or notDetermined, got \"" + *text + "\"");
+                (argument == "--location-access" ? options.locationAccess : options.locationAnswer) = *status;
             } else if (argument == "--setting") {
                 const auto equals = text->find('=');
                 if (equals == 0 || equals == std::string::npos)

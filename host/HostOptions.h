@@ -17,6 +17,14 @@
 //   --location LAT,LON[,ALT]
 //                         the device is at that place (degrees, metres), with location access
 //                         granted while in use
+//   --camera-answer granted|denied
+//                         what the user answers when the camera's access is asked for
+//   --photos-answer granted|limited|denied|restricted|notDetermined
+//                         what the user answers when the photo library's access is asked for
+//                         (notDetermined leaves the question open)
+//   --location-access STATUS, --location-answer STATUS
+//                         the location authorisation at launch, and what the user answers when
+//                         asked: whenInUse, always, denied, restricted or notDetermined
 //   --trace-touches       print the view each touch lands on
 //   --verbose             show the application's debug and info lines on stderr
 //   --icon-sheets DIR     write the icon sheets into DIR and end
@@ -24,6 +32,8 @@
 #pragma once
 
 #include "platform/capture/Authorization.h"
+#include "platform/location/AuthorizationStatus.h"
+#include "platform/photos/AuthorizationStatus.h"
 
 #include <filesystem>
 #include <optional>
@@ -46,6 +56,11 @@ public:
     // Empty: left as the platform starts (authorised).
     std::optional<capture::AuthorizationStatus> cameraAccess;
     std::optional<capture::AuthorizationStatus> microphoneAccess;
+    // The answers to the permission questions, and the location authorisation at launch.
+    std::optional<bool> cameraAnswer;
+    std::optional<photos::AuthorizationStatus> photosAnswer;
+    std::optional<location::AuthorizationStatus> locationAccess;
+    std::optional<location::AuthorizationStatus> locationAnswer;
     // --setting: the keys and values to store before launch, in the order given.
     std::vector<std::pair<std::string, std::string>> settings;
     // --location: latitude, longitude and altitude.

@@ -21,4 +21,9 @@ public:
     void updateISOLabel(float iso);
     // Seconds.
     void updateDurationLabel(double duration);
+
+    // ---- Quick guide ----
+    // On a notched phone the strip's buttons leave while a quick guide runs, and come back.
+    void hideButtonsForOnboarding();
+    void showButtonsForOnboarding();
 };

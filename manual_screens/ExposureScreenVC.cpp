@@ -1,5 +1,7 @@
 #include "manual_screens/ExposureScreenVC.h"
 
+#include "manual_screens/OnboardingButtonsAnimation.h"
+
 #include "platform/defaults/UserDefaults.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/Button.h"
@@ -61,6 +63,11 @@ void ExposureScreenVC::layoutOffsetFill(double end, double centre) {
 
 void ExposureScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    // ---- Quick guide: the first visit opens the exposure screen's guide (the histogram starts off) ----
+    if (settings && !settings->object("exposureScreenVisited")) {
+        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "exposureScreenVisited", 2);
+        if (settings->object("exposureScreenVisited")) settings->removeObject("HistogramVisible");
+    }
     // On a notched phone the control strip carries the clipping button and forwards its presses.
     if (isNotchPhone) return;
     std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
@@ -145,3 +152,9 @@ void ExposureScreenVC::prepareForRemoval() {
     if (!highlightAlertVisible) return;
     if (const auto camera = delegate.lock()) camera->setExposureHighlightShadowPreview(false);
 }
+
+// ---- Quick guide ----------------------------------------------------------------------------------
+
+void ExposureScreenVC::hideButtonsForOnboarding() { OnboardingButtonsAnimation::hide({lockUnlockButton, highlightAlertButton}); }
+
+void ExposureScreenVC::showButtonsForOnboarding(bool) { OnboardingButtonsAnimation::show({lockUnlockButton, highlightAlertButton}); }

@@ -91,6 +91,12 @@ public:
     // Before the screen is taken away: the clipping preview goes, what is remembered stays. Runs
     // once; leaving the parent runs it too.
     void prepareForRemoval();
+
+    // ---- Quick guide ----
+    // The screen's buttons leave while a quick guide explains the screen, and come back.
+    void hideButtonsForOnboarding();
+    void showButtonsForOnboarding(bool isFinal);
+
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;

@@ -1,5 +1,7 @@
 #include "manual_screens/FocusScreenVC.h"
 
+#include "manual_screens/OnboardingButtonsAnimation.h"
+
 #include "manual_screens/RestrictionPan.h"
 
 #include "platform/defaults/UserDefaults.h"
@@ -55,6 +57,8 @@ void FocusScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent) 
 
 void FocusScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    // ---- Quick guide: the first visit opens the focus screen's guide ----
+    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "focusScreenVisited", 1);
     // Without a notch the peaking button is the screen's own; on a notched phone the control
     // strip carries it and forwards its presses.
     const auto device = ui::Device::current();
@@ -189,4 +193,14 @@ void FocusScreenVC::adjusterRestrictionPop(bool adding) {
         if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
     });
     view()->addGestureRecognizer(adjusterRestrictPanGesture);
+}
+
+// ---- Quick guide ----------------------------------------------------------------------------------
+
+void FocusScreenVC::hideButtonsForOnboarding() {
+    OnboardingButtonsAnimation::hide({focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton});
+}
+
+void FocusScreenVC::showButtonsForOnboarding(bool) {
+    OnboardingButtonsAnimation::show({focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton});
 }

@@ -70,6 +70,12 @@ public:
     // remembered key stays).
     void cancelAdjustment(bool closingOverlay);
 
+
+    // ---- Quick guide ----
+    // The screen's buttons leave while a quick guide explains the screen, and come back.
+    void hideButtonsForOnboarding();
+    void showButtonsForOnboarding(bool isFinal);
+
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;

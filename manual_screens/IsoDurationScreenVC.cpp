@@ -1,5 +1,7 @@
 #include "manual_screens/IsoDurationScreenVC.h"
 
+#include "manual_screens/OnboardingButtonsAnimation.h"
+
 #include "manual_screens/RestrictionPan.h"
 
 #include "platform/defaults/UserDefaults.h"
@@ -151,4 +153,23 @@ void IsoDurationScreenVC::cancelAdjustment(bool closingOverlay) {
         isHighlightAlertVisible = false;
         if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(false);
     }
+}
+
+// ---- Quick guide ----------------------------------------------------------------------------------
+
+// The first visit opens the ISO-and-duration screen's guide (the histogram starts off).
+void IsoDurationScreenVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    if (settings && !settings->object("isoScreenVisited")) {
+        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "isoScreenVisited", 3);
+        if (settings->object("isoScreenVisited")) settings->removeObject("HistogramVisible");
+    }
+}
+
+void IsoDurationScreenVC::hideButtonsForOnboarding() {
+    OnboardingButtonsAnimation::hide({isoAutoLockButton, durationAutoLockButton, allAutoButton});
+}
+
+void IsoDurationScreenVC::showButtonsForOnboarding(bool) {
+    OnboardingButtonsAnimation::show({isoAutoLockButton, durationAutoLockButton, allAutoButton});
 }

@@ -91,6 +91,13 @@ public:
     void prepareForRemoval(bool animated);
     // Ends an adjustment; with `closingOverlay` the clipping preview goes as well (the key stays).
     void cancelAdjustment(bool closingOverlay);
+
+    // ---- Quick guide ----
+    // The screen's buttons leave while a quick guide explains the screen, and come back.
+    void hideButtonsForOnboarding();
+    void showButtonsForOnboarding(bool isFinal);
+
+    void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
     void didMove(const std::shared_ptr<ui::ViewController>& parent) override;

@@ -1,5 +1,8 @@
 #include "manual_screens/WhiteBalanceScreenVC.h"
 
+#include "manual_screens/OnboardingButtonsAnimation.h"
+#include "platform/defaults/UserDefaults.h"
+
 #include "manual_screens/RestrictionPan.h"
 
 #include "platform/layers/Layer.h"
@@ -60,4 +63,19 @@ void WhiteBalanceScreenVC::closeManualWBScreen() {
     if (!grayCard) return;
     if (const auto shown = grayCard->viewIfLoaded()) shown->removeFromSuperview();
     grayCard->removeFromParent();
+}
+
+// ---- Quick guide ----------------------------------------------------------------------------------
+
+void WhiteBalanceScreenVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    OnboardingButtonsAnimation::offerOnFirstVisit(*this, *defaults::UserDefaults::standard(), "wbScreenVisited", 4);
+}
+
+void WhiteBalanceScreenVC::hideButtonsForOnboarding() {
+    OnboardingButtonsAnimation::hide({horizontalPickerButton, wbManualButton, lockUnlockButton});
+}
+
+void WhiteBalanceScreenVC::showButtonsForOnboarding(bool) {
+    OnboardingButtonsAnimation::show({horizontalPickerButton, wbManualButton, lockUnlockButton});
 }

@@ -46,6 +46,13 @@ public:
     // The gray-card screen, while open.
     std::shared_ptr<ui::ViewController> manualWBVC;
 
+    // ---- Quick guide ----
+    // The first visit opens the white-balance screen's guide.
+    void viewDidLoad() override;
+    // The screen's buttons leave while a quick guide explains the screen, and come back.
+    void hideButtonsForOnboarding();
+    void showButtonsForOnboarding(bool isFinal);
+
     // The controls follow the camera's white-balance mode. Main queue.
     void updateControls(capture::WhiteBalanceMode mode);
     // Stores the temperature and tint and moves both rulers to them, in 0.2 s when animated.

@@ -17,7 +17,9 @@ gfx::Font namedFont(const char* name, double size, ui::TextStyle style) {
 
 std::shared_ptr<ui::Image> whiteTemplate(const std::shared_ptr<ui::Image>& image) {
     if (!image) return nullptr;
-    return ui::Image::withBitmap(image->rendered(gfx::Color::white()))
+    // Redrawn as a template in white: only the picture's shape is kept, never its colours.
+    const auto shape = image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+    return ui::Image::withBitmap(shape->rendered(gfx::Color::white()))
         ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
 }
 

@@ -1,5 +1,615 @@
 #include "onboarding/OnboardingViewController.h"
 
-OnboardingViewController::OnboardingViewController() {}
+#include "app/FeedbackGenerator+Haptics.h"
+#include "artwork/QuickGuideButtons.h"
+#include "artwork/QuickGuideIllustrations.h"
+#include "onboarding/OnboardingPageContentVC.h"
+#include "onboarding/OnboardingStoryboard.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/Layer.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/ViewTransition.h"
+#include "platform/ui/Window.h"
 
-void OnboardingViewController::removeCurrentPage() {}
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+bool isPadExactly() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
+
+// The interface's turn from portrait: none for portrait (and unknown), half a turn upside down,
+// a quarter turn either way in landscape.
+double orientationAngle() {
+    switch (ui::Application::shared()->interfaceOrientation()) {
+        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
+        case ui::InterfaceOrientation::landscapeRight: return std::numbers::pi / 2;
+        case ui::InterfaceOrientation::landscapeLeft: return -std::numbers::pi / 2;
+        default: return 0;
+    }
+}
+
+bool isPortrait() {
+    const auto orientation = ui::Application::shared()->interfaceOrientation();
+    return orientation == ui::InterfaceOrientation::portrait || orientation == ui::InterfaceOrientation::unknown;
+}
+
+std::shared_ptr<ui::Image> drawn(gfx::Size size, const std::function<void(const gfx::Rect&)>& draw) {
+    if (size.width <= 0 || size.height <= 0) return nullptr;
+    const double scale = ui::Screen::main()->scale();
+    return ui::Image::withBitmap(gfx::renderImage(size, scale, false, [&] { draw({0, 0, size.width, size.height}); }));
+}
+
+void lightImpact() {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+}
+
+// The overlay's buttons sink under the finger and come back, keeping the turn they were given.
+class OnboardingButton : public ui::Button {
+public:
+    OnboardingButton() : ui::Button(ui::ButtonType::custom) {}
+
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override {
+        ui::Button::touchesBegan(touches, event);
+        scaleTo(0.9, 0.2);
+    }
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override {
+        ui::Button::touchesEnded(touches, event);
+        scaleTo(1, 0.3);
+    }
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override {
+        ui::Button::touchesCancelled(touches, event);
+        scaleTo(1, 0.1);
+    }
+
+private:
+    void scaleTo(double scale, double duration) {
+        const double turn = layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+        const auto self = std::static_pointer_cast<OnboardingButton>(sharedView());
+        ui::View::animate(duration, 0,
+                          ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
+                          [self, turn, scale] {
+                              self->setTransform(gfx::AffineTransform::scaling(scale, scale)
+                                                     .concatenating(gfx::AffineTransform::rotation(turn)));
+                          });
+    }
+};
+
+// The step-2 delay before the buttons come back, by screen.
+double stepTwoDelay(std::int64_t screen, bool comingBack) {
+    switch (screen) {
+        case 0: return comingBack ? 4.0 : 2.7;
+        case 3: return 2.7;
+        case 4: return 5.3;
+        default: return 4.0;
+    }
+}
+
+}  // namespace
+
+OnboardingViewController::OnboardingViewController(std::int64_t screen, bool notchPhone, double cornerRadius,
+                                                   gfx::Rect focusFrame, gfx::Rect exposureFrame, gfx::Rect wbFrame,
+                                                   gfx::Rect quickSettings, gfx::Point prevCenter,
+                                                   gfx::Point closeCenter, gfx::Point nextCenter)
+    : containerView(std::make_shared<ui::View>()),
+      prevButton(std::make_shared<OnboardingButton>()),
+      closeButton(std::make_shared<OnboardingButton>()),
+      nextButton(std::make_shared<OnboardingButton>()),
+      highlightButton(std::make_shared<ui::ImageView>()),
+      cornerRadius_(cornerRadius) {
+    screenNumber = screen;
+    isNotchPhone = notchPhone;
+    if (isPhone()) {
+        highlightButton->layer()->setCornerRadius(cornerRadius);
+        for (const auto& button : {prevButton, closeButton, nextButton}) button->layer()->setCornerRadius(cornerRadius + 2);
+        buttonBackgroundColor = gfx::Color::fromWhite(1, 0.1);
+    } else {
+        highlightButton->layer()->setCornerRadius(cornerRadius);
+        for (const auto& button : {prevButton, closeButton, nextButton}) button->layer()->setCornerRadius(cornerRadius);
+        buttonBackgroundColor = gfx::Color::fromWhite(1, 0.2);
+    }
+    focusButtonFrame = focusFrame;
+    exposureButtonFrame = exposureFrame;
+    wbButtonFrame = wbFrame;
+    quickSettingsFrame = quickSettings;
+    prevButtonCenter = prevCenter;
+    closeButtonCenter = closeCenter;
+    nextButtonCenter = nextCenter;
+}
+
+OnboardingViewController::OnboardingViewController()
+    : OnboardingViewController(0, false, 0, {}, {}, {}, {}, {}, {}, {}) {}
+
+OnboardingViewController::~OnboardingViewController() {
+    currentViewController.reset();
+    delegate.reset();
+}
+
+std::shared_ptr<OnboardingViewController> OnboardingViewController::sharedOverlay() {
+    return std::static_pointer_cast<OnboardingViewController>(sharedThis());
+}
+
+bool OnboardingViewController::inWindow() const {
+    const auto root = viewIfLoaded();
+    return root && root->window();
+}
+
+unsigned OnboardingViewController::supportedInterfaceOrientations() const { return ui::interfaceOrientationMaskPortrait; }
+
+std::optional<gfx::Rect> OnboardingViewController::screenButtonFrame() const {
+    switch (screenNumber) {
+        case 0:
+        case 2: return quickSettingsFrame;
+        case 1: return focusButtonFrame;
+        case 3: return exposureButtonFrame;
+        case 4: return wbButtonFrame;
+        default: return std::nullopt;
+    }
+}
+
+// ---- Building ---------------------------------------------------------------------------------------
+
+void OnboardingViewController::loadView() {
+    ui::ViewController::loadView();
+    const auto root = view();
+    root->addSubview(containerView);
+
+    highlightButton->setClipsToBounds(true);
+    highlightButton->setAlpha(0);
+    highlightButton->layer()->setBorderWidth(1);
+    if (const auto orange = gfx::Color::named("Orange")) highlightButton->layer()->setBorderColor(orange->withAlphaComponent(0.04));
+    highlightButton->setUserInteractionEnabled(false);
+    root->addSubview(highlightButton);
+
+    std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
+    const auto action = [weak](void (OnboardingViewController::*pressed)()) {
+        return [weak, pressed](ui::Control&) {
+            if (const auto self = weak.lock()) ((*self).*pressed)();
+        };
+    };
+    const std::pair<std::shared_ptr<ui::Button>, void (*)(const gfx::Rect&)> buttons[] = {
+        {prevButton, drawOnboardingPrevButtonIcon},
+        {closeButton, drawOnboardingCloseButtonIcon},
+        {nextButton, drawOnboardingNextButtonIcon}};
+    for (const auto& [button, icon] : buttons) {
+        button->setImage(drawn({64, 64}, icon));
+        button->setBackgroundColor(buttonBackgroundColor);
+        button->setClipsToBounds(true);
+        button->layer()->setBorderWidth(1);
+        button->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.03));
+        button->setAlpha(0);
+        button->setEnabled(false);
+        root->addSubview(button);
+    }
+    prevButton->addTarget(action(&OnboardingViewController::prevButtonPressed), ui::ControlEvent::touchUpInside);
+    closeButton->addTarget(action(&OnboardingViewController::closeButtonPressed), ui::ControlEvent::touchUpInside);
+    nextButton->addTarget(action(&OnboardingViewController::nextButtonPressed), ui::ControlEvent::touchUpInside);
+
+    if (!isPhone()) {
+        // Tablets: the marked button's picture at 60 x 60, and its frame beside the panel.
+        highlightButton->setImage(
+            drawn({60, 60}, [this](const gfx::Rect& frame) { drawOnboardingHighlightButton(static_cast<int>(screenNumber), frame); }));
+        return;
+    }
+    const auto frame = screenButtonFrame();
+    if (screenNumber == 0 || screenNumber == 2) {
+        highlightButton->setImage(drawn({64, 64}, drawOnboardingQuickSettingsButton));
+    } else if (frame) {
+        highlightButton->setImage(drawn(frame->size, [this](const gfx::Rect& box) {
+            drawOnboardingHighlightButton(static_cast<int>(screenNumber), box);
+        }));
+    }
+    rotateMessageView = std::make_shared<ui::View>();
+    rotateMessageView->setBackgroundColor(gfx::Color::clear());
+    rotateMessageView->setClipsToBounds(true);
+    rotateMessageView->setHidden(true);
+    rotateImage = std::make_shared<ui::ImageView>(drawn({96, 96}, drawOnboardingRotateIllustration));
+    rotateMessageView->addSubview(rotateImage);
+    auto message = ui::Label::make();
+    message->setNumberOfLines(0);
+    message->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    message->setText(resources::localizedString("Please rotate the device to portrait orientation to view Quick Guides.",
+                                                "Onboarding orientation rotation message."));
+    message->setFont(gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 16).value_or(gfx::Font::systemFont(16)),
+                     ui::TextStyle::body);
+    message->setAdjustsFontForContentSizeCategory(true);
+    message->setTextAlignment(ui::TextAlignment::center);
+    message->setTextColor(gfx::Color::white());
+    message->setTag(1);
+    rotateMessageView->addSubview(message);
+    root->addSubview(rotateMessageView);
+}
+
+void OnboardingViewController::layOutPad() {
+    const auto bounds = view()->bounds();
+    containerView->setFrame(bounds);
+    const double bottom = bounds.maxY() - 40;
+    closeButton->setFrame({bounds.midX() - 30, bottom - 60, 60, 60});
+    nextButton->setFrame({closeButton->frame().maxX() + 20, bottom - 60, 68, 60});
+    prevButton->setFrame({closeButton->frame().minX() - 20 - 68, bottom - 60, 68, 60});
+    double x = -27, y = 0;
+    switch (screenNumber) {
+        case 1: y = -78; break;
+        case 2: x = -105; break;
+        case 3: y = 78; break;
+        case 4: y = 145; break;
+        default: break;  // the default screen: beside the panel's middle
+    }
+    highlightButton->setBounds({0, 0, 60, 60});
+    highlightButton->setCenter({bounds.maxX() + x - 30, bounds.midY() + y});
+    // The marked button's frame beside the panel, for the page.
+    const double dy = screenNumber == 1 ? 36 : screenNumber == 2 ? -30 : screenNumber == 3 ? -96 : screenNumber == 4 ? -162 : 0;
+    const gfx::Rect stored{bounds.maxX() - 183, bounds.midY() + dy, 60, 60};
+    switch (screenNumber) {
+        case 1: focusButtonFrame = stored; break;
+        case 3: exposureButtonFrame = stored; break;
+        case 4: wbButtonFrame = stored; break;
+        default: quickSettingsFrame = stored; break;
+    }
+}
+
+void OnboardingViewController::layOutPhone() {
+    const auto bounds = view()->bounds();
+    double m = 0;
+    const auto windows = ui::Application::shared()->windows();
+    if (!windows.empty()) {
+        const auto insets = windows.front()->safeAreaInsets();
+        m = std::max({insets.top, insets.left, insets.bottom, insets.right});
+    }
+    containerView->setFrame({0, m >= 38 ? m + 2 : 0, bounds.width(), bounds.width() * 4 / 3});
+    if (const auto frame = screenButtonFrame()) {
+        highlightButton->setTransform(gfx::AffineTransform::identity());
+        highlightButton->setFrame(screenNumber == 0 || screenNumber == 2 ? gfx::Rect{frame->origin, {64, 64}} : *frame);
+    }
+    const gfx::Size buttonSize = focusButtonFrame ? focusButtonFrame->size : gfx::Size{64, 64};
+    const std::pair<std::shared_ptr<ui::Button>, std::optional<gfx::Point>> placed[] = {
+        {prevButton, prevButtonCenter}, {closeButton, closeButtonCenter}, {nextButton, nextButtonCenter}};
+    for (const auto& [button, centre] : placed) {
+        if (!centre) continue;
+        button->setBounds({0, 0, buttonSize.width, buttonSize.height});
+        button->setCenter(*centre);
+    }
+    if (rotateMessageView) {
+        const auto container = containerView->frame();
+        rotateMessageView->setBounds({0, 0, bounds.width() - 104, 196});
+        rotateMessageView->setCenter({container.midX(), container.midY()});
+        const auto messageBounds = rotateMessageView->bounds();
+        rotateImage->setFrame({messageBounds.midX() - 48, messageBounds.midY() - 48 - 48, 96, 96});
+        if (const auto message = rotateMessageView->viewWithTag(1)) {
+            const double height = message->sizeThatFits({messageBounds.width(), 1000}).height;
+            message->setFrame({0, messageBounds.midY() + 56 - height / 2, messageBounds.width(), height});
+        }
+    }
+}
+
+void OnboardingViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    if (const auto host = delegate.lock()) host->dimControlsForOnboarding();
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticWarning(generator);
+    view()->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
+    view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+}
+
+void OnboardingViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (isPadExactly()) {
+        view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+        view()->setBounds(ui::Screen::main()->bounds());
+    }
+}
+
+void OnboardingViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (isPhone()) {
+        layOutPhone();
+    } else {
+        layOutPad();
+    }
+    double angle = 0;
+    if (isPhone() && !isPortrait()) {
+        for (const auto& button : {prevButton, closeButton, nextButton}) button->setHidden(true);
+        angle = orientationAngle();
+    }
+    if (rotateMessageView) rotateMessageView->layer()->setAffineTransform(gfx::AffineTransform::rotation(angle));
+    if (currentPageNumber != 2)
+        highlightButton->layer()->setAffineTransform(gfx::AffineTransform::rotation(isPhone() ? angle : 0));
+    std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
+    const auto highlight = highlightButton;
+    const auto next = nextButton;
+    const bool showsHighlight = screenNumber != 2;
+    ui::View::animate(
+        0.2, 0.2, ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,
+        [highlight, next, showsHighlight] {
+            if (showsHighlight) highlight->setAlpha(1);
+            next->setAlpha(0.2);
+        },
+        [weak](bool) {
+            if (const auto self = weak.lock()) self->loadPage();
+        });
+}
+
+void OnboardingViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    nextButtonpointer.reset();
+    prevButtonpointer.reset();
+    closeButtonpointer.reset();
+    if (rotateImage) rotateImage->removeFromSuperview();
+    if (rotateMessageView) rotateMessageView->removeFromSuperview();
+    rotateImage.reset();
+    rotateMessageView.reset();
+}
+
+void OnboardingViewController::viewWillTransition(gfx::Size size,
+                                                  const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::ViewController::viewWillTransition(size, coordinator);
+    if (!coordinator) return;
+    std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
+    coordinator->animate(
+        [weak](ui::TransitionCoordinator&) {
+            const auto self = weak.lock();
+            if (!self || !self->viewIfLoaded()) return;
+            const auto page = self->currentViewController ? self->currentViewController->viewIfLoaded() : nullptr;
+            if (!isPhone()) {
+                self->view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+                self->view()->setBounds(ui::Screen::main()->bounds());
+                return;
+            }
+            if (page) page->setAlpha(isPortrait() ? 1 : 0);
+            if (self->rotateMessageView) {
+                self->rotateMessageView->setAlpha(isPortrait() ? 0 : 1);
+                self->rotateMessageView->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+            }
+            if (self->screenNumber != 2)
+                self->highlightButton->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+        },
+        [weak](ui::TransitionCoordinator&) {
+            const auto self = weak.lock();
+            if (!self || !self->inWindow()) return;
+            const auto page = self->currentViewController ? self->currentViewController->viewIfLoaded() : nullptr;
+            if (!isPhone()) {
+                if (self->currentViewController) self->currentViewController->redrawLines();
+                return;
+            }
+            const bool portrait = isPortrait();
+            if (page) page->setHidden(!portrait);
+            if (self->rotateMessageView) self->rotateMessageView->setHidden(portrait);
+            for (const auto& button : {self->prevButton, self->closeButton, self->nextButton}) button->setHidden(!portrait);
+        });
+}
+
+// ---- Pages --------------------------------------------------------------------------------------------
+
+void OnboardingViewController::loadPage() {
+    if (!inWindow()) return;
+    const auto page = OnboardingStoryboard::instantiateViewController(OnboardingStoryboard::pageIdentifier(screenNumber));
+    if (!page) return;
+    currentViewController = page;
+    page->isNotchPhone = isNotchPhone;
+    addChild(page);
+    page->view()->setFrame(containerView->bounds());
+    containerView->addSubview(page->view());
+    page->didMove(sharedThis());
+    if (screenNumber >= 0 && screenNumber <= 4) page->bottomButton = screenButtonFrame();
+    if (isPhone() && !isPortrait()) {
+        if (rotateMessageView) {
+            rotateMessageView->setHidden(false);
+            rotateMessageView->setAlpha(1);
+            rotateMessageView->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+        }
+        page->view()->setHidden(true);
+    }
+    std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
+    dispatch::Queue::main()->after(0.8, [weak] {
+        const auto self = weak.lock();
+        if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation();
+    });
+    if (const auto host = delegate.lock()) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
+    dispatch::Queue::main()->after(1.2, [weak] {
+        const auto self = weak.lock();
+        if (!self || !self->inWindow()) return;
+        self->setNextButtonEnabled(true);
+        self->setCloseButtonEnabled(true);
+    });
+}
+
+void OnboardingViewController::removeCurrentPage() {
+    const auto page = currentViewController;
+    if (!page) return;
+    page->willMove(nullptr);
+    if (const auto pageView = page->viewIfLoaded()) pageView->removeFromSuperview();
+    page->removeFromParent();
+    page->setView(nullptr);
+    currentViewController.reset();
+}
+
+// ---- Buttons ------------------------------------------------------------------------------------------
+
+void OnboardingViewController::setButtonEnabled(ui::Button& button, std::shared_ptr<ui::PointerInteraction>& pointer,
+                                                bool enabled) {
+    if (enabled) {
+        const auto shared = std::static_pointer_cast<ui::Button>(button.sharedView());
+        ui::View::animate(0.2, [shared] { shared->setAlpha(1); });
+        button.setEnabled(true);
+        if (isPadExactly()) {
+            if (!pointer) pointer = ui::PointerInteraction::make(sharedOverlay());
+            pointer->setView(button.sharedView());
+        }
+    } else {
+        button.setEnabled(false);
+        button.setAlpha(0.2);
+        // Kept for the next time the button is enabled.
+        if (isPadExactly() && pointer) pointer->setView(nullptr);
+    }
+}
+
+void OnboardingViewController::setPrevButtonEnabled(bool enabled) { setButtonEnabled(*prevButton, prevButtonpointer, enabled); }
+void OnboardingViewController::setCloseButtonEnabled(bool enabled) { setButtonEnabled(*closeButton, closeButtonpointer, enabled); }
+void OnboardingViewController::setNextButtonEnabled(bool enabled) { setButtonEnabled(*nextButton, nextButtonpointer, enabled); }
+
+void OnboardingViewController::stepOneExit() {
+    if (currentViewController) currentViewController->exitAnimation();
+}
+
+void OnboardingViewController::nextButtonPressed() {
+    lightImpact();
+    std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
+    const auto host = delegate.lock();
+    const auto page = currentViewController;
+    if (currentPageNumber == 1) {
+        setPrevButtonEnabled(false);
+        setCloseButtonEnabled(false);
+        setNextButtonEnabled(false);
+        stepOneExit();
+        if (host) host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber), false);
+        dispatch::Queue::main()->after(0.5, [weak] {
+            const auto self = weak.lock();
+            if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation2();
+        });
+        currentPageNumber = 2;
+        dispatch::Queue::main()->after(stepTwoDelay(screenNumber, false), [weak] {
+            const auto self = weak.lock();
+            if (!self || !self->inWindow()) return;
+            self->setPrevButtonEnabled(true);
+            self->setCloseButtonEnabled(true);
+            self->setNextButtonEnabled(true);
+        });
+    } else if (currentPageNumber == 2) {
+        setPrevButtonEnabled(false);
+        setCloseButtonEnabled(false);
+        setNextButtonEnabled(false);
+        if (page) page->exitAnimation2();
+        if (host) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
+        dispatch::Queue::main()->after(0.7, [weak] {
+            const auto self = weak.lock();
+            if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation3();
+        });
+        currentPageNumber = 3;
+        dispatch::Queue::main()->after(2.0, [weak] {
+            const auto self = weak.lock();
+            if (!self || !self->inWindow()) return;
+            self->setCloseButtonEnabled(true);
+            self->setPrevButtonEnabled(true);
+        });
+        const auto next = nextButton;
+        const auto highlight = highlightButton;
+        const bool marks = screenNumber == 2;
+        ui::View::animate(0.2, [next, highlight, marks] {
+            next->setAlpha(0);
+            if (marks) highlight->setAlpha(1);
+        });
+    }
+}
+
+void OnboardingViewController::prevButtonPressed() {
+    lightImpact();
+    std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
+    const auto host = delegate.lock();
+    const auto page = currentViewController;
+    if (currentPageNumber == 3) {
+        setPrevButtonEnabled(false);
+        setCloseButtonEnabled(false);
+        setNextButtonEnabled(false);
+        if (page) page->exitAnimation3();
+        if (host) host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber), false);
+        dispatch::Queue::main()->after(0.5, [weak] {
+            const auto self = weak.lock();
+            if (self && self->currentViewController) self->currentViewController->entryAnimation2();
+        });
+        currentPageNumber = 2;
+        dispatch::Queue::main()->after(stepTwoDelay(screenNumber, true), [weak] {
+            const auto self = weak.lock();
+            if (!self) return;
+            self->setPrevButtonEnabled(true);
+            self->setCloseButtonEnabled(true);
+            self->setNextButtonEnabled(true);
+        });
+        // The next button turns back in with its picture, and the mark follows the step.
+        const auto next = nextButton;
+        const auto highlight = highlightButton;
+        const bool hidesMark = screenNumber == 2;
+        ui::transition(nextButton, 0.2, ui::ViewAnimationOptions::transitionFlipFromLeft, [next, highlight, hidesMark] {
+            next->setImage(drawn({64, 64}, drawOnboardingNextButtonIcon));
+            highlight->setAlpha(hidesMark ? 0 : 1);
+        });
+    } else if (currentPageNumber == 2) {
+        setPrevButtonEnabled(false);
+        setCloseButtonEnabled(false);
+        setNextButtonEnabled(false);
+        if (page) page->exitAnimation2();
+        if (host) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
+        dispatch::Queue::main()->after(0.5, [weak] {
+            const auto self = weak.lock();
+            if (self && self->currentViewController) self->currentViewController->entryAnimation();
+        });
+        currentPageNumber = 1;
+        dispatch::Queue::main()->after(1.5, [weak] {
+            if (const auto self = weak.lock()) self->setNextButtonEnabled(true);
+        });
+        const auto prev = prevButton;
+        ui::View::animate(0.2, [prev] { prev->setAlpha(0); });
+    }
+}
+
+void OnboardingViewController::closeButtonPressed() {
+    lightImpact();
+    prevButton->setEnabled(false);
+    nextButton->setEnabled(false);
+    closeButton->setEnabled(false);
+    if (const auto page = currentViewController) {
+        if (currentPageNumber == 3) page->exitAnimation3();
+        else if (currentPageNumber == 2) page->exitAnimation2();
+        else if (currentPageNumber == 1) page->exitAnimation();
+    }
+    std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
+    dispatch::Queue::main()->after(0.2, [weak] {
+        const auto self = weak.lock();
+        if (!self) return;
+        const std::vector<std::shared_ptr<ui::View>> fading = {self->prevButton, self->nextButton, self->closeButton,
+                                                               self->highlightButton, self->rotateMessageView};
+        ui::View::animate(
+            0.3, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+            [fading] {
+                for (const auto& each : fading)
+                    if (each) each->setAlpha(0);
+            },
+            [weak](bool) {
+                if (const auto again = weak.lock()) again->endGuide();
+            });
+    });
+}
+
+void OnboardingViewController::endGuide() {
+    if (!inWindow()) return;
+    const auto host = delegate.lock();
+    if (host) {
+        host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber), true);
+        std::weak_ptr<OnboardingViewControllerDelegate> weakHost = host;
+        ui::View::animate(
+            0.3, 0, ui::ViewAnimationOptions::curveEaseIn,
+            [weakHost] {
+                if (const auto h = weakHost.lock()) h->restoreControlsAfterOnboarding();
+            },
+            [weakHost](bool) {
+                if (const auto h = weakHost.lock()) h->removeOnboarding();
+            });
+    }
+    removeCurrentPage();
+}

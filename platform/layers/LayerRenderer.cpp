@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace layers {
 
@@ -151,6 +152,23 @@ void drawTransition(gfx::Context& ctx, const Layer& shown, const Layer::ActiveTr
         ctx.drawImage(*t.snapshot, bounds);
         ctx.restoreGState();
     };
+    // A flip: the old look narrows to its middle line, then the new look widens from it.
+    if (t.type == TransitionType::flip) {
+        const bool aboutHorizontal =
+            t.subtype == TransitionSubtype::fromTop || t.subtype == TransitionSubtype::fromBottom;
+        const double k = std::max(std::abs(std::cos(p * std::numbers::pi)), 1e-3);
+        ctx.saveGState();
+        ctx.translateCTM(bounds.midX(), bounds.midY());
+        ctx.scaleCTM(aboutHorizontal ? 1 : k, aboutHorizontal ? k : 1);
+        ctx.translateCTM(-bounds.midX(), -bounds.midY());
+        if (p < 0.5) {
+            drawOld(1);
+        } else {
+            draw();
+        }
+        ctx.restoreGState();
+        return;
+    }
     const bool moves = t.type == TransitionType::push || t.type == TransitionType::moveIn ||
                        t.type == TransitionType::reveal;
     if (!moves) {

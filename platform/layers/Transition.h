@@ -17,6 +17,10 @@ inline constexpr const char* fade = "fade";
 inline constexpr const char* push = "push";
 inline constexpr const char* moveIn = "moveIn";
 inline constexpr const char* reveal = "reveal";
+// The layer turns about its middle line, edge on at half time: the old look turns away, the new
+// look turns in (subtype fromLeft and fromRight about the vertical line, fromTop and fromBottom
+// about the horizontal one).
+inline constexpr const char* flip = "flip";
 }  // namespace TransitionType
 
 namespace TransitionSubtype {

@@ -175,19 +175,54 @@ gfx::Size Button::sizeThatFits(gfx::Size) const {
     return intrinsicContentSize();
 }
 
+void Button::setContentHorizontalAlignment(ContentHorizontalAlignment alignment) {
+    if (alignment == contentAlignment_) return;
+    contentAlignment_ = alignment;
+    setNeedsLayout();
+}
+
+void Button::setTitleEdgeInsets(const EdgeInsets& insets) {
+    if (insets == titleEdgeInsets_) return;
+    titleEdgeInsets_ = insets;
+    setNeedsLayout();
+}
+
+void Button::setImageEdgeInsets(const EdgeInsets& insets) {
+    if (insets == imageEdgeInsets_) return;
+    imageEdgeInsets_ = insets;
+    setNeedsLayout();
+}
+
 void Button::layoutSubviews() {
     attachSubviews();
     Control::layoutSubviews();
     const gfx::Rect content = bounds().inset(contentEdgeInsets_);
     const gfx::Size i = imageSize();
     gfx::Size t = titleSize();
-    // The title gives way when both do not fit.
-    t.width = std::max(0.0, std::min(t.width, content.size.width - i.width));
+    // The title gives way when both do not fit; a title of several lines wraps into its room.
+    const double room = std::max(0.0, content.size.width - i.width - titleEdgeInsets_.left - titleEdgeInsets_.right);
+    if (t.width > room) {
+        t.width = room;
+        if (titleLabel_->numberOfLines() != 1) {
+            t.height = std::min(titleLabel_->sizeThatFits({room, content.size.height}).height, content.size.height);
+        }
+    }
     const double total = i.width + t.width;
-    const double x = content.origin.x + (content.size.width - total) / 2;
+    double x = content.origin.x + (content.size.width - total) / 2;
+    if (contentAlignment_ == ContentHorizontalAlignment::left) x = content.origin.x;
+    if (contentAlignment_ == ContentHorizontalAlignment::right) x = content.maxX() - total;
     const double midY = content.origin.y + content.size.height / 2;
-    imageView_->setFrame({x, midY - i.height / 2, i.width, i.height});
-    titleLabel_->setFrame({x + i.width, midY - t.height / 2, t.width, t.height});
+    // The shift an element's insets give it under the alignment.
+    const auto shift = [this](const EdgeInsets& insets) {
+        double dx = (insets.left - insets.right) / 2;
+        if (contentAlignment_ == ContentHorizontalAlignment::left) dx = insets.left;
+        if (contentAlignment_ == ContentHorizontalAlignment::right) dx = -insets.right;
+        return gfx::Point{dx, (insets.top - insets.bottom) / 2};
+    };
+    const gfx::Point imageShift = shift(imageEdgeInsets_);
+    const gfx::Point titleShift = shift(titleEdgeInsets_);
+    imageView_->setFrame({x + imageShift.x, midY - i.height / 2 + imageShift.y, i.width, i.height});
+    titleLabel_->setFrame({x + i.width + titleShift.x, midY - t.height / 2 + titleShift.y, t.width, t.height});
 }
 
 }  // namespace ui

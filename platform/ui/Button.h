@@ -61,6 +61,19 @@ public:
     const EdgeInsets& contentEdgeInsets() const { return contentEdgeInsets_; }
     void setContentEdgeInsets(const EdgeInsets& insets);
 
+    // Where the content sits across the bounds inset by contentEdgeInsets (centred by default).
+    // The image and the title are each moved by their own insets from where they would sit: by
+    // the left inset when aligned left, the right inset when aligned right, and half their
+    // difference when centred (top and bottom alike). These insets take no part in the
+    // intrinsic size.
+    enum class ContentHorizontalAlignment : int { center = 0, left = 1, right = 2 };
+    ContentHorizontalAlignment contentHorizontalAlignment() const { return contentAlignment_; }
+    void setContentHorizontalAlignment(ContentHorizontalAlignment alignment);
+    const EdgeInsets& titleEdgeInsets() const { return titleEdgeInsets_; }
+    void setTitleEdgeInsets(const EdgeInsets& insets);
+    const EdgeInsets& imageEdgeInsets() const { return imageEdgeInsets_; }
+    void setImageEdgeInsets(const EdgeInsets& insets);
+
     gfx::Size intrinsicContentSize() const override;
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
@@ -87,6 +100,9 @@ private:
     std::shared_ptr<ImageView> imageView_;
     std::shared_ptr<Image> imageSource_;  // the state's image the image view shows
     EdgeInsets contentEdgeInsets_;
+    EdgeInsets titleEdgeInsets_;
+    EdgeInsets imageEdgeInsets_;
+    ContentHorizontalAlignment contentAlignment_ = ContentHorizontalAlignment::center;
     bool pointerInteractionEnabled_ = false;
 };
 

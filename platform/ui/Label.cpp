@@ -134,9 +134,39 @@ void Label::setAttributedText(std::optional<gfx::AttributedString> text) {
 }
 
 void Label::setFont(const gfx::Font& font) {
+    styledFont_.reset();
     if (font == font_) return;
     font_ = font;
     textChanged();
+}
+
+void Label::setFont(const gfx::Font& font, TextStyle style) {
+    styledFont_ = std::make_pair(font, style);
+    rescaleStyledFont();
+}
+
+void Label::setAdjustsFontForContentSizeCategory(bool adjusts) {
+    adjustsForCategory_ = adjusts;
+    if (adjusts) rescaleStyledFont();
+}
+
+void Label::rescaleStyledFont() {
+    if (!styledFont_) return;
+    const gfx::Font scaled = FontMetrics(styledFont_->second).scaledFont(styledFont_->first, traitCollection());
+    if (scaled == font_) return;
+    font_ = scaled;
+    textChanged();
+}
+
+void Label::traitCollectionDidChange(const TraitCollection& previous) {
+    View::traitCollectionDidChange(previous);
+    if (adjustsForCategory_ && previous.preferredContentSizeCategory != traitCollection().preferredContentSizeCategory)
+        rescaleStyledFont();
+}
+
+void Label::didMoveToWindow() {
+    View::didMoveToWindow();
+    if (adjustsForCategory_ && window()) rescaleStyledFont();
 }
 
 void Label::setTextColor(const gfx::Color& color) {

@@ -17,6 +17,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/FontMetrics.h"
 #include "platform/ui/View.h"
 
 #include <optional>
@@ -72,6 +73,16 @@ public:
     // Clamped to 0...1.
     void setMinimumScaleFactor(double factor);
 
+    // The font scaled for a text style by the label's own text size (which the limits of the
+    // label and its superviews hold in range). With adjustsFontForContentSizeCategory on, the
+    // label scales it again whenever its text size changes (a new window, a new preference, new
+    // limits). setFont(font) forgets the style.
+    void setFont(const gfx::Font& font, TextStyle style);
+    bool adjustsFontForContentSizeCategory() const { return adjustsForCategory_; }
+    void setAdjustsFontForContentSizeCategory(bool adjusts);
+    void traitCollectionDidChange(const TraitCollection& previous) override;
+    void didMoveToWindow() override;
+
     // The text as it is drawn in the current bounds: shrunk and truncated as needed, with the
     // label's font, colour and alignment filled in. Its box is textRect().
     gfx::AttributedString displayedText() const;
@@ -98,6 +109,10 @@ private:
     std::string text_;
     std::optional<gfx::AttributedString> attributedText_;
     gfx::Font font_;
+    // The unscaled font and its text style, for a font set with a style.
+    std::optional<std::pair<gfx::Font, TextStyle>> styledFont_;
+    bool adjustsForCategory_ = false;
+    void rescaleStyledFont();
     gfx::Color textColor_;
     TextAlignment alignment_ = TextAlignment::natural;
     int numberOfLines_ = 1;

@@ -802,9 +802,41 @@ void View::sizeToFit() {
 // ---- Traits -------------------------------------------------------------------------------------
 
 TraitCollection View::traitCollection() const {
-    if (auto w = dynamic_cast<const Window*>(this)) return w->windowTraitCollection();
-    if (auto w = window()) return w->windowTraitCollection();
-    return Screen::main()->traitCollection();
+    TraitCollection traits;
+    if (auto own = dynamic_cast<const Window*>(this)) {
+        traits = own->windowTraitCollection();
+    } else if (auto w = window()) {
+        traits = w->windowTraitCollection();
+    } else {
+        traits = Screen::main()->traitCollection();
+    }
+    // The text size limits of this view and of every view above it.
+    for (const View* v = this; v; v = v->superview_.lock().get()) {
+        if (!v->minimumCategory_ && !v->maximumCategory_) continue;
+        auto category = traits.preferredContentSizeCategory == ContentSizeCategory::unspecified
+                            ? ContentSizeCategory::large
+                            : traits.preferredContentSizeCategory;
+        if (v->minimumCategory_ && category < *v->minimumCategory_) category = *v->minimumCategory_;
+        if (v->maximumCategory_ && category > *v->maximumCategory_) category = *v->maximumCategory_;
+        if (category != ContentSizeCategory::large || traits.preferredContentSizeCategory != ContentSizeCategory::unspecified)
+            traits.preferredContentSizeCategory = category;
+    }
+    return traits;
+}
+
+void View::setMinimumContentSizeCategory(std::optional<ContentSizeCategory> category) {
+    setContentSizeLimits(category, maximumCategory_);
+}
+
+void View::setMaximumContentSizeCategory(std::optional<ContentSizeCategory> category) {
+    setContentSizeLimits(minimumCategory_, category);
+}
+
+void View::setContentSizeLimits(std::optional<ContentSizeCategory> minimum, std::optional<ContentSizeCategory> maximum) {
+    const TraitCollection previous = traitCollection();
+    minimumCategory_ = minimum;
+    maximumCategory_ = maximum;
+    if (window()) notifyTraitsChanged(previous);
 }
 
 // ---- Events -------------------------------------------------------------------------------------

@@ -249,6 +249,12 @@ public:
     // ---- Traits ------------------------------------------------------------------------------
     // The window's traits (the screen's outside a window).
     TraitCollection traitCollection() const;
+    // Limits of the text size that this view and the views below it see (the preferred text size
+    // is held within them); none by default.
+    std::optional<ContentSizeCategory> minimumContentSizeCategory() const { return minimumCategory_; }
+    void setMinimumContentSizeCategory(std::optional<ContentSizeCategory> category);
+    std::optional<ContentSizeCategory> maximumContentSizeCategory() const { return maximumCategory_; }
+    void setMaximumContentSizeCategory(std::optional<ContentSizeCategory> category);
     // Told after the traits this view sees have changed.
     virtual void traitCollectionDidChange(const TraitCollection& previous) {}
 
@@ -364,6 +370,9 @@ private:
     EdgeInsets lastSafeArea_;
     EdgeInsets additionalSafeArea_;
     std::optional<TraitCollection> seenTraits_;
+    std::optional<ContentSizeCategory> minimumCategory_;
+    std::optional<ContentSizeCategory> maximumCategory_;
+    void setContentSizeLimits(std::optional<ContentSizeCategory> minimum, std::optional<ContentSizeCategory> maximum);
     bool suppressLayerAction_ = false;
 
     std::optional<gfx::Color> tintColor_;

@@ -6,6 +6,7 @@
 
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
+#include "onboarding/PermissionsButton.h"
 #include "onboarding/PermissionsVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/location/SimulatedLocationSource.h"

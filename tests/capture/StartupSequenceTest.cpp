@@ -7,6 +7,7 @@
 #include "camera_screen/ShutterButton.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
 #include "onboarding/PermissionsVC.h"
+#include "platform/ui/Label.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/PhotoOutput.h"
@@ -86,7 +87,7 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
             ASSERT_NE(camera->cameraPermissionsDeniedVC, nullptr);
             EXPECT_EQ(camera->cameraPermissionsDeniedVC->view()->frame(), camera->previewContainerView->bounds());
             EXPECT_EQ(camera->cameraPermissionsDeniedVC->view()->superview(), camera->previewContainerView);
-            EXPECT_EQ(camera->cameraPermissionsDeniedVC->title, "Camera Access Denied");
+            EXPECT_EQ(camera->cameraPermissionsDeniedVC->titleLabel->text(), "Camera Access Denied");
             EXPECT_DOUBLE_EQ(camera->shutterButton->alpha(), 0.1);
             EXPECT_DOUBLE_EQ(camera->focusButton->alpha(), 0.1);
             EXPECT_DOUBLE_EQ(camera->quickSettingsButton->alpha(), 0.0);

@@ -31,7 +31,7 @@ using e2e::TempHome;
 e2e::ProcessResult runOrvela(const TempHome& home, const std::string& script, const std::string& more = "") {
     const auto file = home.write("script.txt", script);
     return e2e::runProgram(ORVELA_EXECUTABLE,
-                           "--headless --device phone-notched --home " + home.path.string() + " --script " +
+                           "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --home " + home.path.string() + " --script " +
                                file.string() + (more.empty() ? "" : " " + more),
                            home.path);
 }
@@ -156,12 +156,15 @@ TEST(CameraRequestsRun, FirstLaunchAsksForAccessThenShowsTheLivePreview) {
     // Asking: the permissions screen over the camera, CONTINUE not yet there.
     const Dump asking(dump("asking"));
     EXPECT_EQ(asking.controllers(), "app::SuperViewController > PermissionsVC");
-    const auto hiddenContinue = asking.text().find("ui::Button (135, 746, 120, 48) alpha 0");
-    EXPECT_NE(hiddenContinue, std::string::npos) << asking.text();
+    // CONTINUE (as wide as its title) sits above the bottom margin, out of sight.
+    const std::regex hiddenContinue("PermissionsButton \\([0-9.]+, 746, [0-9.]+, 48\\) alpha 0\n");
+    EXPECT_TRUE(std::regex_search(asking.text(), hiddenContinue)) << asking.text();
     // Each row asked once; CONTINUE came in.
     const Dump answered(dump("answered"));
-    EXPECT_EQ(answered.feedback(), "impact medium, impact medium, impact medium");
-    EXPECT_NE(answered.text().find("ui::Button (135, 746, 120, 48)\n"), std::string::npos) << answered.text();
+    EXPECT_EQ(answered.feedback(),
+              "impact medium, prepare impact, impact medium, prepare impact, impact medium, prepare impact");
+    EXPECT_TRUE(std::regex_search(answered.text(), std::regex("PermissionsButton \\([0-9.]+, 746, [0-9.]+, 48\\)\n")))
+        << answered.text();
 
     // Granted: once the screen has gone the quick-guide prompt follows; NOT NOW closes it.
     const Dump prompt(dump("prompt"));

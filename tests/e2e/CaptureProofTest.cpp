@@ -123,7 +123,7 @@ std::vector<CaptureRun> runs() {
 
 std::string arguments(const CaptureRun& run, const fs::path& home) {
     std::ostringstream text;
-    text << "--headless --verbose --home " << home << " --camera-access granted --location 48.8584,2.2945,35"
+    text << "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --verbose --home " << home << " --camera-access granted --location 48.8584,2.2945,35"
          << " --setting FileFormatNumberBackCamera=" << run.fileFormat
          << " --setting SettingsShootingModeNumber=" << run.shootingMode;
     if (run.copyright) text << " --setting 'settingCopyright=" << kCopyright << "'";

@@ -48,7 +48,7 @@ std::size_t savedFiles(const fs::path& home) {
 // exit status.
 int takePhoto(const fs::path& folder, const fs::path& home, const std::string& location) {
     fs::create_directories(folder);
-    std::string arguments = "--headless --home " + home.string() + " --camera-access granted";
+    std::string arguments = "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " + home.string() + " --camera-access granted";
     if (!location.empty()) arguments += " --location " + location;
     const auto script = folder / "script.txt";
     std::ofstream(script) << "wait-until camera-ready 60\nwait 2\nbutton capture-secondary\n"

@@ -73,7 +73,7 @@ TEST(HalvoLensRunTest, ATapOnAWidgetSwitchesTheApplicationsCamera) {
         const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait-until idle 60\nwait 0.5\nwait-until idle 60\ndump " + dump.string() + "\n");
         const auto run =
             e2e::runProgram(ORVELA_EXECUTABLE,
-                            "--headless --device phone-notched --home " + home.path.string() + " --script " +
+                            "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --home " + home.path.string() + " --script " +
                                 script.string() + " --setting CameraChoice=" + c.startCamera + " --open " + url,
                             home.path);
         ASSERT_EQ(run.status, 0) << c.kind << ": " << run.errors;

@@ -43,7 +43,7 @@ std::optional<Run> launch(const std::string& settings, const std::string& keptNa
     const auto dump = home.path / "dump.txt";
     const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait 1.5\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
-                                        "--headless --device phone-notched --camera-access granted --home " +
+                                        "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string() + " " + settings,
                                         home.path);
     EXPECT_EQ(result.status, 0) << result.errors;

@@ -21,7 +21,11 @@ using e2e::TempHome;
 using e2e::VirtualDisplay;
 
 e2e::ProcessResult run(const std::string& args, const fs::path& folder, const std::string& environment = "") {
-    return e2e::runProgram(ORVELA_EXECUTABLE, args, folder, environment);
+    // The manual screens' quick guides are taken as seen: these runs are about other things.
+    return e2e::runProgram(ORVELA_EXECUTABLE,
+                           "--setting exposureScreenVisited=true --setting isoScreenVisited=true "
+                           "--setting focusScreenVisited=true --setting wbScreenVisited=true " + args,
+                           folder, environment);
 }
 
 }  // namespace

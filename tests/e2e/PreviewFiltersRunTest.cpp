@@ -49,7 +49,7 @@ std::optional<Run> depthModeRun(const std::string& moreSettings, const std::stri
                                                      trip + "wait 2\nsnapshot " +
                                                      picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
-                                        "--headless --device phone-notched --camera-access granted --home " +
+                                        "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string() +
                                             " --quick-action com.zulk.orvela.depthMode " + moreSettings,
                                         home.path);
@@ -150,7 +150,7 @@ std::optional<ScreenRun> classicRun(const std::string& steps, const std::string&
                                                      "wait-until idle 60\nwait 1.5\nsnapshot " + picture.string() +
                                                      "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
-                                        "--headless --device phone-classic --camera-access granted --home " +
+                                        "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-classic --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string() + " " + options,
                                         home.path);
     EXPECT_EQ(result.status, 0) << result.errors;

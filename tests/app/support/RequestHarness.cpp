@@ -1,5 +1,6 @@
 #include "tests/app/support/RequestHarness.h"
 
+#include "platform/defaults/UserDefaults.h"
 #include "app/SuperViewController.h"
 #include "platform/capture/Device.h"
 #include "platform/device/DeviceProfile.h"
@@ -16,6 +17,9 @@
 namespace app_test {
 
 RequestHarness::RequestHarness(const std::string& profileName) {
+    // The manual screens' quick guides are taken as seen: these tests are about other things.
+    for (const char* key : {"exposureScreenVisited", "isoScreenVisited", "focusScreenVisited", "wbScreenVisited"})
+        defaults::UserDefaults::standard()->set(foundation::Value(true), key);
     ui::Application::resetShared();
     ui::Screen::reset();
     ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(profileName)));

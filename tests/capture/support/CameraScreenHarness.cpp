@@ -1,5 +1,6 @@
 #include "CameraScreenHarness.h"
 
+#include "platform/defaults/UserDefaults.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -19,6 +20,9 @@ std::shared_ptr<device::DeviceProfile> loadProfile(const std::string& name,
 }
 
 CameraScreenHarness::CameraScreenHarness(std::shared_ptr<device::DeviceProfile> profile) {
+    // The manual screens' quick guides are taken as seen: these tests are about other things.
+    for (const char* key : {"exposureScreenVisited", "isoScreenVisited", "focusScreenVisited", "wbScreenVisited"})
+        defaults::UserDefaults::standard()->set(foundation::Value(true), key);
     ui::Application::resetShared();
     ui::Screen::reset();
     ui::Screen::configure(std::move(profile));

@@ -1,0 +1,46 @@
+#include "manual_screens/OnboardingButtonsAnimation.h"
+
+#include "manual_screens/QuickGuideHost.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View>>& buttons) {
+    ui::View::animate(
+        0.2, 0.3, 1.0, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
+        [buttons] {
+            for (const auto& button : buttons) {
+                if (!button) continue;
+                button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
+                button->setAlpha(0);
+            }
+        },
+        [buttons](bool) {
+            for (const auto& button : buttons)
+                if (button && button->window()) button->setHidden(true);
+        });
+}
+
+void OnboardingButtonsAnimation::show(const std::vector<std::shared_ptr<ui::View>>& buttons) {
+    for (const auto& button : buttons)
+        if (button) button->setHidden(false);
+    ui::View::animate(0.5, 0.2, 0.7, 0.5,
+                      ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
+                      [buttons] {
+                          for (const auto& button : buttons) {
+                              if (!button) continue;
+                              button->setTransform(gfx::AffineTransform::identity());
+                              button->setAlpha(1);
+                          }
+                      });
+}
+
+void OnboardingButtonsAnimation::offerOnFirstVisit(const ui::ViewController& screen, defaults::UserDefaults& settings,
+                                                   const char* visitedKey, int screenNumber) {
+    if (settings.object(visitedKey)) return;
+    const auto host = std::dynamic_pointer_cast<QuickGuideHost>(screen.parent());
+    if (!host || !host->canShowQuickGuide(screenNumber)) return;
+    host->showQuickGuide(screenNumber);
+    settings.set(foundation::Value(true), visitedKey);
+}

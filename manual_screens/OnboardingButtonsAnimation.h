@@ -1,0 +1,26 @@
+#pragma once
+// How a manual screen's buttons leave and come back while a quick guide explains the screen:
+// they shrink and fade after 0.3 s and are hidden at the end; coming back they are shown and
+// spring to their size after 0.2 s.
+
+#include <memory>
+#include <vector>
+
+namespace defaults {
+class UserDefaults;
+}
+namespace ui {
+class View;
+class ViewController;
+}  // namespace ui
+
+class OnboardingButtonsAnimation {
+public:
+    static void hide(const std::vector<std::shared_ptr<ui::View>>& buttons);
+    static void show(const std::vector<std::shared_ptr<ui::View>>& buttons);
+    // The screen's first visit: when the settings hold nothing under the key and the host can show
+    // the screen's guide, the guide opens and the key is stored.
+    // The host is the screen's parent controller.
+    static void offerOnFirstVisit(const ui::ViewController& screen, defaults::UserDefaults& settings,
+                                  const char* visitedKey, int screenNumber);
+};

@@ -1,0 +1,570 @@
+#include "onboarding/OnboardingPageContentVC.h"
+
+#include "artwork/QuickGuideIllustrations.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Line = OnboardingPageLayout::Line;
+constexpr const char* kId = "id";
+
+// The guide's curve.
+layers::MediaTimingFunction guideCurve() { return {0.75, 0, 0.25, 1}; }
+
+std::shared_ptr<ui::Image> picture(double lineWidth, void (*draw)(const gfx::Rect&, double)) {
+    const double scale = ui::Screen::main()->scale();
+    return ui::Image::withBitmap(gfx::renderImage({160, 160}, scale, false, [&] { draw({0, 0, 160, 160}, lineWidth); }));
+}
+
+std::shared_ptr<layers::BasicAnimation> basic(const std::string& keyPath, layers::AnimationValue from,
+                                              layers::AnimationValue to, double begin, double duration) {
+    auto animation = layers::BasicAnimation::make(keyPath);
+    animation->fromValue = std::move(from);
+    animation->toValue = std::move(to);
+    animation->beginTime = begin;
+    animation->duration = duration;
+    animation->timingFunction = guideCurve();
+    animation->fillMode = layers::FillMode::forwards;
+    animation->isRemovedOnCompletion = false;
+    return animation;
+}
+
+// The labels of a caption are laid out top to bottom in its width.
+double layOutLabels(ui::View& caption, double width) {
+    double y = 0;
+    for (const auto& sub : caption.subviews()) {
+        const gfx::Size size = sub->sizeThatFits({width, std::numeric_limits<double>::infinity()});
+        sub->setFrame({0, y, width, size.height});
+        y += size.height + 4;
+    }
+    return std::max(0.0, y - 4);
+}
+
+}  // namespace
+
+OnboardingPageContentVC::OnboardingPageContentVC() = default;
+
+OnboardingPageContentVC::~OnboardingPageContentVC() { removeObservers(); }
+
+void OnboardingPageContentVC::removeObservers() {
+    if (const auto center = center_.lock()) {
+        center->removeObserver(activeObserver_);
+        center->removeObserver(foregroundObserver_);
+    }
+    activeObserver_ = {};
+    foregroundObserver_ = {};
+}
+
+std::shared_ptr<OnboardingPageContentVC> OnboardingPageContentVC::sharedPage() {
+    return std::static_pointer_cast<OnboardingPageContentVC>(sharedThis());
+}
+
+std::weak_ptr<layers::AnimationDelegate> OnboardingPageContentVC::self() { return sharedPage(); }
+
+bool OnboardingPageContentVC::inWindow() const {
+    const auto root = viewIfLoaded();
+    return root && root->window();
+}
+
+void OnboardingPageContentVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    const auto root = view();
+    root->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
+    root->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraLarge);
+    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
+             introStackView, swipeGestureView, swipeGestureView2, pressGestureView, pressGestureView2, mainStackView,
+             finalStackView}) {
+        if (!part) continue;
+        part->setHidden(true);
+        if (!part->superview()) root->addSubview(part);
+    }
+    const auto bold = gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 16).value_or(gfx::Font::systemFont(16));
+    const auto medium =
+        gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 16).value_or(gfx::Font::systemFont(16));
+    for (int tag = 10; tag <= 21; ++tag) {
+        const auto label = std::dynamic_pointer_cast<ui::Label>(root->viewWithTag(tag));
+        if (!label) continue;
+        label->setFont(tag % 2 == 0 ? bold : medium,
+                       tag % 2 == 0 ? ui::TextStyle::headline : ui::TextStyle::subheadline);
+        label->setAdjustsFontForContentSizeCategory(true);
+    }
+}
+
+void OnboardingPageContentVC::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    removeObservers();
+    const auto center = foundation::NotificationCenter::defaultCenter();
+    center_ = center;
+    std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
+    activeObserver_ = center->addObserver(ui::Application::didBecomeActiveNotification, [weak](const auto&) {
+        if (const auto page = weak.lock()) page->viewRotationEnded();
+    });
+    foregroundObserver_ = center->addObserver(ui::Application::willEnterForegroundNotification, [weak](const auto&) {
+        if (const auto page = weak.lock()) page->applicationWillEnterForeground();
+    });
+}
+
+void OnboardingPageContentVC::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    removeObservers();
+}
+
+void OnboardingPageContentVC::viewRotationEnded() { redrawLines(); }
+
+void OnboardingPageContentVC::applicationWillEnterForeground() {
+    if (const auto root = viewIfLoaded()) root->setAlpha(0);
+}
+
+// ---- Layout ---------------------------------------------------------------------------------------
+
+void OnboardingPageContentVC::layOutContent() {
+    const auto bounds = view()->bounds();
+    const double W = bounds.width(), H = bounds.height();
+    if (introStackView) {
+        const double width = std::min(W - 64, 400.0);
+        const double height = layOutLabels(*introStackView, width);
+        introStackView->setFrame({(W - width) / 2, H * 0.28 - height / 2, width, height});
+    }
+    const auto placePair = [&](const std::shared_ptr<ui::ImageView>& first, const std::shared_ptr<ui::ImageView>& second,
+                               double y) {
+        const bool both = first && second && (second->image() || second == pressGestureView2);
+        if (first) first->setFrame({both ? W / 2 - 170 : W / 2 - 80, y - 80, 160, 160});
+        if (second) second->setFrame({W / 2 + 10, y - 80, 160, 160});
+    };
+    placePair(swipeGestureView, swipeGestureView2, H * 0.62);
+    placePair(pressGestureView, pressGestureView2, H * 0.62);
+    // A single press picture stands aside of the final line's run towards the marked button.
+    if (pressGestureView && !pressGestureView2) {
+        const bool buttonOnTheRight = bottomButton && bottomButton->midX() >= W / 2;
+        pressGestureView->setFrame({buttonOnTheRight ? W / 2 - 170 : W / 2 + 10, H * 0.62 - 80, 160, 160});
+    }
+    if (finalStackView) {
+        const double width = std::min(W - 64, 400.0);
+        const double height = layOutLabels(*finalStackView, width);
+        finalStackView->setFrame({(W - width) / 2, H * 0.3 - height / 2, width, height});
+    }
+    if (mainStackView) {
+        // The captions stand in a column clear of the lines' runs at both sides; the first caption
+        // is the lowest, so that no line crosses another caption.
+        const bool pad = ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone;
+        const double width = pad ? std::min(360.0, W - 440) : W - 176;
+        std::vector<std::shared_ptr<ui::View>> column = {subStackView4, subStackView3, subStackView2, subStackView1};
+        // The default page points up from its first caption and down from its second.
+        if (pageNumber == 0) column = {subStackView1, subStackView2, subStackView3, subStackView4};
+        double y = 0;
+        const bool sideBySide = pageNumber == 3;
+        for (const auto& caption : column) {
+            if (!caption) continue;
+            if (sideBySide && (caption == subStackView1 || caption == subStackView2)) continue;
+            const double height = layOutLabels(*caption, width);
+            caption->setFrame({0, y, width, height});
+            y += height + mainStackSpacing;
+        }
+        if (sideBySide) {
+            // ISO and duration: the two captions side by side, under the third.
+            const double half = (width - 16) / 2;
+            double rowHeight = 0;
+            if (subStackView1) rowHeight = std::max(rowHeight, layOutLabels(*subStackView1, half));
+            if (subStackView2) rowHeight = std::max(rowHeight, layOutLabels(*subStackView2, half));
+            if (subStackView1) subStackView1->setFrame({0, y, half, rowHeight});
+            if (subStackView2) subStackView2->setFrame({half + 16, y, half, rowHeight});
+            y += rowHeight + mainStackSpacing;
+        }
+        const double height = std::max(0.0, y - mainStackSpacing);
+        mainStackView->setFrame({(W - width) / 2, (H - height) / 2, width, height});
+    }
+}
+
+void OnboardingPageContentVC::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    auto frames = targetFrames();
+    if (const auto spacing = OnboardingPageLayout::updateTargetFrames(layoutPage(), frames)) mainStackSpacing = *spacing;
+    layOutContent();
+    buttonFrame1 = frames.buttonFrame1;
+    buttonFrame2 = frames.buttonFrame2;
+    buttonFrame3 = frames.buttonFrame3;
+    buttonFrame4 = frames.buttonFrame4;
+    bottomButton = frames.bottomButton;
+}
+
+OnboardingPageLayout::Page OnboardingPageContentVC::layoutPage() const {
+    const auto idiom = ui::Device::current()->userInterfaceIdiom();
+    const auto root = viewIfLoaded();
+    return {static_cast<int>(pageNumber), idiom == ui::UserInterfaceIdiom::pad, idiom != ui::UserInterfaceIdiom::phone,
+            isNotchPhone, root ? root->bounds().size : gfx::Size{}};
+}
+
+OnboardingPageLayout::Captions OnboardingPageContentVC::captions() const {
+    OnboardingPageLayout::Captions result;
+    const auto root = viewIfLoaded();
+    const auto converted = [&](const std::shared_ptr<ui::View>& caption) -> std::optional<gfx::Rect> {
+        if (!caption || !mainStackView || !root) return std::nullopt;
+        return mainStackView->convertRectTo(caption->frame(), root.get());
+    };
+    result.sub1 = converted(subStackView1);
+    result.sub2 = converted(subStackView2);
+    result.sub3 = converted(subStackView3);
+    result.sub4 = converted(subStackView4);
+    if (finalStackView) result.final = finalStackView->frame();
+    return result;
+}
+
+OnboardingPageLayout::TargetFrames OnboardingPageContentVC::targetFrames() const {
+    return {buttonFrame1, buttonFrame2, buttonFrame3, buttonFrame4, bottomButton};
+}
+
+// ---- Lines ----------------------------------------------------------------------------------------
+
+std::shared_ptr<layers::ShapeLayer>& OnboardingPageContentVC::lineLayer(Line line) {
+    switch (line) {
+        case Line::line1: return line1;
+        case Line::line2: return line2;
+        case Line::line3: return line3;
+        case Line::line4: return line4;
+        case Line::lineFinal: break;
+    }
+    return lineFinal;
+}
+
+void OnboardingPageContentVC::drawLine(Line line) {
+    const auto route = OnboardingPageLayout::route(line, layoutPage(), captions(), targetFrames());
+    // A line without its caption or target is not drawn.
+    if (route.empty()) return;
+    auto& layer = lineLayer(line);
+    if (!layer) {
+        layer = layers::ShapeLayer::make();
+        layer->setLineWidth(1);
+        layer->setLineCap(gfx::LineCap::round);
+        layer->setLineJoin(gfx::LineJoin::round);
+        layer->setStrokeColor(gfx::Color::named("Orange"));
+        layer->setFillColor(std::nullopt);
+        layer->setStrokeEnd(0);
+        view()->layer()->addSublayer(layer);
+    }
+    layer->setPath(OnboardingPageLayout::path(route));
+    layer->setHidden(false);
+    layer->removeAllAnimations();
+    layer->setStrokeEnd(0.5);
+    auto grow = basic("strokeEnd", 0.0, 0.5, 0, 0.2);
+    grow->delegate = self();
+    grow->setValue(std::string("lineAnimation"), kId);
+    layer->add(grow);
+}
+
+void OnboardingPageContentVC::redrawLines() {
+    for (const auto line : {Line::line1, Line::line2, Line::line3, Line::line4, Line::lineFinal}) {
+        const auto& layer = lineLayer(line);
+        if (!layer || layer->isHidden()) continue;
+        const auto route = OnboardingPageLayout::route(line, layoutPage(), captions(), targetFrames());
+        layer->setPath(OnboardingPageLayout::path(route));
+    }
+    if (const auto root = viewIfLoaded()) root->setAlpha(1);
+}
+
+// ---- Step 1 ---------------------------------------------------------------------------------------
+
+void OnboardingPageContentVC::entryAnimation() {
+    if (swipeGestureView)
+        swipeGestureView->setImage(picture(2, pageNumber == 4 ? drawOnboardingPage4SwipeGestureIllustration
+                                                              : drawOnboardingSwipeGestureIllustration));
+    if (swipeGestureView2)
+        swipeGestureView2->setImage(pageNumber == 3 ? picture(2, drawOnboardingSwipeGestureIllustration) : nullptr);
+    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{introStackView, swipeGestureView,
+                                                                             swipeGestureView2}) {
+        if (!part) continue;
+        part->setHidden(false);
+        part->setAlpha(0);
+    }
+    for (const auto& swipe : {swipeGestureView, swipeGestureView2}) {
+        if (!swipe) continue;
+        swipe->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+        swipe->layer()->removeAllAnimations();
+    }
+    std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
+    const auto intro = introStackView;
+    ui::View::animate(
+        0.3, [intro] { if (intro) intro->setAlpha(1); },
+        [weak](bool) {
+            const auto page = weak.lock();
+            if (!page || !page->inWindow()) return;
+            const auto a = page->swipeGestureView, b = page->swipeGestureView2;
+            ui::View::animate(
+                0.3, 0.2, 1, 0,
+                ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,
+                [a, b] {
+                    for (const auto& swipe : {a, b}) {
+                        if (!swipe) continue;
+                        swipe->setTransform(gfx::AffineTransform::identity());
+                        swipe->setAlpha(1);
+                    }
+                },
+                [weak](bool) {
+                    const auto again = weak.lock();
+                    if (again && again->inWindow()) again->startSwipeLoops();
+                });
+        });
+}
+
+void OnboardingPageContentVC::startSwipeLoops() {
+    const double now = layers::currentMediaTime();
+    const auto loop = [this](double start, double period) {
+        auto group = layers::AnimationGroup::make();
+        group->animations = {basic("transform.translation.y", 0.0, -40.0, 0, 1),
+                             basic("transform.translation.y", -40.0, 20.0, 1, 1),
+                             basic("transform.translation.y", 20.0, 0.0, 2, 0.8)};
+        group->duration = period;
+        group->beginTime = start;
+        group->repeatCount = 20;
+        group->delegate = self();
+        group->setValue(std::string("gestureAnimation"), kId);
+        return group;
+    };
+    if (pageNumber == 4) {
+        std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
+        dispatch::Queue::main()->after(0.5, [weak] {
+            const auto page = weak.lock();
+            if (!page || !page->inWindow() || !page->swipeGestureView) return;
+            auto group = layers::AnimationGroup::make();
+            group->animations = {basic("transform.translation.y", 0.0, -40.0, 0, 1),
+                                 basic("transform.translation.y", -40.0, 20.0, 1, 1),
+                                 basic("transform.translation.y", 20.0, 0.0, 2, 0.8),
+                                 basic("transform.translation.x", 0.0, 40.0, 3.5, 0.8),
+                                 basic("transform.translation.x", 40.0, -40.0, 4.3, 1),
+                                 basic("transform.translation.x", -40.0, 0.0, 5.3, 0.8)};
+            group->duration = 8;
+            group->repeatCount = 20;
+            group->delegate = page->self();
+            group->setValue(std::string("gestureAnimation"), kId);
+            page->swipeGestureView->layer()->add(group);
+        });
+        return;
+    }
+    if (pageNumber == 3) {
+        if (swipeGestureView) swipeGestureView->layer()->add(loop(now + 0.5, 7));
+        if (swipeGestureView2) swipeGestureView2->layer()->add(loop(now + 4, 7));
+        return;
+    }
+    if (swipeGestureView) swipeGestureView->layer()->add(loop(now + 0.5, 3.5));
+}
+
+void OnboardingPageContentVC::exitAnimation() {
+    std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
+    const auto intro = introStackView;
+    const auto a = swipeGestureView, b = swipeGestureView2;
+    ui::View::animate(
+        0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+        [intro, a, b] {
+            for (const auto& swipe : {a, b})
+                if (swipe) swipe->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+            if (intro) intro->setAlpha(0);
+            if (a) a->setAlpha(0);
+        },
+        [weak](bool) {
+            const auto page = weak.lock();
+            if (!page || !page->inWindow()) return;
+            for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
+                     page->introStackView, page->swipeGestureView, page->swipeGestureView2})
+                if (part) part->setHidden(true);
+        });
+}
+
+// ---- Step 2 ---------------------------------------------------------------------------------------
+
+void OnboardingPageContentVC::fadeInCaption(const std::shared_ptr<ui::View>& caption, const char* id) {
+    auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 0.0;
+    fade->toValue = 1.0;
+    fade->duration = 0.2;
+    fade->beginTime = std::string(id) == "stack1drop" ? 0 : layers::currentMediaTime() + 1;
+    fade->fillMode = layers::FillMode::forwards;
+    fade->isRemovedOnCompletion = false;
+    fade->delegate = self();
+    fade->setValue(std::string(id), kId);
+    caption->layer()->add(fade);
+}
+
+void OnboardingPageContentVC::entryAnimation2() {
+    if (!mainStackView) return;
+    mainStackView->setHidden(false);
+    for (const auto& caption : {subStackView1, subStackView2, subStackView3, subStackView4})
+        if (caption) caption->layer()->setOpacity(0);
+    if (subStackView1) fadeInCaption(subStackView1, "stack1drop");
+}
+
+void OnboardingPageContentVC::animationDidStop(const layers::Animation& animation, bool finished) {
+    if (!inWindow() || !finished) return;
+    const auto id = animation.value(kId).stringValue();
+    if (!id) return;
+    if (*id == "stack1drop") {
+        drawLine(Line::line3);
+        if (subStackView2) fadeInCaption(subStackView2, "stack2drop");
+    } else if (*id == "stack2drop") {
+        drawLine(Line::line2);
+        if (subStackView3) fadeInCaption(subStackView3, "stack3drop");
+    } else if (*id == "stack3drop") {
+        drawLine(Line::line1);
+        if (subStackView4) fadeInCaption(subStackView4, "stack4drop");
+    } else if (*id == "stack4drop") {
+        drawLine(Line::line4);
+    } else if (*id == "finalstackdrop") {
+        if (finalStackView) finalStackView->setTransform(gfx::AffineTransform::identity());
+        if (pageNumber != 0) drawLine(Line::lineFinal);
+        for (const auto& press : {pressGestureView, pressGestureView2}) {
+            if (!press) continue;
+            press->setHidden(false);
+            press->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+            press->setAlpha(0);
+        }
+        std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
+        const auto a = pressGestureView, b = pressGestureView2;
+        ui::View::animate(
+            0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+            [a, b] {
+                for (const auto& press : {a, b}) {
+                    if (!press) continue;
+                    press->setTransform(gfx::AffineTransform::identity());
+                    press->setAlpha(1);
+                }
+            },
+            [weak](bool) {
+                const auto page = weak.lock();
+                if (page && page->inWindow()) page->startPressPulses();
+            });
+    }
+}
+
+void OnboardingPageContentVC::exitAnimation2() {
+    for (const auto line : {Line::line3, Line::line2, Line::line1, Line::line4}) {
+        const auto& layer = lineLayer(line);
+        if (!layer) continue;
+        layer->setStrokeEnd(0);
+        auto shrink = basic("strokeEnd", 0.5, 0.0, 0, 0.2);
+        shrink->delegate = self();
+        shrink->setValue(std::string("lineOffAnimation1"), kId);
+        layer->add(shrink);
+    }
+    const std::vector<std::shared_ptr<ui::View>> captionsShown = {subStackView1, subStackView2, subStackView3,
+                                                                  subStackView4};
+    for (const auto& caption : captionsShown) {
+        if (!caption) continue;
+        caption->layer()->removeAllAnimations();
+        caption->layer()->setOpacity(1);
+    }
+    std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
+    dispatch::Queue::main()->after(0.2, [weak, captionsShown] {
+        ui::View::animate(
+            0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+            [captionsShown] {
+                for (const auto& caption : captionsShown)
+                    if (caption) caption->setAlpha(0);
+            },
+            [weak, captionsShown](bool) {
+                const auto page = weak.lock();
+                if (!page || !page->inWindow()) return;
+                // Ready to come back: the captions' own opacity is the fade-in's again.
+                for (const auto& caption : captionsShown)
+                    if (caption) caption->setAlpha(1);
+                if (page->mainStackView) page->mainStackView->setHidden(true);
+                for (const auto line : {Line::line1, Line::line2, Line::line3, Line::line4})
+                    if (const auto& layer = page->lineLayer(line)) layer->setHidden(true);
+            });
+    });
+}
+
+// ---- Step 3 ---------------------------------------------------------------------------------------
+
+void OnboardingPageContentVC::entryAnimation3() {
+    if (finalStackView) {
+        finalStackView->setHidden(false);
+        finalStackView->setAlpha(1);
+        auto fade = layers::BasicAnimation::make("opacity");
+        fade->fromValue = 0.0;
+        fade->toValue = 1.0;
+        fade->duration = 0.2;
+        fade->fillMode = layers::FillMode::forwards;
+        fade->isRemovedOnCompletion = false;
+        fade->delegate = self();
+        fade->setValue(std::string("finalstackdrop"), kId);
+        finalStackView->layer()->add(fade);
+    }
+    for (const auto& press : {pressGestureView, pressGestureView2})
+        if (press) press->setImage(picture(2, drawOnboardingPressGestureIllustration));
+}
+
+void OnboardingPageContentVC::startPressPulses() {
+    const double now = layers::currentMediaTime();
+    const auto pulse = [this](double start, const char* id) {
+        auto group = layers::AnimationGroup::make();
+        group->animations = {basic("transform.scale", 1.0, 0.8, 0, 0.5), basic("opacity", 1.0, 0.2, 0, 0.5),
+                             basic("transform.scale", 0.8, 1.0, 1.3, 0.5), basic("opacity", 0.2, 1.0, 1.3, 0.5)};
+        group->duration = 3.8;
+        group->beginTime = start;
+        group->repeatCount = 20;
+        group->fillMode = layers::FillMode::forwards;
+        group->delegate = self();
+        group->setValue(std::string(id), kId);
+        return group;
+    };
+    if (pressGestureView) pressGestureView->layer()->add(pulse(now + 0.5, "tapGesture1"));
+    if (pressGestureView2) pressGestureView2->layer()->add(pulse(now + 2.5, "tapGesture2"));
+}
+
+void OnboardingPageContentVC::exitAnimation3() {
+    if (lineFinal) {
+        lineFinal->setStrokeEnd(0);
+        auto shrink = basic("strokeEnd", 0.5, 0.0, 0, 0.2);
+        shrink->delegate = self();
+        shrink->setValue(std::string("lineOffAnimationFinal"), kId);
+        lineFinal->add(shrink);
+    }
+    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{finalStackView, pressGestureView,
+                                                                             pressGestureView2}) {
+        if (!part) continue;
+        part->layer()->removeAllAnimations();
+        part->setTransform(gfx::AffineTransform::identity());
+    }
+    std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
+    const auto finalStack = finalStackView;
+    const auto a = pressGestureView, b = pressGestureView2;
+    dispatch::Queue::main()->after(0.2, [weak, finalStack, a, b] {
+        ui::View::animate(
+            0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+            [finalStack, a, b] {
+                for (const auto& press : {a, b}) {
+                    if (!press) continue;
+                    press->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+                    press->setAlpha(0);
+                }
+                if (finalStack) finalStack->setAlpha(0);
+            },
+            [weak](bool) {
+                const auto page = weak.lock();
+                if (!page || !page->inWindow()) return;
+                for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
+                         page->finalStackView, page->pressGestureView, page->pressGestureView2})
+                    if (part) part->setHidden(true);
+                if (page->lineFinal) page->lineFinal->setHidden(true);
+            });
+    });
+}

@@ -1,0 +1,210 @@
+// The first launch and the guides run by script on the device host: the permissions screen with
+// the animated icon, the answers and CONTINUE, the denied screen and its settings button, the
+// focus screen's quick guide step by step, and the quick-timer tip on a long press of the shutter.
+// Read from the host's dumps and snapshots, which are kept for looking.
+#include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::keepForLooking;
+using e2e::TempHome;
+
+e2e::ProcessResult runOrvela(const TempHome& home, const std::string& script, const std::string& more) {
+    const auto file = home.write("script.txt", script);
+    return e2e::runProgram(ORVELA_EXECUTABLE,
+                           "--headless --device phone-notched --home " + home.path.string() + " --script " +
+                               file.string() + " " + more,
+                           home.path);
+}
+
+// One `dump` of the host, read by line.
+class Dump {
+public:
+    explicit Dump(const fs::path& file) : text_(e2e::readFile(file)) {}
+    const std::string& text() const { return text_; }
+    std::string line(const std::string& prefix) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);)
+            if (each.rfind(prefix + " ", 0) == 0) return each.substr(prefix.size() + 1);
+        return "";
+    }
+    // The first view line naming the class or the controller.
+    std::optional<std::string> view(const std::string& name) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);)
+            if (each.rfind("view ", 0) == 0 &&
+                (each.find(" " + name + " ") != std::string::npos || each.find("[" + name + "]") != std::string::npos))
+                return each;
+        return std::nullopt;
+    }
+    bool has(const std::string& fragment) const { return text_.find(fragment) != std::string::npos; }
+
+private:
+    std::string text_;
+};
+
+// Whether the picture shows a saturated colour inside a region (in points, 3 pixels a point).
+bool showsColour(const gfx::Bitmap& image, int x0, int y0, int x1, int y1) {
+    for (int y = y0 * 3; y < y1 * 3; y += 2)
+        for (int x = x0 * 3; x < x1 * 3; x += 2) {
+            const auto p = image.pixel(x, y);
+            const int high = std::max({p.r, p.g, p.b}), low = std::min({p.r, p.g, p.b});
+            if (high - low > 120) return true;
+        }
+    return false;
+}
+
+// The rows lie 72 points apart round the middle 80 points below the screen's; CONTINUE sits above
+// the bottom margin.
+const std::string kAnswerAll = "tap 195 430\nwait 0.5\ntap 195 502\nwait 0.5\ntap 195 574\nwait 1\n";
+
+TEST(OnboardingRun, FirstLaunchShowsTheAnimatedIconAndAnsweringLeadsToTheLivePreview) {
+    TempHome home;
+    const auto file = [&](const std::string& name) { return (home.path / name).string(); };
+    const auto result = runOrvela(home,
+                                  "wait 3\nsnapshot " + file("asking.png") + "\ndump " + file("asking.txt") + "\n" +
+                                      kAnswerAll + "snapshot " + file("answered.png") + "\ndump " +
+                                      file("answered.txt") + "\ntap 195 770\nwait 2\ntap 195 548\nwait 1\ndump " +
+                                      file("live.txt") + "\n",
+                                  "--camera-access notDetermined");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(file("asking.png"), "onboarding-permissions.png");
+    keepForLooking(file("answered.png"), "onboarding-permissions-answered.png");
+
+    const Dump asking(file("asking.txt"));
+    EXPECT_EQ(asking.line("controllers"), "app::SuperViewController > PermissionsVC");
+    const auto icon = asking.view("IconView");
+    ASSERT_TRUE(icon) << asking.text();
+    EXPECT_NE(icon->find("(131, 202, 128, 128)"), std::string::npos) << *icon;
+    // The icon has played: its coloured bars show; CONTINUE is not there yet.
+    const auto asked = gfx::Bitmap::readPNG(file("asking.png"));
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(showsColour(*asked, 131, 202, 259, 330));
+    EXPECT_TRUE(std::regex_search(asking.text(), std::regex("PermissionsButton \\([0-9.]+, 746, [0-9.]+, 48\\) alpha 0\n")))
+        << asking.text();
+
+    const Dump answered(file("answered.txt"));
+    EXPECT_EQ(answered.line("feedback"),
+              "impact medium, prepare impact, impact medium, prepare impact, impact medium, prepare impact");
+    EXPECT_TRUE(std::regex_search(answered.text(), std::regex("PermissionsButton \\([0-9.]+, 746, [0-9.]+, 48\\)\n")))
+        << answered.text();
+
+    // CONTINUE, then NOT NOW on the guides' prompt: the camera with the first launch's full date.
+    const Dump live(file("live.txt"));
+    EXPECT_EQ(live.line("controllers"), "app::SuperViewController");
+    EXPECT_TRUE(live.view("PreviewView"));
+    EXPECT_TRUE(std::regex_search(live.line("settings"),
+                                  std::regex("\"FistAppLaunchTimeStamp\":\"\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}[-+]\\d{2}:\\d{2}\"")))
+        << live.line("settings");
+}
+
+TEST(OnboardingRun, WithTheCameraRefusedTheDeniedScreenOpensTheSettingsPage) {
+    TempHome home;
+    const auto file = [&](const std::string& name) { return (home.path / name).string(); };
+    const auto result = runOrvela(home,
+                                  "wait 0.5\n" + kAnswerAll + "tap 195 770\nwait 2\nsnapshot " + file("denied.png") +
+                                      "\ndump " + file("denied.txt") + "\ntap 195 402\nwait 0.5\ndump " +
+                                      file("pressed.txt") + "\n",
+                                  "--camera-access notDetermined --camera-answer denied");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(file("denied.png"), "onboarding-denied.png");
+
+    const Dump denied(file("denied.txt"));
+    EXPECT_EQ(denied.line("controllers"), "app::SuperViewController");
+    EXPECT_TRUE(denied.view("CameraPermissionsDeniedVC")) << denied.text();
+    // The icon, the title on one line, the message on two and the button under them.
+    EXPECT_TRUE(denied.has("SettingsIconView (171, 189, 48, 48)")) << denied.text();
+    // (The texts' sizes follow the fonts; their order and places are checked by the screen's own
+    // tests.)
+    EXPECT_TRUE(std::regex_search(denied.text(), std::regex("SettingsIconView[^\n]*\n[^\n]*ui::Label \\([0-9.]+, 261, ")))
+        << denied.text();
+    EXPECT_TRUE(denied.view("ui::Button")) << denied.text();
+    EXPECT_EQ(denied.line("opened"), "");
+
+    const Dump pressed(file("pressed.txt"));
+    EXPECT_EQ(pressed.line("opened"), "app-settings:");
+    EXPECT_EQ(pressed.line("feedback"), "impact medium, prepare impact");
+}
+
+TEST(OnboardingRun, TheFocusGuideMarksItsButtonStepsByTapsAndGivesTheControlsBack) {
+    TempHome home;
+    const auto file = [&](const std::string& name) { return (home.path / name).string(); };
+    // The focus button is the second of the row; next stands under the lens picker, close under
+    // the shutter's centre.
+    const auto result = runOrvela(home,
+                                  "wait 2\ntap 123 669\nwait 3\nsnapshot " + file("step1.png") + "\ndump " +
+                                      file("step1.txt") + "\nkey cmd+e\nwait 0.5\ndump " + file("asked.txt") +
+                                      "\ntap 321 760\nwait 5\nsnapshot " + file("step2.png") +
+                                      "\ndump " + file("step2.txt") + "\ntap 321 760\nwait 3\nsnapshot " +
+                                      file("step3.png") + "\ndump " + file("step3.txt") +
+                                      "\ntap 195 760\nwait 1.5\nsnapshot " + file("after.png") + "\ndump " +
+                                      file("after.txt") + "\ntap 123 669\nwait 1\ntap 123 669\nwait 1\ndump " +
+                                      file("again.txt") + "\n",
+                                  "--setting exposureScreenVisited=true");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const char* step : {"step1", "step2", "step3", "after"})
+        keepForLooking(file(std::string(step) + ".png"), std::string("onboarding-focus-guide-") + step + ".png");
+
+    const Dump step1(file("step1.txt"));
+    const auto overlay = step1.view("OnboardingViewController");
+    ASSERT_TRUE(overlay) << step1.text();
+    // The mark lies on the focus button; the controls under the guide are dimmed.
+    EXPECT_TRUE(step1.has("ui::ImageView (91, 637, 64, 64) no-touches")) << step1.text();
+    EXPECT_TRUE(step1.has("ShutterButton (151, 716.625, 88, 88) alpha 0")) << step1.text();
+    EXPECT_TRUE(step1.view("OnboardingPageContentVC"));
+    EXPECT_NE(step1.line("feedback").find("notification warning"), std::string::npos);
+    EXPECT_NE(step1.line("settings").find("\"focusScreenVisited\":true"), std::string::npos);
+
+    // Another screen asked for while the guide is up (the exposure screen's key command): the
+    // guide and its screen stay.
+    const Dump asked(file("asked.txt"));
+    EXPECT_TRUE(asked.view("OnboardingViewController"));
+    EXPECT_TRUE(asked.view("FocusScreenVC"));
+    EXPECT_FALSE(asked.view("IsoDurationScreenVC"));
+
+    // Each step came with a tap of next: a light tick each.
+    EXPECT_EQ(Dump(file("step2.txt")).line("feedback"), "impact light, prepare impact");
+    EXPECT_EQ(Dump(file("step3.txt")).line("feedback"), "impact light, prepare impact");
+    const auto second = gfx::Bitmap::readPNG(file("step2.png"));
+    const auto third = gfx::Bitmap::readPNG(file("step3.png"));
+    // Step 2 draws orange lines down to the controls; step 3 a line to the marked button.
+    ASSERT_TRUE(second && third);
+    EXPECT_TRUE(showsColour(*second, 0, 300, 390, 560));
+    EXPECT_TRUE(showsColour(*third, 0, 250, 390, 560));
+
+    // Closed: no guide, no blur, the controls back at full strength and taking touches.
+    const Dump after(file("after.txt"));
+    EXPECT_FALSE(after.view("OnboardingViewController")) << after.text();
+    EXPECT_TRUE(after.has("ShutterButton (151, 716.625, 88, 88)\n")) << after.text();
+    EXPECT_TRUE(after.has("CameraRollButton (23.75, 727.625, 66, 66)\n")) << after.text();
+    // The guide comes once: the focus screen opens again without it.
+    EXPECT_FALSE(Dump(file("again.txt")).view("OnboardingViewController"));
+}
+
+TEST(OnboardingRun, ALongPressOnTheShutterOffersTheQuickTimerTipOnce) {
+    TempHome home;
+    const auto file = [&](const std::string& name) { return (home.path / name).string(); };
+    const auto result = runOrvela(home,
+                                  "wait 2\ndrag 195 760 195 760 1\nwait 1\nsnapshot " + file("tip.png") + "\ndump " +
+                                      file("tip.txt") + "\ntap 195 300\nwait 1\ndrag 195 760 195 760 1\nwait 1\ndump " +
+                                      file("again.txt") + "\n",
+                                  "--setting exposureScreenVisited=true --setting FistAppLaunchTimeStamp=2020-01-01T00:00:00+00:00");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(file("tip.png"), "onboarding-quick-timer-tip.png");
+    const Dump tip(file("tip.txt"));
+    EXPECT_EQ(tip.line("controllers"), "app::SuperViewController > ui::TipPopoverViewController") << tip.text();
+    EXPECT_NE(tip.line("settings").find("\"TipShown2SecTimer\":true"), std::string::npos);
+    EXPECT_EQ(Dump(file("again.txt")).line("controllers"), "app::SuperViewController");
+}
+
+}  // namespace
