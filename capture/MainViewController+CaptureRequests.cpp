@@ -23,6 +23,7 @@
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
 
+#include <limits>
 #include <iostream>
 
 namespace {
@@ -195,7 +196,9 @@ void MainViewController::bracketCaptureCompleted(const capture::PhotoCaptureDele
 
 void MainViewController::incrementShotCount() {
     const auto count = settings->intValue(kShotCountKey).value_or(0);
-    settings->set(foundation::Value(count + 1), kShotCountKey);
+    // The count stops at its largest value rather than wrapping.
+    const auto next = count < std::numeric_limits<std::int64_t>::max() ? count + 1 : count;
+    settings->set(foundation::Value(next), kShotCountKey);
 }
 
 void MainViewController::reenableCaptureControlsAndCountShot() {

@@ -6,6 +6,7 @@
 #include "host/HostOptions.h"
 #include "host/IconSheet.h"
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -43,6 +44,12 @@ int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<Applica
     } else {
         channel = host::CommandChannel::fromDescriptor(STDIN_FILENO);
     }
+
+    // SIGTERM ends the run as `quit` does, so captures under way are still saved.
+    struct sigaction termination {};
+    termination.sa_handler = [](int) { host::Host::requestTermination(); };
+    sigemptyset(&termination.sa_mask);
+    sigaction(SIGTERM, &termination, nullptr);
 
     host::Host deviceHost(*options);
     if (!deviceHost.start(makeDelegate, &error)) {

@@ -113,8 +113,9 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
         EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
         EXPECT_EQ(camera.cameraRollButton->badgeNumber(), c.bracket ? 3 : 0);
         if (c.movie) {
-            ASSERT_EQ(rig.assets().size(), 1u);
-            const auto& resources = rig.assets().front().resources();
+            const auto assets = rig.assets();
+            ASSERT_EQ(assets.size(), 1u);
+            const auto& resources = assets.front().resources();
             ASSERT_EQ(resources.size(), 2u);
             EXPECT_EQ(resources[1].type(), photos::ResourceType::pairedVideo);
         }
