@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -133,6 +135,20 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
         camera.sessionQueue->wait();
         EXPECT_EQ(rig.inFlight(), 0u) << mode;
     }
+}
+
+// The shot count is kept in the settings, where anything may stand: at its largest value it
+// stays there instead of wrapping.
+TEST(CaptureRequestTest, TheShotCountStopsAtItsLargestValue) {
+    CaptureRig rig(smallStillProfile(), storeMode(1));
+    auto& camera = rig.camera();
+    camera.fileFormatNumber = 0;
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    camera.settings->set(foundation::Value(kLargest), "settingShotCount");
+    camera.capturePhoto();
+    ASSERT_TRUE(rig.settleUntilIdle());
+    EXPECT_EQ(rig.assets().size(), 1u);
+    EXPECT_EQ(camera.settings->intValue("settingShotCount"), kLargest);
 }
 
 TEST(CaptureRequestTest, ABurstGoesOnWhileTheShutterIsHeld) {

@@ -134,7 +134,9 @@ TEST(FileSystemTemporaryTest, StaleTemporaryDirectoriesAreRemoved) {
     const auto make = [&](const std::string& name, bool owner) {
         fs::create_directories(base / name);
         EXPECT_TRUE(FileSystem::writeAtomically(base / name / "IMG.tif", std::string(1 << 20, 'x')));
-        if (owner) EXPECT_TRUE(FileSystem::writeAtomically(base / name / ".owner", std::string_view()));
+        if (owner) {
+            EXPECT_TRUE(FileSystem::writeAtomically(base / name / ".owner", std::string_view()));
+        }
     };
     make("orvela-live", true);
     make("orvela-dead", true);

@@ -49,9 +49,9 @@ TEST(JsonReader, ReadsValuesInTheOrderOfTheirKeys) {
     const auto* object = value->ifDictionary();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->keys(), (std::vector<std::string>{"b", "a", "big", "deep"})) << "a repeated key keeps its place";
-    EXPECT_EQ((*object)["b"].intValue(), 3);
-    EXPECT_EQ((*object)["a"], Value(foundation::ValueArray{Value(true), Value(), Value(2.5), Value("t")}));
-    EXPECT_EQ((*object)["big"].type(), Value::Type::Double);
+    EXPECT_EQ(object->find("b")->intValue(), 3);
+    EXPECT_EQ(*object->find("a"), Value(foundation::ValueArray{Value(true), Value(), Value(2.5), Value("t")}));
+    EXPECT_EQ(object->find("big")->type(), Value::Type::Double);
     // Brackets inside strings are not nesting.
     EXPECT_TRUE(JsonReader::parse("{\"a\": \"" + std::string(500, '[') + "\"}"));
     EXPECT_TRUE(JsonReader::withinDepth(nested(128), 128));
