@@ -272,6 +272,23 @@ Value fromTagged(const std::string& tag, const Value& content) {
     throw DecodeError{"unknown tag " + tag};
 }
 
+// Whether a tag is anywhere inside: a one-member object whose key starts with "$".
+bool holdsTag(const Value& value) {
+    if (const auto* array = value.ifArray()) {
+        for (const Value& element : *array) {
+            if (holdsTag(element)) return true;
+        }
+        return false;
+    }
+    if (const auto* dictionary = value.ifDictionary()) {
+        if (dictionary->size() == 1 && dictionary->begin()->first.starts_with('$')) return true;
+        for (const auto& [key, member] : *dictionary) {
+            if (holdsTag(member)) return true;
+        }
+    }
+    return false;
+}
+
 // The values that JSON cannot hold, back from their tags.
 Value untag(Value value) {
     if (auto* array = value.ifArray()) {
@@ -333,13 +350,17 @@ std::optional<ValueDictionary> SuiteFile::decode(std::string_view text, std::str
         error = reason.rfind("nested", 0) == 0 ? reason : "not valid JSON";
         return std::nullopt;
     }
-    const auto* object = json->ifDictionary();
+    auto* object = json->ifDictionary();
     if (!object) {
         error = "not a JSON object";
         return std::nullopt;
     }
     try {
-        return untagDictionary(*object);
+        // Only the members that hold a tag are rebuilt; the rest stay as read.
+        for (const auto& [key, member] : *object) {
+            if (holdsTag(member)) *object->find(key) = untag(member);
+        }
+        return std::move(*object);
     } catch (const DecodeError& failure) {
         error = failure.reason;
         return std::nullopt;

@@ -146,6 +146,7 @@ TEST(CaptureRequestTest, TheShotCountStopsAtItsLargestValue) {
     constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
     camera.settings->set(foundation::Value(kLargest), "settingShotCount");
     camera.capturePhoto();
+    camera.sessionQueue->wait();
     ASSERT_TRUE(rig.settleUntilIdle());
     EXPECT_EQ(rig.assets().size(), 1u);
     EXPECT_EQ(camera.settings->intValue("settingShotCount"), kLargest);
