@@ -138,8 +138,9 @@ protected:
         scratch_ = pattern;
         const auto all = runs();
         outcomes_.assign(all.size(), {});
-        // A few at a time: each run waits in real time.
-        constexpr std::size_t kAtOnce = 4;
+        // Two at a time: each run waits in real time, and a loaded machine slows the encoders past
+        // the grace the host gives them.
+        constexpr std::size_t kAtOnce = 2;
         for (std::size_t start = 0; start < all.size(); start += kAtOnce) {
             std::vector<std::future<Outcome>> batch;
             for (std::size_t i = start; i < std::min(all.size(), start + kAtOnce); ++i) {
