@@ -25,6 +25,8 @@
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
 
+#include <limits>
+
 namespace {
 
 using Self = std::shared_ptr<MainViewController>;
@@ -195,7 +197,9 @@ void MainViewController::bracketCaptureCompleted(const capture::PhotoCaptureDele
 
 void MainViewController::incrementShotCount() {
     const auto count = settings->intValue(kShotCountKey).value_or(0);
-    settings->set(foundation::Value(count + 1), kShotCountKey);
+    // The count stops at its largest value rather than wrapping.
+    const auto next = count < std::numeric_limits<std::int64_t>::max() ? count + 1 : count;
+    settings->set(foundation::Value(next), kShotCountKey);
 }
 
 void MainViewController::reenableCaptureControlsAndCountShot() {

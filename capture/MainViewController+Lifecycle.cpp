@@ -2,6 +2,7 @@
 // foreground, termination) and the continuation of the first launch once the permissions screen
 // is finished.
 #include "capture/MainViewController.h"
+#include "capture/CapturesInFlightTask.h"
 
 #include "app/AlertVC.h"
 #include "artwork/SettingsPreferenceIcons.h"
@@ -78,6 +79,8 @@ void MainViewController::applicationWillResignActive() {
 }
 
 void MainViewController::applicationDidEnterBackground() {
+    // Captures under way finish and are saved even if the process is told to end next.
+    CapturesInFlightTask::start(*this);
     isSubjectTracking = false;
     removeTapFocusShape();
     subjectTracker.reset();

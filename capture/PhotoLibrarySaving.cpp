@@ -3,6 +3,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/DebugLog.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageDestination.h"
@@ -104,6 +105,8 @@ photos::ResourceCreationOptions rawAlternatePhotoOptions() {
 
 void reportError(const std::string& message) {
     printLine(message);
+    // A save that failed is told on the log too, where it outlasts the alert.
+    foundation::logMessage(foundation::LogLevel::Warning, message);
     dispatch::Queue::main()->async([message] { presentErrorAlert(message); });
 }
 

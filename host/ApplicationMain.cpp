@@ -7,6 +7,7 @@
 #include "host/IconSheet.h"
 #include "platform/foundation/DebugLog.h"
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -45,6 +46,12 @@ int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<Applica
     } else {
         channel = host::CommandChannel::fromDescriptor(STDIN_FILENO);
     }
+
+    // SIGTERM ends the run as `quit` does, so captures under way are still saved.
+    struct sigaction termination {};
+    termination.sa_handler = [](int) { host::Host::requestTermination(); };
+    sigemptyset(&termination.sa_mask);
+    sigaction(SIGTERM, &termination, nullptr);
 
     host::Host deviceHost(*options);
     if (!deviceHost.start(makeDelegate, &error)) {

@@ -1,8 +1,7 @@
 #include "host/Command.h"
 
+#include "platform/foundation/JsonReader.h"
 #include "platform/foundation/URL.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -51,7 +50,32 @@ std::vector<std::string_view> words(std::string_view text) {
     return result;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Input echoed in a message, quoted, with quotes, backslashes and control characters escaped so
+// that it cannot break the line or the terminal.
+std::string inQuotes(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static const char* const hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 
 std::string lowercase(std::string_view text) {
     std::string result(text);
@@ -181,6 +205,10 @@ Command parseWords(std::string_view line) {
         expectCount(arguments, 5, "X1 Y1 X2 Y2 SECONDS");
         const auto values = numbers(arguments, "drag X1 Y1 X2 Y2 SECONDS");
         if (values[4] < 0) throw Problem{"the duration must not be negative, got " + inQuotes(arguments[4])};
+        if (values[4] > Command::kMaxDragSeconds) {
+            throw Problem{"the duration must be at most " + std::to_string(static_cast<int>(Command::kMaxDragSeconds)) +
+                          " seconds, got " + inQuotes(arguments[4])};
+        }
         command.kind = Command::Kind::drag;
         command.point = {values[0], values[1]};
         command.endPoint = {values[2], values[3]};
@@ -196,13 +224,10 @@ Command parseWords(std::string_view line) {
         command.button = *found;
     } else if (verb == "watch") {
         withText(Command::Kind::watch, "a message as a JSON object");
-        nlohmann::json message;
-        try {
-            message = nlohmann::json::parse(rest);
-        } catch (const nlohmann::json::parse_error&) {
-            throw Problem{"the message is not valid JSON: " + inQuotes(rest)};
-        }
-        if (!message.is_object()) throw Problem{"the message must be a JSON object, got " + inQuotes(rest)};
+        std::string reason;
+        const auto message = foundation::JsonReader::read(rest, &reason, Command::kMaxMessageDepth);
+        if (!message) throw Problem{"the message is not valid JSON (" + reason + "): " + inQuotes(rest)};
+        if (!message->ifDictionary()) throw Problem{"the message must be a JSON object, got " + inQuotes(rest)};
     } else if (verb == "state") {
         expectCount(arguments, 1, "active, inactive or background");
         command.kind = Command::Kind::state;

@@ -53,6 +53,10 @@ public:
     HardwareButton button = HardwareButton::volumeUp;
     ApplicationState state = ApplicationState::active;
 
+    // Limits on what a line may ask: the longest drag, and how deep a watch message may nest.
+    static constexpr double kMaxDragSeconds = 600;
+    static constexpr int kMaxMessageDepth = 64;
+
     // The command as a line of the command language (the way it would be written).
     std::string description() const;
 

@@ -8,6 +8,7 @@
 #include "platform/capture/DeviceInput.h"
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/Session.h"
+#include "platform/defaults/SuiteFile.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
@@ -17,6 +18,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/JsonReader.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
 #include "platform/layers/TextLayer.h"
@@ -24,6 +26,7 @@
 #include "platform/location/SimulatedLocationSource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/BackgroundTask.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/KeyCommand.h"
 #include "platform/ui/Label.h"
@@ -33,11 +36,10 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -67,42 +69,6 @@ foundation::Value settingValue(const std::string& text) {
             return foundation::Value(number);
     }
     return foundation::Value(text);
-}
-
-using Json = nlohmann::ordered_json;
-
-// JSON nested deeper than this is refused rather than walked.
-constexpr int kMaxJsonDepth = 64;
-
-std::optional<foundation::Value> valueFromJson(const Json& json, int depth) {
-    if (depth > kMaxJsonDepth) return std::nullopt;
-    switch (json.type()) {
-    case Json::value_t::null: return foundation::Value();
-    case Json::value_t::boolean: return foundation::Value(json.get<bool>());
-    case Json::value_t::number_integer: return foundation::Value(json.get<std::int64_t>());
-    case Json::value_t::number_unsigned: return foundation::Value(json.get<std::uint64_t>());
-    case Json::value_t::number_float: return foundation::Value(json.get<double>());
-    case Json::value_t::string: return foundation::Value(json.get<std::string>());
-    case Json::value_t::array: {
-        foundation::ValueArray array;
-        for (const auto& item : json) {
-            auto value = valueFromJson(item, depth + 1);
-            if (!value) return std::nullopt;
-            array.push_back(std::move(*value));
-        }
-        return foundation::Value(std::move(array));
-    }
-    case Json::value_t::object: {
-        foundation::ValueDictionary dictionary;
-        for (const auto& [key, item] : json.items()) {
-            auto value = valueFromJson(item, depth + 1);
-            if (!value) return std::nullopt;
-            dictionary.set(key, std::move(*value));
-        }
-        return foundation::Value(std::move(dictionary));
-    }
-    default: return std::nullopt;
-    }
 }
 
 template <class Object>
@@ -319,6 +285,8 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
         !foundation::FileSystem::createDirectories(data, &folderError)) {
         return fail(folderError);
     }
+    // Temporary files: the folders that killed runs left behind go when this one makes its own.
+    foundation::FileSystem::temporaryDirectory();
     defaults::UserDefaults::setStorageFolder(config);
     device::DeviceStorage::setDataFolder(data);
     for (const auto& [key, text] : options_.settings) {
@@ -381,9 +349,16 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     return true;
 }
 
+namespace {
+// Set by SIGTERM: the run ends as `quit` would.
+volatile std::sig_atomic_t terminationRequested = 0;
+}  // namespace
+
+void Host::requestTermination() { terminationRequested = 1; }
+
 int Host::run(CommandChannel& channel) {
     int failures = 0;
-    while (!quitRequested_ && !windowClosed_) {
+    while (!quitRequested_ && !windowClosed_ && !terminationRequested) {
         if (auto line = channel.next()) {
             std::string error;
             std::optional<Command> command;
@@ -474,15 +449,10 @@ bool Host::execute(const Command& command, std::string* error) {
         }
         break;
     case Command::Kind::watch: {
-        std::optional<foundation::Value> message;
-        try {
-            message = valueFromJson(Json::parse(command.text), 0);
-        } catch (const Json::exception&) {
-            return fail("the message is not valid JSON");
-        }
-        if (!message || !message->ifDictionary()) {
-            return fail("the message must be a JSON object nested at most " + std::to_string(kMaxJsonDepth) + " deep");
-        }
+        std::string reason;
+        const auto message = foundation::JsonReader::read(command.text, &reason, Command::kMaxMessageDepth);
+        if (!message) return fail("the message is not valid JSON (" + reason + ")");
+        if (!message->ifDictionary()) return fail("the message must be a JSON object");
         if (device::PairedWatch::send(*message->ifDictionary()) == 0) {
             foundation::logMessage(foundation::LogLevel::Info, "watch: nothing receives the message");
         }
@@ -591,11 +561,10 @@ std::string Host::dumpText() {
     // The standard settings as one line of JSON.
     std::string settings = "{}";
     if (const auto text = foundation::FileSystem::readText(defaults::UserDefaults::standard()->filePath())) {
-        try {
-            settings = Json::parse(*text).dump();
-        } catch (const Json::exception&) {
-            settings = "unreadable";
-        }
+        std::string reason;
+        const auto values = defaults::SuiteFile::decode(*text, reason);
+        settings = values ? defaults::SuiteFile::encode(*values) : "unreadable";
+        while (!settings.empty() && settings.back() == '\n') settings.pop_back();
     }
     out += "settings " + settings + "\n";
 
@@ -646,7 +615,7 @@ void Host::runFor(double seconds) {
         const double slice = screenWindow_ ? std::min(end, dispatch::Clock::now() + kFrameInterval) : end;
         loop.runUntilDate(slice);
         drawWindow();
-    } while (dispatch::Clock::now() < end && !windowClosed_);
+    } while (dispatch::Clock::now() < end && !windowClosed_ && !terminationRequested);
 }
 
 void Host::finish() {
@@ -662,6 +631,12 @@ void Host::finish() {
     if (started_ && application_ && !application_->isTerminated()) {
         application_->setState(ui::ApplicationState::background);
         dispatch::RunLoop::main().runDue();
+        // Work the application asked to finish (photos being saved) gets a bounded time first.
+        if (!ui::BackgroundTask::finishAll(kBackgroundGrace)) {
+            std::string names;
+            for (const auto& name : ui::BackgroundTask::names()) names += (names.empty() ? "" : ", ") + name;
+            foundation::logMessage(foundation::LogLevel::Warning, "ending with background work unfinished: " + names);
+        }
         application_->terminate();
     }
     if (volumeButtonsHandler_) device::HardwareButtons::removeHandler(*volumeButtonsHandler_);

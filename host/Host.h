@@ -63,7 +63,14 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Tells the application that it ends and closes the window. Called by the destructor too.
+    // The application's background tasks (captures being saved) first get up to
+    // kBackgroundGrace seconds to finish.
     void finish();
+    static constexpr double kBackgroundGrace = 60;
+
+    // Ends the run as `quit` would, at the next turn of the loop; safe in a signal handler
+    // (SIGTERM).
+    static void requestTermination();
 
     std::shared_ptr<ui::Application> application() const { return application_; }
     bool hasWindow() const { return screenWindow_ != nullptr; }

@@ -1,6 +1,7 @@
 #include "host/halvo/HalvoOptions.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -160,7 +161,9 @@ std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& ar
         } else if (a == "--entry") {
             if (!value(&v)) return fail("--entry needs an index");
             auto n = number(v);
-            if (!n || *n < 0 || *n != std::floor(*n)) return fail("--entry: not an index: \"" + v + "\"");
+            if (!n || *n < 0 || *n != std::floor(*n) || *n > std::numeric_limits<int>::max()) {
+                return fail("--entry: not an index: \"" + v + "\"");
+            }
             o.entry = static_cast<int>(*n);
         } else if (a == "--dark") {
             o.dark = true;

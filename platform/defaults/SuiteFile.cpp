@@ -1,5 +1,6 @@
 #include "platform/defaults/SuiteFile.h"
 
+#include "platform/foundation/JsonReader.h"
 #include "platform/foundation/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -125,80 +126,105 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-Json numberToJson(double number) {
-    if (std::isfinite(number)) {
-        return number;
-    }
-    return std::isnan(number) ? "nan" : (number > 0 ? "inf" : "-inf");
-}
+// JSON text of a number or string, as the JSON library writes it (shortest round trip, escapes).
+// Text that is not valid UTF-8 (only keys can be) is written with replacement characters.
+std::string jsonText(const Json& scalar) { return scalar.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::optional<double> numberFromJson(const Json& json) {
-    if (json.is_number()) {
-        return json.get<double>();
-    }
-    if (json.is_string()) {
-        const auto& text = json.get_ref<const std::string&>();
-        if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
-        if (text == "inf") return std::numeric_limits<double>::infinity();
-        if (text == "-inf") return -std::numeric_limits<double>::infinity();
+std::string nonFiniteName(double number) { return std::isnan(number) ? "nan" : (number > 0 ? "inf" : "-inf"); }
+
+std::optional<double> numberFromValue(const Value& value) {
+    if (value.type() == Value::Type::Int || value.type() == Value::Type::Double) return value.doubleValue();
+    if (const auto* text = value.ifString()) {
+        if (*text == "nan") return std::numeric_limits<double>::quiet_NaN();
+        if (*text == "inf") return std::numeric_limits<double>::infinity();
+        if (*text == "-inf") return -std::numeric_limits<double>::infinity();
     }
     return std::nullopt;
 }
 
-Json tagged(const char* tag, Json content) {
-    Json object = Json::object();
-    object[tag] = std::move(content);
-    return object;
+void writeTagged(const char* tag, const std::string& content, std::string& out) {
+    out += '{';
+    out += jsonText(tag);
+    out += ':';
+    out += content;
+    out += '}';
 }
 
-Json toJson(const Value& value);
+void writeValue(const Value& value, std::string& out);
 
-Json dictionaryToJson(const ValueDictionary& dictionary) {
-    Json object = Json::object();
+void writeDictionary(const ValueDictionary& dictionary, std::string& out) {
+    out += '{';
+    bool first = true;
     for (const auto& [key, member] : dictionary) {
-        object[key] = toJson(member);
+        if (!first) out += ',';
+        first = false;
+        out += jsonText(Json(key));
+        out += ':';
+        writeValue(member, out);
     }
-    return object;
+    out += '}';
 }
 
-Json toJson(const Value& value) {
+// Compact, in the order of the keys.
+void writeValue(const Value& value, std::string& out) {
     switch (value.type()) {
-        case Value::Type::Null: return nullptr;
-        case Value::Type::Bool: return *value.boolValue();
-        case Value::Type::Int: return *value.intValue();
+        case Value::Type::Null: out += "null"; return;
+        case Value::Type::Bool: out += *value.boolValue() ? "true" : "false"; return;
+        case Value::Type::Int: out += std::to_string(*value.intValue()); return;
         case Value::Type::Double: {
             const double number = *value.doubleValue();
-            return std::isfinite(number) ? Json(number) : tagged(kDoubleTag, numberToJson(number));
+            if (std::isfinite(number)) {
+                out += jsonText(Json(number));
+            } else {
+                writeTagged(kDoubleTag, jsonText(Json(nonFiniteName(number))), out);
+            }
+            return;
         }
         case Value::Type::String: {
             const std::string& text = *value.ifString();
             if (isValidUtf8(text)) {
-                return text;
+                out += jsonText(Json(text));
+            } else {
+                writeTagged(kStringTag,
+                            jsonText(Json(base64Encode(reinterpret_cast<const unsigned char*>(text.data()), text.size()))),
+                            out);
             }
-            return tagged(kStringTag, base64Encode(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+            return;
         }
         case Value::Type::Data: {
             const foundation::Bytes& bytes = *value.ifBytes();
-            return tagged(kBytesTag, base64Encode(bytes.data(), bytes.size()));
+            writeTagged(kBytesTag, jsonText(Json(base64Encode(bytes.data(), bytes.size()))), out);
+            return;
         }
-        case Value::Type::Date: return tagged(kDateTag, numberToJson(value.dateValue()->timeIntervalSince1970()));
+        case Value::Type::Date: {
+            const double seconds = value.dateValue()->timeIntervalSince1970();
+            writeTagged(kDateTag, jsonText(std::isfinite(seconds) ? Json(seconds) : Json(nonFiniteName(seconds))), out);
+            return;
+        }
         case Value::Type::Array: {
-            Json array = Json::array();
+            out += '[';
+            bool first = true;
             for (const Value& element : *value.ifArray()) {
-                array.push_back(toJson(element));
+                if (!first) out += ',';
+                first = false;
+                writeValue(element, out);
             }
-            return array;
+            out += ']';
+            return;
         }
         case Value::Type::Dictionary: {
             const ValueDictionary& dictionary = *value.ifDictionary();
-            Json object = dictionaryToJson(dictionary);
             if (dictionary.size() == 1 && dictionary.begin()->first.starts_with('$')) {
-                return tagged(kDictionaryTag, std::move(object));
+                std::string inner;
+                writeDictionary(dictionary, inner);
+                writeTagged(kDictionaryTag, inner, out);
+            } else {
+                writeDictionary(dictionary, out);
             }
-            return object;
+            return;
         }
     }
-    return nullptr;
+    out += "null";
 }
 
 // Thrown inside decoding only; decode() turns it into an error message.
@@ -206,22 +232,21 @@ struct DecodeError {
     std::string reason;
 };
 
-Value fromJson(const Json& json);
+Value untag(Value value);
 
-ValueDictionary dictionaryFromJson(const Json& object) {
-    ValueDictionary dictionary;
-    for (const auto& [key, member] : object.items()) {
-        dictionary.set(key, fromJson(member));
-    }
-    return dictionary;
+ValueDictionary untagDictionary(ValueDictionary dictionary) {
+    ValueDictionary result;
+    for (const auto& [key, member] : dictionary) result.set(key, untag(member));
+    return result;
 }
 
-Value fromTagged(const std::string& tag, const Json& content) {
+Value fromTagged(const std::string& tag, const Value& content) {
     if (tag == kBytesTag || tag == kStringTag) {
-        if (!content.is_string()) {
+        const auto* text = content.ifString();
+        if (!text) {
             throw DecodeError{tag + " holds no text"};
         }
-        auto bytes = base64Decode(content.get_ref<const std::string&>());
+        auto bytes = base64Decode(*text);
         if (!bytes) {
             throw DecodeError{tag + " holds malformed base64"};
         }
@@ -231,47 +256,52 @@ Value fromTagged(const std::string& tag, const Json& content) {
         return Value(foundation::Bytes(bytes->begin(), bytes->end()));
     }
     if (tag == kDateTag || tag == kDoubleTag) {
-        const auto number = numberFromJson(content);
+        const auto number = numberFromValue(content);
         if (!number) {
             throw DecodeError{tag + " holds no number"};
         }
         return tag == kDateTag ? Value(foundation::Date(*number)) : Value(*number);
     }
     if (tag == kDictionaryTag) {
-        if (!content.is_object()) {
+        const auto* inner = content.ifDictionary();
+        if (!inner) {
             throw DecodeError{tag + " holds no object"};
         }
-        return Value(dictionaryFromJson(content));
+        return Value(untagDictionary(*inner));
     }
     throw DecodeError{"unknown tag " + tag};
 }
 
-Value fromJson(const Json& json) {
-    switch (json.type()) {
-        case Json::value_t::null: return Value();
-        case Json::value_t::boolean: return Value(json.get<bool>());
-        case Json::value_t::number_integer: return Value(json.get<std::int64_t>());
-        case Json::value_t::number_unsigned: return Value(json.get<std::uint64_t>());
-        case Json::value_t::number_float: return Value(json.get<double>());
-        case Json::value_t::string: return Value(json.get<std::string>());
-        case Json::value_t::array: {
-            foundation::ValueArray array;
-            array.reserve(json.size());
-            for (const Json& element : json) {
-                array.push_back(fromJson(element));
-            }
-            return Value(std::move(array));
+// Whether a tag is anywhere inside: a one-member object whose key starts with "$".
+bool holdsTag(const Value& value) {
+    if (const auto* array = value.ifArray()) {
+        for (const Value& element : *array) {
+            if (holdsTag(element)) return true;
         }
-        case Json::value_t::object: {
-            if (json.size() == 1 && json.begin().key().starts_with('$')) {
-                return fromTagged(json.begin().key(), json.begin().value());
-            }
-            return Value(dictionaryFromJson(json));
-        }
-        case Json::value_t::binary:
-        case Json::value_t::discarded: break;
+        return false;
     }
-    throw DecodeError{"unexpected JSON value"};
+    if (const auto* dictionary = value.ifDictionary()) {
+        if (dictionary->size() == 1 && dictionary->begin()->first.starts_with('$')) return true;
+        for (const auto& [key, member] : *dictionary) {
+            if (holdsTag(member)) return true;
+        }
+    }
+    return false;
+}
+
+// The values that JSON cannot hold, back from their tags.
+Value untag(Value value) {
+    if (auto* array = value.ifArray()) {
+        for (Value& element : *array) element = untag(std::move(element));
+        return value;
+    }
+    if (const auto* dictionary = value.ifDictionary()) {
+        if (dictionary->size() == 1 && dictionary->begin()->first.starts_with('$')) {
+            return fromTagged(dictionary->begin()->first, dictionary->begin()->second);
+        }
+        return Value(untagDictionary(*dictionary));
+    }
+    return value;
 }
 
 std::string errnoText() {
@@ -307,21 +337,30 @@ void syncFolder(const std::filesystem::path& folder) {
 SuiteFile::SuiteFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::string SuiteFile::encode(const ValueDictionary& values) {
-    return dictionaryToJson(values).dump(2) + "\n";
+    std::string text;
+    writeDictionary(values, text);
+    return text + "\n";
 }
 
 std::optional<ValueDictionary> SuiteFile::decode(std::string_view text, std::string& error) {
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-        error = "not valid JSON";
+    std::string reason;
+    auto json = foundation::JsonReader::read(text, &reason);
+    if (!json) {
+        // Too deep to be a suite of settings; anything else is simply not JSON.
+        error = reason.rfind("nested", 0) == 0 ? reason : "not valid JSON";
         return std::nullopt;
     }
-    if (!json.is_object()) {
+    auto* object = json->ifDictionary();
+    if (!object) {
         error = "not a JSON object";
         return std::nullopt;
     }
     try {
-        return dictionaryFromJson(json);
+        // Only the members that hold a tag are rebuilt; the rest stay as read.
+        for (const auto& [key, member] : *object) {
+            if (holdsTag(member)) *object->find(key) = untag(member);
+        }
+        return std::move(*object);
     } catch (const DecodeError& failure) {
         error = failure.reason;
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "platform/device/DeviceProfile.h"
 
+#include "platform/foundation/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -356,12 +358,10 @@ const CameraProfile* DeviceProfile::camera(std::string_view type, CameraPosition
 }
 
 DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& source) {
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        throw LoadError(source + ": not valid JSON: " + withoutExceptionPrefix(error.what()));
-    }
+    std::string reason;
+    auto parsed = foundation::JsonReader::parse(text, &reason);
+    if (!parsed) throw LoadError(source + ": not valid JSON: " + withoutExceptionPrefix(reason));
+    const Json document = std::move(*parsed);
     if (!document.is_object()) throw LoadError(source + ": expected a JSON object at the top level");
 
     ObjectReader reader(document, "", source);

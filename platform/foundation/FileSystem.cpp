@@ -1,10 +1,12 @@
 #include "platform/foundation/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,9 @@ void removeTemporaryDirectory() {
     std::error_code ignored;
     fs::remove_all(t.path, ignored);
 }
+
+constexpr const char* kTemporaryPrefix = "orvela-";
+constexpr const char* kOwnerFile = ".owner";
 
 }  // namespace
 
@@ -216,7 +221,15 @@ FileSystem::Path FileSystem::temporaryDirectory() {
         if (::mkdtemp(pattern.data())) {
             t.path = pattern;
             t.owner = ::getpid();
+            // The lock that says this process still runs, held (never closed) until it ends.
+            const int lock = ::open((t.path / kOwnerFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) ::close(lock);
             std::atexit(removeTemporaryDirectory);
+            const int removed = removeStaleTemporaryDirectories(base);
+            if (removed > 0) {
+                logMessage(LogLevel::Debug, "removed " + std::to_string(removed) +
+                                                " temporary directories of processes that no longer run");
+            }
         } else {
             // Without a directory of our own, use the shared one; writes there still work.
             logMessage(LogLevel::Error, "cannot create a temporary directory in " + base.string() +
@@ -225,6 +238,31 @@ FileSystem::Path FileSystem::temporaryDirectory() {
         }
     });
     return t.path;
+}
+
+int FileSystem::removeStaleTemporaryDirectories(const Path& base) {
+    int removed = 0;
+    std::error_code status;
+    const auto ours = temporary().path;
+    for (fs::directory_iterator it(base, status), end; !status && it != end; it.increment(status)) {
+        const fs::path folder = it->path();
+        std::error_code ignored;
+        if (!folder.filename().string().starts_with(kTemporaryPrefix) || folder == ours ||
+            !fs::is_directory(fs::symlink_status(folder, ignored))) {
+            continue;
+        }
+        bool stale = false;
+        const int lock = ::open((folder / kOwnerFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (lock >= 0) {
+            stale = ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+            ::close(lock);
+        } else if (errno == ENOENT) {
+            const auto changed = fs::last_write_time(folder, ignored);
+            stale = !ignored && fs::file_time_type::clock::now() - changed > std::chrono::hours(24);
+        }
+        if (stale && fs::remove_all(folder, ignored) > 0 && !ignored) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace foundation

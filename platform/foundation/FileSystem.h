@@ -43,8 +43,15 @@ public:
                                                         std::string* error = nullptr);
 
     // A directory of this process's own, made on first use under TMPDIR (or /tmp) and removed
-    // with its contents when the process exits normally.
+    // with its contents when the process exits normally. Its making first clears the directories
+    // that processes which no longer run left there (removeStaleTemporaryDirectories).
     static Path temporaryDirectory();
+
+    // Removes from `base` the temporary directories of processes that no longer run: each holds a
+    // lock on its ".owner" file for as long as its process lives, so one whose lock is free is
+    // stale. One without that file (still being made, or made before there was one) is left alone
+    // unless nothing in it has changed for a day. Returns how many were removed.
+    static int removeStaleTemporaryDirectories(const Path& base);
 };
 
 }  // namespace foundation

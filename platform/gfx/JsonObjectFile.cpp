@@ -1,6 +1,7 @@
 #include "platform/gfx/JsonObjectFile.h"
 
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,12 +15,10 @@ bool JsonObjectFile::read(const std::filesystem::path& path, std::string_view no
     };
     const auto text = foundation::FileSystem::readText(path);
     if (!text) return fail("cannot be opened");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        return fail(std::string("not valid JSON: ") + e.what());
-    }
+    std::string reason;
+    const auto parsed = foundation::JsonReader::parse(*text, &reason);
+    if (!parsed) return fail("not valid JSON: " + reason);
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) return fail(notAnObject);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         std::string why;

@@ -6,6 +6,7 @@
 #include "platform/foundation/UUID.h"
 #include "platform/photos/ChangeSet.h"
 #include "platform/photos/FileStaging.h"
+#include "platform/photos/LibraryRecovery.h"
 #include "platform/photos/LibraryStore.h"
 #include "platform/photos/ResourceInspector.h"
 
@@ -130,8 +131,31 @@ void Library::open() {
         warn("the library cannot be opened: " + error);
         return;
     }
+    const fs::path databaseFile = folder_ / "library.sqlite";
+    // Opens the index and reads it through once, so that damage shows now rather than at the
+    // first save.
+    const auto openStore = [&] {
+        auto store = std::make_unique<LibraryStore>(databaseFile, folder_);
+        store->check();
+        return store;
+    };
     try {
-        store_ = std::make_unique<LibraryStore>(folder_ / "library.sqlite", folder_);
+        try {
+            store_ = openStore();
+        } catch (const LibraryStore::NewerVersionError& e) {
+            // Written by a newer version: left exactly as it is, and nothing is saved into it.
+            openError_ = e.what();
+            warn(std::string(e.what()) + "; the library is read-only");
+            return;
+        } catch (const std::exception& e) {
+            warn(std::string("the library's index cannot be read (") + e.what() +
+                 "); moving it aside and rebuilding it from the originals");
+            std::string moveError;
+            const auto movedTo = LibraryRecovery::moveIndexAside(databaseFile, &moveError);
+            if (!movedTo) throw LibraryStore::StoreError(moveError);
+            warn("the damaged index is kept as " + movedTo->string());
+            store_ = openStore();
+        }
         if (const auto saved = store_->setting(kStatusSetting)) {
             if (const auto raw = parseInteger(*saved)) {
                 status_ = authorization_status::fromRaw(static_cast<int>(*raw)).value_or(status_);
@@ -165,23 +189,60 @@ void Library::openReader(const fs::path& databaseFile) {
     }
 }
 
-// Staged files of changes that never finished, and asset folders a crash left between their move
-// into place and the commit that would have recorded them.
+// Staged files of changes that never finished are cleared. Asset folders that no row names (a
+// crash between their move into place and the commit, an index restored from an older copy or
+// rebuilt) are adopted back into the index from their files; what cannot be adopted stays where
+// it is. Originals are never deleted here.
 void Library::clearLeftovers() {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(folder_ / "staging", ignored)) {
         fs::remove_all(entry.path(), ignored);
     }
-    const std::set<std::string> known = store_->folders();
-    for (const auto& shard : fs::directory_iterator(folder_ / "originals", ignored)) {
-        if (!shard.is_directory(ignored)) continue;
-        for (const auto& asset : fs::directory_iterator(shard.path(), ignored)) {
-            const std::string relative = fs::relative(asset.path(), folder_, ignored).generic_string();
-            if (known.count(relative) == 0) {
-                warn("removing " + relative + ", which no asset of the library owns");
-                fs::remove_all(asset.path(), ignored);
+    const auto unindexed = LibraryRecovery::unindexedFolders(folder_, store_->folders());
+    if (unindexed.empty()) return;
+    std::vector<std::string> adopted;
+    std::vector<std::string> kept;
+    try {
+        store_->begin();
+        std::int64_t number = 1;
+        if (const auto saved = store_->setting(kNextNumberSetting)) number = parseInteger(*saved).value_or(1);
+        for (const auto& folder : unindexed) {
+            std::string identifier = LibraryRecovery::identifierFor(folder);
+            if (const auto recorded = store_->folderOf(identifier)) {
+                // The asset's row names a folder that is not there: this is its folder.
+                if (!fs::exists(folder_ / *recorded, ignored)) {
+                    store_->setFolder(identifier, folder);
+                    adopted.push_back(folder);
+                    continue;
+                }
+                identifier = foundation::UUID::random().string() + "/L0/001";
             }
+            auto adoption = LibraryRecovery::adopt(folder_, folder, identifier);
+            if (!adoption) {
+                kept.push_back(folder);
+                continue;
+            }
+            for (std::size_t i : adoption->unnamed) {
+                auto& entry = adoption->row.resources[i];
+                const auto dot = entry.fileName.rfind('.');
+                entry.originalFilename =
+                    imageName(number, dot == std::string::npos ? "dat" : entry.fileName.substr(dot + 1));
+            }
+            ++number;
+            store_->insert(adoption->row);
+            adopted.push_back(folder);
         }
+        store_->setSetting(kNextNumberSetting, std::to_string(number));
+        store_->commit();
+    } catch (const std::exception& e) {
+        store_->rollback();
+        warn(std::string("the folders of originals that the index does not name cannot be adopted (") + e.what() +
+             "); they are kept as they are");
+        return;
+    }
+    for (const auto& folder : adopted) warn("adopted " + folder + " back into the library");
+    for (const auto& folder : kept) {
+        warn("keeping " + folder + ", which holds no photo or video the library can read");
     }
 }
 

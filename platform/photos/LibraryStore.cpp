@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -120,11 +121,37 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+namespace {
+
+// A file URI for SQLite, with the characters that URIs reserve escaped.
+std::string fileURI(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+}  // namespace
+
 LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root, Access access)
     : root_(std::move(root)) {
     const bool readOnly = access == Access::readOnly;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(databaseFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    std::string name = databaseFile.string();
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    std::error_code ignored;
+    if (readOnly && !std::filesystem::exists(databaseFile.string() + "-wal", ignored)) {
+        // Nobody writes it now: read it without the log and shared memory a reader would leave.
+        name = fileURI(databaseFile, "immutable=1");
+        flags |= SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = "cannot open the photo library's index " + databaseFile.string() + ": " +
                               (db_ ? sqlite3_errmsg(db_) : "out of memory");
         sqlite3_close(db_);
@@ -133,19 +160,15 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
-        if (!readOnly) {
-            // One commit is one write of the log, flushed to disk before it counts.
-            execute("PRAGMA journal_mode=WAL");
-            execute("PRAGMA synchronous=FULL");
-        }
+        // The version first: an index of a newer version is not touched at all.
         std::int64_t found = 0;
         {
             Statement version(db_, "PRAGMA user_version");
             found = version.step() ? version.integer(0) : 0;
         }
         if (found > kSchemaVersion) {
-            throw StoreError("the photo library " + databaseFile.string() +
-                             " was written by a newer version (" + std::to_string(found) + ")");
+            throw NewerVersionError("the photo library " + databaseFile.string() +
+                                    " was written by a newer version (" + std::to_string(found) + ")");
         }
         if (readOnly) {
             if (found < kSchemaVersion) {
@@ -153,6 +176,9 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
             }
             return;
         }
+        // One commit is one write of the log, flushed to disk before it counts.
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA synchronous=FULL");
         execute(kSchema);
         execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     } catch (...) {
@@ -350,6 +376,29 @@ std::set<std::string> LibraryStore::folders() {
     Statement query(db_, "SELECT folder FROM assets");
     while (query.step()) result.insert(query.text(0));
     return result;
+}
+
+std::optional<std::string> LibraryStore::folderOf(const std::string& localIdentifier) {
+    Statement query(db_, "SELECT folder FROM assets WHERE identifier = ?");
+    query.bind(1, localIdentifier);
+    if (!query.step()) return std::nullopt;
+    return query.text(0);
+}
+
+void LibraryStore::setFolder(const std::string& localIdentifier, const std::string& folder) {
+    Statement(db_, "UPDATE assets SET folder = ? WHERE identifier = ?").bind(1, folder).bind(2, localIdentifier).run();
+}
+
+void LibraryStore::check() {
+    Statement query(db_, "PRAGMA quick_check");
+    while (query.step()) {
+        const std::string result = query.text(0);
+        if (result != "ok") throw StoreError("the photo library's index is damaged: " + result);
+    }
+    Statement assets(db_, "SELECT count(*) FROM assets");
+    assets.run();
+    Statement resources(db_, "SELECT count(*) FROM resources");
+    resources.run();
 }
 
 }  // namespace photos

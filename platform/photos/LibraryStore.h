@@ -23,6 +23,11 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
+    // The index was written by a newer version of the library, which this one cannot change.
+    class NewerVersionError : public StoreError {
+    public:
+        using StoreError::StoreError;
+    };
 
     // What a new asset row holds; its resources' files are named relative to its folder.
     struct NewAsset {
@@ -48,7 +53,10 @@ public:
     enum class Access { readWrite, readOnly };
 
     // Opens or creates the database; `root` is the folder the assets' folders are relative to.
-    // Read-only access opens an existing database and changes nothing in it, not even its schema.
+    // Read-only access opens an existing database and changes nothing in it, not even its schema;
+    // while no process writes it (it has no log file), it is read as a plain file, so that no
+    // log or shared-memory file is left beside it. Throws NewerVersionError, having changed
+    // nothing, for an index of a newer version.
     LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root,
                  Access access = Access::readWrite);
     ~LibraryStore();
@@ -74,6 +82,11 @@ public:
     std::optional<Asset> asset(const std::string& localIdentifier);
     // The folders of every asset, relative to the root.
     std::set<std::string> folders();
+    // The folder of one asset, or nothing when unknown.
+    std::optional<std::string> folderOf(const std::string& localIdentifier);
+    void setFolder(const std::string& localIdentifier, const std::string& folder);
+    // Reads the whole index through; throws StoreError when any of it is damaged.
+    void check();
 
 private:
     class Statement;

@@ -69,7 +69,8 @@ TEST_F(ContextMenuIconsTest, EachScalesThenTranslatesAndLeavesTheTransform) {
     EXPECT_NEAR(a->operations()[1].x, -5.6, 1e-12);
     EXPECT_NEAR(a->operations()[1].y, -4, 1e-12);
     // "0 EV" applies no transform.
-    for (const auto& op : record(drawContextMenuResetBiasIcon, {0, 0, 48, 48})->operations()) {
+    const auto reset = record(drawContextMenuResetBiasIcon, {0, 0, 48, 48});
+    for (const auto& op : reset->operations()) {
         EXPECT_NE(op.op, Op::scale);
         EXPECT_NE(op.op, Op::translate);
     }

@@ -97,7 +97,8 @@ TEST_F(SiriScreenShortcutIconsTest, BadgeStretchesAndItsCellsArePlacedUnrounded)
     const auto large = record(drawSettingsSiriIcon, {0, 0, 44, 44});
     expectRectNear(paintedShapes(*large)[0].path.bounds(), {7.5, 7.5, 29, 29}, 1e-3);
     double farthest = 0;
-    for (const auto& e : cellsOf(*large).elements())
+    const auto largeCells = cellsOf(*large);
+    for (const auto& e : largeCells.elements())
         if (e.type != gfx::PathElementType::closeSubpath)
             farthest = std::max(farthest, std::hypot(e.endPoint().x - 22, e.endPoint().y - 22));
     EXPECT_NEAR(farthest, 15.125, 1e-3);

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -114,8 +116,9 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
         EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
         EXPECT_EQ(camera.cameraRollButton->badgeNumber(), c.bracket ? 3 : 0);
         if (c.movie) {
-            ASSERT_EQ(rig.assets().size(), 1u);
-            const auto& resources = rig.assets().front().resources();
+            const auto assets = rig.assets();
+            ASSERT_EQ(assets.size(), 1u);
+            const auto& resources = assets.front().resources();
             ASSERT_EQ(resources.size(), 2u);
             EXPECT_EQ(resources[1].type(), photos::ResourceType::pairedVideo);
         }
@@ -133,6 +136,21 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
         camera.sessionQueue->wait();
         EXPECT_EQ(rig.inFlight(), 0u) << mode;
     }
+}
+
+// The shot count is kept in the settings, where anything may stand: at its largest value it
+// stays there instead of wrapping.
+TEST(CaptureRequestTest, TheShotCountStopsAtItsLargestValue) {
+    CaptureRig rig(smallStillProfile(), storeMode(1));
+    auto& camera = rig.camera();
+    camera.fileFormatNumber = 0;
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    camera.settings->set(foundation::Value(kLargest), "settingShotCount");
+    camera.capturePhoto();
+    camera.sessionQueue->wait();
+    ASSERT_TRUE(rig.settleUntilIdle());
+    EXPECT_EQ(rig.assets().size(), 1u);
+    EXPECT_EQ(camera.settings->intValue("settingShotCount"), kLargest);
 }
 
 TEST(CaptureRequestTest, ABurstGoesOnWhileTheShutterIsHeld) {

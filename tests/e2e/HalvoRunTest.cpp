@@ -113,6 +113,7 @@ TEST(HalvoRun, ReportsBadRequests) {
         {"timeline Orvela_Widget --family systemSmall", 1, "halvo: The widget \"Orvela_Widget\" does not support"},
         {"--device phone-classic timeline Orvela_Widget", 1, "halvo: No widget of kind \"Orvela_Widget\""},
         {"url Orvela_Widget --entry 5 1 1", 1, "halvo: No entry 5"},
+        {"url Orvela_Widget --entry 99999999999999999999 1 1", 2, "halvo: --entry: not an index"},
         {"--device no-such-phone list", 2, "halvo: "},
     };
     for (const auto& c : cases) {

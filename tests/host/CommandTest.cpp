@@ -151,6 +151,11 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"snapshot shot.jpg", "line 12: snapshot: expected a file name ending in .png, got \"shot.jpg\""},
         {"snapshot .png", "line 12: snapshot: expected a file name ending in .png"},
         {"quit now", "line 12: quit: expected nothing after quit, got 1 argument"},
+        // Numbers and messages from outside that must not reach an integer or crash the run.
+        {"drag 0 0 10 10 1e300", "line 12: drag: the duration must be at most 600 seconds, got \"1e300\""},
+        {"watch {\"a\": 1e400}", "line 12: watch: the message is not valid JSON (number overflow"},
+        {"watch {\"a\": 1e400} \x1b[2J", "line 12: watch: the message is not valid JSON"},
+        {"tap 1\x1b[2J 2", "line 12: tap: expected a number, got \"1\\x1b[2J\""},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -205,6 +205,8 @@ TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndTheSuiteStartsEmpty) {
         {"not an object", "[1, 2, 3]"},
         {"malformed bytes", "{\"a\": {\"$bytes\": \"***\"}}"},
         {"unknown tag", "{\"a\": {\"$mystery\": 1}}"},
+        {"a number out of range", "{\"a\": 1e400}"},
+        {"nested 50,000 deep", "{\"a\": " + std::string(50'000, '[') + std::string(50'000, ']') + "}"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -233,6 +235,28 @@ TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndTheSuiteStartsEmpty) {
     reloaded();
     EXPECT_EQ(readFile(standardFile().string() + ".corrupt"), "first");
     EXPECT_EQ(readFile(standardFile().string() + ".corrupt.2"), "second");
+}
+
+// Settings are written on one line, so a deep or wide value does not grow the file with indents,
+// and a suite of a hundred thousand keys reads back whole.
+TEST_F(UserDefaultsTest, SettingsAreWrittenCompactlyAndManyKeysReadBack) {
+    auto settings = UserDefaults::standard();
+    foundation::Value deep(1);
+    for (int i = 0; i < 100; ++i) deep = foundation::Value(foundation::ValueArray{deep});
+    settings->set(deep, "deep");
+    settings->set("two words", "text");
+    const std::string written = readFile(standardFile());
+    EXPECT_EQ(written.find('\n'), written.size() - 1) << written;
+    EXPECT_EQ(written.find("  "), std::string::npos);
+    EXPECT_NE(written.find("\"text\":\"two words\""), std::string::npos) << written;
+
+    std::string many = "{";
+    for (int i = 0; i < 100'000; ++i) many += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+    writeFile(standardFile(), many + "}");
+    auto again = reloaded();
+    EXPECT_EQ(again->intValue("key0"), 0);
+    EXPECT_EQ(again->intValue("key99999"), 99'999);
+    EXPECT_TRUE(logged_.empty());
 }
 
 TEST_F(UserDefaultsTest, InterruptedWriteLeavesThePreviousFileWhole) {

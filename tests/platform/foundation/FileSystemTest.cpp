@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -121,6 +124,45 @@ TEST(FileSystemTemporaryTest, TemporaryDirectoryIsStableAndOurOwn) {
     struct stat info {};
     ASSERT_EQ(::stat(first.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The temporary directories of processes that no longer run are removed; those of running
+// processes, and anything else, are left alone.
+TEST(FileSystemTemporaryTest, StaleTemporaryDirectoriesAreRemoved) {
+    namespace fs = std::filesystem;
+    const fs::path base = FileSystem::temporaryDirectory() / "stale-test";
+    const auto make = [&](const std::string& name, bool owner) {
+        fs::create_directories(base / name);
+        EXPECT_TRUE(FileSystem::writeAtomically(base / name / "IMG.tif", std::string(1 << 20, 'x')));
+        if (owner) {
+            EXPECT_TRUE(FileSystem::writeAtomically(base / name / ".owner", std::string_view()));
+        }
+    };
+    make("orvela-live", true);
+    make("orvela-dead", true);
+    make("orvela-new", false);
+    make("orvela-old", false);
+    make("another-dead", true);
+    fs::last_write_time(base / "orvela-old", fs::file_time_type::clock::now() - std::chrono::hours(48));
+    // A running process holds the lock on its directory's owner file.
+    const int held = ::open((base / "orvela-live" / ".owner").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(FileSystem::removeStaleTemporaryDirectories(base), 2);
+    EXPECT_TRUE(fs::exists(base / "orvela-live" / "IMG.tif"));
+    EXPECT_FALSE(fs::exists(base / "orvela-dead"));
+    EXPECT_TRUE(fs::exists(base / "orvela-new"));
+    EXPECT_FALSE(fs::exists(base / "orvela-old"));
+    EXPECT_TRUE(fs::exists(base / "another-dead"));
+    ::close(held);
+    EXPECT_EQ(FileSystem::removeStaleTemporaryDirectories(base), 1) << "its process has ended";
+    // This process's own directory holds its lock.
+    const int own = ::open((FileSystem::temporaryDirectory() / ".owner").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(own, 0);
+    EXPECT_NE(::flock(own, LOCK_EX | LOCK_NB), 0);
+    ::close(own);
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -77,6 +77,27 @@ TEST_F(LibraryReaderTest, ReadsWhatTheOwnerSavedAndChangesNothing) {
     EXPECT_EQ(Library::openForReading()->authorizationStatus(), AuthorizationStatus::limited);
 }
 
+TEST_F(LibraryReaderTest, LeavesNoFilesBesideTheIndexOfAClosedLibrary) {
+    {
+        const auto owner = Library::shared();
+        owner->setAuthorizationStatus(AuthorizationStatus::authorized);
+        ASSERT_FALSE(owner->performChangesAndWait([] {
+            AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(40, 30));
+        }));
+    }
+    Library::resetShared();
+    const fs::path index = root / "data" / "photos" / "library.sqlite";
+    ASSERT_FALSE(fs::exists(index.string() + "-wal"));
+    {
+        const auto reader = Library::openForReading();
+        EXPECT_EQ(reader->fetchAssets().count(), 1u);
+        EXPECT_FALSE(fs::exists(index.string() + "-wal"));
+        EXPECT_FALSE(fs::exists(index.string() + "-shm"));
+    }
+    EXPECT_FALSE(fs::exists(index.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(index.string() + "-shm"));
+}
+
 TEST_F(LibraryReaderTest, LeavesTheFilesOfASaveUnderWayAlone) {
     const auto owner = Library::shared();
     owner->setAuthorizationStatus(AuthorizationStatus::authorized);

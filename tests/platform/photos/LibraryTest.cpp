@@ -574,6 +574,8 @@ TEST_F(LibraryTest, AuthorisationFlows) {
     EXPECT_EQ(Library::shared()->authorizationStatus(), AuthorizationStatus::denied);
 }
 
+// Staged files go; an asset folder moved into place before its row committed is the user's photo
+// and comes back into the library.
 TEST_F(LibraryTest, OpeningClearsWhatACrashLeftBehind) {
     const std::string kept = savePhoto();
     const fs::path folder = library->folder();
@@ -587,7 +589,11 @@ TEST_F(LibraryTest, OpeningClearsWhatACrashLeftBehind) {
     library.reset();
     Library::resetShared();
     library = Library::shared();
-    EXPECT_EQ(libraryFiles().size(), 1u);
+    EXPECT_EQ(libraryFiles().size(), 2u);
+    EXPECT_FALSE(fs::exists(folder / "staging" / "half-done"));
+    const auto adopted = library->fetchAsset("AB000000-0000-4000-8000-000000000000/L0/001");
+    ASSERT_TRUE(adopted);
+    EXPECT_EQ(library->resourceData(adopted->resources()[0]), jpeg(1, 1));
     const auto asset = library->fetchAsset(kept);
     ASSERT_TRUE(asset);
     EXPECT_EQ(library->resourceData(asset->resources()[0]), jpeg(40, 30));

@@ -1,0 +1,16 @@
+#pragma once
+// Keeps the process, as a background task, until the photo captures under way when the
+// application left the screen are saved (or given up): a quit right after a press still ends
+// with the photo in the library.
+
+class MainViewController;
+
+class CapturesInFlightTask {
+public:
+    // Begins the task. It ends once every capture request queued so far has run and the table of
+    // captures in flight is empty, once the controller is gone, or after kLimit seconds.
+    static void start(MainViewController& camera);
+
+    static constexpr double kLimit = 120;
+    static constexpr double kPollInterval = 0.05;
+};

@@ -1,0 +1,232 @@
+// What the library does at open with an index it cannot trust: the originals are never deleted,
+// and the photos come back into the index wherever their files allow.
+#include "platform/device/DeviceStorage.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UUID.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/Library.h"
+#include "platform/photos/LibraryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+using foundation::Bytes;
+using photos::AssetCreationRequest;
+using photos::AuthorizationStatus;
+using photos::Library;
+using photos::ResourceType;
+
+namespace {
+
+Bytes jpeg(std::uint16_t width, std::uint16_t height, std::uint8_t fill) {
+    Bytes b{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08};
+    b.push_back(static_cast<std::uint8_t>(height >> 8));
+    b.push_back(static_cast<std::uint8_t>(height));
+    b.push_back(static_cast<std::uint8_t>(width >> 8));
+    b.push_back(static_cast<std::uint8_t>(width));
+    b.insert(b.end(), 64, fill);
+    return b;
+}
+
+const Bytes kRaw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9};
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class LibraryRecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = foundation::FileSystem::temporaryDirectory() / ("recovery-" + foundation::UUID::random().string());
+        device::DeviceStorage::setDataFolder(root / "data");
+        Library::resetShared();
+        open();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    }
+
+    void TearDown() override {
+        library.reset();
+        Library::resetShared();
+        device::DeviceStorage::setDataFolder({});
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    void open() { library = Library::shared(); }
+    void close() {
+        library.reset();
+        Library::resetShared();
+    }
+
+    fs::path index() const { return root / "data" / "photos" / "library.sqlite"; }
+
+    std::string save(std::function<void(AssetCreationRequest&)> fill) {
+        std::string identifier;
+        const auto error = library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            fill(*request);
+            identifier = request->placeholderLocalIdentifier();
+        });
+        EXPECT_FALSE(error) << error->what();
+        return identifier;
+    }
+
+    // Every original file with its bytes.
+    std::map<std::string, std::string> originals() const {
+        std::map<std::string, std::string> files;
+        const fs::path folder = root / "data" / "photos" / "originals";
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).generic_string()] = readAll(entry.path());
+        }
+        return files;
+    }
+
+    fs::path root;
+    std::shared_ptr<Library> library;
+};
+
+TEST_F(LibraryRecoveryTest, NoOriginalIsDeletedAndThePhotosComeBack) {
+    struct Case {
+        const char* name;
+        // Damages the closed library; `older` is a copy of the index taken after the first photo.
+        std::function<void(const fs::path& index, const fs::path& older, const std::string& first)> damage;
+        bool movedAside;
+    };
+    const auto removeLog = [](const fs::path& index) {
+        fs::remove(index.string() + "-wal");
+        fs::remove(index.string() + "-shm");
+    };
+    const Case cases[] = {
+        {"missing", [&](const fs::path& i, const fs::path&, const std::string&) { fs::remove(i), removeLog(i); },
+         false},
+        {"empty", [&](const fs::path& i, const fs::path&, const std::string&) { fs::resize_file(i, 0), removeLog(i); },
+         false},
+        {"older than the files",
+         [&](const fs::path& i, const fs::path& older, const std::string&) { fs::copy_file(older, i, fs::copy_options::overwrite_existing); },
+         false},
+        {"a wrong folder row",
+         [&](const fs::path& i, const fs::path&, const std::string& first) {
+             photos::LibraryStore store(i, i.parent_path());
+             store.setFolder(first, "originals/zz/not-there");
+         },
+         false},
+        {"truncated", [&](const fs::path& i, const fs::path&, const std::string&) { fs::resize_file(i, 1000); }, true},
+        {"random bytes",
+         [&](const fs::path& i, const fs::path&, const std::string&) {
+             std::mt19937 random(15);
+             std::string noise(16384, '\0');
+             for (auto& c : noise) c = static_cast<char>(random());
+             std::ofstream(i, std::ios::binary | std::ios::trunc) << noise;
+         },
+         true},
+        {"a directory",
+         [&](const fs::path& i, const fs::path&, const std::string&) { fs::remove(i), fs::create_directory(i); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const std::string first = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(40, 30, 1)); });
+        close();
+        const fs::path older = root / "older.sqlite";
+        fs::copy_file(index(), older);
+        open();
+        photos::ResourceCreationOptions raw;
+        raw.uniformTypeIdentifier = "com.adobe.raw-image";
+        const std::string second = save([&](AssetCreationRequest& r) {
+            r.addResource(ResourceType::photo, jpeg(60, 40, 2));
+            r.addResource(ResourceType::alternatePhoto, kRaw, raw);
+        });
+        const auto before = originals();
+        ASSERT_EQ(before.size(), 3u);
+        close();
+
+        c.damage(index(), older, first);
+        open();
+        EXPECT_EQ(originals(), before);
+        EXPECT_EQ(fs::exists(index().string() + ".corrupt"), c.movedAside);
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        EXPECT_EQ(library->fetchAssets().count(), 2u);
+        for (const auto& identifier : {first, second}) {
+            const auto asset = library->fetchAsset(identifier);
+            ASSERT_TRUE(asset) << identifier;
+            EXPECT_EQ(asset->resources().front().type(), ResourceType::photo);
+            EXPECT_NO_THROW(library->resourceData(asset->resources().front()));
+        }
+        const auto raws = library->fetchAsset(second);
+        ASSERT_TRUE(raws);
+        ASSERT_EQ(raws->resources().size(), 2u);
+        EXPECT_EQ(library->resourceData(raws->resources()[0]), jpeg(60, 40, 2));
+        EXPECT_EQ(library->resourceData(raws->resources()[1]), kRaw);
+        EXPECT_EQ(raws->pixelWidth(), 60);
+
+        // A save works again, and a second open finds nothing more to adopt.
+        save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(10, 10, 3)); });
+        close();
+        open();
+        EXPECT_EQ(library->fetchAssets().count(), 3u);
+        EXPECT_EQ(originals().size(), 4u);
+    }
+}
+
+TEST_F(LibraryRecoveryTest, FoldersThatHoldNoPhotoAreKeptAndOthersAdopted) {
+    const fs::path originalsFolder = root / "data" / "photos" / "originals";
+    close();
+    // A stray folder of unreadable files, and one of a photo and a Live Photo movie under a name
+    // the library did not give.
+    fs::create_directories(originalsFolder / "ZZ" / "notes");
+    std::ofstream(originalsFolder / "ZZ" / "notes" / "0.jpg") << "not a picture";
+    fs::create_directories(originalsFolder / "QQ" / "holiday");
+    const Bytes photo = jpeg(8, 6, 7);
+    std::ofstream(originalsFolder / "QQ" / "holiday" / "0.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(photo.data()), static_cast<std::streamsize>(photo.size()));
+    std::ofstream(originalsFolder / "QQ" / "holiday" / "1.mov", std::ios::binary)
+        << std::string("\0\0\0\x0c" "ftypqt  ", 12);
+    open();
+    library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    EXPECT_EQ(readAll(originalsFolder / "ZZ" / "notes" / "0.jpg"), "not a picture");
+    const auto assets = library->fetchAssets();
+    ASSERT_EQ(assets.count(), 1u);
+    const auto asset = assets.at(0);
+    ASSERT_EQ(asset.resources().size(), 2u);
+    EXPECT_EQ(asset.resources()[0].type(), ResourceType::photo);
+    EXPECT_EQ(asset.resources()[1].type(), ResourceType::pairedVideo);
+    EXPECT_EQ(asset.resources()[0].originalFilename(), "IMG_0001.JPG");
+    EXPECT_EQ(library->resourceData(asset.resources()[0]), photo);
+}
+
+TEST_F(LibraryRecoveryTest, ANewerIndexIsLeftUntouchedAndTheLibraryIsReadOnly) {
+    save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(40, 30, 1)); });
+    close();
+    {
+        // The version a newer library writes into the index's header.
+        std::fstream file(index(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(60);
+        const char version[4] = {0, 0, 0, 9};
+        file.write(version, 4);
+    }
+    const std::string indexBytes = readAll(index());
+    const auto files = originals();
+    open();
+    library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    const auto error = library->performChangesAndWait(
+        [] { AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1, 0)); });
+    ASSERT_TRUE(error);
+    EXPECT_NE(std::string(error->what()).find("newer version"), std::string::npos) << error->what();
+    close();
+    EXPECT_EQ(readAll(index()), indexBytes);
+    EXPECT_FALSE(fs::exists(index().string() + "-wal"));
+    EXPECT_FALSE(fs::exists(index().string() + ".corrupt"));
+    EXPECT_EQ(originals(), files);
+}
+
+}  // namespace
