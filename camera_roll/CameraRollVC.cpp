@@ -101,7 +101,7 @@ void CameraRollVC::viewWillAppear(bool animated) {
 
 void CameraRollVC::viewDidLayoutSubviews() {
     ui::NavigationController::viewDidLayoutSubviews();
-    view()->bringSubviewToFront(closeButton);
+    if (view()->subviews().empty() || view()->subviews().back() != closeButton) view()->bringSubviewToFront(closeButton);
 }
 
 void CameraRollVC::viewDidDisappear(bool animated) {

@@ -219,6 +219,11 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     if (options_.cameraAccess) capture::Authorization::setAuthorizationStatus(capture::MediaType::video, *options_.cameraAccess);
     if (options_.microphoneAccess)
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, *options_.microphoneAccess);
+    // The photo library as the test wants it.
+    if (options_.photosAccess) photos::Library::shared()->setRequestAnswer(*options_.photosAccess);
+    for (const auto& import : options_.imports) {
+        if (auto message = importIntoLibrary(import); !message.empty()) return fail(message);
+    }
     if (options_.location) {
         auto& place = location::SimulatedLocationSource::shared();
         place.setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);

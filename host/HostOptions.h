@@ -24,6 +24,8 @@
 
 #include "platform/capture/Authorization.h"
 
+#include "host/PhotoSeeding.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,6 +49,9 @@ public:
     std::optional<capture::AuthorizationStatus> microphoneAccess;
     // --setting: the keys and values to store before launch, in the order given.
     std::vector<std::pair<std::string, std::string>> settings;
+    // The photo library's answer to access requests, and files to import before launch.
+    std::optional<photos::AuthorizationStatus> photosAccess;
+    std::vector<PhotoImport> imports;
     // --location: latitude, longitude and altitude.
     struct Place {
         double latitude = 0;

@@ -225,6 +225,21 @@ void NavigationController::updateBar() {
     const auto bounds = view->bounds();
     const double top = view->safeAreaInsets().top;
     const bool large = showsLargeTitle();
+    // Only a change of what the bar shows lays it out again (the bar is laid out in the layout
+    // pass that calls this).
+    const auto topController = topViewController();
+    const std::string previousTitle = stack_.size() > 1 ? stack_[stack_.size() - 2]->title() : std::string();
+    const std::string state = std::to_string(bounds.size.width) + "|" + std::to_string(top) + "|" +
+                              std::to_string(large) + "|" + (topController ? topController->title() : std::string()) +
+                              "|" + std::to_string(stack_.size()) + "|" + previousTitle + "|" +
+                              std::to_string(barHidden_) + "|" +
+                              std::to_string(topController && topController->navigationItem_ &&
+                                             topController->navigationItem_->hidesBackButton);
+    if (state == barState_) {
+        keepBarAboveContent();
+        return;
+    }
+    barState_ = state;
     // The bar keeps whatever transform a caller gave it; only its size follows the view.
     const auto transform = bar_->transform();
     bar_->setTransform(gfx::AffineTransform::identity());
@@ -233,7 +248,6 @@ void NavigationController::updateBar() {
     bar_->setTransform(transform);
     const auto& look = standardAppearance;
     bar_->setBackgroundColor(look.backgroundColor.value_or(gfx::Color::systemBackground().withAlphaComponent(0.92)));
-    const auto topController = topViewController();
     const std::string title = topController ? topController->title() : std::string();
     titleLabel_->setText(large ? std::string() : title);
     titleLabel_->setFont(look.titleFont.value_or(gfx::Font::systemFont(17, gfx::FontWeight::semibold)));
@@ -252,7 +266,23 @@ void NavigationController::updateBar() {
         backButton_->setTitle("\u2039 " + (previous.empty() ? std::string("Back") : previous));
         backButton_->setFrame({8, top, 120, barHeight});
     }
-    view->bringSubviewToFront(bar_);
+    keepBarAboveContent();
+}
+
+void NavigationController::keepBarAboveContent() {
+    const auto view = viewIfLoaded();
+    if (!view || !bar_) return;
+    const auto& subviews = view->subviews();
+    const auto barAt = std::find(subviews.begin(), subviews.end(), bar_);
+    // The bar stays above every controller's view; views added above it on purpose stay there.
+    for (auto it = barAt; it != subviews.end(); ++it) {
+        for (const auto& controller : stack_) {
+            if (controller->viewIfLoaded() == *it && *it != bar_) {
+                view->insertSubviewAbove(bar_, *it);
+                return;
+            }
+        }
+    }
 }
 
 void NavigationController::viewDidLayoutSubviews() {
@@ -425,7 +455,7 @@ void NavigationController::transition(NavigationOperation operation,
         [finish, animator, self](bool didComplete) {
             finish(didComplete);
             animator->animationEnded(didComplete);
-            self->view()->bringSubviewToFront(self->bar_);
+            self->keepBarAboveContent();
         });
     context->setInitialFrame(from, view->bounds());
     context->setFinalFrame(to, view->bounds());
@@ -436,7 +466,7 @@ void NavigationController::transition(NavigationOperation operation,
     } else {
         animator->animateTransition(context);
     }
-    view->bringSubviewToFront(bar_);
+    keepBarAboveContent();
 }
 
 // ---- The edge-swipe pop ---------------------------------------------------------------------------

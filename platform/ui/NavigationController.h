@@ -141,6 +141,7 @@ private:
     void transition(NavigationOperation operation, std::vector<std::shared_ptr<ViewController>> newStack,
                     bool animated);
     void updateBar();
+    void keepBarAboveContent();
     bool showsLargeTitle() const;
     void handleEdgePan(GestureRecognizer& recognizer);
 
@@ -155,6 +156,7 @@ private:
     std::shared_ptr<Button> backButton_;
     std::shared_ptr<PanGestureRecognizer> edgePan_;
     std::shared_ptr<PercentDrivenInteractiveTransition> edgePop_;
+    std::string barState_;
 };
 
 }  // namespace ui
