@@ -43,7 +43,9 @@ std::string formatted(int number) {
 
 CameraRollGC::CameraRollGC()
     : queue(dispatch::Queue::serial("com.photo.prewarm")),
-      imageManager(std::make_shared<photos::CachingImageManager>(photos::Library::shared())) {}
+      imageManager(std::make_shared<photos::CachingImageManager>(photos::Library::shared())) {
+    setTitle(resources::localizedString("All Photos", "Camera Roll title label."));
+}
 
 CameraRollGC::~CameraRollGC() = default;
 

@@ -383,6 +383,7 @@ void NavigationController::transition(NavigationOperation operation,
 
     const auto finish = [self, from, to, leaving, oldStack, newStack, animated](bool completed) {
         self->transitioning_ = false;
+        self->context_.reset();
         if (completed) {
             if (from && from != to) {
                 if (const auto fromView = from->viewIfLoaded(); fromView && fromView->superview() == self->viewIfLoaded()) {
@@ -460,6 +461,7 @@ void NavigationController::transition(NavigationOperation operation,
     context->setInitialFrame(from, view->bounds());
     context->setFinalFrame(to, view->bounds());
     context->setInteractive(interaction != nullptr);
+    context_ = context;
     // The views of the two controllers, kept by the transition until it ends.
     if (interaction) {
         interaction->startInteractiveTransition(context, animator);

@@ -157,6 +157,8 @@ private:
     std::shared_ptr<PanGestureRecognizer> edgePan_;
     std::shared_ptr<PercentDrivenInteractiveTransition> edgePop_;
     std::string barState_;
+    // The transition under way, kept until it completes.
+    std::shared_ptr<ContextTransitioning> context_;
 };
 
 }  // namespace ui
