@@ -210,7 +210,9 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::Collection
     cell->representedAssetIdentifier = asset.localIdentifier();
     std::weak_ptr<CameraRollGCell> weakCell = cell;
     const std::string identifier = asset.localIdentifier();
+    // One answer per thumbnail: a degraded picture first would cost a second decode per cell.
     photos::ImageRequestOptions options;
+    options.deliveryMode = photos::ImageRequestDeliveryMode::highQualityFormat;
     options.isNetworkAccessAllowed = true;
     options.allowSecondaryDegradedImage = true;
     const auto thumbnailSize = AssetGridThumbnailSize.value_or(gfx::Size{size.width * screenScale(), size.height * screenScale()});

@@ -29,6 +29,7 @@ void CameraRollPhotoPC::loadView() {
     view->setBackgroundColor(background());
     pageScrollView = std::make_shared<ui::ScrollView>(view->bounds());
     pageScrollView->setClipsToBounds(false);
+    pageScrollView->contentInsetAdjustmentBehavior = ui::ContentInsetAdjustmentBehavior::never;
     view->addSubview(pageScrollView);
     setView(view);
 }

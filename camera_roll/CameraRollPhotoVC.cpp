@@ -19,6 +19,7 @@ void CameraRollPhotoVC::loadView() {
     const auto view = ui::View::make({{0, 0}, bounds.size});
     photoScrollView = std::make_shared<ui::ScrollView>(gfx::Rect{{0, 0}, bounds.size});
     photoScrollView->setScrollEnabled(false);
+    photoScrollView->contentInsetAdjustmentBehavior = ui::ContentInsetAdjustmentBehavior::never;
     imageView = ui::ImageView::make();
     imageView->setContentMode(ui::ContentMode::scaleAspectFit);
     photoScrollView->addSubview(imageView);

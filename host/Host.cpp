@@ -15,6 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
 #include "platform/photos/Library.h"
+#include "platform/ui/Label.h"
 #include "platform/location/SimulatedLocationSource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
@@ -148,6 +149,10 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
     if (view.isHidden()) out += " hidden";
     if (view.alpha() < 1) out += " alpha " + describe(view.alpha());
     if (!view.isUserInteractionEnabled()) out += " no-touches";
+    // A label's text, for the checks that read what the screen says.
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->text().empty()) {
+        out += " \"" + label->text() + "\"";
+    }
     out += "\n";
     for (const auto& subview : view.subviews()) describeViews(*subview, window, depth + 1, out);
 }

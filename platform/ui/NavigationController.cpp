@@ -269,6 +269,22 @@ void NavigationController::updateBar() {
     keepBarAboveContent();
 }
 
+void NavigationController::insetContent(const std::shared_ptr<ViewController>& controller) {
+    if (!controller) return;
+    // The bar covers the top of the content: the controller's safe area starts below it.
+    double below = 0;
+    if (!barHidden_) {
+        below = barHeight;
+        const auto item = controller->navigationItem_;
+        const auto mode = item ? item->largeTitleDisplayMode : LargeTitleDisplayMode::automatic;
+        if (prefersLargeTitles && mode != LargeTitleDisplayMode::never) below += largeTitleHeight;
+    }
+    auto insets = controller->additionalSafeAreaInsets();
+    if (insets.top == below) return;
+    insets.top = below;
+    controller->setAdditionalSafeAreaInsets(insets);
+}
+
 void NavigationController::keepBarAboveContent() {
     const auto view = viewIfLoaded();
     if (!view || !bar_) return;
@@ -288,6 +304,7 @@ void NavigationController::keepBarAboveContent() {
 void NavigationController::viewDidLayoutSubviews() {
     const auto view = viewIfLoaded();
     if (!view) return;
+    insetContent(topViewController());
     if (const auto top = topViewController(); top && top->isViewLoaded() && !transitioning_) {
         const auto topView = top->viewIfLoaded();
         if (topView->superview() == view && topView->transform() == gfx::AffineTransform::identity()) {
@@ -430,6 +447,7 @@ void NavigationController::transition(NavigationOperation operation,
             if (const auto fromView = from->viewIfLoaded()) fromView->removeFromSuperview();
         }
         if (to) {
+            insetContent(to);
             const auto toView = to->view();
             toView->setTransform(gfx::AffineTransform::identity());
             toView->setFrame(view->bounds());
@@ -449,6 +467,7 @@ void NavigationController::transition(NavigationOperation operation,
     if (delegate) interaction = delegate->interactionController(*this, animator);
     if (!interaction && operation == NavigationOperation::pop && edgePop_) interaction = edgePop_;
 
+    insetContent(to);
     const auto toView = to->view();
     toView->setFrame(view->bounds());
     auto context = std::make_shared<ContextTransitioning>(

@@ -142,6 +142,7 @@ private:
                     bool animated);
     void updateBar();
     void keepBarAboveContent();
+    void insetContent(const std::shared_ptr<ViewController>& controller);
     bool showsLargeTitle() const;
     void handleEdgePan(GestureRecognizer& recognizer);
 

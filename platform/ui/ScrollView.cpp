@@ -95,7 +95,13 @@ void ScrollView::moveTo(gfx::Point offset) {
 
 void ScrollView::setContentOffset(gfx::Point offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return;
+    scrolled_ = true;
     moveTo(offset);
+}
+
+void ScrollView::layoutSubviews() {
+    View::layoutSubviews();
+    if (!scrolled_) moveTo(minimumContentOffset());
 }
 
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {

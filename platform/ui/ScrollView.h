@@ -74,6 +74,8 @@ public:
     std::shared_ptr<PanGestureRecognizer> panGestureRecognizer();
 
     void didMoveToSuperview() override { panGestureRecognizer(); }
+    // Until something scrolls it, the content rests at its top, below the insets as they change.
+    void layoutSubviews() override;
 
 protected:
     // Called whenever the content offset changed (before the delegate hears it).
@@ -91,6 +93,7 @@ private:
     bool tracking_ = false;
     bool dragging_ = false;
     bool decelerating_ = false;
+    bool scrolled_ = false;
     gfx::Point dragStart_;
     unsigned generation_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;
