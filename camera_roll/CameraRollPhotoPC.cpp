@@ -61,6 +61,10 @@ void CameraRollPhotoPC::viewDidLoad() {
 }
 
 void CameraRollPhotoPC::viewWillAppear(bool) {
+    // While the pager shows, it chooses the navigation's animations.
+    if (const auto navigation = navigationController()) {
+        navigation->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
+    }
     if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController())) {
         roll->closeButton->setHidden(true);
         roll->interactivePopGestureRecognizer()->setEnabled(false);
