@@ -39,6 +39,9 @@ std::weak_ptr<MainViewController> weakCamera(MainViewController& camera) {
 }  // namespace
 
 void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
+    foundation::logMessage(foundation::LogLevel::Info, std::string("openCameraRoll animated ") +
+                                                           (animated ? "true" : "false") + " stopsSession " +
+                                                           (stopsSession ? "true" : "false"));
     const auto library = photos::Library::shared();
     const auto status = library->authorizationStatus();
     const auto weak = weakCamera(*this);
