@@ -1,5 +1,366 @@
 #include "camera_roll/CameraRollVC.h"
 
-CameraRollVC::CameraRollVC() {}
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_roll/CameraRollAlbumListCG.h"
+#include "camera_roll/CameraRollGC.h"
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/CameraRollStoryboard.h"
+#include "platform/foundation/CFormat.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Window.h"
 
-void CameraRollVC::updateExternalEditorButton() {}
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr double kTouchStartLimit = 50;
+constexpr double kFlickSpeed = 1200;
+constexpr double kDistanceLimit = 0.1;
+
+gfx::Font rollFont(double size) {
+    return gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
+}
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+}  // namespace
+
+CameraRollVC::CameraRollVC() : closeButton(std::make_shared<CamerRollCloseButton>()),
+                               panGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>()) {}
+
+CameraRollVC::~CameraRollVC() { foundation::logMessage(foundation::LogLevel::Debug, "Camera Roll VC DEINIT"); }
+
+void CameraRollVC::loadView() {
+    ui::NavigationController::loadView();
+    const auto self = std::static_pointer_cast<CameraRollVC>(sharedThis());
+    setDelegate(self);
+    // The bar: a thin blur under the titles, in the application's bold face.
+    ui::NavigationBarAppearance look;
+    look.blurredBackground = true;
+    look.shadowColor = gfx::Color::label().withAlphaComponent(0.18);
+    look.titleFont = ui::FontMetrics(ui::TextStyle::title2).scaledFont(rollFont(18));
+    look.largeTitleFont = ui::FontMetrics(ui::TextStyle::largeTitle).scaledFont(rollFont(36));
+    look.buttonFont = ui::FontMetrics(ui::TextStyle::title2).scaledFont(rollFont(18));
+    look.titleColor = gfx::Color::label();
+    standardAppearance = look;
+    hidesBarsOnSwipe = true;
+
+    const auto list = CameraRollStoryboard::instantiateViewController(CameraRollStoryboard::albumListScene);
+    const auto grid = CameraRollStoryboard::instantiateViewController(CameraRollStoryboard::gridScene);
+    const auto pager = std::make_shared<CameraRollPhotoPC>(0, true, false);
+    pager->safeAreaEdgeInsets = safeAreaEdgeInsets;
+    setViewControllers({list, grid, pager}, false);
+    setNeedsStatusBarAppearanceUpdate();
+}
+
+void CameraRollVC::viewDidLoad() {
+    ui::NavigationController::viewDidLoad();
+    const auto self = std::static_pointer_cast<CameraRollVC>(sharedThis());
+    std::weak_ptr<CameraRollVC> weak = self;
+    panGestureRecognizer->addTarget([weak](ui::GestureRecognizer& recognizer) {
+        if (const auto roll = weak.lock()) roll->handlePanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
+    });
+    panGestureRecognizer->setMinimumNumberOfTouches(1);
+    panGestureRecognizer->setMaximumNumberOfTouches(1);
+    panGestureRecognizer->setCancelsTouchesInView(true);
+    panGestureRecognizer->setDelegate(self);
+    view()->addGestureRecognizer(panGestureRecognizer);
+
+    closeButton->setEffect(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemThinMaterial));
+    closeButton->layer()->setCornerRadius(28);
+    closeButton->layer()->setBorderWidth(0.5);
+    closeButton->layer()->setBorderColor(gfx::Color::label().withAlphaComponent(0.1));
+    closeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+    view()->addSubview(closeButton);
+    const double margin = isPhone() ? 18 : 20;
+    ui::LayoutConstraint::activate({
+        closeButton->widthAnchor().constraintEqualToConstant(56),
+        closeButton->heightAnchor().constraintEqualToConstant(56),
+        closeButton->leftAnchor().constraintEqualTo(view()->leftAnchor(), margin),
+        closeButton->bottomAnchor().constraintEqualTo(view()->bottomAnchor(), -margin),
+    });
+    closeButton->didPressCloseButton = [weak] {
+        if (const auto roll = weak.lock()) roll->closeClosure();
+    };
+}
+
+void CameraRollVC::viewWillAppear(bool animated) {
+    ui::NavigationController::viewWillAppear(animated);
+    setNeedsStatusBarAppearanceUpdate();
+}
+
+void CameraRollVC::viewDidLayoutSubviews() {
+    ui::NavigationController::viewDidLayoutSubviews();
+    if (view()->subviews().empty() || view()->subviews().back() != closeButton) view()->bringSubviewToFront(closeButton);
+}
+
+void CameraRollVC::viewDidDisappear(bool animated) {
+    ui::NavigationController::viewDidDisappear(animated);
+    // The roll has closed: its controllers, its button and a drag's animator go.
+    for (const auto& controller : viewControllers()) {
+        controller->willMove(nullptr);
+        if (const auto v = controller->viewIfLoaded()) v->removeFromSuperview();
+        controller->removeFromParent();
+    }
+    setViewControllers({}, false);
+    closeButton->removeFromSuperview();
+    dismissAnimator.reset();
+}
+
+bool CameraRollVC::prefersStatusBarHidden() const { return isNavigationBarHidden() || hideStatusBar; }
+
+void CameraRollVC::setHideStatusBar(bool hide) {
+    hideStatusBar = hide;
+    setNeedsStatusBarAppearanceUpdate();
+}
+
+void CameraRollVC::closeClosure() {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+    dismissCameraRoll();
+}
+
+void CameraRollVC::dismissCameraRoll() {
+    const auto owner = delegate2.lock();
+    if (!owner) return;
+    const auto roll = owner->currentCameraRoll();
+    if (!roll) return;
+    std::weak_ptr<CameraRollVCDelegate> weak = owner;
+    roll->dismiss(true, [weak] {
+        if (const auto o = weak.lock()) o->closeCameraRoll([] {});
+    });
+}
+
+void CameraRollVC::updateExternalEditorButton() {
+    // The pager's metadata panel carries the outside-editor button; the grid and list have none.
+}
+
+void CameraRollVC::setDismissPanGestureActive(bool active) { panGestureRecognizer->setEnabled(active); }
+
+std::shared_ptr<CameraRollPhotoPC> CameraRollVC::topPager() const {
+    return std::dynamic_pointer_cast<CameraRollPhotoPC>(topViewController());
+}
+
+std::shared_ptr<CameraRollPhotoVC> CameraRollVC::topPage() const {
+    const auto pager = topPager();
+    return pager ? pager->firstPage() : nullptr;
+}
+
+// ---- May a drag begin -----------------------------------------------------------------------------
+
+bool CameraRollVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    if (&recognizer != panGestureRecognizer.get()) return false;
+    const auto t = panGestureRecognizer->translation(view().get());
+    if (!(t.y > 0 && std::abs(t.x) < std::abs(t.y))) return false;
+    if (viewControllers().size() < 2) return false;
+    const auto pager = topPager();
+    const auto page = topPage();
+    if (!pager || !page) return false;
+    if (page->zoomScale != 1) return false;
+    if (pager->isExifExpanded) return false;
+    // Where the touch began.
+    const auto location = panGestureRecognizer->location(view().get());
+    const double startY = location.y - t.y;
+    return startY > kTouchStartLimit;
+}
+
+bool CameraRollVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; }
+
+// ---- The drag -------------------------------------------------------------------------------------
+
+double CameraRollVC::progress(ui::PanGestureRecognizer& recognizer) {
+    const double height = std::max(1.0, view()->bounds().size.height);
+    return std::clamp(recognizer.translation(view().get()).y / height, 0.0, 1.0);
+}
+
+void CameraRollVC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
+    switch (recognizer.state()) {
+        case ui::GestureRecognizer::State::began: dragBegan(); break;
+        case ui::GestureRecognizer::State::changed: dragChanged(recognizer); break;
+        case ui::GestureRecognizer::State::ended:
+        case ui::GestureRecognizer::State::cancelled: dragEnded(recognizer); break;
+        default: break;
+    }
+}
+
+void CameraRollVC::dragBegan() {
+    const auto owner = delegate2.lock();
+    if (owner) owner->shrinkCameraView();
+    const auto pager = topPager();
+    const auto page = topPage();
+    if (pager && page) {
+        page->prepareMaskView(cameraRollButtonRadius);
+        pager->pageScrollView->stopScrolling();
+        panGestureStartLocation = page->view()->center();
+        if (const auto button = page->videoPlayButton) {
+            ui::View::animate(0.1, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+                              [button] { button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); },
+                              [button](bool) { button->setAlpha(0); });
+        }
+        page->view()->setUserInteractionEnabled(false);
+    }
+    std::weak_ptr<CameraRollVC> weak = std::static_pointer_cast<CameraRollVC>(sharedThis());
+    std::weak_ptr<CameraRollPhotoPC> weakPager = pager;
+    dismissAnimator = ui::PropertyAnimator::make(0.5, ui::ViewAnimationOptions::curveEaseOut, [weak, weakPager] {
+        if (const auto p = weakPager.lock()) p->view()->setBackgroundColor(gfx::Color::clear());
+        if (const auto roll = weak.lock()) {
+            if (const auto o = roll->delegate2.lock()) o->restoreCameraView();
+            roll->setNeedsStatusBarAppearanceUpdate();
+        }
+    });
+    dismissAnimator->isInterruptible = true;
+    dismissAnimator->isUserInteractionEnabled = true;
+    dismissAnimator->isManualHitTestingEnabled = true;
+    dismissAnimator->pauseAnimation();
+    setHideStatusBar(true);
+    const auto bar = navigationBar();
+    ui::View::animate(0.2, [bar, pager] {
+        bar->setTransform(gfx::AffineTransform::translation(0, -2 * bar->bounds().size.height));
+        if (pager) pager->setExifViewOffscreen(true, false);
+    });
+    dismissAnimator->addCompletion([weak](ui::ViewAnimatingPosition position) {
+        if (const auto roll = weak.lock()) roll->dismissAnimatorEnded(position);
+    });
+}
+
+void CameraRollVC::dragChanged(ui::PanGestureRecognizer& recognizer) {
+    if (!dismissAnimator) return;
+    const double p = progress(recognizer);
+    dismissAnimator->setFractionComplete(p);
+    foundation::logMessage(foundation::LogLevel::Debug, "progress " + foundation::CFormat::format("%g", p));
+    const auto page = topPage();
+    if (!page) return;
+    const auto t = recognizer.translation(view().get());
+    const auto s = panGestureStartLocation;
+    const double x = t.x >= 0 ? s.x + std::pow(t.x, 0.8) : s.x - std::pow(-t.x, 0.8);
+    const double y = t.y >= 0 ? s.y + std::pow(t.y, 0.92) : s.y - std::pow(-t.y, 0.9);
+    page->view()->setCenter({x, y});
+    page->view()->setTransform(gfx::AffineTransform::scaling(1 - 0.25 * p, 1 - 0.25 * p));
+}
+
+void CameraRollVC::dragEnded(ui::PanGestureRecognizer& recognizer) {
+    if (!dismissAnimator) return;
+    view()->setUserInteractionEnabled(false);
+    const double p = progress(recognizer);
+    const auto v = recognizer.velocity(view().get());
+    const double speed = std::hypot(v.x, v.y);
+    bool close = p > kDistanceLimit;
+    if (speed > kFlickSpeed && v.y != 0) close = v.y > 0;
+    if (close) {
+        closeByDrag(p, v);
+    } else {
+        abandonDrag(p);
+    }
+}
+
+void CameraRollVC::abandonDrag(double p) {
+    dismissAnimator->setReversed(true);
+    dismissAnimator->continueAnimation(p);
+    const auto page = topPage();
+    if (!page) return;
+    const auto pageView = page->view();
+    const auto centre = view()->center();
+    const auto animations = [pageView, centre] {
+        pageView->setCenter(centre);
+        pageView->setTransform(gfx::AffineTransform::identity());
+    };
+    const auto options = ui::ViewAnimationOptions::beginFromCurrentState;
+    if (ui::Device::current()->isSystemVersionAtLeast(17)) {
+        ui::View::animateSpring(0.3, 0.2, 0, 0, options | ui::ViewAnimationOptions::curveEaseOut, animations);
+    } else {
+        ui::View::animate(0.3, 0, 0.7, 0, options | ui::ViewAnimationOptions::curveEaseIn, animations);
+    }
+}
+
+gfx::Point CameraRollVC::cameraRollButtonTarget() const {
+    const auto bounds = viewIfLoaded() ? viewIfLoaded()->bounds() : gfx::Rect{};
+    const double W = bounds.size.width, H = bounds.size.height;
+    const auto& f = cameraRollButtonFrame;
+    const double midX = f.origin.x + f.size.width / 2, midY = f.origin.y + f.size.height / 2;
+    const auto window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
+    switch (window ? window->interfaceOrientation() : ui::InterfaceOrientation::portrait) {
+        case ui::InterfaceOrientation::portraitUpsideDown: return {W - midX, H - midY};
+        case ui::InterfaceOrientation::landscapeRight: return {midY, H - midX};
+        case ui::InterfaceOrientation::landscapeLeft: return {W - midY, midX};
+        default: return {midX, midY};
+    }
+}
+
+void CameraRollVC::closeByDrag(double p, gfx::Point v) {
+    if (const auto owner = delegate2.lock()) owner->setCameraPaused(false, true, false);
+    const auto page = topPage();
+    if (page) {
+        const auto target = cameraRollButtonTarget();
+        const auto c = page->view()->center();
+        const double dx = c.x - target.x, dy = c.y - target.y;
+        // The spring's velocity is relative to the distance left; none when there is none.
+        gfx::Point initial{0, 0};
+        if (dx != 0 && dy != 0) {
+            initial = {std::clamp(v.x / std::abs(dx), -4000.0, 4000.0), std::clamp(v.y / std::abs(dy), -4000.0, 4000.0)};
+        }
+        page->prepareMaskView(cameraRollButtonRadius);
+        const double s = page->maskScale(cameraRollButtonFrame);
+        const double radius = cameraRollButtonRadius;
+        auto flight = ui::PropertyAnimator::makeSpring(std::max(0.05, 1 - p), 2, 1000, 72, [page, s, target, radius] {
+            page->view()->setTransform(gfx::AffineTransform::scaling(s, s));
+            if (page->maskView) {
+                page->maskView->setBounds(page->squareCropRect());
+                page->maskView->layer()->setCornerRadius(s > 0 ? radius / s : radius);
+            }
+            page->view()->setCenter(target);
+        });
+        flight->isInterruptible = false;
+        flight->startAnimation();
+    }
+    dismissAnimator->startAnimation();
+}
+
+void CameraRollVC::dismissAnimatorEnded(ui::ViewAnimatingPosition position) {
+    if (position == ui::ViewAnimatingPosition::start) {
+        foundation::logMessage(foundation::LogLevel::Debug, "Animation ended at start");
+        const auto pager = topPager();
+        if (const auto page = topPage()) {
+            page->view()->setCenter(view()->center());
+            page->view()->setTransform(gfx::AffineTransform::identity());
+            pager->pageScrollView->setScrollEnabled(true);
+            page->removeMaskView();
+            if (const auto button = page->videoPlayButton) {
+                button->setAlpha(1);
+                ui::View::animate(0.3, 0, 0.7, 0,
+                                  ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
+                                  [button] { button->setTransform(gfx::AffineTransform::identity()); });
+            }
+            page->view()->setUserInteractionEnabled(true);
+        }
+        if (pager) pager->view()->setBackgroundColor(gfx::Color::named("Background"));
+        setHideStatusBar(false);
+        const auto bar = navigationBar();
+        ui::View::animate(0.2, [bar, pager] {
+            bar->setTransform(gfx::AffineTransform::identity());
+            if (pager && !pager->isExifExpanded) pager->setExifViewOffscreen(false, false);
+        });
+        dismissAnimator.reset();
+        view()->setUserInteractionEnabled(true);
+        return;
+    }
+    if (position != ui::ViewAnimatingPosition::end) return;
+    const auto owner = delegate2.lock();
+    if (!owner) return;
+    owner->showCameraRollButton();
+    const auto roll = owner->currentCameraRoll();
+    if (!roll) return;
+    std::weak_ptr<CameraRollVCDelegate> weak = owner;
+    roll->dismiss(false, [weak] {
+        if (const auto o = weak.lock()) o->finishInteractiveCameraRollClose();
+    });
+}

@@ -1,14 +1,83 @@
 #pragma once
-// The in-app camera roll, presented over the camera.
+// The in-app camera roll: a navigation stack of the album list, the photo grid and the photo
+// pager, opened on the newest photo, with a round close button and a drag down that closes it
+// into the camera screen's camera-roll button.
 
-#include "platform/ui/ViewController.h"
+#include "camera_roll/CamerRollCloseButton.h"
+#include "camera_roll/CameraRollVCDelegate.h"
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PropertyAnimator.h"
 
 #include <memory>
 
-class CameraRollVC : public ui::ViewController {
+class CameraRollPhotoPC;
+class CameraRollPhotoVC;
+
+class CameraRollVC : public ui::NavigationController,
+                     public ui::GestureRecognizerDelegate,
+                     public ui::NavigationControllerDelegate {
 public:
     CameraRollVC();
+    ~CameraRollVC() override;
 
-    // Shows or hides the button of the outside photo editor.
+    // ---- Fields, in declaration order ----
+    // The owner, the camera controller; set before presentation.
+    std::weak_ptr<CameraRollVCDelegate> delegate2;
+    // Cleared by the pager while it deletes.
+    bool shouldRotate = true;
+    std::shared_ptr<CamerRollCloseButton> closeButton;
+    // Whether the status bar hides while the navigation bar shows.
+    bool hideStatusBar = true;
+    // The drag down that closes the camera roll.
+    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer;
+    // The animator of a drag in progress.
+    std::shared_ptr<ui::PropertyAnimator> dismissAnimator;
+    // The centre of the photo page when the drag began.
+    gfx::Point panGestureStartLocation;
+    // The camera-roll button's frame in the owner's view, and its corner radius.
+    gfx::Rect cameraRollButtonFrame;
+    double cameraRollButtonRadius = 0;
+    // The owner view's safe-area insets when the roll opened.
+    ui::EdgeInsets safeAreaEdgeInsets;
+
+    // Dismisses the roll with animation and lets the owner close it.
+    void dismissCameraRoll();
+    // Shows or hides the pager's outside-editor button (nothing while the grid or list is on top).
     void updateExternalEditorButton();
+    void setDismissPanGestureActive(bool active);
+    void handlePanGesture(ui::PanGestureRecognizer& recognizer);
+    // Sets hideStatusBar and asks for a status-bar update.
+    void setHideStatusBar(bool hide);
+
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer, ui::GestureRecognizer& other) override;
+
+    bool shouldAutorotate() const override { return shouldRotate; }
+    bool prefersStatusBarHidden() const override;
+    ui::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return ui::StatusBarAnimation::slide; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+    // The pager on top with its first page, when that is what shows.
+    std::shared_ptr<CameraRollPhotoPC> topPager() const;
+    std::shared_ptr<CameraRollPhotoVC> topPage() const;
+    // The flight's target: the button's centre in this view for the interface orientation.
+    gfx::Point cameraRollButtonTarget() const;
+
+private:
+    void closeClosure();
+    void dragBegan();
+    void dragChanged(ui::PanGestureRecognizer& recognizer);
+    void dragEnded(ui::PanGestureRecognizer& recognizer);
+    void abandonDrag(double progress);
+    void closeByDrag(double progress, gfx::Point velocity);
+    void dismissAnimatorEnded(ui::ViewAnimatingPosition position);
+    double progress(ui::PanGestureRecognizer& recognizer);
 };

@@ -354,31 +354,6 @@ void MainViewController::disableDepthPreviewOutputs() {
     resume(*this);
 }
 
-void MainViewController::setCameraPaused(bool pause, bool /*keepsPreview*/, bool /*keepsSession*/) {
-    // A filtered preview stops drawing while paused and keeps its last picture. The rest of the
-    // pause belongs to the camera-roll transition.
-    if (pause) {
-        if (const auto renderer = std::atomic_load(&metalObject)) renderer->setShouldUpdate(false);
-        return;
-    }
-    if (const auto screen = activePreviewScreenView()) screen->setHidden(false);
-    if (const auto renderer = metalObject) {
-        renderer->setShouldUpdate(true);
-        if (renderer->metalView) renderer->metalView->setHidden(false);
-    } else if (const auto connection = previewView->videoPreviewLayer()->connection()) {
-        connection->setEnabled(true);
-    }
-    if (!session->isRunning()) {
-        sessionQueue->async([weak = weakOf(*this)] {
-            if (const auto self = weak.lock()) self->session->startRunning();
-        });
-    }
-    if (gpsLocationManager) {
-        gpsLocationManager->startUpdatingLocation();
-        gpsLocationManager->startUpdatingHeading();
-    }
-}
-
 // ---- Shooting modes --------------------------------------------------------------------------
 
 void MainViewController::reconfigureForLivePhoto() {

@@ -2,8 +2,7 @@
 // reach, in the least form that keeps their callers whole until the camera screen, the camera roll
 // and the settings bring their own: the control-centre buttons switch the manual screen over the
 // preview, the quick-settings drawer is a plain panel over the camera that comes and goes at once,
-// opening the camera roll is recorded and closing it frees the camera, the settings sheet's
-// closing re-applies what the capture core keeps, and the pulse and the tap-focus mark animate.
+// the settings sheet's closing re-applies what the capture core keeps, and the pulse and the tap-focus mark animate.
 #include "capture/MainViewController.h"
 
 #include "camera_roll/CameraRollVC.h"
@@ -131,13 +130,6 @@ void MainViewController::openQuickSettings() {
     shootingModeVC = drawer;
 }
 
-void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
-    foundation::logMessage(foundation::LogLevel::Info, std::string("openCameraRoll animated ") +
-                                                           (animated ? "true" : "false") + " stopsSession " +
-                                                           (stopsSession ? "true" : "false"));
-    cameraRollPresenting = true;
-}
-
 void MainViewController::closeQuickSettings() {
     const auto drawer = shootingModeVC;
     if (!drawer) return;
@@ -179,18 +171,6 @@ void MainViewController::fullSettingsDidDismiss() {
     // The sheet no longer covers the camera.
     volumeSnapPossible = true;
     updateMaxResIndicator(false);
-}
-
-void MainViewController::closeCameraRoll(std::function<void()> completion) {
-    if (const auto roll = cameraRollVC) {
-        roll->willMove(nullptr);
-        roll->removeFromParent();
-    }
-    cameraRollVC.reset();
-    cameraRollPresenting = false;
-    volumeSnapPossible = true;
-    if (completion) completion();
-    if (cameraRollButton) cameraRollButton->loadLastPhotoThumbnail();
 }
 
 void MainViewController::showPulseAnimation(const std::shared_ptr<ui::View>& target, gfx::Point point) {

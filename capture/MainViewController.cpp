@@ -75,5 +75,4 @@ void MainViewController::setRightNotchIcon(int /*iconNumber*/, bool /*animated*/
 void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonType> /*buttonTypes*/,
                                                 int /*selectedIndex*/, bool /*hasTorch*/, int /*buttonID*/,
                                                 gfx::Point /*origin*/) {}
-void MainViewController::requestPhotoLibraryAccess() {}
 void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<ControlCenterButton>& /*button*/) {}

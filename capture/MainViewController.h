@@ -6,6 +6,7 @@
 // own them, in files named after the class and the part (MainViewController+ViewTree.cpp ...).
 // Fields are public: the other parts, the router and the watch link read and write them.
 
+#include "camera_roll/CameraRollVCDelegate.h"
 #include "camera_screen/CameraPickerDelegate.h"
 #include "camera_screen/CameraRollButtonDelegate.h"
 #include "camera_screen/ControlCenterButtonDelegate.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/watch/SessionDelegate.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -129,10 +131,13 @@ namespace watch {
 class Session;
 }
 
+class CameraRollTransition;
+
 class MainViewController : public ui::ViewController,
                            public ShutterButtonDelegate,
                            public CameraPickerDelegate,
                            public CameraRollButtonDelegate,
+                           public CameraRollVCDelegate,
                            public ControlCenterButtonDelegate,
                            public capture::VideoDataOutputSampleBufferDelegate,
                            public PermissionsVCDelegate,
@@ -254,7 +259,8 @@ public:
     std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
     std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
     SessionSetupResult setupResult = SessionSetupResult::success;
-    bool isSessionCurrentlyRunning = false;
+    // Written on the session's notification thread, read on the session queue.
+    std::atomic<bool> isSessionCurrentlyRunning{false};
     std::shared_ptr<layers::Layer> previewBlurLayer;
     std::shared_ptr<ui::VisualEffectView> onboardingBlurView;
     // The latest video frame at half scale.
@@ -461,7 +467,20 @@ public:
     virtual void fullSettingsWillDismiss();
     virtual void fullSettingsDidDismiss();
     // Tears the camera roll down and marks the camera free, then runs the completion.
-    virtual void closeCameraRoll(std::function<void()> completion);
+    void closeCameraRoll(std::function<void()> completion) override;
+    // ---- Camera-roll transition ----
+    std::shared_ptr<CameraRollVC> currentCameraRoll() const override { return cameraRollVC; }
+    void showCameraRollButton() override;
+    // After a drag closed the roll; the two names are one operation.
+    void finishInteractiveCameraRollClose() override;
+    void cameraRollDidCloseByDrag();
+    void shrinkCameraView() override;
+    void restoreCameraView() override;
+    void setCameraViewScale(double scale);
+    void showCameraRollEmptyAlert();
+    void showPermissionsDeniedAlert();
+    // The roll's zoom transition and transitioning delegate (main queue).
+    std::shared_ptr<CameraRollTransition> cameraRollTransition;
     // The quick-settings pickers: a file-format number, a shooting-mode number.
     virtual void picker2ValueChanged(int fileFormat);
     virtual void picker3ValueChanged(int shootingMode);
@@ -703,7 +722,7 @@ public:
     // Main queue. With (false, false, false): the camera side back after the settings sheet (the
     // open manual screen, the preview renderer or the preview layer's frames, the session, the
     // location updates).
-    virtual void setCameraPaused(bool pause, bool keepsPreview, bool keepsSession);
+    void setCameraPaused(bool pause, bool keepsPreview, bool keepsSession) override;
 
     // Focus and exposure at a point of interest (device coordinates, 0...1), with the platform's
     // mode raw values (focus: 0 locked, 1 auto, 2 continuous; exposure: 0 locked, 1 auto,

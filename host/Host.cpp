@@ -23,6 +23,7 @@
 #include "platform/foundation/URL.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/photos/Library.h"
+#include "platform/ui/Label.h"
 #include "platform/location/SimulatedLocationSource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -153,6 +154,10 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
     if (view.isHidden()) out += " hidden";
     if (view.alpha() < 1) out += " alpha " + describe(view.alpha());
     if (!view.isUserInteractionEnabled()) out += " no-touches";
+    // A label's text, for the checks that read what the screen says.
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->text().empty()) {
+        out += " \"" + label->text() + "\"";
+    }
     out += "\n";
     if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
         if (const auto title = button->currentTitle()) out += "text " + indent + "button " + quoted(*title) + "\n";
@@ -323,6 +328,11 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     if (options_.cameraAccess) capture::Authorization::setAuthorizationStatus(capture::MediaType::video, *options_.cameraAccess);
     if (options_.microphoneAccess)
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, *options_.microphoneAccess);
+    // The photo library as the test wants it.
+    if (options_.photosAccess) photos::Library::shared()->setRequestAnswer(*options_.photosAccess);
+    for (const auto& import : options_.imports) {
+        if (auto message = importIntoLibrary(import); !message.empty()) return fail(message);
+    }
     if (options_.location) {
         auto& place = location::SimulatedLocationSource::shared();
         place.setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);

@@ -81,6 +81,9 @@ const char* HostOptions::usage() {
            "                        authorisation at launch: granted (default), denied,\n"
            "                        notDetermined or restricted\n"
            "  --setting KEY=VALUE   store VALUE under KEY in the settings before launch\n"
+           "  --photos-access STATUS  the photo library's answer when asked: granted (default),\n"
+           "                        denied, notDetermined, restricted or limited\n"
+           "  --import FILE[:album=NAME]  put a photo or video into the library (and the album)\n"
            "  --location LAT,LON[,ALT]  the device's place, location access granted while in use\n"
            "  --camera-answer granted|denied   the answer when camera access is asked for\n"
            "  --photos-answer STATUS  the answer when photo-library access is asked for: granted,\n"
@@ -139,7 +142,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                    argument == "--quick-action" || argument == "--camera-access" ||
                    argument == "--microphone-access" || argument == "--setting" ||
                    argument == "--location" || argument == "--camera-answer" || argument == "--photos-answer" ||
-                   argument == "--location-access" || argument == "--location-answer") {
+                   argument == "--location-access" || argument == "--location-answer" ||
+                   argument == "--photos-access" || argument == "--import") {
             const auto text = value();
             if (!text) return fail("option " + std::string(argument) + " needs a value");
             if (argument == "--device") {
@@ -187,6 +191,16 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                     return fail("option --location needs LAT,LON or LAT,LON,ALT in degrees and metres, got \"" +
                                 *text + "\"");
                 options.location = *place;
+            } else if (argument == "--photos-access") {
+                const auto status = photosAccessFromName(*text);
+                if (!status)
+                    return fail("option --photos-access needs granted, denied, notDetermined, restricted or limited, got \"" +
+                                *text + "\"");
+                options.photosAccess = *status;
+            } else if (argument == "--import") {
+                auto import = PhotoImport::parse(*text);
+                if (!import) return fail("option --import needs FILE or FILE:album=NAME, got \"" + *text + "\"");
+                options.imports.push_back(std::move(*import));
             } else if (argument == "--activity") {
                 options.activityType = *text;
             } else {

@@ -35,6 +35,8 @@
 #include "platform/location/AuthorizationStatus.h"
 #include "platform/photos/AuthorizationStatus.h"
 
+#include "host/PhotoSeeding.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -63,6 +65,9 @@ public:
     std::optional<location::AuthorizationStatus> locationAnswer;
     // --setting: the keys and values to store before launch, in the order given.
     std::vector<std::pair<std::string, std::string>> settings;
+    // The photo library's answer to access requests, and files to import before launch.
+    std::optional<photos::AuthorizationStatus> photosAccess;
+    std::vector<PhotoImport> imports;
     // --location: latitude, longitude and altitude.
     struct Place {
         double latitude = 0;

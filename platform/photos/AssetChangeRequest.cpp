@@ -9,4 +9,8 @@ void AssetChangeRequest::deleteAssets(const std::vector<Asset>& assets) {
     for (const auto& asset : assets) changes.addRemoval(asset.localIdentifier());
 }
 
+void AssetChangeRequest::setFavorite(const Asset& asset, bool favorite) {
+    ChangeSet::current().addFavorite(asset.localIdentifier(), favorite);
+}
+
 }  // namespace photos

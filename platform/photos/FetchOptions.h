@@ -2,6 +2,7 @@
 // Which assets a fetch returns, and in which order.
 
 #include "platform/foundation/Date.h"
+#include "platform/photos/MediaType.h"
 #include "platform/photos/SortDescriptor.h"
 
 #include <cstddef>
@@ -19,6 +20,8 @@ struct FetchOptions {
     // Only assets created at or after, and before, these dates.
     std::optional<foundation::Date> createdOnOrAfter;
     std::optional<foundation::Date> createdBefore;
+    // Only assets of this media type ("mediaType = %d").
+    std::optional<MediaType> mediaType;
 };
 
 }  // namespace photos

@@ -8,6 +8,14 @@ namespace photos {
 
 FetchResult::FetchResult(std::vector<Asset> assets) : assets_(std::move(assets)) {}
 
+FetchResult::FetchResult(std::vector<Asset> assets, std::shared_ptr<const Query> query)
+    : assets_(std::move(assets)), query_(std::move(query)) {}
+
+std::optional<FetchResult> FetchResult::refetched() const {
+    if (!query_ || !*query_) return std::nullopt;
+    return FetchResult((*query_)(), query_);
+}
+
 const Asset& FetchResult::at(std::size_t index) const {
     if (index >= assets_.size()) {
         throw std::out_of_range("asset " + std::to_string(index) + " of a fetch result of " +

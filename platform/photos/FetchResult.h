@@ -4,6 +4,8 @@
 #include "platform/photos/Asset.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +15,13 @@ class FetchResult {
 public:
     FetchResult() = default;
     explicit FetchResult(std::vector<Asset> assets);
+    // The query that made the result, run again to learn how the library changed since.
+    using Query = std::function<std::vector<Asset>()>;
+    FetchResult(std::vector<Asset> assets, std::shared_ptr<const Query> query);
+
+    // The same query run now; nothing for a result made without one.
+    std::optional<FetchResult> refetched() const;
+    bool hasQuery() const { return query_ != nullptr; }
 
     std::size_t count() const { return assets_.size(); }
     bool empty() const { return assets_.empty(); }
@@ -26,6 +35,7 @@ public:
 
 private:
     std::vector<Asset> assets_;
+    std::shared_ptr<const Query> query_;
 };
 
 }  // namespace photos

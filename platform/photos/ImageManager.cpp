@@ -35,8 +35,8 @@ std::optional<gfx::Size> ImageManager::scaledSize(int width, int height, gfx::Si
     return gfx::Size{std::max(1.0, std::round(width * scale)), std::max(1.0, std::round(height * scale))};
 }
 
-std::optional<foundation::Bytes> ImageManager::stillData(const Asset& asset) const {
-    if (!library_) return std::nullopt;
+std::optional<foundation::Bytes> ImageManager::stillData(const std::shared_ptr<Library>& library, const Asset& asset) {
+    if (!library) return std::nullopt;
     // The finished photo wins over a proxy that came before it.
     const AssetResource* chosen = nullptr;
     for (const auto& resource : asset.resources()) {
@@ -48,31 +48,28 @@ std::optional<foundation::Bytes> ImageManager::stillData(const Asset& asset) con
     }
     if (!chosen) return std::nullopt;
     try {
-        return library_->resourceData(*chosen);
+        return library->resourceData(*chosen);
     } catch (const Error&) {
         return std::nullopt;
     }
 }
 
-void ImageManager::requestImage(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
-                                const ImageHandler& handler) const {
-    const auto deliver = [&handler](std::optional<gfx::Bitmap> image) {
-        if (handler) handler(std::move(image));
-    };
-    auto data = stillData(asset);
-    if (!data) return deliver(std::nullopt);
+std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library>& library, const Asset& asset,
+                                                   gfx::Size targetSize, ContentMode contentMode) {
+    auto data = stillData(library, asset);
+    if (!data) return std::nullopt;
     const auto source = imaging::ImageSource::create(std::move(*data));
-    if (!source || source->count() == 0) return deliver(std::nullopt);
+    if (!source || source->count() == 0) return std::nullopt;
     // The upright picture, reduced by whole-area averaging as far as the size allows, then
     // drawn to the exact size.
     const auto upright = source->thumbnail(0, 1 << 30);
-    if (!upright) return deliver(std::nullopt);
+    if (!upright) return std::nullopt;
     const auto size = scaledSize(upright->width(), upright->height(), targetSize, contentMode);
-    if (!size) return deliver(std::nullopt);
+    if (!size) return std::nullopt;
     const int longer = static_cast<int>(std::max(size->width, size->height));
     const auto reduced = imaging::Image::make(imaging::scaledToFit(upright->sharedPixelBuffer(), longer));
     auto bitmap = imaging::bitmapFromImage(reduced ? *reduced : *upright);
-    if (!bitmap) return deliver(std::nullopt);
+    if (!bitmap) return std::nullopt;
     if (bitmap->pixelWidth() != static_cast<int>(size->width) ||
         bitmap->pixelHeight() != static_cast<int>(size->height)) {
         const gfx::Bitmap picture = std::move(*bitmap);
@@ -82,12 +79,160 @@ void ImageManager::requestImage(const Asset& asset, gfx::Size targetSize, Conten
             }
         });
     }
-    deliver(std::move(bitmap));
+    return bitmap;
+}
+
+std::optional<gfx::Bitmap> ImageManager::makeDegradedImage(const std::shared_ptr<Library>& library,
+                                                           const Asset& asset, gfx::Size targetSize) {
+    auto data = stillData(library, asset);
+    if (!data) return std::nullopt;
+    const auto source = imaging::ImageSource::create(std::move(*data));
+    if (!source || source->count() == 0) return std::nullopt;
+    const int side = std::max(16, static_cast<int>(std::max(targetSize.width, targetSize.height) / 4));
+    const auto quick = source->thumbnail(0, side);
+    if (!quick) return std::nullopt;
+    return imaging::bitmapFromImage(*quick);
+}
+
+void ImageManager::requestImage(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
+                                const ImageHandler& handler) const {
+    auto image = makeImage(library_, asset, targetSize, contentMode);
+    if (handler) handler(std::move(image));
+}
+
+ImageManager::Cache::Key ImageManager::cacheKey(const Asset& asset, gfx::Size targetSize, ContentMode contentMode) {
+    return {asset.localIdentifier(), static_cast<int>(std::lround(targetSize.width)),
+            static_cast<int>(std::lround(targetSize.height)), static_cast<int>(contentMode)};
+}
+
+ImageRequestID ImageManager::requestImage(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
+                                          const ImageRequestOptions& options, ResultHandler handler) {
+    ImageRequestID id = 0;
+    {
+        std::lock_guard lock(requests_->mutex);
+        id = requests_->next++;
+        requests_->open.insert(id);
+    }
+    // The cached picture, when the caching manager made one for this size.
+    std::optional<gfx::Bitmap> cached;
+    if (cache_) {
+        std::lock_guard lock(cache_->mutex);
+        const auto found = cache_->images.find(cacheKey(asset, targetSize, contentMode));
+        if (found != cache_->images.end()) cached = found->second;
+    }
+    ImageRequestInfo info;
+    info.requestID = id;
+    if (options.isSynchronous) {
+        auto image = cached ? std::move(cached) : makeImage(library_, asset, targetSize, contentMode);
+        {
+            std::lock_guard lock(requests_->mutex);
+            requests_->open.erase(id);
+        }
+        if (handler) handler(std::move(image), info);
+        return id;
+    }
+    const bool degradedFirst = !cached && options.deliveryMode == ImageRequestDeliveryMode::opportunistic;
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async(
+        [requests = requests_, library = library_, asset, targetSize, contentMode, degradedFirst,
+         cached = std::move(cached), handler = std::move(handler), info]() mutable {
+            // Answers once that the request was cancelled; true when it was.
+            const auto cancelled = [&] {
+                bool was = false;
+                {
+                    std::lock_guard lock(requests->mutex);
+                    was = requests->cancelled.erase(info.requestID) > 0;
+                    if (was) requests->open.erase(info.requestID);
+                }
+                if (was && handler) {
+                    ImageRequestInfo told = info;
+                    told.isCancelled = true;
+                    handler(std::nullopt, told);
+                }
+                return was;
+            };
+            if (degradedFirst) {
+                if (cancelled()) return;
+                if (auto quick = makeDegradedImage(library, asset, targetSize)) {
+                    ImageRequestInfo told = info;
+                    told.isDegraded = true;
+                    if (handler) handler(std::move(quick), told);
+                }
+            }
+            if (cancelled()) return;
+            auto image = cached ? std::move(cached) : makeImage(library, asset, targetSize, contentMode);
+            if (cancelled()) return;
+            {
+                std::lock_guard lock(requests->mutex);
+                requests->open.erase(info.requestID);
+            }
+            if (handler) handler(std::move(image), info);
+        });
+    return id;
+}
+
+void ImageManager::cancelImageRequest(ImageRequestID requestID) {
+    std::lock_guard lock(requests_->mutex);
+    if (requests_->open.contains(requestID)) requests_->cancelled.insert(requestID);
 }
 
 void ImageManager::requestImageData(const Asset& asset, const DataHandler& handler) const {
-    auto data = stillData(asset);
+    auto data = stillData(library_, asset);
     if (handler) handler(std::move(data));
+}
+
+// ---- Caching ----------------------------------------------------------------------------------
+
+CachingImageManager::CachingImageManager(std::shared_ptr<Library> library)
+    : ImageManager(std::move(library)),
+      queue_(dispatch::Queue::serial("photos.caching")) {
+    cache_ = std::make_shared<Cache>();
+}
+
+std::shared_ptr<CachingImageManager> CachingImageManager::make() {
+    return std::make_shared<CachingImageManager>(Library::shared());
+}
+
+void CachingImageManager::startCachingImages(const std::vector<Asset>& assets, gfx::Size targetSize,
+                                             ContentMode contentMode, const std::optional<ImageRequestOptions>&) {
+    {
+        std::lock_guard lock(cache_->mutex);
+        for (const auto& asset : assets) cache_->wanted.insert(cacheKey(asset, targetSize, contentMode));
+    }
+    queue_->async([cache = cache_, library = library_, assets, targetSize, contentMode] {
+        for (const auto& asset : assets) {
+            const auto key = cacheKey(asset, targetSize, contentMode);
+            {
+                std::lock_guard lock(cache->mutex);
+                // Stopped meanwhile, or made already.
+                if (!cache->wanted.contains(key) || cache->images.contains(key)) continue;
+            }
+            auto image = makeImage(library, asset, targetSize, contentMode);
+            if (!image) continue;
+            std::lock_guard lock(cache->mutex);
+            if (cache->wanted.contains(key)) cache->images.emplace(key, std::move(*image));
+        }
+    });
+}
+
+void CachingImageManager::stopCachingImages(const std::vector<Asset>& assets, gfx::Size targetSize,
+                                            ContentMode contentMode, const std::optional<ImageRequestOptions>&) {
+    std::lock_guard lock(cache_->mutex);
+    for (const auto& asset : assets) {
+        const auto key = cacheKey(asset, targetSize, contentMode);
+        cache_->wanted.erase(key);
+        cache_->images.erase(key);
+    }
+}
+
+void CachingImageManager::stopCachingImagesForAllAssets() {
+    std::lock_guard lock(cache_->mutex);
+    cache_->wanted.clear();
+    cache_->images.clear();
+}
+
+std::size_t CachingImageManager::cachedImageCount() const {
+    std::lock_guard lock(cache_->mutex);
+    return cache_->images.size();
 }
 
 }  // namespace photos

@@ -7,13 +7,21 @@
 // asset whose still is gone or cannot be decoded, the handler receives nothing.
 
 #include "platform/foundation/Bytes.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/photos/Asset.h"
+#include "platform/photos/ImageRequestOptions.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace photos {
 
@@ -35,11 +43,24 @@ public:
     static std::shared_ptr<ImageManager> defaultManager();
 
     explicit ImageManager(std::shared_ptr<Library> library);
+    virtual ~ImageManager() = default;
 
     // The asset's still, upright, scaled (keeping its proportions) to fit or to fill
     // `targetSize`, in pixels. Videos have no still here: the handler receives nothing.
     void requestImage(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
                       const ImageHandler& handler) const;
+
+    // ---- Requests with options ----
+    // Asynchronous requests are answered on a background queue, never the caller's: in the
+    // opportunistic mode a degraded picture (a reduced decode, about a quarter of the size) comes
+    // first, then the final one; the other modes answer once. Synchronous requests are answered
+    // once, on the calling thread, before this returns. Answers without a picture end the request.
+    using ResultHandler = std::function<void(std::optional<gfx::Bitmap> image, const ImageRequestInfo& info)>;
+    ImageRequestID requestImage(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
+                                const ImageRequestOptions& options, ResultHandler handler);
+    // No picture of the request comes after this; its handler is told once that it was cancelled,
+    // unless its final answer had already come.
+    void cancelImageRequest(ImageRequestID requestID);
 
     // The file bytes of the asset's still (its photo, or its proxy while that is all it has);
     // nothing for a video or when the file cannot be read.
@@ -49,10 +70,51 @@ public:
     // 1 × 1; nothing for an empty picture or target.
     static std::optional<gfx::Size> scaledSize(int width, int height, gfx::Size target, ContentMode contentMode);
 
-private:
-    std::optional<foundation::Bytes> stillData(const Asset& asset) const;
-
+protected:
+    // Pictures made ahead of requests, by asset, size and content mode (the caching manager's).
+    struct Cache {
+        using Key = std::tuple<std::string, int, int, int>;
+        std::mutex mutex;
+        std::set<Key> wanted;
+        std::map<Key, gfx::Bitmap> images;
+    };
+    static Cache::Key cacheKey(const Asset& asset, gfx::Size targetSize, ContentMode contentMode);
+    // The final picture as requestImage makes it, or nothing.
+    static std::optional<gfx::Bitmap> makeImage(const std::shared_ptr<Library>& library, const Asset& asset,
+                                                gfx::Size targetSize, ContentMode contentMode);
+    std::shared_ptr<Cache> cache_;  // null for a plain manager
     std::shared_ptr<Library> library_;
+
+private:
+    struct Requests {
+        std::mutex mutex;
+        ImageRequestID next = 1;
+        std::set<ImageRequestID> open;
+        std::set<ImageRequestID> cancelled;
+    };
+    static std::optional<foundation::Bytes> stillData(const std::shared_ptr<Library>& library, const Asset& asset);
+    static std::optional<gfx::Bitmap> makeDegradedImage(const std::shared_ptr<Library>& library, const Asset& asset,
+                                                        gfx::Size targetSize);
+    std::shared_ptr<Requests> requests_ = std::make_shared<Requests>();
+};
+
+// An image manager that makes pictures ahead, for assets about to be shown, on its own queue;
+// a request for a picture it holds is answered from it at once, in one final answer.
+class CachingImageManager : public ImageManager {
+public:
+    explicit CachingImageManager(std::shared_ptr<Library> library);
+    static std::shared_ptr<CachingImageManager> make();
+
+    void startCachingImages(const std::vector<Asset>& assets, gfx::Size targetSize, ContentMode contentMode,
+                            const std::optional<ImageRequestOptions>& options = std::nullopt);
+    void stopCachingImages(const std::vector<Asset>& assets, gfx::Size targetSize, ContentMode contentMode,
+                           const std::optional<ImageRequestOptions>& options = std::nullopt);
+    void stopCachingImagesForAllAssets();
+    // How many pictures it holds now (tests and the benchmarks).
+    std::size_t cachedImageCount() const;
+
+private:
+    std::shared_ptr<dispatch::Queue> queue_;
 };
 
 }  // namespace photos

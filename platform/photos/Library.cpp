@@ -483,6 +483,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             }
             removedFolders.push_back(*folder);
         }
+        applyCollectionChanges(changes);
         std::set<fs::path> parents;
         for (const auto& asset : assets) {
             std::string error;
@@ -517,6 +518,8 @@ void Library::notify(const ChangeSet& changes) {
     for (const auto& request : changes.creations()) {
         change.insertedLocalIdentifiers.push_back(request->placeholderLocalIdentifier());
     }
+    for (const auto& [identifier, favorite] : changes.favorites()) change.changedLocalIdentifiers.push_back(identifier);
+    for (const auto& [album, identifier] : changes.albumAdditions()) change.changedLocalIdentifiers.push_back(identifier);
     for (const auto& identifier : changes.removals()) {
         auto& removed = change.removedLocalIdentifiers;
         if (std::find(removed.begin(), removed.end(), identifier) == removed.end()) {
@@ -552,7 +555,7 @@ FetchResult Library::fetchAssets(const FetchOptions& options) const {
     if (!canRead()) return {};
     std::lock_guard lock(mutex_);
     try {
-        return FetchResult(store_->fetch(options));
+        return FetchResult(store_->fetch(options), assetQuery(options));
     } catch (const LibraryStore::StoreError& e) {
         warn(e.what());
         return {};

@@ -14,6 +14,7 @@
 // Reading (fetches, resource data) needs read access; changing needs any granted access.
 
 #include "platform/photos/AccessLevel.h"
+#include "platform/photos/AssetCollection.h"
 #include "platform/photos/Asset.h"
 #include "platform/photos/AuthorizationStatus.h"
 #include "platform/photos/Error.h"
@@ -94,6 +95,18 @@ public:
     // or the file cannot be read.
     foundation::Bytes resourceData(const AssetResource& resource) const;
 
+    // ---- Collections (empty without read access) ----
+    // Smart albums in the library's order, or user albums; `subtype` any for all of the type.
+    CollectionFetchResult fetchAssetCollections(AssetCollectionType type, AssetCollectionSubtype subtype) const;
+    // The user's albums and folders at the top level, in the order they were made.
+    CollectionFetchResult fetchTopLevelUserCollections() const;
+    // The albums and folders inside a folder.
+    CollectionFetchResult fetchCollections(const CollectionList& folder) const;
+    // The assets of a collection: a user album in the order they were added, a smart album and a
+    // transient collection in creation-date order, unless the options sort them. Throws as
+    // fetchAssets(options) does.
+    FetchResult fetchAssets(const AssetCollection& collection, const FetchOptions& options = {}) const;
+
     // Observers are held weakly and told of each saved change that inserted or removed assets.
     void registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer);
     void unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer);
@@ -107,6 +120,11 @@ private:
                               std::vector<std::filesystem::path>& movedSources);
     void notify(const ChangeSet& changes);
     bool canRead() const;
+    // The query of a fetch, run again for change details (holds the library weakly).
+    std::shared_ptr<const FetchResult::Query> assetQuery(const FetchOptions& options) const;
+    std::vector<Asset> collectionAssets(const AssetCollection& collection, const FetchOptions& options) const;
+    // Saves the albums, memberships and favourites of a change; the index's lock is held.
+    void applyCollectionChanges(const ChangeSet& changes);
 
     const std::filesystem::path folder_;
     const bool readOnly_;

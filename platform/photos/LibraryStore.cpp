@@ -46,6 +46,17 @@ CREATE TABLE IF NOT EXISTS resources(
     type_identifier TEXT NOT NULL,
     file_name TEXT NOT NULL,
     PRIMARY KEY(asset, position));
+CREATE TABLE IF NOT EXISTS albums(
+    sequence INTEGER PRIMARY KEY AUTOINCREMENT,
+    identifier TEXT NOT NULL UNIQUE,
+    title TEXT NOT NULL,
+    kind INTEGER NOT NULL,
+    parent TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS album_assets(
+    album TEXT NOT NULL,
+    asset TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    PRIMARY KEY(album, asset));
 )sql";
 
 constexpr const char* kAssetColumns =
@@ -273,6 +284,7 @@ std::optional<std::string> LibraryStore::remove(const std::string& localIdentifi
     std::string folder = query.text(1);
     Statement(db_, "DELETE FROM resources WHERE asset = ?").bind(1, sequence).run();
     Statement(db_, "DELETE FROM assets WHERE sequence = ?").bind(1, sequence).run();
+    Statement(db_, "DELETE FROM album_assets WHERE asset = ?").bind(1, localIdentifier).run();
     return folder;
 }
 
@@ -302,12 +314,14 @@ std::vector<Asset> LibraryStore::fetch(const FetchOptions& options) {
     std::string sql = std::string("SELECT ") + kAssetColumns + " FROM assets WHERE 1";
     if (options.createdOnOrAfter) sql += " AND creation_date >= ?1";
     if (options.createdBefore) sql += " AND creation_date < ?2";
+    if (options.mediaType) sql += " AND media_type = ?4";
     sql += ascending ? " ORDER BY creation_date ASC, sequence ASC"
                      : " ORDER BY creation_date DESC, sequence DESC";
     if (options.fetchLimit > 0) sql += " LIMIT ?3";
     Statement query(db_, sql);
     if (options.createdOnOrAfter) query.bind(1, options.createdOnOrAfter->timeIntervalSince1970());
     if (options.createdBefore) query.bind(2, options.createdBefore->timeIntervalSince1970());
+    if (options.mediaType) query.bind(4, static_cast<std::int64_t>(*options.mediaType));
     if (options.fetchLimit > 0) {
         const auto limit = std::min<std::size_t>(
             options.fetchLimit, static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()));
@@ -399,6 +413,68 @@ void LibraryStore::check() {
     assets.run();
     Statement resources(db_, "SELECT count(*) FROM resources");
     resources.run();
+}
+
+// ---- Albums, folders and favourites ----------------------------------------------------------
+
+std::vector<LibraryStore::AlbumRow> LibraryStore::albums(const std::string& parent) {
+    Statement query(db_,
+                    "SELECT identifier, title, kind, parent, "
+                    "(SELECT COUNT(*) FROM album_assets WHERE album = albums.identifier) "
+                    "FROM albums WHERE parent = ? ORDER BY sequence");
+    query.bind(1, parent);
+    std::vector<AlbumRow> rows;
+    while (query.step()) {
+        rows.push_back({query.text(0), query.text(1), static_cast<int>(query.integer(2)), query.text(3),
+                        static_cast<std::size_t>(query.integer(4))});
+    }
+    return rows;
+}
+
+std::optional<LibraryStore::AlbumRow> LibraryStore::album(const std::string& identifier) {
+    Statement query(db_,
+                    "SELECT identifier, title, kind, parent, "
+                    "(SELECT COUNT(*) FROM album_assets WHERE album = albums.identifier) "
+                    "FROM albums WHERE identifier = ?");
+    query.bind(1, identifier);
+    if (!query.step()) return std::nullopt;
+    return AlbumRow{query.text(0), query.text(1), static_cast<int>(query.integer(2)), query.text(3),
+                    static_cast<std::size_t>(query.integer(4))};
+}
+
+std::vector<std::string> LibraryStore::albumAssetIdentifiers(const std::string& album) {
+    Statement query(db_, "SELECT asset FROM album_assets WHERE album = ? ORDER BY position");
+    query.bind(1, album);
+    std::vector<std::string> identifiers;
+    while (query.step()) identifiers.push_back(query.text(0));
+    return identifiers;
+}
+
+void LibraryStore::insertAlbum(const AlbumRow& row) {
+    Statement(db_, "INSERT INTO albums(identifier, title, kind, parent) VALUES(?, ?, ?, ?)")
+        .bind(1, row.identifier)
+        .bind(2, row.title)
+        .bind(3, static_cast<std::int64_t>(row.kind))
+        .bind(4, row.parent)
+        .run();
+}
+
+void LibraryStore::addToAlbum(const std::string& album, const std::string& asset) {
+    Statement(db_,
+              "INSERT OR IGNORE INTO album_assets(album, asset, position) VALUES(?1, ?2, "
+              "(SELECT COALESCE(MAX(position), 0) + 1 FROM album_assets WHERE album = ?1))")
+        .bind(1, album)
+        .bind(2, asset)
+        .run();
+}
+
+bool LibraryStore::setFavorite(const std::string& asset, bool favorite) {
+    if (!contains(asset)) return false;
+    Statement(db_, "UPDATE assets SET favorite = ? WHERE identifier = ?")
+        .bind(1, static_cast<std::int64_t>(favorite ? 1 : 0))
+        .bind(2, asset)
+        .run();
+    return true;
 }
 
 }  // namespace photos

@@ -88,6 +88,24 @@ public:
     // Reads the whole index through; throws StoreError when any of it is damaged.
     void check();
 
+    // ---- Albums and folders ----
+    struct AlbumRow {
+        std::string identifier;
+        std::string title;
+        int kind = 0;  // 1 album, 2 folder
+        std::string parent;  // empty at the top level
+        std::size_t count = 0;
+    };
+    std::vector<AlbumRow> albums(const std::string& parent);
+    std::optional<AlbumRow> album(const std::string& identifier);
+    // In the order the assets were added.
+    std::vector<std::string> albumAssetIdentifiers(const std::string& album);
+    void insertAlbum(const AlbumRow& row);
+    // Adding an asset the album already holds changes nothing.
+    void addToAlbum(const std::string& album, const std::string& asset);
+    // False when the asset is not in the library.
+    bool setFavorite(const std::string& asset, bool favorite);
+
 private:
     class Statement;
     void execute(const char* sql);

@@ -40,14 +40,22 @@ public:
     void setFinalFrame(const std::shared_ptr<ViewController>& viewController, gfx::Rect frame);
 
     bool isAnimated() const { return animated_; }
-    bool isInteractive() const { return false; }
+    // Driven by an interaction controller (a drag) rather than by time.
+    bool isInteractive() const { return interactive_; }
+    void setInteractive(bool interactive) { interactive_ = interactive; }
+    // What the interaction controller tells the context: how far it stands, and that the
+    // transition will finish or go back (the animator's completion then completes it).
+    void updateInteractiveTransition(double percentComplete) { percentComplete_ = percentComplete; }
+    double percentComplete() const { return percentComplete_; }
+    void finishInteractiveTransition() { interactiveCancelled_ = false; }
+    void cancelInteractiveTransition() { interactiveCancelled_ = true; }
     ModalPresentationStyle presentationStyle() const { return style_; }
 
     // Ends the transition (with didComplete false: cancelled, the views go back). Only the first
     // call counts. From then on the context no longer keeps the controllers and views alive, so an
     // animator may keep it without holding them.
     void completeTransition(bool didComplete);
-    bool transitionWasCancelled() const { return cancelled_; }
+    bool transitionWasCancelled() const { return cancelled_ || interactiveCancelled_; }
     bool isCompleted() const { return completed_; }
 
 private:
@@ -62,6 +70,9 @@ private:
     Completion completion_;
     gfx::Rect fromInitial_, fromFinal_, toInitial_, toFinal_;
     bool completed_ = false;
+    bool interactive_ = false;
+    bool interactiveCancelled_ = false;
+    double percentComplete_ = 0;
     bool cancelled_ = false;
     std::vector<std::shared_ptr<void>> retained_;  // until the transition ends
 };

@@ -40,6 +40,9 @@ public:
     PropertyAnimator(double duration, const layers::MediaTimingFunction& timing, Animations animations = {});
     // A damped spring settling within the duration.
     PropertyAnimator(double duration, double dampingRatio, Animations animations = {});
+    // A spring of a mass, stiffness and damping (its damping ratio is what the curve keeps).
+    static std::shared_ptr<PropertyAnimator> makeSpring(double duration, double mass, double stiffness,
+                                                         double damping, Animations animations = {});
     static std::shared_ptr<PropertyAnimator> make(double duration, ViewAnimationOptions curve,
                                                   Animations animations = {});
     static std::shared_ptr<PropertyAnimator> make(double duration, double dampingRatio, Animations animations = {});
@@ -73,6 +76,19 @@ public:
     // Stopped only: puts the views at the end, start or where they are, then runs the
     // completions with that position.
     void finishAnimation(ViewAnimatingPosition position);
+
+    // ---- Interruptible animators (interactive transitions and drags) ----
+    // Flags the owner reads; the animator itself always lets itself be paused and scrubbed.
+    bool isInterruptible = true;
+    bool isUserInteractionEnabled = true;
+    bool isManualHitTestingEnabled = false;
+    // Whether continueAnimation plays back towards the start.
+    bool isReversed() const { return reversed_; }
+    void setReversed(bool reversed) { reversed_ = reversed; }
+    // Plays on from where the animator stands: forward to the end (as startAnimation), or when
+    // reversed back to the start over `durationFactor` of the duration, then runs the completions
+    // with position start.
+    void continueAnimation(double durationFactor = 1);
 
     double fractionComplete() const;
     // Paused (or inactive, which pauses) only: moves the views to the fraction (clamped 0 ... 1).
@@ -109,6 +125,7 @@ private:
     std::vector<Steered> steered_;
     ViewAnimatingState state_ = ViewAnimatingState::inactive;
     bool running_ = false;
+    bool reversed_ = false;
     // The time position: elapsed seconds at `anchorTime_` (playing) or held (paused).
     double elapsedAtAnchor_ = 0;
     double anchorTime_ = 0;

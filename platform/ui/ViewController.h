@@ -53,6 +53,7 @@
 namespace ui {
 
 class NavigationController;
+class NavigationItem;
 class PresentationController;
 class TransitionCoordinator;
 class View;
@@ -146,6 +147,11 @@ public:
     // The nearest navigation controller among this controller and its ancestors. The toolkit has
     // no navigation stacks yet: always empty.
     std::shared_ptr<NavigationController> navigationController() const;
+
+    // ---- Navigation: the title and item a navigation bar shows for this controller ------------
+    const std::string& title() const;
+    void setTitle(std::string title);
+    std::shared_ptr<NavigationItem> navigationItem();
 
     // ---- Presentation ------------------------------------------------------------------------
     void present(const std::shared_ptr<ViewController>& viewController, bool animated,
@@ -291,6 +297,7 @@ private:
     std::size_t presenterViewIndex_ = 0;
 
     EdgeInsets additionalSafeAreaInsets_;
+    std::shared_ptr<NavigationItem> navigationItem_;
     int statusBarUpdates_ = 0;
     int homeIndicatorUpdates_ = 0;
     int screenEdgesUpdates_ = 0;

@@ -10,6 +10,7 @@ namespace ui {
 
 class ContextTransitioning;
 class PresentationController;
+class PropertyAnimator;
 class ViewController;
 
 class ViewControllerAnimatedTransitioning {
@@ -21,6 +22,10 @@ public:
     virtual void animateTransition(const std::shared_ptr<ContextTransitioning>& context) = 0;
     // After the context was told the transition completed.
     virtual void animationEnded(bool transitionCompleted) {}
+    // The animator an interactive transition scrubs; nullptr when the animator has none.
+    virtual std::shared_ptr<PropertyAnimator> interruptibleAnimator(const std::shared_ptr<ContextTransitioning>& context) {
+        return nullptr;
+    }
 };
 
 class ViewControllerTransitioningDelegate {

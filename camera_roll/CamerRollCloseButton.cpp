@@ -1,0 +1,64 @@
+#include "camera_roll/CamerRollCloseButton.h"
+
+#include "artwork/ButtonGlyphs.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
+
+CamerRollCloseButton::CamerRollCloseButton() : ui::VisualEffectView(nullptr), drawLayer(layers::Layer::make()) {
+    setClipsToBounds(true);
+    const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
+    drawLayer->setFrame({0, 0, 32, 32});
+    drawLayer->setBackgroundColor(gfx::Color::clear());
+    drawLayer->setContentsScale(scale);
+    drawLayer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    drawLayer->setMasksToBounds(true);
+    drawLayer->setOpacity(0.5);
+    contentView()->layer()->addSublayer(drawLayer);
+    renderGlyph();
+}
+
+void CamerRollCloseButton::renderGlyph() {
+    const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
+    drawLayer->setContents(gfx::renderImage({32, 32}, scale, false, [] { drawCloseButtonIcon({0, 0, 32, 32}); }));
+}
+
+void CamerRollCloseButton::layoutSubviews() {
+    ui::VisualEffectView::layoutSubviews();
+    const auto b = bounds();
+    drawLayer->setPosition({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+}
+
+void CamerRollCloseButton::pressed(bool down) {
+    const auto self = sharedView();
+    const auto content = contentView();
+    ui::View::animate(0.2, 0,
+                      ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState |
+                          ui::ViewAnimationOptions::allowUserInteraction,
+                      [self, content, down] {
+                          self->setTransform(down ? gfx::AffineTransform::scaling(0.9, 0.9) : gfx::AffineTransform::identity());
+                          content->setBackgroundColor(down ? gfx::Color::white().withAlphaComponent(0.2) : gfx::Color::clear());
+                      });
+}
+
+void CamerRollCloseButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::VisualEffectView::touchesBegan(touches, event);
+    pressed(true);
+}
+
+void CamerRollCloseButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::VisualEffectView::touchesEnded(touches, event);
+    pressed(false);
+    if (touches.empty()) return;
+    const auto point = touches.front()->locationInView(this);
+    const auto b = bounds();
+    const bool inside = point.x >= b.origin.x && point.y >= b.origin.y && point.x <= b.origin.x + b.size.width &&
+                        point.y <= b.origin.y + b.size.height;
+    if (inside && didPressCloseButton) didPressCloseButton();
+}
+
+void CamerRollCloseButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::VisualEffectView::touchesCancelled(touches, event);
+    pressed(false);
+}

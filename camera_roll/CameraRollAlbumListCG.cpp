@@ -1,0 +1,359 @@
+#include "camera_roll/CameraRollAlbumListCG.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_roll/CameraRollGC.h"
+#include "camera_roll/CameraRollVC.h"
+#include "platform/foundation/NumberFormatter.h"
+#include "platform/gfx/Color.h"
+#include "platform/photos/Library.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace {
+
+double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 2.0; }
+bool isPad() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
+
+gfx::Font labelFont() {
+    const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 17).value_or(gfx::Font::systemFont(17));
+    return ui::FontMetrics(ui::TextStyle::subheadline).scaledFont(base);
+}
+
+std::shared_ptr<ui::ImageView> posterView(bool bordered) {
+    const auto view = ui::ImageView::make();
+    view->setContentMode(ui::ContentMode::scaleAspectFill);
+    view->setClipsToBounds(true);
+    view->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    view->layer()->setCornerRadius(12);
+    if (bordered) {
+        view->layer()->setBorderColor(gfx::Color::label().withAlphaComponent(0.1));
+        view->layer()->setBorderWidth(1);
+    }
+    view->setBackgroundColor(gfx::Color::secondaryLabel().withAlphaComponent(0.12));
+    return view;
+}
+
+std::shared_ptr<ui::Label> cellLabel(bool secondary) {
+    const auto label = ui::Label::make();
+    label->setFont(labelFont());
+    label->setTextColor(secondary ? gfx::Color::secondaryLabel() : gfx::Color::label());
+    return label;
+}
+
+}  // namespace
+
+// ---- Cells ----------------------------------------------------------------------------------------
+
+CameraRollAlbumListCCell::CameraRollAlbumListCCell()
+    : albumPosterImageView(posterView(true)), albumNameLabel(cellLabel(false)), albumItemCountLabel(cellLabel(true)) {
+    contentView()->addSubview(albumPosterImageView);
+    contentView()->addSubview(albumNameLabel);
+    contentView()->addSubview(albumItemCountLabel);
+}
+
+void CameraRollAlbumListCCell::prepareForReuse() {
+    ui::CollectionViewCell::prepareForReuse();
+    albumPosterImageView->setImage(nullptr);
+    albumNameLabel->setText("");
+    albumItemCountLabel->setText("");
+    representedAssetIdentifier.reset();
+}
+
+void CameraRollAlbumListCCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    const auto b = bounds();
+    const double side = b.size.width;
+    albumPosterImageView->setFrame({0, 0, side, side});
+    albumNameLabel->setFrame({0, side + 8, side, 24});
+    albumItemCountLabel->setFrame({0, side + 32, side, 24});
+}
+
+CameraRollFolderCCell::CameraRollFolderCCell()
+    : albumPosterImageView1(posterView(false)), albumPosterImageView2(posterView(false)),
+      albumPosterImageView3(posterView(false)), albumPosterImageView4(posterView(false)), quadImageView(posterView(false)),
+      albumNameLabel(cellLabel(false)), albumItemCountLabel(cellLabel(true)) {
+    contentView()->addSubview(quadImageView);
+    for (const auto& view : {albumPosterImageView1, albumPosterImageView2, albumPosterImageView3, albumPosterImageView4}) {
+        contentView()->addSubview(view);
+    }
+    contentView()->addSubview(albumNameLabel);
+    contentView()->addSubview(albumItemCountLabel);
+}
+
+void CameraRollFolderCCell::prepareForReuse() {
+    ui::CollectionViewCell::prepareForReuse();
+    for (const auto& view : {albumPosterImageView1, albumPosterImageView2, albumPosterImageView3, albumPosterImageView4}) {
+        view->setImage(nullptr);
+    }
+    albumNameLabel->setText("");
+    albumItemCountLabel->setText("");
+}
+
+void CameraRollFolderCCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    const double side = bounds().size.width;
+    const double half = (side - 12) / 2;
+    quadImageView->setFrame({0, 0, side, side});
+    albumPosterImageView1->setFrame({4, 4, half, half});
+    albumPosterImageView2->setFrame({8 + half, 4, half, half});
+    albumPosterImageView3->setFrame({4, 8 + half, half, half});
+    albumPosterImageView4->setFrame({8 + half, 8 + half, half, half});
+    albumNameLabel->setFrame({0, side + 8, side, 24});
+    albumItemCountLabel->setFrame({0, side + 32, side, 24});
+}
+
+// ---- The list -------------------------------------------------------------------------------------
+
+CameraRollAlbumListCG::CameraRollAlbumListCG()
+    : imageManager(std::make_shared<photos::CachingImageManager>(photos::Library::shared())),
+      imageFetchQueue(dispatch::Queue::serial("com.photo.fetch")),
+      imageDisplayQueue(dispatch::Queue::serial("com.photo.display")) {
+    setTitle(resources::localizedString("Albums", "Camera Roll title label."));
+}
+
+std::shared_ptr<const photos::Collection> CameraRollAlbumListCG::collection(int item) const {
+    if (!sectionFetchResults || item < 0) return nullptr;
+    std::size_t at = static_cast<std::size_t>(item);
+    const std::size_t groups = isInMainAlbumList ? sectionFetchResults->size() : std::min<std::size_t>(1, sectionFetchResults->size());
+    for (std::size_t g = 0; g < groups; ++g) {
+        const auto& group = (*sectionFetchResults)[g];
+        if (at < group.count()) return group.at(at);
+        at -= group.count();
+    }
+    return nullptr;
+}
+
+void CameraRollAlbumListCG::loadView() {
+    ui::CollectionViewController::loadView();
+    const auto view = collectionView();
+    view->setBackgroundColor(gfx::Color::named("Background"));
+    view->setContentInset({0, 0, 48, 0});
+    view->registerCell<CameraRollAlbumListCCell>("CollectionCell");
+    view->registerCell<CameraRollFolderCCell>("FolderCell");
+    view->setPrefetchDataSource(std::static_pointer_cast<CameraRollAlbumListCG>(sharedThis()));
+    navigationItem()->largeTitleDisplayMode = ui::LargeTitleDisplayMode::always;
+    if (isInMainAlbumList) {
+        const auto library = photos::Library::shared();
+        sectionFetchResults = std::vector<photos::CollectionFetchResult>{
+            library->fetchAssetCollections(photos::AssetCollectionType::smartAlbum, photos::AssetCollectionSubtype::any),
+            library->fetchTopLevelUserCollections(),
+            library->fetchAssetCollections(photos::AssetCollectionType::album,
+                                           photos::AssetCollectionSubtype::albumSyncedAlbum),
+        };
+    }
+}
+
+void CameraRollAlbumListCG::viewWillAppear(bool) {
+    const auto size = collectionViewLayout()->itemSize;
+    thumbnailSize = gfx::Size{size.width * screenScale(), size.height * screenScale()};
+    if (const auto navigation = navigationController()) {
+        navigation->prefersLargeTitles = true;
+        navigation->setToolbarHidden(true, false);
+        navigation->setNavigationBarHidden(false, false);
+        if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigation)) roll->closeButton->setHidden(false);
+    }
+}
+
+void CameraRollAlbumListCG::viewDidDisappear(bool) {}
+
+int CameraRollAlbumListCG::numberOfItems(ui::CollectionView&, int) {
+    if (!sectionFetchResults) return 0;
+    std::size_t total = 0;
+    const std::size_t groups = isInMainAlbumList ? sectionFetchResults->size() : std::min<std::size_t>(1, sectionFetchResults->size());
+    for (std::size_t g = 0; g < groups; ++g) total += (*sectionFetchResults)[g].count();
+    return static_cast<int>(total);
+}
+
+std::optional<gfx::Size> CameraRollAlbumListCG::sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout& layout,
+                                                           const ui::IndexPath&) {
+    const auto view = viewIfLoaded();
+    if (!view) return std::nullopt;
+    const auto b = view->bounds();
+    const double W = b.size.width, H = b.size.height;
+    double s = 0;
+    if (W < H) {
+        s = isPad() ? (W - 208) / 3 : (W - 60) * 0.5;
+        thumbnailSize = gfx::Size{s * screenScale(), s * screenScale()};
+    } else {
+        s = isPad() ? (W - 260) * 0.25 : (H - 60) * 0.5;
+    }
+    itemSize = gfx::Size{s, s + 64};
+    layout.itemSize = *itemSize;
+    return itemSize;
+}
+
+std::optional<ui::EdgeInsets> CameraRollAlbumListCG::insetForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) {
+    const auto view = viewIfLoaded();
+    if (!view) return std::nullopt;
+    const auto b = view->bounds();
+    double side = 20;
+    if (isPad()) {
+        side = 52;
+    } else if (b.size.width >= b.size.height) {
+        side = (b.size.width - 3 * (itemSize ? itemSize->width : 0)) * 0.25;
+    }
+    return ui::EdgeInsets{20, side, 20, side};
+}
+
+std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::CollectionView& view,
+                                                                          const ui::IndexPath& indexPath) {
+    const auto entry = collection(indexPath.item);
+    if (entry && entry->canContainCollections()) {
+        const auto cell = view.dequeueReusableCell("FolderCell", indexPath);
+        if (const auto folder = std::dynamic_pointer_cast<CameraRollFolderCCell>(cell)) {
+            folder->albumNameLabel->setText(entry->localizedTitle());
+            folder->albumItemCountLabel->setText(" ");
+        }
+        return cell;
+    }
+    const auto cell = view.dequeueReusableCell("CollectionCell", indexPath);
+    const auto albumCell = std::dynamic_pointer_cast<CameraRollAlbumListCCell>(cell);
+    const auto album = std::dynamic_pointer_cast<const photos::AssetCollection>(entry);
+    if (!albumCell || !album) return cell;
+    // The token is set here, on the main queue; an answer for an older token is dropped.
+    const std::uint64_t token = ++nextToken_;
+    albumCell->posterToken = token;
+    std::weak_ptr<CameraRollAlbumListCCell> weakCell = albumCell;
+    const auto size = thumbnailSize.value_or(gfx::Size{330, 330});
+    imageDisplayQueue->async([album, weakCell, token, size, manager = imageManager] {
+        const auto library = photos::Library::shared();
+        const auto assets = library->fetchAssets(*album);
+        const auto last = assets.lastObject();
+        const std::string title = album->localizedTitle();
+        if (!last) {
+            dispatch::Queue::main()->async([weakCell, token, title] {
+                const auto c = weakCell.lock();
+                if (!c || c->posterToken != token) return;
+                c->albumPosterImageView->setImage(nullptr);
+                c->albumItemCountLabel->setText("0");
+                c->albumNameLabel->setText(title);
+                c->albumPosterImageView->layer()->setBorderWidth(0);
+            });
+            return;
+        }
+        const std::string identifier = last->localIdentifier();
+        const auto count = static_cast<std::int64_t>(assets.count());
+        dispatch::Queue::main()->async([weakCell, token, identifier] {
+            if (const auto c = weakCell.lock(); c && c->posterToken == token) c->representedAssetIdentifier = identifier;
+        });
+        photos::ImageRequestOptions options;
+        options.deliveryMode = photos::ImageRequestDeliveryMode::opportunistic;
+        options.isSynchronous = true;
+        options.isNetworkAccessAllowed = true;
+        options.allowSecondaryDegradedImage = true;
+        manager->requestImage(*last, size, photos::ContentMode::aspectFill, options,
+                              [weakCell, token, identifier, count, title](std::optional<gfx::Bitmap> image,
+                                                                          const photos::ImageRequestInfo&) {
+                                  if (!image) return;
+                                  dispatch::Queue::main()->async([weakCell, token, identifier, count, title,
+                                                                  image = std::move(*image)] {
+                                      const auto c = weakCell.lock();
+                                      if (!c || c->posterToken != token || c->representedAssetIdentifier != identifier) return;
+                                      c->albumPosterImageView->setImage(ui::Image::withBitmap(image));
+                                      foundation::NumberFormatter formatter;
+                                      formatter.setUsesGroupingSeparator(true);
+                                      c->albumItemCountLabel->setText(formatter.string(count));
+                                      c->albumNameLabel->setText(title);
+                                      c->albumPosterImageView->layer()->setBorderWidth(1);
+                                  });
+                              });
+    });
+    return cell;
+}
+
+void CameraRollAlbumListCG::setPosterHighlighted(ui::CollectionView& view, const ui::IndexPath& indexPath, bool highlighted) {
+    const auto cell = view.cellForItem(indexPath);
+    const double alpha = highlighted ? 0.5 : 1;
+    if (const auto album = std::dynamic_pointer_cast<CameraRollAlbumListCCell>(cell)) album->albumPosterImageView->setAlpha(alpha);
+    if (const auto folder = std::dynamic_pointer_cast<CameraRollFolderCCell>(cell)) {
+        for (const auto& v : {folder->albumPosterImageView1, folder->albumPosterImageView2, folder->albumPosterImageView3,
+                              folder->albumPosterImageView4}) {
+            v->setAlpha(alpha);
+        }
+    }
+}
+
+void CameraRollAlbumListCG::didHighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) {
+    setPosterHighlighted(view, indexPath, true);
+}
+
+void CameraRollAlbumListCG::didUnhighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) {
+    setPosterHighlighted(view, indexPath, false);
+}
+
+void CameraRollAlbumListCG::didSelectItem(ui::CollectionView& view, const ui::IndexPath& indexPath) {
+    const auto cell = view.cellForItem(indexPath);
+    const auto entry = collection(indexPath.item);
+    if (!cell || !entry) return;
+    CameraRollStoryboard::performSegue(entry->canContainCollections() ? CameraRollStoryboard::showList
+                                                                      : CameraRollStoryboard::showCollection,
+                                       sharedThis(), cell);
+}
+
+void CameraRollAlbumListCG::prefetchItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) {
+    cachePosters(indexPaths, true);
+}
+
+void CameraRollAlbumListCG::cancelPrefetchingForItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) {
+    cachePosters(indexPaths, false);
+}
+
+void CameraRollAlbumListCG::cachePosters(const std::vector<ui::IndexPath>& indexPaths, bool start) {
+    if (!thumbnailSize) return;
+    // Each batch collects its own list of posters on the fetch queue.
+    std::vector<std::shared_ptr<const photos::AssetCollection>> albums;
+    for (const auto& path : indexPaths) {
+        if (auto album = std::dynamic_pointer_cast<const photos::AssetCollection>(collection(path.item))) {
+            albums.push_back(std::move(album));
+        }
+    }
+    imageFetchQueue->async([albums = std::move(albums), size = *thumbnailSize, manager = imageManager, start] {
+        std::vector<photos::Asset> posters;
+        const auto library = photos::Library::shared();
+        for (const auto& album : albums) {
+            if (auto last = library->fetchAssets(*album).lastObject()) posters.push_back(std::move(*last));
+        }
+        if (start) {
+            manager->startCachingImages(posters, size, photos::ContentMode::aspectFill);
+        } else {
+            manager->stopCachingImages(posters, size, photos::ContentMode::aspectFill);
+        }
+    });
+}
+
+void CameraRollAlbumListCG::prepareForSegue(const StoryboardSegue& segue, const std::shared_ptr<ui::View>& sender) {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+    if (segue.identifier == CameraRollStoryboard::showCollection) {
+        const auto grid = std::dynamic_pointer_cast<CameraRollGC>(segue.destination);
+        const auto cell = std::dynamic_pointer_cast<CameraRollAlbumListCCell>(sender);
+        if (!grid || !cell) return;
+        grid->setTitle(cell->albumNameLabel->text());
+        const auto path = collectionView()->indexPathForCell(*cell);
+        if (!path) return;
+        const auto album = std::dynamic_pointer_cast<const photos::AssetCollection>(collection(path->item));
+        if (!album) return;
+        grid->isInitiatedFromCamera = false;
+        grid->assetsFetchResults = photos::Library::shared()->fetchAssets(*album);
+        grid->assetCollection = album;
+    } else if (segue.identifier == CameraRollStoryboard::showList) {
+        const auto list = std::dynamic_pointer_cast<CameraRollAlbumListCG>(segue.destination);
+        const auto cell = std::dynamic_pointer_cast<CameraRollFolderCCell>(sender);
+        if (!list || !cell) return;
+        list->setTitle(cell->albumNameLabel->text());
+        const auto path = collectionView()->indexPathForCell(*cell);
+        if (!path) return;
+        const auto folder = std::dynamic_pointer_cast<const photos::CollectionList>(collection(path->item));
+        if (!folder) return;
+        list->isInMainAlbumList = false;
+        list->sectionFetchResults = std::vector<photos::CollectionFetchResult>{
+            photos::Library::shared()->fetchCollections(*folder)};
+        list->collectionView()->reloadData();
+    }
+}

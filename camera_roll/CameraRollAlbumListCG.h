@@ -1,0 +1,85 @@
+#pragma once
+// The album list of the camera roll: the smart albums, then the user's albums and folders, then
+// albums synced from a computer, each album with its poster (its last asset) and count.
+
+#include "camera_roll/CameraRollStoryboard.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/photos/AssetCollection.h"
+#include "platform/photos/ImageManager.h"
+#include "platform/ui/CollectionViewController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// An album: its poster, name and count.
+class CameraRollAlbumListCCell : public ui::CollectionViewCell {
+public:
+    CameraRollAlbumListCCell();
+    std::shared_ptr<ui::ImageView> albumPosterImageView;
+    std::shared_ptr<ui::Label> albumNameLabel;
+    std::shared_ptr<ui::Label> albumItemCountLabel;
+    // The asset whose poster the cell waits for.
+    std::optional<std::string> representedAssetIdentifier;
+    // Set on the main queue for each poster request; an answer for another token is late.
+    std::uint64_t posterToken = 0;
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+};
+
+// A folder: its name only.
+class CameraRollFolderCCell : public ui::CollectionViewCell {
+public:
+    CameraRollFolderCCell();
+    std::shared_ptr<ui::ImageView> albumPosterImageView1, albumPosterImageView2, albumPosterImageView3,
+        albumPosterImageView4, quadImageView;
+    std::shared_ptr<ui::Label> albumNameLabel;
+    std::shared_ptr<ui::Label> albumItemCountLabel;
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+};
+
+class CameraRollAlbumListCG : public ui::CollectionViewController,
+                              public ui::CollectionViewDataSourcePrefetching,
+                              public SeguePreparing {
+public:
+    CameraRollAlbumListCG();
+
+    std::optional<std::vector<photos::CollectionFetchResult>> sectionFetchResults;
+    std::shared_ptr<photos::CachingImageManager> imageManager;
+    std::shared_ptr<dispatch::Queue> imageFetchQueue;    // "com.photo.fetch"
+    std::shared_ptr<dispatch::Queue> imageDisplayQueue;  // "com.photo.display"
+    std::optional<gfx::Size> thumbnailSize;
+    std::optional<gfx::Size> itemSize;
+    std::optional<ui::IndexPath> centerCellIndex;
+    bool isInMainAlbumList = true;
+
+    // The album or folder at the item.
+    std::shared_ptr<const photos::Collection> collection(int item) const;
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    int numberOfItems(ui::CollectionView&, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::optional<gfx::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&, const ui::IndexPath&) override;
+    std::optional<ui::EdgeInsets> insetForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override;
+    std::optional<double> minimumLineSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 8; }
+    std::optional<double> minimumInteritemSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 20; }
+    void didHighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    void didUnhighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    void didSelectItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    void prefetchItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) override;
+    void cancelPrefetchingForItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) override;
+    void prepareForSegue(const StoryboardSegue& segue, const std::shared_ptr<ui::View>& sender) override;
+
+private:
+    void setPosterHighlighted(ui::CollectionView& view, const ui::IndexPath& indexPath, bool highlighted);
+    void cachePosters(const std::vector<ui::IndexPath>& indexPaths, bool start);
+    std::uint64_t nextToken_ = 0;
+};

@@ -1,0 +1,447 @@
+#include "camera_roll/CameraRollGC.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_roll/CameraRollGBadge.h"
+#include "camera_roll/CameraRollGCell.h"
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NumberFormatter.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/Transition.h"
+#include "platform/photos/Library.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 2.0; }
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+bool isPad() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
+
+void fadeBadge(const std::shared_ptr<layers::Layer>& badge) {
+    const auto fade = layers::Transition::make(layers::TransitionType::fade);
+    fade->duration = 0.3;
+    badge->add(fade, "");
+}
+
+std::string formatted(int number) {
+    foundation::NumberFormatter formatter;
+    formatter.setUsesGroupingSeparator(true);
+    formatter.setMaximumFractionDigits(0);
+    return formatter.string(static_cast<std::int64_t>(number));
+}
+
+}  // namespace
+
+CameraRollGC::CameraRollGC()
+    : queue(dispatch::Queue::serial("com.photo.prewarm")),
+      imageManager(std::make_shared<photos::CachingImageManager>(photos::Library::shared())) {
+    setTitle(resources::localizedString("All Photos", "Camera Roll title label."));
+}
+
+CameraRollGC::~CameraRollGC() = default;
+
+void CameraRollGC::loadView() {
+    ui::CollectionViewController::loadView();
+    const auto view = collectionView();
+    view->setBackgroundColor(gfx::Color::named("Background"));
+    view->registerCell<CameraRollGCell>("Cell");
+    view->registerSupplementaryView<CameraRollGFooter>(ui::collectionElementKindSectionFooter, "Footer");
+    view->setPrefetchDataSource(std::static_pointer_cast<CameraRollGC>(sharedThis()));
+    if (isInitiatedFromCamera) {
+        photos::FetchOptions options;
+        options.sortDescriptors = {{"creationDate", true}};
+        assetsFetchResults = photos::Library::shared()->fetchAssets(options);
+        assetCollection = photos::AssetCollection::transientAssetCollection(*assetsFetchResults, "All Photos");
+        setTitle(resources::localizedString("All Photos", "Camera Roll title label."));
+    }
+}
+
+void CameraRollGC::viewDidLoad() {
+    navigationItem()->largeTitleDisplayMode = ui::LargeTitleDisplayMode::never;
+    photos::Library::shared()->registerChangeObserver(std::static_pointer_cast<CameraRollGC>(sharedThis()));
+}
+
+void CameraRollGC::viewWillAppear(bool) {
+    const auto size = collectionViewLayout()->itemSize;
+    AssetGridThumbnailSize = gfx::Size{size.width * screenScale(), size.height * screenScale()};
+    if (const auto navigation = navigationController()) {
+        navigation->setToolbarHidden(true, false);
+        navigation->setNavigationBarHidden(false, false);
+        navigation->interactivePopGestureRecognizer()->setEnabled(true);
+    }
+}
+
+void CameraRollGC::viewDidAppear(bool) {
+    shouldScrollToBottom = false;
+    countPhotosAndVideos();
+    updateVisibleBadges();
+}
+
+void CameraRollGC::viewDidLayoutSubviews() {
+    // The item size follows the view: the thumbnails are asked for at the size shown.
+    if (const auto size = sizeForItem(*collectionView(), *collectionViewLayout(), {0, 0})) {
+        collectionViewLayout()->itemSize = *size;
+        AssetGridThumbnailSize = gfx::Size{size->width * screenScale(), size->height * screenScale()};
+    }
+    scrollToBottomIfNeeded();
+    if (selectedIndex >= 0) {
+        if (const auto cell = collectionView()->cellForItem({0, selectedIndex})) cell->setAlpha(0);
+    }
+}
+
+void CameraRollGC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    const auto view = collectionView();
+    if (view->contentOffset().y > -view->verticalScrollIndicatorInsets.top) {
+        const auto b = view->bounds();
+        centerCellIndex = view->indexPathForItem({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+    }
+    collectionViewLayout()->invalidateLayout();
+    view->setNeedsLayout();
+    ui::CollectionViewController::viewWillTransition(size, coordinator);
+}
+
+std::optional<gfx::Point> CameraRollGC::targetContentOffset(ui::CollectionView& view, gfx::Point proposed) {
+    if (!centerCellIndex) return proposed;
+    const auto a = view.layoutAttributesForItem(*centerCellIndex);
+    if (!a) return proposed;
+    double y = a->center().y - 0.5 * view.bounds().size.height;
+    y = std::max(y, -view.verticalScrollIndicatorInsets.top);
+    y = std::min(y, view.collectionViewLayout()->collectionViewContentSize().height - view.bounds().size.height);
+    return gfx::Point{0, y};
+}
+
+// ---- Data and layout ------------------------------------------------------------------------------
+
+void CameraRollGC::countPhotosAndVideos() {
+    if (!assetCollection) return;
+    const auto library = photos::Library::shared();
+    photos::FetchOptions options;
+    options.mediaType = photos::MediaType::image;
+    photoCount = static_cast<int>(library->fetchAssets(*assetCollection, options).count());
+    options.mediaType = photos::MediaType::video;
+    videoCount = static_cast<int>(library->fetchAssets(*assetCollection, options).count());
+    // The footer shows the counts.
+    collectionViewLayout()->invalidateLayout();
+    if (const auto footer = std::dynamic_pointer_cast<CameraRollGFooter>(
+            collectionView()->supplementaryView(ui::collectionElementKindSectionFooter, {0, 0}))) {
+        const int items = numberOfItems(*collectionView(), 0);
+        footer->label()->setText(items == 0 ? resources::localizedString("No Photos or Videos",
+                                                                          "Label displayed when current album is empty.")
+                                            : footerText(items, photoCount, videoCount, isPhone()));
+        footer->line->setOpacity(items > (isPhone() ? phoneFooterThreshold : otherFooterThreshold) ? 1 : 0);
+    }
+}
+
+std::string CameraRollGC::footerText(int items, int photos, int videos, bool phone) {
+    if (items <= (phone ? phoneFooterThreshold : otherFooterThreshold)) return {};
+    std::string text;
+    if (photos >= 1) text += formatted(photos) + " Photos";
+    if (photos >= 1 && videos >= 1) text += ", ";
+    if (videos >= 1) text += formatted(videos) + " Videos";
+    return text;
+}
+
+int CameraRollGC::numberOfItems(ui::CollectionView&, int) {
+    return assetsFetchResults ? static_cast<int>(assetsFetchResults->count()) : 0;
+}
+
+std::optional<gfx::Size> CameraRollGC::sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&, const ui::IndexPath&) {
+    const auto view = viewIfLoaded();
+    if (!view) return std::nullopt;
+    const auto b = view->bounds();
+    const double W = view->frame().size.width;
+    double side = 0;
+    if (b.size.width < b.size.height) {
+        side = isPhone() ? W / 3 - 1 : W / 5 - 0.8;
+    } else {
+        side = isPad() ? W / 7 - 6.0 / 7 : W / 5 - 0.8;
+    }
+    return gfx::Size{side, side};
+}
+
+std::optional<ui::EdgeInsets> CameraRollGC::insetForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) {
+    const auto view = viewIfLoaded();
+    const double bottom = std::max(view ? view->safeAreaInsets().bottom : 0.0, 36.0);
+    return ui::EdgeInsets{1, 0, bottom, 0};
+}
+
+double CameraRollGC::navigationBarHeight() const {
+    const auto navigation = navigationController();
+    return navigation ? navigation->navigationBarHeight() : 0;
+}
+
+std::optional<gfx::Size> CameraRollGC::referenceSizeForFooter(ui::CollectionView& view, ui::CollectionViewFlowLayout&,
+                                                              int section) {
+    const auto b = view.bounds();
+    if (numberOfItems(view, section) > 0) {
+        view.setScrollEnabled(true);
+        return gfx::Size{b.size.width, footerHeight};
+    }
+    view.setScrollEnabled(false);
+    if (navigationController()) return gfx::Size{b.size.width, b.size.height - 2 * navigationBarHeight()};
+    return b.size;
+}
+
+void CameraRollGC::scrollToBottomIfNeeded() {
+    const auto view = collectionView();
+    const int items = numberOfItems(*view, 0);
+    if (!shouldScrollToBottom || items < 1) return;
+    view->scrollToItem({0, items - 1}, ui::CollectionViewScrollPosition::bottom, false);
+}
+
+// ---- Cells, thumbnails, badges and the footer -----------------------------------------------------
+
+std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) {
+    const auto cell = std::static_pointer_cast<CameraRollGCell>(view.dequeueReusableCell("Cell", indexPath));
+    const auto size = collectionViewLayout()->itemSize;
+    foundation::logMessage(foundation::LogLevel::Debug,
+                           "Item Size " + std::to_string(size.width) + " x " + std::to_string(size.height));
+    if (!assetsFetchResults || indexPath.item >= static_cast<int>(assetsFetchResults->count())) return cell;
+    const auto& asset = assetsFetchResults->at(static_cast<std::size_t>(indexPath.item));
+    cell->representedAssetIdentifier = asset.localIdentifier();
+    std::weak_ptr<CameraRollGCell> weakCell = cell;
+    const std::string identifier = asset.localIdentifier();
+    // One answer per thumbnail: a degraded picture first would cost a second decode per cell.
+    photos::ImageRequestOptions options;
+    options.deliveryMode = photos::ImageRequestDeliveryMode::highQualityFormat;
+    options.isNetworkAccessAllowed = true;
+    options.allowSecondaryDegradedImage = true;
+    const auto thumbnailSize = AssetGridThumbnailSize.value_or(gfx::Size{size.width * screenScale(), size.height * screenScale()});
+    cell->requestID = imageManager->requestImage(
+        asset, thumbnailSize, photos::ContentMode::aspectFill, options,
+        [weakCell, identifier](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
+            if (info.isCancelled) return;
+            dispatch::Queue::main()->async([weakCell, identifier, image = std::move(image)]() mutable {
+                const auto c = weakCell.lock();
+                // A cell reused for another asset is left alone.
+                if (!c || !c->representedAssetIdentifier || *c->representedAssetIdentifier != identifier) return;
+                c->setThumbnail(std::move(image));
+            });
+        });
+    return cell;
+}
+
+std::shared_ptr<ui::CollectionReusableView> CameraRollGC::viewForSupplementaryElement(ui::CollectionView& view,
+                                                                                       const std::string& kind,
+                                                                                       const ui::IndexPath& indexPath) {
+    const auto footer = std::static_pointer_cast<CameraRollGFooter>(view.dequeueReusableSupplementaryView(kind, "Footer", indexPath));
+    const int items = numberOfItems(view, indexPath.section);
+    const bool phone = isPhone();
+    if (items > (phone ? phoneFooterThreshold : otherFooterThreshold)) {
+        footer->label()->setText(footerText(items, photoCount, videoCount, phone));
+        footer->line->setOpacity(1);
+    } else {
+        footer->line->setOpacity(0);
+        footer->label()->setText(items == 0 ? resources::localizedString("No Photos or Videos",
+                                                                          "Label displayed when current album is empty.")
+                                            : std::string());
+    }
+    return footer;
+}
+
+void CameraRollGC::updateVisibleBadges() {
+    if (!assetsFetchResults || !isViewLoaded()) return;
+    const double scale = screenScale();
+    // The common pictures once per refresh, shared by the cells.
+    std::map<CameraRollGBadge, std::shared_ptr<const gfx::Bitmap>> shared;
+    for (const auto badge : {CameraRollGBadge::heic, CameraRollGBadge::jpeg, CameraRollGBadge::raw,
+                             CameraRollGBadge::depthEffect, CameraRollGBadge::video}) {
+        shared[badge] = std::make_shared<const gfx::Bitmap>(camera_roll_badge::picture(badge, scale));
+    }
+    const auto view = collectionView();
+    for (const auto& path : view->indexPathsForVisibleItems()) {
+        const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(view->cellForItem(path));
+        if (!cell || path.item >= static_cast<int>(assetsFetchResults->count())) continue;
+        fadeBadge(cell->badge);
+        const auto badge = camera_roll_badge::forAsset(assetsFetchResults->at(static_cast<std::size_t>(path.item)));
+        if (badge == CameraRollGBadge::none) {
+            cell->badge->setContents(layers::Contents{});
+        } else if (const auto found = shared.find(badge); found != shared.end()) {
+            cell->badge->setContents(found->second);
+        } else {
+            cell->badge->setContents(camera_roll_badge::picture(badge, scale));
+        }
+    }
+}
+
+void CameraRollGC::hideVisibleBadges() {
+    for (const auto& each : collectionView()->visibleCells()) {
+        if (const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(each)) {
+            fadeBadge(cell->badge);
+            cell->badge->setContents(layers::Contents{});
+        }
+    }
+}
+
+void CameraRollGC::prefetchItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) { cacheCall(indexPaths, true); }
+
+void CameraRollGC::cancelPrefetchingForItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) {
+    cacheCall(indexPaths, false);
+}
+
+void CameraRollGC::cacheCall(const std::vector<ui::IndexPath>& indexPaths, bool start) {
+    if (!assetsFetchResults || !AssetGridThumbnailSize) return;
+    // Each batch works on its own copy of the assets and the size, taken here on the main queue.
+    std::vector<photos::Asset> assets;
+    for (const auto& path : indexPaths) {
+        if (path.item >= 0 && path.item < static_cast<int>(assetsFetchResults->count())) {
+            assets.push_back(assetsFetchResults->at(static_cast<std::size_t>(path.item)));
+        }
+    }
+    const auto size = *AssetGridThumbnailSize;
+    queue->async([manager = imageManager, assets = std::move(assets), size, start] {
+        if (start) {
+            manager->startCachingImages(assets, size, photos::ContentMode::aspectFill);
+        } else {
+            manager->stopCachingImages(assets, size, photos::ContentMode::aspectFill);
+        }
+    });
+}
+
+// ---- Selection ------------------------------------------------------------------------------------
+
+void CameraRollGC::didHighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) {
+    if (const auto cell = view.cellForItem(indexPath)) {
+        ui::View::animate(0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+                          [cell] { cell->setAlpha(0.5); });
+    }
+}
+
+void CameraRollGC::didUnhighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) {
+    if (const auto cell = view.cellForItem(indexPath)) {
+        ui::View::animate(0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+                          [cell] { cell->setAlpha(1); });
+    }
+}
+
+void CameraRollGC::preparePager(const std::shared_ptr<CameraRollPhotoPC>& pager, int item) {
+    const auto view = collectionView();
+    const auto cell = view->cellForItem({0, item});
+    const auto navigation = navigationController();
+    if (!cell || !navigation) return;
+    pager->safeAreaEdgeInsets = this->view()->safeAreaInsets();
+    cell->setAlpha(0);
+    const auto navigationView = navigation->view();
+    const gfx::Rect frame = cell->superview()->convertRectTo(cell->frame(), navigationView.get());
+    const gfx::Point centre = view->convertPointTo(cell->center(), navigationView.get());
+    pager->albumToPhotoPushTransition->initialFrame = frame;
+    pager->albumToPhotoPushTransition->initialCenter = centre;
+    pager->initialFrame = frame;
+    pager->initialCenter = centre;
+    pager->assetCollection = assetCollection;
+    pager->assetCollectionCount = assetCollection ? assetCollection->estimatedAssetCount().value_or(0) : 0;
+    if (assetsFetchResults) pager->assetsFetchResults = assetsFetchResults;
+    navigation->setDelegate(pager);
+    selectedIndex = item;
+    pager->hideTrashButton = title() == "Recently Deleted";
+}
+
+void CameraRollGC::didSelectItem(ui::CollectionView&, const ui::IndexPath& indexPath) {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+    const auto pager = std::make_shared<CameraRollPhotoPC>(indexPath.item, false, false);
+    preparePager(pager, indexPath.item);
+    if (const auto navigation = navigationController()) navigation->pushViewController(pager, true);
+}
+
+void CameraRollGC::prepareForSegue(const StoryboardSegue& segue, const std::shared_ptr<ui::View>& sender) {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+    const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(segue.destination);
+    const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(sender);
+    if (!pager || !cell) return;
+    const auto path = collectionView()->indexPathForCell(*cell);
+    if (!path) return;
+    preparePager(pager, path->item);
+    pager->assetNumber = path->item;
+    pager->isInitiatedFromCamera = false;
+}
+
+// ---- Library changes ------------------------------------------------------------------------------
+
+void CameraRollGC::photoLibraryDidChange(const photos::LibraryChange& change) {
+    std::optional<photos::FetchResult> current;
+    // The fetch result is read and replaced on the main queue only; this queue waits for it.
+    dispatch::Queue::main()->sync([&] { current = assetsFetchResults; });
+    if (!current) return;
+    const auto details = change.changeDetails(*current);
+    if (!details) return;
+    std::weak_ptr<CameraRollGC> weak = std::static_pointer_cast<CameraRollGC>(sharedThis());
+    dispatch::Queue::main()->sync([weak, &details] {
+        if (const auto self = weak.lock()) self->applyLibraryChanges(*details);
+    });
+}
+
+void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& details) {
+    assetsFetchResults = details.fetchResultAfterChanges();
+    if (!isViewLoaded()) return;
+    const auto view = collectionView();
+    if (view->visibleCells().empty()) {
+        // With no cell on screen the grid has nothing to move: it shows the new fetch whole.
+        view->reloadData();
+        countPhotosAndVideos();
+        return;
+    }
+    if (details.hasIncrementalChanges()) {
+        const auto paths = [](const std::vector<std::size_t>& indexes) {
+            std::vector<ui::IndexPath> list;
+            for (const auto i : indexes) list.push_back({0, static_cast<int>(i)});
+            return list;
+        };
+        try {
+            view->performBatchUpdates([&] {
+                if (!details.removedIndexes().empty()) view->deleteItems(paths(details.removedIndexes()));
+                if (!details.insertedIndexes().empty()) view->insertItems(paths(details.insertedIndexes()));
+                if (!details.changedIndexes().empty()) view->reloadItems(paths(details.changedIndexes()));
+                for (const auto& [from, to] : details.moves()) {
+                    view->moveItem({0, static_cast<int>(from)}, {0, static_cast<int>(to)});
+                }
+            });
+        } catch (const std::logic_error& e) {
+            // The update did not add up (a change the details missed): show the fetch whole.
+            foundation::logMessage(foundation::LogLevel::Warning, std::string("grid: ") + e.what());
+            view->reloadData();
+        }
+    } else {
+        view->reloadData();
+    }
+    countPhotosAndVideos();
+}
+
+// ---- The pager's way back ---------------------------------------------------------------------------
+
+gfx::Point CameraRollGC::thumbnailCenter(int index) {
+    const auto view = collectionView();
+    const auto a = view->layoutAttributesForItem({0, index});
+    if (!a) return this->view()->center();
+    // In content coordinates, as the grid's view is the collection view itself.
+    const double top = a->frame.origin.y - view->contentOffset().y;
+    if (top < navigationBarHeight()) {
+        view->scrollToItem({0, index}, ui::CollectionViewScrollPosition::top, false);
+    } else if (top > view->bounds().size.height - a->frame.size.height) {
+        view->scrollToItem({0, index}, ui::CollectionViewScrollPosition::bottom, false);
+    }
+    selectedIndex = index;
+    view->layoutIfNeeded();
+    if (const auto cell = view->cellForItem({0, index})) cell->setAlpha(0);
+    // The centre where the navigation controller's view shows it.
+    const auto navigation = navigationController();
+    return navigation ? view->convertPointTo(a->center(), navigation->view().get()) : a->center();
+}
+
+gfx::Rect CameraRollGC::selectedThumbnailFrame() {
+    const auto view = collectionView();
+    const auto a = view->layoutAttributesForItem({0, selectedIndex});
+    const auto navigation = navigationController();
+    if (!a || !navigation) return {};
+    return view->convertRectTo(a->frame, navigation->view().get());
+}

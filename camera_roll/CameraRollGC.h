@@ -1,0 +1,103 @@
+#pragma once
+// The photo grid of the camera roll: the assets of one album as square thumbnails, newest last,
+// that open the photo pager when tapped, kept up to date with the photo library.
+
+#include "camera_roll/CameraRollStoryboard.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/photos/AssetCollection.h"
+#include "platform/photos/FetchResult.h"
+#include "platform/photos/FetchResultChangeDetails.h"
+#include "platform/photos/ImageManager.h"
+#include "platform/photos/LibraryChangeObserver.h"
+#include "platform/ui/CollectionViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CameraRollGC : public ui::CollectionViewController,
+                     public ui::CollectionViewDataSourcePrefetching,
+                     public photos::LibraryChangeObserver,
+                     public SeguePreparing {
+public:
+    // The footer's item threshold, and the footer's height with items.
+    static constexpr int phoneFooterThreshold = 13;
+    static constexpr int otherFooterThreshold = 36;
+    static constexpr double footerHeight = 56;
+
+    CameraRollGC();
+    ~CameraRollGC() override;
+
+    // ---- Fields, in declaration order ----
+    std::optional<photos::FetchResult> assetsFetchResults;
+    std::shared_ptr<const photos::AssetCollection> assetCollection;
+    // Pixels of every thumbnail request and cache call.
+    std::optional<gfx::Size> AssetGridThumbnailSize;
+    std::shared_ptr<dispatch::Queue> queue;  // "com.photo.prewarm"
+    std::shared_ptr<photos::CachingImageManager> imageManager;
+    bool shouldScrollToBottom = true;
+    int photoCount = 0;
+    int videoCount = 0;
+    int selectedIndex = -1;
+    std::optional<ui::IndexPath> centerCellIndex;
+    bool isInitiatedFromCamera = true;
+    int peakingIndex = -1;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+
+    void countPhotosAndVideos();
+    void scrollToBottomIfNeeded();
+    void updateVisibleBadges();
+    void hideVisibleBadges();
+    // Applies a change of the library to the grid (main queue).
+    void applyLibraryChanges(const photos::FetchResultChangeDetails& details);
+    // Scrolls the item into view when needed, hides its cell and answers its centre in the
+    // grid's view (the pager's pop ends there).
+    gfx::Point thumbnailCenter(int index);
+    // The selected cell's frame in the navigation controller's view; zero when unknown.
+    gfx::Rect selectedThumbnailFrame();
+    // The footer's text for the counts (empty when the footer stays blank).
+    static std::string footerText(int items, int photos, int videos, bool phone);
+
+    // Data source and layout.
+    int numberOfItems(ui::CollectionView&, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::CollectionReusableView> viewForSupplementaryElement(ui::CollectionView& view, const std::string& kind,
+                                                                            const ui::IndexPath& indexPath) override;
+    std::optional<gfx::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&, const ui::IndexPath&) override;
+    std::optional<double> minimumLineSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 1; }
+    std::optional<double> minimumInteritemSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 1; }
+    std::optional<ui::EdgeInsets> insetForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override;
+    std::optional<gfx::Size> referenceSizeForFooter(ui::CollectionView& view, ui::CollectionViewFlowLayout&, int section) override;
+    std::optional<gfx::Point> targetContentOffset(ui::CollectionView& view, gfx::Point proposed) override;
+
+    // Selection and highlight.
+    void didHighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    void didUnhighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    void didSelectItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    void prepareForSegue(const StoryboardSegue& segue, const std::shared_ptr<ui::View>& sender) override;
+
+    // Badges come and go with scrolling.
+    void scrollViewWillBeginDragging(ui::ScrollView&) override { hideVisibleBadges(); }
+    void scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate) override {
+        if (!willDecelerate) updateVisibleBadges();
+    }
+    void scrollViewDidEndDecelerating(ui::ScrollView&) override { updateVisibleBadges(); }
+    void scrollViewDidScrollToTop(ui::ScrollView&) override { updateVisibleBadges(); }
+
+    // Prefetching.
+    void prefetchItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) override;
+    void cancelPrefetchingForItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) override;
+
+    void photoLibraryDidChange(const photos::LibraryChange& change) override;
+
+private:
+    void preparePager(const std::shared_ptr<class CameraRollPhotoPC>& pager, int item);
+    void cacheCall(const std::vector<ui::IndexPath>& indexPaths, bool start);
+    double navigationBarHeight() const;
+};

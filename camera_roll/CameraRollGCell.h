@@ -1,0 +1,40 @@
+#pragma once
+// A cell of the photo grid: the thumbnail as its content layer's contents, and the format badge.
+
+#include "platform/layers/Layer.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CameraRollGCell : public ui::CollectionViewCell {
+public:
+    CameraRollGCell();
+
+    // The asset the cell was last configured for; a thumbnail is applied only while it matches.
+    std::optional<std::string> representedAssetIdentifier;
+    const std::shared_ptr<layers::Layer> badge;
+    // The size of the thumbnail shown; zero while there is none.
+    gfx::Size imageSize;
+    // The request whose answers the cell waits for.
+    int requestID = 0;
+
+    // Shows the thumbnail (none clears it).
+    void setThumbnail(std::optional<gfx::Bitmap> image);
+    void prepareForReuse() override;
+};
+
+// The section footer of the photo grid: the photo and video counts, or the empty-album text.
+class CameraRollGFooter : public ui::CollectionReusableView {
+public:
+    CameraRollGFooter();
+    const std::shared_ptr<ui::Label>& label() const { return label_; }
+    const std::shared_ptr<layers::Layer> line;
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::Label> label_;
+};

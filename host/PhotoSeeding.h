@@ -1,0 +1,30 @@
+#pragma once
+// The photo library as a test wants it at launch: the answer it gives when asked for access
+// (--photos-access) and photos, videos and albums imported from files (--import FILE[:album=NAME]).
+
+#include "platform/photos/AuthorizationStatus.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct PhotoImport {
+    std::filesystem::path file;
+    // The top-level album to put the asset in (made when missing); empty for none.
+    std::string album;
+
+    // "FILE" or "FILE:album=NAME"; nothing when the text is malformed.
+    static std::optional<PhotoImport> parse(const std::string& text);
+};
+
+// granted (or authorized), denied, notDetermined, restricted, limited.
+std::optional<photos::AuthorizationStatus> photosAccessFromName(const std::string& name);
+
+// Saves the file into the shared library, whole or not at all, and into its album. The import
+// writes whatever the user's access (as a sync from a computer would). Answers an error message,
+// empty on success.
+std::string importIntoLibrary(const PhotoImport& import);
+
+}  // namespace host

@@ -1,0 +1,103 @@
+#pragma once
+// A view that shows part of a larger content: its bounds' origin is the content offset, moved by
+// a drag (its own pan recogniser) and carried on by deceleration on the dispatch clock after a
+// flick. The delegate hears the drag and deceleration steps.
+
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+
+namespace ui {
+
+class PanGestureRecognizer;
+class ScrollView;
+
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewWillBeginDragging(ScrollView&) {}
+    // `velocity` in points per second of content; the target may be changed.
+    virtual void scrollViewWillEndDragging(ScrollView&, gfx::Point /*velocity*/, gfx::Point& /*targetContentOffset*/) {}
+    virtual void scrollViewDidEndDragging(ScrollView&, bool /*willDecelerate*/) {}
+    virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+    virtual bool scrollViewShouldScrollToTop(ScrollView&) { return true; }
+    virtual void scrollViewDidScrollToTop(ScrollView&) {}
+};
+
+enum class ContentInsetAdjustmentBehavior { automatic = 0, scrollableAxes = 1, never = 2, always = 3 };
+std::optional<ContentInsetAdjustmentBehavior> contentInsetAdjustmentBehaviorFromRaw(int raw);
+
+class ScrollView : public View {
+public:
+    // Per millisecond, as the platform's normal rate.
+    static constexpr double normalDecelerationRate = 0.998;
+
+    ScrollView();
+    explicit ScrollView(const gfx::Rect& frame);
+    ~ScrollView() override;
+
+    gfx::Point contentOffset() const { return bounds().origin; }
+    void setContentOffset(gfx::Point offset);
+    // Animated: moves there in 0.3 s, then tells scrollViewDidEndScrollingAnimation.
+    void setContentOffset(gfx::Point offset, bool animated);
+    gfx::Size contentSize() const { return contentSize_; }
+    void setContentSize(gfx::Size size);
+    EdgeInsets contentInset() const { return contentInset_; }
+    void setContentInset(const EdgeInsets& insets);
+    // The content inset plus the safe area on the scrolling edges (unless told never).
+    EdgeInsets adjustedContentInset() const;
+    ContentInsetAdjustmentBehavior contentInsetAdjustmentBehavior = ContentInsetAdjustmentBehavior::automatic;
+    EdgeInsets verticalScrollIndicatorInsets;
+    // The offsets a drag or deceleration may reach.
+    gfx::Point minimumContentOffset() const;
+    gfx::Point maximumContentOffset() const;
+
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled);
+    bool alwaysBounceVertical = false;
+    bool scrollsToTop = true;
+    double decelerationRate = normalDecelerationRate;
+    bool isTracking() const { return tracking_; }
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
+    // Stops a deceleration or scrolling animation where it stands.
+    void stopScrolling();
+    // What a tap on the status bar does: scrolls to the top, then tells the delegate.
+    void scrollToTop();
+
+    std::shared_ptr<ScrollViewDelegate> scrollDelegate() const { return delegate_.lock(); }
+    void setScrollDelegate(const std::shared_ptr<ScrollViewDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<PanGestureRecognizer> panGestureRecognizer();
+
+    void didMoveToSuperview() override { panGestureRecognizer(); }
+    // Until something scrolls it, the content rests at its top, below the insets as they change.
+    void layoutSubviews() override;
+
+protected:
+    // Called whenever the content offset changed (before the delegate hears it).
+    virtual void contentOffsetDidChange() {}
+
+private:
+    void handlePan(GestureRecognizer& recognizer);
+    void decelerateStep(unsigned generation, gfx::Point velocity);
+    gfx::Point clamped(gfx::Point offset) const;
+    void moveTo(gfx::Point offset);
+
+    gfx::Size contentSize_;
+    EdgeInsets contentInset_;
+    bool scrollEnabled_ = true;
+    bool tracking_ = false;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    bool scrolled_ = false;
+    gfx::Point dragStart_;
+    unsigned generation_ = 0;
+    std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::shared_ptr<PanGestureRecognizer> pan_;
+};
+
+}  // namespace ui

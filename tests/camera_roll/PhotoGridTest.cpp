@@ -1,0 +1,204 @@
+// The photo grid over a real library: the format badge each asset gets, the footer's counts,
+// a reused cell that starts empty, and library changes applied to the grid (incrementally while
+// cells show, whole when none does).
+#include "camera_roll/CameraRollGBadge.h"
+#include "camera_roll/CameraRollGC.h"
+#include "camera_roll/CameraRollGCell.h"
+#include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UUID.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/photos/AssetChangeRequest.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/Library.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+namespace fs = std::filesystem;
+using namespace photos;
+
+namespace {
+
+foundation::Bytes jpeg(int side = 32) {
+    auto buffer = imaging::PixelBuffer::make(side, side, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < side; ++y) std::fill(buffer->row(y), buffer->row(y) + 4 * side, std::uint8_t{128});
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
+    EXPECT_TRUE(destination->finalize());
+    return destination->data();
+}
+
+const foundation::Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
+
+class PhotoGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = foundation::FileSystem::temporaryDirectory() / ("grid-" + foundation::UUID::random().string());
+        device::DeviceStorage::setDataFolder(root / "data");
+        Library::resetShared();
+        library = Library::shared();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        ui::Application::resetShared();
+    }
+    void TearDown() override {
+        library.reset();
+        Library::resetShared();
+        device::DeviceStorage::setDataFolder({});
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    struct Resource {
+        ResourceType type;
+        std::string typeIdentifier;  // empty: read from the data
+        bool movie = false;
+    };
+    Asset save(const std::vector<Resource>& resources, double date = 1000) {
+        std::string id;
+        const auto error = library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            for (const auto& r : resources) {
+                ResourceCreationOptions options;
+                if (!r.typeIdentifier.empty()) options.uniformTypeIdentifier = r.typeIdentifier;
+                request->addResource(r.type, r.movie ? kMovie : jpeg(), options);
+            }
+            request->setCreationDate(foundation::Date(date));
+            id = request->placeholderLocalIdentifier();
+        });
+        EXPECT_FALSE(error) << (error ? error->what() : "");
+        return *library->fetchAsset(id);
+    }
+
+    fs::path root;
+    std::shared_ptr<Library> library;
+};
+
+}  // namespace
+
+TEST_F(PhotoGridTest, EachAssetGetsTheFirstBadgeItsTestMeets) {
+    struct Case {
+        const char* name;
+        std::vector<Resource> resources;
+        CameraRollGBadge badge;
+    };
+    const Case cases[] = {
+        {"JPEG", {{ResourceType::photo, ""}}, CameraRollGBadge::jpeg},
+        {"HEIC", {{ResourceType::photo, "public.heic"}}, CameraRollGBadge::heic},
+        {"PNG", {{ResourceType::photo, "public.png"}}, CameraRollGBadge::png},
+        {"TIFF", {{ResourceType::photo, "public.tiff"}}, CameraRollGBadge::tiff},
+        {"DNG alone", {{ResourceType::photo, "com.adobe.raw-image"}}, CameraRollGBadge::raw},
+        {"RAW+ (HEIC with a RAW beside it)",
+         {{ResourceType::photo, "public.heic"}, {ResourceType::alternatePhoto, "com.adobe.raw-image"}},
+         CameraRollGBadge::raw},
+        {"a Live Photo wins over its format",
+         {{ResourceType::photo, ""}, {ResourceType::pairedVideo, "com.apple.quicktime-movie", true}},
+         CameraRollGBadge::livePhoto},
+        {"video", {{ResourceType::video, "com.apple.quicktime-movie", true}}, CameraRollGBadge::video},
+        {"an unknown type", {{ResourceType::photo, "public.webp"}}, CameraRollGBadge::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(camera_roll_badge::forAsset(save(c.resources)), c.badge);
+    }
+    // Every badge has a picture of 56 x 28 pt; none has none.
+    EXPECT_EQ(camera_roll_badge::picture(CameraRollGBadge::raw, 2).pixelWidth(), 112);
+    EXPECT_TRUE(camera_roll_badge::picture(CameraRollGBadge::none, 2).isEmpty());
+}
+
+TEST_F(PhotoGridTest, FooterCountsPhotosAndVideosPastTheThreshold) {
+    struct Case {
+        int items, photos, videos;
+        bool phone;
+        std::string text;
+    };
+    const Case cases[] = {
+        {13, 13, 0, true, ""},
+        {14, 12, 2, true, "12 Photos, 2 Videos"},
+        {14, 14, 0, true, "14 Photos"},
+        {21, 20, 1, true, "20 Photos, 1 Videos"},
+        {30, 30, 0, false, ""},
+        {1500, 1500, 0, true, "1,500 Photos"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CameraRollGC::footerText(c.items, c.photos, c.videos, c.phone), c.text) << c.items;
+    }
+}
+
+TEST_F(PhotoGridTest, AReusedCellStartsWithoutTheLastThumbnail) {
+    CameraRollGCell cell;
+    cell.representedAssetIdentifier = "a";
+    cell.setThumbnail(gfx::Bitmap(10, 20));
+    EXPECT_EQ(cell.imageSize, (gfx::Size{10, 20}));
+    cell.prepareForReuse();
+    EXPECT_EQ(cell.imageSize, (gfx::Size{0, 0}));
+    EXPECT_FALSE(cell.contentView()->layer()->contents());
+    EXPECT_FALSE(cell.representedAssetIdentifier);
+}
+
+TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
+    std::vector<Asset> assets;
+    for (int i = 0; i < 5; ++i) assets.push_back(save({{ResourceType::photo, ""}}, 1000 + i));
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = ui::Window::make();
+    window->setRootViewController(grid);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    const auto view = grid->collectionView();
+    view->layoutIfNeeded();
+    ASSERT_EQ(view->visibleCells().size(), 5u);
+    const auto lastCell = view->cellForItem({0, 4});
+    const auto configured = view->cellConfigurationCount();
+
+    struct Recorder : LibraryChangeObserver {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::optional<LibraryChange> change;
+        void photoLibraryDidChange(const LibraryChange& c) override {
+            std::lock_guard lock(mutex);
+            change = c;
+            changed.notify_all();
+        }
+        LibraryChange wait() {
+            std::unique_lock lock(mutex);
+            EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return change.has_value(); }));
+            auto c = *change;
+            change.reset();
+            return c;
+        }
+    };
+    const auto recorder = std::make_shared<Recorder>();
+    library->registerChangeObserver(recorder);
+
+    // A deletion elsewhere: one batch update; the other cells stay, the last one moves up.
+    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[1]}); }));
+    auto details = recorder->wait().changeDetails(*grid->assetsFetchResults);
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->hasIncrementalChanges());
+    grid->applyLibraryChanges(*details);
+    EXPECT_EQ(view->numberOfItems(0), 4);
+    EXPECT_EQ(view->cellForItem({0, 3}), lastCell);
+    EXPECT_EQ(view->cellConfigurationCount(), configured) << "no cell was made again";
+    EXPECT_EQ(grid->photoCount, 4);
+
+    // A change while no cell shows replaces the fetch and reloads the grid, so the counts agree.
+    view->setHidden(true);
+    view->reloadData();
+    grid->view()->setBounds({0, 0, 0, 0});
+    view->layoutIfNeeded();
+    ASSERT_TRUE(view->visibleCells().empty());
+    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[0]}); }));
+    details = recorder->wait().changeDetails(*grid->assetsFetchResults);
+    ASSERT_TRUE(details);
+    grid->applyLibraryChanges(*details);
+    EXPECT_EQ(grid->assetsFetchResults->count(), 3u);
+    EXPECT_EQ(view->numberOfItems(0), 3);
+    library->unregisterChangeObserver(recorder);
+}

@@ -1,0 +1,159 @@
+// The camera roll by script on the default phone: three photos taken in JPEG, HEIF and RAW+;
+// the roll opened from the camera (Command-L, as the camera-roll button opens it) on the newest
+// photo; the grid of all photos with its three cells and format badges; the album list with its
+// smart albums and counts; a photo imported into a user album showing there; a drag down that
+// closes the roll into the button, after which the live preview is sharp again.
+#include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::TempHome;
+
+std::vector<std::string> lines(const fs::path& dump) {
+    std::vector<std::string> all;
+    std::istringstream text(e2e::readFile(dump));
+    for (std::string line; std::getline(text, line);) all.push_back(line);
+    return all;
+}
+
+int countOf(const std::vector<std::string>& dump, const std::string& what) {
+    return static_cast<int>(std::count_if(dump.begin(), dump.end(),
+                                          [&](const std::string& line) { return line.find(what) != std::string::npos; }));
+}
+
+std::string lineOf(const std::vector<std::string>& dump, const std::string& what) {
+    for (const auto& line : dump) {
+        if (line.find(what) != std::string::npos) return line;
+    }
+    return {};
+}
+
+// The count label under an album's name label in the dump (the next label line).
+std::string countUnder(const std::vector<std::string>& dump, const std::string& album) {
+    for (std::size_t i = 0; i + 1 < dump.size(); ++i) {
+        if (dump[i].find("ui::Label") != std::string::npos && dump[i].find("\"" + album + "\"") != std::string::npos) {
+            const auto& next = dump[i + 1];
+            const auto open = next.find('"');
+            if (open == std::string::npos) return {};
+            return next.substr(open + 1, next.rfind('"') - open - 1);
+        }
+    }
+    return {};
+}
+
+// How sharp a region is: the mean absolute luma step between horizontal neighbours.
+double sharpness(const gfx::Bitmap& picture, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    const auto luma = [](const gfx::RGBA8& p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; };
+    for (int y = y0; y < y1; y += 3) {
+        for (int x = x0; x + 1 < x1; ++x) {
+            sum += std::abs(luma(picture.pixel(x + 1, y)) - luma(picture.pixel(x, y)));
+            ++n;
+        }
+    }
+    return n ? sum / n : 0;
+}
+
+class CameraRollRunTest : public ::testing::Test {
+protected:
+    e2e::ProcessResult run(const std::string& name, const std::string& script, const std::string& options = "") {
+        const auto file = home.write(name + ".txt", script);
+        return e2e::runProgram(ORVELA_EXECUTABLE,
+                               "--headless --home " + home.path.string() + " --camera-access granted --script " +
+                                   file.string() + " " + options,
+                               home.path);
+    }
+    std::string at(const std::string& name) const { return (home.path / name).string(); }
+
+    TempHome home;
+};
+
+TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag) {
+    // Three photos, one run each: JPEG, HEIF and RAW+ (RAW with a processed HEIF).
+    for (const int format : {0, 6, 5}) {
+        const auto result = run("capture" + std::to_string(format), "wait 2\nbutton capture-secondary\nwait 14\nquit\n",
+                                "--setting FileFormatNumberBackCamera=" + std::to_string(format) +
+                                    " --setting SettingsShootingModeNumber=1");
+        ASSERT_EQ(result.status, 0) << result.errors;
+    }
+
+    // Opened from the camera on the pager; back to the grid; back to the album list.
+    const auto opened = run("open",
+                            "wait 2\nsnapshot " + at("camera.png") + "\nkey cmd+l\nwait 4\ndump " + at("pager.txt") +
+                                "\nsnapshot " + at("pager.png") + "\ntap 50 69\nwait 4\ndump " + at("grid.txt") +
+                                "\nsnapshot " + at("grid.png") + "\ntap 50 69\nwait 4\ndump " + at("albums.txt") +
+                                "\nsnapshot " + at("albums.png") + "\nquit\n");
+    ASSERT_EQ(opened.status, 0) << opened.errors;
+    for (const auto* shot : {"camera.png", "pager.png", "grid.png", "albums.png"}) {
+        e2e::keepForLooking(at(shot), std::string("camera-roll-") + shot);
+    }
+    const auto pager = lines(at("pager.txt"));
+    EXPECT_EQ(lineOf(pager, "photos "), "photos 3");
+    EXPECT_NE(lineOf(pager, "controllers ").find("CameraRollVC"), std::string::npos);
+    EXPECT_EQ(countOf(pager, "[CameraRollPhotoPC]"), 1);
+    EXPECT_NE(lineOf(pager, "CameraRollButton").find("alpha 0"), std::string::npos) << "the photo stands in for the button";
+
+    const auto grid = lines(at("grid.txt"));
+    EXPECT_EQ(countOf(grid, "CameraRollGCell"), 3);
+    EXPECT_EQ(countOf(grid, "[CameraRollPhotoPC]"), 0);
+    EXPECT_EQ(countOf(grid, "\"All Photos\""), 2) << "the grid's title (its large form hidden)";
+    // The three cells of a 390 pt phone, one row, below the bar.
+    EXPECT_EQ(countOf(grid, "CameraRollGCell (0, 92, 129, 129)"), 1);
+    EXPECT_EQ(countOf(grid, "CameraRollGCell (260, 92, 129, 129)"), 1);
+
+    const auto albums = lines(at("albums.txt"));
+    EXPECT_EQ(countUnder(albums, "All Photos"), "3");
+    EXPECT_EQ(countUnder(albums, "Favorites"), "0");
+    EXPECT_EQ(countUnder(albums, "Videos"), "0");
+    EXPECT_NE(lineOf(albums, "CamerRollCloseButton").find("(18, 770, 56, 56)"), std::string::npos);
+    EXPECT_EQ(lineOf(albums, "CamerRollCloseButton").find("hidden"), std::string::npos);
+
+    // A photo imported into "Trips"; the roll opened and closed by a drag; opened again and the
+    // list scrolled to the user's albums.
+    fs::path source;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path / "data")) {
+        if (entry.path().extension() == ".jpg") source = entry.path();
+    }
+    ASSERT_FALSE(source.empty());
+    fs::copy_file(source, home.path / "import.jpg");
+    const auto closed = run("close",
+                            "wait 2\nkey cmd+l\nwait 4\ndrag 195 400 195 760 0.3\nwait 3\ndump " + at("closed.txt") +
+                                "\nsnapshot " + at("closed.png") + "\nkey cmd+l\nwait 4\ntap 50 69\nwait 3\ntap 50 69\nwait 3\n"
+                                "drag 195 700 195 150 0.5\nwait 3\ndrag 195 700 195 150 0.5\nwait 3\ndump " +
+                                at("trips.txt") + "\nsnapshot " + at("trips.png") + "\nquit\n",
+                            "--import " + (home.path / "import.jpg").string() + ":album=Trips");
+    ASSERT_EQ(closed.status, 0) << closed.errors;
+    e2e::keepForLooking(at("closed.png"), "camera-roll-closed.png");
+    e2e::keepForLooking(at("trips.png"), "camera-roll-trips.png");
+    const auto afterClose = lines(at("closed.txt"));
+    EXPECT_EQ(lineOf(afterClose, "photos "), "photos 4");
+    EXPECT_EQ(lineOf(afterClose, "controllers ").find("CameraRollVC"), std::string::npos);
+    EXPECT_EQ(lineOf(afterClose, "CameraRollButton").find("alpha"), std::string::npos) << "the button shows again";
+    // The live preview is as sharp as before the roll opened (the blur went with the roll).
+    const auto before = gfx::Bitmap::readPNG(at("camera.png"));
+    const auto after = gfx::Bitmap::readPNG(at("closed.png"));
+    ASSERT_TRUE(before && after);
+    const int w = before->pixelWidth(), h = before->pixelHeight();
+    const double sharpBefore = sharpness(*before, w / 8, h / 5, 7 * w / 8, h / 2);
+    const double sharpAfter = sharpness(*after, w / 8, h / 5, 7 * w / 8, h / 2);
+    EXPECT_GT(sharpAfter, 0.7 * sharpBefore) << sharpBefore << " before, " << sharpAfter << " after";
+
+    const auto trips = lines(at("trips.txt"));
+    EXPECT_EQ(countUnder(trips, "Trips"), "1");
+    EXPECT_EQ(countUnder(trips, "All Photos"), "");  // scrolled away
+}
+
+}  // namespace

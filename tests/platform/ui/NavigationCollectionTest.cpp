@@ -1,0 +1,233 @@
+// The navigation stack (push, pop, pop-to, an interactive pop finished and cancelled, delegate
+// animators) and the collection view with its flow layout (leftover space spread between items,
+// reuse, visible cells without a window, batch updates checked against the data source).
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui::IndexPath;
+using ui::NavigationController;
+using ui::ViewController;
+
+class Page : public ViewController {
+public:
+    explicit Page(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) { setTitle(name_); }
+    void viewWillAppear(bool) override { log_.push_back(name_ + " will appear"); }
+    void viewDidDisappear(bool) override { log_.push_back(name_ + " did disappear"); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+class NavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::resetShared();
+        root = std::make_shared<Page>("root", log);
+        navigation = std::make_shared<NavigationController>(root);
+        window = ui::Window::make();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        log.clear();
+    }
+    std::shared_ptr<Page> page(const std::string& name) { return std::make_shared<Page>(name, log); }
+
+    std::vector<std::string> log;
+    std::shared_ptr<Page> root;
+    std::shared_ptr<NavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(NavigationTest, PushPopAndPopToKeepTheStackAndTheViews) {
+    const auto a = page("a");
+    const auto b = page("b");
+    navigation->pushViewController(a, true);
+    EXPECT_TRUE(navigation->isInNavigationTransition());
+    // A push during a transition is refused.
+    navigation->pushViewController(b, true);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    dispatch::Clock::advance(NavigationController::standardDuration + 0.05);
+    EXPECT_FALSE(navigation->isInNavigationTransition());
+    EXPECT_EQ(navigation->topViewController(), a);
+    EXPECT_EQ(a->navigationController(), navigation);
+    EXPECT_EQ(root->viewIfLoaded()->superview(), nullptr) << "the covered view leaves the screen";
+    EXPECT_EQ(a->view()->superview(), navigation->view());
+
+    navigation->pushViewController(b, false);
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
+    const auto popped = navigation->popToViewController(root, false);
+    ASSERT_EQ(popped.size(), 2u);
+    EXPECT_EQ(popped[0], a);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(root->view()->superview(), navigation->view());
+    // Only the root left: nothing to pop.
+    EXPECT_EQ(navigation->popViewController(true), nullptr);
+}
+
+// Scrubs a pop by a fraction, then finishes or cancels it.
+TEST_F(NavigationTest, AnInteractivePopFinishesOrGoesBack) {
+    const auto a = page("a");
+    navigation->pushViewController(a, false);
+    dispatch::Clock::advance(0);
+
+    struct Driver : ui::NavigationControllerDelegate {
+        std::shared_ptr<ui::PercentDrivenInteractiveTransition> interaction =
+            std::make_shared<ui::PercentDrivenInteractiveTransition>();
+        std::shared_ptr<ui::ViewControllerInteractiveTransitioning> interactionController(
+            NavigationController&, const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) override {
+            return interaction;
+        }
+    };
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "finished" : "cancelled");
+        const auto driver = std::make_shared<Driver>();
+        navigation->setDelegate(driver);
+        ASSERT_EQ(navigation->popViewController(true), a);
+        EXPECT_TRUE(navigation->isInNavigationTransition());
+        // The incoming view is in place under the outgoing one while the finger moves.
+        EXPECT_EQ(root->view()->superview(), navigation->view());
+        driver->interaction->updateInteractiveTransition(0.4);
+        dispatch::Clock::advance(0.1);
+        EXPECT_TRUE(navigation->isInNavigationTransition());
+        // Held part of the way (the fraction is of the time; the curve eases it).
+        const double shown =
+            a->view()->layer()->presentation()->valueForKeyPath("transform.translation.x").doubleValue().value_or(-1);
+        const double width = navigation->view()->bounds().size.width;
+        EXPECT_GT(shown, 0.2 * width);
+        EXPECT_LT(shown, 0.6 * width);
+        if (finish) {
+            driver->interaction->finishInteractiveTransition();
+        } else {
+            driver->interaction->cancelInteractiveTransition();
+        }
+        dispatch::Clock::advance(NavigationController::standardDuration + 0.1);
+        EXPECT_FALSE(navigation->isInNavigationTransition());
+        if (finish) {
+            EXPECT_EQ(navigation->topViewController(), root);
+            EXPECT_EQ(a->parent(), nullptr);
+            EXPECT_EQ(a->view()->superview(), nullptr);
+        } else {
+            ASSERT_EQ(navigation->viewControllers().size(), 2u);
+            EXPECT_EQ(navigation->topViewController(), a);
+            EXPECT_EQ(a->view()->superview(), navigation->view());
+            EXPECT_EQ(a->view()->transform(), gfx::AffineTransform::identity());
+            EXPECT_EQ(root->viewIfLoaded()->superview(), nullptr) << "a cancelled pop takes the incoming view away";
+        }
+        navigation->setDelegate(nullptr);
+    }
+}
+
+// ---- Collection view --------------------------------------------------------------------------------
+
+class Source : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+public:
+    int items = 0;
+    gfx::Size size{129, 129};
+    int numberOfItems(ui::CollectionView&, int) override { return items; }
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const IndexPath& path) override {
+        auto cell = view.dequeueReusableCell("Cell", path);
+        cell->setTag(path.item);
+        return cell;
+    }
+    std::optional<gfx::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&, const IndexPath&) override {
+        return size;
+    }
+    std::optional<double> minimumInteritemSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 1; }
+    std::optional<double> minimumLineSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 1; }
+};
+
+struct CollectionFixture : ::testing::Test {
+    std::shared_ptr<ui::CollectionView> view = ui::CollectionView::make({0, 0, 390, 400}, nullptr);
+    std::shared_ptr<Source> source = std::make_shared<Source>();
+    void SetUp() override {
+        view->registerCell<ui::CollectionViewCell>("Cell");
+        source->items = 30;
+        view->setDataSource(source);
+        view->setDelegate(source);
+    }
+};
+
+TEST_F(CollectionFixture, FlowLayoutSpreadsTheLeftoverAndCellsComeWithoutAWindow) {
+    // 390 pt: three 129 pt items with 1 pt spacing leave 1 pt, spread between them.
+    const auto first = view->layoutAttributesForItem({0, 1});
+    const auto third = view->layoutAttributesForItem({0, 2});
+    ASSERT_TRUE(first && third);
+    EXPECT_DOUBLE_EQ(first->frame.origin.x, 130.5);
+    EXPECT_DOUBLE_EQ(third->frame.origin.x, 261);
+    EXPECT_DOUBLE_EQ(view->layoutAttributesForItem({0, 3})->frame.origin.y, 130);
+    // The visible rows, in no window: 400 pt shows four rows (the fourth in part).
+    EXPECT_EQ(view->visibleCells().size(), 12u);
+    EXPECT_EQ(view->contentSize().height, 10 * 129 + 9 * 1);
+
+    // Scrolling reuses cells: no more are made than a screen holds.
+    const auto before = view->cellConfigurationCount();
+    view->setContentOffset({0, 600});
+    EXPECT_EQ(view->cellForItem({0, 15})->tag(), 15);
+    EXPECT_EQ(view->visibleCells().size(), 12u);
+    EXPECT_GT(view->cellConfigurationCount(), before);
+    EXPECT_EQ(view->cellForItem({0, 0}), nullptr);
+}
+
+TEST_F(CollectionFixture, BatchUpdatesMustAddUpToTheDataSource) {
+    view->layoutIfNeeded();
+    const auto kept = view->cellForItem({0, 5});
+    // The data source lost one item, but the update inserts one: refused, nothing changes.
+    source->items = 29;
+    EXPECT_THROW(view->performBatchUpdates([&] { view->insertItems({{0, 0}}); }), std::logic_error);
+    EXPECT_EQ(view->numberOfItems(0), 30);
+    // A deletion past the end is refused too.
+    EXPECT_THROW(view->performBatchUpdates([&] { view->deleteItems({{0, 30}}); }), std::logic_error);
+    // Deleting item 0 adds up: the cell of old item 5 is now item 4, kept rather than remade.
+    view->performBatchUpdates([&] { view->deleteItems({{0, 0}}); });
+    EXPECT_EQ(view->numberOfItems(0), 29);
+    EXPECT_EQ(view->cellForItem({0, 4}), kept);
+    // Insert, delete, reload and move together.
+    source->items = 29;
+    view->performBatchUpdates([&] {
+        view->deleteItems({{0, 1}});
+        view->insertItems({{0, 0}});
+        view->reloadItems({{0, 2}});
+        view->moveItem({0, 3}, {0, 6});
+    });
+    EXPECT_EQ(view->numberOfItems(0), 29);
+}
+
+TEST_F(CollectionFixture, PrefetchingAnnouncesTheNextScreenAndCancelsWhatScrolledAway) {
+    struct Prefetch : ui::CollectionViewDataSourcePrefetching {
+        std::vector<IndexPath> started, stopped;
+        void prefetchItems(ui::CollectionView&, const std::vector<IndexPath>& paths) override {
+            started.insert(started.end(), paths.begin(), paths.end());
+        }
+        void cancelPrefetchingForItems(ui::CollectionView&, const std::vector<IndexPath>& paths) override {
+            stopped.insert(stopped.end(), paths.begin(), paths.end());
+        }
+    };
+    const auto prefetch = std::make_shared<Prefetch>();
+    source->items = 90;
+    view->reloadData();
+    view->setPrefetchDataSource(prefetch);
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    ASSERT_FALSE(prefetch->started.empty());
+    EXPECT_EQ(prefetch->started.front(), (IndexPath{0, 12})) << "the row after the visible ones";
+    view->setContentOffset({0, 2400});
+    view->layoutIfNeeded();
+    EXPECT_FALSE(prefetch->stopped.empty());
+}
+
+}  // namespace
