@@ -72,7 +72,7 @@ protected:
     e2e::ProcessResult run(const std::string& name, const std::string& script, const std::string& options = "") {
         const auto file = home.write(name + ".txt", script);
         return e2e::runProgram(ORVELA_EXECUTABLE,
-                               "--headless --home " + home.path.string() + " --camera-access granted --script " +
+                               "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " + home.path.string() + " --camera-access granted --script " +
                                    file.string() + " " + options,
                                home.path);
     }
@@ -84,7 +84,7 @@ protected:
 TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag) {
     // Three photos, one run each: JPEG, HEIF and RAW+ (RAW with a processed HEIF).
     for (const int format : {0, 6, 5}) {
-        const auto result = run("capture" + std::to_string(format), "wait 2\nbutton capture-secondary\nwait 14\nquit\n",
+        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 60\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
                                 "--setting FileFormatNumberBackCamera=" + std::to_string(format) +
                                     " --setting SettingsShootingModeNumber=1");
         ASSERT_EQ(result.status, 0) << result.errors;
@@ -92,7 +92,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
 
     // Opened from the camera on the pager; back to the grid; back to the album list.
     const auto opened = run("open",
-                            "wait 2\nsnapshot " + at("camera.png") + "\nkey cmd+l\nwait 4\ndump " + at("pager.txt") +
+                            "wait-until camera-ready 60\nsnapshot " + at("camera.png") + "\nkey cmd+l\nwait 4\ndump " + at("pager.txt") +
                                 "\nsnapshot " + at("pager.png") + "\ntap 50 69\nwait 4\ndump " + at("grid.txt") +
                                 "\nsnapshot " + at("grid.png") + "\ntap 50 69\nwait 4\ndump " + at("albums.txt") +
                                 "\nsnapshot " + at("albums.png") + "\nquit\n");
@@ -130,7 +130,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     ASSERT_FALSE(source.empty());
     fs::copy_file(source, home.path / "import.jpg");
     const auto closed = run("close",
-                            "wait 2\nkey cmd+l\nwait 4\ndrag 195 400 195 760 0.3\nwait 3\ndump " + at("closed.txt") +
+                            "wait-until camera-ready 60\nkey cmd+l\nwait 4\ndrag 195 400 195 760 0.3\nwait 3\ndump " + at("closed.txt") +
                                 "\nsnapshot " + at("closed.png") + "\nkey cmd+l\nwait 4\ntap 50 69\nwait 3\ntap 50 69\nwait 3\n"
                                 "drag 195 700 195 150 0.5\nwait 3\ndrag 195 700 195 150 0.5\nwait 3\ndump " +
                                 at("trips.txt") + "\nsnapshot " + at("trips.png") + "\nquit\n",
