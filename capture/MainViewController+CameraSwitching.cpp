@@ -722,17 +722,3 @@ void MainViewController::updateFlashModeButton() {
     updateMaxResIndicator(true);
 }
 
-void MainViewController::setLeftNotchIcon(int iconNumber, bool animated) {
-    if (!leftNotchedIcon) return;
-    const bool changes = leftNotchedIcon->iconNumber != iconNumber;
-    leftNotchedIcon->iconNumber = iconNumber;
-    leftNotchedIcon->setNeedsDisplay();
-    if (!animated || !changes) return;
-    auto pulse = layers::BasicAnimation::make("transform.scale");
-    pulse->fromValue = 1.0;
-    pulse->toValue = 1.2;
-    pulse->duration = 0.15;
-    pulse->autoreverses = true;
-    pulse->timingFunction = layers::MediaTimingFunction::easeOut();
-    leftNotchedIcon->layer()->add(pulse, "PulseAnimation");
-}

@@ -450,6 +450,9 @@ public:
     virtual void openQuickSettings();
     // The left notch badge shows the icon number (a control-centre button type raw value).
     virtual void setLeftNotchIcon(int iconNumber, bool animated);
+    // Notch badges: the shared step of the two setters (nothing when the badge already shows the
+    // number; a pulse with the redraw at its middle when animated).
+    void updateNotchBadge(const std::shared_ptr<NotchButton>& badge, int iconNumber, bool animated);
 
     // ---- Called by the external requests (filled in by their parts) ----------------------
     virtual void closeQuickSettings();

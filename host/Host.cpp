@@ -309,6 +309,26 @@ bool Host::execute(const Command& command, std::string* error) {
         endTouch(command.point);
         break;
     }
+    // A finger put down and lifted in separate lines, or held still: bursts and long presses.
+    case Command::Kind::press:
+        if (!checkOnScreen(command, command.point, error)) return false;
+        if (!touchWindow()) return fail("no window is shown");
+        beginTouch(command.point);
+        break;
+    case Command::Kind::release:
+        if (!checkOnScreen(command, command.point, error)) return false;
+        if (!touch_) return fail("no finger is down (press first)");
+        if (command.point.x != touch_->locationInWindow().x || command.point.y != touch_->locationInWindow().y)
+            moveTouch(command.point);
+        endTouch(command.point);
+        break;
+    case Command::Kind::hold:
+        if (!checkOnScreen(command, command.point, error)) return false;
+        if (!touchWindow()) return fail("no window is shown");
+        beginTouch(command.point);
+        runFor(command.seconds);
+        endTouch(command.point);
+        break;
     case Command::Kind::drag: {
         if (!checkOnScreen(command, command.point, error) || !checkOnScreen(command, command.endPoint, error)) {
             return false;
