@@ -145,6 +145,7 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
     const auto frame = view.convertRectTo(view.bounds(), &window);
     out += " (" + describe(frame.origin.x) + ", " + describe(frame.origin.y) + ", " + describe(frame.size.width) + ", " +
            describe(frame.size.height) + ")";
+    if (!view.accessibilityLabel().empty()) out += " label \"" + view.accessibilityLabel() + "\"";
     if (view.isHidden()) out += " hidden";
     if (view.alpha() < 1) out += " alpha " + describe(view.alpha());
     if (!view.isUserInteractionEnabled()) out += " no-touches";
@@ -296,7 +297,8 @@ bool Host::execute(const Command& command, std::string* error) {
         break;
     }
     case Command::Kind::activity:
-        application_->receiveUserActivity(ui::UserActivity{command.text, {}, {}});
+        // A donated activity comes back as it was donated (title, keywords, user info).
+        application_->receiveUserActivity(ui::UserActivity::donated(command.text).value_or(ui::UserActivity{command.text, {}, {}}));
         break;
     case Command::Kind::quickAction:
         application_->receiveShortcutItem(ui::ShortcutItem{command.text, command.text, {}});
@@ -426,6 +428,12 @@ std::string Host::dumpText() {
          controller = controller->presentedViewController())
         presented += (presented.empty() ? "" : " > ") + className(*controller);
     out += "controllers " + presented + "\n";
+    // The activity made current last, and every one donated (voice shortcuts, search, predictions).
+    const auto current = ui::UserActivity::current();
+    out += "activity " + (current ? current->activityType + " \"" + current->title + "\"" : std::string()) + "\n";
+    std::string donated;
+    for (const auto& each : ui::UserActivity::donated()) donated += (donated.empty() ? "" : ", ") + each.activityType;
+    out += "donated " + donated + "\n";
     if (window) describeViews(*window, *window, 0, out);
     return out;
 }
