@@ -15,6 +15,6 @@ void MainViewController::donateShortcut(std::string_view action, const std::stri
     activity.keywords = std::move(keywords);
     activity.isEligibleForSearch = true;
     activity.isEligibleForPrediction = true;
-    view()->setUserActivity(activity);
+    if (const auto shown = viewIfLoaded()) shown->setUserActivity(activity);
     activity.becomeCurrent();
 }
