@@ -1,137 +1,343 @@
 #include "camera_screen/CameraPicker.h"
 
-#include "camera_screen/LensGlyphs.h"
+#include "app/FeedbackGenerator+Haptics.h"
+#include "artwork/ControlCenterButtonIcons.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DiscoverySession.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Context.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <numbers>
 #include <optional>
 #include <string>
 
 namespace {
 
-ControlCenterButtonType lensKind(const capture::DeviceType& type, capture::DevicePosition position) {
-    using T = ControlCenterButtonType;
-    if (type == capture::DeviceType::builtInWideAngleCamera())
-        return position == capture::DevicePosition::back ? T::cameraChangeButtonWideSmall : T::cameraChangeButtonFront;
-    if (type == capture::DeviceType::builtInTrueDepthCamera()) return T::cameraChangeButtonFront;
-    if (type == capture::DeviceType::builtInTelephotoCamera()) return T::cameraChangeButtonTeleSmall;
-    if (type == capture::DeviceType::builtInUltraWideCamera()) return T::cameraChangeButtonUltraWideSmall;
-    if (type == capture::DeviceType::builtInDualWideCamera()) return T::cameraChangeButtonDualWideSmall;
-    if (type == capture::DeviceType::builtInDualCamera()) return T::cameraChangeButtonDualSmall;
-    if (type == capture::DeviceType::builtInTripleCamera()) return T::cameraChangeButtonTriple;
-    return T::none;
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+// The turn that keeps a new row upright on a phone; none for an orientation that is none of the four.
+std::optional<double> rowAngle() {
+    if (!isPhone()) return 0.0;
+    const auto app = ui::Application::shared();
+    const auto windows = app->windows();
+    const auto orientation =
+        !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
+    switch (orientation) {
+        case ui::InterfaceOrientation::portrait: return 0.0;
+        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
+        case ui::InterfaceOrientation::landscapeLeft: return std::numbers::pi / 2;
+        case ui::InterfaceOrientation::landscapeRight: return -std::numbers::pi / 2;
+        default: return std::nullopt;
+    }
 }
 
-// The lens case of a device type's raw value, the second telephoto's included.
-ControlCenterButtonType lensKind(const std::string& rawType, capture::DevicePosition position) {
-    if (rawType == "builtInSecondTelePhoto") return ControlCenterButtonType::cameraChangeButtonSecondTeleSmall;
-    return lensKind(capture::DeviceType(rawType), position);
-}
+void trace(const std::string& line) { foundation::logMessage(foundation::LogLevel::Debug, line); }
 
 }  // namespace
 
-CameraPicker::CameraPicker(bool secondTelephoto)
-    : ui::View(gfx::Rect{}),
-      isSecondTelephotoAvailable(secondTelephoto),
-      selectorHeight(ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone ? 44 : 40) {
-    setOpaque(false);
-    rebuildStandardList();
+ControlCenterButtonType lensType(const std::string& deviceType, capture::DevicePosition position) {
+    using T = ControlCenterButtonType;
+    using D = capture::DeviceType;
+    if (deviceType == D::builtInWideAngleCamera().rawValue())
+        return position == capture::DevicePosition::back ? T::cameraChangeButtonWideSmall : T::cameraChangeButtonFront;
+    if (deviceType == D::builtInTrueDepthCamera().rawValue()) return T::cameraChangeButtonFront;
+    if (deviceType == "builtInSecondTelePhoto") return T::cameraChangeButtonSecondTeleSmall;
+    if (deviceType == D::builtInTelephotoCamera().rawValue()) return T::cameraChangeButtonTeleSmall;
+    if (deviceType == D::builtInUltraWideCamera().rawValue()) return T::cameraChangeButtonUltraWideSmall;
+    if (deviceType == D::builtInDualWideCamera().rawValue()) return T::cameraChangeButtonDualWideSmall;
+    if (deviceType == D::builtInDualCamera().rawValue()) return T::cameraChangeButtonDualSmall;
+    if (deviceType == D::builtInTripleCamera().rawValue()) return T::cameraChangeButtonTriple;
+    return T::none;
 }
 
-void CameraPicker::updateCameraList(const std::string& deviceType, capture::DevicePosition position, bool /*animated*/) {
+// ---- Row view ------------------------------------------------------------------------------------------
+
+CameraPickerView::CameraPickerView(const gfx::Rect& frame) : ui::View(frame) { setOpaque(false); }
+
+void CameraPickerView::draw(const gfx::Rect& rect) {
+    const auto ctx = gfx::currentContext();
+    if (!ctx || rect.isEmpty()) return;
+    // The routines leave their transform and colours behind: the save and restore contain them.
+    ctx->saveGState();
+    drawCameraPickerViewIcon(buttonType, bounds());
+    ctx->restoreGState();
+}
+
+// ---- Picker ----------------------------------------------------------------------------------------------
+
+CameraPicker::CameraPicker(bool secondTelephoto)
+    : ui::View(gfx::Rect{}),
+      cameraPicker(ui::PickerView::make()),
+      selectorHeight(isPhone() ? 44 : 40),
+      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
+      longPressGesture2(std::make_shared<ui::LongPressGestureRecognizer>()),
+      isSecondTelephotoAvailable(secondTelephoto) {
+    setMultipleTouchEnabled(false);
+    setBackgroundColor(gfx::Color::fromWhite(0, 0));
+    setOpaque(false);
+    setClipsToBounds(true);
+    setInsetsLayoutMarginsFromSafeArea(false);
+    setPreservesSuperviewLayoutMargins(false);
+    rebuildStandardList();
+    cameraPicker->setExclusiveTouch(true);
+}
+
+CameraPicker::~CameraPicker() {
+    cameraPicker->setDelegate(nullptr);
+    cameraPicker->setDataSource(nullptr);
+}
+
+void CameraPicker::didMoveToSuperview() {
+    if (!superview()) return;
+    // The wheel joins once the picker is owned, when it can be its superview.
+    if (cameraPicker->superview().get() != this) addSubview(cameraPicker);
+    const auto self = std::static_pointer_cast<CameraPicker>(sharedView());
+    cameraPicker->setDelegate(self);
+    cameraPicker->setDataSource(self);
+    reloadWheel();
+    selectRowOf(lensType(currentDeviceType, currentPosition), false);
+    if (longPressGesture->view()) return;
+    longPressGesture->addTarget([this](ui::GestureRecognizer& recognizer) { touchFeedback(recognizer); });
+    longPressGesture->setDelegate(self);
+    longPressGesture->setMinimumPressDuration(0);
+    longPressGesture->setNumberOfTouchesRequired(1);
+    longPressGesture->setCancelsTouchesInView(false);
+    cameraPicker->addGestureRecognizer(longPressGesture);
+    longPressGesture2->addTarget([this](ui::GestureRecognizer& recognizer) { cameraPickerLongPressed(recognizer); });
+    longPressGesture2->setDelegate(self);
+    longPressGesture2->setNumberOfTouchesRequired(1);
+    longPressGesture2->setCancelsTouchesInView(false);
+    cameraPicker->addGestureRecognizer(longPressGesture2);
+}
+
+void CameraPicker::layoutSubviews() {
+    ui::View::layoutSubviews();
+    // The wheel's own selection band is hidden.
+    const auto& sublayers = cameraPicker->layer()->sublayers();
+    if (sublayers.size() > 1) sublayers[1]->setOpacity(0);
+    const auto area = bounds();
+    cameraPicker->setFrame(isPhone() ? area
+                                     : gfx::Rect{{area.origin.x, area.origin.y - 12},
+                                                 {area.size.width, area.size.height + 24}});
+}
+
+void CameraPicker::reloadWheel() {
+    pickerViewArray.clear();
+    cameraPicker->reloadAllComponents();
+}
+
+void CameraPicker::selectRowOf(ControlCenterButtonType type, bool animated) {
+    const auto row = std::find(buttonTypeArray.begin(), buttonTypeArray.end(), type);
+    if (row == buttonTypeArray.end()) return;
+    selectedButtonIndex = static_cast<int>(row - buttonTypeArray.begin());
+    cameraPicker->selectRow(selectedButtonIndex, 0, animated);
+}
+
+// ---- Wheel data source and delegate -------------------------------------------------------------------
+
+int CameraPicker::numberOfRowsInComponent(ui::PickerView&, int) { return static_cast<int>(buttonTypeArray.size()); }
+
+double CameraPicker::widthForComponent(ui::PickerView&, int) { return bounds().size.width; }
+
+double CameraPicker::rowHeightForComponent(ui::PickerView&, int) { return selectorHeight; }
+
+std::shared_ptr<ui::View> CameraPicker::viewForRow(ui::PickerView&, int row, int, const std::shared_ptr<ui::View>& reusing) {
+    if (reusing) return reusing;
+    auto view = std::make_shared<CameraPickerView>(gfx::Rect{{0, 0}, {selectorHeight, selectorHeight}});
+    view->buttonType = row >= 0 && row < static_cast<int>(buttonTypeArray.size())
+                           ? buttonTypeArray[static_cast<std::size_t>(row)]
+                           : ControlCenterButtonType::none;
+    if (const auto angle = rowAngle()) {
+        view->setTransform(gfx::AffineTransform::scaling(pickerViewScale, pickerViewScale)
+                               .concatenating(gfx::AffineTransform::rotation(*angle)));
+    }
+    pickerViewArray.push_back(view);
+    trace("Count " + std::to_string(pickerViewArray.size()));
+    return view;
+}
+
+void CameraPicker::didSelectRow(ui::PickerView&, int row, int) {
+    trace("didSelectRow");
+    if (row < 0 || row >= static_cast<int>(buttonTypeArray.size())) return;
+    selectedButtonIndex = row;
+    if (const auto owner = delegate.lock()) owner->switchCamera(buttonTypeArray[static_cast<std::size_t>(row)]);
+}
+
+bool CameraPicker::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; }
+
+// ---- Touches ---------------------------------------------------------------------------------------------
+
+void CameraPicker::animatePickerScale(double duration, std::function<void(bool)> completion) {
+    const double angle = layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+    const double scale = pickerViewScale;
+    const auto self = sharedView();
+    ui::View::animate(
+        duration, 0, ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,
+        [self, angle, scale] {
+            self->setTransform(gfx::AffineTransform::rotation(angle).concatenating(gfx::AffineTransform::scaling(scale, scale)));
+        },
+        std::move(completion));
+}
+
+void CameraPicker::touchFeedback(ui::GestureRecognizer& recognizer) {
+    const auto state = recognizer.state();
+    if (state == ui::GestureRecognizer::State::began) {
+        pickerViewScale = 1.06;
+        animatePickerScale(0.2, {});
+    } else if (state == ui::GestureRecognizer::State::ended || state == ui::GestureRecognizer::State::cancelled) {
+        trace("LONG PRESS ENDED");
+        pickerViewScale = 1.0;
+        const std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedView());
+        animatePickerScale(0.5, [weak](bool) {
+            const auto self = weak.lock();
+            // The rows are built again at the new scale once no finger is left on the wheel.
+            if (!self || !self->window() || self->longPressGesture->numberOfTouches() > 0) return;
+            self->reloadWheel();
+        });
+    }
+}
+
+void CameraPicker::cameraPickerLongPressed(ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizer::State::began) return;
+    const auto owner = delegate.lock();
+    const bool standard = std::find(buttonTypeArray.begin(), buttonTypeArray.end(),
+                                    ControlCenterButtonType::cameraChangeButtonWideSmall) != buttonTypeArray.end();
+    if (standard) {
+        if (owner)
+            owner->showControlCenterPopup(buttonTypeArray, cameraPicker->selectedRowInComponent(0), false, 6, {0, 0});
+        return;
+    }
+    // A virtual device's rows are left for the back wide-angle camera.
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticSuccess(generator);
+    updateCameraList(capture::DeviceType::builtInWideAngleCamera().rawValue(), capture::DevicePosition::back, true);
+    if (owner) owner->switchCamera(ControlCenterButtonType::cameraChangeButtonWide);
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------------------
+
+void CameraPicker::updateCameraList(const std::string& deviceType, capture::DevicePosition position, bool animated) {
     currentDeviceType = deviceType;
     currentPosition = position;
-    const auto kind = lensKind(deviceType, position);
-    const auto rowOf = [this](ControlCenterButtonType type) {
-        const auto row = std::find(buttonTypeArray.begin(), buttonTypeArray.end(), type);
-        return row == buttonTypeArray.end() ? std::optional<int>() : std::optional<int>(static_cast<int>(row - buttonTypeArray.begin()));
-    };
-    if (kind != ControlCenterButtonType::none) {
-        if (const auto row = rowOf(kind)) {
-            selectedButtonIndex = *row;
-            setNeedsDisplay();
-            return;
-        }
+    const auto kind = lensType(deviceType, position);
+    if (kind != ControlCenterButtonType::none &&
+        std::find(buttonTypeArray.begin(), buttonTypeArray.end(), kind) != buttonTypeArray.end()) {
+        selectRowOf(kind, animated);
+        return;
     }
 
-    // The rows of the camera now in use: a virtual camera shows its own rows, any other the
-    // standard list.
     using D = capture::DeviceType;
     const auto back = capture::DevicePosition::back;
     const D type(deviceType);
+    buttonTypeArray.clear();
     if (type == D::builtInTripleCamera()) {
-        buttonTypeArray.clear();
         const capture::DiscoverySession triple({D::builtInTripleCamera()}, capture::MediaType::video, back);
-        if (!triple.devices().empty()) buttonTypeArray.push_back(lensKind(triple.devices().front()->deviceType(), back));
+        if (!triple.devices().empty())
+            buttonTypeArray.push_back(lensType(triple.devices().front()->deviceType().rawValue(), back));
         selectedButtonIndex = 0;
-    } else if (type == D::builtInDualCamera() || type == D::builtInDualWideCamera()) {
-        buttonTypeArray.clear();
-        const capture::DiscoverySession duals({D::builtInDualCamera(), D::builtInDualWideCamera()}, capture::MediaType::video,
-                                              back);
+        reloadWheel();
+        return;
+    }
+    if (type == D::builtInDualCamera() || type == D::builtInDualWideCamera()) {
+        const capture::DiscoverySession duals({D::builtInDualCamera(), D::builtInDualWideCamera()},
+                                              capture::MediaType::video, back);
         const auto& devices = duals.devices();
         if (devices.size() == 2) {
-            for (const auto& device : devices) buttonTypeArray.push_back(lensKind(device->deviceType(), back));
+            for (const auto& device : devices) buttonTypeArray.push_back(lensType(device->deviceType().rawValue(), back));
+            reloadWheel();
             selectedButtonIndex = type == D::builtInDualCamera() ? 0 : 1;
+            cameraPicker->selectRow(selectedButtonIndex, 0, false);
         } else {
-            if (!devices.empty()) buttonTypeArray.push_back(lensKind(devices.front()->deviceType(), back));
+            if (!devices.empty()) buttonTypeArray.push_back(lensType(devices.front()->deviceType().rawValue(), back));
             selectedButtonIndex = 0;
+            reloadWheel();
         }
-    } else {
-        rebuildStandardList();
-        if (const auto row = rowOf(kind)) selectedButtonIndex = *row;
+        return;
     }
-    setNeedsDisplay();
-}
 
-void CameraPicker::setRotationAngle(double angle) {
-    rotationAngle = angle;
-    setNeedsDisplay();
+    rebuildStandardList();
+    pickerViewArray.clear();
+    cameraPicker->setUserInteractionEnabled(false);
+    if (!animated) {
+        reloadWheel();
+        selectRowOf(kind, false);
+        cameraPicker->setUserInteractionEnabled(true);
+        return;
+    }
+    const std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedView());
+    const auto options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
+    ui::View::animate(
+        0.2, 0, options,
+        [weak] {
+            if (const auto self = weak.lock()) {
+                self->cameraPicker->setAlpha(0);
+                self->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+            }
+        },
+        [weak, kind, options](bool) {
+            const auto self = weak.lock();
+            if (!self) return;
+            self->reloadWheel();
+            ui::View::animate(0.2, 0, options, [weak] {
+                if (const auto shown = weak.lock()) {
+                    shown->cameraPicker->setAlpha(1);
+                    shown->setTransform(gfx::AffineTransform::identity());
+                }
+            });
+            self->selectRowOf(kind, true);
+            self->cameraPicker->setUserInteractionEnabled(true);
+        });
 }
 
 void CameraPicker::rebuildStandardList() {
     buttonTypeArray.clear();
-    const capture::DiscoverySession back({capture::DeviceType::builtInTelephotoCamera(),
-                                          capture::DeviceType::builtInWideAngleCamera(),
-                                          capture::DeviceType::builtInUltraWideCamera()},
-                                         capture::MediaType::video, capture::DevicePosition::back);
-    for (const auto& device : back.devices())
-        buttonTypeArray.push_back(lensKind(device->deviceType(), capture::DevicePosition::back));
+    const auto back = capture::DevicePosition::back;
+    const capture::DiscoverySession backs({capture::DeviceType::builtInTelephotoCamera(),
+                                           capture::DeviceType::builtInWideAngleCamera(),
+                                           capture::DeviceType::builtInUltraWideCamera()},
+                                          capture::MediaType::video, back);
+    for (const auto& device : backs.devices()) buttonTypeArray.push_back(lensType(device->deviceType().rawValue(), back));
 
+    const auto front = capture::DevicePosition::front;
     const bool hasTrueDepth = capture::Device::defaultDevice(capture::DeviceType::builtInTrueDepthCamera(),
-                                                             capture::MediaType::video,
-                                                             capture::DevicePosition::front) != nullptr;
-    const capture::DiscoverySession front(
+                                                             capture::MediaType::video, front) != nullptr;
+    const capture::DiscoverySession fronts(
         {hasTrueDepth ? capture::DeviceType::builtInTrueDepthCamera() : capture::DeviceType::builtInWideAngleCamera()},
-        capture::MediaType::video, capture::DevicePosition::front);
-    for (const auto& device : front.devices())
-        buttonTypeArray.push_back(lensKind(device->deviceType(), capture::DevicePosition::front));
+        capture::MediaType::video, front);
+    for (const auto& device : fronts.devices()) buttonTypeArray.push_back(lensType(device->deviceType().rawValue(), front));
 
+    // The second telephoto goes before the wide-angle row it is made from (a position counted
+    // from the end of the list would fall before the start of a short one).
     if (isSecondTelephotoAvailable) {
-        const auto at = buttonTypeArray.size() >= 3 ? buttonTypeArray.size() - 3 : 0;
-        buttonTypeArray.insert(buttonTypeArray.begin() + static_cast<std::ptrdiff_t>(at),
-                               ControlCenterButtonType::cameraChangeButtonSecondTeleSmall);
+        const auto wide = std::find(buttonTypeArray.begin(), buttonTypeArray.end(),
+                                    ControlCenterButtonType::cameraChangeButtonWideSmall);
+        if (wide != buttonTypeArray.end())
+            buttonTypeArray.insert(wide, ControlCenterButtonType::cameraChangeButtonSecondTeleSmall);
     }
-
-    // The wide-angle row is chosen at first.
     const auto wide = std::find(buttonTypeArray.begin(), buttonTypeArray.end(),
                                 ControlCenterButtonType::cameraChangeButtonWideSmall);
     selectedButtonIndex = wide == buttonTypeArray.end() ? 0 : static_cast<int>(wide - buttonTypeArray.begin());
-    setNeedsDisplay();
 }
 
-void CameraPicker::draw(const gfx::Rect& /*rect*/) {
-    // A wheel seen edge on: the chosen row in the middle, its neighbours above and below.
-    const auto area = bounds();
-    const double row = std::min(selectorHeight, area.size.width);
-    const double middleY = area.size.height / 2;
-    for (int offset = -1; offset <= 1; ++offset) {
-        const int index = selectedButtonIndex + offset;
-        if (index < 0 || index >= static_cast<int>(buttonTypeArray.size())) continue;
-        const double side = offset == 0 ? row * 0.8 : row * 0.5;
-        const double y = middleY + offset * row * 0.85 - side / 2;
-        drawLensGlyph({{(area.size.width - side) / 2, y}, {side, side}}, buttonTypeArray[static_cast<std::size_t>(index)],
-                      offset == 0);
-    }
+void CameraPicker::selectPreviousCamera() {
+    const int rows = static_cast<int>(buttonTypeArray.size());
+    if (rows <= 1) return;
+    const int current = std::clamp(selectedButtonIndex, 0, rows - 1);
+    const int previous = current > 0 ? current - 1 : (rows > 2 ? rows - 2 : 1);
+    selectedButtonIndex = previous;
+    cameraPicker->selectRow(previous, 0, true);
+    if (const auto owner = delegate.lock()) owner->switchCamera(buttonTypeArray[static_cast<std::size_t>(previous)]);
+}
+
+void CameraPicker::setRotationAngle(double angle) {
+    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) return;
+    rotationalAngle = angle;
+    for (const auto& row : pickerViewArray) row->setTransform(gfx::AffineTransform::rotation(angle));
 }

@@ -1,102 +1,190 @@
 #include "camera_screen/CameraRollButton.h"
 
-#include "platform/foundation/CFormat.h"
+#include "app/FeedbackGenerator+Haptics.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Transaction.h"
 #include "platform/layers/Transform3D.h"
+#include "platform/photos/FetchOptions.h"
+#include "platform/photos/FetchResult.h"
+#include "platform/photos/ImageManager.h"
+#include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
-#include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 namespace {
 
 constexpr const char* kWaitingAnimationKey = "waitingAnimation";
-constexpr double kBadgeSide = 20;
+constexpr double kPi = std::numbers::pi;
 
-// The turn that shows a picture upright in the interface orientation of the first window.
-double interfaceAngle() {
+// The turn that shows a capture's preview (in the sensor's landscape orientation) upright in the
+// interface orientation of the first window.
+double thumbnailAngle() {
     const auto app = ui::Application::shared();
     const auto windows = app->windows();
     const auto orientation =
         !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
     switch (orientation) {
-        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
-        case ui::InterfaceOrientation::landscapeLeft: return std::numbers::pi / 2;
-        case ui::InterfaceOrientation::landscapeRight: return -std::numbers::pi / 2;
-        default: return 0;
+        case ui::InterfaceOrientation::portraitUpsideDown: return 3 * kPi / 2;
+        case ui::InterfaceOrientation::landscapeLeft: return 0;
+        case ui::InterfaceOrientation::landscapeRight: return kPi;
+        default: return kPi / 2;
     }
 }
 
 gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0)); }
+gfx::Color grey() { return gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56, 1)); }
+
+bool libraryAuthorized() {
+    return photos::Library::shared()->authorizationStatus() == photos::AuthorizationStatus::authorized;
+}
+
+void setWithoutAnimation(const std::function<void()>& change) {
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    layers::Transaction::setAnimationDuration(0);
+    change();
+    layers::Transaction::commit();
+}
 
 }  // namespace
 
+// ---- Badge -------------------------------------------------------------------------------------------
+
+NumberLabelLayer::NumberLabelLayer() {
+    // The base draws only layers with a draw hook or a delegate: the hook marks this one as drawing.
+    drawHook = [](layers::Layer&, gfx::Context&) {};
+}
+
+std::shared_ptr<layers::Layer> NumberLabelLayer::clone() const {
+    return std::shared_ptr<layers::Layer>(new NumberLabelLayer(*this));
+}
+
+void NumberLabelLayer::drawInContext(gfx::Context& ctx) {
+    layers::Layer::drawInContext(ctx);
+    gfx::ContextScope scope(ctx.shared_from_this());
+    const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 13)
+                          .value_or(gfx::Font::systemFont(13, gfx::FontWeight::medium));
+    gfx::TextAttributes attributes;
+    attributes.font = font;
+    attributes.foregroundColor = orange();
+    attributes.alignment = gfx::TextAlignment::center;
+    const gfx::AttributedString text(std::to_string(number), attributes);
+    ctx.saveGState();
+    text.drawInRect({{1, (bounds().size.height - font.lineHeight()) / 2}, {18, 18}});
+    ctx.restoreGState();
+}
+
+// ---- Button ------------------------------------------------------------------------------------------
+
 CameraRollButton::CameraRollButton() : ui::View(gfx::Rect{}), imageLayer(std::make_shared<layers::Layer>()) {
-    // Until a thumbnail arrives the square shows an even dark grey.
-    setBackgroundColor(gfx::Color::fromWhite(0.2, 1.0));
+    setMultipleTouchEnabled(false);
+    setExclusiveTouch(true);
+    layer()->setCornerCurve(layers::CornerCurve::continuous);
+    layer()->setBorderColor(gfx::Color::fromWhite(1, 0.06));
     layer()->setBorderWidth(1);
-    layer()->setBorderColor(gfx::Color::fromWhite(1, 0.15));
+
+    imageLayer->setContentsScale(ui::Screen::main()->scale());
+    imageLayer->setBackgroundColor(gfx::Color::fromWhite(1, 0.2));
+    imageLayer->setCornerCurve(layers::CornerCurve::continuous);
     imageLayer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
     imageLayer->setMasksToBounds(true);
     layer()->addSublayer(imageLayer);
+    loadLastPhotoThumbnail();
 }
 
-void CameraRollButton::loadLastPhotoThumbnail() {}
+void CameraRollButton::loadLastPhotoThumbnail() {
+    setWithoutAnimation([this] { imageLayer->setTransform(layers::Transform3D::identity()); });
+    if (libraryAuthorized()) {
+        setBackgroundColor(gfx::Color::fromWhite(0, 0));
+        photos::FetchOptions options;
+        options.sortDescriptors = {{"creationDate", true}};
+        const auto assets = photos::Library::shared()->fetchAssets(options);
+        if (const auto newest = assets.lastObject()) {
+            const double scale = ui::Screen::main()->scale();
+            const std::weak_ptr<layers::Layer> weakImage = imageLayer;
+            photos::ImageManager::defaultManager()->requestImage(
+                *newest, {64 * scale, 64 * scale}, photos::ContentMode::aspectFill,
+                [weakImage](std::optional<gfx::Bitmap> image) {
+                    auto picture = image ? std::make_shared<const gfx::Bitmap>(std::move(*image)) : nullptr;
+                    dispatch::Queue::main()->async([weakImage, picture] {
+                        const auto shown = weakImage.lock();
+                        if (!shown) return;
+                        shown->setBackgroundColor(gfx::Color::fromWhite(1, 0.8));
+                        shown->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+                        shown->setContents(picture);
+                    });
+                });
+        }
+    } else {
+        setBackgroundColor(grey());
+    }
+    if (numberLabel) numberLabel->removeFromSuperlayer();
+    numberLabel.reset();
+}
 
 void CameraRollButton::setThumbnail(std::shared_ptr<const gfx::Bitmap> image, int badgeNumber) {
-    imageLayer->setContents(image);
-    imageLayer->setTransform(layers::Transform3D::rotation(interfaceAngle(), 0, 0, 1));
-    if (image) {
-        auto fade = layers::BasicAnimation::make("opacity");
-        fade->fromValue = 0.0;
-        auto grow = layers::BasicAnimation::make("transform.scale");
-        grow->fromValue = 0.1;
-        auto group = layers::AnimationGroup::make();
-        group->animations = {fade, grow};
-        group->duration = 0.2;
-        imageLayer->add(group, "thumbnailAnimation");
-    }
+    auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 0.0;
+    fade->toValue = 1.0;
+    auto grow = layers::BasicAnimation::make("transform.scale");
+    grow->fromValue = 0.1;
+    grow->toValue = 1.0;
+    auto group = layers::AnimationGroup::make();
+    group->animations = {fade, grow};
+    group->duration = 0.2;
+    imageLayer->add(group);
+    imageLayer->setContents(std::move(image));
+    imageLayer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    setWithoutAnimation([this] { imageLayer->setTransform(layers::Transform3D::rotation(thumbnailAngle(), 0, 0, 1)); });
 
-    badgeNumber_ = badgeNumber;
     if (badgeNumber == 0) {
-        if (numberLabel) numberLabel->removeFromSuperview();
+        if (numberLabel) numberLabel->removeFromSuperlayer();
         numberLabel.reset();
         return;
     }
     if (!numberLabel) {
-        numberLabel = ui::Label::make();
-        numberLabel->setTextAlignment(gfx::TextAlignment::center);
-        numberLabel->setTextColor(gfx::Color::white());
-        numberLabel->setBackgroundColor(orange());
-        numberLabel->setClipsToBounds(true);
-        numberLabel->layer()->setCornerRadius(kBadgeSide / 2);
-        addSubview(numberLabel);
+        const auto tint = orange();
+        numberLabel = std::make_shared<NumberLabelLayer>();
+        numberLabel->setContentsScale(ui::Screen::main()->scale());
+        numberLabel->setCornerRadius(10);
+        numberLabel->setFrame({{bounds().size.width - 24, 4}, {20, 20}});
+        numberLabel->setBackgroundColor(
+            gfx::Color(tint.red() * 0.2, tint.green() * 0.2, tint.blue() * 0.2, tint.alpha() * 0.2 + 0.8));
+        numberLabel->setBorderWidth(0);
+        numberLabel->setBorderColor(tint);
+        layer()->addSublayer(numberLabel);
     }
-    numberLabel->setText(foundation::CFormat::format("%d", badgeNumber));
-    setNeedsLayout();
+    numberLabel->number = badgeNumber;
+    numberLabel->setNeedsDisplay();
 }
 
 void CameraRollButton::setWaitingAnimation(bool waiting) {
-    if (!waiting) {
-        imageLayer->removeAnimation(kWaitingAnimationKey);
-        return;
-    }
+    imageLayer->removeAllAnimations();
+    if (!waiting) return;
     imageLayer->setContents(layers::Contents{});
     auto scale = layers::BasicAnimation::make("transform.scale");
     scale->fromValue = 1.0;
-    scale->toValue = 0.9;
+    scale->toValue = 0.95;
     auto tint = layers::BasicAnimation::make("backgroundColor");
-    tint->fromValue = gfx::Color::fromWhite(0.2, 1.0);
-    tint->toValue = gfx::Color::fromWhite(0.4, 1.0);
+    tint->fromValue = imageLayer->backgroundColor();
+    tint->toValue = gfx::Color::fromWhite(1, 0.5);
     auto pulse = layers::AnimationGroup::make();
     pulse->animations = {scale, tint};
     pulse->duration = 0.5;
+    pulse->timingFunction = layers::MediaTimingFunction(0.75, 0, 0.25, 1);
     pulse->autoreverses = true;
     pulse->repeatCount = std::numeric_limits<double>::infinity();
     imageLayer->add(pulse, kWaitingAnimationKey);
@@ -107,7 +195,40 @@ bool CameraRollButton::isWaiting() const { return imageLayer->animationForKey(kW
 void CameraRollButton::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto area = bounds();
-    imageLayer->setBounds({{0, 0}, area.size});
-    imageLayer->setPosition({area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
-    if (numberLabel) numberLabel->setFrame({{area.size.width - kBadgeSide, 0}, {kBadgeSide, kBadgeSide}});
+    setWithoutAnimation([&] {
+        imageLayer->setBounds({{0, 0}, area.size});
+        imageLayer->setPosition({area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
+        imageLayer->setCornerRadius(layer()->cornerRadius());
+    });
+}
+
+void CameraRollButton::animateScale(double scale) {
+    const double angle = layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+    const auto self = sharedView();
+    ui::View::animate(0.2, 0,
+                      ui::ViewAnimationOptions::allowUserInteraction | ui::ViewAnimationOptions::beginFromCurrentState |
+                          ui::ViewAnimationOptions::curveEaseOut,
+                      [self, scale, angle] {
+                          self->setTransform(
+                              gfx::AffineTransform::scaling(scale, scale).concatenating(gfx::AffineTransform::rotation(angle)));
+                      });
+}
+
+void CameraRollButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesBegan(touches, event);
+    animateScale(0.95);
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+}
+
+void CameraRollButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesEnded(touches, event);
+    animateScale(1);
+    if (touches.empty() || !bounds().contains(touches.front()->locationInView(this))) return;
+    if (const auto owner = delegate.lock()) owner->openCameraRoll(true, true);
+}
+
+void CameraRollButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesCancelled(touches, event);
+    animateScale(1);
 }

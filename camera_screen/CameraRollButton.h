@@ -1,5 +1,7 @@
 #pragma once
-// The square thumbnail of the newest photo; tapping it opens the camera roll.
+// The square thumbnail of the newest photo; tapping it opens the camera roll. It takes the preview
+// of each photo just taken, shows an orange number badge when a capture made several pictures, and
+// pulses while a capture is being processed.
 
 #include "camera_screen/CameraRollButtonDelegate.h"
 #include "platform/layers/Layer.h"
@@ -10,9 +12,16 @@
 namespace gfx {
 class Bitmap;
 }
-namespace ui {
-class Label;
-}
+
+// The badge of the camera-roll button: its number in orange, centred.
+class NumberLabelLayer : public layers::Layer {
+public:
+    NumberLabelLayer();
+    std::shared_ptr<layers::Layer> clone() const override;
+    void drawInContext(gfx::Context& ctx) override;
+
+    int number = 0;
+};
 
 class CameraRollButton : public ui::View {
 public:
@@ -20,25 +29,30 @@ public:
     static std::shared_ptr<CameraRollButton> make() { return std::make_shared<CameraRollButton>(); }
 
     std::weak_ptr<CameraRollButtonDelegate> delegate;
-    // The thumbnail, aspect-filled over the whole button.
+    // The thumbnail, kept at the view's bounds and corner radius.
     const std::shared_ptr<layers::Layer> imageLayer;
-    // The number badge at the top right; null while no number is shown.
-    std::shared_ptr<ui::Label> numberLabel;
+    // The number badge; null while no number is shown.
+    std::shared_ptr<NumberLabelLayer> numberLabel;
 
-    // Shows the newest photo of the library.
+    // Shows the newest picture of the library (grey without access) and removes the badge.
     void loadLastPhotoThumbnail();
-    // Shows the image (none clears it), springing in over 0.2 s and turned upright for the
-    // interface. Badge 0 removes the number badge; any other number shows it in an orange disc
-    // of 20 × 20 points at the top right. Main queue.
+    // Shows the image (none clears it), fading and growing it in, turned for the interface
+    // orientation (the capture's preview comes in the sensor's orientation). Badge 0 removes the
+    // number badge; another number shows it. Main queue.
     void setThumbnail(std::shared_ptr<const gfx::Bitmap> image, int badgeNumber);
     // True clears the image and pulses the image layer until false stops it. Main queue.
     void setWaitingAnimation(bool waiting);
     // The number the badge shows, 0 when none.
-    int badgeNumber() const { return badgeNumber_; }
+    int badgeNumber() const { return numberLabel ? numberLabel->number : 0; }
     bool isWaiting() const;
 
     void layoutSubviews() override;
+    // A press shrinks the button to 0.95; a release inside asks the delegate to open the camera
+    // roll.
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
 
 private:
-    int badgeNumber_ = 0;
+    void animateScale(double scale);
 };

@@ -2,8 +2,12 @@
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "artwork/ControlCenterButtonIcons.h"
+#include "platform/foundation/Log.h"
 #include "platform/gfx/Context.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/layers/Transition.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -52,19 +56,91 @@ void ControlCenterButton::setUpColors() {
     layer()->setBackgroundColor(containerColor);
 }
 
-void ControlCenterButton::select(bool /*animated*/) {
+void ControlCenterButton::select(bool animated) {
     isSelected = true;
-    layer()->setBackgroundColor(selectedColor);
-    layer()->setBorderColor(gfx::Color::fromWhite(1, 0.05));
+    if (animated) {
+        auto fill = layers::BasicAnimation::make("backgroundColor");
+        fill->fromValue = containerColor;
+        fill->toValue = selectedColor;
+        fill->duration = 0.2;
+        layer()->add(fill);
+    }
+    writeWithoutAction([this] {
+        layer()->setBackgroundColor(selectedColor);
+        layer()->setBorderColor(gfx::Color::fromWhite(1, 0.05));
+    });
 }
 
-void ControlCenterButton::deselect(bool /*animated*/) {
+void ControlCenterButton::deselect(bool animated) {
     isSelected = false;
-    layer()->setBackgroundColor(containerColor);
-    layer()->setBorderColor(gfx::Color::fromWhite(1, 0));
+    if (animated) {
+        auto fill = layers::BasicAnimation::make("backgroundColor");
+        fill->fromValue = layer()->presentation()->backgroundColor();
+        fill->toValue = containerColor;
+        fill->duration = 0.2;
+        layer()->add(fill);
+    }
+    writeWithoutAction([this] {
+        layer()->setBackgroundColor(containerColor);
+        layer()->setBorderColor(gfx::Color::fromWhite(1, 0));
+    });
 }
 
-void ControlCenterButton::updateIcon(const std::string& /*transitionType*/) { setNeedsDisplay(); }
+void ControlCenterButton::updateIcon(const std::string& transitionType) {
+    auto change = layers::Transition::make(transitionType, layers::TransitionSubtype::fromTop);
+    change->duration = 0.2;
+    change->timingFunction = layers::MediaTimingFunction::easeIn();
+    layer()->add(change);
+    setNeedsDisplay();
+}
+
+void ControlCenterButton::writeWithoutAction(const std::function<void()>& change) {
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    change();
+    layers::Transaction::commit();
+}
+
+void ControlCenterButton::animatePress(double scale, double duration, ui::ViewAnimationOptions options) {
+    const double angle = layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+    const auto self = std::static_pointer_cast<ControlCenterButton>(sharedView());
+    const bool pressed = scale < 1;
+    ui::View::animate(duration, 0, options, [self, scale, angle, pressed] {
+        if (pressed) {
+            self->layer()->setBackgroundColor(self->highlightedColor);
+        } else {
+            self->layer()->setBackgroundColor(self->isSelected ? self->selectedColor : self->containerColor);
+            self->layer()->setBorderColor(gfx::Color::fromWhite(1, self->isSelected ? 0.05 : 0));
+        }
+        self->setTransform(gfx::AffineTransform::scaling(scale, scale).concatenating(gfx::AffineTransform::rotation(angle)));
+    });
+}
+
+void ControlCenterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesBegan(touches, event);
+    if (buttonType == ControlCenterButtonType::none) return;
+    animatePress(0.95, 0.2,
+                 ui::ViewAnimationOptions::allowUserInteraction | ui::ViewAnimationOptions::beginFromCurrentState |
+                     ui::ViewAnimationOptions::curveEaseOut);
+}
+
+void ControlCenterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    foundation::logMessage(foundation::LogLevel::Debug, "touchesEnded");
+    ui::View::touchesEnded(touches, event);
+    if (buttonType == ControlCenterButtonType::none) return;
+    tapGesture->setEnabled(true);
+    longPressGesture->setEnabled(true);
+    animatePress(1, 0.3, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn);
+}
+
+void ControlCenterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
+    foundation::logMessage(foundation::LogLevel::Debug, "touchesCancelled");
+    ui::View::touchesCancelled(touches, event);
+    if (buttonType == ControlCenterButtonType::none) return;
+    tapGesture->setEnabled(true);
+    longPressGesture->setEnabled(true);
+    animatePress(1, 0.15, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn);
+}
 
 void ControlCenterButton::buttonPressed() {
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);

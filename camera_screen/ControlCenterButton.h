@@ -8,6 +8,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,4 +55,13 @@ public:
 
     void draw(const gfx::Rect& rect) override;
     void didMoveToSuperview() override;
+    // A press shrinks the button to 0.95 in the highlighted colour (keeping the turn its owner
+    // gave it); the end of the touch restores the look of its selection.
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
+
+private:
+    void animatePress(double scale, double duration, ui::ViewAnimationOptions options);
+    static void writeWithoutAction(const std::function<void()>& change);
 };

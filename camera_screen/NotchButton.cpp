@@ -2,8 +2,43 @@
 
 #include "artwork/NotchShootingModeIcons.h"
 #include "platform/gfx/Context.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Touch.h"
 
-NotchButton::NotchButton() : ui::View(gfx::Rect{}) { setOpaque(false); }
+NotchButton::NotchButton() : ui::View(gfx::Rect{}) {
+    setBackgroundColor(gfx::Color::fromWhite(0, 0));
+    setOpaque(false);
+    setMultipleTouchEnabled(false);
+    setExclusiveTouch(true);
+}
+
+void NotchButton::animateScale(double scale, double duration) {
+    const double angle = layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+    const auto self = sharedView();
+    ui::View::animate(duration, 0,
+                      ui::ViewAnimationOptions::allowUserInteraction | ui::ViewAnimationOptions::beginFromCurrentState |
+                          ui::ViewAnimationOptions::curveEaseOut,
+                      [self, scale, angle] {
+                          self->setTransform(
+                              gfx::AffineTransform::scaling(scale, scale).concatenating(gfx::AffineTransform::rotation(angle)));
+                      });
+}
+
+void NotchButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesBegan(touches, event);
+    animateScale(0.8, 0.1);
+}
+
+void NotchButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesEnded(touches, event);
+    animateScale(1, 0.3);
+    if (!touches.empty() && bounds().contains(touches.front()->locationInView(this)) && didPressButton) didPressButton();
+}
+
+void NotchButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesCancelled(touches, event);
+    animateScale(1, 0.3);
+}
 
 void NotchButton::draw(const gfx::Rect& /*rect*/) {
     // -1 is the badge before its owner has chosen what it shows.

@@ -19,4 +19,12 @@ public:
     std::function<void()> didPressButton;
 
     void draw(const gfx::Rect& rect) override;
+    // A press shrinks the badge to 0.8 (keeping the turn the owner gave it); a release inside runs
+    // didPressButton.
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
+
+private:
+    void animateScale(double scale, double duration);
 };

@@ -1,33 +1,133 @@
 #include "camera_screen/ShutterButton.h"
 
-#include "platform/dispatch/Queue.h"
+#include "app/FeedbackGenerator+Haptics.h"
+#include "artwork/ShotModeInfoIcons.h"
+#include "platform/foundation/Log.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
+#include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
+#include "platform/layers/GradientLayer.h"
 #include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/layers/Transition.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
 
-#include <algorithm>
+#include <numbers>
+#include <string>
 
 namespace {
 
-// The white ring's width and the gap between the ring and the centre disc, as shares of the side.
-constexpr double kRingShare = 0.06;
-constexpr double kDiscInsetShare = 0.12;
+// The ring's colour at rest: a light blue-grey.
+gfx::Color restColor() { return gfx::Color::fromHSB(0.583, 0.1, 0.627, 1); }
+// White above full white, shown as full white.
+gfx::Color brightWhite() { return gfx::Color::fromWhite(1.0, 1); }
+gfx::Color centerWhite() { return gfx::Color::fromWhite(0.95, 1); }
+
+constexpr const char* kIdKey = "id";
+constexpr const char* kDelayedTimerKey = "delayedTimer";
+// The press and release of the centre replace one another under one key, so finished ones do not
+// pile up on the layer; the look is the same as keeping each.
+constexpr const char* kPressKey = "shutterPress";
+
+void trace(const char* line) { foundation::logMessage(foundation::LogLevel::Debug, line); }
+
+// Fill mode forwards, not removed on completion.
+void keep(layers::Animation& animation) {
+    animation.fillMode = layers::FillMode::forwards;
+    animation.isRemovedOnCompletion = false;
+}
+
+void askForFrameRate(layers::Animation& animation) {
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) animation.preferredFrameRateRange = {80, 120, 120};
+}
+
+std::string idOf(const layers::Animation& animation) { return animation.value(kIdKey).stringValue().value_or(""); }
 
 }  // namespace
 
+// ---- Mark -----------------------------------------------------------------------------------------
+
+ShotModeInfoLayer::ShotModeInfoLayer() {
+    // The base draws only layers with a draw hook or a delegate: the hook marks this one as drawing
+    // (drawInContext does the work).
+    drawHook = [](layers::Layer&, gfx::Context&) {};
+}
+
+std::shared_ptr<layers::Layer> ShotModeInfoLayer::clone() const {
+    return std::shared_ptr<layers::Layer>(new ShotModeInfoLayer(*this));
+}
+
+void ShotModeInfoLayer::drawInContext(gfx::Context& ctx) {
+    layers::Layer::drawInContext(ctx);
+    if (bounds().isEmpty()) return;
+    gfx::ContextScope scope(ctx.shared_from_this());
+    ctx.saveGState();
+    drawShotModeInfoLayerIcon(shootingModeNumber, bounds());
+    ctx.restoreGState();
+}
+
+// ---- Construction ----------------------------------------------------------------------------------
+
 ShutterButton::ShutterButton()
     : ui::View(gfx::Rect{}),
-      centerShapeLayer(std::make_shared<layers::ShapeLayer>()),
-      ringShapeLayer(std::make_shared<layers::ShapeLayer>()) {
-    setBackgroundColor(gfx::Color::clear());
+      ringShapeLayer(layers::ShapeLayer::make()),
+      centerShapeLayer(layers::ShapeLayer::make()),
+      shotModeInfoLayer(std::make_shared<ShotModeInfoLayer>()),
+      centerGradientLayer(std::make_shared<layers::GradientLayer>()),
+      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()) {
+    setExclusiveTouch(true);
+    setMultipleTouchEnabled(false);
+    setBackgroundColor(gfx::Color::fromWhite(0, 0));
     setOpaque(false);
-    ringShapeLayer->setFillColor(std::nullopt);
-    ringShapeLayer->setStrokeColor(gfx::Color::white());
+    layer()->setCornerRadius(20);
+
+    const double scale = ui::Screen::main()->scale();
     layer()->addSublayer(ringShapeLayer);
-    centerShapeLayer->setFillColor(gfx::Color::white());
     layer()->addSublayer(centerShapeLayer);
+    for (const std::shared_ptr<layers::Layer>& part :
+         {std::shared_ptr<layers::Layer>(ringShapeLayer), std::shared_ptr<layers::Layer>(centerShapeLayer),
+          std::shared_ptr<layers::Layer>(shotModeInfoLayer), std::shared_ptr<layers::Layer>(centerGradientLayer)})
+        part->setContentsScale(scale);
+    centerShapeLayer->addSublayer(shotModeInfoLayer);
+    centerShapeLayer->addSublayer(centerGradientLayer);
+
+    ringShapeLayer->setFillColor(gfx::Color::clear());
+    ringShapeLayer->setStrokeColor(restColor());
+    ringShapeLayer->setLineWidth(2);
+
+    centerShapeLayer->setFillColor(centerWhite());
+    centerShapeLayer->setLineWidth(0.5);
+    centerShapeLayer->setStrokeColor(brightWhite());
+
+    centerGradientLayer->setStartPoint({0.5, 0.5});
+    centerGradientLayer->setEndPoint({1, 1});
+    centerGradientLayer->setLocations({0, 0.8});
+    centerGradientLayer->setType(layers::GradientType::radial);
+    centerGradientLayer->setContentsGravity(layers::ContentsGravity::resize);
+    centerGradientLayer->setColors({gfx::Color::fromWhite(0.6, 0.5), gfx::Color::clear()});
+
+    longPressGesture->setMinimumPressDuration(0.5);
+    longPressGesture->setNumberOfTouchesRequired(1);
+    longPressGesture->setAllowableMovement(20);
+    longPressGesture->setCancelsTouchesInView(false);
+    longPressGesture->addTarget([this](ui::GestureRecognizer& recognizer) { shutterLongPressed(recognizer); });
+}
+
+std::shared_ptr<ShutterButton> ShutterButton::make() { return std::make_shared<ShutterButton>(); }
+
+void ShutterButton::didMoveToSuperview() {
+    // The recogniser is attached once the button is owned, when it can be shared with it.
+    if (!superview() || !gestureRecognizers().empty()) return;
+    addGestureRecognizer(longPressGesture);
+}
+
+std::weak_ptr<layers::AnimationDelegate> ShutterButton::weakSelf() {
+    return std::static_pointer_cast<ShutterButton>(sharedView());
 }
 
 void ShutterButton::setUpContainerForiPad() {
@@ -38,79 +138,601 @@ void ShutterButton::setUpContainerForiPad() {
     setNeedsLayout();
 }
 
-void ShutterButton::setShootingMode(int mode, bool /*animated*/, bool /*inNotch*/) {
+void ShutterButton::setShootingMode(int mode, bool animated, bool inNotch) {
+    // A number that names no mode (a damaged store) is the single shot: a press in such a mode
+    // would switch the shutter off while no capture runs to switch it on again.
+    if (mode < 0 || mode > 8) mode = 1;
     shootingModeNumber = mode;
+    if (inNotch) {
+        if (const auto owner = delegate.lock()) owner->setRightNotchIcon(mode, animated);
+        return;
+    }
+    shotModeInfoLayer->shootingModeNumber = mode;
+    if (animated) {
+        auto fade = layers::Transition::make(layers::TransitionType::fade);
+        fade->duration = 0.5;
+        fade->timingFunction = layers::MediaTimingFunction::easeIn();
+        shotModeInfoLayer->add(fade);
+    }
+    shotModeInfoLayer->setNeedsDisplay();
+}
+
+// ---- Geometry and drawing ------------------------------------------------------------------------------
+
+gfx::Path ShutterButton::ringPath() const {
+    const auto area = bounds();
+    const double h = area.size.height;
+    auto path = gfx::Path::oval({{4, 4}, {area.size.width - 8, h - 8}});
+    // Turned a quarter back about the origin and moved down, so that it starts at the top centre.
+    path.applyTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2).concatenating(
+        gfx::AffineTransform::translation(0, h)));
+    return path;
+}
+
+gfx::Path ShutterButton::circlePath() const {
+    const auto area = bounds();
+    return gfx::Path::roundedRect({{8, 8}, {area.size.width - 16, area.size.height - 16}},
+                                  (area.size.height - 8) * 0.5);
+}
+
+gfx::Path ShutterButton::squarePath() const {
+    const auto area = bounds();
+    return gfx::Path::roundedRect({{22, 22}, {area.size.width - 44, area.size.height - 44}}, 10);
+}
+
+void ShutterButton::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const auto area = bounds();
+    const auto withoutAnimation = [](const auto& change) {
+        layers::Transaction::begin();
+        layers::Transaction::setDisableActions(true);
+        layers::Transaction::setAnimationDuration(0);
+        change();
+        layers::Transaction::commit();
+    };
+    withoutAnimation([&] {
+        ringShapeLayer->setFrame(area);
+        ringShapeLayer->setPath(ringPath());
+        ringShapeLayer->setBounds(area);
+    });
+    withoutAnimation([&] {
+        centerShapeLayer->setFrame(area);
+        centerShapeLayer->setPath(circlePath());
+    });
+    withoutAnimation([&] {
+        centerGradientLayer->setFrame(area);
+        shotModeInfoLayer->setFrame(centerShapeLayer->bounds());
+        shotModeInfoLayer->setNeedsDisplay();
+    });
+    if (containerForiPad) {
+        withoutAnimation([&] {
+            containerForiPad->setFrame(area);
+            containerForiPad->setCornerRadius(area.size.width / 2);
+        });
+    }
+}
+
+void ShutterButton::draw(const gfx::Rect& /*rect*/) {
+    const auto ctx = gfx::currentContext();
+    if (!ctx || bounds().isEmpty()) return;
+    // The grey dashed track that stays while the ring drains; without it the stroke is invisible.
+    auto track = ringPath();
+    track.lineWidth = 8;
+    track.lineDashPattern = {1, 3};
+    track.lineDashPhase = 0;
+    ctx->saveGState();
+    if (drawFadedRing)
+        gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56, 1)).setStroke();
+    else
+        restColor().withAlphaComponent(0).setStroke();
+    track.stroke();
+    ctx->restoreGState();
+}
+
+void ShutterButton::setDrawFadedRing(bool draws) {
+    drawFadedRing = draws;
     setNeedsDisplay();
 }
 
-void ShutterButton::cancelTimer() {
-    if (timerGeneration_ == 0) return;
-    timerGeneration_ = 0;
-    enabled = true;
-    if (const auto owner = delegate.lock()) owner->cancelSelfTimer();
+void ShutterButton::resetRing(double lineWidth) {
+    ringShapeLayer->setLineWidth(lineWidth);
+    ringShapeLayer->setLineDashPattern({});
 }
+
+void ShutterButton::dashRing() {
+    ringShapeLayer->setLineWidth(8);
+    ringShapeLayer->setLineDashPattern({1, 3});
+}
+
+// ---- Animations -------------------------------------------------------------------------------------
+
+void ShutterButton::addToSquare(double groupDuration, bool trigger) {
+    auto scale = layers::BasicAnimation::make("transform.scale");
+    scale->fromValue = trigger ? 0.95 : 0.9;
+    scale->toValue = 1.0;
+    scale->duration = trigger ? 0.2 : 0.3;
+    keep(*scale);
+    scale->setValue(foundation::Value("resetScale"), kIdKey);
+    auto path = layers::BasicAnimation::make("path");
+    path->fromValue = circlePath();
+    path->toValue = squarePath();
+    path->duration = trigger ? 0.2 : 0.3;
+    path->timingFunction = trigger ? layers::MediaTimingFunction(0.5, 0, 0.5, 1) : layers::MediaTimingFunction(0.3, 0, 0.15, 1);
+    keep(*path);
+    path->setValue(foundation::Value("centerShapeLayerAnimationToSquare"), kIdKey);
+    auto group = layers::AnimationGroup::make();
+    group->animations = {scale, path};
+    group->duration = groupDuration;
+    group->repeatCount = 1;
+    keep(*group);
+    group->setValue(foundation::Value("timerTouchUpAnimation"), kIdKey);
+    group->delegate = weakSelf();
+    if (trigger) {
+        askForFrameRate(*scale);
+        askForFrameRate(*path);
+        askForFrameRate(*group);
+    }
+    centerShapeLayer->add(group, "timerTouchUpAnimation");
+}
+
+void ShutterButton::addBackToCircleCancel(double fromScale, double duration, bool pressVariant, bool frameRate) {
+    auto scale = layers::BasicAnimation::make("transform.scale");
+    scale->fromValue = fromScale;
+    scale->toValue = 1.0;
+    scale->duration = duration;
+    scale->setValue(foundation::Value("resetScaleCancel"), kIdKey);
+    auto path = layers::BasicAnimation::make("path");
+    path->fromValue = squarePath();
+    path->toValue = circlePath();
+    path->duration = duration;
+    path->timingFunction =
+        pressVariant ? layers::MediaTimingFunction(0.75, 0, 0.5, 1) : layers::MediaTimingFunction(0.5, 0, 0.5, 1);
+    auto group = layers::AnimationGroup::make();
+    group->animations = {scale, path};
+    group->duration = duration;
+    group->repeatCount = 1;
+    keep(*group);
+    group->setValue(foundation::Value("timerTouchUpAnimationCancel"), kIdKey);
+    group->delegate = weakSelf();
+    if (frameRate) {
+        askForFrameRate(*scale);
+        askForFrameRate(*path);
+        askForFrameRate(*group);
+    }
+    // The square the countdown left is superseded by this group.
+    centerShapeLayer->removeAnimation("timerTouchUpAnimation");
+    centerShapeLayer->add(group, "timerTouchUpAnimationCancel");
+}
+
+void ShutterButton::addCountdownRing(double seconds, bool delayed) {
+    auto drain = layers::BasicAnimation::make("strokeEnd");
+    drain->fromValue = 1.0;
+    drain->toValue = 0.0;
+    drain->duration = seconds;
+    drain->setValue(foundation::Value(delayed ? "true" : "false"), kDelayedTimerKey);
+    drain->setValue(foundation::Value("ringStrokeAnimation"), kIdKey);
+    drain->delegate = weakSelf();
+    askForFrameRate(*drain);
+    ringShapeLayer->add(drain, "strokeEnd");
+}
+
+void ShutterButton::addRingCancel(double duration, bool frameRate) {
+    const double current =
+        ringShapeLayer->presentation()->valueForKeyPath("strokeEnd").doubleValue().value_or(ringShapeLayer->strokeEnd());
+    ringShapeLayer->removeAllAnimations();
+    auto refill = layers::BasicAnimation::make("strokeEnd");
+    refill->fromValue = current;
+    refill->toValue = 1.0;
+    refill->duration = duration;
+    refill->setValue(foundation::Value("ringStrokeAnimationCancel"), kIdKey);
+    refill->delegate = weakSelf();
+    if (frameRate) askForFrameRate(*refill);
+    ringShapeLayer->add(refill, "strokeEnd");
+}
+
+void ShutterButton::addRingReset(bool frameRate) {
+    auto scale = layers::BasicAnimation::make("transform.scale");
+    scale->fromValue = ringShapeLayer->valueForKeyPath("transform.scale").doubleValue().value_or(1.0);
+    scale->toValue = 1.0;
+    auto color = layers::BasicAnimation::make("strokeColor");
+    color->fromValue = ringShapeLayer->strokeColor();
+    color->toValue = restColor();
+    auto group = layers::AnimationGroup::make();
+    group->animations = {scale, color};
+    group->duration = 0.2;
+    if (frameRate) {
+        askForFrameRate(*scale);
+        askForFrameRate(*color);
+        askForFrameRate(*group);
+    }
+    ringShapeLayer->add(group);
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    ringShapeLayer->setTransform(layers::Transform3D::identity());
+    ringShapeLayer->setStrokeColor(restColor());
+    layers::Transaction::commit();
+}
+
+void ShutterButton::swellRing() {
+    layers::Transaction::begin();
+    layers::Transaction::setAnimationDuration(0.1);
+    layers::Transaction::setAnimationTimingFunction(layers::MediaTimingFunction::easeOut());
+    const std::weak_ptr<layers::ShapeLayer> ring = ringShapeLayer;
+    layers::Transaction::setCompletionBlock([ring] {
+        if (const auto shown = ring.lock()) shown->setTransform(layers::Transform3D::identity());
+    });
+    ringShapeLayer->setStrokeColor(brightWhite());
+    ringShapeLayer->setTransform(layers::Transform3D::scaling(1.2, 1.2, 1));
+    layers::Transaction::commit();
+}
+
+void ShutterButton::hideMark() {
+    layers::Transaction::begin();
+    layers::Transaction::setAnimationDuration(0.1);
+    shotModeInfoLayer->setOpacity(0);
+    layers::Transaction::commit();
+}
+
+void ShutterButton::showMark() {
+    layers::Transaction::begin();
+    layers::Transaction::setAnimationDuration(0.2);
+    shotModeInfoLayer->setOpacity(1);
+    layers::Transaction::commit();
+}
+
+void ShutterButton::runCancelAnimation() {
+    const auto owner = delegate.lock();
+    if (!owner || !owner->isSelfTimerLabelShown()) return;
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticWarning(generator);
+    const std::weak_ptr<ShutterButtonDelegate> weakOwner = owner;
+    ui::View::animate(
+        0.3, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+        [weakOwner] {
+            if (const auto shown = weakOwner.lock()) shown->fadeSelfTimerLabel();
+        },
+        [weakOwner](bool) {
+            if (const auto shown = weakOwner.lock()) shown->endSelfTimer();
+        });
+}
+
+// ---- Touches ----------------------------------------------------------------------------------------
+
+void ShutterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesBegan(touches, event);
+    if (longPressActivated) {
+        // A press during a long-press countdown cancels it; its release then only resets.
+        enabled = false;
+        resetRing();
+        setDrawFadedRing(false);
+        setUserInteractionEnabled(false);
+        runCancelAnimation();
+        inTimer = true;
+        longPressActivated = true;
+        longPressGesture->setEnabled(false);
+        addBackToCircleCancel(0.9, 0.2, true, false);
+        addRingCancel(0.2, false);
+        return;
+    }
+    isShutterButtonPressed = true;
+    enabled = false;
+    auto pressIn = layers::BasicAnimation::make("transform.scale");
+    pressIn->fromValue = 1.0;
+    pressIn->toValue = 0.9;
+    auto group = layers::AnimationGroup::make();
+    group->animations = {pressIn};
+    group->duration = 0.1;
+    keep(*group);
+    if (shootingModeNumber == 0) {
+        if (const auto owner = delegate.lock()) owner->capturePhoto();
+        centerShapeLayer->add(group, kPressKey);
+    } else {
+        centerShapeLayer->add(group, kPressKey);
+        hideMark();
+    }
+    if (!inTimer) setDrawFadedRing(false);
+}
+
+void ShutterButton::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesMoved(touches, event);
+    if (touches.empty()) return;
+    // Outside the bounds a long press still being recognised is abandoned, and one an earlier long
+    // press left disabled is armed again.
+    if (!bounds().contains(touches.front()->locationInView(this))) {
+        longPressGesture->setEnabled(false);
+        longPressGesture->setEnabled(true);
+    }
+}
+
+void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesEnded(touches, event);
+    trace("touchesEnded");
+    if (touches.empty()) return;
+    const auto owner = delegate.lock();
+    const bool inside = bounds().contains(touches.front()->locationInView(this));
+
+    if (inside) {
+        isShutterButtonPressed = false;
+        if (longPressActivated && inTimer) {
+            trace("Stop Timer");
+            inTimer = false;
+            longPressActivated = false;
+            longPressGesture->setEnabled(true);
+            resetRing();
+            setDrawFadedRing(false);
+        } else if (longPressActivated) {
+            trace("Start Timer");
+            enabled = false;
+            setDrawFadedRing(true);
+            dashRing();
+            if (owner) owner->startSelfTimer(2);
+            inTimer = true;
+            longPressActivated = true;
+            addToSquare(0.3, false);
+            addCountdownRing(3, true);
+        } else if (shootingModeNumber >= 2 && shootingModeNumber <= 4) {
+            setDrawFadedRing(true);
+            dashRing();
+            if (inTimer) {
+                setUserInteractionEnabled(false);
+                runCancelAnimation();
+                inTimer = false;
+                resetRing(3);
+                setDrawFadedRing(false);
+                addBackToCircleCancel(0.9, 0.2, false, false);
+                addRingCancel(0.2, false);
+            } else {
+                const int seconds = shootingModeNumber == 2 ? 5 : shootingModeNumber == 3 ? 10 : 30;
+                if (owner) owner->startSelfTimer(seconds);
+                inTimer = true;
+                addToSquare(0.4, false);
+                addCountdownRing(seconds, false);
+            }
+        } else {
+            if (shootingModeNumber != 0) {
+                if (owner) owner->capturePhoto();
+                centerShapeLayer->setOpacity(0.6);
+            }
+            auto releaseOut = layers::BasicAnimation::make("transform.scale");
+            releaseOut->fromValue = 0.9;
+            releaseOut->toValue = 1.0;
+            auto group = layers::AnimationGroup::make();
+            group->animations = {releaseOut};
+            group->duration = 0.2;
+            group->timingFunction = layers::MediaTimingFunction::easeIn();
+            keep(*group);
+            centerShapeLayer->add(group, kPressKey);
+            if (shootingModeNumber != 0) showMark();
+        }
+        ringShapeLayer->setTransform(layers::Transform3D::identity());
+        return;
+    }
+
+    trace("Touch ended outside");
+    isShutterButtonPressed = false;
+    auto springBack = layers::BasicAnimation::make("transform.scale");
+    springBack->fromValue = 0.9;
+    springBack->toValue = 1.0;
+    springBack->duration = 0.1;
+    keep(*springBack);
+    centerShapeLayer->removeAnimation(kPressKey);
+    centerShapeLayer->add(springBack, "transform.scale");
+    if (longPressActivated) {
+        trace("long pressed");
+        if (inTimer) {
+            trace("in Timer");
+            longPressActivated = false;
+            longPressGesture->setEnabled(true);
+            inTimer = false;
+            resetRing();
+            setDrawFadedRing(false);
+            enabled = true;
+        } else {
+            trace("Not in Timer");
+            longPressActivated = false;
+            addRingReset(false);
+            showMark();
+            enabled = true;
+        }
+        return;
+    }
+    trace("no long press");
+    if (inTimer) {
+        enabled = true;
+        return;
+    }
+    addRingReset(true);
+    showMark();
+    enabled = true;
+}
+
+void ShutterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::View::touchesCancelled(touches, event);
+    trace("touchesCancelled");
+    isShutterButtonPressed = false;
+    auto springBack = layers::BasicAnimation::make("transform.scale");
+    springBack->fromValue = 0.9;
+    springBack->toValue = 1.0;
+    springBack->duration = 0.1;
+    keep(*springBack);
+    centerShapeLayer->removeAnimation(kPressKey);
+    centerShapeLayer->add(springBack, "transform.scale");
+    if (longPressActivated) {
+        longPressActivated = false;
+        if (inTimer) {
+            longPressGesture->setEnabled(true);
+            inTimer = false;
+            resetRing();
+            setDrawFadedRing(false);
+        } else {
+            addRingReset(false);
+            showMark();
+            longPressGesture->setEnabled(true);
+        }
+    } else if (!inTimer) {
+        addRingReset(false);
+        showMark();
+    }
+    enabled = true;
+}
+
+void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizer::State::began) return;
+    const bool counts = (shootingModeNumber == 1 && !inTimer) || shootingModeNumber >= 5;
+    if (!counts) return;
+    trace("Gesture Recognizee Regognizeed");
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticSuccess(generator);
+    swellRing();
+    if (const auto owner = delegate.lock()) owner->stopSubjectTracking();
+    longPressGesture->setEnabled(false);
+    longPressActivated = true;
+}
+
+// ---- Requests that are not touches ------------------------------------------------------------------
 
 void ShutterButton::triggerShutter() {
     if (!enabled) return;
     enabled = false;
     const auto owner = delegate.lock();
 
-    // The centre flashes orange and back.
     auto flash = layers::BasicAnimation::make("fillColor");
     flash->toValue = gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0));
     flash->duration = 0.2;
     flash->autoreverses = true;
-    centerShapeLayer->add(flash, "shutterFlash");
+    centerShapeLayer->add(flash);
 
     switch (shootingModeNumber) {
-        case 2:
-        case 3:
-        case 4: {
-            const int seconds = shootingModeNumber == 2 ? 5 : shootingModeNumber == 3 ? 10 : 30;
-            if (owner) owner->startSelfTimer(seconds);
-            const auto generation = ++lastTimerGeneration_;
-            timerGeneration_ = generation;
-            const std::weak_ptr<ShutterButton> weak = std::static_pointer_cast<ShutterButton>(sharedView());
-            dispatch::Queue::main()->after(seconds, [weak, generation] {
-                const auto button = weak.lock();
-                if (!button || button->timerGeneration_ != generation) return;
-                button->timerGeneration_ = 0;
-                if (const auto timerOwner = button->delegate.lock()) timerOwner->selfTimerDidFinish();
-            });
-            break;
-        }
-        case 7:
-            centerShapeLayer->setOpacity(0.3);
-            if (owner) owner->capturePhoto();
-            break;
-        case 0:
-            if (owner) owner->capturePhoto();
-            enabled = true;
-            break;
-        default:
+    case 2:
+    case 3:
+    case 4:
+        setDrawFadedRing(true);
+        if (inTimer) {
             setUserInteractionEnabled(false);
-            if (owner) owner->capturePhoto();
-            centerShapeLayer->setOpacity(0.3);
-            break;
+            runCancelAnimation();
+            inTimer = false;
+            resetRing();
+            setDrawFadedRing(false);
+            addBackToCircleCancel(0.95, 0.2, false, true);
+            addRingCancel(0.2, true);
+        } else {
+            const int seconds = shootingModeNumber == 2 ? 5 : shootingModeNumber == 3 ? 10 : 30;
+            dashRing();
+            if (owner) owner->startSelfTimer(seconds);
+            inTimer = true;
+            addToSquare(0.2, true);
+            addCountdownRing(seconds, false);
+            hideMark();
+        }
+        break;
+    case 7: {
+        centerShapeLayer->setOpacity(0.6);
+        auto pulse = layers::BasicAnimation::make("transform.scale");
+        pulse->fromValue = 0.95;
+        pulse->toValue = 1.0;
+        pulse->duration = 0.2;
+        keep(*pulse);
+        pulse->setValue(foundation::Value("centerShapeLayerAnimationToSquare"), kIdKey);
+        pulse->delegate = weakSelf();
+        centerShapeLayer->add(pulse, "transform.scale");
+        showMark();
+        if (owner) owner->capturePhoto();
+        break;
+    }
+    case 0:
+        if (owner) owner->capturePhoto();
+        enabled = true;
+        break;
+    default:
+        setUserInteractionEnabled(false);
+        if (owner) owner->capturePhoto();
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0.1);
+        shotModeInfoLayer->setOpacity(0);
+        centerShapeLayer->setOpacity(0.6);
+        layers::Transaction::commit();
+        break;
     }
 }
 
-void ShutterButton::layoutSubviews() {
-    ui::View::layoutSubviews();
-    const auto area = bounds();
-    const double side = std::min(area.size.width, area.size.height);
-    const gfx::Rect square{{(area.size.width - side) / 2, (area.size.height - side) / 2}, {side, side}};
-    const double inset = side * kDiscInsetShare;
-    const double ring = side * kRingShare;
-    ringShapeLayer->setFrame(area);
-    ringShapeLayer->setLineWidth(ring);
-    ringShapeLayer->setPath(gfx::Path::oval(
-        {{square.origin.x + ring / 2, square.origin.y + ring / 2}, {side - ring, side - ring}}));
-    centerShapeLayer->setFrame(area);
-    centerShapeLayer->setPath(gfx::Path::oval(
-        {{square.origin.x + inset, square.origin.y + inset}, {side - 2 * inset, side - 2 * inset}}));
-    if (containerForiPad) {
-        containerForiPad->setFrame(square);
-        containerForiPad->setCornerRadius(side / 2);
+void ShutterButton::cancelTimer() {
+    setUserInteractionEnabled(false);
+    if (const auto owner = delegate.lock()) owner->cancelSelfTimer();
+    inTimer = false;
+    // A long press left armed would make the next press take the cancel path, so that the first
+    // press after returning to the application took no photo: the long press is cleared too.
+    longPressActivated = false;
+    longPressGesture->setEnabled(true);
+    resetRing();
+    setDrawFadedRing(false);
+    addBackToCircleCancel(0.9, 0.1, false, true);
+    addRingCancel(0.1, true);
+}
+
+// ---- Animation callbacks ------------------------------------------------------------------------------
+
+void ShutterButton::animationDidStart(const layers::Animation& animation) {
+    if (idOf(animation) == "ringStrokeAnimation") ringShapeLayer->setStrokeColor(brightWhite());
+}
+
+void ShutterButton::animationDidStop(const layers::Animation& animation, bool finished) {
+    const auto id = idOf(animation);
+    if (id == "ringStrokeAnimation") {
+        if (!finished) return;
+        setUserInteractionEnabled(false);
+        const auto owner = delegate.lock();
+        const bool delayed = animation.value(kDelayedTimerKey).stringValue().value_or("") == "true";
+        const auto reset = [this] {
+            longPressGesture->setEnabled(true);
+            longPressActivated = false;
+            inTimer = false;
+            resetRing();
+            setDrawFadedRing(false);
+        };
+        if (delayed) {
+            if (owner) owner->removeSelfTimerLabel();
+            centerShapeLayer->setOpacity(0.6);
+            if (owner) owner->capturePhoto();
+            reset();
+            setNeedsDisplay();
+            showMark();
+        } else {
+            if (owner) owner->selfTimerDidFinish();
+            reset();
+            setNeedsDisplay();
+        }
+        ringShapeLayer->setStrokeColor(restColor());
+        ringShapeLayer->setStrokeEnd(1);
+        auto toCircle = layers::BasicAnimation::make("path");
+        toCircle->fromValue = squarePath();
+        toCircle->toValue = circlePath();
+        toCircle->duration = 0.2;
+        toCircle->timingFunction = layers::MediaTimingFunction(0.5, 0, 0.5, 1);
+        keep(*toCircle);
+        toCircle->setValue(foundation::Value("centerShapeLayerAnimationToCircle"), kIdKey);
+        toCircle->delegate = weakSelf();
+        // The square the countdown held is superseded by the way back to the circle.
+        centerShapeLayer->removeAnimation("timerTouchUpAnimation");
+        centerShapeLayer->add(toCircle, "path");
+        longPressActivated = false;
+        longPressGesture->setEnabled(true);
+    } else if (id == "ringStrokeAnimationCancel") {
+        if (finished) ringShapeLayer->setStrokeColor(restColor());
+    } else if (id == "centerShapeLayerAnimationToCircle") {
+        if (!finished) return;
+        setUserInteractionEnabled(true);
+        showMark();
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0.2);
+        ringShapeLayer->setStrokeColor(restColor());
+        layers::Transaction::commit();
+        enabled = true;
+    } else if (id == "timerTouchUpAnimationCancel") {
+        if (!finished) return;
+        setUserInteractionEnabled(true);
+        showMark();
+        enabled = true;
+    } else if (id == "timerTouchUpAnimation") {
+        if (!longPressActivated) enabled = true;
     }
 }

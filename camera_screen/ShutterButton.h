@@ -1,55 +1,111 @@
 #pragma once
-// The shutter: a white ring around a round centre. It holds the current shooting-mode number and
-// reports presses to its owner.
+// The shutter: a thin ring around a filled centre disc, with the shooting mode's mark in the disc.
+// It turns touches into capture requests by the shooting mode: burst captures at the press, the
+// single shot, bracket, Live Photo, depth and dual-photo modes at a release inside, the timer
+// modes start a countdown of 5, 10 or 30 s at a release inside (a second one cancels it), and a
+// long press (0.5 s) in single-shot mode or modes 5 to 8 arms a countdown that starts when the
+// finger lifts inside. A countdown drains the ring around a rounded square; when the ring has
+// drained the capture is asked for. Requests that are not touches enter through triggerShutter().
 
 #include "camera_screen/ShutterButtonDelegate.h"
+#include "platform/layers/AnimationDelegate.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/View.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace layers {
-class Layer;
+class GradientLayer;
 class ShapeLayer;
 }  // namespace layers
+namespace ui {
+class LongPressGestureRecognizer;
+}
 
-class ShutterButton : public ui::View {
+// The mark of a shooting mode in the shutter's centre (none for the single shot).
+class ShotModeInfoLayer : public layers::Layer {
+public:
+    ShotModeInfoLayer();
+    std::shared_ptr<layers::Layer> clone() const override;
+    void drawInContext(gfx::Context& ctx) override;
+
+    int shootingModeNumber = 1;
+};
+
+class ShutterButton : public ui::View, public layers::AnimationDelegate {
 public:
     ShutterButton();
-    static std::shared_ptr<ShutterButton> make() { return std::make_shared<ShutterButton>(); }
+    static std::shared_ptr<ShutterButton> make();
 
     std::weak_ptr<ShutterButtonDelegate> delegate;
-    // The current shooting mode, 0 to 8.
-    int shootingModeNumber = 1;
+    // A finger is on the button (from its press until it lifts or is cancelled); the capture side
+    // repeats a burst while it is set.
     bool isShutterButtonPressed = false;
-    // triggerShutter() acts only while this is true.
+    // Gate of triggerShutter() only: cleared by every press and trigger, set again by the
+    // capture's completion and the ends of the animations.
     bool enabled = true;
-    // The centre disc and the white ring around it.
-    std::shared_ptr<layers::ShapeLayer> centerShapeLayer;
+    // The outer ring (also the countdown ring) and the centre disc.
     std::shared_ptr<layers::ShapeLayer> ringShapeLayer;
-    std::shared_ptr<layers::Layer> shotModeInfoLayer;
-    // Tablets: the dark backing behind the ring.
+    std::shared_ptr<layers::ShapeLayer> centerShapeLayer;
+    std::shared_ptr<ShotModeInfoLayer> shotModeInfoLayer;
+    // A soft radial glow over the centre.
+    std::shared_ptr<layers::GradientLayer> centerGradientLayer;
+    // Tablets: the dark round backing behind the ring.
     std::shared_ptr<layers::Layer> containerForiPad;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
+    // The shooting mode the button acts on, 0 to 8.
+    int shootingModeNumber = 1;
+    // A countdown of either kind runs.
+    bool inTimer = false;
+    // A long press was recognised: its countdown is armed or running.
+    bool longPressActivated = false;
+    // The view itself draws the grey dashed track under the draining ring.
+    bool drawFadedRing = false;
 
     // Tablets: a black backing at alpha 0.4 at the screen's scale, below everything else.
     void setUpContainerForiPad();
-    // Takes the shooting mode (0 to 8); the notched phones show it in the notch instead.
+    // Takes the shooting mode; on a notched phone the right notch badge shows it instead of the
+    // centre.
     void setShootingMode(int mode, bool animated, bool inNotch);
-    // Stops a running self-timer countdown and tells the delegate.
-    void cancelTimer();
-    // One release of the shutter, as a touch-up performs it; nothing while `enabled` is false.
-    // It clears `enabled` (the capture steps set it again), then by the shooting mode: 2, 3 and
-    // 4 start the countdown of 5, 10 or 30 seconds, whose end asks the delegate to capture; 0
-    // captures and is enabled again at once; 7 dims the centre and captures; every other mode
-    // switches touches off, captures and dims the centre. Main queue.
+    // The shutter for requests that are not touches: the per-mode rules at once. Dropped while
+    // `enabled` is off.
     void triggerShutter();
-    // Whether a self-timer countdown is running.
-    bool isTimerRunning() const { return timerGeneration_ != 0; }
+    // Stops a running countdown at once (the application resigns active).
+    void cancelTimer();
+    // Whether a countdown runs.
+    bool isTimerRunning() const { return inTimer; }
 
+    // The long-press action.
+    void shutterLongPressed(ui::GestureRecognizer& recognizer);
+
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
     void layoutSubviews() override;
+    void draw(const gfx::Rect& rect) override;
+    void didMoveToSuperview() override;
+
+    void animationDidStart(const layers::Animation& animation) override;
+    void animationDidStop(const layers::Animation& animation, bool finished) override;
 
 private:
-    // Identifies the running countdown (0: none), so that a cancelled one's end does nothing.
-    std::uint64_t timerGeneration_ = 0;
-    std::uint64_t lastTimerGeneration_ = 0;
+    gfx::Path ringPath() const;
+    gfx::Path circlePath() const;
+    gfx::Path squarePath() const;
+    void setDrawFadedRing(bool draws);
+    // The ring back to its thin solid look (width 2, or 3 after a touch cancel of a timer).
+    void resetRing(double lineWidth = 2);
+    void dashRing();
+    // The label fade and warning haptic of a cancelled countdown, when a label shows.
+    void runCancelAnimation();
+    std::weak_ptr<layers::AnimationDelegate> weakSelf();
+    void addToSquare(double groupDuration, bool trigger);
+    void addBackToCircleCancel(double fromScale, double duration, bool pressVariant, bool frameRate);
+    void addCountdownRing(double seconds, bool delayed);
+    void addRingCancel(double duration, bool frameRate);
+    void addRingReset(bool frameRate);
+    void swellRing();
+    void hideMark();
+    void showMark();
 };

@@ -304,6 +304,21 @@ void MainViewController::switchCamera(ControlCenterButtonType to) {
         changeCamera(candidate, position, choice->zoomFactor);
     }
     if (choice->isDepthChoice) settings->set(foundation::Value(choice->type.rawValue()), "DepthModeCameraChoice");
+    // The standard lenses offer their switch as a voice shortcut, whether or not a switch was needed.
+    switch (to) {
+        case Type::cameraChangeButtonWide:
+        case Type::cameraChangeButtonWideSmall: donateShortcut("switchToBackCamera", "Switch to Back Camera"); break;
+        case Type::cameraChangeButtonTele:
+        case Type::cameraChangeButtonTeleSmall:
+            donateShortcut("switchToTelephotoCamera", "Switch to Telephoto Camera");
+            break;
+        case Type::cameraChangeButtonUltraWide:
+        case Type::cameraChangeButtonUltraWideSmall:
+            donateShortcut("switchToUltraWideCamera", "Switch to Ultra Wide Camera");
+            break;
+        case Type::cameraChangeButtonFront: donateShortcut("switchToSelfieCamera", "Switch to Selfie Camera"); break;
+        default: break;
+    }
 }
 
 // ---- Main-queue preparation -------------------------------------------------------------------------
@@ -721,17 +736,3 @@ void MainViewController::updateFlashModeButton() {
     updateMaxResIndicator(true);
 }
 
-void MainViewController::setLeftNotchIcon(int iconNumber, bool animated) {
-    if (!leftNotchedIcon) return;
-    const bool changes = leftNotchedIcon->iconNumber != iconNumber;
-    leftNotchedIcon->iconNumber = iconNumber;
-    leftNotchedIcon->setNeedsDisplay();
-    if (!animated || !changes) return;
-    auto pulse = layers::BasicAnimation::make("transform.scale");
-    pulse->fromValue = 1.0;
-    pulse->toValue = 1.2;
-    pulse->duration = 0.15;
-    pulse->autoreverses = true;
-    pulse->timingFunction = layers::MediaTimingFunction::easeOut();
-    leftNotchedIcon->layer()->add(pulse, "PulseAnimation");
-}

@@ -221,9 +221,11 @@ void MainViewController::setUpVolumeButtonInteraction() {
     // A press of a capture button is its press and its release. The handlers run on the pressing
     // thread; the events go to the main queue in their order.
     captureButtonsHandlerID = device::HardwareButtons::addHandler([weak](device::HardwareButton button) {
-        if (button != device::HardwareButton::capturePrimary && button != device::HardwareButton::captureSecondary)
-            return false;
+        // The interaction takes the volume buttons as well, in place of the hidden volume view:
+        // either one releases the shutter, as the capture button does.
         const bool primary = button == device::HardwareButton::capturePrimary;
+        const bool volume = button == device::HardwareButton::volumeUp || button == device::HardwareButton::volumeDown;
+        if (!primary && !volume && button != device::HardwareButton::captureSecondary) return false;
         const auto deliver = [weak, primary](CaptureEvent::Phase phase) {
             const auto step = [weak, primary, phase] {
                 const auto self = weak.lock();

@@ -605,9 +605,11 @@ void MainViewController::picker3ValueChanged(int shootingMode) {
             }
         }
         removeDualPhotoOverlay();
+        donateShortcut("depthMode", "Depth Mode", {"depth", "map", "portrait", "effects", "matte", "blur"});
         return;
     }
     if (shootingMode == kDualPhoto) {
+        donateShortcut("dualPhotoMode", "Dual Photo Mode", {"dual", "photo", "telephoto", "wide-angle", "double"});
         // The first of the triple, dual-wide and dual cameras the device has at the back.
         for (const auto* type : {&capture::DeviceType::builtInTripleCamera(), &capture::DeviceType::builtInDualWideCamera(),
                                  &capture::DeviceType::builtInDualCamera()}) {

@@ -101,21 +101,6 @@ void pulse(MainViewController& camera, const std::shared_ptr<ui::View>& control,
     camera.showPulseAnimation(control, layoutView->convertPointTo(control->center(), camera.view().get()));
 }
 
-// ---- The lens picker's step back, in its least form until the picker takes it itself --------------
-
-// One row back, wrapping from the first row to the last-but-one (with two rows, to the other
-// row), then the switch to that row's lens; one row or none does nothing.
-void selectPreviousCamera(CameraPicker& picker) {
-    const int rows = static_cast<int>(picker.buttonTypeArray.size());
-    if (rows <= 1) return;
-    const int current = std::clamp(picker.selectedButtonIndex, 0, rows - 1);
-    const int previous = current > 0 ? current - 1 : (rows > 2 ? rows - 2 : 1);
-    picker.selectedButtonIndex = previous;
-    picker.setNeedsDisplay();
-    if (const auto delegate = picker.delegate.lock())
-        delegate->switchCamera(picker.buttonTypeArray[static_cast<std::size_t>(previous)]);
-}
-
 // ---- Actions -----------------------------------------------------------------------------------------
 
 void changeShootingMode(const Self& self, int mode) {
@@ -313,7 +298,7 @@ void MainViewController::performExternalRequest(const std::string& request) {
             ::switchToBackCamera(self, capture::DeviceType::builtInUltraWideCamera());
             break;
         case ExternalRequestAction::previousLens:
-            if (cameraPicker) selectPreviousCamera(*cameraPicker);
+            if (cameraPicker) cameraPicker->selectPreviousCamera();
             giveTouchesBack(*this);
             break;
         case ExternalRequestAction::touchesOnly: giveTouchesBack(*this); break;

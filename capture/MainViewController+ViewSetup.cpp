@@ -4,6 +4,7 @@
 #include "capture/MainViewController.h"
 #include "capture/PhotoSettingsFormats.h"
 
+#include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/MaxResIndicator.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/watch/Session.h"
+#include "preview/PreviewView.h"
 
 namespace {
 
@@ -47,6 +49,13 @@ void MainViewController::setupViews() {
     previewContainerView->addSubview(screenView);
     exposureScreenVC->didMove(sharedThis());
     activePreviewVC = ActivePreviewViewController::defaultVC;
+
+    // What a screen reader says for the camera screen's controls.
+    shutterButton->setAccessibilityLabel("Shutter Button");
+    if (leftNotchedIcon) leftNotchedIcon->setAccessibilityLabel("File Format Button");
+    if (rightNotchedIcon) rightNotchedIcon->setAccessibilityLabel("Shooting Mode Button");
+    previewView->setAccessibilityLabel("Camera Preview");
+    if (cameraPicker) cameraPicker->setAccessibilityLabel("Camera Choice Button");
 
     if (const auto shootingMode = settings->intValue("SettingsShootingModeNumber")) {
         shutterButton->setShootingMode(static_cast<int>(*shootingMode), false, isNotchedPhone);

@@ -71,7 +71,6 @@ ui::InterfaceOrientation MainViewController::preferredInterfaceOrientationForPre
 
 
 
-void MainViewController::setRightNotchIcon(int /*iconNumber*/, bool /*animated*/) {}
 void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonType> /*buttonTypes*/,
                                                 int /*selectedIndex*/, bool /*hasTorch*/, int /*buttonID*/,
                                                 gfx::Point /*origin*/) {}

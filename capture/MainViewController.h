@@ -461,6 +461,12 @@ public:
     virtual void openQuickSettings();
     // The left notch badge shows the icon number (a control-centre button type raw value).
     virtual void setLeftNotchIcon(int iconNumber, bool animated);
+    // Notch badges: the shared step of the two setters (nothing when the badge already shows the
+    // number; a pulse with the redraw at its middle when animated).
+    void updateNotchBadge(const std::shared_ptr<NotchButton>& badge, int iconNumber, bool animated);
+    // Voice shortcuts: the activity of the prefix and the action, with its localised title and
+    // keywords, eligible for search and prediction, becomes the camera view's and current.
+    void donateShortcut(std::string_view action, const std::string& title, std::vector<std::string> keywords = {});
 
     // ---- Called by the external requests (filled in by their parts) ----------------------
     virtual void closeQuickSettings();

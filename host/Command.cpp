@@ -201,6 +201,18 @@ Command parseWords(std::string_view line) {
         const auto values = numbers(arguments, "tap X Y");
         command.kind = Command::Kind::tap;
         command.point = {values[0], values[1]};
+    } else if (verb == "press" || verb == "release") {
+        expectCount(arguments, 2, "X Y");
+        const auto values = numbers(arguments, std::string(verb) + " X Y");
+        command.kind = verb == "press" ? Command::Kind::press : Command::Kind::release;
+        command.point = {values[0], values[1]};
+    } else if (verb == "hold") {
+        expectCount(arguments, 3, "X Y SECONDS");
+        const auto values = numbers(arguments, "hold X Y SECONDS");
+        if (values[2] < 0) throw Problem{"the duration must not be negative, got " + inQuotes(arguments[2])};
+        command.kind = Command::Kind::hold;
+        command.point = {values[0], values[1]};
+        command.seconds = values[2];
     } else if (verb == "drag") {
         expectCount(arguments, 5, "X1 Y1 X2 Y2 SECONDS");
         const auto values = numbers(arguments, "drag X1 Y1 X2 Y2 SECONDS");
@@ -296,7 +308,7 @@ Command parseWords(std::string_view line) {
         command.kind = Command::Kind::quit;
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
-                      " (open, activity, quick-action, key, tap, drag, button, watch, state, wait, wait-until, snapshot, dump, quit)"};
+                      " (open, activity, quick-action, key, tap, press, release, hold, drag, button, watch, state, wait, wait-until, snapshot, dump, quit)"};
     }
     return command;
 }
@@ -330,6 +342,9 @@ const char* Command::name(Kind kind) {
     case Kind::key: return "key";
     case Kind::tap: return "tap";
     case Kind::drag: return "drag";
+    case Kind::press: return "press";
+    case Kind::release: return "release";
+    case Kind::hold: return "hold";
     case Kind::button: return "button";
     case Kind::watch: return "watch";
     case Kind::state: return "state";
@@ -387,7 +402,10 @@ std::string Command::description() const {
     case Kind::snapshot:
     case Kind::dump: out << ' ' << text; break;
     case Kind::key: out << ' ' << keyDescription(key); break;
-    case Kind::tap: out << ' ' << point.x << ' ' << point.y; break;
+    case Kind::tap:
+    case Kind::press:
+    case Kind::release: out << ' ' << point.x << ' ' << point.y; break;
+    case Kind::hold: out << ' ' << point.x << ' ' << point.y << ' ' << seconds; break;
     case Kind::drag:
         out << ' ' << point.x << ' ' << point.y << ' ' << endPoint.x << ' ' << endPoint.y << ' ' << seconds;
         break;

@@ -13,7 +13,10 @@ namespace host {
 
 class Command {
 public:
-    enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, waitUntil, snapshot, dump, quit };
+    enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, waitUntil, snapshot, dump,
+                      quit,
+                      // A finger put down, lifted, or held still for a while (a burst, a long press).
+                      press, release, hold };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
@@ -40,10 +43,10 @@ public:
     // open: the URL; activity, quick-action: the type; watch: the message; snapshot, dump: the file.
     std::string text;
     KeyChord key;
-    // tap: the point; drag: from `point` to `endPoint` over `seconds`.
+    // tap, press, release, hold: the point; drag: from `point` to `endPoint` over `seconds`.
     gfx::Point point;
     gfx::Point endPoint;
-    // drag: the duration; wait: the time to wait; wait-until: the deadline.
+    // drag, hold: the duration; wait: the time to wait; wait-until: the deadline.
     double seconds = 0;
     // wait-until: the condition; library-count: the comparison and the number; presented: the
     // class name in `text`.
@@ -69,6 +72,7 @@ public:
     //                               a character, or space, return, tab, delete, escape, up,
     //                               down, left, right; e.g. "cmd+r", "cmd+shift+z", "space")
     //   tap X Y                     drag X1 Y1 X2 Y2 SECONDS   (points of the screen)
+    //   press X Y                   release X Y                hold X Y SECONDS
     //   button NAME                 (volume-up, volume-down, capture-primary, capture-secondary)
     //   watch MESSAGE               (a JSON object)
     //   state active|inactive|background

@@ -151,6 +151,7 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
     const auto frame = view.convertRectTo(view.bounds(), &window);
     out += " (" + describe(frame.origin.x) + ", " + describe(frame.origin.y) + ", " + describe(frame.size.width) + ", " +
            describe(frame.size.height) + ")";
+    if (!view.accessibilityLabel().empty()) out += " label \"" + view.accessibilityLabel() + "\"";
     if (view.isHidden()) out += " hidden";
     if (view.alpha() < 1) out += " alpha " + describe(view.alpha());
     if (!view.isUserInteractionEnabled()) out += " no-touches";
@@ -422,7 +423,8 @@ bool Host::execute(const Command& command, std::string* error) {
         break;
     }
     case Command::Kind::activity:
-        application_->receiveUserActivity(ui::UserActivity{command.text, {}, {}});
+        // A donated activity comes back as it was donated (title, keywords, user info).
+        application_->receiveUserActivity(ui::UserActivity::donated(command.text).value_or(ui::UserActivity{command.text, {}, {}}));
         break;
     case Command::Kind::quickAction:
         application_->receiveShortcutItem(ui::ShortcutItem{command.text, command.text, {}});
@@ -435,6 +437,26 @@ bool Host::execute(const Command& command, std::string* error) {
         endTouch(command.point);
         break;
     }
+    // A finger put down and lifted in separate lines, or held still: bursts and long presses.
+    case Command::Kind::press:
+        if (!checkOnScreen(command, command.point, error)) return false;
+        if (!touchWindow()) return fail("no window is shown");
+        beginTouch(command.point);
+        break;
+    case Command::Kind::release:
+        if (!checkOnScreen(command, command.point, error)) return false;
+        if (!touch_) return fail("no finger is down (press first)");
+        if (command.point.x != touch_->locationInWindow().x || command.point.y != touch_->locationInWindow().y)
+            moveTouch(command.point);
+        endTouch(command.point);
+        break;
+    case Command::Kind::hold:
+        if (!checkOnScreen(command, command.point, error)) return false;
+        if (!touchWindow()) return fail("no window is shown");
+        beginTouch(command.point);
+        runFor(command.seconds);
+        endTouch(command.point);
+        break;
     case Command::Kind::drag: {
         if (!checkOnScreen(command, command.point, error) || !checkOnScreen(command, command.endPoint, error)) {
             return false;
@@ -613,6 +635,12 @@ std::string Host::dumpText() {
     for (const auto& url : application_->openedURLs()) urls += (urls.empty() ? "" : " ") + url;
     out += "opened-urls " + urls + "\n";
     out += std::string("idle-timer ") + (application_->isIdleTimerDisabled() ? "disabled" : "enabled") + "\n";
+    // The activity made current last, and every one donated (voice shortcuts, search, predictions).
+    const auto current = ui::UserActivity::current();
+    out += "activity " + (current ? current->activityType + " \"" + current->title + "\"" : std::string()) + "\n";
+    std::string donated;
+    for (const auto& each : ui::UserActivity::donated()) donated += (donated.empty() ? "" : ", ") + each.activityType;
+    out += "donated " + donated + "\n";
     if (window) describeViews(*window, *window, 0, out);
     return out;
 }

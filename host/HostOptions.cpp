@@ -96,7 +96,7 @@ const char* HostOptions::usage() {
            "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
            "commands, one a line ('#' starts a comment):\n"
            "  open URL | activity TYPE | quick-action TYPE | key SPEC (e.g. cmd+r, space)\n"
-           "  tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
+           "  tap X Y | drag X1 Y1 X2 Y2 SECONDS | press X Y | release X Y | hold X Y SECONDS\n"
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"

@@ -22,7 +22,7 @@
 #include "platform/ui/NotificationFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
-#include "platform/ui/ViewTransition.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -545,7 +545,7 @@ void OnboardingViewController::prevButtonPressed() {
         const auto next = nextButton;
         const auto highlight = highlightButton;
         const bool hidesMark = screenNumber == 2;
-        ui::transition(nextButton, 0.2, ui::ViewAnimationOptions::transitionFlipFromLeft, [next, highlight, hidesMark] {
+        ui::View::transition(nextButton, 0.2, ui::ViewAnimationOptions::transitionFlipFromLeft, [next, highlight, hidesMark] {
             next->setImage(drawn({64, 64}, drawOnboardingNextButtonIcon));
             highlight->setAlpha(hidesMark ? 0 : 1);
         });

@@ -140,6 +140,39 @@ void drawPathShadow(gfx::Context& ctx, const gfx::Path& path, const Layer& shown
     ctx.restoreGState();
 }
 
+// A cube turning by a quarter, seen face on: the face leaving narrows towards the far side while
+// the face arriving widens from the side the subtype names (from the left unless told otherwise),
+// each a little darker the more it is turned away.
+void drawCubeTurn(gfx::Context& ctx, const gfx::Rect& bounds, double p, const std::string& subtype,
+                  const std::function<void(double)>& drawOld, const std::function<void()>& drawNew) {
+    const bool vertical = subtype == TransitionSubtype::fromTop || subtype == TransitionSubtype::fromBottom;
+    const bool newFirst = subtype != TransitionSubtype::fromRight && subtype != TransitionSubtype::fromBottom;
+    const double length = vertical ? bounds.height() : bounds.width();
+    // One face: squeezed to `share` of the length, starting `start` along it.
+    const auto face = [&](double start, double share, const std::function<void()>& draw) {
+        if (share <= 0) return;
+        ctx.saveGState();
+        ctx.translateCTM(bounds.minX() + (vertical ? 0 : start), bounds.minY() + (vertical ? start : 0));
+        ctx.scaleCTM(vertical ? 1 : share, vertical ? share : 1);
+        ctx.translateCTM(-bounds.minX(), -bounds.minY());
+        ctx.setAlpha(ctx.alpha() * (0.6 + 0.4 * share));
+        ctx.beginTransparencyLayer();
+        draw();
+        ctx.endTransparencyLayer();
+        ctx.restoreGState();
+    };
+    ctx.saveGState();
+    ctx.clipToRect(bounds);
+    if (newFirst) {
+        face(0, p, drawNew);
+        face(p * length, 1 - p, [&] { drawOld(1); });
+    } else {
+        face(0, 1 - p, [&] { drawOld(1); });
+        face((1 - p) * length, p, drawNew);
+    }
+    ctx.restoreGState();
+}
+
 // Draws the layer as a transition shows it: the snapshot giving way to `draw`.
 void drawTransition(gfx::Context& ctx, const Layer& shown, const Layer::ActiveTransition& t,
                     const std::function<void()>& draw) {
@@ -167,6 +200,9 @@ void drawTransition(gfx::Context& ctx, const Layer& shown, const Layer::ActiveTr
             draw();
         }
         ctx.restoreGState();
+        return;
+    } else if (t.type == TransitionType::cube) {
+        drawCubeTurn(ctx, bounds, p, t.subtype, drawOld, draw);
         return;
     }
     const bool moves = t.type == TransitionType::push || t.type == TransitionType::moveIn ||

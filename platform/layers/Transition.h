@@ -2,7 +2,7 @@
 // A transition of a layer's whole appearance: added to a layer (under the key "transition" when no
 // key is given), it takes a snapshot of the layer as it renders at that moment, and for its
 // duration shows the snapshot giving way to the layer's current look: fading, pushed out, covered
-// (move in) or uncovered (reveal), from the side named by the subtype.
+// (move in), uncovered (reveal) or turned in on a cube (cube), from the side named by the subtype.
 
 #include "platform/layers/Animation.h"
 #include "platform/gfx/Bitmap.h"
@@ -21,6 +21,9 @@ inline constexpr const char* reveal = "reveal";
 // look turns in (subtype fromLeft and fromRight about the vertical line, fromTop and fromBottom
 // about the horizontal one).
 inline constexpr const char* flip = "flip";
+// The old look turns away on one face of a cube while the new one turns in on the next face, from
+// the side the subtype names.
+inline constexpr const char* cube = "cube";
 }  // namespace TransitionType
 
 namespace TransitionSubtype {

@@ -3,6 +3,7 @@
 // that does nothing (and answers true where an answer is asked for).
 #pragma once
 
+#include "platform/ui/UserActivity.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/Value.h"
 
@@ -26,13 +27,6 @@ struct ShortcutItem {
     friend bool operator==(const ShortcutItem&, const ShortcutItem&) = default;
 };
 
-// A user activity continued by the application (a voice shortcut, a search result...).
-struct UserActivity {
-    std::string activityType;
-    std::string title;
-    foundation::ValueDictionary userInfo;
-    friend bool operator==(const UserActivity&, const UserActivity&) = default;
-};
 
 // What a launch carries. Under each key the platform puts a value of one kind (a URL, the
 // activity type as a string, a shortcut item); a value of any other kind can still be found

@@ -37,6 +37,18 @@ void withoutActions(F&& f) {
 
 }  // namespace
 
+double SpringTimingParameters::initialSpeed() const {
+    const double speed = std::hypot(initialVelocityX, initialVelocityY);
+    return std::isfinite(speed) ? speed : 0;
+}
+
+PropertyAnimator::PropertyAnimator(double duration, const SpringTimingParameters& spring, Animations animations)
+    : duration_(sanitised(duration)) {
+    parameters_.springDampingRatio = std::isfinite(spring.dampingRatio) ? std::clamp(spring.dampingRatio, 0.0, 1.0) : 1.0;
+    parameters_.springInitialVelocity = spring.initialSpeed();
+    if (animations) blocks_.push_back({std::move(animations), 0});
+}
+
 PropertyAnimator::PropertyAnimator(double duration, ViewAnimationOptions curve, Animations animations)
     : duration_(sanitised(duration)) {
     parameters_.options = curve;
@@ -80,7 +92,46 @@ PropertyAnimator::~PropertyAnimator() = default;
 
 double PropertyAnimator::elapsed() const {
     if (!running_) return elapsedAtAnchor_;
-    return std::clamp(elapsedAtAnchor_ + std::max(0.0, dispatch::Clock::now() - anchorTime_), 0.0, duration_);
+    const double played = std::max(0.0, dispatch::Clock::now() - anchorTime_) * speed_;
+    return std::clamp(elapsedAtAnchor_ + (reversed_ ? -played : played), 0.0, duration_);
+}
+
+void PropertyAnimator::setReversed(bool reversed) {
+    if (reversed == reversed_) return;
+    const bool playing = running_;
+    if (playing) pauseAnimation();
+    reversed_ = reversed;
+    if (playing) startAnimation();
+}
+
+void PropertyAnimator::continueAnimation(double durationFactor) {
+    if (state_ != ViewAnimatingState::active || running_) return;
+    speed_ = std::isfinite(durationFactor) && durationFactor > 0 ? 1 / durationFactor : 1;
+    startAnimation();
+}
+
+void PropertyAnimator::stepBack(unsigned generation) {
+    if (generation != generation_ || !running_) return;
+    const double at = elapsed();
+    if (at <= 0) {
+        // Back at the start: the views show where they began.
+        withoutActions([&] {
+            for (auto& s : steered_) {
+                auto layer = s.layer.lock();
+                if (!layer) continue;
+                layer->removeAnimation(s.key);
+                if (!s.from.isNull()) layer->setValueForKeyPath(s.from, s.key);
+            }
+        });
+        finish(ViewAnimatingPosition::start);
+        return;
+    }
+    const double held = elapsedAtAnchor_;
+    elapsedAtAnchor_ = at;
+    reapply(false);
+    elapsedAtAnchor_ = held;
+    auto keep = shared_from_this();
+    dispatch::Queue::main()->after(1.0 / 60, [keep, generation] { keep->stepBack(generation); });
 }
 
 double PropertyAnimator::fractionComplete() const {
@@ -169,9 +220,9 @@ void PropertyAnimator::reapply(bool playing) {
         if (playing) {
             // Begun `local` seconds ago (or to begin later), so that it ends with the timeline; a
             // time offset would wrap round to the start instead.
-            copy->speed = 1;
+            copy->speed = speed_;
             copy->timeOffset = 0;
-            copy->beginTime = layers::currentMediaTime() - local;
+            copy->beginTime = layers::currentMediaTime() - local / speed_;
             copy->fillMode = layers::FillMode::backwards;
         } else {
             copy->speed = 0;
@@ -186,7 +237,11 @@ void PropertyAnimator::reapply(bool playing) {
 
 void PropertyAnimator::scheduleEnd() {
     unsigned generation = ++generation_;
-    double wait = std::max(0.0, anchorTime_ - dispatch::Clock::now()) + std::max(0.0, duration_ - elapsedAtAnchor_);
+    if (reversed_) {
+        stepBack(generation);
+        return;
+    }
+    double wait = std::max(0.0, anchorTime_ - dispatch::Clock::now()) + std::max(0.0, duration_ - elapsedAtAnchor_) / speed_;
     std::weak_ptr<PropertyAnimator> weakSelf = weak_from_this();
     auto keep = weakSelf.lock();
     // A running animator keeps itself alive until its end.
@@ -209,7 +264,7 @@ void PropertyAnimator::startAnimation(double afterDelay) {
     }
     anchorTime_ = dispatch::Clock::now() + sanitised(afterDelay);
     running_ = true;
-    reapply(true);
+    if (!reversed_) reapply(true);
     scheduleEnd();
 }
 

@@ -29,6 +29,16 @@ std::optional<ViewAnimatingPosition> viewAnimatingPositionFromRaw(int raw);
 enum class ViewAnimatingState { inactive = 0, active = 1, stopped = 2 };
 std::optional<ViewAnimatingState> viewAnimatingStateFromRaw(int raw);
 
+// A damped spring: its damping ratio and the initial velocity as a vector, in units of the whole
+// change per second; a zero or non-finite vector starts the spring at rest.
+struct SpringTimingParameters {
+    double dampingRatio = 1;
+    double initialVelocityX = 0;
+    double initialVelocityY = 0;
+    // The speed the spring starts with: the vector's length, 0 when it is not finite.
+    double initialSpeed() const;
+};
+
 class PropertyAnimator : public std::enable_shared_from_this<PropertyAnimator> {
 public:
     using Animations = std::function<void()>;
@@ -43,6 +53,8 @@ public:
     // A spring of a mass, stiffness and damping (its damping ratio is what the curve keeps).
     static std::shared_ptr<PropertyAnimator> makeSpring(double duration, double mass, double stiffness,
                                                          double damping, Animations animations = {});
+    // A damped spring with an initial velocity.
+    PropertyAnimator(double duration, const SpringTimingParameters& spring, Animations animations = {});
     static std::shared_ptr<PropertyAnimator> make(double duration, ViewAnimationOptions curve,
                                                   Animations animations = {});
     static std::shared_ptr<PropertyAnimator> make(double duration, double dampingRatio, Animations animations = {});
@@ -94,6 +106,22 @@ public:
     // Paused (or inactive, which pauses) only: moves the views to the fraction (clamped 0 ... 1).
     void setFractionComplete(double fraction);
 
+    // Played backwards from where it stands; a reversed run finishes at the start, and its
+    // completions are told so.
+    bool isReversed() const { return reversed_; }
+    void setReversed(bool reversed);
+    // Recorded for the owner's gestures: whether it may be paused mid-flight, whether the views
+    // take touches while it runs, and whether the owner hit-tests them itself.
+    bool isInterruptible() const { return interruptible_; }
+    void setInterruptible(bool interruptible) { interruptible_ = interruptible; }
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    bool isManualHitTestingEnabled() const { return manualHitTesting_; }
+    void setManualHitTestingEnabled(bool enabled) { manualHitTesting_ = enabled; }
+    // Resumes a paused animator over what is left of its duration times the factor (a factor that
+    // is not positive and finite counts as 1).
+    void continueAnimation(double durationFactor);
+
 private:
     struct Block {
         Animations animations;
@@ -116,6 +144,8 @@ private:
     void scheduleEnd();
     void finish(ViewAnimatingPosition position);
     double elapsed() const;
+    // Reversed play: the views follow the timeline back, a frame at a time.
+    void stepBack(unsigned generation);
 
     double duration_;
     double delay_ = 0;
@@ -131,6 +161,12 @@ private:
     double anchorTime_ = 0;
     // Bumped whenever scheduled work from an earlier position must be ignored.
     unsigned generation_ = 0;
+    // Seconds of timeline per second of the clock (a continuation's duration factor).
+    double speed_ = 1;
+    bool reversed_ = false;
+    bool interruptible_ = true;
+    bool userInteractionEnabled_ = true;
+    bool manualHitTesting_ = false;
 };
 
 }  // namespace ui

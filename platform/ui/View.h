@@ -35,11 +35,13 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TraitCollection.h"
+#include "platform/ui/UserActivity.h"
 #include "platform/ui/ViewAnimation.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -296,8 +298,22 @@ public:
                               ViewAnimationOptions options, const std::function<void()>& animations,
                               std::function<void(bool finished)> completion = {});
     static void performWithoutAnimation(const std::function<void()>& block);
+    // Changes the view's content under a transition of the options' transition kind: the look
+    // before the changes gives way to the look after them over the duration (every kind
+    // cross-dissolves here). The completion runs on the main queue with whether it ran to its end.
+    // Defined in ViewTransition.cpp.
+    static void transition(const std::shared_ptr<View>& view, double duration, ViewAnimationOptions options,
+                           const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
     static bool areAnimationsEnabled();
     static void setAnimationsEnabled(bool enabled);
+
+    // ---- Accessibility and activities --------------------------------------------------------
+    // The label a screen reader speaks for the view (the dump prints it).
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    // The activity the view offers; setting one does not make it current (becomeCurrent does).
+    const std::optional<UserActivity>& userActivity() const { return userActivity_; }
+    void setUserActivity(std::optional<UserActivity> activity) { userActivity_ = std::move(activity); }
 
     // ---- Layer delegate ----------------------------------------------------------------------
     void drawLayer(layers::Layer& layer, gfx::Context& ctx) override;
@@ -375,6 +391,8 @@ private:
     void setContentSizeLimits(std::optional<ContentSizeCategory> minimum, std::optional<ContentSizeCategory> maximum);
     bool suppressLayerAction_ = false;
 
+    std::string accessibilityLabel_;
+    std::optional<UserActivity> userActivity_;
     std::optional<gfx::Color> tintColor_;
     ContentMode contentMode_ = ContentMode::scaleToFill;
     int tag_ = 0;

@@ -1,5 +1,5 @@
-#include "platform/ui/ViewTransition.h"
-
+// View transitions: a view's content changed under a layer transition of its own.
+#include "platform/dispatch/Queue.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/MediaTimingFunction.h"
 #include "platform/layers/Transition.h"
@@ -9,10 +9,21 @@ namespace ui {
 
 namespace {
 
+constexpr unsigned kCurveMask = 3u << 16;
 constexpr unsigned kTransitionShift = 20;
-constexpr unsigned kCurveShift = 16;
 
-std::shared_ptr<layers::Transition> makeTransition(ViewAnimationOptions options) {
+layers::MediaTimingFunction curveOf(ViewAnimationOptions options) {
+    switch (static_cast<unsigned>(options) & kCurveMask) {
+        case static_cast<unsigned>(ViewAnimationOptions::curveEaseIn): return layers::MediaTimingFunction::easeIn();
+        case static_cast<unsigned>(ViewAnimationOptions::curveEaseOut): return layers::MediaTimingFunction::easeOut();
+        case static_cast<unsigned>(ViewAnimationOptions::curveLinear): return layers::MediaTimingFunction::linear();
+        default: return layers::MediaTimingFunction::easeInEaseOut();
+    }
+}
+
+// The transition kind of the options: the four flips turn the view about a middle line; every
+// other kind (cross-dissolve included) fades.
+std::shared_ptr<layers::Transition> transitionOf(ViewAnimationOptions options) {
     const unsigned kind = (static_cast<unsigned>(options) >> kTransitionShift) & 0xF;
     const auto flip = [](const char* subtype) { return layers::Transition::make(layers::TransitionType::flip, subtype); };
     switch (kind) {
@@ -24,29 +35,22 @@ std::shared_ptr<layers::Transition> makeTransition(ViewAnimationOptions options)
     }
 }
 
-layers::MediaTimingFunction curve(ViewAnimationOptions options) {
-    switch ((static_cast<unsigned>(options) >> kCurveShift) & 0xF) {
-        case 1: return layers::MediaTimingFunction::easeIn();
-        case 2: return layers::MediaTimingFunction::easeOut();
-        case 3: return layers::MediaTimingFunction::linear();
-        default: return layers::MediaTimingFunction::easeInEaseOut();
-    }
-}
-
 }  // namespace
 
-void transition(const std::shared_ptr<View>& view, double duration, ViewAnimationOptions options,
-                const std::function<void()>& animations, std::function<void(bool finished)> completion) {
-    if (!view) return;
-    const auto animation = makeTransition(options);
-    animation->duration = duration > 0 ? duration : 0.25;
-    animation->timingFunction = curve(options);
-    if (completion) {
-        animation->didStop = [completion](const layers::Animation&, bool finished) { completion(finished); };
+void View::transition(const std::shared_ptr<View>& view, double duration, ViewAnimationOptions options,
+                      const std::function<void()>& animations, std::function<void(bool finished)> completion) {
+    if (!view || duration <= 0 || !areAnimationsEnabled()) {
+        if (animations) performWithoutAnimation(animations);
+        if (completion) dispatch::Queue::main()->async([completion] { completion(true); });
+        return;
     }
     // The snapshot is taken as the transition is added, before the changes.
+    auto animation = transitionOf(options);
+    animation->duration = duration;
+    animation->timingFunction = curveOf(options);
+    if (completion) animation->didStop = [completion](const layers::Animation&, bool finished) { completion(finished); };
     view->layer()->add(animation, "transition");
-    if (animations) View::performWithoutAnimation(animations);
+    if (animations) performWithoutAnimation(animations);
 }
 
 }  // namespace ui

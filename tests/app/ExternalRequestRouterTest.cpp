@@ -262,6 +262,8 @@ TEST_F(RouterTest, TheShutterFiresOnlyWhenTheCameraIsFreeAndTouchesComeBackEithe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "free " << c.free << " enabled " << c.enabled << " mode " << c.mode);
+        // A countdown left by the case before would be cancelled by this trigger instead.
+        h.camera->shutterButton->cancelTimer();
         h.camera->actions.clear();
         h.camera->volumeSnapPossible = c.free;
         h.camera->shutterButton->enabled = c.enabled;

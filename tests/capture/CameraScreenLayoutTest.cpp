@@ -240,7 +240,7 @@ TEST(CameraScreenLayoutTest, ShortSideEdges) {
     }
 }
 
-// What the screen shows: a white shutter ring around a white disc, a dark preview, the five
+// What the screen shows: a thin shutter ring around a white disc, a dark preview, the five
 // control-centre glyphs, black above the preview of a notched phone.
 TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
     for (const char* name : {"phone-notched", "phone-classic", "tablet"}) {
@@ -255,9 +255,11 @@ TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
         };
         const auto shutter = harness.frameOf(c.shutterButton);
         const gfx::Point centre{shutter.origin.x + shutter.size.width / 2, shutter.origin.y + shutter.size.height / 2};
-        EXPECT_GT(brightness(centre), 240) << "disc";
-        EXPECT_GT(brightness({centre.x, shutter.origin.y + 1.5}), 200) << "ring";
-        EXPECT_LT(brightness({centre.x, shutter.origin.y + shutter.size.height * 0.09}), 100) << "gap";
+        // The disc is near white under its soft glow; the thin blue-grey ring runs 4 points inside
+        // the edge, with a dark gap between it and the disc.
+        EXPECT_GT(brightness(centre), 180) << "disc";
+        EXPECT_GT(brightness({centre.x, shutter.origin.y + 4}), 110) << "ring";
+        EXPECT_LT(brightness({centre.x, shutter.origin.y + 6.5}), 100) << "gap";
         const auto preview = harness.frameOf(c.previewView);
         EXPECT_LT(brightness({preview.origin.x + preview.size.width / 2, preview.origin.y + preview.size.height / 3}), 60);
         // Every button draws something visible inside its square.

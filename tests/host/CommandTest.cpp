@@ -37,6 +37,13 @@ TEST(Command, ReadsEveryKindOfLine) {
     drag.point = {10, 20};
     drag.endPoint = {-5, 300};
     drag.seconds = 0.25;
+    Command press = make(Command::Kind::press);
+    press.point = {195, 760};
+    Command release = make(Command::Kind::release);
+    release.point = {195, 900.5};
+    Command hold = make(Command::Kind::hold);
+    hold.point = {321, 760};
+    hold.seconds = 3;
     Command button = make(Command::Kind::button);
     button.button = Command::HardwareButton::captureSecondary;
     Command background = make(Command::Kind::state);
@@ -66,6 +73,9 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"key return", key("\r", false)},
         {"tap 195 422.5", tap},
         {"  drag 10 20 -5 300 0.25  ", drag},
+        {"press 195 760", press},
+        {"release 195 900.5", release},
+        {"hold 321 760 3", hold},
         {"button capture-secondary", button},
         {"watch {\"request\": \"capture\", \"count\": 2}", text(Command::Kind::watch, "{\"request\": \"capture\", \"count\": 2}")},
         {"state background", background},
@@ -118,6 +128,10 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"tap 1e999 20", "line 12: tap: expected a number, got \"1e999\""},
         {"drag 0 0 10 10", "line 12: drag: expected X1 Y1 X2 Y2 SECONDS, got 4 arguments"},
         {"drag 0 0 10 10 -1", "line 12: drag: the duration must not be negative"},
+        {"press 10", "line 12: press: expected X Y, got 1 argument"},
+        {"release x 2", "line 12: release: expected a number, got \"x\""},
+        {"hold 1 2", "line 12: hold: expected X Y SECONDS, got 2 arguments"},
+        {"hold 1 2 -1", "line 12: hold: the duration must not be negative"},
         {"wait", "line 12: wait: expected SECONDS, got 0 arguments"},
         {"wait -0.5", "line 12: wait: the time must not be negative"},
         {"wait inf", "line 12: wait: expected a number, got \"inf\""},

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace ui;
@@ -171,4 +173,63 @@ TEST_F(PropertyAnimatorTest, AnimationsAddedWhileRunningUseWhatIsLeft) {
     EXPECT_NEAR(shownX(), 150, 1e-3);  // still waiting for its delay
     Clock::advance(0.3);
     EXPECT_EQ(positions.size(), 2u);
+}
+
+TEST(SpringTimingParametersTest, AZeroOrNonFiniteVelocityStartsAtRest) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double dx, dy, speed;
+    } cases[] = {{0, 0, 0}, {3, 4, 5}, {-2, 0, 2}, {inf, 0, 0}, {0, -inf, 0}, {nan, 1, 0}};
+    for (const auto& c : cases) {
+        const SpringTimingParameters spring{0.7, c.dx, c.dy};
+        EXPECT_EQ(spring.initialSpeed(), c.speed) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(PropertyAnimatorTest, ASpringWithANonFiniteVelocityStillSettlesAtTheEnd) {
+    auto animator = std::make_shared<PropertyAnimator>(
+        1.0, SpringTimingParameters{0.5, std::numeric_limits<double>::infinity(), 0}, [this] { view->setCenter({150, 50}); });
+    animator->addCompletion([this](ViewAnimatingPosition p) { positions.push_back(p); });
+    animator->startAnimation();
+    Clock::advance(0.5);
+    EXPECT_TRUE(std::isfinite(shownX()));
+    Clock::advance(0.6);
+    EXPECT_EQ(positions, (std::vector<ViewAnimatingPosition>{ViewAnimatingPosition::end}));
+    EXPECT_NEAR(shownX(), 150, 1e-6);
+}
+
+TEST_F(PropertyAnimatorTest, AReversedRunGoesBackAndFinishesAtTheStart) {
+    auto animator = slide();
+    animator->startAnimation();
+    Clock::advance(0.5);
+    animator->pauseAnimation();
+    animator->setReversed(true);
+    EXPECT_TRUE(animator->isReversed());
+    animator->startAnimation();
+    Clock::advance(0.25);
+    EXPECT_NEAR(animator->fractionComplete(), 0.25, 1e-6);
+    EXPECT_NEAR(shownX(), 75, 1.0);
+    Clock::advance(0.3);
+    EXPECT_EQ(positions, (std::vector<ViewAnimatingPosition>{ViewAnimatingPosition::start}));
+    EXPECT_NEAR(view->center().x, 50, 1e-6);
+}
+
+TEST_F(PropertyAnimatorTest, ContinuingWithADurationFactorStretchesWhatIsLeft) {
+    auto animator = slide();
+    animator->startAnimation();
+    Clock::advance(0.5);
+    animator->pauseAnimation();
+    animator->setFractionComplete(0.6);
+    EXPECT_NEAR(shownX(), 110, 1e-3);
+    animator->continueAnimation(2);
+    Clock::advance(0.4);
+    EXPECT_NEAR(animator->fractionComplete(), 0.8, 1e-6);
+    EXPECT_TRUE(positions.empty());
+    Clock::advance(0.45);
+    EXPECT_EQ(positions, (std::vector<ViewAnimatingPosition>{ViewAnimatingPosition::end}));
+    // The flags the owner's gestures read.
+    EXPECT_TRUE(animator->isInterruptible());
+    EXPECT_TRUE(animator->isUserInteractionEnabled());
+    EXPECT_FALSE(animator->isManualHitTestingEnabled());
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/ViewTransition.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ TEST_F(TextSizeAndInsetsTest, AFlipShowsTheOldLookTurningAwayAndTheNewOneTurning
     root->view()->addSubview(panel);
     Clock::advance(0);
     bool finished = false;
-    ui::transition(panel, 1, ui::ViewAnimationOptions::transitionFlipFromLeft | ui::ViewAnimationOptions::curveLinear,
+    ui::View::transition(panel, 1, ui::ViewAnimationOptions::transitionFlipFromLeft | ui::ViewAnimationOptions::curveLinear,
                    [panel] { panel->setBackgroundColor(gfx::Color{0, 0, 1, 1}); }, [&](bool done) { finished = done; });
     // A quarter in: the red look, narrowed about its middle; the edges already show what is behind.
     Clock::advance(0.25);

@@ -1,0 +1,86 @@
+// The manual-screen button by touch: the kind a tap reports, the halo that fades and goes, the
+// turn the owner gave it kept through a press, and the value layout's labels.
+#include "camera_screen/PreviewScreenButton.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using dispatch::Clock;
+
+class Owner : public PreviewScreenButtonDelegate {
+public:
+    std::vector<PreviewButtonType> taps;
+    void previewScreenButtonPressed(PreviewButtonType type) override { taps.push_back(type); }
+};
+
+class PreviewScreenButtonTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        window = ui::Window::make(gfx::Rect{0, 0, 400, 800});
+        holder = ui::View::make({0, 0, 400, 800});
+        window->addSubview(holder);
+        button = PreviewScreenButton::make({100, 100, 56, 56});
+        button->buttonType = PreviewButtonType::focusPeakingButton;
+        button->setUp();
+        owner = std::make_shared<Owner>();
+        button->delegate = owner;
+        holder->addSubview(button);
+        Clock::advance(0);
+    }
+    double angle() const { return button->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0); }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::View> holder;
+    std::shared_ptr<PreviewScreenButton> button;
+    std::shared_ptr<Owner> owner;
+};
+
+TEST_F(PreviewScreenButtonTest, ATapReportsTheKindCurrentAtTheTapAndTheHaloGoes) {
+    const auto before = holder->layer()->sublayers().size();
+    const auto touch = window->touchBegan({128, 128});
+    EXPECT_EQ(holder->layer()->sublayers().size(), before + 1);
+    // The owner switched the kind meanwhile.
+    button->buttonType = PreviewButtonType::expososureLockButton;
+    window->touchEnded({128, 128}, touch);
+    EXPECT_EQ(owner->taps, std::vector<PreviewButtonType>{PreviewButtonType::expososureLockButton});
+    Clock::advance(0.5);
+    EXPECT_EQ(holder->layer()->sublayers().size(), before);
+}
+
+TEST_F(PreviewScreenButtonTest, ACancelledTouchReportsNothingAndKeepsTheQuarterTurn) {
+    button->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+    Clock::advance(0);
+    const auto touch = window->touchBegan({128, 128});
+    Clock::advance(0.3);
+    EXPECT_NEAR(angle(), std::numbers::pi / 2, 1e-9);
+    window->touchCancelled(touch);
+    Clock::advance(0.5);
+    EXPECT_TRUE(owner->taps.empty());
+    EXPECT_NEAR(angle(), std::numbers::pi / 2, 1e-9);
+    const auto t = button->transform();
+    EXPECT_NEAR(std::hypot(t.a, t.b), 1, 1e-9) << "back to full size";
+}
+
+TEST_F(PreviewScreenButtonTest, TheValueLayoutPlacesFourLabelsAndTheDivider) {
+    button->setUpValueLabels(140, 40);
+    ASSERT_TRUE(button->label1 && button->unitLabel1 && button->label2 && button->unitLabel2 && button->divider);
+    EXPECT_EQ(button->label1->frame(), (gfx::Rect{10, 3, 54, 18}));
+    EXPECT_EQ(button->unitLabel1->frame(), (gfx::Rect{10, 18, 54, 14}));
+    EXPECT_EQ(button->label2->frame(), (gfx::Rect{76, 3, 54, 18}));
+    EXPECT_EQ(button->unitLabel2->frame(), (gfx::Rect{76, 18, 54, 14}));
+    EXPECT_EQ(button->divider->frame(), (gfx::Rect{69.5, 5, 1, 30}));
+    EXPECT_DOUBLE_EQ(button->touchInScale, 0.9);
+    EXPECT_DOUBLE_EQ(button->touchIndicatorScale, 1.1);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The shutter's touch state machine: what presses, releases, long presses, triggers and cancels
+// ask of the camera controller in each shooting mode, with the countdown ring as the clock.
+#include "camera_screen/ShutterButton.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dispatch::Clock;
+
+// Writes down what the button asks, and shows a countdown label from a start to an end.
+class Controller : public ShutterButtonDelegate {
+public:
+    std::vector<std::string> calls;
+    bool labelShown = false;
+    void capturePhoto() override { calls.push_back("capture"); }
+    void startSelfTimer(int duration) override {
+        calls.push_back("start " + std::to_string(duration));
+        labelShown = true;
+    }
+    void selfTimerDidFinish() override {
+        calls.push_back("finish");
+        labelShown = false;
+    }
+    void removeSelfTimerLabel() override {
+        calls.push_back("remove");
+        labelShown = false;
+    }
+    bool isSelfTimerLabelShown() override { return labelShown; }
+    void fadeSelfTimerLabel() override { calls.push_back("fade"); }
+    void endSelfTimer() override {
+        calls.push_back("end");
+        labelShown = false;
+    }
+    void cancelSelfTimer() override {
+        calls.push_back("cancel");
+        labelShown = false;
+    }
+    void stopSubjectTracking() override { calls.push_back("stopTracking"); }
+    void setRightNotchIcon(int iconNumber, bool) override { calls.push_back("notch " + std::to_string(iconNumber)); }
+};
+
+using Calls = std::vector<std::string>;
+
+class ShutterButtonTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        window = ui::Window::make(gfx::Rect{0, 0, 400, 800});
+        button = ShutterButton::make();
+        button->setFrame({100, 100, 88, 88});
+        window->addSubview(button);
+        controller = std::make_shared<Controller>();
+        button->delegate = controller;
+        window->layoutIfNeeded();
+        Clock::advance(0);
+    }
+    void mode(int number) { button->setShootingMode(number, false, false); }
+    void press() { touch = window->touchBegan(kInside); }
+    void release(gfx::Point at = kInside) {
+        if (at.x != kInside.x || at.y != kInside.y) window->touchMoved(at, touch);
+        window->touchEnded(at, touch);
+        touch.reset();
+    }
+    void tap() {
+        press();
+        release();
+    }
+    // The capture side's completion after a non-burst capture.
+    void captureCompletes() {
+        button->enabled = true;
+        button->setUserInteractionEnabled(true);
+    }
+
+    static constexpr gfx::Point kInside{144, 144};
+    static constexpr gfx::Point kOutside{144, 300};
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ShutterButton> button;
+    std::shared_ptr<Controller> controller;
+    std::shared_ptr<ui::Touch> touch;
+};
+
+TEST_F(ShutterButtonTest, PressAndReleaseByShootingMode) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void(ShutterButtonTest&)> play;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {"single shot at the release", 1, [](ShutterButtonTest& t) { t.tap(); }, {"capture"}},
+        {"single shot released outside", 1, [](ShutterButtonTest& t) { t.press(); t.release(kOutside); }, {}},
+        {"burst at the press only", 0, [](ShutterButtonTest& t) { t.press(); t.release(); }, {"capture"}},
+        {"burst released outside", 0, [](ShutterButtonTest& t) { t.press(); t.release(kOutside); }, {"capture"}},
+        {"bracket", 5, [](ShutterButtonTest& t) { t.tap(); }, {"capture"}},
+        {"dual photo", 8, [](ShutterButtonTest& t) { t.tap(); }, {"capture"}},
+        {"timer 5 s runs out", 2, [](ShutterButtonTest& t) { t.tap(); Clock::advance(5.1); }, {"start 5", "finish"}},
+        {"timer 10 s not yet", 3, [](ShutterButtonTest& t) { t.tap(); Clock::advance(9.5); }, {"start 10"}},
+        {"timer 30 s", 4, [](ShutterButtonTest& t) { t.tap(); Clock::advance(30.1); }, {"start 30", "finish"}},
+        {"timer cancelled by a second release", 3,
+         [](ShutterButtonTest& t) {
+             t.tap();
+             Clock::advance(2);
+             t.tap();
+             Clock::advance(10);
+         },
+         {"start 10", "fade", "end"}},
+        {"timer released outside goes on", 2,
+         [](ShutterButtonTest& t) {
+             t.tap();
+             Clock::advance(1);
+             t.press();
+             t.release(kOutside);
+             Clock::advance(5);
+         },
+         {"start 5", "finish"}},
+        {"long press in single shot: countdown of 2 on a 3 s ring", 1,
+         [](ShutterButtonTest& t) {
+             t.press();
+             Clock::advance(0.6);
+             t.release();
+             Clock::advance(2.9);
+             t.controller->calls.push_back("|");
+             Clock::advance(0.2);
+         },
+         {"stopTracking", "start 2", "|", "remove", "capture"}},
+        {"long press released outside starts nothing", 5,
+         [](ShutterButtonTest& t) {
+             t.press();
+             Clock::advance(0.6);
+             t.release(kOutside);
+             Clock::advance(4);
+         },
+         {"stopTracking"}},
+        {"long press in burst is a plain press", 0,
+         [](ShutterButtonTest& t) {
+             t.press();
+             Clock::advance(0.6);
+             t.release();
+             Clock::advance(4);
+         },
+         {"capture"}},
+        {"long press in a timer mode is a plain press", 2,
+         [](ShutterButtonTest& t) {
+             t.press();
+             Clock::advance(0.6);
+             t.release();
+             Clock::advance(5.2);
+         },
+         {"start 5", "finish"}},
+        {"a press during a long-press countdown cancels it and takes no photo", 1,
+         [](ShutterButtonTest& t) {
+             t.press();
+             Clock::advance(0.6);
+             t.release();
+             Clock::advance(1);
+             t.tap();
+             Clock::advance(4);
+         },
+         {"stopTracking", "start 2", "fade", "end"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        mode(c.mode);
+        c.play(*this);
+        EXPECT_EQ(controller->calls, c.calls) << c.name;
+        EXPECT_FALSE(button->isShutterButtonPressed) << c.name;
+    }
+}
+
+TEST_F(ShutterButtonTest, BurstReportsThePressWhileTheFingerIsDown) {
+    mode(0);
+    press();
+    EXPECT_TRUE(button->isShutterButtonPressed);
+    Clock::advance(2);
+    EXPECT_TRUE(button->isShutterButtonPressed);
+    release();
+    EXPECT_FALSE(button->isShutterButtonPressed);
+}
+
+TEST_F(ShutterButtonTest, TheFirstPressAfterACancelledLongPressCountdownTakesAPhoto) {
+    mode(1);
+    press();
+    Clock::advance(0.6);
+    release();
+    Clock::advance(1);
+    // The application resigns active.
+    button->cancelTimer();
+    Clock::advance(1);
+    EXPECT_FALSE(button->longPressActivated);
+    EXPECT_FALSE(button->inTimer);
+    controller->calls.clear();
+    tap();
+    EXPECT_EQ(controller->calls, Calls{"capture"});
+}
+
+TEST_F(ShutterButtonTest, AModeNumberThatNamesNoModeIsTheSingleShot) {
+    for (const int stored : {-1, 9, 42}) {
+        SetUp();
+        mode(stored);
+        EXPECT_EQ(button->shootingModeNumber, 1) << stored;
+        tap();
+        EXPECT_EQ(controller->calls, Calls{"capture"}) << stored;
+        captureCompletes();
+        EXPECT_TRUE(button->enabled) << stored;
+    }
+}
+
+TEST_F(ShutterButtonTest, TriggersFollowTheModeAndAreDroppedWhileDisabled) {
+    mode(1);
+    button->triggerShutter();
+    button->triggerShutter();
+    EXPECT_EQ(controller->calls, Calls{"capture"});
+    captureCompletes();
+    button->triggerShutter();
+    EXPECT_EQ(controller->calls, (Calls{"capture", "capture"}));
+
+    // Burst takes every trigger at once.
+    SetUp();
+    mode(0);
+    for (int i = 0; i < 3; ++i) button->triggerShutter();
+    EXPECT_EQ(controller->calls, (Calls{"capture", "capture", "capture"}));
+
+    // A touch-started timer takes a trigger once its ring has turned square (0.4 s): it cancels.
+    SetUp();
+    mode(2);
+    tap();
+    button->triggerShutter();
+    Clock::advance(0.5);
+    button->triggerShutter();
+    Clock::advance(6);
+    EXPECT_EQ(controller->calls, (Calls{"start 5", "fade", "end"}));
+}
+
+TEST_F(ShutterButtonTest, OnANotchedPhoneTheModeGoesToTheRightBadge) {
+    button->setShootingMode(6, true, true);
+    EXPECT_EQ(button->shootingModeNumber, 6);
+    EXPECT_EQ(button->shotModeInfoLayer->shootingModeNumber, 1);
+    EXPECT_EQ(controller->calls, Calls{"notch 6"});
+    button->setShootingMode(6, false, false);
+    EXPECT_EQ(button->shotModeInfoLayer->shootingModeNumber, 6);
+}
+
+}  // namespace

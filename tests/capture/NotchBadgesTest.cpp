@@ -1,0 +1,78 @@
+// The two badges beside the notch: the file format on the left, the shooting mode on the right, the
+// pulse that shows a change and the redraw at its middle.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "camera_screen/NotchButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+class NotchBadgesTest : public ::testing::Test {
+protected:
+    void SetUp() override { capture::Authorization::reset(); }
+    void TearDown() override { capture::Device::resetAll(); }
+};
+
+TEST_F(NotchBadgesTest, EveryFormatAndModeReachesItsBadgeWithAPulse) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    ASSERT_NE(camera->leftNotchedIcon, nullptr);
+    ASSERT_NE(camera->rightNotchedIcon, nullptr);
+
+    for (int format = 0; format <= 9; ++format) {
+        const int badge = 800 + format;
+        if (camera->leftNotchedIcon->iconNumber == badge) camera->setLeftNotchIcon(801 - format % 2, false);
+        camera->leftNotchedIcon->layer()->removeAllAnimations();
+        camera->setLeftNotchIcon(badge, true);
+        EXPECT_EQ(camera->leftNotchedIcon->iconNumber, badge);
+        EXPECT_NE(camera->leftNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << badge;
+        dispatch::Clock::advance(0.6);
+    }
+    for (int mode = 0; mode <= 8; ++mode) {
+        if (camera->rightNotchedIcon->iconNumber == mode) camera->setRightNotchIcon(mode == 0 ? 1 : 0, false);
+        camera->rightNotchedIcon->layer()->removeAllAnimations();
+        camera->shutterButton->setShootingMode(mode, true, camera->isNotchedPhone);
+        EXPECT_EQ(camera->rightNotchedIcon->iconNumber, mode);
+        EXPECT_NE(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << mode;
+        dispatch::Clock::advance(0.6);
+    }
+}
+
+TEST_F(NotchBadgesTest, TheNumberAlreadyShownPlaysNoPulse) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->setRightNotchIcon(5, false);
+    dispatch::Clock::advance(1);
+    camera->rightNotchedIcon->layer()->removeAllAnimations();
+    camera->setRightNotchIcon(5, true);
+    EXPECT_EQ(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr);
+}
+
+TEST_F(NotchBadgesTest, TheRightBadgeShowsTheStoredModeAtStart) {
+    for (const int stored : {0, 4, 8}) {
+        SCOPED_TRACE(stored);
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        defaults::UserDefaults::standard()->set(stored, "SettingsShootingModeNumber");
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        EXPECT_EQ(camera->shutterButton->shootingModeNumber, stored);
+        EXPECT_EQ(camera->rightNotchedIcon->iconNumber, stored);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The camera screen's controls used by touch, as a new user would: the shutter by tap, hold and long
+// press and in the self-timer mode, the camera-roll button, the lens wheel, the notch badges and the
+// volume buttons, on the three device profiles. Effects are read from the host's dumps (photos,
+// settings, haptics, donated activities, views), its log and its snapshots.
+#include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::keepForLooking;
+using e2e::TempHome;
+
+// Runs a script on a device; `dump NAME` and `snapshot NAME` lines name files of the home folder.
+e2e::ProcessResult run(const fs::path& folder, const std::string& device, const std::string& script,
+                       const std::string& more = "") {
+    fs::create_directories(folder);
+    std::string expanded;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* verb : {"dump ", "snapshot "}) {
+            if (line.rfind(verb, 0) == 0) line = verb + (folder / line.substr(std::string(verb).size())).string();
+        }
+        expanded += line + "\n";
+    }
+    const auto file = folder / "script.txt";
+    {
+        std::ofstream out(file);
+        out << expanded;
+    }
+    return e2e::runProgram(ORVELA_EXECUTABLE,
+                           "--headless --device " + device + " --home " + folder.string() +
+                               " --camera-access granted --setting FileFormatNumberBackCamera=0 --script " +
+                               file.string() + (more.empty() ? "" : " " + more),
+                           folder);
+}
+
+class Dump {
+public:
+    Dump(const fs::path& folder, const std::string& name) : text_(e2e::readFile(folder / name)) {}
+    const std::string& text() const { return text_; }
+    std::string line(const std::string& prefix) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);)
+            if (each.rfind(prefix + " ", 0) == 0 || each == prefix) return each.size() > prefix.size() ? each.substr(prefix.size() + 1) : "";
+        return "";
+    }
+    int photos() const {
+        const auto count = line("photos");
+        // The library is asked for access at the first save: none before it.
+        if (count == "no access") return 0;
+        return !count.empty() && std::isdigit(static_cast<unsigned char>(count[0])) ? std::stoi(count) : -1;
+    }
+    bool has(const std::string& part) const { return text_.find(part) != std::string::npos; }
+    // The frame in the window of the first view line holding `part`.
+    std::optional<std::pair<double, double>> centerOf(const std::string& part) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);) {
+            if (each.rfind("view ", 0) != 0 || each.find(part) == std::string::npos) continue;
+            double x, y, w, h;
+            const auto open = each.find(" (");
+            if (open != std::string::npos && std::sscanf(each.c_str() + open, " (%lf, %lf, %lf, %lf)", &x, &y, &w, &h) == 4)
+                return std::pair{x + w / 2, y + h / 2};
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::string text_;
+};
+
+std::string at(const std::pair<double, double>& point) {
+    std::ostringstream out;
+    out << point.first << " " << point.second;
+    return out.str();
+}
+
+// How much detail a square of the window (in points) shows: the mean difference of neighbouring
+// pixels' luma.
+double detail(const gfx::Bitmap& image, double x, double y, double side, double scale) {
+    double sum = 0;
+    int count = 0;
+    const auto luma = [&](int px, int py) {
+        const auto p = image.pixel(px, py);
+        return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+    };
+    for (int py = static_cast<int>((y + 4) * scale); py < static_cast<int>((y + side - 4) * scale); py += 2)
+        for (int px = static_cast<int>((x + 4) * scale); px < static_cast<int>((x + side - 4) * scale); px += 2) {
+            sum += std::abs(luma(px, py) - luma(px + 1, py)) + std::abs(luma(px, py) - luma(px, py + 1));
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+// The first dump of a run gives the controls' places on that device.
+struct Places {
+    std::pair<double, double> shutter, cameraRoll, picker;
+};
+
+Places placesOn(const TempHome& home, const std::string& device) {
+    const auto folder = home.path / ("places-" + device);
+    const auto result = run(folder, device, "wait 0.5\ndump places.txt\n");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    const Dump dump(folder, "places.txt");
+    const auto shutter = dump.centerOf("ShutterButton");
+    const auto roll = dump.centerOf("CameraRollButton");
+    const auto picker = dump.centerOf("ui::PickerView");
+    EXPECT_TRUE(shutter && roll && picker) << dump.text();
+    return {shutter.value_or(std::pair{0.0, 0.0}), roll.value_or(std::pair{0.0, 0.0}),
+            picker.value_or(std::pair{0.0, 0.0})};
+}
+
+}  // namespace
+
+TEST(CameraControlsRun, ATapOnTheShutterSavesOnePhotoAndTheCameraRollButtonShowsIt) {
+    TempHome home;
+    for (const std::string device : {"phone-notched", "phone-classic", "tablet"}) {
+        SCOPED_TRACE(device);
+        const auto places = placesOn(home, device);
+        const auto folder = home.path / device;
+        const auto result = run(folder, device,
+                                "wait 1.5\ndump before.txt\ntap " + at(places.shutter) +
+                                    "\nwait 4\ndump after.txt\nsnapshot after.png\ntap " + at(places.cameraRoll) +
+                                    "\nwait 0.5\n");
+        ASSERT_EQ(result.status, 0) << result.errors;
+        const Dump before(folder, "before.txt");
+        const Dump after(folder, "after.txt");
+        EXPECT_TRUE(before.has("label \"Shutter Button\"")) << before.text();
+        EXPECT_EQ(before.photos(), 0);
+        EXPECT_EQ(after.photos(), 1) << after.text();
+        // The thumbnail of the photo fills the button.
+        const auto image = gfx::Bitmap::readPNG((folder / "after.png").string());
+        ASSERT_TRUE(image);
+        const auto roll = after.centerOf("CameraRollButton");
+        const auto window = after.centerOf("ui::Window");
+        ASSERT_TRUE(roll && window);
+        const double scale = image->pixelWidth() / (window->first * 2);
+        EXPECT_GT(detail(*image, roll->first - 25, roll->second - 25, 50, scale), 1.0);
+        // The button's tap asks the controller for the camera roll.
+        EXPECT_NE((result.output + result.errors).find("openCameraRoll animated true stopsSession true"), std::string::npos);
+        keepForLooking(folder / "after.png", "controls-shutter-tap-" + device + ".png");
+    }
+}
+
+TEST(CameraControlsRun, ALongPressThenReleaseCountsTwoSecondsDownAndThenCaptures) {
+    TempHome home;
+    const auto places = placesOn(home, "phone-notched");
+    const auto folder = home.path / "run";
+    const auto result = run(folder, "phone-notched",
+                            "wait 1.5\nhold " + at(places.shutter) +
+                                " 0.8\nwait 0.3\ndump counting.txt\nsnapshot counting.png\nwait 1.5\ndump late.txt\n"
+                                "wait 3\ndump done.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump counting(folder, "counting.txt");
+    EXPECT_NE(counting.line("feedback").find("notification success"), std::string::npos) << counting.line("feedback");
+    EXPECT_EQ(counting.photos(), 0);
+    EXPECT_TRUE(counting.has("ui::Label")) << counting.text();
+    // Nothing yet 1.8 s after the release; the photo once the 3 s ring has drained.
+    EXPECT_EQ(Dump(folder, "late.txt").photos(), 0);
+    EXPECT_EQ(Dump(folder, "done.txt").photos(), 1);
+    keepForLooking(folder / "counting.png", "controls-long-press-countdown.png");
+}
+
+TEST(CameraControlsRun, InSelfTimerModeTheLabelRunsFiveSecondsBeforeTheCapture) {
+    TempHome home;
+    const auto places = placesOn(home, "phone-notched");
+    const auto folder = home.path / "run";
+    const auto result = run(folder, "phone-notched",
+                            "wait 1.5\ntap " + at(places.shutter) +
+                                "\nwait 1.2\ndump counting.txt\nsnapshot counting.png\nwait 2.3\ndump late.txt\n"
+                                "wait 5\ndump done.txt\n",
+                            "--setting SettingsShootingModeNumber=2");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump counting(folder, "counting.txt");
+    EXPECT_TRUE(counting.has("ui::Label")) << counting.text();
+    EXPECT_EQ(counting.photos(), 0);
+    EXPECT_EQ(Dump(folder, "late.txt").photos(), 0);
+    EXPECT_EQ(Dump(folder, "done.txt").photos(), 1);
+    keepForLooking(folder / "counting.png", "controls-self-timer-countdown.png");
+}
+
+TEST(CameraControlsRun, HoldingTheShutterInBurstModeKeepsTakingPhotosUntilReleased) {
+    // Each shot follows the one before once it has been processed, for as long as the finger stays;
+    // the last one in flight at the release is saved, and nothing more.
+    TempHome home;
+    const auto places = placesOn(home, "phone-classic");
+    const auto folder = home.path / "run";
+    const auto result = run(folder, "phone-classic",
+                            "wait 1.5\nhold " + at(places.shutter) + " 6\nwait 8\ndump released.txt\nwait 4\ndump later.txt\n",
+                            "--setting SettingsShootingModeNumber=0");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump released(folder, "released.txt");
+    const Dump later(folder, "later.txt");
+    EXPECT_GE(released.photos(), 2) << released.text();
+    EXPECT_EQ(later.photos(), released.photos());
+}
+
+TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt) {
+    // The wheel's next row: the ultra-wide camera, but the front one on the classic phone, which
+    // has no other back camera.
+    const struct {
+        std::string device;
+        std::string camera;
+        std::string action;
+        std::string title;
+    } cases[] = {{"phone-notched", "builtInUltraWideCamera", "switchToUltraWideCamera", "Switch to Ultra Wide Camera"},
+                 {"phone-classic", "builtInWideAngleCamera", "switchToSelfieCamera", "Switch to Selfie Camera"},
+                 {"tablet", "builtInUltraWideCamera", "switchToUltraWideCamera", "Switch to Ultra Wide Camera"}};
+    TempHome home;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const auto places = placesOn(home, c.device);
+        const auto folder = home.path / c.device;
+        const auto& p = places.picker;
+        std::ostringstream drag;
+        drag << "drag " << p.first << " " << p.second << " " << p.first << " " << p.second - 44 << " 1\n";
+        const auto result = run(folder, c.device,
+                                "wait 1.5\n" + drag.str() + "wait 2\ndump switched.txt\nsnapshot switched.png\n"
+                                "hold " + at(p) + " 1\nwait 1\ndump pressed.txt\n");
+        ASSERT_EQ(result.status, 0) << result.errors;
+        const Dump switched(folder, "switched.txt");
+        EXPECT_NE(switched.line("settings").find("\"CameraChoice\":\"" + c.camera + "\""), std::string::npos)
+            << switched.line("settings");
+        EXPECT_EQ(switched.line("activity"), "com.zulk.orvela." + c.action + " \"" + c.title + "\"");
+        EXPECT_NE(switched.line("donated").find("com.zulk.orvela." + c.action), std::string::npos);
+        EXPECT_TRUE(switched.has("label \"Camera Choice Button\""));
+        // A long press on the standard list asks for the lens popup and switches nothing.
+        const Dump pressed(folder, "pressed.txt");
+        EXPECT_EQ(pressed.line("settings").find("\"CameraChoice\":\"" + c.camera + "\"") != std::string::npos,
+                  switched.line("settings").find("\"CameraChoice\":\"" + c.camera + "\"") != std::string::npos);
+        EXPECT_EQ(pressed.line("activity"), switched.line("activity"));
+        keepForLooking(folder / "switched.png", "controls-lens-wheel-" + c.device + ".png");
+    }
+}
+
+TEST(CameraControlsRun, TheNotchBadgesOpenTheQuickSettingsAndShowTheModeAndFormat) {
+    TempHome home;
+    const auto folder = home.path / "left";
+    const auto result = run(folder, "phone-notched",
+                            "wait 1.5\ndump start.txt\nsnapshot start.png\ntap 48 24\nwait 0.5\ndump left.txt\n",
+                            "--setting SettingsShootingModeNumber=6");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump start(folder, "start.txt");
+    EXPECT_TRUE(start.has("label \"File Format Button\"") && start.has("label \"Shooting Mode Button\"")) << start.text();
+    EXPECT_FALSE(start.has("ShootingModeVC"));
+    const Dump left(folder, "left.txt");
+    EXPECT_NE(left.line("feedback").find("impact soft"), std::string::npos) << left.line("feedback");
+    EXPECT_TRUE(left.has("ShootingModeVC")) << left.text();
+
+    const auto other = home.path / "right";
+    const auto right = run(other, "phone-notched", "wait 1.5\ntap 342 24\nwait 0.5\ndump right.txt\n");
+    ASSERT_EQ(right.status, 0) << right.errors;
+    EXPECT_TRUE(Dump(other, "right.txt").has("ShootingModeVC"));
+    keepForLooking(folder / "start.png", "controls-notch-badges.png");
+}
+
+TEST(CameraControlsRun, TheVolumeButtonsTakeAPhotoOnBothPhones) {
+    TempHome home;
+    for (const std::string device : {"phone-notched", "phone-classic"}) {
+        SCOPED_TRACE(device);
+        const auto folder = home.path / device;
+        const auto result =
+            run(folder, device, "wait 3\nbutton volume-up\nwait 9\ndump up.txt\nbutton volume-down\nwait 9\ndump down.txt\n");
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(Dump(folder, "up.txt").photos(), 1);
+        EXPECT_EQ(Dump(folder, "down.txt").photos(), 2);
+    }
+}
