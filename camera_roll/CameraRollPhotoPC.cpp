@@ -163,9 +163,9 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
         }
         pagerView->setBackgroundColor(gfx::Color::clear());
     });
-    popAnimator->isInterruptible = true;
-    popAnimator->isUserInteractionEnabled = true;
-    popAnimator->isManualHitTestingEnabled = true;
+    popAnimator->setInterruptible(true);
+    popAnimator->setUserInteractionEnabled(true);
+    popAnimator->setManualHitTestingEnabled(true);
     std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     std::weak_ptr<ui::ContextTransitioning> weakContext = context;
     popAnimator->addCompletion([weak, weakGrid, weakContext, bar](ui::ViewAnimatingPosition position) {
@@ -295,7 +295,7 @@ void CameraRollPhotoPC::finishInteractivePop(double progress, gfx::Point velocit
             page->view()->setCenter(target);
             if (page->maskView) page->maskView->setBounds(page->squareCropRect());
         });
-        spring->isInterruptible = false;
+        spring->setInterruptible(false);
         spring->startAnimation();
     }
     if (interactiveTransition) interactiveTransition->finishInteractiveTransition();

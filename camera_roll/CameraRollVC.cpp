@@ -218,9 +218,9 @@ void CameraRollVC::dragBegan() {
             roll->setNeedsStatusBarAppearanceUpdate();
         }
     });
-    dismissAnimator->isInterruptible = true;
-    dismissAnimator->isUserInteractionEnabled = true;
-    dismissAnimator->isManualHitTestingEnabled = true;
+    dismissAnimator->setInterruptible(true);
+    dismissAnimator->setUserInteractionEnabled(true);
+    dismissAnimator->setManualHitTestingEnabled(true);
     dismissAnimator->pauseAnimation();
     setHideStatusBar(true);
     const auto bar = navigationBar();
@@ -319,7 +319,7 @@ void CameraRollVC::closeByDrag(double p, gfx::Point v) {
             }
             page->view()->setCenter(target);
         });
-        flight->isInterruptible = false;
+        flight->setInterruptible(false);
         flight->startAnimation();
     }
     dismissAnimator->startAnimation();

@@ -89,18 +89,6 @@ public:
     // completions with that position.
     void finishAnimation(ViewAnimatingPosition position);
 
-    // ---- Interruptible animators (interactive transitions and drags) ----
-    // Flags the owner reads; the animator itself always lets itself be paused and scrubbed.
-    bool isInterruptible = true;
-    bool isUserInteractionEnabled = true;
-    bool isManualHitTestingEnabled = false;
-    // Whether continueAnimation plays back towards the start.
-    bool isReversed() const { return reversed_; }
-    void setReversed(bool reversed) { reversed_ = reversed; }
-    // Plays on from where the animator stands: forward to the end (as startAnimation), or when
-    // reversed back to the start over `durationFactor` of the duration, then runs the completions
-    // with position start.
-    void continueAnimation(double durationFactor = 1);
 
     double fractionComplete() const;
     // Paused (or inactive, which pauses) only: moves the views to the fraction (clamped 0 ... 1).
@@ -120,7 +108,7 @@ public:
     void setManualHitTestingEnabled(bool enabled) { manualHitTesting_ = enabled; }
     // Resumes a paused animator over what is left of its duration times the factor (a factor that
     // is not positive and finite counts as 1).
-    void continueAnimation(double durationFactor);
+    void continueAnimation(double durationFactor = 1);
 
 private:
     struct Block {
@@ -163,7 +151,6 @@ private:
     unsigned generation_ = 0;
     // Seconds of timeline per second of the clock (a continuation's duration factor).
     double speed_ = 1;
-    bool reversed_ = false;
     bool interruptible_ = true;
     bool userInteractionEnabled_ = true;
     bool manualHitTesting_ = false;
