@@ -238,18 +238,3 @@ void MainViewController::showQuickTimerTip() {
     present(popover, true);
 }
 
-// The shutter's long press is where the quick timer starts: the first long press offers the tip.
-// (The shutter's own long-press handling comes with the shutter; this watcher takes no touches
-// from it.)
-void MainViewController::installQuickTimerTipTrigger() {
-    if (!shutterButton) return;
-    auto press = std::make_shared<ui::LongPressGestureRecognizer>();
-    press->setCancelsTouchesInView(false);
-    press->setDelaysTouchesEnded(false);
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
-    press->addTarget([weak](ui::GestureRecognizer& recognizer) {
-        if (recognizer.state() != ui::GestureRecognizer::State::began) return;
-        if (const auto self = weak.lock()) self->showQuickTimerTip();
-    });
-    shutterButton->addGestureRecognizer(press);
-}

@@ -587,6 +587,7 @@ void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     if (const auto owner = delegate.lock()) owner->stopSubjectTracking();
     longPressGesture->setEnabled(false);
     longPressActivated = true;
+    if (const auto owner = delegate.lock()) owner->showQuickTimerTip();
 }
 
 // ---- Requests that are not touches ------------------------------------------------------------------

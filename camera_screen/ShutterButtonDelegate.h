@@ -20,6 +20,8 @@ public:
     // A running countdown was cancelled.
     virtual void cancelSelfTimer() = 0;
     virtual void stopSubjectTracking() = 0;
+    // A long press started the quick timer: the first one offers its tip.
+    virtual void showQuickTimerTip() {}
     // The right notch badge shows the icon number.
     virtual void setRightNotchIcon(int iconNumber, bool animated) = 0;
 

@@ -90,8 +90,6 @@ void MainViewController::loadView() {
     cameraRollButton->delegate = self;
     shutterButton->delegate = self;
     cameraPicker->delegate = self;
-    // Quick-timer tip: the shutter's long press offers it.
-    installQuickTimerTipTrigger();
 }
 
 void MainViewController::settleLensCapabilities() {

@@ -510,9 +510,8 @@ public:
     // Once per settings store, from system version 17, in the single-shot, Live Photo, depth and
     // dual-photo modes and more than two days after the first launch: the tip on the shutter that
     // a long press starts a two-second timer.
-    virtual void showQuickTimerTip();
+    void showQuickTimerTip() override;
     // The shutter's long press offers the quick-timer tip.
-    void installQuickTimerTipTrigger();
 
     // ---- Watch link (the watch session's delegate; called on the session's queue) ---------
     void sessionActivationDidCompleteWith(const std::shared_ptr<watch::Session>& session,

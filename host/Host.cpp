@@ -155,10 +155,6 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
     if (view.isHidden()) out += " hidden";
     if (view.alpha() < 1) out += " alpha " + describe(view.alpha());
     if (!view.isUserInteractionEnabled()) out += " no-touches";
-    // A label's text, for the checks that read what the screen says.
-    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->text().empty()) {
-        out += " \"" + label->text() + "\"";
-    }
     out += "\n";
     if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
         if (const auto title = button->currentTitle()) out += "text " + indent + "button " + quoted(*title) + "\n";

@@ -42,7 +42,7 @@ e2e::ProcessResult run(const fs::path& folder, const std::string& device, const 
         out << expanded;
     }
     return e2e::runProgram(ORVELA_EXECUTABLE,
-                           "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device " + device + " --home " + folder.string() +
+                           "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --verbose --headless --device " + device + " --home " + folder.string() +
                                " --camera-access granted --setting FileFormatNumberBackCamera=0 --script " +
                                file.string() + (more.empty() ? "" : " " + more),
                            folder);

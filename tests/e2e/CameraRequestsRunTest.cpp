@@ -323,13 +323,16 @@ TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
         if (step.otherCamera || (i + 1 < steps.size() && steps[i + 1].otherCamera))
             script += "snapshot " + (home.path / ("shot-" + std::to_string(i + 1) + ".png")).string() + "\n";
     }
-    script += "wait-until library-count >= " + std::to_string(shutterSteps) + " 120\nwait-until idle 60\ndump " +
+    script += "wait-until library-count >= " + std::to_string(shutterSteps + 1) + " 120\nwait-until idle 60\ndump " +
               (home.path / "dump-last.txt").string() + "\n";
     // JPG keeps each shutter step short: a 12-megapixel HEIF takes seconds to encode.
     // Verbose: the camera roll's opening is read from the log lines.
-    const auto result = runOrvela(home, script, "--verbose --setting FileFormatNumberBackCamera=0");
+    // One photo in the library before the run: the last-photo requests open the camera roll over
+    // it, and the next request closes the roll before it acts.
+    const std::string seed = std::string(ORVELA_RESOURCE_DIR) + "/images/Icon Image@3x.png";
+    const auto result = runOrvela(home, script, "--verbose --setting FileFormatNumberBackCamera=0 --import '" + seed + "'");
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(Dump(home.path / "dump-last.txt").photos(), static_cast<int>(shutterSteps)) << "a shutter step saved no photo";
+    EXPECT_EQ(Dump(home.path / "dump-last.txt").photos(), static_cast<int>(shutterSteps) + 1) << "a shutter step saved no photo";
 
     Dump before(home.path / "dump-0.txt");
     ASSERT_TRUE(before.exists());

@@ -40,15 +40,19 @@ std::string lineOf(const std::vector<std::string>& dump, const std::string& what
     return {};
 }
 
-// The count label under an album's name label in the dump (the next label line).
+// The count label under an album's name label in the dump (the next label's text line).
 std::string countUnder(const std::vector<std::string>& dump, const std::string& album) {
-    for (std::size_t i = 0; i + 1 < dump.size(); ++i) {
-        if (dump[i].find("ui::Label") != std::string::npos && dump[i].find("\"" + album + "\"") != std::string::npos) {
-            const auto& next = dump[i + 1];
-            const auto open = next.find('"');
-            if (open == std::string::npos) return {};
-            return next.substr(open + 1, next.rfind('"') - open - 1);
+    const auto isLabelText = [](const std::string& line) {
+        return line.rfind("text ", 0) == 0 && line.find("label \"") != std::string::npos;
+    };
+    for (std::size_t i = 0; i < dump.size(); ++i) {
+        if (!isLabelText(dump[i]) || dump[i].find("label \"" + album + "\"") == std::string::npos) continue;
+        for (std::size_t j = i + 1; j < dump.size(); ++j) {
+            if (!isLabelText(dump[j])) continue;
+            const auto open = dump[j].find('"');
+            return dump[j].substr(open + 1, dump[j].rfind('"') - open - 1);
         }
+        return {};
     }
     return {};
 }
@@ -115,7 +119,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     EXPECT_EQ(countOf(grid, "CameraRollGCell (260, 92, 129, 129)"), 1);
 
     const auto albums = lines(at("albums.txt"));
-    EXPECT_EQ(countUnder(albums, "All Photos"), "3");
+    EXPECT_EQ(countUnder(albums, "All Photos"), "3") << e2e::readFile(at("albums.txt"));
     EXPECT_EQ(countUnder(albums, "Favorites"), "0");
     EXPECT_EQ(countUnder(albums, "Videos"), "0");
     EXPECT_NE(lineOf(albums, "CamerRollCloseButton").find("(18, 770, 56, 56)"), std::string::npos);

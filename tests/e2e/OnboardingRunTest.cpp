@@ -160,7 +160,7 @@ TEST(OnboardingRun, TheFocusGuideMarksItsButtonStepsByTapsAndGivesTheControlsBac
     ASSERT_TRUE(overlay) << step1.text();
     // The mark lies on the focus button; the controls under the guide are dimmed.
     EXPECT_TRUE(step1.has("ui::ImageView (91, 637, 64, 64) no-touches")) << step1.text();
-    EXPECT_TRUE(step1.has("ShutterButton (151, 716.625, 88, 88) alpha 0")) << step1.text();
+    EXPECT_TRUE(step1.has("ShutterButton (151, 716.625, 88, 88) label \"Shutter Button\" alpha 0")) << step1.text();
     EXPECT_TRUE(step1.view("OnboardingPageContentVC"));
     EXPECT_NE(step1.line("feedback").find("notification warning"), std::string::npos);
     EXPECT_NE(step1.line("settings").find("\"focusScreenVisited\":true"), std::string::npos);
@@ -185,7 +185,7 @@ TEST(OnboardingRun, TheFocusGuideMarksItsButtonStepsByTapsAndGivesTheControlsBac
     // Closed: no guide, no blur, the controls back at full strength and taking touches.
     const Dump after(file("after.txt"));
     EXPECT_FALSE(after.view("OnboardingViewController")) << after.text();
-    EXPECT_TRUE(after.has("ShutterButton (151, 716.625, 88, 88)\n")) << after.text();
+    EXPECT_TRUE(after.has("ShutterButton (151, 716.625, 88, 88) label \"Shutter Button\"\n")) << after.text();
     EXPECT_TRUE(after.has("CameraRollButton (23.75, 727.625, 66, 66)\n")) << after.text();
     // The guide comes once: the focus screen opens again without it.
     EXPECT_FALSE(Dump(file("again.txt")).view("OnboardingViewController"));

@@ -62,7 +62,7 @@ std::optional<Run> depthModeRun(const std::string& moreSettings, const std::stri
     // "view       PreviewView (0, 0, 390, 520)", then the renderer's view of the same frame, which
     // takes no touches ("... no-touches", "hidden" while hidden).
     const std::string text = e2e::readFile(dump);
-    const std::regex previewLine(R"(view +PreviewView \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\)\n(view +ui::View \(([-0-9., ]+)\)( [a-z -]*)?)?)");
+    const std::regex previewLine(R"(view +PreviewView \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\)(?: label "[^"]*")?\n(view +ui::View \(([-0-9., ]+)\)( [a-z -]*)?)?)");
     std::smatch match;
     if (!std::regex_search(text, match, previewLine)) return std::nullopt;
     run.preview = {std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4])};

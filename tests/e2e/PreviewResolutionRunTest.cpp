@@ -45,7 +45,7 @@ std::optional<double> previewDetail(std::string device, const std::string& profi
     const auto dump = home.path / "dump.txt";
     const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait 1\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
-                                        "--headless --device " + device + " --camera-access granted --home " +
+                                        "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device " + device + " --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string(),
                                         home.path);
     EXPECT_EQ(result.status, 0) << result.errors;
