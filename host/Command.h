@@ -13,7 +13,7 @@ namespace host {
 
 class Command {
 public:
-    enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, snapshot, dump, quit };
+    enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, snapshot, dump, quit, type };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
 
@@ -32,7 +32,8 @@ public:
     Kind kind = Kind::quit;
     // The line of the script or input the command came from (1-based; 0 when made in code).
     int line = 0;
-    // open: the URL; activity, quick-action: the type; watch: the message; snapshot, dump: the file.
+    // open: the URL; activity, quick-action: the type; watch: the message; snapshot, dump: the file;
+    // type: the text typed on the keyboard.
     std::string text;
     KeyChord key;
     // tap: the point; drag: from `point` to `endPoint` over `seconds`.
@@ -59,6 +60,7 @@ public:
     //   watch MESSAGE               (a JSON object)
     //   state active|inactive|background
     //   wait SECONDS                snapshot FILE.png          dump FILE      quit
+    //   type TEXT                   (typed into the text being edited, spaces kept)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 
     static const char* name(Kind kind);

@@ -67,7 +67,7 @@ const char* HostOptions::usage() {
            "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
            "commands, one a line ('#' starts a comment):\n"
            "  open URL | activity TYPE | quick-action TYPE | key SPEC (e.g. cmd+r, space)\n"
-           "  tap X Y | drag X1 Y1 X2 Y2 SECONDS\n"
+           "  tap X Y | drag X1 Y1 X2 Y2 SECONDS | type TEXT (into the text being edited)\n"
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
            "  snapshot FILE.png | dump FILE (the screen's views, the settings and the haptics as text)\n"

@@ -1,5 +1,8 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ContextTransitioning.h"
@@ -192,7 +195,16 @@ void ViewController::removeFromParent() {
 void ViewController::willMove(const std::shared_ptr<ViewController>& parent) {}
 void ViewController::didMove(const std::shared_ptr<ViewController>& parent) {}
 
-std::shared_ptr<NavigationController> ViewController::navigationController() const { return nullptr; }
+std::shared_ptr<NavigationController> ViewController::navigationController() const {
+    for (auto controller = parent(); controller; controller = controller->parent())
+        if (auto navigation = std::dynamic_pointer_cast<NavigationController>(controller)) return navigation;
+    return nullptr;
+}
+
+std::shared_ptr<NavigationItem> ViewController::navigationItem() {
+    if (!navigationItem_) navigationItem_ = std::make_shared<NavigationItem>();
+    return navigationItem_;
+}
 
 std::shared_ptr<ViewController> ViewController::containmentRoot() {
     auto root = sharedThis();

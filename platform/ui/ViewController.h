@@ -53,6 +53,7 @@
 namespace ui {
 
 class NavigationController;
+class NavigationItem;
 class PresentationController;
 class TransitionCoordinator;
 class View;
@@ -143,9 +144,13 @@ public:
     virtual void didMove(const std::shared_ptr<ViewController>& parent);
     const std::vector<std::shared_ptr<ViewController>>& children() const { return children_; }
     std::shared_ptr<ViewController> parent() const { return parent_.lock(); }
-    // The nearest navigation controller among this controller and its ancestors. The toolkit has
-    // no navigation stacks yet: always empty.
+    // The nearest navigation controller among this controller's ancestors.
     std::shared_ptr<NavigationController> navigationController() const;
+
+    // ---- Navigation: the title and what a navigation bar shows for this controller ----------
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    std::shared_ptr<NavigationItem> navigationItem();
 
     // ---- Presentation ------------------------------------------------------------------------
     void present(const std::shared_ptr<ViewController>& viewController, bool animated,
@@ -291,6 +296,8 @@ private:
     std::size_t presenterViewIndex_ = 0;
 
     EdgeInsets additionalSafeAreaInsets_;
+    std::string title_;
+    std::shared_ptr<NavigationItem> navigationItem_;
     int statusBarUpdates_ = 0;
     int homeIndicatorUpdates_ = 0;
     int screenEdgesUpdates_ = 0;
