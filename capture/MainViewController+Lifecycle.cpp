@@ -3,6 +3,9 @@
 // is finished.
 #include "capture/MainViewController.h"
 
+#include "capture/FirstLaunchTimeStamp.h"
+#include "settings/SettingsKey.h"
+
 #include "app/AlertVC.h"
 #include "artwork/SettingsPreferenceIcons.h"
 #include "camera_roll/CameraRollVC.h"
@@ -188,10 +191,7 @@ void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
             if (const auto self = weak.lock()) self->removePermissionsScreen();
         });
     }
-    foundation::DateFormatter formatter;
-    formatter.setDateStyle(foundation::DateFormatter::Style::None);
-    formatter.setTimeStyle(foundation::DateFormatter::Style::Short);
-    settings->set(formatter.string(foundation::Date::now()), "FistAppLaunchTimeStamp");
+    settings->set(first_launch_time_stamp::text(foundation::Date::now()), settings_key::firstAppLaunchTimeStamp);
 }
 
 void MainViewController::configureAfterPermissions() {

@@ -146,38 +146,6 @@ void MainViewController::closeQuickSettings() {
     shootingModeVC.reset();
 }
 
-void MainViewController::fullSettingsWillDismiss() {
-    std::cout << "fullSettingsWillDismiss" << std::endl;
-    previewContainerView->setHidden(false);
-    controlCenterContainerView->setHidden(false);
-    if (shutterButton->shootingModeNumber != 7) {
-        updatePhotoQualityPrioritization();
-        return;
-    }
-    // Depth mode: the depth preview follows the setting; otherwise the portrait matte does.
-    const auto showDepthPreview = settings->boolValue("settingShowDepthPreview");
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
-    if (showDepthPreview && *showDepthPreview && !metalObject) {
-        foundation::logMessage(foundation::LogLevel::Info, "updateDepthBlur");
-        sessionQueue->async([weak] {
-            if (const auto self = weak.lock()) self->enableDepthPreviewOutputs();
-        });
-    } else if (showDepthPreview && !*showDepthPreview && metalObject) {
-        sessionQueue->async([weak] {
-            if (const auto self = weak.lock()) self->disableDepthPreviewOutputs();
-        });
-    } else {
-        updatePortraitEffectsMatteDelivery();
-    }
-}
-
-void MainViewController::fullSettingsDidDismiss() {
-    std::cout << "fullSettingsDidDismiss" << std::endl;
-    // The sheet no longer covers the camera.
-    volumeSnapPossible = true;
-    updateMaxResIndicator(false);
-}
-
 void MainViewController::closeCameraRoll(std::function<void()> completion) {
     if (const auto roll = cameraRollVC) {
         roll->willMove(nullptr);

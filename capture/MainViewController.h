@@ -14,6 +14,7 @@
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
+#include "settings/SettingsNCDelegate.h"
 #include "capture/ActivePreviewViewController.h"
 #include "capture/SessionSetupResult.h"
 #include "capture/TelephotoPower.h"
@@ -137,7 +138,8 @@ class MainViewController : public ui::ViewController,
                            public watch::SessionDelegate,
                            public FocusScreenVCDelegate,
                            public ExposureScreenVCDelegate,
-                           public IsoDurationScreenVCDelegate {
+                           public IsoDurationScreenVCDelegate,
+                           public SettingsNCDelegate {
 public:
     MainViewController();
     ~MainViewController() override;
@@ -455,6 +457,10 @@ public:
     virtual void closeQuickSettings();
     virtual void fullSettingsWillDismiss();
     virtual void fullSettingsDidDismiss();
+    // The settings sheet: presented over the camera, which pauses while it shows.
+    virtual void presentFullSettings();
+    void fullSettingsDismissalAnimationTasks() override;
+    void fullSettingsDismissalCancelled() override;
     // Tears the camera roll down and marks the camera free, then runs the completion.
     virtual void closeCameraRoll(std::function<void()> completion);
     // The quick-settings pickers: a file-format number, a shooting-mode number.

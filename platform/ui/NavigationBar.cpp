@@ -10,8 +10,11 @@ NavigationBar::NavigationBar()
       hairline_(View::make()),
       titleLabel_(Label::make()),
       largeTitleLabel_(Label::make()),
-      leftButton_(Button::make(ButtonType::system)),
-      rightButton_(Button::make(ButtonType::system)) {
+      leftButton_(Button::make(ButtonType::custom)),
+      rightButton_(Button::make(ButtonType::custom)) {
+    // Bar buttons show their images as drawn and their titles in the appearance's colour.
+    leftButton_->setTitleColor(gfx::Color::label());
+    rightButton_->setTitleColor(gfx::Color::label());
     titleLabel_->setTextAlignment(TextAlignment::center);
     titleLabel_->setFont(gfx::Font::systemFont(17, gfx::FontWeight::semibold));
     largeTitleLabel_->setFont(gfx::Font::systemFont(34, gfx::FontWeight::bold));
@@ -71,7 +74,7 @@ void NavigationBar::applyAppearance() {
     for (const auto& button : {leftButton_, rightButton_}) {
         const auto& attributes = appearance->buttonTextAttributes;
         if (attributes.font) button->titleLabel()->setFont(*attributes.font);
-        if (attributes.foregroundColor) button->setTitleColor(attributes.foregroundColor);
+        button->setTitleColor(attributes.foregroundColor.value_or(gfx::Color::label()));
     }
     setNeedsLayout();
 }
