@@ -377,9 +377,9 @@ void SettingsTC::closeSettings() {
     if (!sheet) return;
     if (const auto delegate = sheet->delegate2.lock()) delegate->fullSettingsWillDismiss();
     std::weak_ptr<SettingsNC> weakSheet = sheet;
-    sheet->dismiss(true, [weakSheet] {
-        if (const auto sheetNow = weakSheet.lock())
-            if (const auto delegate = sheetNow->delegate2.lock()) delegate->fullSettingsDidDismiss();
+    // The completion keeps the sheet until it has told its delegate.
+    sheet->dismiss(true, [sheet] {
+        if (const auto delegate = sheet->delegate2.lock()) delegate->fullSettingsDidDismiss();
     });
     auto tasks = [weakSheet](ui::TransitionCoordinator&) {
         if (const auto sheetNow = weakSheet.lock())

@@ -329,6 +329,13 @@ void TableView::layoutSubviews() {
 }
 
 void TableView::placeVisible(bool animated) {
+    // A cell laid out while it is placed may ask the table for layout again: that pass is this one.
+    if (placing_) return;
+    placing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{placing_};
     const auto dataSource = dataSource_.lock();
     const auto delegate = delegate_.lock();
     const double width = bounds().size.width;
@@ -403,11 +410,10 @@ void TableView::placeVisible(bool animated) {
     }
 
     // Every visible row at its place.
-    auto move = [this, width, top = offset_.y] {
-        for (const auto& [path, cell] : visibleCells_) {
-            const auto& section = layout_[path.section];
+    auto move = [cells = visibleCells_, layout = layout_, width, top = offset_.y] {
+        for (const auto& [path, cell] : cells) {
+            const auto& section = layout[path.section];
             cell->setFrame({0, section.rowY[path.row] - top, width, section.rowHeight[path.row]});
-            cell->layoutIfNeeded();
         }
     };
     if (animated) {

@@ -179,6 +179,7 @@ private:
     std::map<IndexPath, double> measured_;
     std::vector<SectionLayout> layout_;
     bool layoutValid_ = false;
+    bool placing_ = false;
     int updateDepth_ = 0;
 
     double rowHeight_ = automaticDimension;
