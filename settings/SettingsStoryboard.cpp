@@ -1,6 +1,7 @@
 #include "settings/SettingsStoryboard.h"
 
 #include "platform/foundation/Log.h"
+#include "settings/DeviceInfoVC.h"
 #include "settings/SettingsNC.h"
 #include "settings/SettingsNormalCell.h"
 #include "settings/SettingsSwitchCell.h"
@@ -13,6 +14,7 @@ std::shared_ptr<ui::ViewController> instantiateViewController(const std::string&
     if (identifier == "Settings Navigation Controller") {
         return std::make_shared<SettingsNC>(std::make_shared<SettingsTC>());
     }
+    if (identifier == "Device Info VC") return std::make_shared<DeviceInfoVC>();
     foundation::logMessage(foundation::LogLevel::Warning, "the Settings storyboard has no scene " + identifier);
     return nullptr;
 }

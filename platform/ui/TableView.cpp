@@ -242,7 +242,14 @@ void TableView::computeLayout() {
         SectionLayout section;
         section.headerY = y;
         double header = delegate ? delegate->heightForHeader(*this, s) : automaticDimension;
-        if (header == automaticDimension) header = delegate ? naturalHeight(headerView(s), width) : 0;
+        if (header == automaticDimension && delegate) {
+            // The header is made now to be measured, and shown when its section comes into view.
+            if (!headers_.count(s))
+                if (auto view = delegate->viewForHeader(*this, s)) headers_[s] = std::move(view);
+            header = naturalHeight(headerView(s), width);
+        } else if (header == automaticDimension) {
+            header = 0;
+        }
         section.headerHeight = std::max(0.0, header);
         y += section.headerHeight;
         const int rows = std::max(0, dataSource->numberOfRows(*this, s));
