@@ -197,7 +197,8 @@ void TableView::endUpdates() {
     if (updateDepth_ > 0) return;
     // The visible cells may have changed what they show: measure them again.
     const double width = bounds().size.width;
-    for (const auto& [path, cell] : visibleCells_) {
+    const auto cells = visibleCells_;  // laying a cell out may lay the table out
+    for (const auto& [path, cell] : cells) {
         cell->layoutIfNeeded();
         if (const auto delegate = delegate_.lock();
             !delegate || delegate->heightForRow(*this, path) == automaticDimension)
@@ -355,14 +356,31 @@ void TableView::placeVisible(bool animated) {
         const double bottom = offset_.y + bounds().size.height;
         bool remeasured = false;
 
-        std::map<IndexPath, std::shared_ptr<TableViewCell>> keep;
+        // The rows in view; the cells of the rows that left go back to the pool first.
+        std::vector<IndexPath> inView;
         for (std::size_t s = 0; s < layout_.size(); ++s) {
             const auto& section = layout_[s];
             for (std::size_t r = 0; r < section.rowY.size(); ++r) {
-                const IndexPath path{static_cast<int>(s), static_cast<int>(r)};
                 const double y = section.rowY[r];
                 const double h = section.rowHeight[r];
                 if (y + h <= top || y >= bottom || h <= 0) continue;
+                inView.push_back({static_cast<int>(s), static_cast<int>(r)});
+            }
+        }
+        for (auto it = visibleCells_.begin(); it != visibleCells_.end();) {
+            if (std::find(inView.begin(), inView.end(), it->first) == inView.end()) {
+                recycle(it->second);
+                it = visibleCells_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::map<IndexPath, std::shared_ptr<TableViewCell>> keep;
+        for (const auto& path : inView) {
+            {
+                const auto& section = layout_[path.section];
+                const double y = section.rowY[path.row];
+                const double h = section.rowHeight[path.row];
                 auto cell = cellForRow(path);
                 if (!cell && dataSource) {
                     cell = dataSource->cellForRow(*this, path);

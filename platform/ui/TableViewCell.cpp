@@ -6,7 +6,7 @@
 namespace ui {
 
 TableViewCell::TableViewCell(std::string reuseIdentifier) : reuseIdentifier_(std::move(reuseIdentifier)) {
-    setBackgroundColor(gfx::Color::named("systemBackground").value_or(gfx::Color::white()));
+    setBackgroundColor(gfx::Color::dynamic(gfx::Color::white(), gfx::Color::fromWhite(0.11)));
 }
 
 TableViewCell::~TableViewCell() = default;
@@ -42,7 +42,7 @@ void TableViewCell::setHighlighted(bool highlighted, bool animated) {
     if (selectionStyle_ == TableViewCellSelectionStyle::none) return;
     if (!highlightView_) {
         highlightView_ = View::make(bounds());
-        highlightView_->setBackgroundColor(gfx::Color::named("systemGray4").value_or(gfx::Color(0.82, 0.82, 0.84, 1)));
+        highlightView_->setBackgroundColor(gfx::Color::dynamic(gfx::Color(0.82, 0.82, 0.84), gfx::Color(0.23, 0.23, 0.24)));
         highlightView_->setUserInteractionEnabled(false);
         insertSubview(highlightView_, 0);
     }
