@@ -1,5 +1,7 @@
 #include "camera_screen/NotchButton.h"
 
+#include "platform/ui/Touch.h"
+
 #include "artwork/NotchShootingModeIcons.h"
 #include "platform/gfx/Context.h"
 
@@ -15,4 +17,9 @@ void NotchButton::draw(const gfx::Rect& /*rect*/) {
     ctx->saveGState();
     drawNotchButtonIcon(iconNumber, bounds());
     ctx->restoreGState();
+}
+
+void NotchButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    if (touches.empty() || !didPressButton) return;
+    if (pointInside(touches.front()->locationInView(this), &event)) didPressButton();
 }

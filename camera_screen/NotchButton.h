@@ -19,4 +19,7 @@ public:
     std::function<void()> didPressButton;
 
     void draw(const gfx::Rect& rect) override;
+    // A touch that lifts inside the badge presses it.
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override {}
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
 };

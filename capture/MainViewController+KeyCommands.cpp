@@ -59,14 +59,6 @@ std::vector<std::shared_ptr<ui::KeyCommand>> MainViewController::keyCommands() c
         keyCommand->setDiscoverabilityTitle(title);
         commands.push_back(std::move(keyCommand));
     }
-    // The settings sheet, when nothing covers the camera.
-    const auto settingsTitle = resources::localizedString("Settings", "Settings screen title label.");
-    auto settingsCommand = ui::KeyCommand::make(settingsTitle, ",", ui::keyModifierCommand, [weak](const ui::KeyCommand&) {
-        const auto self = std::const_pointer_cast<MainViewController>(weak.lock());
-        if (self && !self->presentedViewController() && !self->cameraRollVC) self->presentFullSettings();
-    });
-    settingsCommand->setDiscoverabilityTitle(settingsTitle);
-    commands.push_back(std::move(settingsCommand));
     return commands;
 }
 

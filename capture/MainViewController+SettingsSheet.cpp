@@ -1,7 +1,7 @@
 // The settings sheet over the camera: the controller records what the camera can do so the sheet
 // can leave out the rows the device does not support, presents the sheet and pauses the camera
 // while it shows, and when the sheet goes brings the camera screen back and applies the settings
-// that may have changed. A Command-comma key opens the sheet as the drawer's settings button does.
+// that may have changed.
 #include "capture/MainViewController.h"
 
 #include "camera_screen/ShutterButton.h"

@@ -1,5 +1,5 @@
-// The settings sheet as a person uses it: opened over the camera (Command-comma, as the drawer's
-// settings button does), its rows for the capabilities given, the RAW preview switch with its
+// The settings sheet as a person uses it: opened from the quick-settings drawer (the notch badge
+// opens the drawer, its settings button the sheet), its rows for the capabilities given, the RAW preview switch with its
 // notice, the image-processing switch, the copyright text that the next photo carries, and the
 // camera specifications exported as a PDF. The pictures are kept for looking at.
 #include "tests/e2e/support/ProcessFixtures.h"
@@ -23,7 +23,7 @@ using e2e::TempHome;
 
 // The notched phone's sheet, scrolled to its end: the rows' centres in window points.
 // (the RAW row shows: the runs record RAW as available)
-constexpr const char* kOpenAndScroll = "wait 1.5\nkey cmd+,\nwait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
+constexpr const char* kOpenAndScroll = "wait 1.5\ntap 48 23\nwait 0.5\ntap 352 77\nwait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
 constexpr const char* kRawSwitch = "308 449";
 constexpr const char* kProcessingSwitch = "308 393";
 constexpr const char* kCopyrightRow = "150 505";
