@@ -334,7 +334,7 @@ void PropertyAnimator::finish(ViewAnimatingPosition position) {
     });
 }
 
-// ---- Springs and reversal -----------------------------------------------------------------------
+// ---- Springs ----------------------------------------------------------------------------------
 
 std::shared_ptr<PropertyAnimator> PropertyAnimator::makeSpring(double duration, double mass, double stiffness,
                                                                double damping, Animations animations) {
@@ -343,40 +343,5 @@ std::shared_ptr<PropertyAnimator> PropertyAnimator::makeSpring(double duration, 
     return make(duration, std::clamp(ratio, 0.05, 1.0), std::move(animations));
 }
 
-void PropertyAnimator::continueAnimation(double durationFactor) {
-    if (!reversed_) {
-        startAnimation();
-        return;
-    }
-    if (state_ != ViewAnimatingState::active) return;
-    const double back = elapsed() * (std::isfinite(durationFactor) && durationFactor > 0 ? durationFactor : 1.0);
-    ++generation_;
-    running_ = false;
-    // Each property goes from what it shows now back to where it started.
-    withoutActions([&] {
-        for (auto& s : steered_) {
-            auto layer = s.layer.lock();
-            if (!layer) continue;
-            auto shown = layer->presentation()->valueForKeyPath(s.key);
-            layer->removeAnimation(s.key);
-            if (s.from.isNull()) continue;
-            layer->setValueForKeyPath(s.from, s.key);
-            if (back > 0 && !shown.isNull()) {
-                auto animation = layers::BasicAnimation::make(s.key);
-                animation->fromValue = shown;
-                animation->toValue = s.from;
-                animation->duration = back;
-                animation->timingFunction = layers::MediaTimingFunction::easeOut();
-                layer->add(animation, s.key + ".reversed");
-            }
-        }
-    });
-    const unsigned generation = generation_;
-    auto keep = shared_from_this();
-    dispatch::Queue::main()->after(back, [keep, generation] {
-        if (keep->generation_ != generation) return;
-        keep->finish(ViewAnimatingPosition::start);
-    });
-}
 
 }  // namespace ui

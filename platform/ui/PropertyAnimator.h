@@ -94,13 +94,6 @@ public:
     bool isInterruptible = true;
     bool isUserInteractionEnabled = true;
     bool isManualHitTestingEnabled = false;
-    // Whether continueAnimation plays back towards the start.
-    bool isReversed() const { return reversed_; }
-    void setReversed(bool reversed) { reversed_ = reversed; }
-    // Plays on from where the animator stands: forward to the end (as startAnimation), or when
-    // reversed back to the start over `durationFactor` of the duration, then runs the completions
-    // with position start.
-    void continueAnimation(double durationFactor = 1);
 
     double fractionComplete() const;
     // Paused (or inactive, which pauses) only: moves the views to the fraction (clamped 0 ... 1).
@@ -110,17 +103,10 @@ public:
     // completions are told so.
     bool isReversed() const { return reversed_; }
     void setReversed(bool reversed);
-    // Recorded for the owner's gestures: whether it may be paused mid-flight, whether the views
-    // take touches while it runs, and whether the owner hit-tests them itself.
-    bool isInterruptible() const { return interruptible_; }
-    void setInterruptible(bool interruptible) { interruptible_ = interruptible; }
-    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
-    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
-    bool isManualHitTestingEnabled() const { return manualHitTesting_; }
-    void setManualHitTestingEnabled(bool enabled) { manualHitTesting_ = enabled; }
     // Resumes a paused animator over what is left of its duration times the factor (a factor that
-    // is not positive and finite counts as 1).
-    void continueAnimation(double durationFactor);
+    // is not positive and finite counts as 1); a reversed one plays back to the start, and its
+    // completions are told so.
+    void continueAnimation(double durationFactor = 1);
 
 private:
     struct Block {
@@ -163,10 +149,6 @@ private:
     unsigned generation_ = 0;
     // Seconds of timeline per second of the clock (a continuation's duration factor).
     double speed_ = 1;
-    bool reversed_ = false;
-    bool interruptible_ = true;
-    bool userInteractionEnabled_ = true;
-    bool manualHitTesting_ = false;
 };
 
 }  // namespace ui

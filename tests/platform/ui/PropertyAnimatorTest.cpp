@@ -229,7 +229,7 @@ TEST_F(PropertyAnimatorTest, ContinuingWithADurationFactorStretchesWhatIsLeft) {
     Clock::advance(0.45);
     EXPECT_EQ(positions, (std::vector<ViewAnimatingPosition>{ViewAnimatingPosition::end}));
     // The flags the owner's gestures read.
-    EXPECT_TRUE(animator->isInterruptible());
-    EXPECT_TRUE(animator->isUserInteractionEnabled());
-    EXPECT_FALSE(animator->isManualHitTestingEnabled());
+    EXPECT_TRUE(animator->isInterruptible);
+    EXPECT_TRUE(animator->isUserInteractionEnabled);
+    EXPECT_FALSE(animator->isManualHitTestingEnabled);
 }
