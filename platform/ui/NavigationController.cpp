@@ -3,6 +3,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BlurEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/Label.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +167,10 @@ void NavigationController::loadView() {
     const auto view = View::make(Screen::main() ? gfx::Rect{{0, 0}, Screen::main()->bounds().size} : gfx::Rect{});
     setView(view);
     bar_ = View::make();
+    // The frosted background, under everything the bar shows.
+    barBackground_ = VisualEffectView::make();
+    barBackground_->setUserInteractionEnabled(false);
+    bar_->addSubview(barBackground_);
     titleLabel_ = Label::make();
     titleLabel_->setTextAlignment(gfx::TextAlignment::center);
     largeTitleLabel_ = Label::make();
@@ -267,6 +273,10 @@ void NavigationController::updateBar() {
     bar_->setTransform(transform);
     const auto& look = standardAppearance;
     bar_->setBackgroundColor(look.backgroundColor.value_or(gfx::Color::systemBackground().withAlphaComponent(0.92)));
+    barBackground_->setEffect(look.blurredBackground
+                                  ? BlurEffect::effectWithStyle(BlurEffect::Style::systemUltraThinMaterial)
+                                  : nullptr);
+    barBackground_->setFrame(bar_->bounds());
     const std::string title = topController ? topController->title() : std::string();
     const auto item = topController ? topController->navigationItem_ : nullptr;
     const auto leftItem = item ? item->leftBarButtonItem : nullptr;

@@ -26,6 +26,7 @@ class GestureRecognizerDelegate;
 class BarButtonItem;
 class Label;
 class Button;
+class VisualEffectView;
 class NavigationController;
 class PanGestureRecognizer;
 class ViewControllerInteractiveTransitioning;
@@ -170,6 +171,7 @@ private:
     std::shared_ptr<Button> backButton_;
     std::shared_ptr<Button> leftButton_;
     std::shared_ptr<Button> rightButton_;
+    std::shared_ptr<VisualEffectView> barBackground_;
     std::shared_ptr<PanGestureRecognizer> edgePan_;
     std::shared_ptr<GestureRecognizerDelegate> edgePanGate_;
     std::shared_ptr<PercentDrivenInteractiveTransition> edgePop_;
