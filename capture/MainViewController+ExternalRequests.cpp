@@ -21,7 +21,9 @@ void MainViewController::handleExternalRequest(const std::string& request) {
         });
     } else if (const auto sheet = settingsVC.lock()) {
         fullSettingsWillDismiss();
-        sheet->dismiss(false, [self, request] {
+        // The sheet goes with whatever it presents (an alert, a share sheet), not only the top one.
+        const auto presenter = sheet->presentingViewController();
+        (presenter ? presenter : std::static_pointer_cast<ui::ViewController>(sheet))->dismiss(false, [self, request] {
             self->fullSettingsDidDismiss();
             self->performExternalRequest(request);
         });

@@ -4,6 +4,9 @@
 #include "capture/MainViewController.h"
 #include "capture/CapturesInFlightTask.h"
 
+#include "capture/FirstLaunchTimeStamp.h"
+#include "settings/SettingsKey.h"
+
 #include "app/AlertVC.h"
 #include "artwork/SettingsPreferenceIcons.h"
 #include "camera_roll/CameraRollVC.h"
@@ -191,8 +194,7 @@ void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
             if (const auto self = weak.lock()) self->removePermissionsScreen();
         });
     }
-    // The first launch's moment with its date, so that the tips can wait two days after it.
-    FirstLaunchTimeStamp::store(*settings, foundation::Date::now());
+    settings->set(first_launch_time_stamp::text(foundation::Date::now()), settings_key::firstAppLaunchTimeStamp);
 }
 
 void MainViewController::configureAfterPermissions() {

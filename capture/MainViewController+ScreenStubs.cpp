@@ -1,8 +1,8 @@
 // The camera screen's hooks that the external requests, the notch badges and the capture core
 // reach, in the least form that keeps their callers whole until the camera screen, the camera roll
 // and the settings bring their own: the control-centre buttons switch the manual screen over the
-// preview, the quick-settings drawer is a plain panel over the camera that comes and goes at once,
-// the settings sheet's closing re-applies what the capture core keeps, and the pulse and the tap-focus mark animate.
+// preview, the quick-settings drawer is a plain panel over the camera that comes and goes at once
+// and holds the settings button, and the pulse and the tap-focus mark animate.
 #include "capture/MainViewController.h"
 
 #include "camera_roll/CameraRollVC.h"
@@ -23,6 +23,12 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/layers/Transform3D.h"
+#include "artwork/ControlCenterLineIcons.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 
@@ -81,6 +87,24 @@ void openManualScreen(MainViewController& camera, ActivePreviewViewController sc
     camera.activePreviewVC = screen;
 }
 
+// The drawer's settings button, top right of the safe area: it opens the settings sheet.
+void addDrawerSettingsButton(MainViewController& camera, ui::View& drawerView) {
+    const auto button = ui::Button::make(ui::ButtonType::custom);
+    const double scale = ui::Screen::main()->scale();
+    button->setImage(ui::Image::withBitmap(
+        gfx::renderImage({44, 44}, scale, false, [] { drawControlCenterFullSettingsIcon({-22, -22, 88, 88}); })));
+    button->setBackgroundColor(gfx::Color::black().withAlphaComponent(0.5));
+    button->layer()->setCornerRadius(22);
+    const auto bounds = drawerView.bounds();
+    const auto safe = drawerView.safeAreaInsets();
+    button->setFrame({bounds.size.width - safe.right - 60, safe.top + 8, 44, 44});
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+    button->addTarget([weak](ui::Control&) {
+        if (const auto self = weak.lock()) self->presentFullSettings();
+    }, ui::ControlEvent::touchUpInside);
+    drawerView.addSubview(button);
+}
+
 }  // namespace
 
 void MainViewController::controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& button) {
@@ -128,6 +152,7 @@ void MainViewController::openQuickSettings() {
     view()->addSubview(drawerView);
     drawer->didMove(sharedThis());
     shootingModeVC = drawer;
+    addDrawerSettingsButton(*this, *drawerView);
 }
 
 void MainViewController::closeQuickSettings() {
@@ -139,38 +164,6 @@ void MainViewController::closeQuickSettings() {
     shootingModeVC.reset();
     // Quick-timer tip: offered once the drawer has closed.
     showQuickTimerTip();
-}
-
-void MainViewController::fullSettingsWillDismiss() {
-    foundation::logDebug("fullSettingsWillDismiss");
-    previewContainerView->setHidden(false);
-    controlCenterContainerView->setHidden(false);
-    if (shutterButton->shootingModeNumber != 7) {
-        updatePhotoQualityPrioritization();
-        return;
-    }
-    // Depth mode: the depth preview follows the setting; otherwise the portrait matte does.
-    const auto showDepthPreview = settings->boolValue("settingShowDepthPreview");
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
-    if (showDepthPreview && *showDepthPreview && !metalObject) {
-        foundation::logMessage(foundation::LogLevel::Info, "updateDepthBlur");
-        sessionQueue->async([weak] {
-            if (const auto self = weak.lock()) self->enableDepthPreviewOutputs();
-        });
-    } else if (showDepthPreview && !*showDepthPreview && metalObject) {
-        sessionQueue->async([weak] {
-            if (const auto self = weak.lock()) self->disableDepthPreviewOutputs();
-        });
-    } else {
-        updatePortraitEffectsMatteDelivery();
-    }
-}
-
-void MainViewController::fullSettingsDidDismiss() {
-    foundation::logDebug("fullSettingsDidDismiss");
-    // The sheet no longer covers the camera.
-    volumeSnapPossible = true;
-    updateMaxResIndicator(false);
 }
 
 void MainViewController::showPulseAnimation(const std::shared_ptr<ui::View>& target, gfx::Point point) {

@@ -17,6 +17,7 @@
 #include "manual_screens/FocusScreenVCDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "manual_screens/QuickGuideHost.h"
+#include "settings/SettingsNCDelegate.h"
 #include "capture/ActivePreviewViewController.h"
 #include "capture/SessionSetupResult.h"
 #include "capture/TelephotoPower.h"
@@ -147,7 +148,8 @@ class MainViewController : public ui::ViewController,
                            public IsoDurationScreenVCDelegate,
                            // Quick guides: the manual screens ask for them, the overlay reports back.
                            public QuickGuideHost,
-                           public OnboardingViewControllerDelegate {
+                           public OnboardingViewControllerDelegate,
+                           public SettingsNCDelegate {
 public:
     MainViewController();
     ~MainViewController() override;
@@ -472,6 +474,10 @@ public:
     virtual void closeQuickSettings();
     virtual void fullSettingsWillDismiss();
     virtual void fullSettingsDidDismiss();
+    // The settings sheet: presented over the camera, which pauses while it shows.
+    virtual void presentFullSettings();
+    void fullSettingsDismissalAnimationTasks() override;
+    void fullSettingsDismissalCancelled() override;
     // Tears the camera roll down and marks the camera free, then runs the completion.
     void closeCameraRoll(std::function<void()> completion) override;
     // ---- Camera-roll transition ----

@@ -303,12 +303,14 @@ Command parseWords(std::string_view line) {
         }
     } else if (verb == "dump") {
         withText(Command::Kind::dump, "a file name");
+    } else if (verb == "type") {
+        withText(Command::Kind::type, "the text to type");
     } else if (verb == "quit") {
         expectCount(arguments, 0, "nothing after quit");
         command.kind = Command::Kind::quit;
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
-                      " (open, activity, quick-action, key, tap, press, release, hold, drag, button, watch, state, wait, wait-until, snapshot, dump, quit)"};
+                      " (open, activity, quick-action, key, tap, press, release, hold, drag, button, watch, state, wait, wait-until, snapshot, dump, quit, type)"};
     }
     return command;
 }
@@ -353,6 +355,7 @@ const char* Command::name(Kind kind) {
     case Kind::snapshot: return "snapshot";
     case Kind::dump: return "dump";
     case Kind::quit: return "quit";
+    case Kind::type: return "type";
     }
     return "?";
 }
@@ -400,7 +403,8 @@ std::string Command::description() const {
     case Kind::quickAction:
     case Kind::watch:
     case Kind::snapshot:
-    case Kind::dump: out << ' ' << text; break;
+    case Kind::dump:
+    case Kind::type: out << ' ' << text; break;
     case Kind::key: out << ' ' << keyDescription(key); break;
     case Kind::tap:
     case Kind::press:

@@ -16,7 +16,9 @@ public:
     enum class Kind { open, activity, quickAction, key, tap, drag, button, watch, state, wait, waitUntil, snapshot, dump,
                       quit,
                       // A finger put down, lifted, or held still for a while (a burst, a long press).
-                      press, release, hold };
+                      press, release, hold,
+                      // Text typed into the text being edited.
+                      type };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
@@ -40,7 +42,8 @@ public:
     Kind kind = Kind::quit;
     // The line of the script or input the command came from (1-based; 0 when made in code).
     int line = 0;
-    // open: the URL; activity, quick-action: the type; watch: the message; snapshot, dump: the file.
+    // open: the URL; activity, quick-action: the type; watch: the message; snapshot, dump: the file;
+    // type: the text typed on the keyboard.
     std::string text;
     KeyChord key;
     // tap, press, release, hold: the point; drag: from `point` to `endPoint` over `seconds`.
@@ -80,6 +83,7 @@ public:
     //   wait-until camera-ready SECONDS       wait-until idle SECONDS
     //   wait-until library-count OP N SECONDS (OP: >=, <=, ==, >, <)
     //   wait-until presented CLASS SECONDS    (SECONDS: the deadline; waiting longer fails the line)
+    //   type TEXT                   (typed into the text being edited, spaces kept)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 
     static const char* name(Kind kind);

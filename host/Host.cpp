@@ -426,6 +426,9 @@ bool Host::execute(const Command& command, std::string* error) {
         application_->receiveShortcutItem(ui::ShortcutItem{command.text, command.text, {}});
         break;
     case Command::Kind::key: sendKey(command.key); break;
+    case Command::Kind::type:
+        if (application_) application_->insertText(command.text);
+        break;
     case Command::Kind::tap: {
         if (!checkOnScreen(command, command.point, error)) return false;
         if (!touchWindow()) return fail("no window is shown");

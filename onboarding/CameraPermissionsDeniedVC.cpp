@@ -30,7 +30,8 @@ CameraPermissionsDeniedVC::CameraPermissionsDeniedVC(std::optional<std::string> 
       titleLabel(ui::Label::make()),
       messageLabel(ui::Label::make()),
       systemPermissionButton(ui::Button::make()) {
-    cameraIcon->setIconType(SettingsIconViewIconType::permissionsCamera);
+    cameraIcon->iconType = SettingsIconViewIconType::permissionsCamera;
+    cameraIcon->setNeedsDisplay();
     titleLabel->setText(title.value_or(""));
     messageLabel->setText(message.value_or(""));
     systemPermissionButton->setTitle(std::move(buttonTitle));

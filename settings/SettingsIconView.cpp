@@ -1,25 +1,20 @@
 #include "settings/SettingsIconView.h"
 
 #include "artwork/SettingsIcons.h"
-#include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 
-SettingsIconView::SettingsIconView() {
+SettingsIconView::SettingsIconView() : SettingsIconView(gfx::Rect{}) {}
+
+SettingsIconView::SettingsIconView(const gfx::Rect& frame) : ui::View(frame) {
     setOpaque(false);
     setBackgroundColor(gfx::Color::clear());
+    setDrawsContent(true);
 }
 
-void SettingsIconView::setIconType(SettingsIconViewIconType type) {
-    if (type == iconType_) return;
-    iconType_ = type;
-    setNeedsDisplay();
-}
-
-void SettingsIconView::draw(const gfx::Rect&) {
+void SettingsIconView::draw(const gfx::Rect& rect) {
     const auto ctx = gfx::currentContext();
     if (!ctx) return;
-    // The routines leave their transform and colours set.
     ctx->saveGState();
-    drawSettingsIcon(iconType_, bounds());
+    drawSettingsIcon(iconType, rect);
     ctx->restoreGState();
 }

@@ -1,20 +1,21 @@
 #pragma once
-// A view that draws one settings icon, chosen by iconType, filling its bounds. It starts with no
-// icon (none draws nothing) and is transparent around the picture.
+// The drawn icon beside a settings row, a camera-specification row and a voice-shortcut row. It
+// holds no picture: each draw pass draws its icon kind. Setting the kind does not redraw: the owner
+// marks the view for display.
 
 #include "artwork/SettingsIconViewIconType.h"
 #include "platform/ui/View.h"
 
+#include <memory>
+
 class SettingsIconView : public ui::View {
 public:
-    SettingsIconView();
+    using IconType = SettingsIconViewIconType;
 
-    SettingsIconViewIconType iconType() const { return iconType_; }
-    // Redraws with the new kind.
-    void setIconType(SettingsIconViewIconType type);
+    SettingsIconView();
+    explicit SettingsIconView(const gfx::Rect& frame);
+
+    IconType iconType = IconType::none;
 
     void draw(const gfx::Rect& rect) override;
-
-private:
-    SettingsIconViewIconType iconType_ = SettingsIconViewIconType::none;
 };

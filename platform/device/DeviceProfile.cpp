@@ -419,6 +419,8 @@ DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& sou
         sensorReader.finish();
     }
     profile.isWatchPaired = reader.boolean("watchPaired", false);
+    // Haptics: 0 none, 1 basic, 2 the full haptic engine.
+    profile.feedbackSupportLevel = static_cast<int>(reader.number("feedbackSupportLevel", 0.0, 0, false, 2));
 
     const Json& cameras = reader.array("cameras", true);
     for (std::size_t i = 0; i < cameras.size(); ++i) {

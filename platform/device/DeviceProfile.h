@@ -58,6 +58,8 @@ public:
     bool hasMotionSensors = false;
     bool hasLocationServices = false;
     bool isWatchPaired = false;
+    // The haptic feedback the device supports: 0 none, 1 basic, 2 the full haptic engine.
+    int feedbackSupportLevel = 0;
 
     // The insets for an interface orientation raw value (1 portrait, 2 upside down, 3 landscape
     // right, 4 landscape left); any other value reads as portrait.

@@ -238,6 +238,12 @@ void paintAttachment(cairo_t* cr, const TextAttachment& attachment, double x, do
 
 }  // namespace
 
+// Whether drawing goes to a document (a PDF page, or a group recorded for one) rather than pixels.
+static bool isVectorTarget(cairo_t* cr) {
+    const auto type = cairo_surface_get_type(cairo_get_group_target(cr));
+    return type == CAIRO_SURFACE_TYPE_PDF || type == CAIRO_SURFACE_TYPE_RECORDING;
+}
+
 void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double alpha) {
     if (text.length() == 0) return;
     Object<PangoLayout> layout = makeLayout(text, r.size.width);
@@ -267,6 +273,14 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
 
         cairo_new_path(cr);
         cairo_move_to(cr, x, y);
+        if (strokePercent == 0 && isVectorTarget(cr)) {
+            // In a document the glyphs stay text (with their font), so the text can be found and copied.
+            cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);
+            // With the run's characters, so glyph variants (figures, small capitals) keep their text.
+            pango_cairo_show_glyph_item(cr, pango_layout_get_text(layout.get()), run);
+            cairo_new_path(cr);
+            continue;
+        }
         pango_cairo_glyph_string_path(cr, run->item->analysis.font, run->glyphs);
         if (strokePercent <= 0) {
             cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);

@@ -1,4 +1,5 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/TextInput.h"
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -254,6 +255,13 @@ void Application::windowDidHide(const Window* window) {
 bool Application::sendKeyCommand(std::string_view input, unsigned modifierFlags) {
     auto key = keyWindow();
     return key ? key->sendKeyCommand(input, modifierFlags) : false;
+}
+
+bool Application::insertText(std::string_view text) {
+    const auto editor = std::dynamic_pointer_cast<TextInput>(Responder::currentFirstResponder());
+    if (!editor) return false;
+    editor->insertText(text);
+    return true;
 }
 
 std::shared_ptr<Responder> Application::nextResponder() const { return nullptr; }

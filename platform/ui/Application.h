@@ -113,6 +113,8 @@ public:
 
     // Events for the key window.
     bool sendKeyCommand(std::string_view input, unsigned modifierFlags);
+    // Typed text for the first responder when it edits text; false when none does.
+    bool insertText(std::string_view text);
 
     std::shared_ptr<Responder> nextResponder() const override;
 

@@ -2,15 +2,22 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BlurEffect.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace ui {
 
@@ -160,6 +167,10 @@ void NavigationController::loadView() {
     const auto view = View::make(Screen::main() ? gfx::Rect{{0, 0}, Screen::main()->bounds().size} : gfx::Rect{});
     setView(view);
     bar_ = View::make();
+    // The frosted background, under everything the bar shows.
+    barBackground_ = VisualEffectView::make();
+    barBackground_->setUserInteractionEnabled(false);
+    bar_->addSubview(barBackground_);
     titleLabel_ = Label::make();
     titleLabel_->setTextAlignment(gfx::TextAlignment::center);
     largeTitleLabel_ = Label::make();
@@ -170,9 +181,22 @@ void NavigationController::loadView() {
             if (const auto self = weak.lock()) self->popViewController(true);
         },
         ControlEvent::touchUpInside);
+    // The bar buttons show their images as drawn; each tap runs the item on top at that moment.
+    leftButton_ = Button::make(ButtonType::custom);
+    rightButton_ = Button::make(ButtonType::custom);
+    for (const bool right : {false, true}) {
+        (right ? rightButton_ : leftButton_)
+            ->addTarget(
+                [weak, right](Control&) {
+                    if (const auto self = weak.lock()) self->performBarButtonItem(right);
+                },
+                ControlEvent::touchUpInside);
+    }
     bar_->addSubview(titleLabel_);
     bar_->addSubview(largeTitleLabel_);
     bar_->addSubview(backButton_);
+    bar_->addSubview(leftButton_);
+    bar_->addSubview(rightButton_);
     view->addSubview(bar_);
     interactivePopGestureRecognizer();
     // The controllers given before the view loaded.
@@ -234,7 +258,8 @@ void NavigationController::updateBar() {
                               "|" + std::to_string(stack_.size()) + "|" + previousTitle + "|" +
                               std::to_string(barHidden_) + "|" +
                               std::to_string(topController && topController->navigationItem_ &&
-                                             topController->navigationItem_->hidesBackButton);
+                                             topController->navigationItem_->hidesBackButton) +
+                              "|" + barItemsState();
     if (state == barState_) {
         keepBarAboveContent();
         return;
@@ -248,25 +273,82 @@ void NavigationController::updateBar() {
     bar_->setTransform(transform);
     const auto& look = standardAppearance;
     bar_->setBackgroundColor(look.backgroundColor.value_or(gfx::Color::systemBackground().withAlphaComponent(0.92)));
+    barBackground_->setEffect(look.blurredBackground
+                                  ? BlurEffect::effectWithStyle(BlurEffect::Style::systemUltraThinMaterial)
+                                  : nullptr);
+    barBackground_->setFrame(bar_->bounds());
     const std::string title = topController ? topController->title() : std::string();
+    const auto item = topController ? topController->navigationItem_ : nullptr;
+    const auto leftItem = item ? item->leftBarButtonItem : nullptr;
+    const auto rightItem = item ? item->rightBarButtonItem : nullptr;
+    layoutBarButton(leftButton_, leftItem, false, top, bounds.size.width);
+    layoutBarButton(rightButton_, rightItem, true, top, bounds.size.width);
+    // The title keeps clear of the buttons on both sides, centred.
+    const double side = std::max({88.0, leftItem ? leftButton_->frame().maxX() + 8 : 0.0,
+                                  rightItem ? bounds.size.width - rightButton_->frame().minX() + 8 : 0.0});
     titleLabel_->setText(large ? std::string() : title);
     titleLabel_->setFont(look.titleFont.value_or(gfx::Font::systemFont(17, gfx::FontWeight::semibold)));
     titleLabel_->setTextColor(look.titleColor.value_or(gfx::Color::label()));
-    titleLabel_->setFrame({88, top, std::max(0.0, bounds.size.width - 176), barHeight});
+    titleLabel_->setFrame({side, top, std::max(0.0, bounds.size.width - 2 * side), barHeight});
     largeTitleLabel_->setHidden(!large);
     largeTitleLabel_->setText(title);
     largeTitleLabel_->setFont(look.largeTitleFont.value_or(gfx::Font::systemFont(34, gfx::FontWeight::bold)));
     largeTitleLabel_->setTextColor(look.titleColor.value_or(gfx::Color::label()));
     largeTitleLabel_->setFrame({16, top + barHeight, std::max(0.0, bounds.size.width - 32), largeTitleHeight});
-    const bool back = stack_.size() > 1 && !(topController && topController->navigationItem_ &&
-                                            topController->navigationItem_->hidesBackButton);
+    // A left item takes the back button's place.
+    const bool back = stack_.size() > 1 && !leftItem && !(item && item->hidesBackButton);
     backButton_->setHidden(!back);
     if (back) {
-        const std::string previous = stack_[stack_.size() - 2]->title();
+        const auto& below = stack_[stack_.size() - 2];
+        const auto belowItem = below->navigationItem_;
+        const std::string previous =
+            belowItem && belowItem->backButtonTitle ? *belowItem->backButtonTitle : below->title();
         backButton_->setTitle("\u2039 " + (previous.empty() ? std::string("Back") : previous));
+        if (look.buttonFont) backButton_->titleLabel()->setFont(*look.buttonFont);
         backButton_->setFrame({8, top, 120, barHeight});
     }
     keepBarAboveContent();
+}
+
+std::string NavigationController::barItemsState() const {
+    const auto top = topViewController();
+    const auto item = top ? top->navigationItem_ : nullptr;
+    std::string state;
+    for (const auto& barItem : {item ? item->leftBarButtonItem : nullptr, item ? item->rightBarButtonItem : nullptr}) {
+        state += "|";
+        if (!barItem) continue;
+        state += std::to_string(reinterpret_cast<std::uintptr_t>(barItem.get())) + ":" +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(barItem->image.get())) + ":" +
+                 barItem->title.value_or("") + ":" + std::to_string(barItem->isEnabled);
+    }
+    if (stack_.size() > 1) {
+        const auto below = stack_[stack_.size() - 2]->navigationItem_;
+        if (below && below->backButtonTitle) state += "|" + *below->backButtonTitle;
+    }
+    return state;
+}
+
+void NavigationController::layoutBarButton(const std::shared_ptr<Button>& button,
+                                           const std::shared_ptr<BarButtonItem>& item, bool right, double top,
+                                           double width) {
+    button->setHidden(!item);
+    if (!item) return;
+    const auto& look = standardAppearance;
+    button->setImage(item->image);
+    button->setTitle(item->title);
+    button->setEnabled(item->isEnabled);
+    if (look.buttonFont) button->titleLabel()->setFont(*look.buttonFont);
+    button->setTitleColor(look.titleColor.value_or(gfx::Color::label()));
+    const auto fits = button->sizeThatFits({200, barHeight});
+    const double buttonWidth = std::clamp(fits.width, barHeight, 200.0);
+    button->setFrame({right ? width - 8 - buttonWidth : 8, top, buttonWidth, barHeight});
+}
+
+void NavigationController::performBarButtonItem(bool right) {
+    const auto top = topViewController();
+    const auto item = top ? top->navigationItem_ : nullptr;
+    if (!item || transitioning_) return;
+    if (const auto barItem = right ? item->rightBarButtonItem : item->leftBarButtonItem) barItem->perform();
 }
 
 void NavigationController::insetContent(const std::shared_ptr<ViewController>& controller) {
@@ -492,9 +574,39 @@ void NavigationController::transition(NavigationOperation operation,
 
 // ---- The edge-swipe pop ---------------------------------------------------------------------------
 
+namespace {
+
+// Lets the edge pan begin only where it can pop, so that it does not take other drags (a table's
+// scrolling) from the views under it.
+class EdgePopGate : public GestureRecognizerDelegate {
+public:
+    explicit EdgePopGate(std::function<bool(GestureRecognizer&)> mayBegin) : mayBegin_(std::move(mayBegin)) {}
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override { return mayBegin_(recognizer); }
+
+private:
+    std::function<bool(GestureRecognizer&)> mayBegin_;
+};
+
+}  // namespace
+
+bool NavigationController::edgePopMayBegin(GestureRecognizer& recognizer) const {
+    const auto view = viewIfLoaded();
+    if (!view || stack_.size() < 2 || transitioning_) return false;
+    auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
+    return pan.location(view.get()).x - pan.translation(view.get()).x <= 24;
+}
+
 std::shared_ptr<PanGestureRecognizer> NavigationController::interactivePopGestureRecognizer() {
     if (edgePan_) return edgePan_;
     edgePan_ = std::make_shared<PanGestureRecognizer>();
+    {
+        std::weak_ptr<NavigationController> gateOwner = std::static_pointer_cast<NavigationController>(sharedThis());
+        edgePanGate_ = std::make_shared<EdgePopGate>([gateOwner](GestureRecognizer& recognizer) {
+            const auto self = gateOwner.lock();
+            return self && self->edgePopMayBegin(recognizer);
+        });
+        edgePan_->setDelegate(edgePanGate_);
+    }
     std::weak_ptr<NavigationController> weak = std::static_pointer_cast<NavigationController>(sharedThis());
     edgePan_->addTarget([weak](GestureRecognizer& recognizer) {
         if (const auto self = weak.lock()) self->handleEdgePan(recognizer);

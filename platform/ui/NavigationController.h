@@ -16,13 +16,17 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ui {
 
 class GestureRecognizer;
+class GestureRecognizerDelegate;
+class BarButtonItem;
 class Label;
 class Button;
+class VisualEffectView;
 class NavigationController;
 class PanGestureRecognizer;
 class ViewControllerInteractiveTransitioning;
@@ -120,6 +124,8 @@ public:
     void setDelegate(const std::shared_ptr<NavigationControllerDelegate>& delegate) { delegate_ = delegate; }
 
     // ---- Bars ----
+    // The bar: the back button (or the top item's left button), the title and the top item's
+    // right button, with the large title below when shown.
     std::shared_ptr<View> navigationBar();
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated);
@@ -145,6 +151,14 @@ private:
     void insetContent(const std::shared_ptr<ViewController>& controller);
     bool showsLargeTitle() const;
     void handleEdgePan(GestureRecognizer& recognizer);
+    // Whether a pan may start an interactive pop: from the left edge, with a controller to go back to.
+    bool edgePopMayBegin(GestureRecognizer& recognizer) const;
+    // Runs the top item's left or right bar button item.
+    void performBarButtonItem(bool right);
+    // What the top item's bar buttons and the back button's title depend on, for updateBar.
+    std::string barItemsState() const;
+    void layoutBarButton(const std::shared_ptr<Button>& button, const std::shared_ptr<BarButtonItem>& item, bool right,
+                         double top, double width);
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::weak_ptr<NavigationControllerDelegate> delegate_;
@@ -155,7 +169,11 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> largeTitleLabel_;
     std::shared_ptr<Button> backButton_;
+    std::shared_ptr<Button> leftButton_;
+    std::shared_ptr<Button> rightButton_;
+    std::shared_ptr<VisualEffectView> barBackground_;
     std::shared_ptr<PanGestureRecognizer> edgePan_;
+    std::shared_ptr<GestureRecognizerDelegate> edgePanGate_;
     std::shared_ptr<PercentDrivenInteractiveTransition> edgePop_;
     std::string barState_;
     // The transition under way, kept until it completes.

@@ -144,8 +144,7 @@ public:
     virtual void didMove(const std::shared_ptr<ViewController>& parent);
     const std::vector<std::shared_ptr<ViewController>>& children() const { return children_; }
     std::shared_ptr<ViewController> parent() const { return parent_.lock(); }
-    // The nearest navigation controller among this controller and its ancestors. The toolkit has
-    // no navigation stacks yet: always empty.
+    // The nearest navigation controller among this controller's ancestors.
     std::shared_ptr<NavigationController> navigationController() const;
 
     // ---- Navigation: the title and item a navigation bar shows for this controller ------------

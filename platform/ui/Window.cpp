@@ -9,10 +9,13 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/KeyCommand.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <cmath>
 #include <numbers>
 
@@ -337,6 +340,21 @@ bool Window::sendKeyCommand(std::string_view input, unsigned modifierFlags) {
         start = top;
     }
     if (!start) start = self();
+    // Text editing: typed characters, delete and return go to a first responder that edits text.
+    if (auto editor = std::dynamic_pointer_cast<TextInput>(start); editor && (modifierFlags & keyModifierCommand) == 0) {
+        if (input == "\r") {
+            editor->returnKeyPressed();
+        } else if (input == "\b") {
+            editor->deleteBackward();
+        } else if (input.size() == 1 && static_cast<unsigned char>(input[0]) >= 0x20) {
+            editor->insertText((modifierFlags & keyModifierShift) ? std::string(1, static_cast<char>(std::toupper(
+                                                                        static_cast<unsigned char>(input[0]))))
+                                                                  : std::string(input));
+        } else {
+            editor = nullptr;
+        }
+        if (editor) return true;
+    }
     for (auto r = start; r; r = r->nextResponder()) {
         for (auto& command : r->keyCommands()) {
             if (command && command->matches(input, modifierFlags)) {

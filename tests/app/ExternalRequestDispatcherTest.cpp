@@ -88,6 +88,19 @@ TEST_F(DispatcherTest, TheSettingsSheetClosesWithoutAnimationBetweenItsTwoHooks)
     EXPECT_FALSE(h.root->presentedViewController());
 }
 
+TEST_F(DispatcherTest, TheSettingsSheetClosesWithTheAlertItPresents) {
+    const auto sheet = openSettings();
+    sheet->present(std::make_shared<ui::ViewController>(), false);
+    h.turn();
+    ASSERT_TRUE(sheet->presentedViewController());
+    h.send("orvela://showLastPhoto");
+    h.turn();
+    // The sheet itself goes, not only the alert over it, before the request is routed.
+    EXPECT_THAT(h.camera->actions, ElementsAre("fullSettingsWillDismiss", "fullSettingsDidDismiss",
+                                               "route orvela://showLastPhoto", "openCameraRoll animated"));
+    EXPECT_FALSE(h.root->presentedViewController());
+}
+
 TEST_F(DispatcherTest, ARequestNotInTheTableStillUncoversTheCameraAndGivesTouchesBack) {
     const auto drawer = [](DispatcherTest& t) { t.openDrawer(); };
     const auto roll = [](DispatcherTest& t) { t.openCameraRoll(); };

@@ -44,7 +44,7 @@ TEST_F(CameraPermissionsDeniedVCTest, IconTextsAndButtonStandInAColumn) {
     const auto screen = std::make_shared<CameraPermissionsDeniedVC>(
         "Camera Access Denied", "Orvela requires access to camera in order to take photos.", "PRIVACY SETTINGS");
     show(screen);
-    EXPECT_EQ(screen->cameraIcon->iconType(), SettingsIconViewIconType::permissionsCamera);
+    EXPECT_EQ(screen->cameraIcon->iconType, SettingsIconViewIconType::permissionsCamera);
     const auto icon = screen->cameraIcon->frame(), title = screen->titleLabel->frame(),
                message = screen->messageLabel->frame(), button = screen->systemPermissionButton->frame();
     EXPECT_EQ(icon, (gfx::Rect{171, 140, 48, 48}));

@@ -1,0 +1,156 @@
+// The settings sheet over the camera: the controller records what the camera can do so the sheet
+// can leave out the rows the device does not support, presents the sheet and pauses the camera
+// while it shows, and when the sheet goes brings the camera screen back and applies the settings
+// that may have changed.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/ShutterButton.h"
+#include "capture/FirstLaunchTimeStamp.h"
+#include "capture/PhotoSettingsFormats.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/DebugLog.h"
+#include "platform/foundation/Log.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/LevelOverlay.h"
+#include "preview/MetalObject.h"
+#include "settings/SettingsKey.h"
+#include "settings/SettingsNC.h"
+#include "settings/SettingsStoryboard.h"
+
+namespace {
+
+constexpr int kRAW = 4;
+constexpr int kRAWPlus = 5;
+constexpr int kProRAW = 8;
+constexpr int kProRAWPlus = 9;
+
+// The overlays that fade with the sheet, to an opacity.
+void setOverlaysOpacity(MainViewController& camera, float opacity) {
+    if (camera.gridOverlayShapeLayer) camera.gridOverlayShapeLayer->setOpacity(opacity);
+    if (camera.levelOverlay) camera.levelOverlay->setOpacity(opacity);
+    if (camera.dualPhotoOverlayShapeLayer) camera.dualPhotoOverlayShapeLayer->setOpacity(opacity);
+}
+
+}  // namespace
+
+void MainViewController::presentFullSettings() {
+    auto sheet = settingsVC.lock();
+    if (!sheet) {
+        sheet = std::dynamic_pointer_cast<SettingsNC>(
+            settings_storyboard::instantiateViewController("Settings Navigation Controller"));
+        if (!sheet) return;
+        settingsVC = sheet;
+        sheet->delegate2 = std::static_pointer_cast<MainViewController>(sharedThis());
+        const auto sheetLayer = sheet->view()->layer();
+        sheetLayer->setCornerCurve(layers::CornerCurve::continuous);
+        sheetLayer->setCornerRadius(isNotchedPhone ? 20 : 0);
+        if (photoOutput) {
+            if (photo_settings_formats::offersHEVC(*photoOutput))
+                settings->set(foundation::Value(true), settings_key::isHEIFAvailable);
+            if (photoOutput->isPortraitEffectsMatteDeliverySupported())
+                settings->set(foundation::Value(true), settings_key::isPEMDevice);
+            if (!photoOutput->availableRawPhotoFileTypes().empty())
+                settings->set(foundation::Value(true), settings_key::isRAWAvailable);
+        }
+        if (isDualCameraDevice) settings->set(foundation::Value(true), settings_key::isDualCameraDevice);
+    }
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::automatic);
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    present(sheet, true, [weak] {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->closeQuickSettings();
+        self->volumeSnapPossible = false;
+        self->setCameraPaused(true, false, true);
+        ui::Application::shared()->setIdleTimerDisabled(false);
+        first_launch_time_stamp::recordIfAbsent(*self->settings, foundation::Date::now());
+    });
+    if (const auto coordinator = sheet->transitionCoordinator()) {
+        coordinator->animate([weak](ui::TransitionCoordinator&) {
+            if (const auto self = weak.lock()) setOverlaysOpacity(*self, 0);
+        });
+    } else {
+        setOverlaysOpacity(*this, 0);
+    }
+}
+
+void MainViewController::fullSettingsWillDismiss() {
+    foundation::logDebug("fullSettingsWillDismiss");
+    const auto screen = activePreviewScreenView();
+    if (screen) {
+        screen->setHidden(false);
+        screen->setAlpha(0);
+    }
+    controlCenterContainerView->setHidden(false);
+    if (shutterButton->shootingModeNumber != 7) {
+        updatePhotoQualityPrioritization();
+        return;
+    }
+    // Depth mode: the depth preview follows the setting; otherwise the portrait matte does.
+    const auto showDepthPreview = settings->boolValue(settings_key::showDepthPreview);
+    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    if (showDepthPreview && *showDepthPreview && !metalObject) {
+        foundation::logMessage(foundation::LogLevel::Info, "updateDepthBlur");
+        sessionQueue->async([weak] {
+            if (const auto self = weak.lock()) self->enableDepthPreviewOutputs();
+        });
+    } else if (showDepthPreview && !*showDepthPreview && metalObject) {
+        sessionQueue->async([weak] {
+            if (const auto self = weak.lock()) self->disableDepthPreviewOutputs();
+        });
+    } else {
+        updatePortraitEffectsMatteDelivery();
+    }
+}
+
+void MainViewController::fullSettingsDismissalAnimationTasks() {
+    foundation::logDebug("fullSettingsDismissalAnimationTasks");
+    setOverlaysOpacity(*this, 1);
+    if (const auto screen = activePreviewScreenView()) screen->setAlpha(1);
+}
+
+void MainViewController::fullSettingsDismissalCancelled() {
+    foundation::logDebug("fullSettingsDismissalCancelled");
+    setOverlaysOpacity(*this, 0);
+    if (const auto screen = activePreviewScreenView()) {
+        screen->setAlpha(1);
+        screen->setHidden(true);
+    }
+}
+
+void MainViewController::fullSettingsDidDismiss() {
+    foundation::logDebug("fullSettingsDidDismiss");
+    setOverlaysOpacity(*this, 1);
+    if (const auto screen = activePreviewScreenView()) {
+        screen->setAlpha(1);
+        screen->setUserInteractionEnabled(true);
+    }
+    if (const auto sheet = settingsVC.lock()) sheet->delegate2.reset();
+    settingsVC.reset();
+
+    // The RAW preview setting applies to the current format.
+    if (const auto withPreview = settings->boolValue(settings_key::rawJPEG)) {
+        int format = fileFormatNumber;
+        if (format == kRAWPlus && !*withPreview) format = kRAW;
+        else if (format == kRAW && *withPreview) format = kRAWPlus;
+        else if (format == kProRAWPlus && !*withPreview) format = kProRAW;
+        else if (format == kProRAW && *withPreview) format = kProRAWPlus;
+        if (format != fileFormatNumber) {
+            fileFormatNumber = format;
+            const bool front = videoDevice && videoDevice->position() == capture::DevicePosition::front;
+            settings->set(foundation::Value(format),
+                          front ? settings_key::fileFormatFrontCamera : settings_key::fileFormatBackCamera);
+        }
+    }
+    volumeSnapPossible = true;
+    ui::Application::shared()->setIdleTimerDisabled(true);
+    updateMaxResIndicator(false);
+}

@@ -1,0 +1,92 @@
+#include "platform/ui/TableViewCell.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+TableViewCell::TableViewCell(std::string reuseIdentifier) : reuseIdentifier_(std::move(reuseIdentifier)) {
+    setBackgroundColor(gfx::Color::dynamic(gfx::Color::white(), gfx::Color::fromWhite(0.11)));
+}
+
+TableViewCell::~TableViewCell() = default;
+
+void TableViewCell::makeContentView() {
+    if (contentView_) return;
+    contentView_ = View::make(bounds());
+    insertSubview(contentView_, 0);
+}
+
+const std::shared_ptr<View>& TableViewCell::contentView() {
+    makeContentView();
+    return contentView_;
+}
+
+const std::shared_ptr<Label>& TableViewCell::textLabel() {
+    if (!textLabel_) {
+        textLabel_ = Label::make();
+        contentView()->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+void TableViewCell::prepareForReuse() {
+    setHighlighted(false, false);
+    setSelected(false, false);
+    if (textLabel_) textLabel_->setText({});
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool animated) {
+    highlighted_ = highlighted;
+    if (selectionStyle_ == TableViewCellSelectionStyle::none) return;
+    if (!highlightView_) {
+        highlightView_ = View::make(bounds());
+        highlightView_->setBackgroundColor(gfx::Color::dynamic(gfx::Color(0.82, 0.82, 0.84), gfx::Color(0.23, 0.23, 0.24)));
+        highlightView_->setUserInteractionEnabled(false);
+        insertSubview(highlightView_, 0);
+    }
+    highlightView_->setHidden(!(highlighted_ || selected_));
+}
+
+void TableViewCell::setSelected(bool selected, bool animated) {
+    selected_ = selected;
+    if (highlightView_) highlightView_->setHidden(!(highlighted_ || selected_));
+}
+
+double TableViewCell::heightForWidth(double width) {
+    if (!textLabel_) return kMinimumHeight;
+    const auto size = textLabel_->sizeThatFits({std::max(0.0, width - 32), 0});
+    return std::max(kMinimumHeight, std::ceil(size.height) + 22);
+}
+
+void TableViewCell::layoutSubviews() {
+    makeContentView();
+    contentView_->setFrame(bounds());
+    if (highlightView_) highlightView_->setFrame(bounds());
+    if (textLabel_) {
+        const auto b = bounds();
+        textLabel_->setFrame({16, 0, std::max(0.0, b.size.width - 32), b.size.height});
+    }
+    View::layoutSubviews();
+}
+
+TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier)
+    : reuseIdentifier_(std::move(reuseIdentifier)) {}
+
+TableViewHeaderFooterView::~TableViewHeaderFooterView() = default;
+
+const std::shared_ptr<View>& TableViewHeaderFooterView::contentView() {
+    if (!contentView_) {
+        contentView_ = View::make(bounds());
+        insertSubview(contentView_, 0);
+    }
+    return contentView_;
+}
+
+void TableViewHeaderFooterView::layoutSubviews() {
+    contentView()->setFrame(bounds());
+    View::layoutSubviews();
+}
+
+}  // namespace ui

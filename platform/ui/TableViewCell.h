@@ -1,0 +1,77 @@
+#pragma once
+// A row of a table. The cell's own views go into its content view, which fills the cell. A cell
+// is made once for a reuse identifier and shown again for other rows: prepareForReuse() runs
+// before a cell leaves the reuse pool, so that a reused cell shows nothing of its last row.
+//
+// Self-sizing: the table asks heightForWidth() when a row's height is automatic; the default is
+// the text label's height plus 11 points above and below, and at least 44 points.
+
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+enum class TableViewCellSelectionStyle { none = 0, standard = 3 };
+
+class TableViewCell : public View {
+public:
+    static constexpr double kMinimumHeight = 44;
+
+    explicit TableViewCell(std::string reuseIdentifier = {});
+    ~TableViewCell() override;
+
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
+
+    // The view the cell's content goes into; made with the cell, always its first subview.
+    const std::shared_ptr<View>& contentView();
+    // The plain title label, made on first use inside the content view.
+    const std::shared_ptr<Label>& textLabel();
+
+    virtual void prepareForReuse();
+
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted, bool animated);
+    bool isSelected() const { return selected_; }
+    virtual void setSelected(bool selected, bool animated);
+    TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
+
+    // The height the cell needs at that width.
+    virtual double heightForWidth(double width);
+
+    void layoutSubviews() override;
+
+private:
+    void makeContentView();
+
+    std::string reuseIdentifier_;
+    std::shared_ptr<View> contentView_;
+    std::shared_ptr<Label> textLabel_;
+    std::shared_ptr<View> highlightView_;
+    bool highlighted_ = false;
+    bool selected_ = false;
+    TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::standard;
+};
+
+// A section's header or footer view, reused as cells are.
+class TableViewHeaderFooterView : public View {
+public:
+    explicit TableViewHeaderFooterView(std::string reuseIdentifier = {});
+    ~TableViewHeaderFooterView() override;
+
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
+    const std::shared_ptr<View>& contentView();
+    virtual void prepareForReuse() {}
+    void layoutSubviews() override;
+
+private:
+    std::string reuseIdentifier_;
+    std::shared_ptr<View> contentView_;
+};
+
+}  // namespace ui

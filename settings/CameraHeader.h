@@ -1,0 +1,19 @@
+#pragma once
+// The header of a camera's section in the camera specifications: the camera's name in capitals.
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+
+class CameraHeader : public ui::TableViewHeaderFooterView {
+public:
+    static constexpr const char* kReuseIdentifier = "cameraHeader";
+
+    CameraHeader() : ui::TableViewHeaderFooterView(kReuseIdentifier) {}
+    static std::shared_ptr<CameraHeader> make();
+
+    std::shared_ptr<ui::Label> cameraLabel;
+
+    void prepareForReuse() override { cameraLabel->setText({}); }
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    void layoutSubviews() override;
+};

@@ -1,0 +1,407 @@
+#include "settings/DeviceInfoVC.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/Font+Features.h"
+#include "artwork/DeviceInfoDetailIcons.h"
+#include "platform/capture/DiscoverySession.h"
+#include "platform/capture/FocusMode.h"
+#include "platform/capture/ExposureMode.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/gfx/Path.h"
+#include "platform/gfx/PdfRenderer.h"
+#include "platform/gfx/TextRenderer.h"
+#include "platform/resources/Localization.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/VibrancyEffect.h"
+#include "platform/ui/Window.h"
+#include "settings/CameraHeader.h"
+#include "settings/DeviceInfoCell.h"
+#include "settings/DeviceModelName.h"
+#include "settings/IntroCell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kWebAddress = "orvela.app";
+constexpr gfx::Size kPageSize{792, 612};
+constexpr const char* kNoBreakSpace = "\u00a0";
+
+std::string info(const char* text) { return resources::localizedString(text, "Device information title."); }
+
+gfx::Font namedFont(const char* name, double size) {
+    return gfx::Font::named(name, size).value_or(gfx::Font::systemFont(size));
+}
+
+gfx::Color named(const char* name, gfx::Color fallback) { return gfx::Color::named(name).value_or(fallback); }
+
+// Text drawn as it stands, in a rectangle, with a font, colour and alignment.
+void drawText(gfx::Context& ctx, const std::string& text, const gfx::Rect& rect, const gfx::Font& font,
+              const gfx::Color& color, gfx::TextAlignment alignment) {
+    gfx::TextAttributes attributes;
+    attributes.font = font;
+    attributes.foregroundColor = color;
+    attributes.alignment = alignment;
+    ctx.drawText(gfx::AttributedString(text, attributes), rect);
+}
+
+void strokeLine(gfx::Context& ctx, double y) {
+    ctx.saveGState();
+    gfx::Path line;
+    line.moveTo({36, y});
+    line.lineTo({756, y});
+    line.lineWidth = 1;
+    line.lineCapStyle = gfx::LineCap::round;
+    ctx.setStrokeColor(gfx::Color::fromWhite(1.0 / 3.0));
+    ctx.strokePath(line);
+    ctx.restoreGState();
+}
+
+bool isLandscapeOrientation(ui::InterfaceOrientation orientation) { return ui::isLandscape(orientation); }
+
+}  // namespace
+
+SettingsIconViewIconType deviceInfoRowIcon(int row) {
+    using I = SettingsIconViewIconType;
+    switch (row) {
+        case 0: case 4: case 5: return I::deviceInfoExposure;
+        case 1: case 2: case 3: return I::deviceInfoFocus;
+        case 6: return I::deviceInfoISO;
+        case 7: return I::deviceInfoDuration;
+        case 8: return I::deviceInfoWhiteBalance;
+        case 9: case 10: return I::deviceInfoFlash;
+        case 11: return I::deviceInfoFlashTorch;
+        default: return I::none;
+    }
+}
+
+DeviceInfoVC::DeviceInfoVC()
+    : ui::TableViewController(ui::TableView::Style::grouped), blurEffectView(std::make_shared<ui::VisualEffectView>()) {
+    setTitle(resources::localizedString("Camera Specifications", "Settings row title label."));
+}
+
+void DeviceInfoVC::loadView() {
+    ui::TableViewController::loadView();
+    numberFormatter.setMinimumFractionDigits(1);
+    navigationItem()->largeTitleDisplayMode = ui::NavigationItem::LargeTitleDisplayMode::never;
+    applyAppearance();
+    const auto table = tableView();
+    table->setContentInset({16, 0, 36, 0});
+    table->setAutomaticallyAdjustsScrollIndicatorInsets(false);
+    const double scale = ui::Screen::main()->scale();
+    auto image = ui::Image::withBitmap(gfx::renderImage({32, 32}, scale, false, [] { drawDeviceInfoPDFIcon({0, 0, 32, 32}); }));
+    std::weak_ptr<DeviceInfoVC> weak = std::static_pointer_cast<DeviceInfoVC>(sharedThis());
+    sharePDFButton = ui::BarButtonItem::withImage(image, [weak](ui::BarButtonItem&) {
+        if (const auto self = weak.lock()) self->sharePDFButtonPressed();
+    });
+    navigationItem()->rightBarButtonItem = sharePDFButton;
+    table->registerHeaderFooter(CameraHeader::kReuseIdentifier, [] { return CameraHeader::make(); });
+    table->registerCell(IntroCell::kReuseIdentifier, [] { return IntroCell::make(); });
+    table->registerCell(DeviceInfoCell::kReuseIdentifier, [] { return DeviceInfoCell::make(); });
+    loadCameraSpecifications();
+}
+
+void DeviceInfoVC::viewDidLoad() {}
+
+void DeviceInfoVC::viewDidAppear(bool animated) { viewHasAppeared = true; }
+void DeviceInfoVC::viewWillDisappear(bool animated) { viewHasAppeared = false; }
+
+void DeviceInfoVC::applyAppearance() {
+    const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
+    const auto blur = ui::BlurEffect::effectWithStyle(dark ? ui::BlurEffect::Style::dark : ui::BlurEffect::Style::light);
+    blurEffectView->setEffect(blur);
+    const auto table = tableView();
+    table->setBackgroundColor(dark ? gfx::Color::fromWhite(0, 0) : gfx::Color::fromWhite(1, 0.7));
+    table->setBackgroundView(blurEffectView);
+    table->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blur));
+}
+
+void DeviceInfoVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+    if (previous && previous->userInterfaceStyle == traitCollection().userInterfaceStyle) return;
+    applyAppearance();
+}
+
+void DeviceInfoVC::viewSafeAreaInsetsDidChange() {
+    const auto table = tableView();
+    if (traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::phone) {
+        setAdditionalSafeAreaInsets({additionalSafeAreaInsets().top, 48, 0, 48});
+        table->setVerticalScrollIndicatorInsets({60, 0, 20, 4});
+        return;
+    }
+    // The same rule as the settings table's.
+    const auto windows = ui::Application::shared()->windows();
+    const auto orientation = windows.empty() ? ui::InterfaceOrientation::portrait : windows.front()->interfaceOrientation();
+    const double side = isLandscapeOrientation(orientation) ? 0.12 * view()->bounds().size.width : 0;
+    setAdditionalSafeAreaInsets({additionalSafeAreaInsets().top, side, 0, side});
+    const auto windowInsets = windows.empty() ? ui::EdgeInsets{} : windows.front()->safeAreaInsets();
+    double right = windowInsets.right + 4;
+    if (orientation == ui::InterfaceOrientation::landscapeRight) right = 8;
+    if (orientation == ui::InterfaceOrientation::landscapeLeft) right = 36;
+    double barHeight = 0;
+    if (const auto navigation = navigationController()) barHeight = navigation->navigationBar()->bounds().size.height;
+    table->setVerticalScrollIndicatorInsets({barHeight + 4, windowInsets.left, windowInsets.bottom, right});
+}
+
+std::string DeviceInfoVC::formattedExposureDuration(double x) const {
+    if (!(x > 0) || !std::isfinite(x)) return "- -";
+    if (x >= 1) return numberFormatter.string(x);
+    const int precision = std::max(0, static_cast<int>(std::floor(std::log10(x))) + 2);
+    const double inverse = 1 / x;
+    char buffer[64];
+    if (inverse < 1000) {
+        std::snprintf(buffer, sizeof buffer, "1/%.*f", precision, inverse);
+        std::string text = buffer;
+        const auto separator = numberFormatter.decimalSeparator();
+        std::string out;
+        for (char c : text) out += c == '.' ? separator : std::string(1, c);
+        return out;
+    }
+    std::snprintf(buffer, sizeof buffer, "1/%.*fk", precision, inverse / 1000);
+    return buffer;
+}
+
+void DeviceInfoVC::appendCamera(const capture::Device& device) {
+    std::vector<std::string> keys;
+    std::vector<Value> values;
+    auto add = [&](const char* title, Value value) {
+        keys.push_back(info(title));
+        values.push_back(std::move(value));
+    };
+    add("Lense Aperture", "f/" + numberFormatter.string(static_cast<double>(static_cast<float>(device.lensAperture()))));
+    add("Tap to Focus", device.isFocusPointOfInterestSupported());
+    add("Manual Focus", device.isLockingFocusWithCustomLensPositionSupported());
+    std::string focusRange = "- -";
+    if (device.isFocusModeSupported(capture::FocusMode::autoFocus)) {
+        const auto millimetres = device.minimumFocusDistance();
+        focusRange = std::to_string(static_cast<long long>(std::trunc(millimetres / 10))) + " cm - ∞";
+    }
+    add("Focus Range", focusRange);
+    add("Tap to Expose", device.isExposurePointOfInterestSupported());
+    add("Custom Exposure", device.isExposureModeSupported(capture::ExposureMode::custom));
+    const auto format = device.activeFormat();
+    const std::string dash = std::string(kNoBreakSpace) + "-" + kNoBreakSpace;
+    // Texts from data are kept as they are: never used as a format.
+    add("ISO", format ? std::to_string(static_cast<long long>(format->minISO())) + dash +
+                            std::to_string(static_cast<long long>(format->maxISO()))
+                      : std::string("- -"));
+    add("Exposure Duration", format ? formattedExposureDuration(format->minExposureDuration()) + dash +
+                                          formattedExposureDuration(format->maxExposureDuration()) + kNoBreakSpace + "sec"
+                                    : std::string("- -"));
+    add("Custom White Balance", device.isLockingWhiteBalanceWithCustomDeviceGainsSupported());
+    add("Flash", device.hasFlash());
+    add("Flash Operational", device.isFlashAvailable());
+    add("Torch", device.isTorchAvailable());
+    keyArrays.push_back(std::move(keys));
+    valueArrays.push_back(std::move(values));
+
+    std::string title = resources::localizedString(device.position() == capture::DevicePosition::back ? "Back" : "Front",
+                                                   "Camera position title.");
+    const auto& type = device.deviceType();
+    if (type == capture::DeviceType::builtInTelephotoCamera()) {
+        title += resources::localizedString(" Telephoto Camera", "Camera type title.");
+    } else if (type == capture::DeviceType::builtInWideAngleCamera()) {
+        title += resources::localizedString(" Wide Angle Camera", "Camera type title.");
+    } else if (type == capture::DeviceType::builtInUltraWideCamera()) {
+        title += resources::localizedString(" Ultra Wide Angle Camera", "Camera type title.");
+    }
+    sectionHeaderTitleArray.push_back(title);
+}
+
+void DeviceInfoVC::loadCameraSpecifications() {
+    using capture::DeviceType;
+    const capture::DiscoverySession back({DeviceType::builtInTelephotoCamera(), DeviceType::builtInWideAngleCamera(),
+                                          DeviceType::builtInUltraWideCamera()},
+                                         capture::MediaType::video, capture::DevicePosition::back);
+    const capture::DiscoverySession front({DeviceType::builtInTelephotoCamera(), DeviceType::builtInWideAngleCamera()},
+                                          capture::MediaType::video, capture::DevicePosition::front);
+    const capture::DiscoverySession virtuals({DeviceType::builtInDualWideCamera(), DeviceType::builtInDualCamera(),
+                                              DeviceType::builtInTripleCamera()},
+                                             capture::MediaType::video, capture::DevicePosition::back);
+    noOfPhysicalCameras = static_cast<int>(back.devices().size());
+    noOfVirtualCameras = static_cast<int>(virtuals.devices().size());
+    for (const auto& device : back.devices()) appendCamera(*device);
+    for (const auto& device : front.devices()) appendCamera(*device);
+    tableView()->reloadData();
+}
+
+std::string DeviceInfoVC::camerasText() const {
+    const auto text = [](const char* s) { return resources::localizedString(s, "Camera type title."); };
+    if (noOfPhysicalCameras < 2) return std::to_string(noOfPhysicalCameras) + text(" Back Camera") + "\n";
+    return std::to_string(noOfPhysicalCameras) + text(" Back Cameras") + "\n" + std::to_string(noOfVirtualCameras) +
+           text(noOfVirtualCameras < 2 ? " Virtual Camera" : " Virtual Cameras");
+}
+
+int DeviceInfoVC::numberOfSections(ui::TableView&) { return static_cast<int>(sectionHeaderTitleArray.size()) + 1; }
+
+int DeviceInfoVC::numberOfRows(ui::TableView&, int section) {
+    if (section == 0) return 1;
+    const auto index = static_cast<std::size_t>(section - 1);
+    return index < keyArrays.size() ? static_cast<int>(keyArrays[index].size()) : 0;
+}
+
+std::shared_ptr<ui::View> DeviceInfoVC::viewForHeader(ui::TableView& table, int section) {
+    if (section == 0) return nullptr;
+    const auto header = std::dynamic_pointer_cast<CameraHeader>(table.dequeueReusableHeaderFooterView(CameraHeader::kReuseIdentifier));
+    if (!header) return nullptr;
+    std::string title = sectionHeaderTitleArray.at(static_cast<std::size_t>(section - 1));
+    std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    header->cameraLabel->setText(title);
+    return header;
+}
+
+std::shared_ptr<ui::TableViewCell> DeviceInfoVC::cellForRow(ui::TableView& table, ui::IndexPath indexPath) {
+    if (indexPath.section == 0) {
+        const auto cell = std::dynamic_pointer_cast<IntroCell>(table.dequeueReusableCell(IntroCell::kReuseIdentifier));
+        if (!cell) return nullptr;
+        cell->deviceLabel->setText(deviceModelName());
+        cell->camerasLabel->setText(camerasText());
+        return cell;
+    }
+    const auto cell = std::dynamic_pointer_cast<DeviceInfoCell>(table.dequeueReusableCell(DeviceInfoCell::kReuseIdentifier));
+    if (!cell) return nullptr;
+    const auto camera = static_cast<std::size_t>(indexPath.section - 1);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    cell->leftIconView->iconType = deviceInfoRowIcon(indexPath.row);
+    cell->leftIconView->setNeedsDisplay();
+    cell->leftLabel->setText(keyArrays.at(camera).at(row));
+    const auto& value = valueArrays.at(camera).at(row);
+    if (const auto* flag = std::get_if<bool>(&value)) {
+        cell->rightLabel->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(gfx::Font::systemFont(18, gfx::FontWeight::medium)));
+        cell->rightLabel->setText(*flag ? "✓" : "✗");
+        cell->rightLabel->setTextColor(*flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)));
+    } else {
+        const auto& text = std::get<std::string>(value);
+        auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(namedFont("SofiaSansSemiCondensed-Regular_Medium", 18));
+        if (text.find("sec") != std::string::npos) font = app::withSmallCaps(font);
+        cell->rightLabel->setFont(font);
+        cell->rightLabel->setText(text);
+        cell->rightLabel->setTextColor(named("Blue", gfx::Color(0, 0.48, 1)));
+    }
+    return cell;
+}
+
+std::optional<std::vector<std::uint8_t>> DeviceInfoVC::specificationsPDF() {
+    if (keyArrays.empty() || keyArrays.front().empty()) return std::nullopt;
+    gfx::PdfRenderer renderer(kPageSize, {"Camera Specifications", kWebAddress, "Orvela"});
+    const auto titles = keyArrays.front();
+    const auto columns = valueArrays;
+    const auto cameraTitles = sectionHeaderTitleArray;
+    const auto deviceName = deviceModelName();
+    const auto data = renderer.pdfData([&](const gfx::PdfRenderer::BeginPage& begin) {
+        const auto ctx = begin();
+        if (!ctx) return;
+        ctx->saveGState();
+        ctx->setFillColor(gfx::Color::black());
+        ctx->fillRect({0, 0, kPageSize.width, kPageSize.height});
+        ctx->restoreGState();
+        const auto regular12 = namedFont("SofiaSansSemiCondensed-Regular", 12);
+        drawText(*ctx, deviceName, {356, 54, 400, 40}, namedFont("SofiaSansSemiCondensed-Regular", 16),
+                 gfx::Color::fromWhite(2.0 / 3.0), gfx::TextAlignment::right);
+        const double h = 380.0 / static_cast<double>(titles.size());
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            const double y = 140 + static_cast<double>(i) * h;
+            drawText(*ctx, titles[i], {36, y + 8, 168, h - 4}, regular12, gfx::Color::white(), gfx::TextAlignment::right);
+            strokeLine(*ctx, y);
+        }
+        const double w = 548.0 / static_cast<double>(columns.size());
+        const auto titleFont = namedFont("SofiaSansSemiCondensed-Regular_Medium", 13);
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            const double x = 208 + static_cast<double>(j) * w;
+            gfx::TextAttributes attributes;
+            attributes.font = titleFont;
+            attributes.alignment = gfx::TextAlignment::center;
+            const double t = std::ceil(gfx::measureText(gfx::AttributedString(cameraTitles[j], attributes), w - 16).size.height);
+            drawText(*ctx, cameraTitles[j], {x + 8, 132 - t, w - 16, t}, titleFont, named("Orange", gfx::Color(1, 0.58, 0)),
+                     gfx::TextAlignment::center);
+            for (std::size_t i = 0; i < titles.size() && i < columns[j].size(); ++i) {
+                const double y = 140 + static_cast<double>(i) * h;
+                const gfx::Rect cellRect{x, y + 8, w, h - 4};
+                if (const auto* flag = std::get_if<bool>(&columns[j][i])) {
+                    drawText(*ctx, *flag ? "✓" : "✗", cellRect, gfx::Font::systemFont(12, gfx::FontWeight::medium),
+                             *flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)),
+                             gfx::TextAlignment::center);
+                } else {
+                    drawText(*ctx, std::get<std::string>(columns[j][i]), cellRect, app::withMonospacedDigits(regular12),
+                             named("Blue", gfx::Color(0, 0.48, 1)), gfx::TextAlignment::center);
+                }
+            }
+        }
+        strokeLine(*ctx, 140);
+        strokeLine(*ctx, 520);
+        drawText(*ctx, std::string("Orvela \n ") + kWebAddress, {356, 540, 400, 40}, namedFont("SofiaSansSemiCondensed-Regular", 10),
+                 gfx::Color::fromWhite(1.0 / 3.0), gfx::TextAlignment::right);
+        if (const auto icon = gfx::Bitmap::readPNG(resources::resourceDirectory() / "images" / "Icon Image@3x.png"))
+            ctx->drawImage(*icon, {100, 54, 36, 36});
+    });
+    if (!data) foundation::logMessage(foundation::LogLevel::Warning, "the specifications PDF failed: " + renderer.error());
+    return data;
+}
+
+std::filesystem::path DeviceInfoVC::exportPath(const std::string& deviceName) {
+    // The name comes from the device: nothing in it may lead out of the temporary folder.
+    std::string safe;
+    for (char c : deviceName) safe += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '-' : c;
+    while (!safe.empty() && (safe.front() == '.' || safe.front() == ' ')) safe.erase(safe.begin());
+    if (safe.find("..") != std::string::npos || safe.empty()) safe = "Device";
+    return foundation::FileSystem::temporaryDirectory() / (safe + " Camera Specifications.pdf");
+}
+
+void DeviceInfoVC::sharePDFButtonPressed() {
+    if (!sharePDFButton || !sharePDFButton->isEnabled) return;
+    sharePDFButton->isEnabled = false;
+    if (const auto navigation = navigationController()) navigation->navigationBar()->setNeedsLayout();
+    std::weak_ptr<DeviceInfoVC> weak = std::static_pointer_cast<DeviceInfoVC>(sharedThis());
+    auto fail = [this](const std::string& message) {
+        foundation::logMessage(foundation::LogLevel::Warning, message);
+        sharePDFButton->isEnabled = true;
+        auto alert = ui::AlertController::make(resources::localizedString("The PDF could not be made.", "Alert title."),
+                                               message, ui::AlertController::Style::alert);
+        alert->addAction(ui::AlertAction::make(resources::localizedString("OK", "Alert button title."), ui::AlertAction::Style::standard));
+        present(alert, true);
+    };
+    const auto data = specificationsPDF();
+    if (!data) {
+        fail(resources::localizedString("This device has no camera to describe.", "Alert message."));
+        return;
+    }
+    const auto path = exportPath(ui::Device::current()->name());
+    std::string error;
+    if (!foundation::FileSystem::writeAtomically(path, std::span<const std::uint8_t>(*data), &error)) {
+        fail(error);
+        return;
+    }
+    auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::filesystem::path>{path});
+    sheet->excludedActivityTypes = {"saveToCameraRoll"};
+    sheet->completionWithItemsHandler = [path](std::optional<std::string>, bool) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    };
+    const auto presenter = navigationController() ? std::static_pointer_cast<ui::ViewController>(navigationController())
+                                                  : sharedThis();
+    if (presenter->presentedViewController()) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        sharePDFButton->isEnabled = true;
+        return;
+    }
+    presenter->present(sheet, true, [weak] {
+        if (const auto self = weak.lock()) self->sharePDFButton->isEnabled = true;
+    });
+}

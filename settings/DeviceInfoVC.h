@@ -1,0 +1,77 @@
+#pragma once
+// The camera specifications: for every built-in physical camera of the device, twelve capabilities
+// in a section of their own, under a first cell that names the device and counts its cameras. The
+// bar's PDF button exports the same table as a one-page landscape PDF and offers it to share.
+
+#include "platform/foundation/NumberFormatter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/TableViewController.h"
+#include "platform/ui/VisualEffectView.h"
+#include "settings/SettingsIconView.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace capture {
+class Device;
+}
+
+class DeviceInfoVC : public ui::TableViewController {
+public:
+    // A capability (a Boolean) or a text.
+    using Value = std::variant<bool, std::string>;
+    enum class ScrollDirection { up = 0, down = 1 };
+
+    DeviceInfoVC();
+
+    std::vector<std::string> sectionHeaderTitleArray;
+    std::vector<std::vector<std::string>> keyArrays;
+    std::vector<std::vector<Value>> valueArrays;
+    foundation::NumberFormatter numberFormatter;
+    std::shared_ptr<ui::VisualEffectView> blurEffectView;
+    bool viewHasAppeared = false;
+    std::shared_ptr<ui::BarButtonItem> sharePDFButton;
+    int noOfPhysicalCameras = 0;
+    int noOfVirtualCameras = 0;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewSafeAreaInsetsDidChange() override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
+
+    int numberOfSections(ui::TableView& tableView) override;
+    int numberOfRows(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+    std::shared_ptr<ui::View> viewForHeader(ui::TableView& tableView, int section) override;
+    double heightForFooter(ui::TableView& tableView, int section) override { return 40; }
+    bool shouldHighlightRow(ui::TableView&, ui::IndexPath) override { return false; }
+
+    // Discovers the cameras and fills the arrays (once, when the view loads).
+    void loadCameraSpecifications();
+    // The text of an exposure duration in seconds.
+    std::string formattedExposureDuration(double seconds) const;
+    // The twelve rows of one camera.
+    void appendCamera(const capture::Device& device);
+    // The intro cell's count of cameras.
+    std::string camerasText() const;
+
+    // The PDF of the table, or nothing without a camera to show.
+    std::optional<std::vector<std::uint8_t>> specificationsPDF();
+    // The file the export writes: the device's name and " Camera Specifications.pdf", made safe
+    // for a file name, in the temporary folder.
+    static std::filesystem::path exportPath(const std::string& deviceName);
+    // The bar button's action: exports and offers the file to share.
+    void sharePDFButtonPressed();
+
+private:
+    void applyAppearance();
+};
+
+// The icon of a specification row.
+SettingsIconViewIconType deviceInfoRowIcon(int row);

@@ -1,0 +1,12 @@
+#include "settings/SettingsNormalCell.h"
+
+std::shared_ptr<SettingsNormalCell> SettingsNormalCell::make() {
+    auto cell = std::make_shared<SettingsNormalCell>();
+    cell->build();
+    return cell;
+}
+
+void SettingsNormalCell::prepareForReuse() {
+    SettingsCell::prepareForReuse();
+    arrowView->removeAnimations();
+}

@@ -1,0 +1,109 @@
+#include "settings/SettingsSwitchCell.h"
+
+#include "app/AlertVC.h"
+#include "artwork/QuickSettingsBadgeIcons.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "settings/SettingsKey.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRAW = 4;
+constexpr int kRAWPlus = 5;
+
+// The view controller nearest above the view in the responder chain.
+std::shared_ptr<ui::ViewController> presenterAbove(const ui::View& view) {
+    for (auto responder = view.nextResponder(); responder; responder = responder->nextResponder())
+        if (auto controller = std::dynamic_pointer_cast<ui::ViewController>(responder)) return controller;
+    return nullptr;
+}
+
+// Moves the stored formats of the back and front cameras between RAW and RAW with a preview.
+void moveRawFormats(defaults::UserDefaults& settings, bool withPreview) {
+    for (const auto& key : {settings_key::fileFormatBackCamera, settings_key::fileFormatFrontCamera}) {
+        const auto format = settings.intValue(key);
+        if (!format) continue;
+        if (withPreview && *format == kRAW) settings.set(foundation::Value(kRAWPlus), key);
+        if (!withPreview && *format == kRAWPlus) settings.set(foundation::Value(kRAW), key);
+    }
+}
+
+void showRawNotice(const ui::View& cell) {
+    const auto presenter = presenterAbove(cell);
+    if (!presenter || !presenter->view()->window()) return;
+    const double scale = ui::Screen::main()->scale();
+    auto icon = ui::Image::withBitmap(gfx::renderImage({64, 64}, scale, false, [] {
+        drawControlCenterQuickSettingsRAWIcon({0, 0, 64, 64});
+    }));
+    const auto body = resources::localizedString(
+        "Turning this option off results in significantly lower resolution previews. This does not affect the overall quality of captured RAW images.",
+        "Alert message displayed when RAW only file format is selected.");
+    auto alert = app::AlertVC::make(icon, std::nullopt, body, resources::localizedString("CONTINUE", "Alert button title."),
+                               std::nullopt, 72, 0);
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    presenter->present(alert, true);
+}
+
+}  // namespace
+
+std::shared_ptr<SettingsSwitchCell> SettingsSwitchCell::make() {
+    auto cell = std::make_shared<SettingsSwitchCell>();
+    cell->build();
+    return cell;
+}
+
+void SettingsSwitchCell::buildViews() {
+    SettingsCell::buildViews();
+    toggleSwitch = ui::Switch::make();
+    toggleSwitch->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+    toggleSwitch->setOnTintColor(gfx::Color::named("Tint").value_or(gfx::Color(0.9, 0.53, 0)).withAlphaComponent(0.8));
+    std::weak_ptr<SettingsSwitchCell> weak = std::static_pointer_cast<SettingsSwitchCell>(sharedView());
+    toggleSwitch->addTarget([weak](ui::Control&) {
+        if (const auto self = weak.lock()) self->switchValueChanged();
+    }, ui::ControlEvent::valueChanged);
+    contentView()->addSubview(toggleSwitch);
+}
+
+double SettingsSwitchCell::trailingAccessoryWidth() const { return kIconSize + 8 + ui::Switch::kWidth; }
+
+void SettingsSwitchCell::layoutSubviews() {
+    SettingsCell::layoutSubviews();
+    const auto arrow = arrowView->frame();
+    toggleSwitch->setCenter({arrow.origin.x - 8 - ui::Switch::kWidth / 2, kFirstRowHeight / 2});
+}
+
+void SettingsSwitchCell::prepareForReuse() {
+    SettingsCell::prepareForReuse();
+    arrowView->removeAnimations();
+}
+
+void SettingsSwitchCell::switchValueChanged() {
+    if (!settingKey) return;
+    const auto settings = defaults::UserDefaults::standard();
+    const bool on = toggleSwitch->isOn();
+    const std::string& key = *settingKey;
+    settings->set(foundation::Value(on), key);
+    if (key == settings_key::maxScreenBrightness.key) {
+        if (on) {
+            ui::Screen::main()->setBrightness(1.0);
+        } else if (const auto initial = settings->doubleValue(settings_key::screenBrightnessInitial)) {
+            // Without a recorded brightness the screen is left as it is.
+            ui::Screen::main()->setBrightness(std::clamp(*initial, 0.0, 1.0));
+        }
+    } else if (key == settings_key::maxImageProcessing.key) {
+        settings->set(foundation::Value(on ? 3 : 2), settings_key::photoQualityPriority);
+    } else if (key == settings_key::rawJPEG.key) {
+        settings->synchronize();
+        moveRawFormats(*settings, on);
+        if (!on) showRawNotice(*this);
+    } else {
+        settings->synchronize();
+    }
+}

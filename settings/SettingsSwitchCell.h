@@ -1,0 +1,28 @@
+#pragma once
+// A settings row bound to a Boolean key: a switch, and a description that a tap on the row opens.
+// Flipping the switch stores its state under the row's key and applies the setting's effect at
+// once for the brightness, the image processing and the RAW preview.
+
+#include "platform/ui/Switch.h"
+#include "settings/SettingsCell.h"
+
+namespace defaults {
+class UserDefaults;
+}
+
+class SettingsSwitchCell : public SettingsCell {
+public:
+    SettingsSwitchCell() : SettingsCell("SwitchCell") {}
+    static std::shared_ptr<SettingsSwitchCell> make();
+
+    std::shared_ptr<ui::Switch> toggleSwitch;
+
+    void prepareForReuse() override;
+    // The switch's value-changed action: the change handler.
+    void switchValueChanged();
+
+protected:
+    void buildViews() override;
+    double trailingAccessoryWidth() const override;
+    void layoutSubviews() override;
+};

@@ -1,0 +1,453 @@
+#include "settings/SettingsTC.h"
+
+#include "app/AlertVC.h"
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/Label+Kerning.h"
+#include "artwork/ButtonGlyphs.h"
+#include "artwork/SettingsPreferenceIcons.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/foundation/URL.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/VibrancyEffect.h"
+#include "platform/ui/Window.h"
+#include "settings/SettingsKey.h"
+#include "settings/SettingsNC.h"
+#include "settings/SettingsNormalCell.h"
+#include "settings/SettingsStoryboard.h"
+#include "settings/SettingsSwitchCell.h"
+#include "settings/SettingsTextFieldCell.h"
+#include "settings/SocialFooter.h"
+
+namespace {
+
+using Row = SettingsTC::SettingsStruct;
+using Icon = SettingsIconViewIconType;
+
+constexpr const char* kRowTitleComment = "Settings row title label.";
+constexpr const char* kRowFooterComment = "Settings row footer text.";
+constexpr const char* kWebsite = "https://orvela.app";
+constexpr const char* kStorePage = "https://orvela.app/store/orvela?action=write-review";
+constexpr const char* kOpenSettingsAddress = "app-settings:";
+
+std::string rowTitle(const char* text) { return resources::localizedString(text, kRowTitleComment); }
+std::string footer(const char* text) { return resources::localizedString(text, kRowFooterComment); }
+
+Row switchRow(const char* text, Icon icon, const SettingsKey& key, bool defaultValue,
+              std::optional<std::string> description) {
+    return Row{rowTitle(text), static_cast<int>(icon), std::string(key.key), defaultValue, std::move(description),
+               std::nullopt, true, true, std::string("SwitchCell")};
+}
+
+Row normalRow(const char* text, Icon icon, const char* action, bool infoButton = true) {
+    return Row{rowTitle(text), static_cast<int>(icon), std::nullopt, std::nullopt, std::nullopt, std::string(action),
+               false, infoButton, std::string("NormalCell")};
+}
+
+// The first window's interface orientation.
+ui::InterfaceOrientation firstWindowOrientation() {
+    const auto windows = ui::Application::shared()->windows();
+    return windows.empty() ? ui::InterfaceOrientation::portrait : windows.front()->interfaceOrientation();
+}
+
+}  // namespace
+
+SettingsTC::SettingsTC()
+    : ui::TableViewController(ui::TableView::Style::grouped),
+      settings(defaults::UserDefaults::standard()),
+      blurEffectView(std::make_shared<ui::VisualEffectView>()) {
+    setTitle(resources::localizedString("Settings", "Settings screen title label."));
+}
+
+void SettingsTC::loadView() {
+    ui::TableViewController::loadView();
+    const auto table = tableView();
+    navigationItem()->largeTitleDisplayMode = ui::NavigationItem::LargeTitleDisplayMode::always;
+    table->setOpaque(false);
+    table->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+    table->setRowHeight(ui::TableView::automaticDimension);
+    table->setEstimatedRowHeight(SettingsCell::kFirstRowHeight);
+    applyBlur(traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark);
+    table->setBackgroundView(blurEffectView);
+
+    const double scale = ui::Screen::main()->scale();
+    auto closeImage = ui::Image::withBitmap(gfx::renderImage({32, 32}, scale, false, [] { drawCloseButtonIcon({0, 0, 32, 32}); }));
+    std::weak_ptr<SettingsTC> weak = std::static_pointer_cast<SettingsTC>(sharedThis());
+    navigationItem()->rightBarButtonItem = ui::BarButtonItem::withImage(closeImage, [weak](ui::BarButtonItem&) {
+        if (const auto self = weak.lock()) self->closeSettings();
+    });
+
+    auto flag = [this](const SettingsKey& key) { return settings->boolValue(key).value_or(false); };
+    isHEIFSupported = flag(settings_key::isHEIFAvailable);
+    isRawSupported = flag(settings_key::isRAWAvailable);
+    isMaxResolutionSupported = flag(settings_key::ultraResolutionCapable);
+    table->setAutomaticallyAdjustsScrollIndicatorInsets(false);
+    buildCellDescriptors();
+}
+
+void SettingsTC::viewDidLoad() {
+    const auto table = tableView();
+    table->registerHeaderFooter(SocialFooter::kReuseIdentifier, [] { return SocialFooter::make(); });
+    settings_storyboard::registerSettingsCells(*table);
+    table->setContentInset({0, 0, 24, 0});
+}
+
+void SettingsTC::applyBlur(bool dark) {
+    std::shared_ptr<ui::BlurEffect> blur;
+    if (dark) {
+        blur = ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::dark);
+        view()->setBackgroundColor(gfx::Color::clear());
+    } else {
+        blur = ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::light);
+        view()->setBackgroundColor(gfx::Color::fromWhite(1, 0.5));
+    }
+    blurEffectView->setEffect(blur);
+    tableView()->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blur));
+}
+
+void SettingsTC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+    const auto style = traitCollection().userInterfaceStyle;
+    if (previous && previous->userInterfaceStyle == style) return;
+    applyBlur(style == ui::UserInterfaceStyle::dark);
+}
+
+void SettingsTC::buildCellDescriptors() {
+    cellDescriptors.push_back({
+        normalRow("What's New", Icon::whatsNew, "Updates"),
+        normalRow("User Manual", Icon::userManual, "Manual"),
+        normalRow("Quick Guides", Icon::viewTutorialIcon, "QuickGuide"),
+    });
+
+    std::vector<Row> display;
+    if (device::DeviceProfile::current()->feedbackSupportLevel == 2) {
+        display.push_back(switchRow("Haptic Feedback", Icon::hapticFeedback, settings_key::hapticFeedback, true,
+                                    footer("Play haptic feedback for key controls and interactions.")));
+    }
+    display.push_back(switchRow("Max Display Brightness", Icon::maxScreenBrightness, settings_key::maxScreenBrightness,
+                                false, footer("Set the display to maximum brightness when Orvela is running in foreground.")));
+    cellDescriptors.push_back(std::move(display));
+
+    cellDescriptors.push_back({
+        switchRow("Focus Signal", Icon::focusSignalIcon, settings_key::tapToFocus, true,
+                  footer("Play an audio signal when selecting a new tapped focus point.")),
+        switchRow("Focus Tracking", Icon::focusTracking, settings_key::focusTracking, true,
+                  footer("Automatically track selected subject during its movement and scene changes.")),
+    });
+    cellDescriptors.push_back({switchRow(
+        "Standard Presets", Icon::adjustmentInertiaIcon, settings_key::standardPresets, false,
+        footer("Adjust EV, ISO, exposure duration, and white balance temperature using standard preset values."))});
+
+    std::vector<Row> processing;
+    if (isMaxResolutionSupported) {
+        processing.push_back(switchRow(
+            "48\u00a0MP Capture", Icon::maxResolution48, settings_key::maxResolutionEnabled, false,
+            footer("Save photos with the 1x camera at 48\u00a0MP. This excludes standard RAW format, manual exposure mode, "
+                   "flash-enabled capture, and Burst, Bracket, Depth, Live Photo, and Double/Triple Photo shooting modes.")));
+    }
+    std::optional<std::string> processingDescription;
+    if (const auto deviceID = settings->stringValue(settings_key::deviceID)) {
+        processingDescription =
+            deviceID->find("iPhone") != std::string::npos
+                ? footer("Enable Deep Fusion and Smart HDR while ensuring maximum image quality. This setting has no effect "
+                         "on RAW image format and may cause photo delivery to be slower.")
+                : footer("Ensure maximum image quality. This setting has no effect on RAW image format and may cause photo "
+                         "delivery to be slower.");
+    }
+    processing.push_back(switchRow("Max Image Processing", Icon::fileCompression, settings_key::maxImageProcessing, true,
+                                   processingDescription));
+    cellDescriptors.push_back(std::move(processing));
+
+    if (isRawSupported) {
+        cellDescriptors.push_back({isHEIFSupported
+                                       ? switchRow("RAW with HEIF Preview", Icon::rawJPEG, settings_key::rawJPEG, true,
+                                                   footer("Save RAW photos with a full resolution HEIF preview attached."))
+                                       : switchRow("RAW with JPEG Preview", Icon::rawJPEG, settings_key::rawJPEG, true,
+                                                   footer("Save RAW photos with a full resolution JPEG preview attached."))});
+    }
+
+    const Row copyright{rowTitle("Copyright"), static_cast<int>(Icon::copyrightIcon), std::string(settings_key::copyright.key),
+                        std::nullopt, footer("Add a personalized copyright tag to Exif data when saving new photos."),
+                        std::nullopt, false, true, std::string("TextFieldCell")};
+    const bool dual = settings->boolValue(settings_key::settingIsDualCameraDevice).has_value();
+    const bool matte = settings->boolValue(settings_key::isPEMDevice).has_value();
+    const auto depth = switchRow("Depth Preview", Icon::keepDepthPhoto, settings_key::showDepthPreview, true,
+                                 footer("Display depth blur on camera preview."));
+    if (dual && matte) {
+        cellDescriptors.push_back({depth, switchRow("Portrait Effects Matte", Icon::portraitEffectsMap,
+                                                    settings_key::portraitEffectsMatte, true,
+                                                    footer("Turn off to use standard depth map for portrait depth photos."))});
+        cellDescriptors.push_back({copyright});
+    } else if (dual) {
+        cellDescriptors.push_back({depth, copyright});
+    } else {
+        cellDescriptors.push_back({copyright});
+    }
+
+    cellDescriptors.push_back({normalRow("Siri Shortcuts", Icon::siri, "SiriShortcuts")});
+    cellDescriptors.push_back({
+        normalRow("Camera Specifications", Icon::deviceInfo, "DeviceInfo"),
+        normalRow("Privacy Settings", Icon::privacySettingsIcon, "PrivacySettings"),
+    });
+    cellDescriptors.push_back({
+        normalRow("Rate Orvela", Icon::rateOrvelaIcon, "Rate", false),
+        normalRow("Contact Us", Icon::contactUsIcon, "Contact", false),
+        normalRow("Support", Icon::support, "Support", false),
+        normalRow("Website", Icon::websiteIcon, "Website", false),
+        normalRow("About Orvela", Icon::aboutOrvela, "AboutOrvela", false),
+    });
+}
+
+int SettingsTC::numberOfSections(ui::TableView&) { return static_cast<int>(cellDescriptors.size()); }
+
+int SettingsTC::numberOfRows(ui::TableView&, int section) {
+    if (section < 0 || section >= static_cast<int>(cellDescriptors.size())) return 0;
+    return static_cast<int>(cellDescriptors[section].size());
+}
+
+std::shared_ptr<ui::TableViewCell> SettingsTC::cellForRow(ui::TableView& table, ui::IndexPath indexPath) {
+    const auto& row = cellDescriptors.at(indexPath.section).at(indexPath.row);
+    const auto cell = table.dequeueReusableCell(row.cellID.value_or(""));
+    const auto settingsCell = std::dynamic_pointer_cast<SettingsCell>(cell);
+    if (!settingsCell) return cell;
+    settingsCell->iconView->iconType = settings_icon_view_icon_type::fromRaw(row.iconKey.value_or(0)).value_or(Icon::none);
+    settingsCell->iconView->setNeedsDisplay();
+    settingsCell->titleLabel->setText(row.title.value_or(""));
+    settingsCell->descriptionLabel->setText(row.description.value_or(""));
+    settingsCell->settingKey = row.settingsKey;
+    const bool open = isRowOpen(indexPath);
+
+    if (const auto switchCell = std::dynamic_pointer_cast<SettingsSwitchCell>(cell)) {
+        switchCell->secondRowStackView->setHidden(!open);
+        switchCell->descriptionLabel->setAlpha(open ? 1 : 0);
+        switchCell->arrowView->setArrowShape(open ? SettingsArrowView::kUp : SettingsArrowView::kDown);
+        app::setKerning(*switchCell->descriptionLabel, 0);
+        switchCell->toggleSwitch->setAlpha(row.showSwitch.value_or(false) ? 1 : 0);
+        const auto stored = row.settingsKey ? settings->boolValue(*row.settingsKey) : std::nullopt;
+        switchCell->toggleSwitch->setOn(stored.value_or(row.defaultValue.value_or(false)), false);
+    } else if (std::dynamic_pointer_cast<SettingsNormalCell>(cell)) {
+        settingsCell->arrowView->setArrowShape(SettingsArrowView::kRight);
+    } else if (const auto textCell = std::dynamic_pointer_cast<SettingsTextFieldCell>(cell)) {
+        textCell->arrowView->setArrowShape(open ? SettingsArrowView::kUp : SettingsArrowView::kDown);
+        textCell->secondRowStackView->setHidden(!open);
+        textCell->thirdRowStackView->setHidden(!open);
+        textCell->descriptionLabel->setAlpha(open ? 1 : 0);
+        textCell->textfield->setAlpha(open ? 1 : 0);
+        if (const auto stored = row.settingsKey ? settings->stringValue(*row.settingsKey) : std::nullopt) {
+            textCell->textfield->setText(*stored);
+            textCell->textfield->setAttributedPlaceholder(std::nullopt);
+        } else {
+            textCell->textfield->setText({});
+            gfx::TextAttributes attributes;
+            attributes.foregroundColor = gfx::Color::fromHSB(0.583, 0.1, 0.627, 1);
+            textCell->textfield->setAttributedPlaceholder(gfx::AttributedString(
+                resources::localizedString("Copyright Text", "Copyright Text placeholder label."), attributes));
+        }
+    }
+    settingsCell->setNeedsLayout();
+    return cell;
+}
+
+double SettingsTC::heightForHeader(ui::TableView&, int section) {
+    if (section != 0) return 0;
+    if (traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::phone) return 20;
+    return ui::isLandscape(firstWindowOrientation()) ? 0 : 20;
+}
+
+double SettingsTC::heightForFooter(ui::TableView&, int section) { return section == 0 ? SocialFooter::kHeight : 0; }
+
+std::shared_ptr<ui::View> SettingsTC::viewForFooter(ui::TableView& table, int section) {
+    if (section != 0) return nullptr;
+    return table.dequeueReusableHeaderFooterView(SocialFooter::kReuseIdentifier);
+}
+
+void SettingsTC::didHighlightRow(ui::TableView& table, ui::IndexPath indexPath) {
+    const auto cell = std::dynamic_pointer_cast<SettingsCell>(table.cellForRow(indexPath));
+    if (!cell) return;
+    ui::View::animate(0.2, [cell] { cell->setCellHighlighted(true); });
+    if (std::dynamic_pointer_cast<SettingsNormalCell>(cell)) cell->arrowView->nudgeArrow();
+}
+
+void SettingsTC::didUnhighlightRow(ui::TableView& table, ui::IndexPath indexPath) {
+    const auto cell = std::dynamic_pointer_cast<SettingsCell>(table.cellForRow(indexPath));
+    if (!cell) return;
+    ui::View::animate(0.2, [cell] { cell->setCellHighlighted(false); });
+}
+
+void SettingsTC::setRowOpen(const std::shared_ptr<SettingsCell>& cell, ui::IndexPath indexPath, bool open) {
+    const auto textCell = std::dynamic_pointer_cast<SettingsTextFieldCell>(cell);
+    if (open) {
+        openRows_.insert(indexPath);
+        cell->descriptionLabel->setAlpha(0);
+        if (textCell) textCell->textfield->setAlpha(0);
+        cell->arrowView->animateArrowToOpen(true);
+        cell->secondRowStackView->setHidden(false);
+        if (textCell) textCell->thirdRowStackView->setHidden(false);
+        ui::View::animate(0.2, [cell, textCell] {
+            cell->descriptionLabel->setAlpha(1);
+            if (textCell) textCell->textfield->setAlpha(1);
+            cell->layoutIfNeeded();
+        });
+    } else {
+        openRows_.erase(indexPath);
+        cell->arrowView->animateArrowToOpen(false);
+        cell->secondRowStackView->setHidden(true);
+        if (textCell) textCell->thirdRowStackView->setHidden(true);
+        ui::View::animate(0.2, [cell, textCell] {
+            cell->descriptionLabel->setAlpha(0);
+            if (textCell) textCell->textfield->setAlpha(0);
+            cell->layoutIfNeeded();
+        });
+    }
+    cell->setNeedsLayout();
+}
+
+void SettingsTC::didSelectRow(ui::TableView& table, ui::IndexPath indexPath) {
+    const auto cell = table.cellForRow(indexPath);
+    if (!cell) return;
+    if (const auto normal = std::dynamic_pointer_cast<SettingsNormalCell>(cell)) {
+        ui::View::animate(0.2, [normal] { normal->setCellHighlighted(false); });
+        ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+        app::hapticImpact(generator);
+        const auto& row = cellDescriptors.at(indexPath.section).at(indexPath.row);
+        if (row.action) performRowAction(*row.action);
+        return;
+    }
+    const auto settingsCell = std::dynamic_pointer_cast<SettingsCell>(cell);
+    if (!settingsCell) return;
+    table.beginUpdates();
+    if (std::dynamic_pointer_cast<SettingsSwitchCell>(cell)) {
+        const bool open = !isRowOpen(indexPath);
+        setRowOpen(settingsCell, indexPath, open);
+        previousOpenRow = open ? std::optional<ui::IndexPath>(indexPath) : std::nullopt;
+    } else if (std::dynamic_pointer_cast<SettingsTextFieldCell>(cell)) {
+        if (previousOpenRow) {
+            const auto previous = *previousOpenRow;
+            if (const auto previousCell = std::dynamic_pointer_cast<SettingsCell>(table.cellForRow(previous))) {
+                setRowOpen(previousCell, previous, false);
+            } else {
+                openRows_.erase(previous);
+            }
+            previousOpenRow.reset();
+        }
+        setRowOpen(settingsCell, indexPath, !isRowOpen(indexPath));
+    }
+    ui::SelectionFeedbackGenerator generator;
+    app::hapticSelection(generator);
+    table.endUpdates();
+}
+
+void SettingsTC::viewWillDisappear(bool animated) {
+    ui::TableViewController::viewWillDisappear(animated);
+    tableView()->endEditing();
+}
+
+void SettingsTC::viewSafeAreaInsetsDidChange() {
+    const auto table = tableView();
+    if (traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::phone) {
+        setAdditionalSafeAreaInsets({additionalSafeAreaInsets().top, 48, 0, 48});
+        table->setVerticalScrollIndicatorInsets({60, 0, 20, 4});
+        return;
+    }
+    const auto orientation = firstWindowOrientation();
+    const double width = view()->bounds().size.width;
+    const double side = ui::isLandscape(orientation) ? 0.12 * width : 0;
+    setAdditionalSafeAreaInsets({additionalSafeAreaInsets().top, side, 0, side});
+    const auto windows = ui::Application::shared()->windows();
+    const auto windowInsets = windows.empty() ? ui::EdgeInsets{} : windows.front()->safeAreaInsets();
+    double right = windowInsets.right + 4;
+    if (orientation == ui::InterfaceOrientation::landscapeRight) right = 8;
+    if (orientation == ui::InterfaceOrientation::landscapeLeft) right = 36;
+    double barHeight = 0;
+    if (const auto navigation = navigationController()) barHeight = navigation->navigationBar()->bounds().size.height;
+    table->setVerticalScrollIndicatorInsets({barHeight + 4, windowInsets.left, windowInsets.bottom, right});
+}
+
+void SettingsTC::closeSettings() {
+    const auto sheet = std::dynamic_pointer_cast<SettingsNC>(navigationController());
+    if (!sheet) return;
+    if (const auto delegate = sheet->delegate2.lock()) delegate->fullSettingsWillDismiss();
+    std::weak_ptr<SettingsNC> weakSheet = sheet;
+    // The completion keeps the sheet until it has told its delegate.
+    sheet->dismiss(true, [sheet] {
+        if (const auto delegate = sheet->delegate2.lock()) delegate->fullSettingsDidDismiss();
+    });
+    auto tasks = [weakSheet](ui::TransitionCoordinator&) {
+        if (const auto sheetNow = weakSheet.lock())
+            if (const auto delegate = sheetNow->delegate2.lock()) delegate->fullSettingsDismissalAnimationTasks();
+    };
+    if (const auto coordinator = sheet->transitionCoordinator()) {
+        coordinator->animate(tasks);
+    } else if (const auto delegate = sheet->delegate2.lock()) {
+        // No transition to run alongside: the tasks run at once.
+        delegate->fullSettingsDismissalAnimationTasks();
+    }
+}
+
+void SettingsTC::performRowAction(const std::string& action) {
+    auto open = [](const std::string& address) {
+        if (const auto url = foundation::URL::parse(address)) ui::Application::shared()->open(*url);
+    };
+    auto push = [this](const char* identifier) {
+        const auto page = settings_storyboard::instantiateViewController(identifier);
+        if (const auto navigation = navigationController(); page && navigation) navigation->pushViewController(page, true);
+    };
+    if (action == "AboutOrvela") {
+        push("About Orvela TC");
+    } else if (action == "DeviceInfo") {
+        push("Device Info VC");
+    } else if (action == "SiriShortcuts") {
+        push("SiriShotcutsVC");
+    } else if (action == "Contact") {
+        if (const auto sheet = std::dynamic_pointer_cast<SettingsNC>(navigationController()))
+            sheet->showMailComposerWith(resources::localizedString("Orvela Feedback", "Email subject title label."));
+    } else if (action == "QuickGuide") {
+        const double scale = ui::Screen::main()->scale();
+        auto icon = ui::Image::withBitmap(
+            gfx::renderImage({32, 32}, scale, false, [] { drawSettingsViewTutorialIcon({0, 0, 32, 32}); }));
+        auto alert = app::AlertVC::make(
+            icon, std::nullopt,
+            resources::localizedString("Would you like to view Quick Guides when opening main screens?",
+                                       "View Quick Guides when opening main screens alert message."),
+            resources::localizedString("VIEW QUICK GUIDES", "Alert button title."),
+            resources::localizedString("CANCEL", "Alert button title."), 40, 8);
+        alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+        alert->setTransitioningDelegate(alert);
+        std::weak_ptr<SettingsTC> weak = std::static_pointer_cast<SettingsTC>(sharedThis());
+        alert->didPressButton1 = [weak] {
+            if (const auto self = weak.lock()) self->resetQuickGuides();
+        };
+        alert->didPressButton2 = [] {};
+        present(alert, true);
+    } else if (action == "PrivacySettings") {
+        open(kOpenSettingsAddress);
+    } else if (action == "Website") {
+        open(kWebsite);
+    } else if (action == "Support") {
+        open(std::string(kWebsite) + "/support");
+    } else if (action == "Manual") {
+        open(std::string(kWebsite) + "/manual");
+    } else if (action == "Updates") {
+        open(std::string(kWebsite) + "/updates");
+    } else if (action == "Rate") {
+        open(kStorePage);
+    }
+}
+
+void SettingsTC::resetQuickGuides() {
+    for (const auto& key :
+         {settings_key::defaultScreenVisited, settings_key::focusScreenVisited, settings_key::exposureScreenVisited,
+          settings_key::isoScreenVisited, settings_key::wbScreenVisited, settings_key::jpegHiWarning,
+          settings_key::heifHiWarning, settings_key::rawPlusWarning, settings_key::rawOnlyWarning,
+          settings_key::dualCameraWarningTimeStamp})
+        settings->removeObject(key);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The copyright row: a text field in its third row, opened with the description by a tap on the
+// row. Return stores the text as typed under the row's key (an empty text removes the key and
+// brings the placeholder back); editing that ends any other way stores nothing.
+
+#include "platform/ui/TextField.h"
+#include "settings/SettingsCell.h"
+
+class SettingsTextFieldCell : public SettingsCell, public ui::TextFieldDelegate {
+public:
+    static constexpr double kFieldHeight = 40;
+
+    SettingsTextFieldCell() : SettingsCell("TextFieldCell") {}
+    static std::shared_ptr<SettingsTextFieldCell> make();
+
+    std::shared_ptr<ui::TextField> textfield;
+    std::shared_ptr<ui::View> thirdRowStackView;
+
+    // Shows the "Copyright Text" placeholder in the secondary label colour.
+    void applyCopyrightPlaceholder();
+
+    bool textFieldShouldReturn(ui::TextField& textField) override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
+
+protected:
+    void buildViews() override;
+    double layoutExtraRows(double y, double left, double width, bool apply) override;
+};

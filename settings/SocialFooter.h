@@ -1,0 +1,33 @@
+#pragma once
+// The footer under the first settings section: four social-network buttons in a centred row above
+// the hashtag. Each button opens the product's page at its network.
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "settings/SettingsFooterButton.h"
+
+#include <memory>
+
+class SocialFooter : public ui::TableViewHeaderFooterView {
+public:
+    static constexpr const char* kReuseIdentifier = "socialFooter";
+    static constexpr double kHeight = 88;
+
+    SocialFooter() : ui::TableViewHeaderFooterView(kReuseIdentifier) {}
+    static std::shared_ptr<SocialFooter> make();
+
+    std::shared_ptr<ui::Label> hashTagLabel;
+    std::shared_ptr<SettingsFooterButton> facebookButton;
+    std::shared_ptr<SettingsFooterButton> instagramButton;
+    std::shared_ptr<SettingsFooterButton> twitterButton;
+    std::shared_ptr<SettingsFooterButton> youtubeButton;
+
+    void socialButtonPressed(ui::Control& sender);
+    void layoutSubviews() override;
+
+private:
+    void setUp();
+};
+
+// The address a social button opens, by button number; none for another number.
+const char* socialPageAddress(int buttonNumber);

@@ -1,0 +1,178 @@
+// The settings sheet as a person uses it: opened from the quick-settings drawer (the notch badge
+// opens the drawer, its settings button the sheet), its rows for the capabilities given, the RAW preview switch with its
+// notice, the image-processing switch, the copyright text that the next photo carries, and the
+// camera specifications exported as a PDF. The pictures are kept for looking at.
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::keepForLooking;
+using e2e::TempHome;
+
+// The quick guides of the manual screens count as seen, so that none covers the camera screen.
+constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --setting isoScreenVisited=true "
+                                    "--setting focusScreenVisited=true --setting wbScreenVisited=true";
+
+// The notched phone's sheet, scrolled to its end: the rows' centres in window points.
+// (the RAW row shows: the runs record RAW as available)
+constexpr const char* kOpenAndScroll = "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\nwait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
+constexpr const char* kRawSwitch = "308 449";
+constexpr const char* kProcessingSwitch = "308 393";
+constexpr const char* kCopyrightRow = "150 505";
+constexpr const char* kCopyrightField = "200 604";
+constexpr const char* kCloseButton = "360 79";
+
+std::string line(const std::string& text, const std::string& prefix) {
+    std::istringstream lines(text);
+    for (std::string each; std::getline(lines, each);)
+        if (each.rfind(prefix, 0) == 0) return each;
+    return {};
+}
+
+std::string shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const auto n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+bool waitFor(const std::function<bool()>& condition, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// Runs the application with its commands on standard input, in real time: `steps` writes them and
+// waits for what they should lead to.
+int runLive(const TempHome& home, const std::string& arguments, const std::string& environment,
+            const std::function<void(FILE*)>& steps) {
+    const auto out = home.path / "stdout.txt";
+    const std::string command = environment + " " + ORVELA_EXECUTABLE + " " + kGuidesSeen + " --headless --home " +
+                                (home.path / "home").string() + " " + arguments + " >" + out.string() + " 2>" + (home.path / "stderr.txt").string();
+    FILE* input = ::popen(command.c_str(), "w");
+    if (!input) return -1;
+    waitFor([&] { return e2e::readFile(out).find("setupViews\n") != std::string::npos; }, 30);
+    steps(input);
+    std::fputs("wait 0.5\nquit\n", input);
+    std::fflush(input);
+    const int raw = ::pclose(input);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+void send(FILE* input, const std::string& text) {
+    std::fputs(text.c_str(), input);
+    std::fflush(input);
+}
+
+TEST(SettingsRunTest, TheSheetShowsItsRowsAndItsSwitchesTakeEffect) {
+    TempHome home;
+    const auto shot = [&](const char* name) { return (home.path / name).string(); };
+    const auto script = home.write(
+        "script.txt", std::string(kOpenAndScroll) + "snapshot " + shot("sheet.png") + "\ndump " + shot("sheet.txt") +
+                          "\ntap " + kProcessingSwitch + "\nwait 0.5\ntap " + kRawSwitch + "\nwait 1\nsnapshot " +
+                          shot("notice.png") + "\ndump " + shot("notice.txt") + "\n");
+    const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
+                                        std::string(kGuidesSeen) + " --headless --device phone-notched --home " + (home.path / "home").string() +
+                                            " --script " + script.string() +
+                                            " --setting isRAWavailable=true --setting FileFormatNumberBackCamera=5"
+                                            " --setting FileFormatNumberFrontCamera=5",
+                                        home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(shot("sheet.png"), "settings-sheet.png");
+    keepForLooking(shot("notice.png"), "settings-raw-notice.png");
+    const auto sheet = e2e::readFile(shot("sheet.txt"));
+    EXPECT_EQ(line(sheet, "controllers"), "controllers app::SuperViewController > SettingsNC");
+    const auto notice = e2e::readFile(shot("notice.txt"));
+    EXPECT_EQ(line(notice, "controllers"), "controllers app::SuperViewController > SettingsNC > app::AlertVC");
+    const auto settings = line(notice, "settings");
+    for (const char* stored : {"\"settingMaxImageProcessing\":false", "\"PhotoQualityPriority\":2", "\"settingRawJPEG\":false",
+                               "\"FileFormatNumberBackCamera\":4", "\"FileFormatNumberFrontCamera\":4"})
+        EXPECT_NE(settings.find(stored), std::string::npos) << stored << " in " << settings;
+}
+
+TEST(SettingsRunTest, TheCopyrightTypedInTheSheetTagsTheNextPhoto) {
+    if (shell("command -v exiftool").empty()) GTEST_SKIP() << "exiftool is not installed";
+    TempHome home;
+    const auto originals = home.path / "home" / "data" / "photos" / "originals";
+    const auto photo = [&]() -> fs::path {
+        std::error_code error;
+        if (!fs::exists(originals, error)) return {};
+        for (const auto& entry : fs::recursive_directory_iterator(originals, error))
+            if (entry.is_regular_file()) return entry.path();
+        return {};
+    };
+    const int status = runLive(home, "--camera-access granted --setting FileFormatNumberBackCamera=0 --setting isRAWavailable=true", "", [&](FILE* input) {
+        send(input, std::string(kOpenAndScroll) + "tap " + kCopyrightRow + "\nwait 0.8\ntap " + kCopyrightField +
+                        "\ntype Jane Doe\nkey return\nwait 0.3\nsnapshot " + (home.path / "typed.png").string() +
+                        "\ntap " + kCloseButton + "\nwait 1.5\ndump " + (home.path / "closed.txt").string() + "\n");
+        // The camera starts again once the sheet has gone.
+        send(input, "wait-until camera-ready 60\nbutton capture-secondary\n");
+        waitFor([&] { return !photo().empty(); }, 30);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+    ASSERT_EQ(status, 0) << e2e::readFile(home.path / "stderr.txt");
+    keepForLooking(home.path / "typed.png", "settings-copyright.png");
+    const auto file = photo();
+    ASSERT_FALSE(file.empty());
+    EXPECT_NE(line(e2e::readFile(home.path / "closed.txt"), "settings").find("\"settingCopyright\":\"Jane Doe\""),
+              std::string::npos);
+    EXPECT_EQ(shell("exiftool -s3 -Copyright '" + file.string() + "'"), "Jane Doe\n") << file;
+}
+
+TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
+    if (shell("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler's pdfinfo is not installed";
+    TempHome home;
+    const auto temporary = home.path / "tmp";
+    fs::create_directories(temporary);
+    const auto copy = home.path / "specifications.pdf";
+    const auto pdf = [&]() -> fs::path {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(temporary, error))
+            if (entry.path().extension() == ".pdf") return entry.path();
+        return {};
+    };
+    const int status = runLive(home, "", "TMPDIR=" + temporary.string(), [&](FILE* input) {
+        send(input, std::string(kOpenAndScroll) + "tap 150 560\nwait 1\nsnapshot " + (home.path / "specs.png").string() +
+                        "\ntap " + kCloseButton + "\nwait 1\nsnapshot " + (home.path / "share.png").string() +
+                        "\ndump " + (home.path / "share.txt").string() + "\n");
+        // The file lives while the share sheet shows.
+        if (waitFor([&] { return !pdf().empty(); }, 20)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::error_code error;
+            fs::copy_file(pdf(), copy, fs::copy_options::overwrite_existing, error);
+        }
+    });
+    ASSERT_EQ(status, 0) << e2e::readFile(home.path / "stderr.txt");
+    keepForLooking(home.path / "specs.png", "settings-specifications.png");
+    keepForLooking(home.path / "share.png", "settings-specifications-share.png");
+    EXPECT_EQ(line(e2e::readFile(home.path / "share.txt"), "controllers"),
+              "controllers app::SuperViewController > SettingsNC > ui::ActivityViewController");
+    ASSERT_TRUE(fs::exists(copy));
+    const auto info = shell("pdfinfo '" + copy.string() + "'");
+    EXPECT_NE(info.find("Title:           Camera Specifications"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Orvela"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       792 x 612 pts"), std::string::npos) << info;
+    const auto text = shell("pdftotext -layout '" + copy.string() + "' -");
+    for (const char* expected : {"Back Telephoto", "Front Wide Angle", "f/1.78", "15 cm - ∞", "32 - 6400", "Torch"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+}  // namespace

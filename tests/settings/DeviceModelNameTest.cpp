@@ -1,0 +1,38 @@
+// Device model names: whole identifiers of the closed list give their names; anything else comes
+// back unchanged; the running device's name follows its profile's identifier.
+#include "settings/DeviceModelName.h"
+
+#include "platform/device/DeviceProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(DeviceModelNameTest, ListedIdentifiersGiveTheirNamesAndOthersComeBackUnchanged) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"iPhone15,2", "iPhone 14 Pro"},
+        {"iPad11,2", "iPad Mini 5"},
+        {"iPad13,16", "iPad Air (5th generation)"},
+        {"iPad7,12", "iPad 7 (10.5-inch)"},
+        {"iPod5,1", "iPod Touch 5"},
+        {"iPhone17,1", "iPhone17,1"},
+        {"iPad14,20", "iPad14,20"},
+        {"iPhone3", "iPhone3"},
+        {"iphone15,2", "iphone15,2"},
+        {"", ""},
+    };
+    for (const auto& [identifier, name] : cases) EXPECT_EQ(deviceModelName(identifier), name) << identifier;
+}
+
+TEST(DeviceModelNameTest, TheDeviceNameFollowsTheProfile) {
+    auto profile = device::DeviceProfile::load("phone-notched");
+    EXPECT_EQ(deviceModelName(), deviceModelName(device::DeviceProfile::current()->modelIdentifier));
+    profile.modelIdentifier = "iPhone16,2";
+    device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
+    EXPECT_EQ(deviceModelName(), "iPhone 15 Pro Max");
+    device::DeviceProfile::resetCurrent();
+}
+
+}  // namespace

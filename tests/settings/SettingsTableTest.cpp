@@ -1,0 +1,215 @@
+// The settings table: its sections and rows for the capabilities the store records, open rows
+// kept per row across cell reuse, the switches' effects with the RAW notice, and the copyright
+// text stored on return.
+#include "settings/SettingsNC.h"
+#include "settings/SettingsStoryboard.h"
+#include "settings/SettingsSwitchCell.h"
+#include "settings/SettingsTC.h"
+#include "settings/SettingsTextFieldCell.h"
+
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Sections = std::vector<std::vector<std::string>>;
+
+struct Sheet {
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<SettingsNC> sheet;
+    std::shared_ptr<SettingsTC> table;
+
+    Sheet() {
+        sheet = std::dynamic_pointer_cast<SettingsNC>(
+            settings_storyboard::instantiateViewController("Settings Navigation Controller"));
+        table = std::dynamic_pointer_cast<SettingsTC>(sheet->topViewController());
+        // A short window, so that rows scroll out of view.
+        window = ui::Window::make({0, 0, 390, 400});
+        window->setRootViewController(sheet);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        dispatch::Clock::advance(0);
+    }
+    Sections titles() const {
+        Sections out;
+        for (const auto& section : table->cellDescriptors) {
+            out.emplace_back();
+            for (const auto& row : section) out.back().push_back(row.title.value_or(""));
+        }
+        return out;
+    }
+    // The first row whose title is `title`.
+    ui::IndexPath find(const std::string& title) const {
+        for (std::size_t s = 0; s < table->cellDescriptors.size(); ++s)
+            for (std::size_t r = 0; r < table->cellDescriptors[s].size(); ++r)
+                if (table->cellDescriptors[s][r].title == title) return {static_cast<int>(s), static_cast<int>(r)};
+        ADD_FAILURE() << "no row " << title;
+        return {};
+    }
+    // Scrolls the row into view and gives its cell.
+    template <typename Cell>
+    std::shared_ptr<Cell> cell(const std::string& title) {
+        const auto path = find(title);
+        const auto tableView = table->tableView();
+        tableView->setContentOffset({0, tableView->rectForRow(path).origin.y - 150});
+        return std::dynamic_pointer_cast<Cell>(tableView->cellForRow(path));
+    }
+};
+
+std::shared_ptr<defaults::UserDefaults> store() { return defaults::UserDefaults::standard(); }
+
+const std::vector<std::string> kFirst = {"What's New", "User Manual", "Quick Guides"};
+const std::vector<std::string> kDisplay = {"Haptic Feedback", "Max Display Brightness"};
+const std::vector<std::string> kFocus = {"Focus Signal", "Focus Tracking"};
+const std::vector<std::string> kPresets = {"Standard Presets"};
+const std::vector<std::string> kProcessing = {"Max Image Processing"};
+const std::vector<std::string> kTail1 = {"Siri Shortcuts"};
+const std::vector<std::string> kTail2 = {"Camera Specifications", "Privacy Settings"};
+const std::vector<std::string> kTail3 = {"Rate Orvela", "Contact Us", "Support", "Website", "About Orvela"};
+
+TEST(SettingsTableTest, SectionsFollowTheRecordedCapabilities) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> flags;
+        Sections middle;  // the sections between "Standard Presets" and "Siri Shortcuts"
+    };
+    const std::vector<Case> cases = {
+        {"nothing recorded", {}, {kProcessing, {"Copyright"}}},
+        {"RAW with HEIF, 48 MP",
+         {{"isRAWavailable", true}, {"isHEIFavailable", true}, {"UltraResolutionCapable", true}},
+         {{"48\u00a0MP Capture", "Max Image Processing"}, {"RAW with HEIF Preview"}, {"Copyright"}}},
+        {"RAW without HEIF", {{"isRAWavailable", true}}, {kProcessing, {"RAW with JPEG Preview"}, {"Copyright"}}},
+        {"RAW recorded false", {{"isRAWavailable", false}}, {kProcessing, {"Copyright"}}},
+        {"dual camera (even false) without matte", {{"settingIsDualCameraDevice", false}},
+         {kProcessing, {"Depth Preview", "Copyright"}}},
+        {"dual camera and matte", {{"settingIsDualCameraDevice", true}, {"settingIsPEMDevice", true}},
+         {kProcessing, {"Depth Preview", "Portrait Effects Matte"}, {"Copyright"}}},
+        {"matte without dual camera", {{"settingIsPEMDevice", true}}, {kProcessing, {"Copyright"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [key, value] : c.flags) store()->set(foundation::Value(value), key);
+        Sheet sheet;
+        Sections expected = {kFirst, kDisplay, kFocus, kPresets};
+        expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+        expected.insert(expected.end(), {kTail1, kTail2, kTail3});
+        EXPECT_EQ(sheet.titles(), expected);
+        for (const auto& [key, value] : c.flags) store()->removeObject(key);
+    }
+}
+
+TEST(SettingsTableTest, OpenRowsStayOpenAcrossCellReuse) {
+    Sheet sheet;
+    const auto tableView = sheet.table->tableView();
+    const auto signal = sheet.find("Focus Signal");
+    auto cell = sheet.cell<SettingsSwitchCell>("Focus Signal");
+    ASSERT_TRUE(cell);
+    sheet.table->didSelectRow(*tableView, signal);
+    EXPECT_TRUE(sheet.table->isRowOpen(signal));
+    EXPECT_FALSE(cell->secondRowStackView->isHidden());
+    const double openHeight = tableView->rectForRow(signal).size.height;
+    EXPECT_GT(openHeight, SettingsCell::kFirstRowHeight);
+
+    // Scrolled away, the open row's cell serves other rows, which show closed.
+    tableView->setContentOffset({0, tableView->contentSize().height});
+    for (const auto& other : tableView->visibleCells()) {
+        if (const auto switchCell = std::dynamic_pointer_cast<SettingsSwitchCell>(other)) {
+            const auto path = tableView->indexPathForCell(*switchCell);
+            EXPECT_NE(*path, signal);
+            EXPECT_TRUE(switchCell->secondRowStackView->isHidden()) << path->section << "." << path->row;
+        }
+    }
+    // Back in view the row is open again, at its open height.
+    cell = sheet.cell<SettingsSwitchCell>("Focus Signal");
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->secondRowStackView->isHidden());
+    EXPECT_DOUBLE_EQ(tableView->rectForRow(signal).size.height, openHeight);
+
+    // Two rows open at once; the copyright row closes only the one opened last.
+    const auto tracking = sheet.find("Focus Tracking");
+    sheet.table->didSelectRow(*tableView, tracking);
+    sheet.cell<SettingsTextFieldCell>("Copyright");
+    sheet.table->didSelectRow(*tableView, sheet.find("Copyright"));
+    EXPECT_TRUE(sheet.table->isRowOpen(signal));
+    EXPECT_FALSE(sheet.table->isRowOpen(tracking));
+    EXPECT_TRUE(sheet.table->isRowOpen(sheet.find("Copyright")));
+}
+
+TEST(SettingsTableTest, SwitchesStoreTheirStateAndApplyTheirEffects) {
+    store()->set(foundation::Value(true), "isRAWavailable");
+    store()->set(foundation::Value(5), "FileFormatNumberBackCamera");
+    store()->set(foundation::Value(0), "FileFormatNumberFrontCamera");
+    Sheet sheet;
+    auto flip = [&sheet](const std::string& title) {
+        const auto cell = sheet.cell<SettingsSwitchCell>(title);
+        EXPECT_TRUE(cell) << title;
+        if (!cell) return;
+        cell->toggleSwitch->setOn(!cell->toggleSwitch->isOn(), false);
+        cell->switchValueChanged();
+    };
+
+    // RAW preview off: RAW+ goes to RAW, other formats stay, and the notice is shown.
+    flip("RAW with JPEG Preview");
+    EXPECT_EQ(store()->boolValue("settingRawJPEG"), false);
+    EXPECT_EQ(store()->intValue("FileFormatNumberBackCamera"), 4);
+    EXPECT_EQ(store()->intValue("FileFormatNumberFrontCamera"), 0);
+    ASSERT_TRUE(sheet.sheet->presentedViewController());
+    dispatch::Clock::advance(1);
+    sheet.sheet->dismiss(false);
+    dispatch::Clock::advance(1);
+    // On again: RAW goes back to RAW+, with no notice.
+    flip("RAW with JPEG Preview");
+    EXPECT_EQ(store()->intValue("FileFormatNumberBackCamera"), 5);
+    EXPECT_FALSE(sheet.sheet->presentedViewController());
+
+    flip("Max Image Processing");
+    EXPECT_EQ(store()->boolValue("settingMaxImageProcessing"), false);
+    EXPECT_EQ(store()->intValue("PhotoQualityPriority"), 2);
+    flip("Max Image Processing");
+    EXPECT_EQ(store()->intValue("PhotoQualityPriority"), 3);
+
+    // Brightness: full when on; off restores the recorded brightness, or leaves it without one.
+    const auto screen = ui::Screen::main();
+    screen->setBrightness(0.4);
+    flip("Max Display Brightness");
+    EXPECT_DOUBLE_EQ(screen->brightness(), 1.0);
+    flip("Max Display Brightness");
+    EXPECT_DOUBLE_EQ(screen->brightness(), 1.0);
+    store()->set(foundation::Value(0.3), "screenBrightnessInitial");
+    flip("Max Display Brightness");
+    flip("Max Display Brightness");
+    EXPECT_DOUBLE_EQ(screen->brightness(), 0.3);
+
+    flip("Focus Tracking");
+    EXPECT_EQ(store()->boolValue("settingFocusTracking"), false);
+}
+
+TEST(SettingsTableTest, ReturnStoresTheCopyrightAsTyped) {
+    Sheet sheet;
+    const auto cell = sheet.cell<SettingsTextFieldCell>("Copyright");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textfield->text(), "");
+    ASSERT_TRUE(cell->textfield->attributedPlaceholder());
+    EXPECT_EQ(cell->textfield->attributedPlaceholder()->string(), "Copyright Text");
+
+    cell->textfield->insertText("  Jane Doe ");
+    EXPECT_FALSE(store()->stringValue("settingCopyright"));  // nothing is stored before return
+    cell->textfield->returnKeyPressed();
+    EXPECT_EQ(store()->stringValue("settingCopyright"), "  Jane Doe ");
+
+    cell->textfield->setText("");
+    cell->textfield->returnKeyPressed();
+    EXPECT_FALSE(store()->object("settingCopyright"));
+    ASSERT_TRUE(cell->textfield->attributedPlaceholder());
+    EXPECT_EQ(cell->textfield->attributedPlaceholder()->string(), "Copyright Text");
+}
+
+}  // namespace
