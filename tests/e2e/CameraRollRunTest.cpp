@@ -136,7 +136,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     const auto closed = run("close",
                             "wait-until camera-ready 60\nkey cmd+l\nwait 4\ndrag 195 400 195 760 0.3\nwait 3\ndump " + at("closed.txt") +
                                 "\nsnapshot " + at("closed.png") + "\nkey cmd+l\nwait 4\ntap 50 69\nwait 3\ntap 50 69\nwait 3\n"
-                                "drag 195 700 195 150 0.5\nwait 3\ndrag 195 700 195 150 0.5\nwait 3\ndump " +
+                                "drag 195 700 195 150 0.5\nwait 3\ndrag 195 700 195 150 0.5\nwait 3\ndrag 195 700 195 150 0.5\nwait 3\ndump " +
                                 at("trips.txt") + "\nsnapshot " + at("trips.png") + "\nquit\n",
                             "--import " + (home.path / "import.jpg").string() + ":album=Trips");
     ASSERT_EQ(closed.status, 0) << closed.errors;
@@ -156,7 +156,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     EXPECT_GT(sharpAfter, 0.7 * sharpBefore) << sharpBefore << " before, " << sharpAfter << " after";
 
     const auto trips = lines(at("trips.txt"));
-    EXPECT_EQ(countUnder(trips, "Trips"), "1");
+    EXPECT_EQ(countUnder(trips, "Trips"), "1") << e2e::readFile(at("trips.txt"));
     EXPECT_EQ(countUnder(trips, "All Photos"), "");  // scrolled away
 }
 
