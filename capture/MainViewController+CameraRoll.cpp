@@ -2,6 +2,7 @@
 // two alerts, pausing and resuming the camera while it covers the camera, and the clean-up when
 // it closes by its button or by a drag.
 #include "capture/MainViewController.h"
+#include "capture/SettingsPageAlert.h"
 
 #include "app/AlertVC.h"
 #include "app/FeedbackGenerator+Haptics.h"
@@ -127,15 +128,7 @@ void MainViewController::showPermissionsDeniedAlert() {
                                    "Alert message displayed when the user has denied access to Photos."),
         resources::localizedString("Settings", "Alert button title."),
         resources::localizedString("OK", "Alert button title."), 32, 16);
-    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
-    alert->setTransitioningDelegate(alert);
-    alert->setButtonHandlers(
-        [] {
-            if (const auto url = foundation::URL::parse(ui::Application::openSettingsURLString))
-                ui::Application::shared()->open(*url);
-        },
-        [] {});
-    present(alert, true);
+    presentSettingsPageAlert(*this, alert);
 }
 
 void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool keepsSession) {

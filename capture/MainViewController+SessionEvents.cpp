@@ -3,6 +3,7 @@
 // handler reads there what it needs and queues every interface change on the main queue; the
 // session's restart after a media-services reset goes to the session queue.
 #include "capture/MainViewController.h"
+#include "capture/SettingsPageAlert.h"
 
 #include "app/AlertVC.h"
 #include "app/AppDelegate.h"
@@ -409,13 +410,5 @@ void MainViewController::showMicrophoneWarning() {
             "Alert message displayed when the user has denied access to Microphone."),
         resources::localizedString("PRIVACY SETTINGS", "Alert button title."),
         resources::localizedString("OK", "Alert button title."), 64, 0);
-    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
-    alert->setTransitioningDelegate(alert);
-    alert->setButtonHandlers(
-        [] {
-            if (const auto url = foundation::URL::parse(ui::Application::openSettingsURLString))
-                ui::Application::shared()->open(*url);
-        },
-        {});
-    present(alert, true);
+    presentSettingsPageAlert(*this, alert);
 }
