@@ -260,7 +260,7 @@ Command parseWords(std::string_view line) {
         command.seconds = values[0];
     } else if (verb == "wait-until") {
         static constexpr const char* usage =
-            "camera-ready SECONDS, idle SECONDS, library-count OP N SECONDS or presented CLASS SECONDS";
+            "camera-ready SECONDS, idle SECONDS, library-count OP N SECONDS, presented CLASS SECONDS or shown TEXT SECONDS";
         if (arguments.empty()) throw Problem{std::string("expected ") + usage};
         const std::string_view condition = arguments[0];
         command.kind = Command::Kind::waitUntil;
@@ -290,6 +290,13 @@ Command parseWords(std::string_view line) {
             expectCount(arguments, 3, "presented CLASS SECONDS");
             command.condition = Command::Condition::presented;
             command.text = std::string(arguments[1]);
+        } else if (condition == "shown") {
+            // The text keeps its inner spaces: everything between the condition and the deadline.
+            if (arguments.size() < 3) throw Problem{"expected shown TEXT SECONDS"};
+            const auto* begin = arguments[1].data();
+            const auto* end = arguments[arguments.size() - 2].data() + arguments[arguments.size() - 2].size();
+            command.condition = Command::Condition::shown;
+            command.text = std::string(begin, static_cast<std::size_t>(end - begin));
         } else {
             throw Problem{"unknown condition " + inQuotes(condition) + " (expected " + usage + ")"};
         }
@@ -379,6 +386,7 @@ const char* Command::name(Condition condition) {
     case Condition::idle: return "idle";
     case Condition::libraryCount: return "library-count";
     case Condition::presented: return "presented";
+    case Condition::shown: return "shown";
     }
     return "?";
 }
@@ -419,7 +427,7 @@ std::string Command::description() const {
     case Kind::waitUntil:
         out << ' ' << name(condition);
         if (condition == Condition::libraryCount) out << ' ' << name(comparison) << ' ' << count;
-        if (condition == Condition::presented) out << ' ' << text;
+        if (condition == Condition::presented || condition == Condition::shown) out << ' ' << text;
         out << ' ' << seconds;
         break;
     case Kind::quit: break;

@@ -23,8 +23,9 @@ public:
     enum class ApplicationState { active, inactive, background };
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
     // queues with nothing to do, a number of photos in the library, a controller of a class on top
-    // of the presented ones.
-    enum class Condition { cameraReady, idle, libraryCount, presented };
+    // of the presented ones, a text (a label's, a button's title, a text layer's string or an
+    // accessibility label) on a view that can be seen.
+    enum class Condition { cameraReady, idle, libraryCount, presented, shown };
     enum class Comparison { atLeast, atMost, equal, more, less };
 
     // A key with its modifiers. `input` is the character typed (lower case for letters) or one of
@@ -52,7 +53,7 @@ public:
     // drag, hold: the duration; wait: the time to wait; wait-until: the deadline.
     double seconds = 0;
     // wait-until: the condition; library-count: the comparison and the number; presented: the
-    // class name in `text`.
+    // class name in `text`; shown: the text.
     Condition condition = Condition::cameraReady;
     Comparison comparison = Comparison::atLeast;
     int count = 0;
@@ -83,6 +84,7 @@ public:
     //   wait-until camera-ready SECONDS       wait-until idle SECONDS
     //   wait-until library-count OP N SECONDS (OP: >=, <=, ==, >, <)
     //   wait-until presented CLASS SECONDS    (SECONDS: the deadline; waiting longer fails the line)
+    //   wait-until shown TEXT SECONDS         (TEXT may hold spaces)
     //   type TEXT                   (typed into the text being edited, spaces kept)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 

@@ -173,6 +173,37 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
     for (const auto& subview : view.subviews()) describeViews(*subview, window, depth + 1, out);
 }
 
+// Whether a view that can be seen (not hidden, not transparent, inside the window) shows a text:
+// as its accessibility label, a label's text, a button's title or a text layer's string.
+bool showsText(const ui::View& view, const ui::Window& window, const std::string& wanted) {
+    if (view.isHidden() || view.alpha() <= 0) return false;
+    const auto frame = view.convertRectTo(view.bounds(), &window);
+    const auto bounds = window.bounds();
+    const bool inside = frame.origin.x < bounds.origin.x + bounds.size.width &&
+                        frame.origin.x + frame.size.width > bounds.origin.x &&
+                        frame.origin.y < bounds.origin.y + bounds.size.height &&
+                        frame.origin.y + frame.size.height > bounds.origin.y;
+    if (inside) {
+        if (view.accessibilityLabel() == wanted) return true;
+        if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+            if (const auto title = button->currentTitle(); title && *title == wanted) return true;
+        } else if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+            if (label->text() == wanted) return true;
+        }
+        if (const auto& layer = view.layer()) {
+            std::set<const layers::Layer*> subviewLayers;
+            for (const auto& subview : view.subviews()) subviewLayers.insert(subview->layer().get());
+            std::vector<const layers::TextLayer*> texts;
+            collectTextLayers(*layer, subviewLayers, texts);
+            for (const auto* text : texts)
+                if (!text->isHidden() && text->opacity() > 0 && text->string() == wanted) return true;
+        }
+    }
+    for (const auto& subview : view.subviews())
+        if (showsText(*subview, window, wanted)) return true;
+    return false;
+}
+
 // The first preview layer in a layer tree, depth first.
 std::shared_ptr<capture::PreviewLayer> findPreviewLayer(const std::shared_ptr<layers::Layer>& layer) {
     if (!layer) return nullptr;
@@ -557,6 +588,11 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
         if (top && sameClass(className(*top), command.text)) return std::nullopt;
         return top ? "on top: " + className(*top) : std::string("no controller is shown");
     }
+    case Command::Condition::shown: {
+        const auto window = application_->keyWindow();
+        if (window && showsText(*window, *window, command.text)) return std::nullopt;
+        return std::string("not shown");
+    }
     }
     return std::nullopt;
 }
@@ -565,7 +601,10 @@ bool Host::waitUntil(const Command& command, std::string* error) {
     const double deadline = dispatch::Clock::now() + command.seconds;
     // Other threads hand their work on between queues: the queues must be found idle on two
     // looks a frame apart, so that a block caught between two of them does not pass for idleness.
-    const int looksNeeded = command.condition == Command::Condition::libraryCount || command.condition == Command::Condition::presented ? 1 : 2;
+    const int looksNeeded = command.condition == Command::Condition::libraryCount || command.condition == Command::Condition::presented ||
+                              command.condition == Command::Condition::shown
+                          ? 1
+                          : 2;
     int looks = 0;
     while (true) {
         runFor(0);

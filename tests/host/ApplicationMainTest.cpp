@@ -437,6 +437,18 @@ TEST_F(ApplicationMainTest, WaitUntilRunsTheLoopUntilTheConditionHoldsOrTheDeadl
         << errors_;
 }
 
+TEST_F(ApplicationMainTest, WaitUntilShownLooksForATextOnAViewThatCanBeSeen) {
+    // The text layer's string and the label's text are on screen; a text nowhere fails its line.
+    const int status = run(withScript("wait-until shown ISO 100 1\n"
+                                      "wait-until shown Say \"cheese\" 1\n"
+                                      "wait-until shown ISO 1000 0.25\n"));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors_.find("line 1:"), std::string::npos) << errors_;
+    EXPECT_EQ(errors_.find("line 2:"), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("line 3: wait-until shown ISO 1000 0.25: not met within 0.25 s (not shown)"), std::string::npos)
+        << errors_;
+}
+
 TEST_F(ApplicationMainTest, WhatCannotStartLaunchesNothing) {
     const struct {
         std::vector<std::string> arguments;
