@@ -328,6 +328,10 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
 
     ui::Screen::configure(profile);
     ui::Screen::reset();
+    if (options_.darkAppearance) {
+        ui::Screen::main()->setUserInterfaceStyle(*options_.darkAppearance ? ui::UserInterfaceStyle::dark
+                                                                           : ui::UserInterfaceStyle::light);
+    }
     if (options_.wantsWindow()) {
         std::string windowError;
         screenWindow_ = ScreenWindow::open(ui::Screen::main()->bounds().size, "Orvela - " + profile->deviceName,
@@ -356,8 +360,6 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     if (options_.cameraAccess) capture::Authorization::setAuthorizationStatus(capture::MediaType::video, *options_.cameraAccess);
     if (options_.microphoneAccess)
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, *options_.microphoneAccess);
-    // The photo library as the test wants it.
-    if (options_.photosAccess) photos::Library::shared()->setRequestAnswer(*options_.photosAccess);
     for (const auto& import : options_.imports) {
         if (auto message = importIntoLibrary(import); !message.empty()) return fail(message);
     }

@@ -14,7 +14,7 @@ namespace {
 // "LAT,LON" or "LAT,LON,ALT": a latitude within ±90, a longitude within ±180, a finite altitude.
 // The photo library's answers by their names ("granted" is full access).
 std::optional<photos::AuthorizationStatus> photosStatusNamed(std::string_view name) {
-    if (name == "granted") return photos::AuthorizationStatus::authorized;
+    if (name == "granted" || name == "authorized") return photos::AuthorizationStatus::authorized;
     if (name == "limited") return photos::AuthorizationStatus::limited;
     if (name == "denied") return photos::AuthorizationStatus::denied;
     if (name == "restricted") return photos::AuthorizationStatus::restricted;
@@ -81,16 +81,16 @@ const char* HostOptions::usage() {
            "                        authorisation at launch: granted (default), denied,\n"
            "                        notDetermined or restricted\n"
            "  --setting KEY=VALUE   store VALUE under KEY in the settings before launch\n"
-           "  --photos-access STATUS  the photo library's answer when asked: granted (default),\n"
-           "                        denied, notDetermined, restricted or limited\n"
            "  --import FILE[:album=NAME]  put a photo or video into the library (and the album)\n"
            "  --location LAT,LON[,ALT]  the device's place, location access granted while in use\n"
            "  --camera-answer granted|denied   the answer when camera access is asked for\n"
-           "  --photos-answer STATUS  the answer when photo-library access is asked for: granted,\n"
-           "                        limited, denied, restricted or notDetermined\n"
+           "  --photos-answer STATUS  the answer when photo-library access is asked for: granted\n"
+           "                        (default), limited, denied, restricted or notDetermined\n"
+           "                        (--photos-access is the same)\n"
            "  --location-access STATUS, --location-answer STATUS\n"
            "                        location authorisation at launch, and the answer when asked:\n"
            "                        whenInUse, always, denied, restricted or notDetermined\n"
+           "  --appearance light|dark  the screen's interface style\n"
            "  --trace-touches       print the view that each touch lands on\n"
            "  --verbose             show the application's own log lines (or set ORVELA_VERBOSE=1)\n"
            "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
@@ -144,7 +144,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                    argument == "--microphone-access" || argument == "--setting" ||
                    argument == "--location" || argument == "--camera-answer" || argument == "--photos-answer" ||
                    argument == "--location-access" || argument == "--location-answer" ||
-                   argument == "--photos-access" || argument == "--import") {
+                   argument == "--photos-access" || argument == "--import" || argument == "--appearance") {
             const auto text = value();
             if (!text) return fail("option " + std::string(argument) + " needs a value");
             if (argument == "--device") {
@@ -169,11 +169,11 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 if (*text != "granted" && *text != "denied")
                     return fail("option --camera-answer needs granted or denied, got \"" + *text + "\"");
                 options.cameraAnswer = *text == "granted";
-            } else if (argument == "--photos-answer") {
+            } else if (argument == "--photos-answer" || argument == "--photos-access") {
                 const auto answer = photosStatusNamed(*text);
                 if (!answer)
-                    return fail("option --photos-answer needs granted, limited, denied, restricted or notDetermined, "
-                                "got \"" + *text + "\"");
+                    return fail("option " + std::string(argument) +
+                                " needs granted, limited, denied, restricted or notDetermined, got \"" + *text + "\"");
                 options.photosAnswer = *answer;
             } else if (argument == "--location-access" || argument == "--location-answer") {
                 const auto status = locationStatusNamed(*text);
@@ -192,12 +192,10 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                     return fail("option --location needs LAT,LON or LAT,LON,ALT in degrees and metres, got \"" +
                                 *text + "\"");
                 options.location = *place;
-            } else if (argument == "--photos-access") {
-                const auto status = photosAccessFromName(*text);
-                if (!status)
-                    return fail("option --photos-access needs granted, denied, notDetermined, restricted or limited, got \"" +
-                                *text + "\"");
-                options.photosAccess = *status;
+            } else if (argument == "--appearance") {
+                if (*text != "light" && *text != "dark")
+                    return fail("option --appearance needs light or dark, got \"" + *text + "\"");
+                options.darkAppearance = *text == "dark";
             } else if (argument == "--import") {
                 auto import = PhotoImport::parse(*text);
                 if (!import) return fail("option --import needs FILE or FILE:album=NAME, got \"" + *text + "\"");

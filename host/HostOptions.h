@@ -25,6 +25,8 @@
 //   --location-access STATUS, --location-answer STATUS
 //                         the location authorisation at launch, and what the user answers when
 //                         asked: whenInUse, always, denied, restricted or notDetermined
+//   --appearance light|dark
+//                         the interface style of the screen
 //   --trace-touches       print the view each touch lands on
 //   --verbose             show the application's debug and info lines on stderr
 //   --icon-sheets DIR     write the icon sheets into DIR and end
@@ -60,13 +62,13 @@ public:
     std::optional<capture::AuthorizationStatus> microphoneAccess;
     // The answers to the permission questions, and the location authorisation at launch.
     std::optional<bool> cameraAnswer;
+    // --photos-answer, or its older name --photos-access.
     std::optional<photos::AuthorizationStatus> photosAnswer;
     std::optional<location::AuthorizationStatus> locationAccess;
     std::optional<location::AuthorizationStatus> locationAnswer;
     // --setting: the keys and values to store before launch, in the order given.
     std::vector<std::pair<std::string, std::string>> settings;
-    // The photo library's answer to access requests, and files to import before launch.
-    std::optional<photos::AuthorizationStatus> photosAccess;
+    // Files to import into the photo library before launch.
     std::vector<PhotoImport> imports;
     // --location: latitude, longitude and altitude.
     struct Place {
@@ -75,6 +77,8 @@ public:
         double altitude = 0;
     };
     std::optional<Place> location;
+    // --appearance: dark (true) or light (false); the profile's own when absent.
+    std::optional<bool> darkAppearance;
     bool traceTouches = false;
     // Every log line on stderr, not only warnings and errors (so does ORVELA_VERBOSE=1).
     bool verbose = false;

@@ -36,15 +36,6 @@ std::optional<PhotoImport> PhotoImport::parse(const std::string& text) {
     return import;
 }
 
-std::optional<photos::AuthorizationStatus> photosAccessFromName(const std::string& name) {
-    if (name == "granted" || name == "authorized") return photos::AuthorizationStatus::authorized;
-    if (name == "denied") return photos::AuthorizationStatus::denied;
-    if (name == "notDetermined") return photos::AuthorizationStatus::notDetermined;
-    if (name == "restricted") return photos::AuthorizationStatus::restricted;
-    if (name == "limited") return photos::AuthorizationStatus::limited;
-    return std::nullopt;
-}
-
 std::string importIntoLibrary(const PhotoImport& import) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(import.file, error)) {

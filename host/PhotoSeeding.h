@@ -1,6 +1,6 @@
 #pragma once
-// The photo library as a test wants it at launch: the answer it gives when asked for access
-// (--photos-access) and photos, videos and albums imported from files (--import FILE[:album=NAME]).
+// The photo library as a test wants it at launch: photos, videos and albums imported from files
+// (--import FILE[:album=NAME]).
 
 #include "platform/photos/AuthorizationStatus.h"
 
@@ -18,9 +18,6 @@ struct PhotoImport {
     // "FILE" or "FILE:album=NAME"; nothing when the text is malformed.
     static std::optional<PhotoImport> parse(const std::string& text);
 };
-
-// granted (or authorized), denied, notDetermined, restricted, limited.
-std::optional<photos::AuthorizationStatus> photosAccessFromName(const std::string& name);
 
 // Saves the file into the shared library, whole or not at all, and into its album. The import
 // writes whatever the user's access (as a sync from a computer would). Answers an error message,

@@ -1,6 +1,7 @@
 #include "settings/SettingsStoryboard.h"
 
 #include "platform/foundation/Log.h"
+#include "settings/AboutOrvelaTC.h"
 #include "settings/DeviceInfoVC.h"
 #include "settings/SettingsNC.h"
 #include "settings/SettingsNormalCell.h"
@@ -15,6 +16,11 @@ std::shared_ptr<ui::ViewController> instantiateViewController(const std::string&
         return std::make_shared<SettingsNC>(std::make_shared<SettingsTC>());
     }
     if (identifier == "Device Info VC") return std::make_shared<DeviceInfoVC>();
+    if (identifier == "About Orvela TC") {
+        auto about = std::make_shared<AboutOrvelaTC>();
+        about->awakeFromNib();
+        return about;
+    }
     foundation::logMessage(foundation::LogLevel::Warning, "the Settings storyboard has no scene " + identifier);
     return nullptr;
 }

@@ -130,6 +130,15 @@ gfx::Rect TableView::rectForRow(IndexPath indexPath) {
     return {0, section.rowY[indexPath.row], bounds().size.width, section.rowHeight[indexPath.row]};
 }
 
+std::shared_ptr<View> TableView::headerFor(TableViewDelegate& delegate, int section) {
+    if (auto view = delegate.viewForHeader(*this, section)) return view;
+    const auto title = delegate.titleForHeader(*this, section);
+    if (!title) return nullptr;
+    auto header = std::make_shared<TableViewHeaderFooterView>();
+    header->textLabel()->setText(*title);
+    return header;
+}
+
 std::shared_ptr<View> TableView::headerView(int section) const {
     const auto found = headers_.find(section);
     return found == headers_.end() ? nullptr : found->second;
@@ -246,7 +255,7 @@ void TableView::computeLayout() {
         if (header == automaticDimension && delegate) {
             // The header is made now to be measured, and shown when its section comes into view.
             if (!headers_.count(s))
-                if (auto view = delegate->viewForHeader(*this, s)) headers_[s] = std::move(view);
+                if (auto view = headerFor(*delegate, s)) headers_[s] = std::move(view);
             header = naturalHeight(headerView(s), width);
         } else if (header == automaticDimension) {
             header = 0;
@@ -416,10 +425,13 @@ void TableView::placeVisible(bool animated) {
                              std::map<int, std::shared_ptr<View>>& into, bool header) {
                 if (h <= 0 || y + h <= top || y >= bottom || !delegate) return;
                 auto view = from.count(si) ? from[si] : nullptr;
-                if (!view) view = header ? delegate->viewForHeader(*this, si) : delegate->viewForFooter(*this, si);
+                if (!view) view = header ? headerFor(*delegate, si) : delegate->viewForFooter(*this, si);
                 if (!view) return;
                 view->setFrame({0, y - top, width, h});
-                if (view->superview().get() != this) addSubview(view);
+                if (view->superview().get() != this) {
+                    addSubview(view);
+                    if (header) delegate->willDisplayHeaderView(*this, *view, si);
+                }
                 into[si] = view;
             };
             place(section.headerY, section.headerHeight, headers_, headers, true);

@@ -51,6 +51,10 @@ public:
     virtual double heightForHeader(TableView& tableView, int section);
     virtual double heightForFooter(TableView& tableView, int section);
     virtual std::shared_ptr<View> viewForHeader(TableView& tableView, int section) { return nullptr; }
+    // A section's title: shown in a plain header view when viewForHeader gives none.
+    virtual std::optional<std::string> titleForHeader(TableView& tableView, int section) { return std::nullopt; }
+    // A header view about to come on screen (each time it is added to the table).
+    virtual void willDisplayHeaderView(TableView& tableView, View& view, int section) {}
     virtual std::shared_ptr<View> viewForFooter(TableView& tableView, int section) { return nullptr; }
     virtual bool shouldHighlightRow(TableView& tableView, IndexPath indexPath) { return true; }
     virtual void didHighlightRow(TableView& tableView, IndexPath indexPath) {}
@@ -158,6 +162,8 @@ private:
     };
 
     void computeLayout();
+    // The delegate's header view for a section, or a plain one with its title, or none.
+    std::shared_ptr<View> headerFor(TableViewDelegate& delegate, int section);
     double measuredHeight(IndexPath indexPath);
     void recycle(const std::shared_ptr<TableViewCell>& cell);
     void recycleHeaderFooter(const std::shared_ptr<View>& view);

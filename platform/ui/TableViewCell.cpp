@@ -84,8 +84,35 @@ const std::shared_ptr<View>& TableViewHeaderFooterView::contentView() {
     return contentView_;
 }
 
+const std::shared_ptr<Label>& TableViewHeaderFooterView::textLabel() {
+    if (!textLabel_) {
+        textLabel_ = Label::make();
+        textLabel_->setFont(gfx::Font::systemFont(13));
+        textLabel_->setTextColor(gfx::Color::secondaryLabel());
+        textLabel_->setNumberOfLines(0);
+        contentView()->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+gfx::Size TableViewHeaderFooterView::sizeThatFits(gfx::Size size) const {
+    if (!textLabel_ || textLabel_->text().empty()) return View::sizeThatFits(size);
+    const auto safe = safeAreaInsets();
+    const double width = std::max(0.0, size.width - 32 - safe.left - safe.right);
+    const double text = textLabel_->sizeThatFits({width, 0}).height;
+    return {size.width, std::ceil(text) + 28};
+}
+
 void TableViewHeaderFooterView::layoutSubviews() {
     contentView()->setFrame(bounds());
+    if (textLabel_) {
+        const auto b = bounds();
+        const auto safe = safeAreaInsets();
+        const double width = std::max(0.0, b.size.width - 32 - safe.left - safe.right);
+        const double height = std::min(b.size.height, std::ceil(textLabel_->sizeThatFits({width, 0}).height));
+        textLabel_->setFrame({16 + safe.left, std::max(0.0, b.size.height - 6 - height), width, height});
+    }
     View::layoutSubviews();
 }
 

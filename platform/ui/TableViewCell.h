@@ -57,7 +57,9 @@ private:
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::standard;
 };
 
-// A section's header or footer view, reused as cells are.
+// A section's header or footer view, reused as cells are. A table shows one with its text label
+// for a section that has a title and no view of its own: the title sits on the header's bottom
+// edge, 16 points in from the sides, in the secondary label colour.
 class TableViewHeaderFooterView : public View {
 public:
     explicit TableViewHeaderFooterView(std::string reuseIdentifier = {});
@@ -66,12 +68,18 @@ public:
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
     const std::shared_ptr<View>& contentView();
+    // The title label, made on first use inside the content view.
+    const std::shared_ptr<Label>& textLabel();
     virtual void prepareForReuse() {}
+    // The title's height with 6 points above and below and 16 more above (a grouped table's
+    // spacing), or nothing without a title.
+    gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
 
 private:
     std::string reuseIdentifier_;
     std::shared_ptr<View> contentView_;
+    std::shared_ptr<Label> textLabel_;
 };
 
 }  // namespace ui

@@ -59,6 +59,12 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_TRUE(options.iconSheets.empty());
     EXPECT_EQ(parsed({"--icon-sheets", "out"}).iconSheets, "out");
     EXPECT_TRUE(parsed({"-h"}).help);
+    // The appearance, and the photo library's answer under either of its names.
+    EXPECT_EQ(parsed({"--appearance", "dark"}).darkAppearance, true);
+    EXPECT_EQ(parsed({"--appearance", "light"}).darkAppearance, false);
+    EXPECT_FALSE(parsed({}).darkAppearance.has_value());
+    EXPECT_EQ(parsed({"--photos-access", "limited"}).photosAnswer, photos::AuthorizationStatus::limited);
+    EXPECT_EQ(parsed({"--photos-answer", "denied"}).photosAnswer, photos::AuthorizationStatus::denied);
 }
 
 TEST(HostOptions, WindowFollowsTheFlagsElseTheDisplay) {
@@ -117,6 +123,9 @@ TEST(HostOptions, BadArgumentsSayWhatIsWrong) {
         {{"--home", "/tmp", "--quick-action"}, "option --quick-action needs a value"},
         {{"--open", "capturePhoto"}, "option --open needs an absolute URL, got \"capturePhoto\""},
         {{"--window", "--headless"}, "--window and --headless exclude each other"},
+        {{"--appearance", "Dark"}, "option --appearance needs light or dark, got \"Dark\""},
+        {{"--photos-access", "yes"},
+         "option --photos-access needs granted, limited, denied, restricted or notDetermined, got \"yes\""},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -1,0 +1,40 @@
+#include "settings/SettingsAboutCell.h"
+
+#include "platform/ui/FontMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kHorizontalMargin = 20;
+constexpr double kVerticalMargin = 14;
+}  // namespace
+
+std::shared_ptr<SettingsAboutCell> SettingsAboutCell::make() {
+    auto cell = std::make_shared<SettingsAboutCell>();
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+    cell->setBackgroundColor(gfx::Color::named("Background").value_or(gfx::Color::fromWhite(0.95)).withAlphaComponent(0.4));
+    cell->textView = ui::Label::make();
+    const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular", 18).value_or(gfx::Font::systemFont(18));
+    cell->textView->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(font));
+    cell->textView->setAdjustsFontForContentSizeCategory(true);
+    cell->textView->setNumberOfLines(0);
+    cell->textView->setTextColor(gfx::Color::label());
+    cell->contentView()->addSubview(cell->textView);
+    return cell;
+}
+
+double SettingsAboutCell::heightForWidth(double width) {
+    const auto safe = safeAreaInsets();
+    const double textWidth = std::max(0.0, width - 2 * kHorizontalMargin - safe.left - safe.right);
+    return std::ceil(textView->sizeThatFits({textWidth, 0}).height) + 2 * kVerticalMargin;
+}
+
+void SettingsAboutCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    const auto b = bounds();
+    const auto safe = safeAreaInsets();
+    textView->setFrame({kHorizontalMargin + safe.left, kVerticalMargin,
+                        std::max(0.0, b.size.width - 2 * kHorizontalMargin - safe.left - safe.right),
+                        std::max(0.0, b.size.height - 2 * kVerticalMargin)});
+}

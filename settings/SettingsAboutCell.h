@@ -1,0 +1,21 @@
+#pragma once
+// The About page's description: a wrapping text on the "Background" colour at 40 %.
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <memory>
+
+class SettingsAboutCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "aboutTextCell";
+
+    SettingsAboutCell() : ui::TableViewCell(kReuseIdentifier) {}
+    static std::shared_ptr<SettingsAboutCell> make();
+
+    // The description, read-only.
+    std::shared_ptr<ui::Label> textView;
+
+    double heightForWidth(double width) override;
+    void layoutSubviews() override;
+};

@@ -1,0 +1,77 @@
+// The About page: its sections and titles, the background for each appearance and its swap when
+// the appearance changes while the page is open, and the long press that acts only on a team row.
+#include "settings/AboutOrvelaTC.h"
+
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AboutPageTest : public ::testing::Test {
+protected:
+    void TearDown() override { ui::Screen::reset(); }
+
+    std::shared_ptr<AboutOrvelaTC> loadedPage(ui::UserInterfaceStyle style) {
+        ui::Screen::main()->setUserInterfaceStyle(style);
+        auto page = std::make_shared<AboutOrvelaTC>();
+        page->awakeFromNib();
+        page->loadViewIfNeeded();
+        return page;
+    }
+
+    static ui::BlurEffect::Style blurStyle(const AboutOrvelaTC& page) {
+        const auto blur = std::dynamic_pointer_cast<ui::BlurEffect>(page.blurEffectView->effect());
+        return blur ? blur->style() : ui::BlurEffect::Style::regular;
+    }
+};
+
+TEST_F(AboutPageTest, TheDescriptionThenTheTeamUnderTheirTitles) {
+    const auto page = loadedPage(ui::UserInterfaceStyle::light);
+    auto& table = *page->tableView();
+    EXPECT_EQ(page->title(), "About Orvela");
+    EXPECT_EQ(page->numberOfSections(table), 2);
+    EXPECT_EQ(page->numberOfRows(table, 0), 1);
+    EXPECT_EQ(page->numberOfRows(table, 1), 2);
+    EXPECT_EQ(page->titleForHeader(table, 0), "DEVELOPMENT");
+    EXPECT_EQ(page->titleForHeader(table, 1), "DEVELOPMENT TEAM");
+    EXPECT_EQ(page->heightForHeader(table, 0), 278);
+    EXPECT_EQ(page->heightForHeader(table, 1), ui::TableView::automaticDimension);
+    EXPECT_EQ(page->versionLabel->text(), "Version 0.1.0");
+    // Three paragraphs, blank lines between.
+    const auto text = AboutOrvelaTC::aboutText();
+    EXPECT_EQ(text.rfind("Orvela is designed to do one thing", 0), 0u);
+    EXPECT_NE(text.find("controls.\n\nIt was important"), std::string::npos);
+    EXPECT_NE(text.find("camera.\n\nWe also wanted"), std::string::npos);
+}
+
+TEST_F(AboutPageTest, TheBackgroundFollowsTheAppearanceAndSwapsWhenItChanges) {
+    const auto page = loadedPage(ui::UserInterfaceStyle::light);
+    const auto table = page->tableView();
+    EXPECT_EQ(blurStyle(*page), ui::BlurEffect::Style::light);
+    EXPECT_EQ(table->backgroundColor(), gfx::Color::fromWhite(1, 0.7));
+    EXPECT_EQ(table->backgroundView(), page->blurEffectView);
+
+    const auto before = page->traitCollection();
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    page->traitCollectionDidChange(before);
+    EXPECT_EQ(blurStyle(*page), ui::BlurEffect::Style::dark);
+    EXPECT_EQ(table->backgroundColor(), gfx::Color::fromWhite(0, 0));
+
+    // A change of something else than the style leaves it.
+    page->traitCollectionDidChange(page->traitCollection());
+    EXPECT_EQ(blurStyle(*page), ui::BlurEffect::Style::dark);
+}
+
+TEST_F(AboutPageTest, ALongPressThatHasNotBegunOrIsOffTheTeamDoesNothing) {
+    const auto page = loadedPage(ui::UserInterfaceStyle::light);
+    page->view()->setFrame({0, 0, 390, 844});
+    page->view()->layoutIfNeeded();
+    ui::LongPressGestureRecognizer press;
+    // Not begun: nothing, whatever the row.
+    page->handleLongPressGesture(press);
+    for (const auto& cell : page->tableView()->visibleCells()) EXPECT_TRUE(cell->textLabel()->text().empty());
+}
+
+}  // namespace
