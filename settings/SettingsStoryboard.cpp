@@ -8,6 +8,7 @@
 #include "settings/SettingsSwitchCell.h"
 #include "settings/SettingsTC.h"
 #include "settings/SettingsTextFieldCell.h"
+#include "settings/SiriShortcutsVC.h"
 
 namespace settings_storyboard {
 
@@ -16,6 +17,11 @@ std::shared_ptr<ui::ViewController> instantiateViewController(const std::string&
         return std::make_shared<SettingsNC>(std::make_shared<SettingsTC>());
     }
     if (identifier == "Device Info VC") return std::make_shared<DeviceInfoVC>();
+    if (identifier == "SiriShotcutsVC") {
+        auto shortcuts = std::make_shared<SiriShortcutsVC>();
+        shortcuts->awakeFromNib();
+        return shortcuts;
+    }
     if (identifier == "About Orvela TC") {
         auto about = std::make_shared<AboutOrvelaTC>();
         about->awakeFromNib();

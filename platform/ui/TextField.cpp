@@ -34,7 +34,8 @@ void TextField::setAttributedPlaceholder(std::optional<gfx::AttributedString> pl
 
 void TextField::setPlaceholder(const std::string& placeholder) {
     gfx::TextAttributes attributes;
-    attributes.foregroundColor = gfx::Color::named("placeholderText").value_or(gfx::Color(0.24, 0.24, 0.26, 0.3));
+    // The platform's placeholder colour, light and dark (not a colour of the application's catalogue).
+    attributes.foregroundColor = gfx::Color::dynamic(gfx::Color(0.24, 0.24, 0.26, 0.3), gfx::Color(0.92, 0.92, 0.96, 0.3));
     setAttributedPlaceholder(gfx::AttributedString(placeholder, attributes));
 }
 

@@ -21,6 +21,10 @@ struct UserActivity {
     std::string activityType;
     std::string title;
     foundation::ValueDictionary userInfo;
+    // What identifies the activity across donations (to delete them), and the phrase offered when
+    // the user records a voice shortcut for it.
+    std::string persistentIdentifier;
+    std::string suggestedInvocationPhrase;
     std::vector<std::string> keywords;
     bool isEligibleForSearch = false;
     bool isEligibleForPrediction = false;

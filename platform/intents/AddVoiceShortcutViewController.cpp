@@ -1,0 +1,28 @@
+#include "platform/intents/AddVoiceShortcutViewController.h"
+
+#include "platform/intents/VoiceShortcutCenter.h"
+
+#include <utility>
+
+namespace intents {
+
+namespace {
+std::string suggestedPhrase(const Shortcut& shortcut) {
+    return shortcut.userActivity ? shortcut.userActivity->suggestedInvocationPhrase : std::string();
+}
+}  // namespace
+
+AddVoiceShortcutViewController::AddVoiceShortcutViewController(Shortcut shortcut)
+    : VoiceShortcutSheet("Add to Siri", shortcut, suggestedPhrase(shortcut)) {}
+
+void AddVoiceShortcutViewController::cancel() {
+    if (const auto delegate = delegate_.lock()) delegate->addVoiceShortcutViewControllerDidCancel(*this);
+}
+
+void AddVoiceShortcutViewController::done() {
+    std::string error;
+    const auto added = VoiceShortcutCenter::shared().add(sheetShortcut(), phraseField()->text(), &error);
+    if (const auto delegate = delegate_.lock()) delegate->addVoiceShortcutViewControllerDidFinish(*this, added, error);
+}
+
+}  // namespace intents

@@ -1,0 +1,41 @@
+#include "platform/intents/EditVoiceShortcutViewController.h"
+
+#include "platform/intents/VoiceShortcutCenter.h"
+
+#include <utility>
+
+namespace intents {
+
+EditVoiceShortcutViewController::EditVoiceShortcutViewController(VoiceShortcut voiceShortcut)
+    : VoiceShortcutSheet("Edit Shortcut", voiceShortcut.shortcut, voiceShortcut.invocationPhrase),
+      voiceShortcut_(std::move(voiceShortcut)) {}
+
+std::shared_ptr<ui::View> EditVoiceShortcutViewController::extraContent() {
+    deleteButton_ = ui::Button::make(ui::ButtonType::system);
+    deleteButton_->setTitle(std::string("Delete Shortcut"));
+    deleteButton_->setTitleColor(gfx::Color(1, 0.23, 0.19));
+    std::weak_ptr<EditVoiceShortcutViewController> weak =
+        std::static_pointer_cast<EditVoiceShortcutViewController>(sharedThis());
+    deleteButton_->addTarget([weak](ui::Control&) {
+        if (const auto self = weak.lock()) self->deleteShortcut();
+    }, ui::ControlEvent::touchUpInside);
+    return deleteButton_;
+}
+
+void EditVoiceShortcutViewController::cancel() {
+    if (const auto delegate = delegate_.lock()) delegate->editVoiceShortcutViewControllerDidCancel(*this);
+}
+
+void EditVoiceShortcutViewController::done() {
+    std::string error;
+    const auto updated = VoiceShortcutCenter::shared().update(voiceShortcut_.identifier, phraseField()->text(), &error);
+    if (updated) voiceShortcut_ = *updated;
+    if (const auto delegate = delegate_.lock()) delegate->editVoiceShortcutViewControllerDidUpdate(*this, updated, error);
+}
+
+void EditVoiceShortcutViewController::deleteShortcut() {
+    VoiceShortcutCenter::shared().remove(voiceShortcut_.identifier);
+    if (const auto delegate = delegate_.lock()) delegate->editVoiceShortcutViewControllerDidDelete(*this, voiceShortcut_.identifier);
+}
+
+}  // namespace intents

@@ -1,0 +1,202 @@
+#include "platform/intents/VoiceShortcutCenter.h"
+
+#include "platform/defaults/SuiteFile.h"
+#include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/FileSystem.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace intents {
+
+namespace {
+
+constexpr const char* kFileName = "voice-shortcuts.json";
+
+std::filesystem::path storePath() { return device::DeviceStorage::dataFolder() / kFileName; }
+
+foundation::Value encodeShortcut(const VoiceShortcut& shortcut) {
+    foundation::ValueDictionary entry;
+    entry.set("identifier", shortcut.identifier.string());
+    entry.set("phrase", shortcut.invocationPhrase);
+    if (const auto& activity = shortcut.shortcut.userActivity) {
+        foundation::ValueDictionary userActivity;
+        userActivity.set("activityType", activity->activityType);
+        userActivity.set("title", activity->title);
+        userActivity.set("persistentIdentifier", activity->persistentIdentifier);
+        userActivity.set("suggestedInvocationPhrase", activity->suggestedInvocationPhrase);
+        userActivity.set("eligibleForSearch", activity->isEligibleForSearch);
+        userActivity.set("eligibleForPrediction", activity->isEligibleForPrediction);
+        entry.set("userActivity", std::move(userActivity));
+    }
+    return entry;
+}
+
+std::optional<VoiceShortcut> decodeShortcut(const foundation::Value& value) {
+    const auto identifier = value["identifier"].stringValue();
+    const auto uuid = identifier ? foundation::UUID::parse(*identifier) : std::nullopt;
+    const auto phrase = value["phrase"].stringValue();
+    if (!uuid || !phrase) return std::nullopt;
+    VoiceShortcut shortcut{*uuid, *phrase, {}};
+    const auto& activity = value["userActivity"];
+    if (activity.ifDictionary()) {
+        ui::UserActivity userActivity;
+        userActivity.activityType = activity["activityType"].stringValue().value_or("");
+        userActivity.title = activity["title"].stringValue().value_or("");
+        userActivity.persistentIdentifier = activity["persistentIdentifier"].stringValue().value_or("");
+        userActivity.suggestedInvocationPhrase = activity["suggestedInvocationPhrase"].stringValue().value_or("");
+        userActivity.isEligibleForSearch = activity["eligibleForSearch"].boolValue().value_or(false);
+        userActivity.isEligibleForPrediction = activity["eligibleForPrediction"].boolValue().value_or(false);
+        shortcut.shortcut.userActivity = std::move(userActivity);
+    }
+    return shortcut;
+}
+
+bool blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+}  // namespace
+
+VoiceShortcutCenter& VoiceShortcutCenter::shared() {
+    static VoiceShortcutCenter center;
+    return center;
+}
+
+std::optional<std::vector<VoiceShortcut>> VoiceShortcutCenter::load(std::string* error) const {
+    const auto path = storePath();
+    std::error_code exists;
+    if (!std::filesystem::exists(path, exists)) return std::vector<VoiceShortcut>{};
+    const auto text = foundation::FileSystem::readText(path);
+    std::string reason;
+    const auto values = text ? defaults::SuiteFile::decode(*text, reason) : std::nullopt;
+    if (!values) {
+        // An unreadable store is an error, never an empty list: the user's shortcuts are not
+        // dropped because a read went wrong.
+        if (error) *error = "the voice shortcuts cannot be read: " + (text ? reason : std::string("no access to ") + path.string());
+        return std::nullopt;
+    }
+    std::vector<VoiceShortcut> shortcuts;
+    const auto* entry = values->find("shortcuts");
+    if (const auto* list = entry ? entry->ifArray() : nullptr) {
+        for (const auto& each : *list)
+            if (auto shortcut = decodeShortcut(each)) shortcuts.push_back(std::move(*shortcut));
+    }
+    return shortcuts;
+}
+
+bool VoiceShortcutCenter::store(const std::vector<VoiceShortcut>& shortcuts, std::string* error) const {
+    foundation::ValueArray list;
+    for (const auto& shortcut : shortcuts) list.push_back(encodeShortcut(shortcut));
+    foundation::ValueDictionary values;
+    values.set("shortcuts", std::move(list));
+    std::error_code ignored;
+    std::filesystem::create_directories(storePath().parent_path(), ignored);
+    std::string reason;
+    if (foundation::FileSystem::writeAtomically(storePath(), defaults::SuiteFile::encode(values), &reason)) return true;
+    if (error) *error = "the voice shortcuts cannot be saved: " + reason;
+    return false;
+}
+
+void VoiceShortcutCenter::getAllVoiceShortcuts(ListCompletion completion) {
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([this, completion = std::move(completion)] {
+        std::string error;
+        std::optional<std::vector<VoiceShortcut>> shortcuts;
+        {
+            std::lock_guard lock(mutex_);
+            if (fetchFailure_.empty()) {
+                shortcuts = load(&error);
+            } else {
+                error = fetchFailure_;
+            }
+        }
+        if (completion) completion(std::move(shortcuts), error);
+    });
+}
+
+void VoiceShortcutCenter::getVoiceShortcut(const foundation::UUID& identifier, OneCompletion completion) {
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([this, identifier, completion = std::move(completion)] {
+        std::string error;
+        std::optional<VoiceShortcut> found;
+        {
+            std::lock_guard lock(mutex_);
+            if (!fetchFailure_.empty()) {
+                error = fetchFailure_;
+            } else if (const auto shortcuts = load(&error)) {
+                for (const auto& shortcut : *shortcuts)
+                    if (shortcut.identifier == identifier) found = shortcut;
+            }
+        }
+        if (completion) completion(std::move(found), error);
+    });
+}
+
+std::optional<VoiceShortcut> VoiceShortcutCenter::add(const Shortcut& shortcut, const std::string& phrase, std::string* error) {
+    if (blank(phrase)) {
+        if (error) *error = "a voice shortcut needs a phrase";
+        return std::nullopt;
+    }
+    std::lock_guard lock(mutex_);
+    auto shortcuts = load(error);
+    if (!shortcuts) return std::nullopt;
+    VoiceShortcut added{foundation::UUID::random(), phrase, shortcut};
+    shortcuts->push_back(added);
+    if (!store(*shortcuts, error)) return std::nullopt;
+    return added;
+}
+
+std::optional<VoiceShortcut> VoiceShortcutCenter::update(const foundation::UUID& identifier, const std::string& phrase,
+                                                         std::string* error) {
+    if (blank(phrase)) {
+        if (error) *error = "a voice shortcut needs a phrase";
+        return std::nullopt;
+    }
+    std::lock_guard lock(mutex_);
+    auto shortcuts = load(error);
+    if (!shortcuts) return std::nullopt;
+    const auto found = std::find_if(shortcuts->begin(), shortcuts->end(),
+                                    [&](const VoiceShortcut& each) { return each.identifier == identifier; });
+    if (found == shortcuts->end()) {
+        if (error) *error = "no voice shortcut " + identifier.string();
+        return std::nullopt;
+    }
+    found->invocationPhrase = phrase;
+    const auto updated = *found;
+    if (!store(*shortcuts, error)) return std::nullopt;
+    return updated;
+}
+
+bool VoiceShortcutCenter::remove(const foundation::UUID& identifier, std::string* error) {
+    std::lock_guard lock(mutex_);
+    auto shortcuts = load(error);
+    if (!shortcuts) return false;
+    const auto before = shortcuts->size();
+    std::erase_if(*shortcuts, [&](const VoiceShortcut& each) { return each.identifier == identifier; });
+    if (shortcuts->size() == before) {
+        if (error) *error = "no voice shortcut " + identifier.string();
+        return false;
+    }
+    return store(*shortcuts, error);
+}
+
+std::vector<VoiceShortcut> VoiceShortcutCenter::allNow() {
+    std::lock_guard lock(mutex_);
+    return load(nullptr).value_or(std::vector<VoiceShortcut>{});
+}
+
+void VoiceShortcutCenter::setFetchFailure(std::string error) {
+    std::lock_guard lock(mutex_);
+    fetchFailure_ = std::move(error);
+}
+
+void VoiceShortcutCenter::reset() {
+    std::lock_guard lock(mutex_);
+    fetchFailure_.clear();
+    std::error_code ignored;
+    std::filesystem::remove(storePath(), ignored);
+}
+
+}  // namespace intents

@@ -1,0 +1,170 @@
+// The settings sheet's pages as a person finds them, opened from their rows at the end of the
+// sheet. The About page: its icon and version over the description, the team below; a long press
+// on a team entry flips its name into the row (light and dark). The voice-shortcuts page: a
+// shortcut added from its row keeps its checkmark after a relaunch, its activity takes a photo,
+// and deleting it from the edit sheet turns the row back. The pictures are kept for looking at.
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using e2e::keepForLooking;
+using e2e::TempHome;
+
+constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --setting isoScreenVisited=true "
+                                    "--setting focusScreenVisited=true --setting wbScreenVisited=true";
+
+std::string lineWith(const std::string& text, const std::string& part) {
+    std::istringstream lines(text);
+    for (std::string each; std::getline(lines, each);)
+        if (each.find(part) != std::string::npos) return each;
+    return {};
+}
+
+// The view line of the view that shows a text (the text lines follow their view's line).
+std::string viewShowing(const std::string& text, const std::string& part) {
+    std::istringstream lines(text);
+    std::string view;
+    for (std::string each; std::getline(lines, each);) {
+        if (each.rfind("view ", 0) == 0) view = each;
+        if (each.rfind("text ", 0) == 0 && each.find(part) != std::string::npos) return view;
+    }
+    return {};
+}
+
+// The y of a view's centre from its dump line "(x, y, w, h)".
+double centreY(const std::string& line) {
+    const auto open = line.rfind('(');
+    double x = 0, y = 0, w = 0, h = 0;
+    if (open == std::string::npos || std::sscanf(line.c_str() + open, "(%lf, %lf, %lf, %lf)", &x, &y, &w, &h) != 4) return -1;
+    return y + h / 2;
+}
+
+// The drawer's settings button opens the sheet, two drags take it to its last rows.
+constexpr const char* kOpenSheetToItsEnd = "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\n"
+                                           "wait-until presented SettingsNC 30\nwait 1\ndrag 200 700 200 150 0.5\nwait 1\n"
+                                           "drag 200 700 200 150 0.5\nwait 1\n";
+
+// The y of the centre of the sheet's row that shows `title`, once scrolled to the sheet's end.
+int rowOfSheet(const TempHome& home, const std::string& arguments, const std::string& title) {
+    const auto file = (home.path / "sheet.txt").string();
+    const auto script = home.write("sheet-script.txt", std::string(kOpenSheetToItsEnd) + "wait-until shown " + title +
+                                                           " 10\ndump " + file + "\nquit\n");
+    const auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    const auto row = viewShowing(e2e::readFile(file), "label \"" + title + "\"");
+    EXPECT_FALSE(row.empty()) << e2e::readFile(file);
+    return static_cast<int>(centreY(row));
+}
+
+TEST(SettingsPagesRunTest, TheAboutRowOpensThePageAndALongPressFlipsATeamName) {
+    for (const std::string appearance : {"light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        TempHome home;
+        const auto at = [&](const std::string& name) { return (home.path / name).string(); };
+        const std::string arguments = std::string(kGuidesSeen) + " --headless --appearance " + appearance + " --home " +
+                                      (home.path / "home").string();
+        const int rowY = rowOfSheet(home, arguments, "About Orvela");
+        ASSERT_GT(rowY, 0);
+
+        const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown About Orvela 10\ntap 150 " + std::to_string(rowY) +
+                                   "\nwait-until shown DEVELOPMENT 10\nwait 2\nsnapshot " + at("about.png") + "\ndump " +
+                                   at("about.txt") + "\ndrag 200 700 200 200 0.5\nwait-until shown DEVELOPMENT TEAM 10\nwait 1\n"
+                                   "snapshot " + at("team.png") + "\ndump " + at("team.txt") + "\n";
+        const auto script = home.write("about.txt", toPage + "quit\n");
+        auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        keepForLooking(at("about.png"), "settings-about-" + appearance + ".png");
+        keepForLooking(at("team.png"), "settings-about-team-" + appearance + ".png");
+        const auto about = e2e::readFile(at("about.txt"));
+        EXPECT_NE(about.find("label \"Version 0.1.0\""), std::string::npos) << about;
+        EXPECT_NE(about.find("label \"DEVELOPMENT\""), std::string::npos) << about;
+        EXPECT_NE(about.find("IconView (131, 165, 128, 128)"), std::string::npos) << "64 points below the content's top\n" << about;
+        const auto team = e2e::readFile(at("team.txt"));
+        EXPECT_NE(team.find("label \"UI/UX\""), std::string::npos) << team;
+        EXPECT_NE(team.find("label \"Code/UX\""), std::string::npos) << team;
+        if (appearance == "dark") continue;
+
+        // A long press on the first team entry flips its name into the row, with a light tap;
+        // a second long press on it changes nothing more.
+        const auto entry = lineWith(team, "SettingsTeamCell");
+        ASSERT_FALSE(entry.empty()) << team;
+        const int entryY = static_cast<int>(centreY(entry));
+        const auto flip = home.write("flip.txt", toPage + "hold 150 " + std::to_string(entryY) + " 1\nwait 1\nsnapshot " +
+                                                     at("flipped.png") + "\ndump " + at("flipped.txt") + "\nhold 150 " +
+                                                     std::to_string(entryY) + " 1\nwait 1\ndump " + at("again.txt") + "\nquit\n");
+        result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + flip.string(), home.path);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        keepForLooking(at("flipped.png"), "settings-about-flipped.png");
+        const auto flipped = e2e::readFile(at("flipped.txt"));
+        EXPECT_NE(lineWith(flipped, "feedback ").find("impact"), std::string::npos) << lineWith(flipped, "feedback ");
+        // The name shows twice: in the title and, flipped in, in the row's own label.
+        const auto count = [](const std::string& text, const std::string& part) {
+            int n = 0;
+            for (auto found = text.find(part); found != std::string::npos; found = text.find(part, found + 1)) ++n;
+            return n;
+        };
+        EXPECT_EQ(count(team, "label \"Mira Lindqvist\""), 1);
+        EXPECT_EQ(count(flipped, "label \"Mira Lindqvist\""), 2) << flipped;
+        EXPECT_EQ(lineWith(e2e::readFile(at("again.txt")), "feedback "), "feedback ") << "the second press plays nothing";
+    }
+}
+
+TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakesAPhoto) {
+    TempHome home;
+    const auto at = [&](const std::string& name) { return (home.path / name).string(); };
+    const std::string arguments = std::string(kGuidesSeen) + " --headless --home " + (home.path / "home").string();
+    const int rowY = rowOfSheet(home, arguments, "Siri Shortcuts");
+    ASSERT_GT(rowY, 0);
+    const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown Siri Shortcuts 10\ntap 150 " +
+                               std::to_string(rowY) + "\nwait-until shown Capture Photo 10\nwait 1\nwait-until idle 10\n";
+
+    // The page, its first row's add sheet, and Done.
+    auto script = home.write("add.txt", toPage + "snapshot " + at("page.png") + "\ndump " + at("page.txt") +
+                                            "\ntap 150 131\nwait-until presented AddVoiceShortcutViewController 10\nwait 1\n"
+                                            "snapshot " + at("sheet.png") + "\ndump " + at("sheet.txt") + "\ntap 330 85\n"
+                                            "wait-until presented SettingsNC 10\nwait 1\nwait-until idle 10\ndump " +
+                                            at("added.txt") + "\nquit\n");
+    auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(at("page.png"), "settings-voice-shortcuts.png");
+    keepForLooking(at("sheet.png"), "settings-voice-shortcut-add.png");
+    const auto page = e2e::readFile(at("page.txt"));
+    const auto captureRow = viewShowing(page, "label \"Capture Photo\"");
+    EXPECT_NE(captureRow.find("(60, 101, 270, 60)"), std::string::npos) << "the first row below the bar: " << captureRow;
+    EXPECT_EQ(lineWith(page, "label \"Added to Siri\""), "");
+    EXPECT_NE(viewShowing(e2e::readFile(at("sheet.txt")), "button \"Done\"").find("(286, 65, 88, 40)"), std::string::npos);
+    const auto added = e2e::readFile(at("added.txt"));
+    EXPECT_NE(lineWith(added, "feedback ").find("notification success"), std::string::npos) << lineWith(added, "feedback ");
+    EXPECT_NE(lineWith(added, "SettingsIconView (342, 115, 32, 32)").find("label \"Added to Siri\""), std::string::npos) << added;
+
+    // After a relaunch the row still shows its checkmark; the activity the phrase sends takes a
+    // photo; the edit sheet's Delete Shortcut turns the row back to a plus.
+    script = home.write("again.txt", toPage + "dump " + at("relaunched.txt") + "\ntap 150 131\n"
+                                         "wait-until presented EditVoiceShortcutViewController 10\nwait 1\nsnapshot " +
+                                         at("edit.png") + "\ndump " + at("edit.txt") +
+                                         "\nactivity com.zulk.orvela.capturePhoto\nwait-until library-count >= 1 60\nquit\n");
+    result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(at("edit.png"), "settings-voice-shortcut-edit.png");
+    EXPECT_NE(lineWith(e2e::readFile(at("relaunched.txt")), "SettingsIconView (342, 115, 32, 32)").find("label \"Added to Siri\""),
+              std::string::npos);
+    const auto edit = e2e::readFile(at("edit.txt"));
+    const auto deleteButton = viewShowing(edit, "button \"Delete Shortcut\"");
+    ASSERT_FALSE(deleteButton.empty()) << edit;
+    script = home.write("delete.txt", toPage + "tap 150 131\nwait-until presented EditVoiceShortcutViewController 10\nwait 1\ntap 195 " +
+                                          std::to_string(static_cast<int>(centreY(deleteButton))) +
+                                          "\nwait-until presented SettingsNC 10\nwait 1\ndump " + at("deleted.txt") + "\nquit\n");
+    result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto deleted = e2e::readFile(at("deleted.txt"));
+    EXPECT_EQ(lineWith(deleted, "label \"Added to Siri\""), "") << deleted;
+    EXPECT_NE(lineWith(deleted, "SettingsIconView (342, 115, 32, 32)").find("label \"Add to Siri\""), std::string::npos) << deleted;
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The voice-shortcuts page: the rows each device gets, the three ways a fetched list marks them,
+// and what the sheets' answers do to a row.
+#include "settings/SiriShortcutsVC.h"
+
+#include "camera_screen/DiscoverySession+ContainsDevice.h"
+#include "platform/capture/Device.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/intents/VoiceShortcutCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Row = SiriShortcutsVC::ShortcutArrayStruct;
+
+std::vector<std::vector<std::string>> titles(const std::vector<std::vector<Row>>& sections) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& section : sections) {
+        out.emplace_back();
+        for (const auto& row : section) out.back().push_back(row.title.value_or("?"));
+    }
+    return out;
+}
+
+intents::VoiceShortcut voiceShortcutFor(const std::string& activityType) {
+    return {foundation::UUID::random(), "phrase", intents::Shortcut(ui::UserActivity(activityType, "t"))};
+}
+
+class VoiceShortcutsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("voice-page-" + std::to_string(::getpid()));
+        device::DeviceStorage::setDataFolder(folder_);
+        intents::VoiceShortcutCenter::shared().reset();
+        store_ = defaults::UserDefaults::open("voice-shortcuts-test", folder_ / "settings.json");
+    }
+    void TearDown() override {
+        intents::VoiceShortcutCenter::shared().reset();
+        device::DeviceStorage::setDataFolder({});
+        std::filesystem::remove_all(folder_);
+        device::DeviceProfile::resetCurrent();
+        capture::Device::resetAll();
+    }
+    static void useProfile(const std::string& name) {
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(device::DeviceProfile::load(name)));
+        capture::Device::resetAll();
+    }
+    std::filesystem::path folder_;
+    std::shared_ptr<defaults::UserDefaults> store_;
+};
+
+TEST_F(VoiceShortcutsPageTest, EachDeviceGetsTheRowsOfItsCameras) {
+    const std::vector<std::string> back = {"Switch to Selfie Camera", "Switch to Back Camera"};
+    const struct {
+        const char* profile;
+        bool dual;
+        std::vector<std::string> modes;
+        std::vector<std::string> cameras;
+    } cases[] = {
+        {"phone-classic", false, {"Single Shot Mode"}, back},
+        {"tablet", false, {"Single Shot Mode"}, {back[0], back[1], "Switch to Ultra Wide Camera"}},
+        {"phone-notched", true, {"Single Shot Mode", "Depth Mode", "Dual Photo Mode"},
+         {back[0], back[1], "Switch to Telephoto Camera", "Switch to Ultra Wide Camera"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        useProfile(c.profile);
+        store_->removeObject("isDualCameraDevice");
+        // Only the presence of the key counts, not its value.
+        if (c.dual) store_->set(foundation::Value(false), "isDualCameraDevice");
+        const auto sections = titles(SiriShortcutsVC::makeShortcutArray(*store_));
+        ASSERT_EQ(sections.size(), 7u);
+        EXPECT_EQ(sections[0], std::vector<std::string>{"Capture Photo"});
+        EXPECT_EQ(sections[1], c.modes);
+        EXPECT_EQ(sections[5], c.cameras);
+        EXPECT_EQ(sections[6], std::vector<std::string>{"Show Camera Profiles"});
+    }
+    const auto rows = SiriShortcutsVC::makeShortcutArray(*store_);
+    EXPECT_EQ(rows[0][0].identifier, "com.zulk.orvela.capturePhoto");
+    for (const auto& row : rows[5]) {
+        if (row.title != "Switch to Selfie Camera") {
+            EXPECT_EQ(row.iconKey, 110) << *row.title;
+        }
+    }
+    EXPECT_EQ(rows[6][0].iconKey, 110);
+    EXPECT_FALSE(containsDevice(capture::DiscoverySession({}, capture::MediaType::video, capture::DevicePosition::unspecified),
+                                capture::DeviceType::builtInWideAngleCamera()));
+}
+
+TEST_F(VoiceShortcutsPageTest, FetchedShortcutsMarkTheirRowsOnlyByTheirWholeActivityType) {
+    auto page = std::make_shared<SiriShortcutsVC>();
+    page->settings = store_;
+    page->loadViewIfNeeded();
+    const auto capture = voiceShortcutFor("com.zulk.orvela.capturePhoto");
+    auto noActivity = voiceShortcutFor("x");
+    noActivity.shortcut.userActivity.reset();
+    const auto elsewhere = voiceShortcutFor("com.zulk.orvela.capturePhotoLater");
+    page->markAddedShortcuts({capture, noActivity, elsewhere});
+    int added = 0;
+    for (const auto& section : page->shortcutArray)
+        for (const auto& row : section) added += row.isAdded ? 1 : 0;
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(page->shortcutArray[0][0].uuid, capture.identifier);
+
+    // A later voice shortcut for the row supplies the UUID; the row stays added.
+    const auto newer = voiceShortcutFor("com.zulk.orvela.capturePhoto");
+    page->updateShortcutUUIDs({capture, newer});
+    EXPECT_EQ(page->shortcutArray[0][0].uuid, newer.identifier);
+    // Rebuilt from a list without it: no longer added, and no UUID.
+    page->reloadShortcutStates({elsewhere});
+    EXPECT_FALSE(page->shortcutArray[0][0].isAdded);
+    EXPECT_FALSE(page->shortcutArray[0][0].uuid);
+}
+
+TEST_F(VoiceShortcutsPageTest, ARowIsAddedOnlyWhenTheSheetStoredItsShortcutAndDeletingTurnsItBack) {
+    auto page = std::make_shared<SiriShortcutsVC>();
+    page->settings = store_;
+    page->loadViewIfNeeded();
+    page->view()->setFrame({0, 0, 390, 844});
+    auto& table = *page->tableView();
+    const ui::IndexPath first{0, 0};
+
+    // The add sheet's store failed: the row stays open to another try.
+    page->didSelectRow(table, first);
+    ASSERT_TRUE(page->siriNewVC);
+    page->addVoiceShortcutViewControllerDidFinish(*page->siriNewVC, std::nullopt, "the voice shortcuts cannot be saved");
+    EXPECT_FALSE(page->shortcutArray[0][0].isAdded);
+    EXPECT_FALSE(page->selectedIndex);
+
+    // Stored: added, and the UUID follows from the next fetch.
+    page->didSelectRow(table, first);
+    ASSERT_TRUE(page->siriNewVC);
+    page->siriNewVC->loadViewIfNeeded();
+    page->siriNewVC->done();
+    EXPECT_TRUE(page->shortcutArray[0][0].isAdded);
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->wait();
+    dispatch::RunLoop::main().runDue();
+    const auto stored = intents::VoiceShortcutCenter::shared().allNow();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(page->shortcutArray[0][0].uuid, stored.front().identifier);
+
+    // Deleted from the edit sheet: the row shows the plus again (its UUID may stay).
+    page->showEditVoiceShortcut(stored.front(), first);
+    ASSERT_TRUE(page->siriEditVC);
+    page->siriEditVC->loadViewIfNeeded();
+    page->siriEditVC->deleteShortcut();
+    EXPECT_FALSE(page->shortcutArray[0][0].isAdded);
+    EXPECT_TRUE(intents::VoiceShortcutCenter::shared().allNow().empty());
+}
+
+}  // namespace
