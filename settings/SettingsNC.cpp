@@ -5,6 +5,7 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/PresentationController.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 
@@ -26,6 +27,9 @@ SettingsNC::SettingsNC(std::shared_ptr<ui::ViewController> root) : ui::Navigatio
 
 void SettingsNC::viewDidLoad() {
     ui::NavigationController::viewDidLoad();
+    // Told of the user's swipes on the sheet, to report them to the camera screen.
+    if (const auto presentation = presentationController())
+        presentation->setDelegate(std::static_pointer_cast<SettingsNC>(sharedThis()));
     prefersLargeTitles = true;
     // A transparent bar on a thin blur, without a hairline, in the application's bold face.
     ui::NavigationBarAppearance look;

@@ -1,9 +1,36 @@
 #include "platform/ui/PresentationController.h"
 
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+
+// Lets the swipe see only touches that start on the sheet's top strip: below it, the sheet's own
+// content (tables, buttons) keeps its touches.
+class SwipeStripFilter : public GestureRecognizerDelegate {
+public:
+    explicit SwipeStripFilter(std::weak_ptr<View> sheet) : sheet_(std::move(sheet)) {}
+    bool shouldReceiveTouch(GestureRecognizer&, const Touch& touch) override {
+        const auto sheet = sheet_.lock();
+        if (!sheet) return false;
+        const auto point = touch.locationInView(sheet.get());
+        return point.y >= 0 && point.y < PresentationController::kSwipeStripHeight;
+    }
+
+private:
+    std::weak_ptr<View> sheet_;
+};
+
+constexpr double kFlickVelocity = 1000;
+
+}  // namespace
 
 PresentationController::PresentationController(const std::shared_ptr<ViewController>& presented,
                                                const std::shared_ptr<ViewController>& presenting)
@@ -56,6 +83,57 @@ bool PresentationController::userDidSwipeToDismiss(bool cancelled) {
     if (listener) listener->presentationControllerWillDismiss(*this);
     run(cancelled);
     return true;
+}
+
+void PresentationController::installSwipeToDismiss() {
+    const auto style = presentationStyle();
+    if (style != ModalPresentationStyle::pageSheet && style != ModalPresentationStyle::formSheet) return;
+    const auto sheet = presentedView();
+    if (!sheet || swipe_) return;
+    std::weak_ptr<PresentationController> weak = shared_from_this();
+    swipe_ = std::make_shared<PanGestureRecognizer>([weak](GestureRecognizer& recognizer) {
+        if (const auto self = weak.lock()) self->swipeChanged(static_cast<PanGestureRecognizer&>(recognizer));
+    });
+    swipeFilter_ = std::make_shared<SwipeStripFilter>(sheet);
+    swipe_->setDelegate(swipeFilter_);
+    swipedView_ = sheet;
+    sheet->addGestureRecognizer(swipe_);
+}
+
+void PresentationController::uninstallSwipeToDismiss() {
+    if (!swipe_) return;
+    if (const auto sheet = swipedView_.lock()) {
+        sheet->removeGestureRecognizer(swipe_);
+        sheet->setTransform(gfx::AffineTransform::identity());
+    }
+    swipe_.reset();
+    swipeFilter_.reset();
+    swipedView_.reset();
+}
+
+void PresentationController::swipeChanged(PanGestureRecognizer& recognizer) {
+    const auto sheet = swipedView_.lock();
+    if (!sheet) return;
+    const double down = std::max(0.0, recognizer.translation(sheet->superview().get()).y);
+    switch (recognizer.state()) {
+    case GestureRecognizer::State::began:
+    case GestureRecognizer::State::changed:
+        sheet->setTransform(gfx::AffineTransform::translation(0, down));
+        break;
+    case GestureRecognizer::State::ended: {
+        const bool goes = down > sheet->bounds().size.height / 4 ||
+                          (down > 0 && recognizer.velocity(sheet->superview().get()).y > kFlickVelocity);
+        // The sheet goes from where the finger left it, or springs back to its place.
+        View::animate(0.25, [sheet] { sheet->setTransform(gfx::AffineTransform::identity()); });
+        if (down > 0) userDidSwipeToDismiss(!goes);
+        break;
+    }
+    case GestureRecognizer::State::cancelled:
+    case GestureRecognizer::State::failed:
+        View::animate(0.25, [sheet] { sheet->setTransform(gfx::AffineTransform::identity()); });
+        break;
+    case GestureRecognizer::State::possible: break;
+    }
 }
 
 }  // namespace ui

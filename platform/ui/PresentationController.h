@@ -14,6 +14,8 @@
 
 namespace ui {
 
+class GestureRecognizerDelegate;
+class PanGestureRecognizer;
 class PresentationController;
 class View;
 class ViewController;
@@ -70,12 +72,27 @@ public:
     // nothing is swiped while a transition runs.
     bool userDidSwipeToDismiss(bool cancelled = false);
 
+    // The swipe itself: on a sheet, a drag down that starts on its top strip (where its bar is)
+    // moves the sheet with the finger; let go more than a quarter of its height down, or flicked
+    // down, it goes (userDidSwipeToDismiss); otherwise it springs back and the dismissal is called
+    // off. Installed when the presentation ends, taken off when the dismissal ends.
+    static constexpr double kSwipeStripHeight = 88;
+    void installSwipeToDismiss();
+    void uninstallSwipeToDismiss();
+    // The recogniser while installed (tests drive it).
+    const std::shared_ptr<PanGestureRecognizer>& swipeRecognizer() const { return swipe_; }
+
 private:
+    void swipeChanged(PanGestureRecognizer& recognizer);
+
     friend class ViewController;
     std::weak_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
     std::shared_ptr<View> containerView_;
     std::weak_ptr<AdaptivePresentationControllerDelegate> delegate_;
+    std::shared_ptr<PanGestureRecognizer> swipe_;
+    std::shared_ptr<GestureRecognizerDelegate> swipeFilter_;
+    std::weak_ptr<View> swipedView_;
 };
 
 }  // namespace ui

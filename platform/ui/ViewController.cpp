@@ -378,6 +378,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& viewControll
             if (presenterNow) presenterNow->tearDownPresentation(presented);
         }
         presentation->presentationTransitionDidEnd(didComplete);
+        if (didComplete) presentation->installSwipeToDismiss();
         if (animator) animator->animationEnded(didComplete);
         if (didComplete) later(std::move(completion));
     };
@@ -534,7 +535,10 @@ std::function<void(bool cancelled)> ViewController::beginDismissal(bool animated
         if (didComplete) {
             presented->endAppearanceTransition();
             if (presenterNow && removesPresenter) presenterNow->endAppearanceTransition();
-            if (presentation) presentation->dismissalTransitionDidEnd(true);
+            if (presentation) {
+                presentation->uninstallSwipeToDismiss();
+                presentation->dismissalTransitionDidEnd(true);
+            }
             if (presenterNow) {
                 presenterNow->tearDownPresentation(presented);
             } else {
@@ -570,9 +574,18 @@ std::function<void(bool cancelled)> ViewController::beginDismissal(bool animated
 
     const auto transition = presented->modalTransitionStyle_;
     auto shared = std::make_shared<decltype(finish)>(std::move(finish));
-    return [coordinator, presentedView, container, animated, transition, shared](bool cancelled) {
-        // An interaction that was called off leaves the presented view where it is.
-        if (coordinator->isInteractive()) coordinator->endInteraction(cancelled);
+    return [coordinator, presentedView, container, animated, transition, shared, duration](bool cancelled) {
+        if (coordinator->isInteractive()) {
+            // The animations alongside an interactive dismissal run while the finger moves the
+            // view, before anyone knows how the interaction ends; then it ends. An interaction that
+            // was called off leaves the presented view where it is.
+            if (animated && duration > 0) {
+                View::animate(duration, [&] { coordinator->runAlongsideAnimations(); });
+            } else {
+                View::performWithoutAnimation([&] { coordinator->runAlongsideAnimations(); });
+            }
+            coordinator->endInteraction(cancelled);
+        }
         coordinator->perform(
             [&] {
                 if (cancelled || !animated || !presentedView || !container) return;

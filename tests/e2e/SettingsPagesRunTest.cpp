@@ -167,4 +167,28 @@ TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakes
     EXPECT_NE(lineWith(deleted, "SettingsIconView (342, 115, 32, 32)").find("label \"Add to Siri\""), std::string::npos) << deleted;
 }
 
+TEST(SettingsPagesRunTest, TheSheetGoesByASwipeDownOnItsBarAndStaysWhenLetGoEarly) {
+    TempHome home;
+    const auto at = [&](const std::string& name) { return (home.path / name).string(); };
+    const auto script = home.write(
+        "swipe.txt", "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\nwait-until presented SettingsNC 30\nwait 1\n"
+                     "drag 195 90 195 160 0.4\nwait 1\ndump " + at("early.txt") + "\ndrag 195 90 195 700 0.4\n"
+                     "wait-until presented SuperViewController 10\nwait 1\nsnapshot " + at("swiped.png") + "\ndump " +
+                     at("swiped.txt") + "\nquit\n");
+    const auto result = e2e::runProgram(ORVELA_EXECUTABLE, std::string(kGuidesSeen) + " --headless --verbose --home " +
+                                                               (home.path / "home").string() + " --script " + script.string(),
+                                        home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(at("swiped.png"), "settings-swiped-away.png");
+    EXPECT_EQ(lineWith(e2e::readFile(at("early.txt")), "controllers "), "controllers app::SuperViewController > SettingsNC");
+    EXPECT_EQ(lineWith(e2e::readFile(at("swiped.txt")), "controllers "), "controllers app::SuperViewController");
+    // The camera screen heard each stage: the short drag sprang back, the long one went through.
+    std::string stages;
+    std::istringstream lines(result.errors);
+    for (std::string each; std::getline(lines, each);)
+        if (each.find("fullSettings") != std::string::npos) stages += each.substr(each.find("fullSettings")) + "\n";
+    EXPECT_EQ(stages, "fullSettingsDismissalAnimationTasks\nfullSettingsDismissalCancelled\n"
+                      "fullSettingsDismissalAnimationTasks\nfullSettingsWillDismiss\nfullSettingsDidDismiss\n");
+}
+
 }  // namespace

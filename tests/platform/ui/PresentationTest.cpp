@@ -332,10 +332,11 @@ TEST_F(PresentationTest, SwipingASheetAway) {
     auto presentation = sheet->presentationController();
     presentation->setDelegate(listener);
 
-    // Let go halfway back: the sheet stays.
+    // Let go halfway back: the sheet stays. What runs alongside ran with the finger, before the
+    // interaction's outcome was known.
     EXPECT_TRUE(presentation->userDidSwipeToDismiss(true));
     dispatch::Clock::advance(1);
-    EXPECT_THAT(log, ElementsAre("will dismiss", "interaction cancelled", "cancelled"));
+    EXPECT_THAT(log, ElementsAre("will dismiss", "alongside", "interaction cancelled", "cancelled"));
     EXPECT_EQ(root->presentedViewController(), sheet);
     EXPECT_TRUE(sheet->isAppeared());
     EXPECT_EQ(sheet->view()->window(), window);
@@ -349,9 +350,9 @@ TEST_F(PresentationTest, SwipingASheetAway) {
     log.clear();
     listener->allow = true;
     EXPECT_TRUE(presentation->userDidSwipeToDismiss());
-    EXPECT_THAT(log, ElementsAre("will dismiss", "interaction ended", "alongside"));
+    EXPECT_THAT(log, ElementsAre("will dismiss", "alongside", "interaction ended"));
     dispatch::Clock::advance(1);
-    EXPECT_THAT(log, ElementsAre("will dismiss", "interaction ended", "alongside", "completed", "did dismiss"));
+    EXPECT_THAT(log, ElementsAre("will dismiss", "alongside", "interaction ended", "completed", "did dismiss"));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_FALSE(sheet->isAppeared());
 }
