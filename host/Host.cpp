@@ -31,6 +31,8 @@
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/KeyCommand.h"
 #include "platform/ui/Label.h"
+#include "platform/mail/MailComposeViewController.h"
+#include "platform/mail/MailOutbox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -328,6 +330,7 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
 
     ui::Screen::configure(profile);
     ui::Screen::reset();
+    mail::MailComposeViewController::setCanSendMail(options_.mailAccount);
     if (options_.darkAppearance) {
         ui::Screen::main()->setUserInterfaceStyle(*options_.darkAppearance ? ui::UserInterfaceStyle::dark
                                                                            : ui::UserInterfaceStyle::light);
@@ -681,6 +684,12 @@ std::string Host::dumpText() {
     std::string donated;
     for (const auto& each : ui::UserActivity::donated()) donated += (donated.empty() ? "" : ", ") + each.activityType;
     out += "donated " + donated + "\n";
+    // The mails sent, one line each: the subject, then the recipients.
+    for (const auto& sent : mail::MailOutbox::sent()) {
+        std::string to;
+        for (const auto& recipient : sent.recipients) to += (to.empty() ? "" : ", ") + recipient;
+        out += "mail-sent " + quoted(sent.subject) + " to " + to + "\n";
+    }
     if (window) describeViews(*window, *window, 0, out);
     return out;
 }

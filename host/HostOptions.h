@@ -27,6 +27,7 @@
 //                         asked: whenInUse, always, denied, restricted or notDetermined
 //   --appearance light|dark
 //                         the interface style of the screen
+//   --mail-account        the device has a mail account (mail can be sent)
 //   --trace-touches       print the view each touch lands on
 //   --verbose             show the application's debug and info lines on stderr
 //   --icon-sheets DIR     write the icon sheets into DIR and end
@@ -79,6 +80,8 @@ public:
     std::optional<Place> location;
     // --appearance: dark (true) or light (false); the profile's own when absent.
     std::optional<bool> darkAppearance;
+    // --mail-account: the device has a mail account, so mail can be composed and sent.
+    bool mailAccount = false;
     bool traceTouches = false;
     // Every log line on stderr, not only warnings and errors (so does ORVELA_VERBOSE=1).
     bool verbose = false;

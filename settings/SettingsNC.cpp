@@ -1,6 +1,9 @@
 #include "settings/SettingsNC.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/Device.h"
+#include "settings/DeviceModelName.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
@@ -12,7 +15,6 @@
 namespace {
 
 constexpr const char* kBoldFont = "SofiaSansSemiCondensed-Regular_Bold";
-constexpr const char* kContactAddress = "hello@orvela.app";
 
 gfx::Font boldFont(double size, ui::TextStyle style) {
     const auto font = gfx::Font::named(kBoldFont, size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
@@ -71,10 +73,34 @@ void SettingsNC::presentationControllerDidDismiss(ui::PresentationController&) {
 }
 
 void SettingsNC::showMailComposerWith(const std::string& subject) {
-    // This device has no mail account to send from: the alert names the address to write to.
-    auto alert = ui::AlertController::make(std::string("Mail message could not be sent."), std::string(kContactAddress),
-                                           ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::make(std::string("OK"), ui::AlertAction::Style::standard));
-    alert->view()->setTintColor(gfx::Color::label());
-    present(alert, true);
+    if (!mail::MailComposeViewController::canSendMail()) {
+        // This device has no mail account to send from: the alert names the address to write to.
+        auto alert = ui::AlertController::make(std::string("Mail message could not be sent."), std::string(kContactAddress),
+                                               ui::AlertController::Style::alert);
+        alert->addAction(ui::AlertAction::make(std::string("OK"), ui::AlertAction::Style::standard));
+        alert->view()->setTintColor(gfx::Color::label());
+        present(alert, true);
+        return;
+    }
+    auto composer = std::make_shared<mail::MailComposeViewController>();
+    composer->setMailComposeDelegate(std::static_pointer_cast<SettingsNC>(sharedThis()));
+    composer->setToRecipients({kContactAddress});
+    composer->setSubject(subject);
+    composer->view()->setTintColor(gfx::Color::label());
+    composer->setMessageBody(feedbackMailBody(), false);
+    const bool phone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    composer->setModalPresentationStyle(phone ? ui::ModalPresentationStyle::overCurrentContext
+                                              : ui::ModalPresentationStyle::formSheet);
+    composer->setModalTransitionStyle(ui::ModalTransitionStyle::coverVertical);
+    present(composer, true);
+}
+
+std::string SettingsNC::feedbackMailBody() {
+    return "\n\n\n\n\n\n.......\nOrvela " + foundation::Bundle::shortVersion() + "\niOS " +
+           ui::Device::current()->systemVersion() + "\n" + deviceModelName();
+}
+
+void SettingsNC::mailComposeControllerDidFinish(mail::MailComposeViewController& controller, mail::MailComposeResult,
+                                                const std::string&) {
+    controller.dismiss(true);
 }

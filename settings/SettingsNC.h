@@ -3,6 +3,7 @@
 // bar on a thin material. It reports every stage of a swipe-down dismissal to its delegate and
 // composes the feedback mail for the pages it carries.
 
+#include "platform/mail/MailComposeViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PresentationController.h"
 #include "settings/SettingsNCDelegate.h"
@@ -10,7 +11,9 @@
 #include <memory>
 #include <string>
 
-class SettingsNC : public ui::NavigationController, public ui::AdaptivePresentationControllerDelegate {
+class SettingsNC : public ui::NavigationController,
+                   public ui::AdaptivePresentationControllerDelegate,
+                   public mail::MailComposeViewControllerDelegate {
 public:
     SettingsNC();
     explicit SettingsNC(std::shared_ptr<ui::ViewController> root);
@@ -28,4 +31,13 @@ public:
 
     // The feedback mail with the subject; without a mail account an alert names the address.
     void showMailComposerWith(const std::string& subject);
+    // Dismisses the composer, whatever came of it.
+    void mailComposeControllerDidFinish(mail::MailComposeViewController& controller, mail::MailComposeResult result,
+                                        const std::string& error) override;
+
+    // The address the feedback goes to.
+    static constexpr const char* kContactAddress = "hello@orvela.app";
+    // The feedback mail's body: six empty lines for the user to write in, a line of dots, then the
+    // application's version, the system's version and the device's name.
+    static std::string feedbackMailBody();
 };

@@ -191,4 +191,25 @@ TEST(SettingsPagesRunTest, TheSheetGoesByASwipeDownOnItsBarAndStaysWhenLetGoEarl
                       "fullSettingsDismissalAnimationTasks\nfullSettingsWillDismiss\nfullSettingsDidDismiss\n");
 }
 
+TEST(SettingsPagesRunTest, ContactUsComposesTheFeedbackMailThatSendGoesOut) {
+    TempHome home;
+    const auto at = [&](const std::string& name) { return (home.path / name).string(); };
+    const std::string arguments = std::string(kGuidesSeen) + " --headless --mail-account --home " + (home.path / "home").string();
+    const int rowY = rowOfSheet(home, arguments, "Contact Us");
+    ASSERT_GT(rowY, 0);
+    const auto script = home.write("mail.txt", std::string(kOpenSheetToItsEnd) + "wait-until shown Contact Us 10\ntap 150 " +
+                                                   std::to_string(rowY) + "\nwait-until presented MailComposeViewController 10\n"
+                                                   "wait 1\nsnapshot " + at("mail.png") + "\ndump " + at("mail.txt") +
+                                                   "\ntap 334 75\nwait-until presented SettingsNC 10\nwait 1\ndump " +
+                                                   at("sent.txt") + "\nquit\n");
+    const auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(at("mail.png"), "settings-feedback-mail.png");
+    const auto composed = e2e::readFile(at("mail.txt"));
+    EXPECT_NE(composed.find("label \"To: hello@orvela.app\""), std::string::npos) << composed;
+    EXPECT_NE(composed.find("label \"Subject: Orvela Feedback\""), std::string::npos);
+    EXPECT_NE(viewShowing(composed, "button \"Send\"").find("(294, 55, 80, 40)"), std::string::npos);
+    EXPECT_EQ(lineWith(e2e::readFile(at("sent.txt")), "mail-sent "), "mail-sent \"Orvela Feedback\" to hello@orvela.app");
+}
+
 }  // namespace

@@ -63,6 +63,8 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(parsed({"--appearance", "dark"}).darkAppearance, true);
     EXPECT_EQ(parsed({"--appearance", "light"}).darkAppearance, false);
     EXPECT_FALSE(parsed({}).darkAppearance.has_value());
+    EXPECT_TRUE(parsed({"--mail-account"}).mailAccount);
+    EXPECT_FALSE(parsed({}).mailAccount);
     EXPECT_EQ(parsed({"--photos-access", "limited"}).photosAnswer, photos::AuthorizationStatus::limited);
     EXPECT_EQ(parsed({"--photos-answer", "denied"}).photosAnswer, photos::AuthorizationStatus::denied);
 }

@@ -9,7 +9,10 @@
 
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/mail/MailComposeViewController.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Screen.h"
+#include "settings/DeviceModelName.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +213,42 @@ TEST(SettingsTableTest, ReturnStoresTheCopyrightAsTyped) {
     EXPECT_FALSE(store()->object("settingCopyright"));
     ASSERT_TRUE(cell->textfield->attributedPlaceholder());
     EXPECT_EQ(cell->textfield->attributedPlaceholder()->string(), "Copyright Text");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsMailTest, TheFeedbackMailOrTheAlertWithoutAnAccount) {
+    // Without a mail account: the alert with one OK names the address.
+    Sheet without;
+    without.sheet->showMailComposerWith("Orvela Feedback");
+    dispatch::Clock::advance(1);
+    const auto alert = std::dynamic_pointer_cast<ui::AlertController>(without.sheet->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Mail message could not be sent.");
+    EXPECT_EQ(alert->message(), std::string(SettingsNC::kContactAddress));
+    EXPECT_EQ(alert->actions().size(), 1u);
+
+    // With one: the composer to the address, over the sheet on a phone, with the body whose six
+    // empty lines come first and whose last line names the device.
+    mail::MailComposeViewController::setCanSendMail(true);
+    Sheet with;
+    with.sheet->showMailComposerWith("Suggest a Siri Shortcut");
+    dispatch::Clock::advance(1);
+    const auto composer = std::dynamic_pointer_cast<mail::MailComposeViewController>(with.sheet->presentedViewController());
+    mail::MailComposeViewController::setCanSendMail(false);
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->toRecipients(), std::vector<std::string>{SettingsNC::kContactAddress});
+    EXPECT_EQ(composer->subject(), "Suggest a Siri Shortcut");
+    EXPECT_EQ(composer->modalPresentationStyle(), ui::ModalPresentationStyle::overCurrentContext);
+    const auto body = composer->messageBody();
+    EXPECT_EQ(body.rfind("\n\n\n\n\n\n.......\nOrvela ", 0), 0u) << body;
+    EXPECT_EQ(body.substr(body.rfind('\n') + 1), deviceModelName());
+    // Whatever comes of it, the composer goes.
+    composer->cancel();
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(with.sheet->presentedViewController(), nullptr);
 }
 
 }  // namespace
