@@ -2,6 +2,7 @@
 
 #include "capture/PhotoLibrarySaving.h"
 #include "platform/capture/Photo.h"
+#include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/Image.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
@@ -14,13 +15,13 @@ namespace {
 // The entry of a shot, growing the list up to it.
 template <typename T>
 std::optional<T>& entry(std::vector<std::optional<T>>& list, int index) {
-    if (static_cast<int>(list.size()) <= index) list.resize(static_cast<std::size_t>(index) + 1);
+    if (std::cmp_less_equal(list.size(), index)) list.resize(static_cast<std::size_t>(index) + 1);
     return list[static_cast<std::size_t>(index)];
 }
 
 template <typename T>
 const std::optional<T>* entryIfAny(const std::vector<std::optional<T>>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<std::size_t>(index)]) return nullptr;
+    if (index < 0 || std::cmp_greater_equal(index, list.size()) || !list[static_cast<std::size_t>(index)]) return nullptr;
     return &list[static_cast<std::size_t>(index)];
 }
 
@@ -114,7 +115,7 @@ void BracketCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoS
 int BracketCaptureDelegate::shotCount() const {
     // Whatever the shots delivered is saved: a RAW bracket that fell back to processed photos has
     // processed data only.
-    return static_cast<int>(
+    return foundation::saturatingCast<int>(
         std::max({jpegPhotoData.size(), dngPhotoData.size(), dngPhotoURLS.size(), encodedFileURLs.size()}));
 }
 

@@ -24,6 +24,7 @@
 #include <ctime>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace capture {
 
@@ -237,9 +238,9 @@ VideoDimensions thumbnailDimensions(const foundation::ValueDictionary& thumbnail
                                     VideoDimensions limit, int box) {
     int width = box, height = box;
     if (const auto* w = thumbnailFormat.find(photo_format::widthKey))
-        if (const auto value = w->doubleValue(); value && *value >= 1) width = int(std::lround(*value));
+        if (const auto value = w->doubleValue(); value && *value >= 1) width = foundation::roundedCast<int>(*value).value_or(box);
     if (const auto* h = thumbnailFormat.find(photo_format::heightKey))
-        if (const auto value = h->doubleValue(); value && *value >= 1) height = int(std::lround(*value));
+        if (const auto value = h->doubleValue(); value && *value >= 1) height = foundation::roundedCast<int>(*value).value_or(box);
     auto size = fitInside(photo, width, height);
     if (size.width > limit.width || size.height > limit.height) size = limit;
     return size;
@@ -400,7 +401,7 @@ private:
         contents.timestamp = timestamp;
         contents.isRawPhoto = delivery.raw;
         contents.resolvedSettings = resolved;
-        contents.photoCount = int(index) + 1;
+        contents.photoCount = foundation::saturatingCast<int>(index + 1);
         contents.sourceDeviceType = shot.sourceDeviceType;
         contents.bracketSettings = shot.bracket;
         contents.sequenceCount = sequence;
@@ -933,8 +934,14 @@ bool validSide(const foundation::ValueDictionary& format, const char* key) {
 std::optional<std::pair<int, int>> requestedBox(const foundation::ValueDictionary& format) {
     const auto* width = format.find(photo_format::widthKey);
     const auto* height = format.find(photo_format::heightKey);
-    if (!width || !height) return std::nullopt;
-    return std::pair{int(std::lround(*width->doubleValue())), int(std::lround(*height->doubleValue()))};
+    const auto side = [](const foundation::Value& value) {
+        const auto number = value.doubleValue();
+        return number ? foundation::roundedCast<int>(*number) : std::nullopt;
+    };
+    const auto boxWidth = width ? side(*width) : std::nullopt;
+    const auto boxHeight = height ? side(*height) : std::nullopt;
+    if (!boxWidth || !boxHeight) return std::nullopt;
+    return std::pair{*boxWidth, *boxHeight};
 }
 
 // What the output offers at the moment of a capture.
@@ -1083,7 +1090,7 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
     if (bracket) {
         const auto& shots = bracket->bracketedSettings();
         if (shots.empty()) reject(PhotoSettingsErrorKind::unsupportedBracket, "an empty bracket");
-        if (int(shots.size()) > offer.maxBracket)
+        if (std::cmp_greater(shots.size(), offer.maxBracket))
             reject(PhotoSettingsErrorKind::unsupportedBracket,
                    std::to_string(shots.size()) + " shots, above the maximum of " + std::to_string(offer.maxBracket));
         for (const auto& shot : shots) {
@@ -1108,8 +1115,10 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
     if (const auto& preview = settings.previewPhotoFormat()) {
         const auto* pixelFormat = preview->find(photo_format::pixelFormatTypeKey);
         const auto available = settings.availablePreviewPhotoPixelFormatTypes();
-        const auto code = pixelFormat ? pixelFormat->intValue() : std::nullopt;
-        if (!code || std::find(available.begin(), available.end(), std::uint32_t(*code)) == available.end() ||
+        // A number beyond 32 bits names no pixel format, however its low bits read.
+        const auto number = pixelFormat ? pixelFormat->intValue() : std::nullopt;
+        const auto code = number ? foundation::exactCast<std::uint32_t>(*number) : std::nullopt;
+        if (!code || std::find(available.begin(), available.end(), *code) == available.end() ||
             !validSide(*preview, photo_format::widthKey) || !validSide(*preview, photo_format::heightKey) ||
             preview->contains(photo_format::widthKey) != preview->contains(photo_format::heightKey))
             reject(PhotoSettingsErrorKind::unsupportedPreviewFormat, "the preview format");
