@@ -137,11 +137,12 @@ public:
     void shootAndSave(Kind kind) {
         const auto settings = settingsFor(kind);
         std::promise<void> saved;
-        auto delegate = std::make_shared<PhotoCaptureDelegate>(
-            settings, formatOf(kind).fileFormatNumber, 1, std::nullopt, nullptr, [] {}, [](bool) {}, [] {},
-            [](std::shared_ptr<const imaging::Image>) {}, [&](PhotoCaptureDelegate&) { saved.set_value(); },
-            [](bool) {});
-        delegate->softwareKeyForTiff = "Orvela";
+        CaptureRequest request;
+        request.settings = settings;
+        request.fileFormatNumber = formatOf(kind).fileFormatNumber;
+        request.softwareKeyForTiff = "Orvela";
+        request.steps.completed = [&](CaptureDelegateBase&) { saved.set_value(); };
+        auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
         output->capturePhoto(settings, delegate);
         dispatch::Clock::advance(10);
         output->callbackQueue()->wait();

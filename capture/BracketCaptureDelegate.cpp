@@ -2,7 +2,7 @@
 
 #include "capture/PhotoLibrarySaving.h"
 #include "platform/capture/Photo.h"
-#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/Image.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
@@ -12,53 +12,26 @@
 
 namespace {
 
-constexpr double kSlowProcessingThreshold = 0.5;
-
 // The entry of a shot, growing the list up to it.
 template <typename T>
 std::optional<T>& entry(std::vector<std::optional<T>>& list, int index) {
-    if (static_cast<int>(list.size()) <= index) list.resize(static_cast<std::size_t>(index) + 1);
+    if (std::cmp_less_equal(list.size(), index)) list.resize(static_cast<std::size_t>(index) + 1);
     return list[static_cast<std::size_t>(index)];
 }
 
 template <typename T>
 const std::optional<T>* entryIfAny(const std::vector<std::optional<T>>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<std::size_t>(index)]) return nullptr;
+    if (index < 0 || std::cmp_greater_equal(index, list.size()) || !list[static_cast<std::size_t>(index)]) return nullptr;
     return &list[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
-BracketCaptureDelegate::BracketCaptureDelegate(
-    std::shared_ptr<const capture::PhotoSettings> requestedPhotoSettings_, int fileFormatNumber_,
-    std::optional<foundation::ValueDictionary> gpsDictionary_, std::shared_ptr<imaging::ColorSpace> colorSpace_,
-    WillCapturePhotoAnimation willCapturePhotoAnimation_, DidCapturePhoto didCapturePhoto_,
-    DidFinishProcessing didFinishProcessing_, Completed completed_, PhotoProcessingHandler photoProcessingHandler_)
-    : fileFormatNumber(fileFormatNumber_),
-      gpsDictionary(std::move(gpsDictionary_)),
-      colorSpace(std::move(colorSpace_)),
-      requestedPhotoSettings(std::move(requestedPhotoSettings_)),
-      willCapturePhotoAnimation(std::move(willCapturePhotoAnimation_)),
-      didCapturePhotoHandler(std::move(didCapturePhoto_)),
-      didFinishProcessing(std::move(didFinishProcessing_)),
-      completed(std::move(completed_)),
-      photoProcessingHandler(std::move(photoProcessingHandler_)) {}
+BracketCaptureDelegate::BracketCaptureDelegate(const CaptureRequest& request) : CaptureDelegateBase(request) {}
 
 BracketCaptureDelegate::~BracketCaptureDelegate() = default;
 
 // ---- The photo output's callbacks ----------------------------------------------------------------
-
-void BracketCaptureDelegate::willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
-                                              const capture::ResolvedPhotoSettings& resolvedSettings) {
-    if (willCapturePhotoAnimation) willCapturePhotoAnimation();
-    if (resolvedSettings.photoProcessingTimeRange.endSeconds() > kSlowProcessingThreshold && photoProcessingHandler)
-        photoProcessingHandler(true);
-}
-
-void BracketCaptureDelegate::didCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
-                                             const capture::ResolvedPhotoSettings& /*resolvedSettings*/) {
-    if (didCapturePhotoHandler) didCapturePhotoHandler();
-}
 
 void BracketCaptureDelegate::didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
                                                       const std::shared_ptr<const capture::Photo>& photo,
@@ -72,10 +45,6 @@ void BracketCaptureDelegate::didFinishCapture(const std::shared_ptr<capture::Pho
     handleCaptureFinished(resolvedSettings, error);
 }
 
-std::optional<foundation::ValueDictionary> BracketCaptureDelegate::replacementMetadata(const capture::Photo& photo) {
-    return buildReplacementMetadata(photo);
-}
-
 // ---- Steps -------------------------------------------------------------------------------------
 
 int BracketCaptureDelegate::shotIndex(const capture::Photo& photo) {
@@ -86,16 +55,8 @@ int BracketCaptureDelegate::shotIndex(const capture::Photo& photo) {
 
 void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
                                                   const std::optional<capture::Error>& error) {
-    if (photoProcessingHandler) photoProcessingHandler(false);
-    const auto thumbnail = [this](std::shared_ptr<const imaging::Image> image) {
-        if (didFinishProcessing) didFinishProcessing(std::move(image));
-    };
     const int index = photo ? shotIndex(*photo) : -1;
-    if (error || !photo) {
-        reportError("Error processing photo: " + (error ? error->description() : std::string("no photo")));
-        thumbnail(nullptr);
-        return;
-    }
+    if (!photoArrived(photo, error)) return;
     const bool isLastPhoto = photo->photoCount() == photo->resolvedSettings().expectedPhotoCount;
 
     if (photo->isRawPhoto()) {
@@ -103,30 +64,18 @@ void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const ca
         if (photo_saving::isRawOnly(fileFormatNumber)) {
             if (isLastPhoto) {
                 photo_saving::printLine("Did Capture Photo Call 1");
-                thumbnail(photo->previewImage());
+                showThumbnail(photo->previewImage());
             }
             entry(dngPhotoData, index) = photo->fileDataRepresentation(*this);
             return;
         }
-        const auto data = photo->fileDataRepresentation(*this);
-        if (!data) {
-            reportError("No photo data to write.");
-            thumbnail(nullptr);
-            return;
-        }
-        auto& url = entry(dngPhotoURLS, index);
-        url = photo_saving::temporaryFileURL("dng");
-        if (!foundation::FileSystem::writeAtomically(url->path(), *data)) {
-            reportError("Couldn't write DNG file to the URL.");
-            thumbnail(nullptr);
-            // Nothing was written: the shot's processed photo is saved on its own.
-            url.reset();
-        }
+        // Without it the shot's processed photo is saved on its own.
+        if (const auto data = dngData(*photo)) entry(dngPhotoURLS, index) = stageDNG(*data);
         return;
     }
 
     if (photo_saving::isEncodedByDelegate(fileFormatNumber)) {
-        if (isLastPhoto) thumbnail(photo->previewImage());
+        if (isLastPhoto) showThumbnail(photo->previewImage());
         entry(encodedFileURLs, index) =
             photo_saving::encodeTIFFOrPNG(photo->pixelBuffer(), buildReplacementMetadata(*photo), fileFormatNumber);
         return;
@@ -135,7 +84,7 @@ void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const ca
     photo_saving::printLine("Captured JPEG");
     if (isLastPhoto) {
         photo_saving::printLine("Did Capture Photo Call 2");
-        thumbnail(photo->previewImage());
+        showThumbnail(photo->previewImage());
     }
     entry(jpegPhotoData, index) = photo->fileDataRepresentation(*this);
 }
@@ -147,7 +96,7 @@ void BracketCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoS
         finish(0);
         return;
     }
-    auto self = shared_from_this();
+    auto self = selfAs<BracketCaptureDelegate>();
     photo_saving::authorizeSaving([self](bool granted) {
         if (!granted) {
             photo_saving::refuseSaving();
@@ -166,7 +115,7 @@ void BracketCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoS
 int BracketCaptureDelegate::shotCount() const {
     // Whatever the shots delivered is saved: a RAW bracket that fell back to processed photos has
     // processed data only.
-    return static_cast<int>(
+    return foundation::saturatingCast<int>(
         std::max({jpegPhotoData.size(), dngPhotoData.size(), dngPhotoURLS.size(), encodedFileURLs.size()}));
 }
 
@@ -175,7 +124,7 @@ void BracketCaptureDelegate::startSaveRequests(int count) {
         const std::lock_guard lock(mutex_);
         savesStarted_ = count;
     }
-    auto self = shared_from_this();
+    auto self = selfAs<BracketCaptureDelegate>();
     const auto library = photos::Library::shared();
     for (int index = 0; index < count; ++index) {
         library->performChanges([self, index] { self->createShotAsset(index); },
@@ -212,15 +161,9 @@ void BracketCaptureDelegate::createShotAsset(int index) {
 }
 
 void BracketCaptureDelegate::shotAssetSaved(int index, const std::optional<photos::Error>& error) {
-    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
-    // This shot's own DNG: a saved one was moved into the library, one still here belongs to a
-    // failed save.
-    if (const auto* url = entryIfAny(dngPhotoURLS, index); url && photo_saving::fileExists(**url)) {
-        photo_saving::printLine("URL Found");
-        std::string removeError;
-        if (!photo_saving::removeFileIfPresent(**url, &removeError))
-            reportError("Could not remove DNG File: " + removeError);
-    }
+    reportSaveError(error);
+    // This shot's own DNG.
+    if (const auto* url = entryIfAny(dngPhotoURLS, index)) removeUnsavedDNG(*url, "URL Found");
     // Counted once the handler's work is done, so that the last one finishes after all others.
     int count = 0;
     int started = 0;
@@ -232,28 +175,13 @@ void BracketCaptureDelegate::shotAssetSaved(int index, const std::optional<photo
     if (count == started) finish(started);
 }
 
-void BracketCaptureDelegate::finish(int savedCount) {
-    {
-        const std::lock_guard lock(mutex_);
-        if (finished_) return;
-        finished_ = true;
-    }
+void BracketCaptureDelegate::finish(int count) {
+    if (!beginFinishing()) return;
+    savedCount_ = count;
     const auto self = weak_from_this().lock();
     // Staged files that no save moved into the library go.
     for (const auto* list : {&dngPhotoURLS, &encodedFileURLs}) {
-        for (const auto& url : *list) {
-            if (url && !photo_saving::removeFileIfPresent(*url))
-                photo_saving::printLine("Could not remove the staged file " + url->path());
-        }
+        for (const auto& url : *list) removeStagedFile(url);
     }
-    if (completed) completed(*this, savedCount);
+    if (completed) completed(*this);
 }
-
-foundation::ValueDictionary BracketCaptureDelegate::buildReplacementMetadata(const capture::Photo& photo) const {
-    return photo_saving::applyMetadataRule(photo.metadata(),
-                                           {softwareKeyForTiff, copyrightKeyForTiff, gpsDictionary, false});
-}
-
-void BracketCaptureDelegate::reportError(const std::string& message) { photo_saving::reportError(message); }
-
-void BracketCaptureDelegate::presentErrorAlert(const std::string& message) { photo_saving::presentErrorAlert(message); }

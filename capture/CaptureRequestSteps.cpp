@@ -1,6 +1,7 @@
 #include "capture/CaptureRequestSteps.h"
 
 #include "capture/MainViewController.h"
+#include "capture/PhotoCaptureDelegate.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/capture/PhotoSettings.h"
@@ -41,7 +42,7 @@ Steps singleShotSteps(MainViewController& camera) {
     steps.didFinishProcessing = [weak](std::shared_ptr<const imaging::Image> thumbnail) {
         if (const auto self = weak.lock()) self->captureDidFinishProcessing(std::move(thumbnail), 0);
     };
-    steps.completed = [weak](PhotoCaptureDelegate& delegate) {
+    steps.completed = [weak](CaptureDelegateBase& delegate) {
         if (const auto self = weak.lock()) {
             self->captureCompleted(delegate, [weak] {
                 if (const auto owner = weak.lock()) owner->incrementShotCount();
@@ -71,22 +72,26 @@ std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& cam
     return camera.copyGPSDictionary();
 }
 
+CaptureRequest makeRequest(MainViewController& camera, std::shared_ptr<const capture::PhotoSettings> settings,
+                           Steps steps) {
+    CaptureRequest request;
+    request.settings = std::move(settings);
+    request.fileFormatNumber = camera.fileFormatNumber;
+    request.softwareKeyForTiff = softwareText();
+    request.copyrightKeyForTiff = copyrightText(camera);
+    request.gpsDictionary = gpsDictionary(camera);
+    request.colorSpace = camera.colorspace;
+    request.steps = std::move(steps);
+    return request;
+}
+
 std::shared_ptr<PhotoCaptureDelegate> startPhotoCapture(MainViewController& camera,
                                                         const std::shared_ptr<capture::PhotoSettings>& settings,
                                                         int photoCount, Steps steps, bool isDepthPhoto) {
-    const auto orNothing = [](auto closure, auto nothing) { return closure ? closure : nothing; };
-    auto delegate = std::make_shared<PhotoCaptureDelegate>(
-        settings, camera.fileFormatNumber, photoCount, gpsDictionary(camera), camera.colorspace,
-        orNothing(steps.willCapture, PhotoCaptureDelegate::WillCapturePhotoAnimation([] {})),
-        orNothing(steps.livePhoto, PhotoCaptureDelegate::LivePhotoCaptureHandler([](bool) {})),
-        orNothing(steps.didCapture, PhotoCaptureDelegate::DidCapturePhoto([] {})),
-        orNothing(steps.didFinishProcessing,
-                  PhotoCaptureDelegate::DidFinishProcessing([](std::shared_ptr<const imaging::Image>) {})),
-        orNothing(steps.completed, PhotoCaptureDelegate::Completed([](PhotoCaptureDelegate&) {})),
-        orNothing(steps.processing, PhotoCaptureDelegate::PhotoProcessingHandler([](bool) {})));
-    delegate->softwareKeyForTiff = softwareText();
-    delegate->copyrightKeyForTiff = copyrightText(camera);
-    if (isDepthPhoto) delegate->isDepthPhoto = true;
+    CaptureRequest request = makeRequest(camera, settings, std::move(steps));
+    request.photoCount = photoCount;
+    request.isDepthPhoto = isDepthPhoto;
+    auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
     recordAndCapture(camera, settings, delegate);
     return delegate;
 }

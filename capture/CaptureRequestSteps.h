@@ -1,8 +1,9 @@
 #pragma once
 // What every capture request does once its photo settings are built: the photo connection's
-// orientation, the delegate with the request's capture steps, the TIFF texts, the in-flight
-// table and the capture call. Session queue.
+// orientation, the capture request with the values read now and the request's capture steps, its
+// delegate, the in-flight table and the capture call. Session queue.
 
+#include "capture/CaptureRequest.h"
 #include "capture/PhotoCaptureDelegate.h"
 
 #include <memory>
@@ -12,20 +13,13 @@
 class MainViewController;
 
 namespace capture {
+class PhotoCaptureDelegate;
 class PhotoSettings;
-}
+}  // namespace capture
 
 namespace capture_request {
 
-// The closures a request hands its photo-capture delegate; an empty one does nothing.
-struct Steps {
-    PhotoCaptureDelegate::WillCapturePhotoAnimation willCapture;
-    PhotoCaptureDelegate::LivePhotoCaptureHandler livePhoto;
-    PhotoCaptureDelegate::DidCapturePhoto didCapture;
-    PhotoCaptureDelegate::DidFinishProcessing didFinishProcessing;
-    PhotoCaptureDelegate::Completed completed;
-    PhotoCaptureDelegate::PhotoProcessingHandler processing;
-};
+using Steps = CaptureRequest::Steps;
 
 // The photo connection takes the still-image orientation; nothing without a connection.
 void orientPhotoConnection(MainViewController& camera);
@@ -42,8 +36,13 @@ std::optional<std::string> copyrightText(MainViewController& camera);
 // The GPS dictionary while geotagging is on, else nothing.
 std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& camera);
 
-// Creates the photo-capture delegate with the capture values read now (file format, GPS, colour
-// space) and the steps, gives it the TIFF texts (and the depth mark), records it and captures.
+// The request of a capture with these settings and steps and the values read now: the file
+// format, the TIFF texts, the GPS dictionary and the colour space. One photo, not a depth photo.
+CaptureRequest makeRequest(MainViewController& camera, std::shared_ptr<const capture::PhotoSettings> settings,
+                           Steps steps);
+
+// Makes the request (with the photo count and the depth mark), creates its photo-capture
+// delegate, records it and captures.
 std::shared_ptr<PhotoCaptureDelegate> startPhotoCapture(MainViewController& camera,
                                                         const std::shared_ptr<capture::PhotoSettings>& settings,
                                                         int photoCount, Steps steps, bool isDepthPhoto);

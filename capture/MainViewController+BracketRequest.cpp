@@ -193,24 +193,23 @@ void MainViewController::captureBracket() {
         photoSettings->setMaxPhotoDimensions(*maxPhotoResolution);
 
     const std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
-    auto delegate = std::make_shared<BracketCaptureDelegate>(
-        photoSettings, fileFormatNumber, capture_request::gpsDictionary(*this), colorspace,
-        [weak] {
-            if (const auto self = weak.lock()) self->endShutterBlackout(0.5);
-        },
-        [weak] {
-            if (const auto self = weak.lock()) self->captureDidCapturePhoto();
-        },
-        [weak](std::shared_ptr<const imaging::Image> thumbnail) {
-            if (const auto self = weak.lock()) self->captureDidFinishProcessing(std::move(thumbnail), 3);
-        },
-        [weak](BracketCaptureDelegate& finished, int /*savedCount*/) {
-            if (const auto self = weak.lock()) self->bracketCaptureCompleted(finished);
-        },
-        [weak](bool processing) {
-            if (const auto self = weak.lock()) self->captureProcessingChanged(processing);
-        });
-    delegate->softwareKeyForTiff = capture_request::softwareText();
-    delegate->copyrightKeyForTiff = capture_request::copyrightText(*this);
+    capture_request::Steps steps;
+    steps.willCapture = [weak] {
+        if (const auto self = weak.lock()) self->endShutterBlackout(0.5);
+    };
+    steps.didCapture = [weak] {
+        if (const auto self = weak.lock()) self->captureDidCapturePhoto();
+    };
+    steps.didFinishProcessing = [weak](std::shared_ptr<const imaging::Image> thumbnail) {
+        if (const auto self = weak.lock()) self->captureDidFinishProcessing(std::move(thumbnail), 3);
+    };
+    steps.completed = [weak](CaptureDelegateBase& finished) {
+        if (const auto self = weak.lock()) self->bracketCaptureCompleted(finished);
+    };
+    steps.processing = [weak](bool processing) {
+        if (const auto self = weak.lock()) self->captureProcessingChanged(processing);
+    };
+    const auto delegate =
+        std::make_shared<BracketCaptureDelegate>(capture_request::makeRequest(*this, photoSettings, std::move(steps)));
     capture_request::recordAndCapture(*this, photoSettings, delegate);
 }

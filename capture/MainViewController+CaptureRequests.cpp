@@ -112,7 +112,7 @@ void MainViewController::captureBurst() {
     steps.didFinishProcessing = [weak](Thumbnail thumbnail) {
         onMain(weak, [thumbnail](MainViewController& camera) { camera.continueBurst(thumbnail); });
     };
-    steps.completed = [weak](PhotoCaptureDelegate& delegate) {
+    steps.completed = [weak](CaptureDelegateBase& delegate) {
         if (const auto self = weak.lock()) {
             self->captureCompleted(delegate, [weak] {
                 if (const auto camera = weak.lock()) camera->reenableCaptureControlsAndCountShot();

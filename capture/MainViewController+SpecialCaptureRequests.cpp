@@ -117,7 +117,7 @@ void MainViewController::captureLivePhoto() {
     steps.didFinishProcessing = [weak](Thumbnail thumbnail) {
         if (const auto self = weak.lock()) self->livePhotoDidFinishProcessing(std::move(thumbnail));
     };
-    steps.completed = [weak](PhotoCaptureDelegate& delegate) {
+    steps.completed = [weak](CaptureDelegateBase& delegate) {
         if (const auto self = weak.lock()) {
             self->captureCompleted(delegate, [weak] {
                 if (const auto camera = weak.lock()) camera->reenableCaptureControlsAndCountShot();

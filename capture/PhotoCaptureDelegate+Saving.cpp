@@ -12,7 +12,7 @@
 // ---- Save requests -----------------------------------------------------------------------------
 
 void PhotoCaptureDelegate::startSaveRequests(photos::ResourceType resourceType) {
-    auto self = shared_from_this();
+    auto self = selfAs<PhotoCaptureDelegate>();
     if (livePhotoCompanionMovieURL) {
         save([self, resourceType] { self->createLivePhotoAsset(resourceType); },
              [self](const std::optional<photos::Error>& error) { self->livePhotoAssetSaved(error); });
@@ -35,7 +35,7 @@ void PhotoCaptureDelegate::save(std::function<void()> changes,
     beginWork();
     // The handler holds the delegate: it ends a piece of work, and the capture finishes only when
     // the last one has ended.
-    auto self = shared_from_this();
+    auto self = selfAs<PhotoCaptureDelegate>();
     photos::Library::shared()->performChanges(
         std::move(changes), [self, saved = std::move(saved)](bool /*success*/, std::optional<photos::Error> error) {
             saved(error);
@@ -88,30 +88,24 @@ void PhotoCaptureDelegate::createEncodedFileAsset(photos::ResourceType resourceT
 // ---- Completion handlers -------------------------------------------------------------------------
 
 void PhotoCaptureDelegate::mainAssetSaved(const std::optional<photos::Error>& error) {
-    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
-    // A saved DNG was moved into the library; one still here belongs to a failed save.
-    if (dngFileURL && photo_saving::fileExists(*dngFileURL)) {
-        photo_saving::printLine("File REMOVE");
-        std::string removeError;
-        if (!photo_saving::removeFileIfPresent(*dngFileURL, &removeError))
-            reportError("Could not remove DNG File: " + removeError);
-    }
+    reportSaveError(error);
+    removeUnsavedDNG(dngFileURL, "File REMOVE");
 }
 
 void PhotoCaptureDelegate::secondAssetSaved(const std::optional<photos::Error>& error) {
-    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+    reportSaveError(error);
 }
 
 void PhotoCaptureDelegate::thirdAssetSaved(const std::optional<photos::Error>& error) {
-    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+    reportSaveError(error);
 }
 
 void PhotoCaptureDelegate::livePhotoAssetSaved(const std::optional<photos::Error>& error) {
-    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+    reportSaveError(error);
 }
 
 void PhotoCaptureDelegate::encodedFileAssetSaved(const std::optional<photos::Error>& error) {
-    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+    reportSaveError(error);
 }
 
 // ---- TIFF and PNG --------------------------------------------------------------------------------
@@ -124,7 +118,7 @@ void PhotoCaptureDelegate::makeTIFFOrPNG(const std::shared_ptr<const imaging::Pi
     if (!fileURL) return;
     encodedFileURL = fileURL;
     beginWork();
-    auto self = shared_from_this();
+    auto self = selfAs<PhotoCaptureDelegate>();
     photo_saving::authorizeSaving([self, resourceType, url = *fileURL](bool granted) {
         if (granted) {
             self->save([self, resourceType, url] { self->createEncodedFileAsset(resourceType, url); },
@@ -153,11 +147,7 @@ void PhotoCaptureDelegate::endWork() {
 }
 
 void PhotoCaptureDelegate::finishCapture() {
-    {
-        const std::lock_guard lock(mutex_);
-        if (finished_) return;
-        finished_ = true;
-    }
+    if (!beginFinishing()) return;
     // `completed` drops the camera controller's reference: stay alive until it returns.
     const auto self = weak_from_this().lock();
     if (livePhotoCompanionMovieURL && photo_saving::fileExists(*livePhotoCompanionMovieURL)) {
@@ -166,9 +156,7 @@ void PhotoCaptureDelegate::finishCapture() {
     }
     // Staged files that no save moved into the library (the capture failed or was refused, or its
     // save failed) go too.
-    for (const auto* staged : {&dngFileURL, &encodedFileURL}) {
-        if (*staged && !photo_saving::removeFileIfPresent(**staged))
-            photo_saving::printLine("Could not remove the staged file " + (*staged)->path());
-    }
+    removeStagedFile(dngFileURL);
+    removeStagedFile(encodedFileURL);
     if (completed) completed(*this);
 }

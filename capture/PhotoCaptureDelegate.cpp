@@ -2,7 +2,6 @@
 
 #include "capture/PhotoLibrarySaving.h"
 #include "platform/capture/Photo.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/imaging/Image.h"
 #include "platform/ui/Device.h"
 
@@ -10,32 +9,15 @@
 
 namespace {
 
-// Processing expected to end later than this after the shutter shows the processing state.
-constexpr double kSlowProcessingThreshold = 0.5;
-
 bool hasSize(const capture::VideoDimensions& dimensions) { return dimensions.width >= 1 && dimensions.height >= 1; }
 
 }  // namespace
 
-PhotoCaptureDelegate::PhotoCaptureDelegate(std::shared_ptr<const capture::PhotoSettings> requestedPhotoSettings_,
-                                           int fileFormatNumber_, int photoCount_,
-                                           std::optional<foundation::ValueDictionary> gpsDictionary_,
-                                           std::shared_ptr<imaging::ColorSpace> colorSpace_,
-                                           WillCapturePhotoAnimation willCapturePhotoAnimation_,
-                                           LivePhotoCaptureHandler livePhotoCaptureHandler_,
-                                           DidCapturePhoto didCapturePhoto_, DidFinishProcessing didFinishProcessing_,
-                                           Completed completed_, PhotoProcessingHandler photoProcessingHandler_)
-    : fileFormatNumber(fileFormatNumber_),
-      gpsDictionary(std::move(gpsDictionary_)),
-      colorSpace(std::move(colorSpace_)),
-      requestedPhotoSettings(std::move(requestedPhotoSettings_)),
-      willCapturePhotoAnimation(std::move(willCapturePhotoAnimation_)),
-      livePhotoCaptureHandler(std::move(livePhotoCaptureHandler_)),
-      didCapturePhotoHandler(std::move(didCapturePhoto_)),
-      didFinishProcessing(std::move(didFinishProcessing_)),
-      completed(std::move(completed_)),
-      photoProcessingHandler(std::move(photoProcessingHandler_)),
-      photoCount(photoCount_) {}
+PhotoCaptureDelegate::PhotoCaptureDelegate(const CaptureRequest& request)
+    : CaptureDelegateBase(request),
+      livePhotoCaptureHandler(request.steps.livePhoto),
+      isDepthPhoto(request.isDepthPhoto),
+      photoCount(request.photoCount) {}
 
 PhotoCaptureDelegate::~PhotoCaptureDelegate() = default;
 
@@ -44,18 +26,6 @@ PhotoCaptureDelegate::~PhotoCaptureDelegate() = default;
 void PhotoCaptureDelegate::willBeginCapture(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
                                             const capture::ResolvedPhotoSettings& resolvedSettings) {
     if (hasSize(resolvedSettings.livePhotoMovieDimensions) && livePhotoCaptureHandler) livePhotoCaptureHandler(true);
-}
-
-void PhotoCaptureDelegate::willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
-                                            const capture::ResolvedPhotoSettings& resolvedSettings) {
-    if (willCapturePhotoAnimation) willCapturePhotoAnimation();
-    if (resolvedSettings.photoProcessingTimeRange.endSeconds() > kSlowProcessingThreshold && photoProcessingHandler)
-        photoProcessingHandler(true);
-}
-
-void PhotoCaptureDelegate::didCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
-                                           const capture::ResolvedPhotoSettings& /*resolvedSettings*/) {
-    if (didCapturePhotoHandler) didCapturePhotoHandler();
 }
 
 void PhotoCaptureDelegate::didFinishRecordingLivePhotoMovie(
@@ -85,33 +55,21 @@ void PhotoCaptureDelegate::didFinishCapture(const std::shared_ptr<capture::Photo
     handleCaptureFinished(resolvedSettings, error);
 }
 
-std::optional<foundation::ValueDictionary> PhotoCaptureDelegate::replacementMetadata(const capture::Photo& photo) {
-    return buildReplacementMetadata(photo);
-}
-
 // ---- Steps -------------------------------------------------------------------------------------
 
 void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
                                                 const std::optional<capture::Error>& error) {
-    if (photoProcessingHandler) photoProcessingHandler(false);
-    const auto thumbnail = [this](std::shared_ptr<const imaging::Image> image) {
-        if (didFinishProcessing) didFinishProcessing(std::move(image));
-    };
-    if (error || !photo) {
-        reportError("Error processing photo: " + (error ? error->description() : std::string("no photo")));
-        thumbnail(nullptr);
-        return;
-    }
+    if (!photoArrived(photo, error)) return;
     photo_saving::printLine("didFinishProcessingPhoto");
 
     if (isDepthPhoto) {
-        thumbnail(photo->previewImage());
+        showThumbnail(photo->previewImage());
         jpegPhotoData = photo->fileDataRepresentation(*this);
         return;
     }
 
     if (photo_saving::isEncodedByDelegate(fileFormatNumber)) {
-        thumbnail(photo->previewImage());
+        showThumbnail(photo->previewImage());
         photo_saving::MetadataTags tags{softwareKeyForTiff, copyrightKeyForTiff, gpsDictionary, false};
         makeTIFFOrPNG(photo->pixelBuffer(), photo_saving::applyMetadataRule(photo->metadata(), tags),
                       photos::ResourceType::photo);
@@ -126,30 +84,18 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
         ++processedPhotoArrivals_;
         // The thumbnail shows the last photo the capture saves. Counting arrivals rather than
         // filled slots keeps that so when an earlier photo gave no file data.
-        if (processedPhotoArrivals_ == photoCount || slot + 1 == 3) thumbnail(photo->previewImage());
+        if (processedPhotoArrivals_ == photoCount || slot + 1 == 3) showThumbnail(photo->previewImage());
         *slots[slot] = photo->fileDataRepresentation(*this);
         return;
     }
 
     if (!photo_saving::isRawOnly(fileFormatNumber)) {
-        const auto data = photo->fileDataRepresentation(*this);
-        if (!data) {
-            reportError("No photo data to write.");
-            thumbnail(nullptr);
-            return;
-        }
-        dngFileURL = photo_saving::temporaryFileURL("dng");
-        if (!foundation::FileSystem::writeAtomically(dngFileURL->path(), *data)) {
-            reportError("Couldn't write DNG file to the URL.");
-            thumbnail(nullptr);
-            // Nothing was written: the processed photo is saved on its own rather than lost with
-            // a missing DNG.
-            dngFileURL.reset();
-        }
+        // Without it the processed photo is saved on its own rather than lost with a missing DNG.
+        if (const auto data = dngData(*photo)) dngFileURL = stageDNG(*data);
         return;
     }
 
-    thumbnail(photo->previewImage());
+    showThumbnail(photo->previewImage());
     dngPhotoData = photo->fileDataRepresentation(*this);
 }
 
@@ -179,7 +125,7 @@ void PhotoCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoSet
         ui::Device::current()->isSystemVersionAtLeast(17) && hasSize(resolvedSettings.deferredPhotoProxyDimensions)
             ? photos::ResourceType::photoProxy
             : photos::ResourceType::photo;
-    auto self = shared_from_this();
+    auto self = selfAs<PhotoCaptureDelegate>();
     photo_saving::authorizeSaving([self, resourceType](bool granted) {
         if (granted) {
             self->startSaveRequests(resourceType);
@@ -189,12 +135,3 @@ void PhotoCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoSet
         self->endWork();
     });
 }
-
-foundation::ValueDictionary PhotoCaptureDelegate::buildReplacementMetadata(const capture::Photo& photo) const {
-    return photo_saving::applyMetadataRule(photo.metadata(),
-                                           {softwareKeyForTiff, copyrightKeyForTiff, gpsDictionary, isDepthPhoto});
-}
-
-void PhotoCaptureDelegate::reportError(const std::string& message) { photo_saving::reportError(message); }
-
-void PhotoCaptureDelegate::presentErrorAlert(const std::string& message) { photo_saving::presentErrorAlert(message); }

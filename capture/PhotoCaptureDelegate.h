@@ -11,9 +11,7 @@
 // pending. The photo output calls it on its callback thread; save completions arrive on the photo
 // library's completion queue.
 
-#include "platform/capture/PhotoCaptureDelegate.h"
-#include "platform/capture/PhotoFileDataRepresentationCustomizer.h"
-#include "platform/capture/PhotoSettings.h"
+#include "capture/CaptureDelegateBase.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/ValueDictionary.h"
@@ -22,59 +20,23 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 namespace imaging {
-class ColorSpace;
-class Image;
 class PixelBuffer;
-}  // namespace imaging
+}
 
-class PhotoCaptureDelegate : public capture::PhotoCaptureDelegate,
-                             public capture::PhotoFileDataRepresentationCustomizer,
-                             public std::enable_shared_from_this<PhotoCaptureDelegate> {
+class PhotoCaptureDelegate : public CaptureDelegateBase {
 public:
-    using WillCapturePhotoAnimation = std::function<void()>;
-    // True when a capture with a Live Photo movie begins, false when the movie is recorded.
-    using LivePhotoCaptureHandler = std::function<void(bool capturing)>;
-    using DidCapturePhoto = std::function<void()>;
-    // The processed photo's preview image for the thumbnail, or null after a failure.
-    using DidFinishProcessing = std::function<void(std::shared_ptr<const imaging::Image> thumbnail)>;
-    using Completed = std::function<void(PhotoCaptureDelegate& delegate)>;
-    // True while a slow processing is expected, false when the photo arrives.
-    using PhotoProcessingHandler = std::function<void(bool processing)>;
+    using LivePhotoCaptureHandler = CaptureRequest::LivePhotoCaptureHandler;
 
-    PhotoCaptureDelegate(std::shared_ptr<const capture::PhotoSettings> requestedPhotoSettings, int fileFormatNumber,
-                         int photoCount, std::optional<foundation::ValueDictionary> gpsDictionary,
-                         std::shared_ptr<imaging::ColorSpace> colorSpace,
-                         WillCapturePhotoAnimation willCapturePhotoAnimation,
-                         LivePhotoCaptureHandler livePhotoCaptureHandler, DidCapturePhoto didCapturePhoto,
-                         DidFinishProcessing didFinishProcessing, Completed completed,
-                         PhotoProcessingHandler photoProcessingHandler);
+    // The request's photo count and depth mark, its values and its steps.
+    explicit PhotoCaptureDelegate(const CaptureRequest& request);
     ~PhotoCaptureDelegate() override;
-    PhotoCaptureDelegate(const PhotoCaptureDelegate&) = delete;
-    PhotoCaptureDelegate& operator=(const PhotoCaptureDelegate&) = delete;
 
-    // ---- Fields, in declaration order ----------------------------------------------------------
-    // 0 JPG, 1 JPG HI, 2 TIFF, 3 PNG, 4 RAW, 5 RAW+, 6 HEIF, 7 HEIF HI, 8 ProRAW, 9 ProRAW+.
-    int fileFormatNumber;
-    // Absent when geotagging is off.
-    std::optional<foundation::ValueDictionary> gpsDictionary;
-    // Set by the request before the capture starts.
-    std::optional<std::string> softwareKeyForTiff;
-    std::optional<std::string> copyrightKeyForTiff;
-    std::shared_ptr<imaging::ColorSpace> colorSpace;
-    // Their uniqueID keys the camera controller's in-flight table.
-    std::shared_ptr<const capture::PhotoSettings> requestedPhotoSettings;
-    WillCapturePhotoAnimation willCapturePhotoAnimation;
+    // ---- Fields (the request's values and the shared steps are the base's) ----------------------
     LivePhotoCaptureHandler livePhotoCaptureHandler;
-    // The closure of the did-capture step (the callback of the same moment is didCapturePhoto()).
-    DidCapturePhoto didCapturePhotoHandler;
-    DidFinishProcessing didFinishProcessing;
-    Completed completed;
-    PhotoProcessingHandler photoProcessingHandler;
     std::optional<foundation::URL> livePhotoCompanionMovieURL;
     // The encoded processed photos, slots 1 to 3, in whatever codec the settings chose.
     std::optional<foundation::Bytes> jpegPhotoData;
@@ -84,7 +46,7 @@ public:
     std::optional<foundation::Bytes> dngPhotoData;
     // The staged DNG of a RAW photo with a processed companion.
     std::optional<foundation::URL> dngFileURL;
-    // Set by the depth request after construction.
+    // A depth photo's metadata is marked as custom rendered.
     bool isDepthPhoto = false;
     // Processed photos saved as assets of their own: 1, or a dual photo's constituent count.
     int photoCount;
@@ -92,10 +54,6 @@ public:
     // ---- The photo output's callbacks ------------------------------------------------------
     void willBeginCapture(const std::shared_ptr<capture::PhotoOutput>& output,
                           const capture::ResolvedPhotoSettings& resolvedSettings) override;
-    void willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& output,
-                          const capture::ResolvedPhotoSettings& resolvedSettings) override;
-    void didCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& output,
-                         const capture::ResolvedPhotoSettings& resolvedSettings) override;
     void didFinishRecordingLivePhotoMovie(const std::shared_ptr<capture::PhotoOutput>& output,
                                           const foundation::URL& outputFileURL,
                                           const capture::ResolvedPhotoSettings& resolvedSettings) override;
@@ -110,8 +68,6 @@ public:
     void didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& output,
                           const capture::ResolvedPhotoSettings& resolvedSettings,
                           const std::optional<capture::Error>& error) override;
-    // The photo's metadata under the metadata rule, for its file data.
-    std::optional<foundation::ValueDictionary> replacementMetadata(const capture::Photo& photo) override;
 
     // ---- Steps ---------------------------------------------------------------------------------
     void handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
@@ -119,12 +75,6 @@ public:
     void handleLivePhotoMovie(const foundation::URL& url, const std::optional<capture::Error>& error);
     void handleCaptureFinished(const capture::ResolvedPhotoSettings& resolvedSettings,
                                const std::optional<capture::Error>& error);
-    // The photo's metadata with the TIFF Software and Copyright, the GPS dictionary and, for a
-    // depth photo, the EXIF CustomRendered 8.
-    foundation::ValueDictionary buildReplacementMetadata(const capture::Photo& photo) const;
-    // Prints the message and shows it in an alert.
-    void reportError(const std::string& message);
-    void presentErrorAlert(const std::string& message);
 
     // ---- Saving (PhotoCaptureDelegate+Saving.cpp) ----------------------------------------------
     // Change blocks: each makes one asset.
@@ -148,6 +98,9 @@ public:
     // The staged TIFF or PNG file, while it waits for its save.
     std::optional<foundation::URL> encodedFileURL;
 
+protected:
+    bool isCustomRendered() const override { return isDepthPhoto; }
+
 private:
     // The saves the end of capture starts, once the library lets the application add photos.
     void startSaveRequests(photos::ResourceType resourceType);
@@ -158,9 +111,7 @@ private:
     void beginWork();
     void endWork();
 
-    std::mutex mutex_;
     int pendingWork_ = 1;  // the capture itself, until its end-of-capture callback
-    bool finished_ = false;
     // Processed (not RAW) photos that reached the slots.
     int processedPhotoArrivals_ = 0;
 };

@@ -12,7 +12,9 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NumericConversion.h"
 #include "platform/foundation/UUID.h"
+#include "platform/imaging/ExifFlash.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 
@@ -22,6 +24,7 @@
 #include <ctime>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace capture {
 
@@ -235,9 +238,9 @@ VideoDimensions thumbnailDimensions(const foundation::ValueDictionary& thumbnail
                                     VideoDimensions limit, int box) {
     int width = box, height = box;
     if (const auto* w = thumbnailFormat.find(photo_format::widthKey))
-        if (const auto value = w->doubleValue(); value && *value >= 1) width = int(std::lround(*value));
+        if (const auto value = w->doubleValue(); value && *value >= 1) width = foundation::roundedCast<int>(*value).value_or(box);
     if (const auto* h = thumbnailFormat.find(photo_format::heightKey))
-        if (const auto value = h->doubleValue(); value && *value >= 1) height = int(std::lround(*value));
+        if (const auto value = h->doubleValue(); value && *value >= 1) height = foundation::roundedCast<int>(*value).value_or(box);
     auto size = fitInside(photo, width, height);
     if (size.width > limit.width || size.height > limit.height) size = limit;
     return size;
@@ -335,6 +338,20 @@ public:
     bool movieHasAudio = false;
     LivePhotoMovieWriter movieWriter;
     std::optional<Error> captureError, processingError, movieError, finishError;
+    bool flashFires = false;
+
+    // ---- Preparation, in this order, before start() ----
+    // Takes the failures injected for the steps this capture reaches (under the output's lock).
+    void takeInjectedFailures(State& state, bool hasMovie);
+    // The shots (each bracket's, each constituent camera's, or one) and whether the flash fires.
+    void planShots(const PhotoSettings& settings, const Device& camera, const DeviceFormat& format);
+    // The photos each shot delivers and their processing times; answers the total.
+    double planDeliveries(const PhotoSettings& settings);
+    void resolveSettings(const PhotoSettings& settings, const Device& camera, const DeviceFormat& format,
+                         double processingTotal);
+    void prepareLivePhoto(const PhotoSettings& settings, const std::shared_ptr<Session>& session);
+    // The metadata every photo of the capture shares, and the movie's.
+    void describe(const PhotoSettings& settings, const Device& camera, double now);
 
     void start() {
         schedule(0, [](Capture& c) { c.begin(); });
@@ -384,7 +401,7 @@ private:
         contents.timestamp = timestamp;
         contents.isRawPhoto = delivery.raw;
         contents.resolvedSettings = resolved;
-        contents.photoCount = int(index) + 1;
+        contents.photoCount = foundation::saturatingCast<int>(index + 1);
         contents.sourceDeviceType = shot.sourceDeviceType;
         contents.bracketSettings = shot.bracket;
         contents.sequenceCount = sequence;
@@ -917,8 +934,14 @@ bool validSide(const foundation::ValueDictionary& format, const char* key) {
 std::optional<std::pair<int, int>> requestedBox(const foundation::ValueDictionary& format) {
     const auto* width = format.find(photo_format::widthKey);
     const auto* height = format.find(photo_format::heightKey);
-    if (!width || !height) return std::nullopt;
-    return std::pair{int(std::lround(*width->doubleValue())), int(std::lround(*height->doubleValue()))};
+    const auto side = [](const foundation::Value& value) {
+        const auto number = value.doubleValue();
+        return number ? foundation::roundedCast<int>(*number) : std::nullopt;
+    };
+    const auto boxWidth = width ? side(*width) : std::nullopt;
+    const auto boxHeight = height ? side(*height) : std::nullopt;
+    if (!boxWidth || !boxHeight) return std::nullopt;
+    return std::pair{*boxWidth, *boxHeight};
 }
 
 // What the output offers at the moment of a capture.
@@ -1067,7 +1090,7 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
     if (bracket) {
         const auto& shots = bracket->bracketedSettings();
         if (shots.empty()) reject(PhotoSettingsErrorKind::unsupportedBracket, "an empty bracket");
-        if (int(shots.size()) > offer.maxBracket)
+        if (std::cmp_greater(shots.size(), offer.maxBracket))
             reject(PhotoSettingsErrorKind::unsupportedBracket,
                    std::to_string(shots.size()) + " shots, above the maximum of " + std::to_string(offer.maxBracket));
         for (const auto& shot : shots) {
@@ -1092,8 +1115,10 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
     if (const auto& preview = settings.previewPhotoFormat()) {
         const auto* pixelFormat = preview->find(photo_format::pixelFormatTypeKey);
         const auto available = settings.availablePreviewPhotoPixelFormatTypes();
-        const auto code = pixelFormat ? pixelFormat->intValue() : std::nullopt;
-        if (!code || std::find(available.begin(), available.end(), std::uint32_t(*code)) == available.end() ||
+        // A number beyond 32 bits names no pixel format, however its low bits read.
+        const auto number = pixelFormat ? pixelFormat->intValue() : std::nullopt;
+        const auto code = number ? foundation::exactCast<std::uint32_t>(*number) : std::nullopt;
+        if (!code || std::find(available.begin(), available.end(), *code) == available.end() ||
             !validSide(*preview, photo_format::widthKey) || !validSide(*preview, photo_format::heightKey) ||
             preview->contains(photo_format::widthKey) != preview->contains(photo_format::heightKey))
             reject(PhotoSettingsErrorKind::unsupportedPreviewFormat, "the preview format");
@@ -1115,103 +1140,87 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
 
 }  // namespace
 
-void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& settingsPointer,
-                               const std::shared_ptr<PhotoCaptureDelegate>& delegate) {
-    if (!settingsPointer || !delegate) throw std::invalid_argument("capturePhoto needs settings and a delegate");
-    const PhotoSettings& settings = *settingsPointer;
-    const auto* bracket = dynamic_cast<const PhotoBracketSettings*>(&settings);
+namespace {
 
-    // The connection and the camera.
-    const auto connection = Output::connection(MediaType::video);
-    if (!connection || !connection->isEnabled() || !connection->isActive())
-        reject(PhotoSettingsErrorKind::noActiveVideoConnection, "no active and enabled video connection");
-    const auto camera = connection->device();
-    const auto format = camera->activeFormat();
-
-    // What the output offers now.
+// What the output offers now.
+Offer offerOf(const PhotoOutput& output, std::shared_ptr<Device> camera, std::shared_ptr<const DeviceFormat> format) {
     Offer offer;
-    offer.camera = camera;
-    offer.format = format;
-    offer.codecs = availablePhotoCodecTypes();
-    offer.fileTypes = availablePhotoFileTypes();
-    offer.rawFormats = availableRawPhotoPixelFormatTypes();
-    offer.flashModes = supportedFlashModes();
-    offer.maxDimensions = maxPhotoDimensions();
-    offer.livePhoto = isLivePhotoCaptureEnabled();
-    offer.depth = isDepthDataDeliveryEnabled();
-    offer.matte = isPortraitEffectsMatteDeliveryEnabled();
-    offer.semanticTypes = enabledSemanticSegmentationMatteTypes();
-    offer.constituentPhotos = isVirtualDeviceConstituentPhotoDeliveryEnabled();
-    offer.dualPhoto = isDualCameraDualPhotoDeliveryEnabled();
-    offer.lensStabilization = isLensStabilizationDuringBracketedCaptureSupported();
-    offer.maxBracket = maxBracketedCapturePhotoCount();
-    offer.highResolution = isHighResolutionCaptureEnabled();
-    offer.maxQuality = maxPhotoQualityPrioritization();
-    const Checked checked = checkSettings(settings, offer);
-    {
-        std::lock_guard lock(state_->mutex);
-        if (!state_->usedIDs.insert(settings.uniqueID()).second)
-            reject(PhotoSettingsErrorKind::settingsReused,
-                   "settings " + std::to_string(settings.uniqueID()) + " were used before; make a copy");
-    }
-    const std::uint32_t raw = settings.rawPhotoPixelFormatType();
-    const auto& movieURL = settings.livePhotoMovieFileURL();
-    const auto& constituents = settings.virtualDeviceConstituentPhotoDeliveryEnabledDevices();
+    offer.camera = std::move(camera);
+    offer.format = std::move(format);
+    offer.codecs = output.availablePhotoCodecTypes();
+    offer.fileTypes = output.availablePhotoFileTypes();
+    offer.rawFormats = output.availableRawPhotoPixelFormatTypes();
+    offer.flashModes = output.supportedFlashModes();
+    offer.maxDimensions = output.maxPhotoDimensions();
+    offer.livePhoto = output.isLivePhotoCaptureEnabled();
+    offer.depth = output.isDepthDataDeliveryEnabled();
+    offer.matte = output.isPortraitEffectsMatteDeliveryEnabled();
+    offer.semanticTypes = output.enabledSemanticSegmentationMatteTypes();
+    offer.constituentPhotos = output.isVirtualDeviceConstituentPhotoDeliveryEnabled();
+    offer.dualPhoto = output.isDualCameraDualPhotoDeliveryEnabled();
+    offer.lensStabilization = output.isLensStabilizationDuringBracketedCaptureSupported();
+    offer.maxBracket = output.maxBracketedCapturePhotoCount();
+    offer.highResolution = output.isHighResolutionCaptureEnabled();
+    offer.maxQuality = output.maxPhotoQualityPrioritization();
+    return offer;
+}
 
-    // Accepted: resolve and start.
-    auto capture = std::make_shared<Capture>();
-    capture->output = std::static_pointer_cast<PhotoOutput>(shared_from_this());
-    capture->delegate = delegate;
-    capture->queue = state_->callbackQueue;
-    {
-        std::lock_guard lock(state_->mutex);
-        capture->sequence = ++state_->captures;
-        capture->movieWriter = state_->movieWriter;
-        // Each capture takes the failures injected for the steps it reaches.
-        for (auto it = state_->injected.begin(); it != state_->injected.end();) {
-            std::optional<Error>* slot = nullptr;
-            switch (it->first) {
-                case PhotoCaptureStep::capture: slot = &capture->captureError; break;
-                case PhotoCaptureStep::processing: slot = &capture->processingError; break;
-                case PhotoCaptureStep::livePhotoMovie: slot = movieURL ? &capture->movieError : nullptr; break;
-                case PhotoCaptureStep::finish: slot = &capture->finishError; break;
-            }
-            if (slot && !*slot) {
-                *slot = it->second;
-                it = state_->injected.erase(it);
-            } else {
-                ++it;
-            }
+// The Exif Flash tag of a photo: how the flash was set, whether it fired and with red-eye
+// reduction; a camera without a flash says only that.
+std::int64_t exifFlash(const Device& camera, FlashMode mode, bool fired, bool redEyeReduction) {
+    using imaging::ExifFlash;
+    using imaging::exif_flash::rawValue;
+    if (!camera.hasFlash()) return rawValue(ExifFlash::noFlashFunction);
+    const ExifFlash setting = mode == FlashMode::on          ? ExifFlash::compulsoryFiring
+                              : mode == FlashMode::automatic ? ExifFlash::automatic
+                                                             : ExifFlash::compulsorySuppression;
+    std::int64_t flash = rawValue(setting);
+    if (fired) flash |= rawValue(ExifFlash::fired);
+    if (redEyeReduction) flash |= rawValue(ExifFlash::redEyeReduction);
+    return flash;
+}
+
+}  // namespace
+
+// ---- The capture's preparation ---------------------------------------------------------------------
+
+void PhotoOutput::Capture::takeInjectedFailures(State& state, bool hasMovie) {
+    // Each capture takes the failures injected for the steps it reaches.
+    for (auto it = state.injected.begin(); it != state.injected.end();) {
+        std::optional<Error>* slot = nullptr;
+        switch (it->first) {
+            case PhotoCaptureStep::capture: slot = &captureError; break;
+            case PhotoCaptureStep::processing: slot = &processingError; break;
+            case PhotoCaptureStep::livePhotoMovie: slot = hasMovie ? &movieError : nullptr; break;
+            case PhotoCaptureStep::finish: slot = &finishError; break;
+        }
+        if (slot && !*slot) {
+            *slot = it->second;
+            it = state.injected.erase(it);
+        } else {
+            ++it;
         }
     }
+}
 
-    const auto now = dispatch::Clock::now();
-    capture->timestamp = MediaTime::fromSeconds(now);
-    capture->orientation = exifOrientation(connection->videoOrientation(), connection->isVideoMirrored());
-    capture->processedFileType = checked.processedFileType;
-    capture->quality = checked.quality;
-    capture->rawPixelFormat = raw;
-    capture->depth = settings.isDepthDataDeliveryEnabled();
-    capture->embedsDepth = settings.embedsDepthDataInPhoto();
-    capture->matte = settings.isPortraitEffectsMatteDeliveryEnabled();
-    capture->semanticTypes = settings.enabledSemanticSegmentationMatteTypes();
-    capture->hasPreview = settings.previewPhotoFormat().has_value();
-
+void PhotoOutput::Capture::planShots(const PhotoSettings& settings, const Device& camera, const DeviceFormat& format) {
+    const auto* bracket = dynamic_cast<const PhotoBracketSettings*>(&settings);
+    const auto& constituents = settings.virtualDeviceConstituentPhotoDeliveryEnabledDevices();
     // The shots: the camera's current exposure, or each bracket's own.
-    const FrameSettings current = camera->frameSettings();
-    const bool flashFires = !bracket && (settings.flashMode() == FlashMode::on ||
-                                          (settings.flashMode() == FlashMode::automatic && sceneNeedsFlash(*camera))) &&
-                            camera->hasFlash() && camera->isFlashAvailable();
-    const double bias = camera->exposureTargetBias();
+    const FrameSettings current = camera.frameSettings();
+    flashFires = !bracket && (settings.flashMode() == FlashMode::on ||
+                              (settings.flashMode() == FlashMode::automatic && sceneNeedsFlash(camera))) &&
+                 camera.hasFlash() && camera.isFlashAvailable();
+    const double bias = camera.exposureTargetBias();
     auto shotFrame = current;
     if (flashFires) shotFrame.torchLevel = 1.0;
     if (bracket) {
         for (const auto& entry : bracket->bracketedSettings()) {
-            Capture::Shot shot;
+            Shot shot;
             shot.frame = current;
             shot.bracket = entry;
             shot.exposureBias = bias;
-            shot.lens = lensOf(*camera);
+            shot.lens = lensOf(camera);
             if (entry.isManualExposure()) {
                 if (entry.exposureDuration().isValid()) shot.frame.exposureDuration = entry.exposureDuration().seconds();
                 if (entry.ISO() != Device::isoCurrent) shot.frame.iso = entry.ISO();
@@ -1221,20 +1230,20 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
                 shot.exposureBias = entry.exposureTargetBias();
                 const double factor = std::pow(2.0, double(entry.exposureTargetBias()) - bias);
                 const double exposure = current.exposureDuration * current.iso * factor;
-                shot.frame.iso = std::clamp(exposure / current.exposureDuration, format->minISO(), format->maxISO());
+                shot.frame.iso = std::clamp(exposure / current.exposureDuration, format.minISO(), format.maxISO());
                 shot.frame.exposureDuration =
-                    std::clamp(exposure / shot.frame.iso, format->minExposureDuration(), format->maxExposureDuration());
+                    std::clamp(exposure / shot.frame.iso, format.minExposureDuration(), format.maxExposureDuration());
             }
-            capture->shots.push_back(shot);
+            shots.push_back(shot);
         }
     } else if (!constituents.empty() || settings.isDualCameraDualPhotoDeliveryEnabled()) {
         auto devices = constituents;
         if (devices.empty()) {
-            devices = camera->constituentDevices();
+            devices = camera.constituentDevices();
             devices.resize(2);
         }
         for (const auto& device : devices) {
-            Capture::Shot shot;
+            Shot shot;
             shot.frame = shotFrame;
             shot.frame.zoomFactor = 1;
             shot.frame.aperture = device->lensAperture();
@@ -1243,35 +1252,40 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
             shot.sourceDeviceType = device->deviceType();
             shot.exposureBias = bias;
             shot.lens = lensOf(*device);
-            capture->shots.push_back(shot);
+            shots.push_back(shot);
         }
     } else {
-        Capture::Shot shot;
+        Shot shot;
         shot.frame = shotFrame;
         shot.exposureBias = bias;
-        shot.lens = lensOf(*camera);
-        capture->shots.push_back(shot);
+        shot.lens = lensOf(camera);
+        shots.push_back(shot);
     }
-    for (std::size_t i = 0; i < capture->shots.size(); ++i) {
+    for (const auto& shot : shots) exposureTime += shot.frame.exposureDuration;
+}
+
+double PhotoOutput::Capture::planDeliveries(const PhotoSettings& settings) {
+    for (std::size_t i = 0; i < shots.size(); ++i) {
         // A RAW shot with a processed companion gives the RAW photo first.
-        if (raw != 0) capture->deliveries.push_back({i, true});
-        if (settings.format()) capture->deliveries.push_back({i, false});
+        if (rawPixelFormat != 0) deliveries.push_back({i, true});
+        if (settings.format()) deliveries.push_back({i, false});
     }
     double total = 0;
-    for (const auto& delivery : capture->deliveries) {
+    for (const auto& delivery : deliveries) {
         double time = processingTime(settings.photoQualityPrioritization(), delivery.raw);
-        if (capture->depth && !delivery.raw) time += 0.1;
-        capture->processingTimes.push_back(time);
+        if (depth && !delivery.raw) time += 0.1;
+        processingTimes.push_back(time);
         total += time;
     }
-    for (const auto& shot : capture->shots) capture->exposureTime += shot.frame.exposureDuration;
+    return total;
+}
 
-    // Resolved settings.
-    ResolvedPhotoSettings& resolved = capture->resolved;
+void PhotoOutput::Capture::resolveSettings(const PhotoSettings& settings, const Device& camera,
+                                           const DeviceFormat& format, double processingTotal) {
     resolved.uniqueID = settings.uniqueID();
-    const auto size = photoDimensions(*format, settings);
+    const auto size = photoDimensions(format, settings);
     if (settings.format()) resolved.photoDimensions = size;
-    if (raw != 0) resolved.rawPhotoDimensions = size;
+    if (rawPixelFormat != 0) resolved.rawPhotoDimensions = size;
     if (const auto& preview = settings.previewPhotoFormat()) {
         if (const auto box = requestedBox(*preview))
             resolved.previewDimensions = fitInside(size, box->first, box->second);
@@ -1282,47 +1296,50 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
     // Thumbnails in the files: the processed photo's where its codec holds one (JPEG and HEIF), of
     // the size its format asks for or else the default; the RAW photo's only where asked for.
     // A thumbnail no smaller than its photo is left out.
-    if (settings.format() && (checked.processedFileType == photo_file_type::jpeg ||
-                              checked.processedFileType == photo_file_type::heic)) {
+    if (settings.format() &&
+        (processedFileType == photo_file_type::jpeg || processedFileType == photo_file_type::heic)) {
         const auto thumbnail = thumbnailDimensions(
             settings.embeddedThumbnailPhotoFormat().value_or(foundation::ValueDictionary{}), size, size,
             kDefaultThumbnailSide);
         if (thumbnail.width < size.width) resolved.embeddedThumbnailDimensions = thumbnail;
     }
     // The RAW photo's preview is the sensor's quick look, which has half its sides at most.
-    if (raw != 0 && settings.rawEmbeddedThumbnailPhotoFormat())
+    if (rawPixelFormat != 0 && settings.rawEmbeddedThumbnailPhotoFormat())
         resolved.rawEmbeddedThumbnailDimensions =
             thumbnailDimensions(*settings.rawEmbeddedThumbnailPhotoFormat(), size,
                                 {std::max(1, size.width / 2), std::max(1, size.height / 2)}, kDefaultThumbnailSide);
-    if (capture->matte) resolved.portraitEffectsMatteDimensions = {std::max(1, size.width / 2), std::max(1, size.height / 2)};
-    if (movieURL) {
+    if (matte) resolved.portraitEffectsMatteDimensions = {std::max(1, size.width / 2), std::max(1, size.height / 2)};
+    if (settings.livePhotoMovieFileURL()) {
         auto movie = fitInside(size, kLivePhotoMovieLongSide, kLivePhotoMovieLongSide);
         resolved.livePhotoMovieDimensions = {std::max(2, movie.width & ~1), std::max(2, movie.height & ~1)};
     }
     resolved.isFlashEnabled = flashFires;
     resolved.isRedEyeReductionEnabled = flashFires && settings.isAutoRedEyeReductionEnabled();
-    resolved.expectedPhotoCount = int(capture->deliveries.size());
-    resolved.photoProcessingTimeRange = {MediaTime::fromSeconds(0), MediaTime::fromSeconds(total)};
+    resolved.expectedPhotoCount = foundation::saturatingCast<int>(deliveries.size());
+    resolved.photoProcessingTimeRange = {MediaTime::fromSeconds(0), MediaTime::fromSeconds(processingTotal)};
 
-    if (capture->depth) {
-        auto depthFormat = camera->activeDepthDataFormat();
-        if (!depthFormat && !format->supportedDepthDataFormats().empty()) depthFormat = format->supportedDepthDataFormats().front();
-        if (depthFormat) capture->depthDimensions = depthFormat->dimensions();
+    if (depth) {
+        auto depthFormat = camera.activeDepthDataFormat();
+        if (!depthFormat && !format.supportedDepthDataFormats().empty())
+            depthFormat = format.supportedDepthDataFormats().front();
+        if (depthFormat) depthDimensions = depthFormat->dimensions();
     }
+}
 
-    // Live Photo.
-    if (movieURL) {
-        capture->movieURL = movieURL;
-        capture->contentIdentifier = foundation::UUID::random().string();
-        if (const auto owner = session())
-            for (const auto& input : owner->inputs())
-                if (input->mediaType() == MediaType::audio) capture->movieHasAudio = true;
-    }
+void PhotoOutput::Capture::prepareLivePhoto(const PhotoSettings& settings, const std::shared_ptr<Session>& session) {
+    movieURL = settings.livePhotoMovieFileURL();
+    if (!movieURL) return;
+    contentIdentifier = foundation::UUID::random().string();
+    if (session)
+        for (const auto& input : session->inputs())
+            if (input->mediaType() == MediaType::audio) movieHasAudio = true;
+}
 
+void PhotoOutput::Capture::describe(const PhotoSettings& settings, const Device& camera, double now) {
     // The metadata every photo of the capture shares.
-    foundation::ValueDictionary& metadata = capture->baseMetadata;
+    foundation::ValueDictionary& metadata = baseMetadata;
     namespace property = imaging::property;
-    metadata.set(property::orientation, std::int64_t(capture->orientation));
+    metadata.set(property::orientation, std::int64_t(orientation));
     const auto profile = device::DeviceProfile::current();
     foundation::ValueDictionary tiff;
     const std::string deviceName = profile ? profile->deviceName : std::string();
@@ -1330,11 +1347,11 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
     tiff.set(property::tiff::model, deviceName);
     if (profile) tiff.set(property::tiff::software, profile->systemVersion.description());
     tiff.set(property::tiff::dateTime, exifDate(now));
-    tiff.set(property::tiff::orientation, std::int64_t(capture->orientation));
+    tiff.set(property::tiff::orientation, std::int64_t(orientation));
     if (movieURL) {
         // The movie names the same camera as its still, and carries what the settings add.
         using Movie = media::LivePhotoMovieWriter;
-        capture->creationTime = now;
+        creationTime = now;
         for (const char* key : {property::tiff::make, property::tiff::model, property::tiff::software}) {
             const auto* value = tiff.find(key);
             const auto text = value ? value->stringValue() : std::nullopt;
@@ -1342,26 +1359,78 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
             const char* movieKey = std::string_view(key) == property::tiff::make    ? Movie::kMakeKey
                                    : std::string_view(key) == property::tiff::model ? Movie::kModelKey
                                                                                      : Movie::kSoftwareKey;
-            capture->movieMetadata.emplace_back(movieKey, *text);
+            movieMetadata.emplace_back(movieKey, *text);
         }
-        for (const auto& item : settings.livePhotoMovieMetadata()) capture->movieMetadata.push_back(item);
+        for (const auto& item : settings.livePhotoMovieMetadata()) movieMetadata.push_back(item);
     }
     metadata.set(property::tiff::dictionary, foundation::Value(std::move(tiff)));
     foundation::ValueDictionary exif;
-    std::int64_t flash = camera->hasFlash() ? 0 : 0x20;
-    if (camera->hasFlash()) {
-        flash |= settings.flashMode() == FlashMode::on ? 0x08 : settings.flashMode() == FlashMode::automatic ? 0x18 : 0x10;
-        if (flashFires) flash |= 0x01;
-        if (resolved.isRedEyeReductionEnabled) flash |= 0x40;
-    }
-    exif.set(property::exif::flash, flash);
+    exif.set(property::exif::flash, exifFlash(camera, settings.flashMode(), flashFires, resolved.isRedEyeReductionEnabled));
     exif.set(property::exif::dateTimeOriginal, exifDate(now));
     exif.set(property::exif::dateTimeDigitized, exifDate(now));
-    exif.set(property::exif::exposureMode, std::int64_t(camera->exposureMode() == ExposureMode::custom ? 1 : 0));
-    exif.set(property::exif::whiteBalance, std::int64_t(camera->whiteBalanceMode() == WhiteBalanceMode::locked ? 1 : 0));
-    if (!capture->contentIdentifier.empty()) exif.set(property::exif::imageUniqueID, capture->contentIdentifier);
+    exif.set(property::exif::exposureMode, std::int64_t(camera.exposureMode() == ExposureMode::custom ? 1 : 0));
+    exif.set(property::exif::whiteBalance, std::int64_t(camera.whiteBalanceMode() == WhiteBalanceMode::locked ? 1 : 0));
+    if (!contentIdentifier.empty()) exif.set(property::exif::imageUniqueID, contentIdentifier);
     metadata.set(property::exif::dictionary, foundation::Value(std::move(exif)));
+}
 
+// ---- Capture ---------------------------------------------------------------------------------------
+
+std::shared_ptr<Connection> PhotoOutput::activeVideoConnection() const {
+    auto connection = Output::connection(MediaType::video);
+    if (!connection || !connection->isEnabled() || !connection->isActive())
+        reject(PhotoSettingsErrorKind::noActiveVideoConnection, "no active and enabled video connection");
+    return connection;
+}
+
+void PhotoOutput::claimUniqueID(const PhotoSettings& settings) {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->usedIDs.insert(settings.uniqueID()).second)
+        reject(PhotoSettingsErrorKind::settingsReused,
+               "settings " + std::to_string(settings.uniqueID()) + " were used before; make a copy");
+}
+
+void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& settingsPointer,
+                               const std::shared_ptr<PhotoCaptureDelegate>& delegate) {
+    if (!settingsPointer || !delegate) throw std::invalid_argument("capturePhoto needs settings and a delegate");
+    const PhotoSettings& settings = *settingsPointer;
+
+    // Refused settings throw before anything is captured.
+    const auto connection = activeVideoConnection();
+    const auto camera = connection->device();
+    const auto format = camera->activeFormat();
+    const Checked checked = checkSettings(settings, offerOf(*this, camera, format));
+    claimUniqueID(settings);
+
+    // Accepted: the capture, its failures to come and what it was asked for.
+    auto capture = std::make_shared<Capture>();
+    capture->output = std::static_pointer_cast<PhotoOutput>(shared_from_this());
+    capture->delegate = delegate;
+    capture->queue = state_->callbackQueue;
+    {
+        std::lock_guard lock(state_->mutex);
+        capture->sequence = ++state_->captures;
+        capture->movieWriter = state_->movieWriter;
+        capture->takeInjectedFailures(*state_, settings.livePhotoMovieFileURL().has_value());
+    }
+    const auto now = dispatch::Clock::now();
+    capture->timestamp = MediaTime::fromSeconds(now);
+    capture->orientation = exifOrientation(connection->videoOrientation(), connection->isVideoMirrored());
+    capture->processedFileType = checked.processedFileType;
+    capture->quality = checked.quality;
+    capture->rawPixelFormat = settings.rawPhotoPixelFormatType();
+    capture->depth = settings.isDepthDataDeliveryEnabled();
+    capture->embedsDepth = settings.embedsDepthDataInPhoto();
+    capture->matte = settings.isPortraitEffectsMatteDeliveryEnabled();
+    capture->semanticTypes = settings.enabledSemanticSegmentationMatteTypes();
+    capture->hasPreview = settings.previewPhotoFormat().has_value();
+
+    // The shots and the photos they give, the settings resolved, the movie, the shared metadata.
+    capture->planShots(settings, *camera, *format);
+    const double processingTotal = capture->planDeliveries(settings);
+    capture->resolveSettings(settings, *camera, *format, processingTotal);
+    capture->prepareLivePhoto(settings, session());
+    capture->describe(settings, *camera, now);
     capture->start();
 }
 

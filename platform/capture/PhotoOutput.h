@@ -191,6 +191,10 @@ private:
 
     std::shared_ptr<Device> device() const;
     void updateFlashScene();
+    // The steps of capturePhoto() that refuse: the video connection a capture needs, and settings
+    // whose identifier was used before.
+    std::shared_ptr<Connection> activeVideoConnection() const;
+    void claimUniqueID(const PhotoSettings& settings);
 
     std::unique_ptr<State> state_;
 };

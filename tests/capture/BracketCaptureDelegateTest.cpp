@@ -104,22 +104,24 @@ protected:
 
     std::shared_ptr<BracketCaptureDelegate> makeDelegate(int fileFormat, Outcome& outcome, std::mutex& mutex,
                                                          std::promise<void>& done) {
-        return std::make_shared<BracketCaptureDelegate>(
-            capture::PhotoSettings::make(), fileFormat, std::nullopt, nullptr, [] {}, [] {},
-            [&](std::shared_ptr<const imaging::Image> thumbnail) {
+        CaptureRequest request;
+        request.settings = capture::PhotoSettings::make();
+        request.fileFormatNumber = fileFormat;
+        request.steps.didFinishProcessing = [&](std::shared_ptr<const imaging::Image> thumbnail) {
+            const std::lock_guard lock(mutex);
+            outcome.thumbnails.push_back(thumbnail ? "thumbnail" : "none");
+        };
+        request.steps.completed = [&](CaptureDelegateBase& finished) {
+            const int count = static_cast<BracketCaptureDelegate&>(finished).savedCount();
+            bool first = false;
+            {
                 const std::lock_guard lock(mutex);
-                outcome.thumbnails.push_back(thumbnail ? "thumbnail" : "none");
-            },
-            [&](BracketCaptureDelegate&, int count) {
-                bool first = false;
-                {
-                    const std::lock_guard lock(mutex);
-                    outcome.completions.push_back(count);
-                    first = outcome.completions.size() == 1;
-                }
-                if (first) done.set_value();
-            },
-            [](bool) {});
+                outcome.completions.push_back(count);
+                first = outcome.completions.size() == 1;
+            }
+            if (first) done.set_value();
+        };
+        return std::make_shared<BracketCaptureDelegate>(request);
     }
 
     Outcome play(const Script& script) {

@@ -147,23 +147,29 @@ protected:
             const std::lock_guard lock(mutex);
             outcome.events.push_back(std::move(event));
         };
-        auto delegate = std::make_shared<PhotoCaptureDelegate>(
-            capture::PhotoSettings::make(), script.fileFormat, script.photoCount, std::nullopt, nullptr,
-            [&] { record("animation"); }, [&](bool capturing) { record(capturing ? "live on" : "live off"); },
-            [&] { record("did capture"); },
-            [&](std::shared_ptr<const imaging::Image> thumbnail) { record(thumbnail ? "thumbnail" : "no thumbnail"); },
-            [&](PhotoCaptureDelegate& finished) {
-                EXPECT_EQ(finished.fileFormatNumber, script.fileFormat);
-                record("completed");
-                bool first = false;
-                {
-                    const std::lock_guard lock(mutex);
-                    first = ++outcome.completions == 1;
-                }
-                if (first) done.set_value();
-            },
-            [&](bool processing) { record(processing ? "processing on" : "processing off"); });
-        delegate->softwareKeyForTiff = "Orvela 1.2.3";
+        CaptureRequest request;
+        request.settings = capture::PhotoSettings::make();
+        request.fileFormatNumber = script.fileFormat;
+        request.photoCount = script.photoCount;
+        request.softwareKeyForTiff = "Orvela 1.2.3";
+        request.steps.willCapture = [&] { record("animation"); };
+        request.steps.livePhoto = [&](bool capturing) { record(capturing ? "live on" : "live off"); };
+        request.steps.didCapture = [&] { record("did capture"); };
+        request.steps.didFinishProcessing = [&](std::shared_ptr<const imaging::Image> thumbnail) {
+            record(thumbnail ? "thumbnail" : "no thumbnail");
+        };
+        request.steps.completed = [&](CaptureDelegateBase& finished) {
+            EXPECT_EQ(finished.fileFormatNumber, script.fileFormat);
+            record("completed");
+            bool first = false;
+            {
+                const std::lock_guard lock(mutex);
+                first = ++outcome.completions == 1;
+            }
+            if (first) done.set_value();
+        };
+        request.steps.processing = [&](bool processing) { record(processing ? "processing on" : "processing off"); };
+        auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
 
         // Holds the library's queue so that the access can be withdrawn before the saves run.
         std::promise<void> release;
@@ -535,16 +541,15 @@ TEST_F(PhotoCaptureDelegateTest, TheCameraFailingAtAnyStepStillCompletesOnce) {
             const std::lock_guard lock(mutex);
             if (++completions == 1) done.set_value();
         };
+        CaptureRequest request;
+        request.settings = settings;
+        request.fileFormatNumber = fileFormat;
+        request.steps.completed = [&](CaptureDelegateBase&) { complete(); };
         std::shared_ptr<capture::PhotoCaptureDelegate> delegate;
-        if (row.kind == Kind::rawPlusBracket) {
-            delegate = std::make_shared<BracketCaptureDelegate>(
-                settings, fileFormat, std::nullopt, nullptr, [] {}, [] {}, [](std::shared_ptr<const imaging::Image>) {},
-                [&](BracketCaptureDelegate&, int) { complete(); }, [](bool) {});
-        } else {
-            delegate = std::make_shared<PhotoCaptureDelegate>(
-                settings, fileFormat, 1, std::nullopt, nullptr, [] {}, [](bool) {}, [] {},
-                [](std::shared_ptr<const imaging::Image>) {}, [&](PhotoCaptureDelegate&) { complete(); }, [](bool) {});
-        }
+        if (row.kind == Kind::rawPlusBracket)
+            delegate = std::make_shared<BracketCaptureDelegate>(request);
+        else
+            delegate = std::make_shared<PhotoCaptureDelegate>(request);
         testsupport::LogCapture::begin();
         camera.output->capturePhoto(settings, delegate);
         dispatch::Clock::advance(10);

@@ -134,17 +134,18 @@ protected:
     void run(const Capture& capture) {
         std::promise<void> done;
         int completions = 0;
-        auto delegate = std::make_shared<PhotoCaptureDelegate>(
-            capture::PhotoSettings::make(), capture.fileFormat, capture.photoCount,
-            capture.geotagging ? std::optional(gpsDictionary()) : std::nullopt, nullptr, [] {}, [](bool) {}, [] {},
-            [](std::shared_ptr<const imaging::Image>) {},
-            [&](PhotoCaptureDelegate&) {
-                if (++completions == 1) done.set_value();
-            },
-            [](bool) {});
-        delegate->softwareKeyForTiff = "Orvela 1.2.3";
-        delegate->copyrightKeyForTiff = capture.copyright;
-        delegate->isDepthPhoto = capture.depth;
+        CaptureRequest request;
+        request.settings = capture::PhotoSettings::make();
+        request.fileFormatNumber = capture.fileFormat;
+        request.photoCount = capture.photoCount;
+        if (capture.geotagging) request.gpsDictionary = gpsDictionary();
+        request.softwareKeyForTiff = "Orvela 1.2.3";
+        request.copyrightKeyForTiff = capture.copyright;
+        request.isDepthPhoto = capture.depth;
+        request.steps.completed = [&](CaptureDelegateBase&) {
+            if (++completions == 1) done.set_value();
+        };
+        auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
 
         capture::ResolvedPhotoSettings resolved;
         resolved.expectedPhotoCount = static_cast<int>(capture.photos.size());
@@ -259,9 +260,10 @@ TEST_F(SavingTable, TiffAndPngAreStagedUnderTheirTypeIdentifier) {
         // Hold the library's queue so that the staged file can be seen before it moves.
         std::promise<void> release;
         library->performChanges([gate = release.get_future().share()] { gate.wait(); }, {});
-        auto delegate = std::make_shared<PhotoCaptureDelegate>(
-            capture::PhotoSettings::make(), format, 1, std::nullopt, nullptr, [] {}, [](bool) {}, [] {},
-            [](std::shared_ptr<const imaging::Image>) {}, [](PhotoCaptureDelegate&) {}, [](bool) {});
+        CaptureRequest request;
+        request.settings = capture::PhotoSettings::make();
+        request.fileFormatNumber = format;
+        auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
         delegate->didFinishProcessingPhoto(nullptr, makePhoto(kTIFF), {});
         ASSERT_TRUE(delegate->encodedFileURL.has_value());
         EXPECT_TRUE(delegate->encodedFileURL->path().ends_with(extension));

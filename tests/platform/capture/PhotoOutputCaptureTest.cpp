@@ -308,6 +308,23 @@ TEST(PhotoOutputCaptureTest, SettingsTheHardwareRefusesThrowAndCaptureNothing) {
              return s;
          },
          Kind::unsupportedPreviewFormat},
+        // Numbers whose low 32 bits are an offered pixel format name none.
+        {"preview pixel format above 32 bits", DeviceType::builtInWideAngleCamera(),
+         [](PhotoSessionFixture&) {
+             auto s = PhotoSettings::make();
+             s->setPreviewPhotoFormat(foundation::ValueDictionary{
+                 {photo_format::pixelFormatTypeKey, std::int64_t(kBGRAPixelFormatType) + (std::int64_t(1) << 32)}});
+             return s;
+         },
+         Kind::unsupportedPreviewFormat},
+        {"negative preview pixel format", DeviceType::builtInWideAngleCamera(),
+         [](PhotoSessionFixture&) {
+             auto s = PhotoSettings::make();
+             s->setPreviewPhotoFormat(foundation::ValueDictionary{
+                 {photo_format::pixelFormatTypeKey, std::int64_t(kBGRAPixelFormatType) - (std::int64_t(1) << 32)}});
+             return s;
+         },
+         Kind::unsupportedPreviewFormat},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

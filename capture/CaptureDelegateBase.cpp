@@ -1,0 +1,117 @@
+#include "capture/CaptureDelegateBase.h"
+
+#include "capture/PhotoLibrarySaving.h"
+#include "platform/capture/Photo.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/imaging/Image.h"
+
+#include <utility>
+
+namespace {
+
+// Processing expected to end later than this after the shutter shows the processing state.
+constexpr double kSlowProcessingThreshold = 0.5;
+
+}  // namespace
+
+CaptureDelegateBase::CaptureDelegateBase(const CaptureRequest& request)
+    : fileFormatNumber(request.fileFormatNumber),
+      gpsDictionary(request.gpsDictionary),
+      softwareKeyForTiff(request.softwareKeyForTiff),
+      copyrightKeyForTiff(request.copyrightKeyForTiff),
+      colorSpace(request.colorSpace),
+      requestedPhotoSettings(request.settings),
+      willCapturePhotoAnimation(request.steps.willCapture),
+      didCapturePhotoHandler(request.steps.didCapture),
+      didFinishProcessing(request.steps.didFinishProcessing),
+      completed(request.steps.completed),
+      photoProcessingHandler(request.steps.processing) {}
+
+CaptureDelegateBase::~CaptureDelegateBase() = default;
+
+// ---- The photo output's callbacks ----------------------------------------------------------------
+
+void CaptureDelegateBase::willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
+                                           const capture::ResolvedPhotoSettings& resolvedSettings) {
+    if (willCapturePhotoAnimation) willCapturePhotoAnimation();
+    if (resolvedSettings.photoProcessingTimeRange.endSeconds() > kSlowProcessingThreshold && photoProcessingHandler)
+        photoProcessingHandler(true);
+}
+
+void CaptureDelegateBase::didCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
+                                          const capture::ResolvedPhotoSettings& /*resolvedSettings*/) {
+    if (didCapturePhotoHandler) didCapturePhotoHandler();
+}
+
+std::optional<foundation::ValueDictionary> CaptureDelegateBase::replacementMetadata(const capture::Photo& photo) {
+    return buildReplacementMetadata(photo);
+}
+
+foundation::ValueDictionary CaptureDelegateBase::buildReplacementMetadata(const capture::Photo& photo) const {
+    return photo_saving::applyMetadataRule(
+        photo.metadata(), {softwareKeyForTiff, copyrightKeyForTiff, gpsDictionary, isCustomRendered()});
+}
+
+void CaptureDelegateBase::reportError(const std::string& message) { photo_saving::reportError(message); }
+
+void CaptureDelegateBase::presentErrorAlert(const std::string& message) { photo_saving::presentErrorAlert(message); }
+
+// ---- Steps of a processed photo ------------------------------------------------------------------
+
+bool CaptureDelegateBase::photoArrived(const std::shared_ptr<const capture::Photo>& photo,
+                                       const std::optional<capture::Error>& error) {
+    if (photoProcessingHandler) photoProcessingHandler(false);
+    if (!error && photo) return true;
+    reportError("Error processing photo: " + (error ? error->description() : std::string("no photo")));
+    showThumbnail(nullptr);
+    return false;
+}
+
+void CaptureDelegateBase::showThumbnail(std::shared_ptr<const imaging::Image> thumbnail) {
+    if (didFinishProcessing) didFinishProcessing(std::move(thumbnail));
+}
+
+std::optional<foundation::Bytes> CaptureDelegateBase::dngData(const capture::Photo& photo) {
+    auto data = photo.fileDataRepresentation(*this);
+    if (!data) {
+        reportError("No photo data to write.");
+        showThumbnail(nullptr);
+    }
+    return data;
+}
+
+std::optional<foundation::URL> CaptureDelegateBase::stageDNG(const foundation::Bytes& data) {
+    auto url = photo_saving::temporaryFileURL("dng");
+    if (!foundation::FileSystem::writeAtomically(url.path(), data)) {
+        reportError("Couldn't write DNG file to the URL.");
+        showThumbnail(nullptr);
+        return std::nullopt;
+    }
+    return url;
+}
+
+// ---- Saving and finishing ------------------------------------------------------------------------
+
+void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& error) {
+    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+}
+
+void CaptureDelegateBase::removeUnsavedDNG(const std::optional<foundation::URL>& url, std::string_view traceLine) {
+    if (!url || !photo_saving::fileExists(*url)) return;
+    photo_saving::printLine(traceLine);
+    std::string removeError;
+    if (!photo_saving::removeFileIfPresent(*url, &removeError)) reportError("Could not remove DNG File: " + removeError);
+}
+
+void CaptureDelegateBase::removeStagedFile(const std::optional<foundation::URL>& url) {
+    if (url && !photo_saving::removeFileIfPresent(*url))
+        photo_saving::printLine("Could not remove the staged file " + url->path());
+}
+
+bool CaptureDelegateBase::beginFinishing() {
+    const std::lock_guard lock(mutex_);
+    if (finished_) return false;
+    finished_ = true;
+    return true;
+}
