@@ -88,7 +88,7 @@ protected:
 TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag) {
     // Three photos, one run each: JPEG, HEIF and RAW+ (RAW with a processed HEIF).
     for (const int format : {0, 6, 5}) {
-        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 60\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
+        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 60\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 60\nquit\n",
                                 "--setting FileFormatNumberBackCamera=" + std::to_string(format) +
                                     " --setting SettingsShootingModeNumber=1");
         ASSERT_EQ(result.status, 0) << result.errors;
