@@ -49,16 +49,20 @@ function(orvela_library name)
   orvela_warnings(${name})
 endfunction()
 
-# orvela_tests(<prefix> LIBS ... [WHOLE <stem> ...])
+# orvela_tests(<prefix> LIBS ... [WHOLE <stem> ...] [TIMEOUT seconds])
 # One test program per folder, <prefix>_tests, made of every *Test.cpp of the current directory
 # (each file still compiles on its own) and the folder's shared fixtures in support/: one link per
 # folder rather than one per file. Its tests are listed when ctest runs, not when it is built, so
 # a build does not run every program. The files named under WHOLE make a program of their own,
 # <prefix>_<stem>, run as one test, so that a costly shared set-up runs once rather than once per
-# test case. No test runs alone: each waits on what it needs, not on a quiet machine. The
-# programs made are listed in <prefix>_test_programs for the caller.
+# test case. No test runs alone: each waits on what it needs, not on a quiet machine. TIMEOUT
+# (300 s unless given) bounds each test case. The programs made are listed in
+# <prefix>_test_programs for the caller.
 function(orvela_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;WHOLE" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   set(definitions ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}"
@@ -89,7 +93,7 @@ function(orvela_tests prefix)
     set(target ${prefix}_tests)
     orvela_test_program(${target} ${folder_sources})
     list(APPEND programs ${target})
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   endif()
   set(${prefix}_test_programs ${programs} PARENT_SCOPE)
 endfunction()
