@@ -49,16 +49,20 @@ function(orvela_library name)
   orvela_warnings(${name})
 endfunction()
 
-# orvela_tests(<prefix> LIBS ... [SERIAL <stem> ...] [WHOLE <stem> ...])
+# orvela_tests(<prefix> LIBS ... [WHOLE <stem> ...] [TIMEOUT seconds])
 # One test program per folder, <prefix>_tests, made of every *Test.cpp of the current directory
 # (each file still compiles on its own) and the folder's shared fixtures in support/: one link per
 # folder rather than one per file. Its tests are listed when ctest runs, not when it is built, so
 # a build does not run every program. The files named under WHOLE make a program of their own,
 # <prefix>_<stem>, run as one test, so that a costly shared set-up runs once rather than once per
-# test case; those named under SERIAL make a program of their own whose tests run alone. The
-# programs made are listed in <prefix>_test_programs for the caller.
+# test case. No test runs alone: each waits on what it needs, not on a quiet machine. TIMEOUT
+# (300 s unless given) bounds each test case. The programs made are listed in
+# <prefix>_test_programs for the caller.
 function(orvela_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LIBS;SERIAL;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;WHOLE" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   set(definitions ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}"
@@ -75,20 +79,12 @@ function(orvela_tests prefix)
   set(programs "")
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
-    if(stem IN_LIST ARG_WHOLE OR stem IN_LIST ARG_SERIAL)
+    if(stem IN_LIST ARG_WHOLE)
       set(target ${prefix}_${stem})
       orvela_test_program(${target} ${src})
       list(APPEND programs ${target})
-      if(stem IN_LIST ARG_WHOLE)
-        add_test(NAME ${target} COMMAND ${target})
-        set_tests_properties(${target} PROPERTIES TIMEOUT 900)
-        if(stem IN_LIST ARG_SERIAL)
-          set_tests_properties(${target} PROPERTIES RUN_SERIAL TRUE)
-        endif()
-      else()
-        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                             PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
-      endif()
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES TIMEOUT 900)
     else()
       list(APPEND folder_sources ${src})
     endif()
@@ -97,7 +93,7 @@ function(orvela_tests prefix)
     set(target ${prefix}_tests)
     orvela_test_program(${target} ${folder_sources})
     list(APPEND programs ${target})
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   endif()
   set(${prefix}_test_programs ${programs} PARENT_SCOPE)
 endfunction()

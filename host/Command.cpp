@@ -260,13 +260,16 @@ Command parseWords(std::string_view line) {
         command.seconds = values[0];
     } else if (verb == "wait-until") {
         static constexpr const char* usage =
-            "camera-ready SECONDS, idle SECONDS, library-count OP N SECONDS, presented CLASS SECONDS or shown TEXT SECONDS";
+            "camera-ready SECONDS, idle SECONDS, library-count OP N SECONDS, presented CLASS SECONDS, shown TEXT SECONDS "
+            "or located SECONDS";
         if (arguments.empty()) throw Problem{std::string("expected ") + usage};
         const std::string_view condition = arguments[0];
         command.kind = Command::Kind::waitUntil;
-        if (condition == "camera-ready" || condition == "idle") {
+        if (condition == "camera-ready" || condition == "idle" || condition == "located") {
             expectCount(arguments, 2, std::string(condition) + " SECONDS");
-            command.condition = condition == "idle" ? Command::Condition::idle : Command::Condition::cameraReady;
+            command.condition = condition == "idle"      ? Command::Condition::idle
+                                : condition == "located" ? Command::Condition::located
+                                                         : Command::Condition::cameraReady;
         } else if (condition == "library-count") {
             expectCount(arguments, 4, "library-count OP N SECONDS");
             static const std::pair<const char*, Command::Comparison> comparisons[] = {
@@ -387,6 +390,7 @@ const char* Command::name(Condition condition) {
     case Condition::libraryCount: return "library-count";
     case Condition::presented: return "presented";
     case Condition::shown: return "shown";
+    case Condition::located: return "located";
     }
     return "?";
 }

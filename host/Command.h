@@ -24,8 +24,9 @@ public:
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
     // queues with nothing to do, a number of photos in the library, a controller of a class on top
     // of the presented ones, a text (a label's, a button's title, a text layer's string or an
-    // accessibility label) on a view that can be seen.
-    enum class Condition { cameraReady, idle, libraryCount, presented, shown };
+    // accessibility label) on a view that can be seen, a position fix delivered to the application
+    // (and handed on by its queues).
+    enum class Condition { cameraReady, idle, libraryCount, presented, shown, located };
     enum class Comparison { atLeast, atMost, equal, more, less };
 
     // A key with its modifiers. `input` is the character typed (lower case for letters) or one of
@@ -85,6 +86,7 @@ public:
     //   wait-until library-count OP N SECONDS (OP: >=, <=, ==, >, <)
     //   wait-until presented CLASS SECONDS    (SECONDS: the deadline; waiting longer fails the line)
     //   wait-until shown TEXT SECONDS         (TEXT may hold spaces)
+    //   wait-until located SECONDS
     //   type TEXT                   (typed into the text being edited, spaces kept)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 

@@ -15,6 +15,7 @@
 #include "platform/device/HardwareButtons.h"
 #include "platform/device/PairedWatch.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/ConcurrentQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/foundation/FileSystem.h"
@@ -281,6 +282,12 @@ bool isSessionQueue(const std::string& label) {
         if (label.rfind(prefix, 0) == 0) return true;
     return false;
 }
+
+// The global queues, by quality of service.
+constexpr dispatch::QualityOfService kGlobalQueues[] = {
+    dispatch::QualityOfService::background, dispatch::QualityOfService::utility,
+    dispatch::QualityOfService::unspecified, dispatch::QualityOfService::standard,
+    dispatch::QualityOfService::userInitiated, dispatch::QualityOfService::userInteractive};
 
 // A class name as written in a script: the full name ("app::AlertVC") or the name alone ("AlertVC").
 bool sameClass(const std::string& name, const std::string& wanted) {
@@ -554,8 +561,21 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
         std::string busy;
         for (const auto& label : dispatch::SerialQueue::busyLabels())
             if (isSessionQueue(label)) busy += (busy.empty() ? "" : ", ") + label;
+        // The global queues carry the library's completions, thumbnails and the location's
+        // hand-overs between the session's queues and the main queue.
+        for (const auto qos : kGlobalQueues) {
+            const auto global = std::dynamic_pointer_cast<dispatch::ConcurrentQueue>(dispatch::Queue::global(qos));
+            if (global && global->isBusy()) busy += (busy.empty() ? "" : ", ") + global->label();
+        }
         if (busy.empty()) return std::nullopt;
         return "busy: " + busy;
+    }
+    case Command::Condition::located: {
+        if (!location::SimulatedLocationSource::shared().hasDeliveredLocation())
+            return std::string("no position has reached the application");
+        Command idle = command;
+        idle.condition = Command::Condition::idle;
+        return unmetCondition(idle);
     }
     case Command::Condition::cameraReady: {
         if (application_->applicationState() != ui::ApplicationState::active) return "the application is not active";

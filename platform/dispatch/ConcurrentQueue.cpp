@@ -69,6 +69,11 @@ void ConcurrentQueue::wait() {
     idle_.wait(lock, [this] { return outstanding_ == 0; });
 }
 
+bool ConcurrentQueue::isBusy() const {
+    std::lock_guard lock(mutex_);
+    return outstanding_ > 0;
+}
+
 bool ConcurrentQueue::isCurrent() const {
     return tCurrentQueue == this;
 }

@@ -20,11 +20,13 @@ public:
     // Returns once the queue has nothing queued or running.
     void wait() override;
     bool isCurrent() const override;
+    // Whether a block is queued or running now (a host waiting for the application to settle).
+    bool isBusy() const;
 
 private:
     void finished();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable idle_;
     std::size_t outstanding_ = 0;
 };

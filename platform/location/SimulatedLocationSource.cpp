@@ -158,6 +158,12 @@ void SimulatedLocationSource::add(const std::shared_ptr<LocationManager>& manage
     managers_.push_back(manager);
 }
 
+bool SimulatedLocationSource::hasDeliveredLocation() {
+    for (const auto& manager : managers())
+        if (manager->location()) return true;
+    return false;
+}
+
 std::vector<std::shared_ptr<LocationManager>> SimulatedLocationSource::managers() {
     std::vector<std::shared_ptr<LocationManager>> live;
     std::lock_guard lock(mutex_);

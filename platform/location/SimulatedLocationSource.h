@@ -55,6 +55,8 @@ public:
     // Plays the points in order of their offsets. Throws std::invalid_argument for an invalid
     // coordinate or a negative or non-finite offset.
     void setTrack(std::vector<TrackPoint> track);
+    // Whether a manager has delivered a fix to its delegate (the application knows where it is).
+    bool hasDeliveredLocation();
     // Tells every manager updating locations of a failure (e.g. ErrorCode::locationUnknown).
     void fail(const Error& error);
 

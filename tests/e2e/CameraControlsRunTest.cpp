@@ -133,8 +133,8 @@ TEST(CameraControlsRun, ATapOnTheShutterSavesOnePhotoAndTheCameraRollButtonShows
         const auto folder = home.path / device;
         const auto result = run(folder, device,
                                 "wait-until camera-ready 60\ndump before.txt\ntap " + at(places.shutter) +
-                                    "\nwait 1\nwait-until idle 60\ndump after.txt\nsnapshot after.png\ntap " + at(places.cameraRoll) +
-                                    "\nwait 0.5\n");
+                                    "\nwait-until library-count >= 1 60\nwait-until idle 60\ndump after.txt\nsnapshot after.png\ntap " +
+                                    at(places.cameraRoll) + "\nwait-until idle 60\n");
         ASSERT_EQ(result.status, 0) << result.errors;
         const Dump before(folder, "before.txt");
         const Dump after(folder, "after.txt");
@@ -162,7 +162,7 @@ TEST(CameraControlsRun, ALongPressThenReleaseCountsTwoSecondsDownAndThenCaptures
     const auto result = run(folder, "phone-notched",
                             "wait-until camera-ready 60\nhold " + at(places.shutter) +
                                 " 0.8\nwait 0.3\ndump counting.txt\nsnapshot counting.png\nwait 1.5\ndump late.txt\n"
-                                "wait 3\ndump done.txt\n");
+                                "wait-until library-count >= 1 60\nwait-until idle 60\ndump done.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump counting(folder, "counting.txt");
     EXPECT_NE(counting.line("feedback").find("notification success"), std::string::npos) << counting.line("feedback");
@@ -181,7 +181,7 @@ TEST(CameraControlsRun, InSelfTimerModeTheLabelRunsFiveSecondsBeforeTheCapture) 
     const auto result = run(folder, "phone-notched",
                             "wait-until camera-ready 60\ntap " + at(places.shutter) +
                                 "\nwait 1.2\ndump counting.txt\nsnapshot counting.png\nwait 2.3\ndump late.txt\n"
-                                "wait 5\ndump done.txt\n",
+                                "wait-until library-count >= 1 60\nwait-until idle 60\ndump done.txt\n",
                             "--setting SettingsShootingModeNumber=2");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump counting(folder, "counting.txt");
@@ -193,13 +193,15 @@ TEST(CameraControlsRun, InSelfTimerModeTheLabelRunsFiveSecondsBeforeTheCapture) 
 }
 
 TEST(CameraControlsRun, HoldingTheShutterInBurstModeKeepsTakingPhotosUntilReleased) {
-    // Each shot follows the one before once it has been processed, for as long as the finger stays;
-    // the last one in flight at the release is saved, and nothing more.
+    // Each shot follows the one before once it has been processed, for as long as the finger stays
+    // (here until two are saved, however long the machine takes); the last one in flight at the
+    // release is saved, and nothing more.
     TempHome home;
     const auto places = placesOn(home, "phone-classic");
     const auto folder = home.path / "run";
     const auto result = run(folder, "phone-classic",
-                            "wait-until camera-ready 60\nhold " + at(places.shutter) + " 6\nwait 8\ndump released.txt\nwait 4\ndump later.txt\n",
+                            "wait-until camera-ready 60\npress " + at(places.shutter) + "\nwait-until library-count >= 2 300\nrelease " +
+                                at(places.shutter) + "\nwait-until idle 120\ndump released.txt\nwait 4\nwait-until idle 60\ndump later.txt\n",
                             "--setting SettingsShootingModeNumber=0");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump released(folder, "released.txt");
@@ -228,8 +230,9 @@ TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt)
         std::ostringstream drag;
         drag << "drag " << p.first << " " << p.second << " " << p.first << " " << p.second - 44 << " 1\n";
         const auto result = run(folder, c.device,
-                                "wait-until camera-ready 60\n" + drag.str() + "wait 2\ndump switched.txt\nsnapshot switched.png\n"
-                                "hold " + at(p) + " 1\nwait 1\ndump pressed.txt\n");
+                                "wait-until camera-ready 60\n" + drag.str() +
+                                    "wait-until camera-ready 60\nwait 1\ndump switched.txt\nsnapshot switched.png\n"
+                                    "hold " + at(p) + " 1\nwait-until idle 60\nwait 1\ndump pressed.txt\n");
         ASSERT_EQ(result.status, 0) << result.errors;
         const Dump switched(folder, "switched.txt");
         EXPECT_NE(switched.line("settings").find("\"CameraChoice\":\"" + c.camera + "\""), std::string::npos)
@@ -250,7 +253,7 @@ TEST(CameraControlsRun, TheNotchBadgesOpenTheQuickSettingsAndShowTheModeAndForma
     TempHome home;
     const auto folder = home.path / "left";
     const auto result = run(folder, "phone-notched",
-                            "wait-until camera-ready 60\ndump start.txt\nsnapshot start.png\ntap 48 24\nwait 0.5\ndump left.txt\n",
+                            "wait-until camera-ready 60\ndump start.txt\nsnapshot start.png\ntap 48 24\nwait-until idle 60\nwait 0.5\ndump left.txt\n",
                             "--setting SettingsShootingModeNumber=6");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump start(folder, "start.txt");
@@ -261,7 +264,7 @@ TEST(CameraControlsRun, TheNotchBadgesOpenTheQuickSettingsAndShowTheModeAndForma
     EXPECT_TRUE(left.has("ShootingModeVC")) << left.text();
 
     const auto other = home.path / "right";
-    const auto right = run(other, "phone-notched", "wait-until camera-ready 60\ntap 342 24\nwait 0.5\ndump right.txt\n");
+    const auto right = run(other, "phone-notched", "wait-until camera-ready 60\ntap 342 24\nwait-until idle 60\nwait 0.5\ndump right.txt\n");
     ASSERT_EQ(right.status, 0) << right.errors;
     EXPECT_TRUE(Dump(other, "right.txt").has("ShootingModeVC"));
     keepForLooking(folder / "start.png", "controls-notch-badges.png");
@@ -273,7 +276,8 @@ TEST(CameraControlsRun, TheVolumeButtonsTakeAPhotoOnBothPhones) {
         SCOPED_TRACE(device);
         const auto folder = home.path / device;
         const auto result =
-            run(folder, device, "wait-until camera-ready 60\nbutton volume-up\nwait 1\nwait-until idle 60\ndump up.txt\nbutton volume-down\nwait 1\nwait-until idle 60\ndump down.txt\n");
+            run(folder, device, "wait-until camera-ready 60\nbutton volume-up\nwait-until library-count >= 1 60\nwait-until idle 60\ndump up.txt\n"
+                "button volume-down\nwait-until library-count >= 2 60\nwait-until idle 60\ndump down.txt\n");
         ASSERT_EQ(result.status, 0) << result.errors;
         EXPECT_EQ(Dump(folder, "up.txt").photos(), 1);
         EXPECT_EQ(Dump(folder, "down.txt").photos(), 2);

@@ -179,8 +179,9 @@ fs::path makeScratch() {
 Outcome runAndRead(const CaptureRun& run, const fs::path& folder) {
     fs::create_directories(folder);
     const auto home = folder / "home";
-    // Two seconds more than the set-up for the first location fix to reach the GPS dictionary.
-    const std::string script = "wait-until camera-ready 60\nwait 2\n" + run.beforePress +
+    // A geotagged run waits for the first location fix to reach the GPS dictionary.
+    const std::string script = "wait-until camera-ready 60\n" + std::string(run.geotagging ? "wait-until located 60\n" : "") +
+                               run.beforePress +
                                "button capture-secondary\nwait-until library-count >= " + std::to_string(run.assets) +
                                " " + std::to_string(run.wait) + "\nwait-until idle 60\nquit\n";
     const auto scriptFile = folder / "script.txt";

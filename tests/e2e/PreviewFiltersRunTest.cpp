@@ -46,7 +46,7 @@ std::optional<Run> depthModeRun(const std::string& moreSettings, const std::stri
     const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait-until presented AlertVC 60\nwait 0.5\n"
                                                  "tap 195 506\nwait-until presented SuperViewController 60\n"
                                                  "wait-until camera-ready 60\nwait 1\n" +
-                                                     trip + "wait 2\nsnapshot " +
+                                                     trip + "wait-until idle 60\nwait 1\nsnapshot " +
                                                      picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --camera-access granted --home " +

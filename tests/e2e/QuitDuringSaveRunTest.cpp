@@ -83,20 +83,19 @@ Outcome runOnce(const QuitRun& run, const fs::path& folder) {
     Outcome outcome;
     FILE* input = ::popen(command.str().c_str(), "w");
     if (!input) return outcome;
-    const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (e2e::readFile(folder / "stdout.txt").find("setupViews\n") == std::string::npos &&
-           std::chrono::steady_clock::now() < setUpBy) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // The press once the camera is set up; a dump right after it says that the press was made.
+    const auto pressed = folder / "pressed.txt";
     std::ostringstream script;
-    script << "wait 1\n" << run.press << "\n";
+    script << "wait-until camera-ready 60\n" << run.press << "\ndump " << pressed.string() << "\n";
     if (run.ending != Ending::terminate) script << "wait " << run.secondsBeforeQuit << "\n";
     if (run.ending == Ending::quit) script << "quit\n";
     std::fputs(script.str().c_str(), input);
     std::fflush(input);
     if (run.ending == Ending::terminate) {
-        // The press has been read once the pause before it has passed.
-        std::this_thread::sleep_for(std::chrono::duration<double>(1 + run.secondsBeforeQuit));
+        const auto pressedBy = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!fs::exists(pressed) && std::chrono::steady_clock::now() < pressedBy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::duration<double>(run.secondsBeforeQuit));
         const auto pid = std::atoi(e2e::readFile(pidFile).c_str());
         if (pid > 0) ::kill(pid, SIGTERM);
     }

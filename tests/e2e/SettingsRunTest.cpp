@@ -27,7 +27,8 @@ constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --sett
 
 // The notched phone's sheet, scrolled to its end: the rows' centres in window points.
 // (the RAW row shows: the runs record RAW as available)
-constexpr const char* kOpenAndScroll = "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\nwait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
+constexpr const char* kOpenAndScroll = "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\nwait-until presented SettingsNC 30\n"
+                                       "wait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
 constexpr const char* kRawSwitch = "308 449";
 constexpr const char* kProcessingSwitch = "308 393";
 constexpr const char* kCopyrightRow = "150 505";
@@ -60,8 +61,8 @@ bool waitFor(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
-// Runs the application with its commands on standard input, in real time: `steps` writes them and
-// waits for what they should lead to.
+// Runs the application with its commands on standard input: `steps` writes them (the first waits
+// for the camera) and may wait for what they lead to, while the run goes on.
 int runLive(const TempHome& home, const std::string& arguments, const std::string& environment,
             const std::function<void(FILE*)>& steps) {
     const auto out = home.path / "stdout.txt";
@@ -69,7 +70,6 @@ int runLive(const TempHome& home, const std::string& arguments, const std::strin
                                 (home.path / "home").string() + " " + arguments + " >" + out.string() + " 2>" + (home.path / "stderr.txt").string();
     FILE* input = ::popen(command.c_str(), "w");
     if (!input) return -1;
-    waitFor([&] { return e2e::readFile(out).find("setupViews\n") != std::string::npos; }, 30);
     steps(input);
     std::fputs("wait 0.5\nquit\n", input);
     std::fflush(input);
@@ -122,11 +122,10 @@ TEST(SettingsRunTest, TheCopyrightTypedInTheSheetTagsTheNextPhoto) {
     const int status = runLive(home, "--camera-access granted --setting FileFormatNumberBackCamera=0 --setting isRAWavailable=true", "", [&](FILE* input) {
         send(input, std::string(kOpenAndScroll) + "tap " + kCopyrightRow + "\nwait 0.8\ntap " + kCopyrightField +
                         "\ntype Jane Doe\nkey return\nwait 0.3\nsnapshot " + (home.path / "typed.png").string() +
-                        "\ntap " + kCloseButton + "\nwait 1.5\ndump " + (home.path / "closed.txt").string() + "\n");
+                        "\ntap " + kCloseButton + "\nwait-until presented SuperViewController 30\nwait 1\ndump " +
+                        (home.path / "closed.txt").string() + "\n");
         // The camera starts again once the sheet has gone.
-        send(input, "wait-until camera-ready 60\nbutton capture-secondary\n");
-        waitFor([&] { return !photo().empty(); }, 30);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        send(input, "wait-until camera-ready 60\nbutton capture-secondary\nwait-until library-count >= 1 60\nwait-until idle 60\n");
     });
     ASSERT_EQ(status, 0) << e2e::readFile(home.path / "stderr.txt");
     keepForLooking(home.path / "typed.png", "settings-copyright.png");
@@ -151,11 +150,10 @@ TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
     };
     const int status = runLive(home, "", "TMPDIR=" + temporary.string(), [&](FILE* input) {
         send(input, std::string(kOpenAndScroll) + "tap 150 560\nwait 1\nsnapshot " + (home.path / "specs.png").string() +
-                        "\ntap " + kCloseButton + "\nwait 1\nsnapshot " + (home.path / "share.png").string() +
-                        "\ndump " + (home.path / "share.txt").string() + "\n");
-        // The file lives while the share sheet shows.
-        if (waitFor([&] { return !pdf().empty(); }, 20)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        "\ntap " + kCloseButton + "\nwait-until presented ActivityViewController 30\nwait 1\nsnapshot " +
+                        (home.path / "share.png").string() + "\ndump " + (home.path / "share.txt").string() + "\n");
+        // The file lives while the share sheet shows: it is whole once the sheet is there.
+        if (waitFor([&] { return fs::exists(home.path / "share.txt") && !pdf().empty(); }, 120)) {
             std::error_code error;
             fs::copy_file(pdf(), copy, fs::copy_options::overwrite_existing, error);
         }

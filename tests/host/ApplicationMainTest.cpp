@@ -13,6 +13,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/layers/TextLayer.h"
+#include "platform/location/LocationManager.h"
+#include "platform/location/LocationManagerDelegate.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyCommand.h"
@@ -49,6 +51,12 @@ struct Journal {
     double presentAfter = 0;
     double sessionBusyFor = 0;
     std::shared_ptr<dispatch::Queue> sessionQueue;
+    // A block of a global queue kept running this many seconds; a location manager started this
+    // many seconds after the launch.
+    double globalBusyFor = 0;
+    double locateAfter = 0;
+    std::shared_ptr<location::LocationManager> locator;
+    std::shared_ptr<location::LocationManagerDelegate> locatorDelegate;
 };
 
 // The session queue's block waits for the main queue to let it go.
@@ -135,6 +143,30 @@ public:
                     gate->open = true;
                 }
                 gate->opened.notify_all();
+            });
+        }
+        if (journal->globalBusyFor > 0) {
+            auto gate = std::make_shared<Gate>();
+            dispatch::Queue::global(dispatch::QualityOfService::utility)->async([gate] {
+                std::unique_lock lock(gate->mutex);
+                gate->opened.wait(lock, [&] { return gate->open; });
+            });
+            dispatch::Queue::main()->after(journal->globalBusyFor, [journal, gate] {
+                journal->events.push_back("global let go");
+                {
+                    std::lock_guard lock(gate->mutex);
+                    gate->open = true;
+                }
+                gate->opened.notify_all();
+            });
+        }
+        if (journal->locateAfter > 0) {
+            dispatch::Queue::main()->after(journal->locateAfter, [journal] {
+                journal->events.push_back("start locating");
+                journal->locatorDelegate = std::make_shared<location::LocationManagerDelegate>();
+                journal->locator = location::LocationManager::make();
+                journal->locator->setDelegate(journal->locatorDelegate);
+                journal->locator->startUpdatingLocation();
             });
         }
         application.setIdleTimerDisabled(true);
@@ -435,6 +467,29 @@ TEST_F(ApplicationMainTest, WaitUntilRunsTheLoopUntilTheConditionHoldsOrTheDeadl
         << errors_;
     EXPECT_NE(errors_.find("line 6: wait-until library-count >= 1 0.25: not met within 0.25 s"), std::string::npos)
         << errors_;
+}
+
+TEST_F(ApplicationMainTest, IdleWaitsForTheGlobalQueuesAndLocatedForAFixDelivered) {
+    journal_->globalBusyFor = 1;
+    journal_->locateAfter = 2.5;
+    const int status = run(withScript("wait-until located 0.25\n"
+                                      "wait-until idle 5\n"
+                                      "activity after.idle\n"
+                                      "wait-until located 5\n"
+                                      "activity after.located\n",
+                                      {"--location", "48.8584,2.2945"}));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(without(journal_->events, "two seconds"),
+              (std::vector<std::string>{"active", "global let go", "activity after.idle", "start locating",
+                                        "activity after.located", "resign", "background", "terminate"}))
+        << ::testing::PrintToString(journal_->events);
+    EXPECT_NE(errors_.find("line 1: wait-until located 0.25: not met within 0.25 s (no position has reached the "
+                           "application)\n"),
+              std::string::npos)
+        << errors_;
+    EXPECT_EQ(errors_.find("line 4:"), std::string::npos) << errors_;
+    ASSERT_TRUE(journal_->locator);
+    EXPECT_TRUE(journal_->locator->location().has_value());
 }
 
 TEST_F(ApplicationMainTest, WaitUntilShownLooksForATextOnAViewThatCanBeSeen) {

@@ -110,12 +110,16 @@ void CaptureRig::settle(double seconds) {
 
 bool CaptureRig::settleUntilIdle(double seconds) {
     for (double passed = 0; passed < seconds; passed += 0.1) {
+        // A capture asked for a moment ago is in flight only once the session queue has run its
+        // request: a busy machine may not have got to it yet, so the queue goes first.
+        drain();
         if (inFlight() == 0) {
             drain();  // the main-queue follow-ups of the last completion
             return true;
         }
         settle(0.1);
     }
+    drain();
     return inFlight() == 0;
 }
 
