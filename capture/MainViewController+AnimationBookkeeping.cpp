@@ -91,7 +91,7 @@ void pulseGrayCardWindow(MainViewController& camera) {
 std::shared_ptr<layers::AnimationDelegate> MainViewController::animationDelegate() {
     if (!animationDelegateForwarder)
         animationDelegateForwarder = std::make_shared<AnimationDelegateForwarder>(
-            std::static_pointer_cast<MainViewController>(sharedThis()));
+            weakSelf());
     return animationDelegateForwarder;
 }
 

@@ -192,7 +192,7 @@ void MainViewController::captureBracket() {
     if (maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
         photoSettings->setMaxPhotoDimensions(*maxPhotoResolution);
 
-    const std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weak = weakSelf();
     auto delegate = std::make_shared<BracketCaptureDelegate>(
         photoSettings, fileFormatNumber, capture_request::gpsDictionary(*this), colorspace,
         [weak] {

@@ -36,10 +36,6 @@ namespace {
 using Weak = std::weak_ptr<MainViewController>;
 using Thumbnail = std::shared_ptr<const imaging::Image>;
 
-Weak weakOf(MainViewController& camera) {
-    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
-}
-
 constexpr double kIndicatorSide = 128;
 
 bool isBayerRaw(int fileFormatNumber) { return file_format::isBayerRaw(file_format::fromNumber(fileFormatNumber)); }
@@ -106,7 +102,7 @@ void MainViewController::captureLivePhoto() {
             photoSettings->setLivePhotoMovieMetadata({{media::LivePhotoMovieWriter::kLocationKey, *place}});
     }
 
-    const Weak weak = weakOf(*this);
+    const Weak weak = weakSelf();
     capture_request::Steps steps;
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.3);
@@ -131,7 +127,7 @@ void MainViewController::captureLivePhoto() {
 }
 
 void MainViewController::livePhotoCaptureChanged(bool capturing) {
-    const Weak weak = weakOf(*this);
+    const Weak weak = weakSelf();
     sessionQueue->async([weak, capturing] {
         if (const auto self = weak.lock()) self->updateLivePhotoCaptureCount(capturing);
     });
@@ -140,7 +136,7 @@ void MainViewController::livePhotoCaptureChanged(bool capturing) {
 void MainViewController::updateLivePhotoCaptureCount(bool capturing) {
     inProgressLivePhotoCapturesCount += capturing ? 1 : -1;
     const int count = inProgressLivePhotoCapturesCount;
-    const Weak weak = weakOf(*this);
+    const Weak weak = weakSelf();
     dispatch::Queue::main()->async([weak, count] {
         if (const auto self = weak.lock()) self->updateLivePhotoIndicator(count);
     });
@@ -194,7 +190,7 @@ void MainViewController::updateLivePhotoIndicator(int count) {
 }
 
 void MainViewController::livePhotoDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail) {
-    const Weak weak = weakOf(*this);
+    const Weak weak = weakSelf();
     dispatch::Queue::main()->async([weak, thumbnail] {
         if (const auto self = weak.lock()) self->showLivePhotoThumbnail(thumbnail);
     });

@@ -84,7 +84,7 @@ void MainViewController::loadView() {
         }
     }
 
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
         button->delegate = self;
     cameraRollButton->delegate = self;
@@ -120,7 +120,7 @@ void MainViewController::settleLensCapabilities() {
 
 void MainViewController::buildTabletLayout() {
     const auto root = viewIfLoaded();
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
 
     previewView->setContentMode(ui::ContentMode::scaleAspectFill);
     useConstraints(previewView);
@@ -225,7 +225,7 @@ void MainViewController::buildTabletLayout() {
 
 void MainViewController::buildPhoneLayout() {
     const auto root = viewIfLoaded();
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     const auto& panel = controlCenterContainerView;
     const auto& center = controlCenterView;
     const auto& middle = controlCenterMiddleStackView;
@@ -355,11 +355,11 @@ void MainViewController::applyNotchedLayout(const std::shared_ptr<ui::LayoutCons
 
     leftNotchedIcon = NotchButton::make();
     rightNotchedIcon = NotchButton::make();
-    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weakCamera = weakSelf();
     for (const auto& badge : {leftNotchedIcon, rightNotchedIcon}) {
         root->insertSubviewBelow(badge, previewView);
-        badge->didPressButton = [weakSelf] {
-            if (const auto self = weakSelf.lock()) self->notchButtonPressed();
+        badge->didPressButton = [weakCamera] {
+            if (const auto self = weakCamera.lock()) self->notchButtonPressed();
         };
     }
 

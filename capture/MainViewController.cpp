@@ -7,6 +7,12 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "capture/FocusMagnifier.h"
+#include "capture/LevelGuide.h"
+#include "capture/SelfTimer.h"
+#include "capture/HistogramFeeds.h"
+#include "capture/VolumeCapture.h"
+#include "capture/ManualDeviceLocks.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceType.h"
 #include "platform/capture/PhotoOutput.h"
@@ -49,9 +55,19 @@ MainViewController::MainViewController()
       bufferFrameQueue(dispatch::Queue::serial("bufferFrame queue")),
       depthDataQueue(dispatch::Queue::serial("depth data queue")),
       session(std::make_shared<capture::Session>()),
-      photoOutput(std::make_shared<capture::PhotoOutput>()) {}
+      photoOutput(std::make_shared<capture::PhotoOutput>()),
+      focusMagnifier_(std::make_unique<FocusMagnifier>()),
+      levelGuide_(std::make_unique<LevelGuide>()),
+      selfTimer_(std::make_unique<SelfTimer>()),
+      histogramFeeds_(std::make_unique<HistogramFeeds>()),
+      volumeCapture_(std::make_unique<VolumeCapture>()),
+      manualDeviceLocks_(std::make_unique<ManualDeviceLocks>()) {}
 
 MainViewController::~MainViewController() = default;
+
+std::weak_ptr<MainViewController> MainViewController::weakSelf() {
+    return std::static_pointer_cast<MainViewController>(shared_from_this());
+}
 
 // ---- Fixed answers ---------------------------------------------------------------------------
 

@@ -134,6 +134,14 @@ class Session;
 
 class CameraRollTransition;
 
+// The state each part alone uses, in a class of that part, owned by the controller.
+class FocusMagnifier;
+class LevelGuide;
+class SelfTimer;
+class HistogramFeeds;
+class VolumeCapture;
+class ManualDeviceLocks;
+
 class MainViewController : public ui::ViewController,
                            public ShutterButtonDelegate,
                            public CameraPickerDelegate,
@@ -155,6 +163,14 @@ public:
     ~MainViewController() override;
     MainViewController(const MainViewController&) = delete;
     MainViewController& operator=(const MainViewController&) = delete;
+
+    // The controller as the blocks of its parts capture it: weakly, so that a queued block never
+    // keeps it alive; lock() for a strong reference. The controller must be owned by a shared_ptr.
+    std::weak_ptr<MainViewController> weakSelf();
+    // The configuration locks the manual screens' drags hold; the session queue's steps reach them.
+    ManualDeviceLocks& manualDeviceLocks() { return *manualDeviceLocks_; }
+    // The histogram feed's timer and visibility; the histogram parts' helpers reach them.
+    HistogramFeeds& histogramFeeds() { return *histogramFeeds_; }
 
     // ---- Fields, in declaration order ------------------------------------------------------
     // Orientation the capture requests give the photo connection.
@@ -269,28 +285,7 @@ public:
     std::shared_ptr<imaging::Image> cameraBufferImage;
     bool isMagnifierUp = false;
     bool cameraRollPresenting = false;
-    bool isHistogramVisible = false;
-    std::shared_ptr<dispatch::Timer> shootingModeTimer;
-    std::shared_ptr<ui::Label> shootingModeTimerLabel;
-    std::shared_ptr<ui::View> magnifierView;
-    std::shared_ptr<void> magnifierViewObservation;
-    std::shared_ptr<ui::PanGestureRecognizer> magnifierViewPanGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> magnifierViewPressGesture;
-    std::shared_ptr<ui::TapGestureRecognizer> magnifierViewTapGesture;
-    std::shared_ptr<layers::Layer> magnifierShadow;
-    std::shared_ptr<ui::DynamicAnimator> dynamicAnimatorMaginifier;
-    std::shared_ptr<ui::AttachmentBehavior> dynamicAttachmentMagnifier;
-    std::shared_ptr<ui::DynamicItemBehavior> dynamicBehaviorMagnifier;
-    gfx::Point magnifierCenterLocation{0, 0};
-    gfx::Point magnifierPanStartLocation{0, 0};
-    bool magnifierShowFilter = true;
-    bool magnifierShouldShow = false;
-    bool panBeganInsideMagnifier = false;
-    bool pressBeganInsideMagnifier = false;
-    std::shared_ptr<dispatch::Timer> histogramUpdateTimer;
     std::shared_ptr<location::LocationManager> gpsLocationManager;
-    std::shared_ptr<motion::MotionManager> motionManager;
-    std::shared_ptr<dispatch::Queue> motionManagerQueue;
     // GPS metadata of the latest location, read by every capture request.
     foundation::ValueDictionary gpsDictionary;
     std::shared_ptr<ObjectTracker> subjectTracker;
@@ -301,13 +296,7 @@ public:
     double screenBrightnessInitial = 0.5;
     std::shared_ptr<MetalObject> metalObject;
     std::vector<float> bracketingTappedValues = std::vector<float>(6, 0.0f);
-    std::shared_ptr<capture::VolumeView> volumeView;
-    bool isAdjustingInitialVolume = false;
-    float initialVolume = 0;
     bool volumeSnapPossible = false;
-    std::shared_ptr<void> volumeDownEvent;
-    std::shared_ptr<void> volumeUpEvent;
-    std::shared_ptr<ui::Interaction> volumeButtonInteraction;
     std::shared_ptr<watch::Session> watchSession;
     gfx::Size previewThumbnailSize{240, 240};
 
@@ -646,15 +635,12 @@ public:
     void setUpVolumeButtonInteraction();
     void handlePrimaryCaptureEvent(const CaptureEvent& event);
     void handleSecondaryCaptureEvent(const CaptureEvent& event);
-    // The hardware-button handler that setUpVolumeButtonInteraction() registered (0: none).
-    std::uint64_t captureButtonsHandlerID = 0;
 
     // The self-timer's countdown: the seven controls it locks and dims, and its common end
     // (label and clock gone, controls back). A cancelled label that is still fading out while a
     // newer countdown runs is kept apart, so its fade's end removes only that label.
     std::vector<std::shared_ptr<ui::View>> selfTimerLockedControls() const;
     void endSelfTimerCountdown();
-    std::shared_ptr<ui::Label> fadingSelfTimerLabel;
 
     // ---- Camera switching, lens capabilities, depth preview and camera reset ----
     // changeCamera(device, position, zoomFactor) freezes the interface, saves the state of the
@@ -803,11 +789,6 @@ public:
     // The alert that the current camera cannot focus manually, offering the back wide camera.
     virtual void showManualFocusUnsupportedAlert(const std::string& message);
     virtual void focusScreenSwitchToWideAngleCamera();
-    // Session queue: the device whose configuration lock the focus screen's drag or pinch holds
-    // (null when none is held, or the lock failed).
-    std::shared_ptr<capture::Device> focusScreenLockedDevice;
-    // How many of the focus screen's drags and pinches share that lock. Session queue.
-    int focusScreenLockHolds = 0;
 
     // The magnifier: a rounded square over the preview showing the picture under its centre four
     // times larger, with focus peaking that a tap inside switches; dragged and flicked about.
@@ -820,8 +801,6 @@ public:
     void moveMagnifier(ui::PanGestureRecognizer& recognizer);
     void magnifierTouched(ui::LongPressGestureRecognizer& recognizer);
     void magnifierTapped(ui::TapGestureRecognizer& recognizer);
-    // Keeps the magnifier's recognisers' delegate (they recognise together with any other gesture).
-    std::shared_ptr<void> magnifierGestureDelegate;
     // Full-screen focus peaking over the preview, on or off. Main queue.
     virtual void setFocusPeakingPreview(bool on);
     // The tap mark fades in where it stands. Main queue.
@@ -898,11 +877,6 @@ public:
     void configureExposureScreenControls(ExposureScreenVC& screen);
     void configureIsoDurationScreenControls(IsoDurationScreenVC& screen);
     void configureWhiteBalanceScreenControls(WhiteBalanceScreenVC& screen);
-    // Session queue: the device whose configuration lock the exposure, ISO-and-duration or
-    // white-balance drag holds (null when none is held, or the lock failed).
-    std::shared_ptr<capture::Device> exposureScreenLockedDevice;
-    std::shared_ptr<capture::Device> isoDurationScreenLockedDevice;
-    std::shared_ptr<capture::Device> whiteBalanceScreenLockedDevice;
 
     // The histogram feed of the open manual screen: one repeating timer on the main run loop that
     // hands the screen's display the latest half-scale frame. Showing starts a timer; hiding
@@ -1017,6 +991,16 @@ public:
     void connectExposureScreenHistogram(const std::shared_ptr<ExposureScreenVC>& screen);
 
 private:
+    friend class MainViewControllerPeer;  // the tests' one way to the internals
+
+    // ---- The parts' own state: each reached only through the part's files, on its queue ----
+    std::unique_ptr<FocusMagnifier> focusMagnifier_;  // main
+    std::unique_ptr<LevelGuide> levelGuide_;  // main
+    std::unique_ptr<SelfTimer> selfTimer_;  // main
+    std::unique_ptr<HistogramFeeds> histogramFeeds_;  // main
+    std::unique_ptr<VolumeCapture> volumeCapture_;  // main
+    std::unique_ptr<ManualDeviceLocks> manualDeviceLocks_;  // session
+
     // The view tree by layout, from loadView().
     void settleLensCapabilities();
     void buildTabletLayout();

@@ -1,0 +1,4 @@
+#include "capture/LevelGuide.h"
+
+LevelGuide::LevelGuide() = default;
+LevelGuide::~LevelGuide() = default;

@@ -1,0 +1,4 @@
+#include "capture/SelfTimer.h"
+
+SelfTimer::SelfTimer() = default;
+SelfTimer::~SelfTimer() = default;
