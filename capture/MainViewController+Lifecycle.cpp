@@ -3,7 +3,7 @@
 // is finished.
 #include "capture/MainViewController.h"
 #include "capture/VolumeCapture.h"
-#include "capture/SelfTimer.h"
+#include "camera_screen/SelfTimer.h"
 #include "capture/CapturesInFlightTask.h"
 
 #include "capture/FirstLaunchTimeStamp.h"

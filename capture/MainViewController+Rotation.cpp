@@ -2,7 +2,8 @@
 // their centres, tablets lay the control centre out again for the new orientation. And the colours
 // that follow the display's traits.
 #include "capture/MainViewController.h"
-#include "capture/SelfTimer.h"
+#include "capture/CameraScreenLayout.h"
+#include "camera_screen/SelfTimer.h"
 
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
@@ -94,7 +95,7 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         const auto bounds = root->bounds();
         const double w = bounds.size.width;
         const double h = bounds.size.height;
-        const double o = controlCenterMidOffsetIpad;
+        const double o = cameraScreenLayout_->controlCenterMidOffsetIpad;
         switch (sceneOrientation()) {
             case ui::InterfaceOrientation::portrait:
                 setConstant(controlCenterWidthConstraint, h);

@@ -2,6 +2,7 @@
 // short movie around the photo, with its indicator over the preview), depth (the depth map and
 // the mattes inside the photo) and dual photo (one photo from each camera of a virtual device).
 #include "capture/MainViewController.h"
+#include "capture/LivePhotoCaptures.h"
 
 #include "artwork/LivePhotoIndicatorPaths.h"
 #include "camera_screen/FileFormat.h"
@@ -134,8 +135,8 @@ void MainViewController::livePhotoCaptureChanged(bool capturing) {
 }
 
 void MainViewController::updateLivePhotoCaptureCount(bool capturing) {
-    inProgressLivePhotoCapturesCount += capturing ? 1 : -1;
-    const int count = inProgressLivePhotoCapturesCount;
+    livePhotoCaptures_->inProgressLivePhotoCapturesCount += capturing ? 1 : -1;
+    const int count = livePhotoCaptures_->inProgressLivePhotoCapturesCount;
     const Weak weak = weakSelf();
     dispatch::Queue::main()->async([weak, count] {
         if (const auto self = weak.lock()) self->updateLivePhotoIndicator(count);
@@ -148,15 +149,15 @@ void MainViewController::updateLivePhotoIndicator(int count) {
         return;
     }
     if (count == 0) {
-        if (livePhotoIndicator) livePhotoIndicator->removeFromSuperlayer();
-        livePhotoIndicator.reset();
+        if (livePhotoCaptures_->livePhotoIndicator) livePhotoCaptures_->livePhotoIndicator->removeFromSuperlayer();
+        livePhotoCaptures_->livePhotoIndicator.reset();
         if (shutterButton->shotModeInfoLayer) shutterButton->shotModeInfoLayer->setOpacity(1);
         return;
     }
 
     // A second Live Photo while one is recording plays the mark again on a fresh layer; the one
     // it replaces goes, so no faded mark is left behind over the preview.
-    if (livePhotoIndicator) livePhotoIndicator->removeFromSuperlayer();
+    if (livePhotoCaptures_->livePhotoIndicator) livePhotoCaptures_->livePhotoIndicator->removeFromSuperlayer();
     const gfx::Rect shape{0, 0, kIndicatorSide, kIndicatorSide};
     const auto start = makeLivePhotoIndicatorStartPath(shape);
     const auto indicator = std::make_shared<layers::ShapeLayer>();
@@ -167,7 +168,7 @@ void MainViewController::updateLivePhotoIndicator(int count) {
     indicator->setFrame({bounds.origin.x + bounds.size.width / 2 - kIndicatorSide / 2,
                          bounds.origin.y + bounds.size.height / 2 - kIndicatorSide / 2, kIndicatorSide, kIndicatorSide});
     previewView->layer()->addSublayer(indicator);
-    livePhotoIndicator = indicator;
+    livePhotoCaptures_->livePhotoIndicator = indicator;
 
     auto morph = layers::BasicAnimation::make("path");
     morph->fromValue = start;

@@ -2,6 +2,7 @@
 // over the preview, the controls set from the stored settings and the camera's abilities, the
 // quick-settings drag and the maximum-resolution badge.
 #include "capture/MainViewController.h"
+#include "camera_screen/QuickSettingsDrawer.h"
 #include "capture/VolumeCapture.h"
 #include "capture/PhotoSettingsFormats.h"
 
@@ -106,12 +107,12 @@ void MainViewController::setupViews() {
         flashModeButton->setUserInteractionEnabled(false);
     }
 
-    quickSettingsPanGesture = std::make_shared<ui::PanGestureRecognizer>();
-    quickSettingsPanGesture->setMaximumNumberOfTouches(1);
-    quickSettingsPanGesture->setCancelsTouchesInView(false);
-    quickSettingsPanGesture->setDelaysTouchesBegan(false);
-    quickSettingsPanGesture->setDelaysTouchesEnded(false);
-    quickSettingsButton->addGestureRecognizer(quickSettingsPanGesture);
+    quickSettingsDrawer_->quickSettingsPanGesture = std::make_shared<ui::PanGestureRecognizer>();
+    quickSettingsDrawer_->quickSettingsPanGesture->setMaximumNumberOfTouches(1);
+    quickSettingsDrawer_->quickSettingsPanGesture->setCancelsTouchesInView(false);
+    quickSettingsDrawer_->quickSettingsPanGesture->setDelaysTouchesBegan(false);
+    quickSettingsDrawer_->quickSettingsPanGesture->setDelaysTouchesEnded(false);
+    quickSettingsButton->addGestureRecognizer(quickSettingsDrawer_->quickSettingsPanGesture);
 
     // Below the capture-event interaction's systems, the volume buttons are read through a hidden
     // volume view off screen.

@@ -141,6 +141,12 @@ class SelfTimer;
 class HistogramFeeds;
 class VolumeCapture;
 class ManualDeviceLocks;
+class BracketExposures;
+class LivePhotoCaptures;
+class OverlayAnimations;
+class CameraScreenLayout;
+class TapMarks;
+class QuickSettingsDrawer;
 
 class MainViewController : public ui::ViewController,
                            public ShutterButtonDelegate,
@@ -172,9 +178,12 @@ public:
     // The histogram feed's timer and visibility; the histogram parts' helpers reach them.
     HistogramFeeds& histogramFeeds() { return *histogramFeeds_; }
 
-    // ---- Fields, in declaration order ------------------------------------------------------
-    // Orientation the capture requests give the photo connection.
-    capture::VideoOrientation stillImageOrientation = capture::VideoOrientation::portrait;
+    // ---- Shared fields, by the queue that owns them ----------------------------------------
+    // Fields that several parts use. A field is written only on its queue; another queue reads it
+    // only where the comment says how (an atomic, a mutex, or a block that queue runs after the
+    // write). The state that one part alone uses lives in that part's class (private, below).
+
+    // Main queue: the view tree, its controls and the screens over the preview.
     std::shared_ptr<PreviewView> previewView;
     // Transparent host of the overlays above the preview.
     std::shared_ptr<ui::View> previewContainerView;
@@ -200,23 +209,11 @@ public:
     std::shared_ptr<PreviewScreenButton> closeButton;
     std::shared_ptr<PreviewScreenButton> settingsButton;
     std::shared_ptr<PreviewScreenButton> showLabelButton;
-    std::shared_ptr<ui::LayoutConstraint> previewContainerTopConstraint;
-    std::shared_ptr<ui::LayoutConstraint> previewViewTopConstraint;
-    // Phones: the gap between the preview and the control centre.
-    std::shared_ptr<ui::LayoutConstraint> previewViewBottomConstraint;
-    // Tablets: the panel's centre, width and height.
+    // Tablets: the panel's centre and width (laid by the view tree, moved by the rotation).
     std::shared_ptr<ui::LayoutConstraint> controlCenterMidXConstraint;
     std::shared_ptr<ui::LayoutConstraint> controlCenterMidYConstraint;
     std::shared_ptr<ui::LayoutConstraint> controlCenterWidthConstraint;
-    std::shared_ptr<ui::LayoutConstraint> controlCenterHeightConstraint;
-    double controlCenterMidOffsetIpad = 0;
-    // Phones: the top of the button row and the bottom of the shutter row.
-    std::shared_ptr<ui::LayoutConstraint> centerStackYConstraint;
-    std::shared_ptr<ui::LayoutConstraint> shutterButtonBottomConstraint;
     std::shared_ptr<ControlCenterPopup> controlCenterPopup;
-    float torchLevel = 1.0f;
-    std::shared_ptr<ui::PanGestureRecognizer> quickSettingsPanGesture;
-    std::shared_ptr<ui::PropertyAnimator> quickSettingsAnimator;
     // Never assigned.
     std::shared_ptr<DefaultScreenVC> defaultScreenVC;
     std::shared_ptr<FocusScreenVC> focusScreenVC;
@@ -226,18 +223,8 @@ public:
     ActivePreviewViewController activePreviewVC = ActivePreviewViewController::none;
     std::shared_ptr<PermissionsVC> permissionsVC;
     std::shared_ptr<CameraPermissionsDeniedVC> cameraPermissionsDeniedVC;
-    // Device traits, settled by the view construction.
-    bool isNotchedPhone = false;
-    bool isSecondTelephotoAvailable = false;
-    // The zoom factor at which the current camera was chosen.
-    double nativeZoomFactor = 1.0;
-    // The wide camera takes photos wider than 8000 pixels.
-    bool isUltraResolutionCapable = false;
-    // Phones: the largest safe-area inset of the window.
-    double topSafeArea = 0;
     std::shared_ptr<layers::ShapeLayer> gridOverlayShapeLayer;
     std::shared_ptr<layers::ShapeLayer> tapFocusExposeShapeLayer;
-    std::shared_ptr<layers::ShapeLayer> tapFocusCrossShapeLayer;
     std::shared_ptr<layers::ShapeLayer> mwbOverlayShapeLayer;
     std::shared_ptr<LevelOverlay> levelOverlay;
     std::shared_ptr<layers::ShapeLayer> dualPhotoOverlayShapeLayer;
@@ -246,59 +233,85 @@ public:
     std::weak_ptr<SettingsNC> settingsVC;
     std::shared_ptr<OnboardingViewController> onboardingVC;
     std::shared_ptr<CameraRollVC> cameraRollVC;
+    std::shared_ptr<layers::Layer> previewBlurLayer;
+    std::shared_ptr<ui::VisualEffectView> onboardingBlurView;
+    std::shared_ptr<MetalObject> metalObject;
+    bool isMagnifierUp = false;
+    bool cameraRollPresenting = false;
+    bool volumeSnapPossible = false;
+    // Phones: the largest safe-area inset of the window.
+    double topSafeArea = 0;
+    double screenBrightnessInitial = 0.5;
+    gfx::Size previewThumbnailSize{240, 240};
+
+    // Main queue: device traits, settled by the view construction before the session starts; the
+    // other queues read them only in blocks queued after that.
+    bool isNotchedPhone = false;
+    bool isSecondTelephotoAvailable = false;
+    // The wide camera takes photos wider than 8000 pixels.
+    bool isUltraResolutionCapable = false;
+
+    // Main queue: the quick-settings choices. The settings store is safe on any thread; the session
+    // queue reads the numbers only in the blocks that each change queues after its write.
     // The standard settings store.
     std::shared_ptr<defaults::UserDefaults> settings;
     int fileFormatNumber = 0;
     int gridNumber = 0;
     int levelNumber = 0;
     bool geoLocationOn = true;
+    capture::FlashMode flashMode = capture::FlashMode::automatic;
+    float torchLevel = 1.0f;
+    // Orientation the capture requests give the photo connection (set after a rotation; the
+    // requests queued after it read it on the session queue).
+    capture::VideoOrientation stillImageOrientation = capture::VideoOrientation::portrait;
     // Every key-value observation; releasing an entry ends its observation.
     std::vector<std::shared_ptr<void>> keyValueObservations;
     // The controller's registrations with the default notification centre, removed as a whole.
     std::vector<foundation::ObserverToken> notificationObservers;
-    // "session queue", "bufferFrame queue", "depth data queue": serial.
+
+    // The three serial queues: "session queue", "bufferFrame queue", "depth data queue". Made by
+    // the construction and never replaced.
     std::shared_ptr<dispatch::Queue> sessionQueue;
     std::shared_ptr<dispatch::Queue> bufferFrameQueue;
     std::shared_ptr<dispatch::Queue> depthDataQueue;
+
+    // Session queue: the capture session, its inputs and outputs and the current camera.
     std::shared_ptr<capture::Session> session;
     std::shared_ptr<capture::DeviceInput> videoDeviceInput;
     std::shared_ptr<capture::Device> videoDevice;
     std::shared_ptr<capture::PhotoOutput> photoOutput;
     std::shared_ptr<capture::AudioSession> audioSession;
+    std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
+    std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
     bool isSessionRunning = false;
     std::optional<capture::VideoDimensions> maxPhotoResolution;
+    bool isDualCameraDevice = false;
+    // The zoom factor at which the current camera was chosen.
+    double nativeZoomFactor = 1.0;
+    SessionSetupResult setupResult = SessionSetupResult::success;
+    // Written on the session's notification thread, read on the session queue.
+    std::atomic<bool> isSessionCurrentlyRunning{false};
     // Capture delegates in flight by the capture's unique identifier. Guarded by
     // inProgressPhotoCaptureDelegatesMutex: the session queue adds, the capture callbacks remove.
     std::map<std::int64_t, std::shared_ptr<capture::PhotoCaptureDelegate>> inProgressPhotoCaptureDelegates;
     std::mutex inProgressPhotoCaptureDelegatesMutex;
-    int inProgressLivePhotoCapturesCount = 0;
-    bool isDualCameraDevice = false;
-    capture::FlashMode flashMode = capture::FlashMode::automatic;
-    std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
-    std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
-    SessionSetupResult setupResult = SessionSetupResult::success;
-    // Written on the session's notification thread, read on the session queue.
-    std::atomic<bool> isSessionCurrentlyRunning{false};
-    std::shared_ptr<layers::Layer> previewBlurLayer;
-    std::shared_ptr<ui::VisualEffectView> onboardingBlurView;
-    // The latest video frame at half scale.
-    std::shared_ptr<imaging::Image> cameraBufferImage;
-    bool isMagnifierUp = false;
-    bool cameraRollPresenting = false;
-    std::shared_ptr<location::LocationManager> gpsLocationManager;
-    // GPS metadata of the latest location, read by every capture request.
+    // GPS metadata of the latest location: written on the main queue, read by every capture
+    // request on the session queue, both under gpsDictionaryMutex (below).
     foundation::ValueDictionary gpsDictionary;
-    std::shared_ptr<ObjectTracker> subjectTracker;
-    bool isSubjectTracking = false;
-    std::shared_ptr<layers::ShapeLayer> livePhotoIndicator;
+    std::shared_ptr<location::LocationManager> gpsLocationManager;  // main
+
+    // bufferFrame queue: the latest video frame at half scale, read on other queues through
+    // latestCameraBufferImage(); the renderer's colour space and context.
+    std::shared_ptr<imaging::Image> cameraBufferImage;
     std::shared_ptr<imaging::ColorSpace> colorspace;
     std::shared_ptr<imaging::Context> context;
-    double screenBrightnessInitial = 0.5;
-    std::shared_ptr<MetalObject> metalObject;
-    std::vector<float> bracketingTappedValues = std::vector<float>(6, 0.0f);
-    bool volumeSnapPossible = false;
+    // The subject tracker, made on the main queue and fed on the bufferFrame queue; the flag is
+    // written on the main queue and read on the bufferFrame queue through std::atomic_ref.
+    std::shared_ptr<ObjectTracker> subjectTracker;
+    bool isSubjectTracking = false;
+
+    // The watch session: made by the view set-up (main), reports on its own queue.
     std::shared_ptr<watch::Session> watchSession;
-    gfx::Size previewThumbnailSize{240, 240};
 
     // ---- View tree ---------------------------------------------------------------------------
     void loadView() override;
@@ -597,7 +610,6 @@ public:
     // queue. bracketingTappedValues is read on the session queue: both go through the mutex.
     void storeBracketExposure(int slot);
     void resetBracketExposures();
-    std::mutex bracketingTappedValuesMutex;
 
     // The capture steps the requests hand to their delegates (called on the photo output's
     // callback thread or the photo library's completion queue; each hops where it must).
@@ -933,8 +945,6 @@ public:
     void refreshTapFocusShapePath();
     static gfx::Path tapFocusShapePath(ActivePreviewViewController screen, const gfx::Rect& in);
     static gfx::Path tapFocusShapeActivityPath(ActivePreviewViewController screen, const gfx::Rect& in);
-    // Counts the tap mark's presentations; an animation of an earlier presentation is superseded.
-    std::uint64_t tapFocusShapePresentation = 0;
 
     // The controller as the delegate of the animations its parts start over the preview. Each
     // carries its identifier under "id" and the layer it animates; the stop runs the step that
@@ -949,7 +959,6 @@ public:
                               const std::shared_ptr<layers::Layer>& layer);
     // The layer an animation so prepared was started on, or null once that layer has gone.
     static std::shared_ptr<layers::Layer> animatedLayer(const layers::Animation& animation);
-    std::shared_ptr<layers::AnimationDelegate> animationDelegateForwarder;
 
     // ---- Level guide, and the exposure screen's histogram ----
     // The level guide (levelOverlay) over the centre of the preview, fed by device motion every
@@ -1000,6 +1009,12 @@ private:
     std::unique_ptr<HistogramFeeds> histogramFeeds_;  // main
     std::unique_ptr<VolumeCapture> volumeCapture_;  // main
     std::unique_ptr<ManualDeviceLocks> manualDeviceLocks_;  // session
+    std::unique_ptr<BracketExposures> bracketExposures_;  // main, session
+    std::unique_ptr<LivePhotoCaptures> livePhotoCaptures_;  // session, main
+    std::unique_ptr<OverlayAnimations> overlayAnimations_;  // main
+    std::unique_ptr<CameraScreenLayout> cameraScreenLayout_;  // main
+    std::unique_ptr<TapMarks> tapMarks_;  // main
+    std::unique_ptr<QuickSettingsDrawer> quickSettingsDrawer_;  // main
 
     // The view tree by layout, from loadView().
     void settleLensCapabilities();

@@ -45,7 +45,7 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
 
     // The defaults the other parts start from.
     EXPECT_EQ(c->previewThumbnailSize, (gfx::Size{240, 240}));
-    EXPECT_EQ(c->bracketingTappedValues, std::vector<float>(6, 0.0f));
+    EXPECT_EQ(MainViewControllerPeer::bracketExposures(*c).bracketingTappedValues, std::vector<float>(6, 0.0f));
     EXPECT_TRUE(c->geoLocationOn);
     EXPECT_DOUBLE_EQ(c->screenBrightnessInitial, 0.5);
     EXPECT_FLOAT_EQ(c->torchLevel, 1.0f);

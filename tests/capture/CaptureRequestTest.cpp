@@ -263,7 +263,7 @@ TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieI
     const auto indicators = [&camera] {
         int count = 0;
         for (const auto& layer : camera.previewView->layer()->sublayers())
-            if (std::dynamic_pointer_cast<layers::ShapeLayer>(layer) == camera.livePhotoIndicator && layer) ++count;
+            if (std::dynamic_pointer_cast<layers::ShapeLayer>(layer) == MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator && layer) ++count;
         return count;
     };
     const auto sublayersBefore = camera.previewView->layer()->sublayers().size();
@@ -273,8 +273,8 @@ TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieI
     bool shownWhileRecording = false;
     for (int step = 0; step < 200 && (rig.inFlight() > 0 || step == 0); ++step) {
         rig.settle(0.1);
-        mostInFlight = std::max(mostInFlight, camera.inProgressLivePhotoCapturesCount);
-        if (camera.livePhotoIndicator) {
+        mostInFlight = std::max(mostInFlight, MainViewControllerPeer::livePhotoCaptures(camera).inProgressLivePhotoCapturesCount);
+        if (MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator) {
             shownWhileRecording = true;
             EXPECT_EQ(indicators(), 1);
             EXPECT_LE(camera.previewView->layer()->sublayers().size(), sublayersBefore + 1) << "one mark at a time";
@@ -283,8 +283,8 @@ TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieI
     rig.settleUntilIdle();
     EXPECT_TRUE(shownWhileRecording);
     EXPECT_EQ(mostInFlight, 2);
-    EXPECT_EQ(camera.inProgressLivePhotoCapturesCount, 0);
-    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).inProgressLivePhotoCapturesCount, 0);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator, nullptr);
     EXPECT_EQ(camera.previewView->layer()->sublayers().size(), sublayersBefore);
     EXPECT_EQ(rig.assets().size(), 2u);
     EXPECT_EQ(rig.shotCount(), 2);
@@ -296,15 +296,15 @@ TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
     testsupport::LogCapture::begin();
     camera.updateLivePhotoIndicator(-1);
     EXPECT_EQ(testsupport::LogCapture::end(), "Error: In progress live photo capture count is less than 0.\n");
-    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator, nullptr);
     camera.updateLivePhotoIndicator(1);
-    ASSERT_TRUE(camera.livePhotoIndicator);
-    EXPECT_EQ(camera.livePhotoIndicator->frame().size.width, 128);
+    ASSERT_TRUE(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->frame().size.width, 128);
     const auto bounds = camera.previewView->bounds();
-    EXPECT_DOUBLE_EQ(camera.livePhotoIndicator->frame().origin.x, bounds.size.width / 2 - 64);
-    EXPECT_EQ(camera.livePhotoIndicator->animationKeys().size(), 1u);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->frame().origin.x, bounds.size.width / 2 - 64);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->animationKeys().size(), 1u);
     camera.updateLivePhotoIndicator(0);
-    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator, nullptr);
 }
 
 // The controls come free at the did-capture step on 17 and later, at the processed photo before.

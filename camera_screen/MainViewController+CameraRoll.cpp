@@ -3,7 +3,7 @@
 // it closes by its button or by a drag.
 #include "capture/MainViewController.h"
 #include "capture/HistogramFeeds.h"
-#include "capture/LevelGuide.h"
+#include "preview/LevelGuide.h"
 #include "capture/SettingsPageAlert.h"
 
 #include "app/AlertVC.h"

@@ -1,4 +1,4 @@
-#include "capture/SelfTimer.h"
+#include "camera_screen/SelfTimer.h"
 
 SelfTimer::SelfTimer() = default;
 SelfTimer::~SelfTimer() = default;

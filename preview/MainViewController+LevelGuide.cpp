@@ -4,7 +4,7 @@
 // running (motion every 0.1 s) ⇄ paused (the camera pause stops the updates and keeps the
 // manager) → disappearing (motion stopped, scaling out) → off. A new guide is a new overlay.
 #include "capture/MainViewController.h"
-#include "capture/LevelGuide.h"
+#include "preview/LevelGuide.h"
 
 #include "platform/dispatch/Queue.h"
 #include "platform/layers/BasicAnimation.h"

@@ -1,4 +1,4 @@
-#include "capture/LevelGuide.h"
+#include "preview/LevelGuide.h"
 
 LevelGuide::LevelGuide() = default;
 LevelGuide::~LevelGuide() = default;

@@ -2,7 +2,7 @@
 // controls it locks and dims while it runs. The shutter button starts and ends a countdown; the
 // label's clock only counts.
 #include "capture/MainViewController.h"
-#include "capture/SelfTimer.h"
+#include "camera_screen/SelfTimer.h"
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "app/Font+Features.h"
