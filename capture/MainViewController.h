@@ -4,7 +4,8 @@
 //
 // The class is declared here once; its parts are defined in the folders of the subsystems that
 // own them, in files named after the class and the part (MainViewController+ViewTree.cpp ...).
-// Fields are public: the other parts, the router and the watch link read and write them.
+// The fields that several parts share are public and grouped by the queue that owns them; the
+// state that one part alone uses lives in a class of that part, owned privately below.
 
 #include "camera_roll/CameraRollVCDelegate.h"
 #include "camera_screen/CameraPickerDelegate.h"
