@@ -98,7 +98,7 @@ void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::S
     if (!entry) return;
     const auto delta = entry->doubleValue();
     if (!delta) return;
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     dispatch::Queue::main()->async([self, delta = *delta] { takeCrownTurn(*self, delta); });
 }
 
@@ -111,7 +111,7 @@ void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::S
     }
     const auto* capture = message.find(app::ExternalRequestTable::capturePhotoActivityType);
     if (!capture || !capture->boolValue()) return;
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     dispatch::Queue::main()->async([self, replyHandler = std::move(replyHandler)] {
         const bool free = isCameraFree(*self);
         replyHandler({{kCaptureSucceededKey, free}});

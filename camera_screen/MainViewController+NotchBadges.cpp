@@ -41,7 +41,7 @@ void MainViewController::updateNotchBadge(const std::shared_ptr<NotchButton>& ba
         return;
     }
     if (badge) badge->layer()->add(pulse(), "PulseAnimation");
-    const std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weak = weakSelf();
     const std::weak_ptr<NotchButton> weakBadge = badge;
     dispatch::Queue::main()->after(0.25, [weak, weakBadge] {
         const auto self = weak.lock();

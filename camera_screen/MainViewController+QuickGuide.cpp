@@ -106,7 +106,7 @@ void MainViewController::showQuickGuide(int screenNumber) {
                                                              gfx::Point{});
     }
     onboardingVC = overlay;
-    overlay->delegate = std::static_pointer_cast<MainViewController>(sharedThis());
+    overlay->delegate = weakSelf().lock();
     addChild(overlay);
     overlay->view()->setFrame(root->bounds());
     if (controlCenterContainerView && controlCenterContainerView->superview() == root) {
@@ -201,7 +201,7 @@ void MainViewController::removeOnboarding() {
         onboardingVC.reset();
     }
     if (const auto blur = onboardingBlurView) {
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         ui::View::animate(
             0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState,
             [blur] {

@@ -18,10 +18,6 @@ namespace {
 
 using Weak = std::weak_ptr<MainViewController>;
 
-Weak weakOf(MainViewController& camera) {
-    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
-}
-
 }  // namespace
 
 void orientPhotoConnection(MainViewController& camera) {
@@ -31,7 +27,7 @@ void orientPhotoConnection(MainViewController& camera) {
 }
 
 Steps singleShotSteps(MainViewController& camera) {
-    const Weak weak = weakOf(camera);
+    const Weak weak = camera.weakSelf();
     Steps steps;
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.3);
@@ -111,7 +107,7 @@ void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture:
             const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
             camera.inProgressPhotoCaptureDelegates.erase(identifier);
         }
-        const Weak weak = weakOf(camera);
+        const Weak weak = camera.weakSelf();
         dispatch::Queue::main()->async([weak] {
             const auto self = weak.lock();
             if (!self) return;

@@ -29,7 +29,7 @@ void check(const Weak& weak, const Task& task, double deadline) {
 
 void CapturesInFlightTask::start(MainViewController& camera) {
     if (!camera.sessionQueue) return;
-    const Weak weak = std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+    const Weak weak = camera.weakSelf();
     const auto task = std::make_shared<ui::BackgroundTask>("photo captures in flight");
     const double deadline = dispatch::Clock::now() + kLimit;
     camera.sessionQueue->async([weak, task, deadline] { check(weak, task, deadline); });

@@ -3,6 +3,7 @@
 // else from bias steps around the current bias (auto exposure), else from ISO steps around the
 // current ISO with the duration making up where the ISO reaches its limit (custom exposure).
 #include "capture/MainViewController.h"
+#include "capture/BracketExposures.h"
 
 #include "capture/BracketCaptureDelegate.h"
 #include "capture/CaptureRequestSteps.h"
@@ -116,15 +117,15 @@ void MainViewController::storeBracketExposure(int slot) {
     if (!format) return;
     const auto range = rangeOf(*format);
     const auto index = static_cast<std::size_t>(2 * (slot - 1));
-    const std::lock_guard lock(bracketingTappedValuesMutex);
-    bracketingTappedValues.resize(2 * kSlots, 0.0f);
-    bracketingTappedValues[index] = static_cast<float>(range.seconds(videoDevice->exposureDuration().seconds()));
-    bracketingTappedValues[index + 1] = range.iso(videoDevice->ISO());
+    const std::lock_guard lock(bracketExposures_->bracketingTappedValuesMutex);
+    bracketExposures_->bracketingTappedValues.resize(2 * kSlots, 0.0f);
+    bracketExposures_->bracketingTappedValues[index] = static_cast<float>(range.seconds(videoDevice->exposureDuration().seconds()));
+    bracketExposures_->bracketingTappedValues[index + 1] = range.iso(videoDevice->ISO());
 }
 
 void MainViewController::resetBracketExposures() {
-    const std::lock_guard lock(bracketingTappedValuesMutex);
-    bracketingTappedValues.assign(2 * kSlots, 0.0f);
+    const std::lock_guard lock(bracketExposures_->bracketingTappedValuesMutex);
+    bracketExposures_->bracketingTappedValues.assign(2 * kSlots, 0.0f);
 }
 
 // ---- The settings -----------------------------------------------------------------------------
@@ -138,9 +139,9 @@ std::shared_ptr<capture::PhotoSettings> MainViewController::bracketPhotoSettings
 
     std::vector<BracketedStillImageSettings> brackets;
     {
-        const std::lock_guard lock(bracketingTappedValuesMutex);
-        bracketingTappedValues.resize(2 * kSlots, 0.0f);
-        const auto& picked = bracketingTappedValues;
+        const std::lock_guard lock(bracketExposures_->bracketingTappedValuesMutex);
+        bracketExposures_->bracketingTappedValues.resize(2 * kSlots, 0.0f);
+        const auto& picked = bracketExposures_->bracketingTappedValues;
         if (picked[0] == 0) {
             if (device->exposureMode() != capture::ExposureMode::custom)
                 brackets = biasBrackets(*device, maxCount);
@@ -156,7 +157,7 @@ std::shared_ptr<capture::PhotoSettings> MainViewController::bracketPhotoSettings
                 if (picked[4] != 0) brackets.push_back(range.manual(picked[4], picked[5]));
             }
             if (activePreviewVC != ActivePreviewViewController::exposureVC)
-                bracketingTappedValues.assign(2 * kSlots, 0.0f);
+                bracketExposures_->bracketingTappedValues.assign(2 * kSlots, 0.0f);
         }
     }
 
@@ -192,7 +193,7 @@ void MainViewController::captureBracket() {
     if (maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
         photoSettings->setMaxPhotoDimensions(*maxPhotoResolution);
 
-    const std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weak = weakSelf();
     capture_request::Steps steps;
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.5);

@@ -29,7 +29,7 @@ void MainViewController::resetCurrentCamera() {
 
     endFocusTracking(true);
 
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     sessionQueue->async([weak] {
         if (const auto self = weak.lock()) self->resetCurrentCameraDevice();
     });
@@ -56,7 +56,7 @@ void MainViewController::resetCurrentCameraDevice() {
     if (device->videoZoomFactor() > 1.0) device->rampToVideoZoomFactor(1.0, kZoomResetRate);
     device->unlockForConfiguration();
 
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak] {
         if (const auto self = weak.lock()) self->resetActiveScreenAfterCameraReset();
     });

@@ -383,7 +383,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
     }
     if (shootingModeVC && shootingModeVC->picker3) shootingModeVC->picker3->setAlpha(0.5);
 
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     sessionQueue->async([weak, device, zoomFactor] {
         if (const auto self = weak.lock()) self->performCameraChange(device, zoomFactor);
     });
@@ -392,7 +392,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
 // ---- Session-queue step ------------------------------------------------------------------------------
 
 void MainViewController::performCameraChange(std::shared_ptr<capture::Device> device, double zoomFactor) {
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     const auto onMain = [weak](void (*work)(MainViewController&)) {
         dispatch::Queue::main()->async([weak, work] {
             if (const auto self = weak.lock()) work(*self);
@@ -578,7 +578,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
 void MainViewController::addLivePhotoMicrophoneInput() {
     const auto access = capture::Authorization::authorizationStatus(capture::MediaType::audio);
     if (access == capture::AuthorizationStatus::restricted || access == capture::AuthorizationStatus::denied) {
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         dispatch::Queue::main()->after(1.0, [weak] {
             if (const auto self = weak.lock()) self->showMicrophoneWarning();
         });
@@ -695,7 +695,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
     volumeSnapPossible = true;
     if (shootingModeVC && shootingModeVC->picker3) shootingModeVC->picker3->setAlpha(1.0);
 
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak] {
         if (const auto self = weak.lock()) self->updateLensCapabilities();
     });
@@ -723,7 +723,7 @@ void MainViewController::updateFlashModeButton() {
         case capture::FlashMode::on: flashModeButton->buttonType = Type::flashModeButtonOn; break;
         case capture::FlashMode::automatic: flashModeButton->buttonType = Type::flashModeButtonAutoOff; break;
     }
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     const auto mode = flashMode;
     sessionQueue->async([weak, mode] {
         const auto self = weak.lock();

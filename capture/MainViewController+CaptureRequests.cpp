@@ -3,6 +3,7 @@
 // burst and single-shot requests live here with the steps every request shares, the capture
 // steps the delegates call back, and the hardware capture buttons.
 #include "capture/MainViewController.h"
+#include "capture/VolumeCapture.h"
 
 #include "camera_screen/FileFormat.h"
 #include "capture/CaptureRequestSteps.h"
@@ -36,8 +37,6 @@ using Thumbnail = std::shared_ptr<const imaging::Image>;
 constexpr int kBurst = 0;
 constexpr int kLastShootingMode = 8;
 constexpr const char* kShotCountKey = "settingShotCount";
-
-Self shared(MainViewController& camera) { return std::static_pointer_cast<MainViewController>(camera.shared_from_this()); }
 
 // Runs `step` on the main queue with the controller, if it is still there.
 void onMain(const Weak& weak, std::function<void(MainViewController&)> step) {
@@ -80,7 +79,7 @@ void MainViewController::capturePhoto() {
     if (metalObject && metalObject->metalView) metalObject->metalView->layer()->setOpacity(0);
     if (mode != kBurst && controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(false);
 
-    const auto self = shared(*this);
+    const auto self = weakSelf().lock();
     sessionQueue->async([self, mode] {
         switch (mode) {
             case 0: self->captureBurst(); break;
@@ -104,7 +103,7 @@ void MainViewController::captureBurst() {
     const auto photoSettings = makePhotoSettings();
     applyQualityAndSize(*this, *photoSettings, true);
 
-    const Weak weak = shared(*this);
+    const Weak weak = weakSelf();
     capture_request::Steps steps;
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.1);
@@ -132,8 +131,8 @@ void MainViewController::captureSinglePhoto() {
 // ---- Capture steps ----------------------------------------------------------------------------
 
 void MainViewController::endShutterBlackout(double duration) {
-    onMain(shared(*this), [duration](MainViewController& camera) {
-        const Weak weak = shared(camera);
+    onMain(weakSelf(), [duration](MainViewController& camera) {
+        const Weak weak = camera.weakSelf();
         ui::View::animate(duration, [weak] {
             if (const auto self = weak.lock()) self->restorePreviewOpacity();
         });
@@ -147,7 +146,7 @@ void MainViewController::restorePreviewOpacity() {
 
 void MainViewController::captureDidCapturePhoto() {
     if (!ui::Device::current()->isSystemVersionAtLeast(17)) return;
-    onMain(shared(*this), [](MainViewController& camera) { camera.reenableCaptureControls(); });
+    onMain(weakSelf(), [](MainViewController& camera) { camera.reenableCaptureControls(); });
 }
 
 void MainViewController::reenableCaptureControls() {
@@ -158,7 +157,7 @@ void MainViewController::reenableCaptureControls() {
 }
 
 void MainViewController::captureDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail, int badgeNumber) {
-    onMain(shared(*this), [thumbnail, badgeNumber](MainViewController& camera) {
+    onMain(weakSelf(), [thumbnail, badgeNumber](MainViewController& camera) {
         camera.cameraRollButton->setThumbnail(bitmapOf(thumbnail), badgeNumber);
         if (!ui::Device::current()->isSystemVersionAtLeast(17)) camera.reenableCaptureControls();
     });
@@ -167,7 +166,7 @@ void MainViewController::captureDidFinishProcessing(std::shared_ptr<const imagin
 void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thumbnail) {
     if (shutterButton->isShutterButtonPressed) {
         capturePhoto();
-    } else if (volumeUpEvent) {
+    } else if (volumeCapture_->volumeUpEvent) {
         foundation::logDebug("Burst Shutter Again");
         shutterButton->triggerShutter();
     }
@@ -189,7 +188,7 @@ void MainViewController::captureCompleted(const capture::PhotoCaptureDelegate& d
 }
 
 void MainViewController::bracketCaptureCompleted(const capture::PhotoCaptureDelegate& delegate) {
-    const Weak weak = shared(*this);
+    const Weak weak = weakSelf();
     captureCompleted(delegate, [weak] {
         if (const auto self = weak.lock()) self->reenableCaptureControlsAndCountShot();
     });
@@ -208,7 +207,7 @@ void MainViewController::reenableCaptureControlsAndCountShot() {
 }
 
 void MainViewController::captureProcessingChanged(bool processing) {
-    onMain(shared(*this), [processing](MainViewController& camera) {
+    onMain(weakSelf(), [processing](MainViewController& camera) {
         camera.cameraRollButton->setWaitingAnimation(processing);
     });
 }
@@ -216,11 +215,11 @@ void MainViewController::captureProcessingChanged(bool processing) {
 // ---- Hardware capture buttons -------------------------------------------------------------------
 
 void MainViewController::setUpVolumeButtonInteraction() {
-    if (captureButtonsHandlerID != 0) return;
-    const Weak weak = shared(*this);
+    if (volumeCapture_->captureButtonsHandlerID != 0) return;
+    const Weak weak = weakSelf();
     // A press of a capture button is its press and its release. The handlers run on the pressing
     // thread; the events go to the main queue in their order.
-    captureButtonsHandlerID = device::HardwareButtons::addHandler([weak](device::HardwareButton button) {
+    volumeCapture_->captureButtonsHandlerID = device::HardwareButtons::addHandler([weak](device::HardwareButton button) {
         // The interaction takes the volume buttons as well, in place of the hidden volume view:
         // either one releases the shutter, as the capture button does.
         const bool primary = button == device::HardwareButton::capturePrimary;
@@ -248,11 +247,11 @@ void MainViewController::setUpVolumeButtonInteraction() {
 
 void MainViewController::handlePrimaryCaptureEvent(const CaptureEvent& event) {
     if (event.phase == CaptureEvent::Phase::began) {
-        volumeDownEvent = std::make_shared<CaptureEvent>(event);
+        volumeCapture_->volumeDownEvent = std::make_shared<CaptureEvent>(event);
         return;
     }
-    volumeDownEvent.reset();
-    if (event.phase == CaptureEvent::Phase::ended && !volumeUpEvent) {
+    volumeCapture_->volumeDownEvent.reset();
+    if (event.phase == CaptureEvent::Phase::ended && !volumeCapture_->volumeUpEvent) {
         performExternalRequest("orvela://selectNextBackCamera");
     }
 }
@@ -260,10 +259,10 @@ void MainViewController::handlePrimaryCaptureEvent(const CaptureEvent& event) {
 void MainViewController::handleSecondaryCaptureEvent(const CaptureEvent& event) {
     const bool burst = shutterButton->shootingModeNumber == kBurst;
     if (event.phase == CaptureEvent::Phase::began) {
-        volumeUpEvent = std::make_shared<CaptureEvent>(event);
+        volumeCapture_->volumeUpEvent = std::make_shared<CaptureEvent>(event);
         if (burst) shutterButton->triggerShutter();
         return;
     }
-    if (event.phase == CaptureEvent::Phase::ended && !volumeDownEvent && !burst) shutterButton->triggerShutter();
-    volumeUpEvent.reset();
+    if (event.phase == CaptureEvent::Phase::ended && !volumeCapture_->volumeDownEvent && !burst) shutterButton->triggerShutter();
+    volumeCapture_->volumeUpEvent.reset();
 }

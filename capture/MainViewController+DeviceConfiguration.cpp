@@ -5,6 +5,7 @@
 // failed writes nothing and unlocks nothing. Also here: the crown's edge message to the watch,
 // the alert that the current camera cannot focus manually, and the switch to the back wide camera.
 #include "capture/MainViewController.h"
+#include "capture/ManualDeviceLocks.h"
 
 #include "app/AlertVC.h"
 #include "artwork/LensIcons.h"
@@ -68,10 +69,10 @@ void drawCameraChangeIcon(const capture::Device* device) {
 // ---- The drag's lock -----------------------------------------------------------------------------
 
 void MainViewController::focusScreenLockDevice() {
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     sessionQueue->async([self] {
-        int& holds = self->focusScreenLockHolds;
-        if (holds > 0 && self->focusScreenLockedDevice) {
+        int& holds = self->manualDeviceLocks().focusScreenLockHolds;
+        if (holds > 0 && self->manualDeviceLocks().focusScreenLockedDevice) {
             // A pinch during a drag (or the reverse) shares the lock the first one took.
             ++holds;
             return;
@@ -83,19 +84,19 @@ void MainViewController::focusScreenLockDevice() {
             foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
             return;
         }
-        self->focusScreenLockedDevice = device;
+        self->manualDeviceLocks().focusScreenLockedDevice = device;
         holds = 1;
     });
 }
 
 void MainViewController::focusScreenUnlockDevice() {
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     sessionQueue->async([self] {
-        int& holds = self->focusScreenLockHolds;
-        const auto device = self->focusScreenLockedDevice;
+        int& holds = self->manualDeviceLocks().focusScreenLockHolds;
+        const auto device = self->manualDeviceLocks().focusScreenLockedDevice;
         if (!device || holds == 0) return;
         if (--holds > 0) return;
-        self->focusScreenLockedDevice.reset();
+        self->manualDeviceLocks().focusScreenLockedDevice.reset();
         device->unlockForConfiguration();
     });
 }
@@ -108,9 +109,9 @@ void MainViewController::focusScreenZoomBegan() {
 }
 
 void MainViewController::focusScreenSetZoomFactor(double zoomFactor) {
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     sessionQueue->async([self, zoomFactor] {
-        const auto device = self->focusScreenLockedDevice;
+        const auto device = self->manualDeviceLocks().focusScreenLockedDevice;
         if (!device || !std::isfinite(zoomFactor)) return;
         const double low = std::max(1.0, device->minAvailableVideoZoomFactor());
         const double high = std::max(low, device->maxAvailableVideoZoomFactor());
@@ -147,9 +148,9 @@ void MainViewController::showCameraUnsupportedAlert(const std::string& message,
     alert->setTransitioningDelegate(alert);
     present(alert, true);
     if (back) {
-        const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
-        alert->didPressButton1 = [weakSelf, switchToWide] {
-            if (const auto self = weakSelf.lock()) ((*self).*switchToWide)();
+        const std::weak_ptr<MainViewController> weakCamera = weakSelf();
+        alert->didPressButton1 = [weakCamera, switchToWide] {
+            if (const auto self = weakCamera.lock()) ((*self).*switchToWide)();
         };
         alert->didPressButton2 = [] {};
     }

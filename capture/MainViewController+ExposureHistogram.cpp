@@ -2,6 +2,7 @@
 // over the top of the screen, fed by the controller's histogram timer, in the kind remembered
 // under "HistogramVisible" (2 luminance, any other value the colour curves).
 #include "capture/MainViewController.h"
+#include "capture/HistogramFeeds.h"
 
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/defaults/UserDefaults.h"
@@ -21,8 +22,8 @@ public:
 
     void pauseHistogramTimer() override {
         const auto camera = camera_.lock();
-        if (!camera || !camera->isHistogramVisible) return;
-        if (const auto timer = camera->histogramUpdateTimer; timer && timer->isValid()) timer->invalidate();
+        if (!camera || !camera->histogramFeeds().isHistogramVisible) return;
+        if (const auto timer = camera->histogramFeeds().histogramUpdateTimer; timer && timer->isValid()) timer->invalidate();
     }
     void resumeHistogramTimer() override {
         if (const auto camera = camera_.lock()) camera->startExposureHistogramTimer();
@@ -39,7 +40,7 @@ private:
 
 void MainViewController::connectExposureScreenHistogram(const std::shared_ptr<ExposureScreenVC>& screen) {
     if (!screen) return;
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     screen->restoreHistogram = [weak](ExposureScreenVC& shown) {
         const auto camera = weak.lock();
         if (!camera || shown.histogramView) return;

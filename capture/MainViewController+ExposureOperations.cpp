@@ -33,17 +33,17 @@ constexpr std::size_t kStripClippingButton = 1;
 // ---- Bias ----------------------------------------------------------------------------------------
 
 void MainViewController::exposureScreenLockDevice() {
-    manual_device::queueDragLock(*this, &MainViewController::exposureScreenLockedDevice, true,
+    manual_device::queueDragLock(*this, &ManualDeviceLocks::exposureScreenLockedDevice, true,
                                  [](capture::Device& device) { device.setSubjectAreaChangeMonitoringEnabled(false); });
 }
 
 void MainViewController::setExposureTargetBiasWhileLocked(float bias) {
-    manual_device::queueDragWrite(*this, &MainViewController::exposureScreenLockedDevice,
+    manual_device::queueDragWrite(*this, &ManualDeviceLocks::exposureScreenLockedDevice,
                                   [bias](capture::Device& device) { device.setExposureTargetBias(bias); });
 }
 
 void MainViewController::exposureScreenUnlockDevice() {
-    manual_device::queueDragUnlock(*this, &MainViewController::exposureScreenLockedDevice);
+    manual_device::queueDragUnlock(*this, &ManualDeviceLocks::exposureScreenLockedDevice);
 }
 
 void MainViewController::setExposureTargetBias(float bias) {
@@ -56,16 +56,16 @@ void MainViewController::setExposureTargetBias(float bias) {
 // ---- Pinch ---------------------------------------------------------------------------------------
 
 void MainViewController::exposureScreenZoomBegan() {
-    manual_device::queueDragLock(*this, &MainViewController::exposureScreenLockedDevice);
+    manual_device::queueDragLock(*this, &ManualDeviceLocks::exposureScreenLockedDevice);
     manual_controls::fadeGrid(*this, 0);
 }
 
 void MainViewController::exposureScreenSetZoomFactor(double zoomFactor) {
-    manual_device::queueZoomWrite(*this, &MainViewController::exposureScreenLockedDevice, zoomFactor);
+    manual_device::queueZoomWrite(*this, &ManualDeviceLocks::exposureScreenLockedDevice, zoomFactor);
 }
 
 void MainViewController::exposureScreenZoomEnded() {
-    manual_device::queueDragUnlock(*this, &MainViewController::exposureScreenLockedDevice);
+    manual_device::queueDragUnlock(*this, &ManualDeviceLocks::exposureScreenLockedDevice);
     manual_controls::fadeGrid(*this, 1);
 }
 
@@ -79,7 +79,7 @@ void MainViewController::exposureScreenSetExposureMode(int exposureMode) {
         if (*mode == capture::ExposureMode::continuousAutoExposure && device.isExposurePointOfInterestSupported()) {
             device.setExposurePointOfInterest(kCentre);
             dispatch::Queue::main()->async(
-                [self = manual_device::strongSelf(self)] { self->removeTapFocusShape(); });
+                [self = self.weakSelf().lock()] { self->removeTapFocusShape(); });
         }
     });
 }

@@ -8,6 +8,7 @@
 // The glide is a single ease-out movement to where the flick's speed runs out under the
 // magnifier's resistance, kept within the preview container.
 #include "capture/MainViewController.h"
+#include "capture/FocusMagnifier.h"
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -121,10 +122,10 @@ void MainViewController::showMagnifier() {
 
     const auto container = previewContainerView;
     const auto containerBounds = container->bounds();
-    if (magnifierCenterLocation.x == 0 && magnifierCenterLocation.y == 0)
-        magnifierCenterLocation = {containerBounds.origin.x + containerBounds.size.width / 2,
+    if (focusMagnifier_->magnifierCenterLocation.x == 0 && focusMagnifier_->magnifierCenterLocation.y == 0)
+        focusMagnifier_->magnifierCenterLocation = {containerBounds.origin.x + containerBounds.size.width / 2,
                                    containerBounds.origin.y + containerBounds.size.height / 2};
-    const gfx::Point centre = magnifierCenterLocation;
+    const gfx::Point centre = focusMagnifier_->magnifierCenterLocation;
 
     const bool pad = isPad();
     const auto viewBounds = view()->bounds();
@@ -132,8 +133,8 @@ void MainViewController::showMagnifier() {
         pad ? kPadSide : kPhoneSideFraction * std::min(viewBounds.size.width, viewBounds.size.height);
     const double cornerRadius = pad ? kPadCornerRadius : kPhoneCornerRadius;
 
-    magnifierView = ui::View::make({centre.x - side / 2, centre.y - side / 2, side, side});
-    const auto magnifier = magnifierView;
+    focusMagnifier_->magnifierView = ui::View::make({centre.x - side / 2, centre.y - side / 2, side, side});
+    const auto magnifier = focusMagnifier_->magnifierView;
     const auto screenView = focusScreenVC ? focusScreenVC->viewIfLoaded() : nullptr;
     if (screenView && screenView->superview() == container)
         container->insertSubviewAbove(magnifier, screenView);
@@ -144,7 +145,7 @@ void MainViewController::showMagnifier() {
     const bool mirrored = false;
     const auto renderer = std::make_shared<MetalObject>(colorspace, MetalObject::focusPeakingFilter, true, mirrored,
                                                         pad ? viewBounds : containerBounds);
-    renderer->setShowFilter(magnifierShowFilter);
+    renderer->setShowFilter(focusMagnifier_->magnifierShowFilter);
     // The frame queue reads the renderer as it comes.
     std::atomic_store(&metalObject, renderer);
     const auto content = renderer->metalView;
@@ -165,13 +166,13 @@ void MainViewController::showMagnifier() {
     magnifier->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.2));
     magnifier->layer()->setBorderWidth(1.0 / ui::Screen::main()->scale());
 
-    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weakCamera = weakSelf();
     ui::View::animateSpring(
         0.4, 0.2, 0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
         [magnifier] { magnifier->setTransform(gfx::AffineTransform::identity()); },
-        [weakSelf, magnifier](bool) {
-            const auto self = weakSelf.lock();
-            if (self && self->magnifierView == magnifier) self->magnifierDidAppear();
+        [weakCamera, magnifier](bool) {
+            const auto self = weakCamera.lock();
+            if (self && self->focusMagnifier_->magnifierView == magnifier) self->magnifierDidAppear();
         });
 
     // The shadow under the magnifier fades in a moment after it has started to grow.
@@ -188,11 +189,11 @@ void MainViewController::showMagnifier() {
     shadow->setOpacity(0);
     container->layer()->insertSublayerBelow(shadow, magnifier->layer());
     animateHeld(*shadow, "opacity", 0.0, 1.0, 0.2, 0.18);
-    magnifierShadow = shadow;
+    focusMagnifier_->magnifierShadow = shadow;
 }
 
 void MainViewController::layoutMagnifierContent() {
-    const auto magnifier = magnifierView;
+    const auto magnifier = focusMagnifier_->magnifierView;
     const auto renderer = metalObject;
     if (!magnifier || !renderer) return;
     const gfx::Point q = magnifier->center();
@@ -203,7 +204,7 @@ void MainViewController::layoutMagnifierContent() {
     renderer->metalView->setCenter(
         {bounds.size.width / 2 - kMagnification * (q.x - contentBounds.size.width / 2),
          bounds.size.height / 2 - kMagnification * (q.y - contentBounds.size.height / 2)});
-    if (const auto shadow = magnifierShadow) {
+    if (const auto shadow = focusMagnifier_->magnifierShadow) {
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0);
         shadow->setPosition(q);
@@ -212,34 +213,34 @@ void MainViewController::layoutMagnifierContent() {
 }
 
 void MainViewController::magnifierDidAppear() {
-    const auto magnifier = magnifierView;
+    const auto magnifier = focusMagnifier_->magnifierView;
     setMagnifierButtonEnabled(*this, true);
     if (!magnifier) return;
     magnifier->setUserInteractionEnabled(true);
-    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weakCamera = weakSelf();
 
-    magnifierViewPanGesture = std::make_shared<ui::PanGestureRecognizer>([weakSelf](ui::GestureRecognizer& r) {
-        if (const auto self = weakSelf.lock()) self->moveMagnifier(static_cast<ui::PanGestureRecognizer&>(r));
+    focusMagnifier_->magnifierViewPanGesture = std::make_shared<ui::PanGestureRecognizer>([weakCamera](ui::GestureRecognizer& r) {
+        if (const auto self = weakCamera.lock()) self->moveMagnifier(static_cast<ui::PanGestureRecognizer&>(r));
     });
-    magnifierViewPanGesture->setMinimumNumberOfTouches(1);
-    magnifierViewPanGesture->setMaximumNumberOfTouches(1);
-    magnifierViewPressGesture = std::make_shared<ui::LongPressGestureRecognizer>([weakSelf](ui::GestureRecognizer& r) {
-        if (const auto self = weakSelf.lock()) self->magnifierTouched(static_cast<ui::LongPressGestureRecognizer&>(r));
+    focusMagnifier_->magnifierViewPanGesture->setMinimumNumberOfTouches(1);
+    focusMagnifier_->magnifierViewPanGesture->setMaximumNumberOfTouches(1);
+    focusMagnifier_->magnifierViewPressGesture = std::make_shared<ui::LongPressGestureRecognizer>([weakCamera](ui::GestureRecognizer& r) {
+        if (const auto self = weakCamera.lock()) self->magnifierTouched(static_cast<ui::LongPressGestureRecognizer&>(r));
     });
-    magnifierViewPressGesture->setMinimumPressDuration(0);
-    magnifierViewTapGesture = std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer& r) {
-        if (const auto self = weakSelf.lock()) self->magnifierTapped(static_cast<ui::TapGestureRecognizer&>(r));
+    focusMagnifier_->magnifierViewPressGesture->setMinimumPressDuration(0);
+    focusMagnifier_->magnifierViewTapGesture = std::make_shared<ui::TapGestureRecognizer>([weakCamera](ui::GestureRecognizer& r) {
+        if (const auto self = weakCamera.lock()) self->magnifierTapped(static_cast<ui::TapGestureRecognizer&>(r));
     });
-    magnifierViewTapGesture->setNumberOfTapsRequired(1);
+    focusMagnifier_->magnifierViewTapGesture->setNumberOfTapsRequired(1);
     const auto delegate = std::make_shared<SimultaneousGestures>();
-    magnifierGestureDelegate = delegate;
-    for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewPanGesture),
-                                   std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewPressGesture),
-                                   std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewTapGesture)})
+    focusMagnifier_->magnifierGestureDelegate = delegate;
+    for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewPanGesture),
+                                   std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewPressGesture),
+                                   std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewTapGesture)})
         recognizer->setDelegate(delegate);
-    magnifier->addGestureRecognizer(magnifierViewPanGesture);
-    magnifier->addGestureRecognizer(magnifierViewPressGesture);
-    magnifier->addGestureRecognizer(magnifierViewTapGesture);
+    magnifier->addGestureRecognizer(focusMagnifier_->magnifierViewPanGesture);
+    magnifier->addGestureRecognizer(focusMagnifier_->magnifierViewPressGesture);
+    magnifier->addGestureRecognizer(focusMagnifier_->magnifierViewTapGesture);
 
     // The first time, a tip explains the magnifier's gestures.
     if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings->object("TipShownMagnifier")) {
@@ -256,47 +257,47 @@ void MainViewController::magnifierDidAppear() {
 }
 
 void MainViewController::moveMagnifier(ui::PanGestureRecognizer& recognizer) {
-    const auto magnifier = magnifierView;
+    const auto magnifier = focusMagnifier_->magnifierView;
     const auto container = previewContainerView;
     if (!magnifier || !container) return;
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began:
-            panBeganInsideMagnifier = insideOval(*magnifier, recognizer.location(magnifier.get()));
-            if (!panBeganInsideMagnifier) return;
-            if (magnifierViewTapGesture) magnifierViewTapGesture->setEnabled(false);
-            magnifierPanStartLocation = magnifier->center();
+            focusMagnifier_->panBeganInsideMagnifier = insideOval(*magnifier, recognizer.location(magnifier.get()));
+            if (!focusMagnifier_->panBeganInsideMagnifier) return;
+            if (focusMagnifier_->magnifierViewTapGesture) focusMagnifier_->magnifierViewTapGesture->setEnabled(false);
+            focusMagnifier_->magnifierPanStartLocation = magnifier->center();
             return;
         case ui::GestureRecognizer::State::changed: {
-            if (!panBeganInsideMagnifier) return;
+            if (!focusMagnifier_->panBeganInsideMagnifier) return;
             const auto translation = recognizer.translation(view().get());
             magnifier->setCenter(keptInside(
-                *container, {magnifierPanStartLocation.x + translation.x, magnifierPanStartLocation.y + translation.y}));
+                *container, {focusMagnifier_->magnifierPanStartLocation.x + translation.x, focusMagnifier_->magnifierPanStartLocation.y + translation.y}));
             layoutMagnifierContent();
             return;
         }
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled: {
-            if (!panBeganInsideMagnifier) return;
+            if (!focusMagnifier_->panBeganInsideMagnifier) return;
             const auto velocity = recognizer.velocity(view().get());
             if (std::fabs(velocity.x) > kFlickSpeed || std::fabs(velocity.y) > kFlickSpeed) {
                 const auto from = magnifier->center();
                 bool hitsEdge = false;
                 const auto to =
                     keptInside(*container, {from.x + velocity.x / kResistance, from.y + velocity.y / kResistance}, &hitsEdge);
-                const std::weak_ptr<MainViewController> weakSelf =
-                    std::static_pointer_cast<MainViewController>(sharedThis());
+                const std::weak_ptr<MainViewController> weakCamera =
+                    weakSelf();
                 ui::View::animate(
                     0.5, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
-                    [weakSelf, magnifier, to] {
+                    [weakCamera, magnifier, to] {
                         magnifier->setCenter(to);
-                        if (const auto self = weakSelf.lock()) self->layoutMagnifierContent();
+                        if (const auto self = weakCamera.lock()) self->layoutMagnifierContent();
                     },
                     [hitsEdge](bool finished) {
                         if (hitsEdge && finished) softHaptic();
                     });
             }
-            if (magnifierViewTapGesture) magnifierViewTapGesture->setEnabled(true);
-            panBeganInsideMagnifier = false;
+            if (focusMagnifier_->magnifierViewTapGesture) focusMagnifier_->magnifierViewTapGesture->setEnabled(true);
+            focusMagnifier_->panBeganInsideMagnifier = false;
             return;
         }
         default: return;
@@ -304,30 +305,30 @@ void MainViewController::moveMagnifier(ui::PanGestureRecognizer& recognizer) {
 }
 
 void MainViewController::magnifierTapped(ui::TapGestureRecognizer& recognizer) {
-    const auto magnifier = magnifierView;
+    const auto magnifier = focusMagnifier_->magnifierView;
     if (!magnifier || !insideOval(*magnifier, recognizer.location(magnifier.get()))) return;
-    magnifierShowFilter = !magnifierShowFilter;
-    if (const auto renderer = metalObject) renderer->setShowFilter(magnifierShowFilter);
+    focusMagnifier_->magnifierShowFilter = !focusMagnifier_->magnifierShowFilter;
+    if (const auto renderer = metalObject) renderer->setShowFilter(focusMagnifier_->magnifierShowFilter);
     // Cyan when peaking has just come on, white when it has just gone off; it rests at faint white.
-    const gfx::Color flash = magnifierShowFilter ? gfx::Color(0, 1, 1, 1) : gfx::Color(1, 1, 1, 1);
+    const gfx::Color flash = focusMagnifier_->magnifierShowFilter ? gfx::Color(0, 1, 1, 1) : gfx::Color(1, 1, 1, 1);
     animateHeld(*magnifier->layer(), "borderColor", flash, gfx::Color::fromWhite(1, 0.1), 0.5);
     softHaptic();
 }
 
 void MainViewController::magnifierTouched(ui::LongPressGestureRecognizer& recognizer) {
-    const auto magnifier = magnifierView;
-    const auto shadow = magnifierShadow;
+    const auto magnifier = focusMagnifier_->magnifierView;
+    const auto shadow = focusMagnifier_->magnifierShadow;
     if (!magnifier) return;
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began:
             if (!insideOval(*magnifier, recognizer.location(magnifier.get()))) return;
-            pressBeganInsideMagnifier = true;
+            focusMagnifier_->pressBeganInsideMagnifier = true;
             if (shadow) animateHeld(*shadow, "shadowRadius", kShadowRestRadius, kShadowLiftedRadius, 0.2);
             return;
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled:
-            if (!pressBeganInsideMagnifier) return;
-            pressBeganInsideMagnifier = false;
+            if (!focusMagnifier_->pressBeganInsideMagnifier) return;
+            focusMagnifier_->pressBeganInsideMagnifier = false;
             if (shadow) animateHeld(*shadow, "shadowRadius", kShadowLiftedRadius, kShadowRestRadius, 0.2);
             return;
         default: return;
@@ -335,21 +336,21 @@ void MainViewController::magnifierTouched(ui::LongPressGestureRecognizer& recogn
 }
 
 void MainViewController::hideMagnifier(bool keepClosed) {
-    const auto magnifier = magnifierView;
+    const auto magnifier = focusMagnifier_->magnifierView;
     isMagnifierUp = false;
-    magnifierShouldShow = !keepClosed;
-    if (magnifierShadow) magnifierShadow->removeFromSuperlayer();
+    focusMagnifier_->magnifierShouldShow = !keepClosed;
+    if (focusMagnifier_->magnifierShadow) focusMagnifier_->magnifierShadow->removeFromSuperlayer();
     if (!magnifier) return;
-    magnifierCenterLocation = magnifier->center();
+    focusMagnifier_->magnifierCenterLocation = magnifier->center();
     magnifier->setUserInteractionEnabled(false);
-    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weakCamera = weakSelf();
     ui::View::animate(
         0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
         [magnifier] { magnifier->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); },
-        [weakSelf, magnifier](bool) {
-            const auto self = weakSelf.lock();
+        [weakCamera, magnifier](bool) {
+            const auto self = weakCamera.lock();
             // A magnifier opened again in the meantime is a new one and stays.
-            if (self && self->magnifierView == magnifier) self->tearDownMagnifier();
+            if (self && self->focusMagnifier_->magnifierView == magnifier) self->tearDownMagnifier();
         });
 }
 
@@ -357,34 +358,34 @@ void MainViewController::removeMagnifierIfPresent() {
     if (!isMagnifierUp) return;
     isMagnifierUp = false;
     if (focusScreenVC) focusScreenVC->isMagnifierPresent = false;
-    if (magnifierView) magnifierCenterLocation = magnifierView->center();
+    if (focusMagnifier_->magnifierView) focusMagnifier_->magnifierCenterLocation = focusMagnifier_->magnifierView->center();
     tearDownMagnifier();
 }
 
 void MainViewController::tearDownMagnifier() {
-    if (const auto magnifier = magnifierView) {
-        for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewPanGesture),
-                                       std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewPressGesture),
-                                       std::static_pointer_cast<ui::GestureRecognizer>(magnifierViewTapGesture)})
+    if (const auto magnifier = focusMagnifier_->magnifierView) {
+        for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewPanGesture),
+                                       std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewPressGesture),
+                                       std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewTapGesture)})
             if (recognizer) magnifier->removeGestureRecognizer(recognizer);
         const auto subviews = magnifier->subviews();
         for (const auto& subview : subviews) subview->removeFromSuperview();
         magnifier->removeFromSuperview();
     }
-    magnifierViewPanGesture.reset();
-    magnifierViewPressGesture.reset();
-    magnifierViewTapGesture.reset();
-    magnifierView.reset();
+    focusMagnifier_->magnifierViewPanGesture.reset();
+    focusMagnifier_->magnifierViewPressGesture.reset();
+    focusMagnifier_->magnifierViewTapGesture.reset();
+    focusMagnifier_->magnifierView.reset();
     setMagnifierButtonEnabled(*this, true);
     // Only the magnifier's own renderer goes with it.
     if (const auto renderer = metalObject; renderer && renderer->isMagnifier) {
         std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());
         renderer->metalView->removeFromSuperview();
     }
-    if (magnifierShadow) magnifierShadow->removeFromSuperlayer();
-    magnifierShadow.reset();
-    panBeganInsideMagnifier = false;
-    pressBeganInsideMagnifier = false;
+    if (focusMagnifier_->magnifierShadow) focusMagnifier_->magnifierShadow->removeFromSuperlayer();
+    focusMagnifier_->magnifierShadow.reset();
+    focusMagnifier_->panBeganInsideMagnifier = false;
+    focusMagnifier_->pressBeganInsideMagnifier = false;
 }
 
 // ---- Full-screen focus peaking -------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // preview. Every block queued here locks, writes only what the device supports and unlocks, except
 // the drag's lens writes, which go to the device the drag locked (see +DeviceConfiguration).
 #include "capture/MainViewController.h"
+#include "capture/ManualDeviceLocks.h"
+#include "capture/FocusMagnifier.h"
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "manual_screens/ControlStripView.h"
@@ -37,13 +39,13 @@ constexpr const char* kFocusTrackingKey = "settingFocusTracking";
 // One block on the session queue that locks the current device, runs `write` and unlocks; a
 // failed lock is logged and nothing is written. Under a drag's lock it writes without locking. The block keeps the controller until it has run.
 void queueLockedWrite(MainViewController& camera, std::function<void(MainViewController&, capture::Device&)> write) {
-    const auto self = std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+    const auto self = camera.weakSelf().lock();
     camera.sessionQueue->async([self, write = std::move(write)] {
         const auto device = self->videoDevice;
         if (!device) return;
         // During a drag or pinch the device is locked already; unlocking here would take the
         // lock from under the drag's next write.
-        if (device == self->focusScreenLockedDevice) {
+        if (device == self->manualDeviceLocks().focusScreenLockedDevice) {
             write(*self, *device);
             return;
         }
@@ -68,11 +70,11 @@ void continuousAutoFocusAtCentre(capture::Device& device) {
 void lockFocusAtEnd(MainViewController& camera, float lensPosition) {
     queueLockedWrite(camera, [lensPosition](MainViewController& self, capture::Device& device) {
         if (!device.isLockingFocusWithCustomLensPositionSupported()) return;
-        const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(self.shared_from_this());
-        device.setFocusModeLocked(lensPosition, [weakSelf, lensPosition](capture::MediaTime) {
+        const std::weak_ptr<MainViewController> weakCamera = self.weakSelf();
+        device.setFocusModeLocked(lensPosition, [weakCamera, lensPosition](capture::MediaTime) {
             // The device reports on its own queue; the ruler is moved on the main queue.
-            dispatch::Queue::main()->async([weakSelf, lensPosition] {
-                const auto owner = weakSelf.lock();
+            dispatch::Queue::main()->async([weakCamera, lensPosition] {
+                const auto owner = weakCamera.lock();
                 if (!owner) return;
                 if (const auto screen = owner->focusScreenVC) screen->updateLensPositionIndicator(lensPosition, true);
             });
@@ -97,11 +99,11 @@ void showStripButton(const MainViewController& camera, std::size_t index, bool s
 }  // namespace
 
 void MainViewController::setLensPosition(double lensPosition) {
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     const float position = static_cast<float>(lensPosition);
     sessionQueue->async([self, position] {
         // Written only under the drag's lock; a drag whose lock failed writes nothing.
-        const auto device = self->focusScreenLockedDevice;
+        const auto device = self->manualDeviceLocks().focusScreenLockedDevice;
         if (!device || !std::isfinite(position) || !device->isLockingFocusWithCustomLensPositionSupported()) return;
         device->setFocusModeLocked(std::clamp(position, 0.0f, 1.0f));
     });
@@ -133,7 +135,7 @@ void MainViewController::resetFocus() {
 void MainViewController::focusScreenTapToFocus(gfx::Point point) {
     const auto device = videoDevice;
     if (!device || !device->isFocusPointOfInterestSupported()) return;
-    magnifierCenterLocation = point;
+    focusMagnifier_->magnifierCenterLocation = point;
     const bool tracking = settings ? settings->boolValue(kFocusTrackingKey).value_or(true) : true;
     const auto previewLayer = previewView->videoPreviewLayer();
     const gfx::Point devicePoint = previewLayer->captureDevicePointOfInterestForPoint(point);

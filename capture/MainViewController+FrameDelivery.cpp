@@ -113,6 +113,6 @@ void MainViewController::depthDataOutputDidDrop(const std::shared_ptr<capture::D
 std::shared_ptr<capture::DepthDataOutputDelegate> MainViewController::depthDataDelegate() {
     if (!depthDataDelegateForwarder)
         depthDataDelegateForwarder = std::make_shared<DepthDataForwarder>(
-            std::static_pointer_cast<MainViewController>(shared_from_this()));
+            weakSelf());
     return depthDataDelegateForwarder;
 }

@@ -121,7 +121,7 @@ double orientedDirection(double direction, ui::InterfaceOrientation orientation)
 std::shared_ptr<location::LocationManagerDelegate> MainViewController::gpsLocationManagerDelegate() {
     if (!gpsLocationDelegate)
         gpsLocationDelegate =
-            std::make_shared<GPSLocationDelegate>(std::static_pointer_cast<MainViewController>(sharedThis()));
+            std::make_shared<GPSLocationDelegate>(weakSelf());
     return gpsLocationDelegate;
 }
 
@@ -134,7 +134,7 @@ void MainViewController::locationManager(location::LocationManager& /*manager*/,
                                          const std::vector<location::Location>& locations) {
     if (locations.empty()) return;
     const location::Location fix = locations.back();
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, fix] {
         FixValues values = fixValues(fix);
         dispatch::Queue::main()->async([weak, values = std::move(values)] {
@@ -164,7 +164,7 @@ void MainViewController::locationManager(location::LocationManager& /*manager*/,
 }
 
 void MainViewController::locationManager(location::LocationManager& /*manager*/, const location::Heading& heading) {
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     const auto device = videoDevice;
     dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, heading, device] {
         const double trueHeading = heading.trueHeading;
@@ -192,7 +192,7 @@ void MainViewController::locationManager(location::LocationManager& /*manager*/,
 }
 
 void MainViewController::locationManager(location::LocationManager& /*manager*/, location::AuthorizationStatus status) {
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak, status] {
         const auto self = weak.lock();
         if (!self) return;

@@ -2,11 +2,12 @@
 // half-scale frame) and the highlight and shadow clipping preview of the exposure and
 // ISO-and-duration screens.
 //
-// The feed is off (no timer, isHistogramVisible false), running (a valid timer, flag true) or
-// paused (an invalidated timer kept in histogramUpdateTimer, flag true). Showing runs it from
+// The feed is off (no timer, histogramFeeds_->isHistogramVisible false), running (a valid timer, flag true) or
+// paused (an invalidated timer kept in histogramFeeds_->histogramUpdateTimer, flag true). Showing runs it from
 // any state, hiding turns it off, the pausers elsewhere pause a running feed, and a restart
 // resumes only a paused one.
 #include "capture/MainViewController.h"
+#include "capture/HistogramFeeds.h"
 
 #include "preview/HistogramDisplay.h"
 #include "manual_screens/ExposureScreenVC.h"
@@ -34,38 +35,34 @@ using Tick = void (MainViewController::*)(dispatch::Timer&);
 // The renderer's filter that paints near-white areas red and near-black areas blue.
 constexpr int kClippingFilter = 2;
 
-std::shared_ptr<MainViewController> strong(MainViewController& camera) {
-    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
-}
-
 // A new repeating timer on the main run loop that calls the screen's tick; it holds the
 // controller weakly.
 void scheduleHistogramTimer(MainViewController& camera, Tick tick, double interval) {
-    std::weak_ptr<MainViewController> weak = strong(camera);
+    std::weak_ptr<MainViewController> weak = camera.weakSelf();
     auto timer = dispatch::Timer::scheduledTimer(interval, true, [weak, tick](dispatch::Timer& fired) {
         if (const auto self = weak.lock()) ((*self).*tick)(fired);
     });
     // Already on the main run loop, which runs its timers in every mode.
     dispatch::RunLoop::main().add(timer);
-    camera.histogramUpdateTimer = std::move(timer);
+    camera.histogramFeeds().histogramUpdateTimer = std::move(timer);
 }
 
 void setHistogramVisible(MainViewController& camera, bool visible, Tick tick, double interval) {
-    camera.isHistogramVisible = visible;
-    if (const auto old = camera.histogramUpdateTimer) old->invalidate();
+    camera.histogramFeeds().isHistogramVisible = visible;
+    if (const auto old = camera.histogramFeeds().histogramUpdateTimer) old->invalidate();
     if (!visible) {
-        camera.histogramUpdateTimer.reset();
+        camera.histogramFeeds().histogramUpdateTimer.reset();
         return;
     }
     scheduleHistogramTimer(camera, tick, interval);
 }
 
 void restartHistogramTimer(MainViewController& camera, Tick tick) {
-    if (!camera.isHistogramVisible) return;
-    const auto kept = camera.histogramUpdateTimer;
+    if (!camera.histogramFeeds().isHistogramVisible) return;
+    const auto kept = camera.histogramFeeds().histogramUpdateTimer;
     // A feed that was hidden is not brought back, and a running one is left alone.
     if (!kept || kept->isValid()) return;
-    camera.histogramUpdateTimer.reset();
+    camera.histogramFeeds().histogramUpdateTimer.reset();
     scheduleHistogramTimer(camera, tick, defaultHistogramTimerDuration());
 }
 
@@ -102,7 +99,7 @@ void showClippingPreview(MainViewController& camera) {
 // The device's frame rate back to the fastest of its active format, on the session queue. A
 // drag holding the device's lock there keeps it: the write then goes under that lock.
 void queueFrameRateReset(MainViewController& camera) {
-    camera.sessionQueue->async([self = strong(camera)] {
+    camera.sessionQueue->async([self = camera.weakSelf().lock()] {
         const auto device = self->videoDevice;
         const auto format = device ? device->activeFormat() : nullptr;
         if (!format || format->videoSupportedFrameRateRanges().empty()) return;

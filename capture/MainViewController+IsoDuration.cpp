@@ -33,16 +33,16 @@ void writeCustomExposure(capture::Device& device, float iso, double duration) {
 
 void MainViewController::isoDurationScreenLockDevice() {
     // This screen's drag logs its lock failure without the full stop.
-    manual_device::queueDragLock(*this, &MainViewController::isoDurationScreenLockedDevice, false);
+    manual_device::queueDragLock(*this, &ManualDeviceLocks::isoDurationScreenLockedDevice, false);
 }
 
 void MainViewController::setCustomExposureWhileLocked(float iso, double duration) {
-    manual_device::queueDragWrite(*this, &MainViewController::isoDurationScreenLockedDevice,
+    manual_device::queueDragWrite(*this, &ManualDeviceLocks::isoDurationScreenLockedDevice,
                                   [iso, duration](capture::Device& device) { writeCustomExposure(device, iso, duration); });
 }
 
 void MainViewController::isoDurationScreenUnlockDevice() {
-    manual_device::queueDragUnlock(*this, &MainViewController::isoDurationScreenLockedDevice);
+    manual_device::queueDragUnlock(*this, &ManualDeviceLocks::isoDurationScreenLockedDevice);
 }
 
 void MainViewController::setCustomExposure(float iso, double duration) {
@@ -58,7 +58,7 @@ void MainViewController::setExposureMode(int exposureMode) {
         device.setExposureMode(*mode);
         if (*mode != capture::ExposureMode::continuousAutoExposure && *mode != capture::ExposureMode::custom) return;
         if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(kCentre);
-        dispatch::Queue::main()->async([self = manual_device::strongSelf(self)] { self->removeTapFocusShape(); });
+        dispatch::Queue::main()->async([self = self.weakSelf().lock()] { self->removeTapFocusShape(); });
     });
 }
 

@@ -94,7 +94,7 @@ void MainViewController::updateLensCapabilities() {
     }
 
     if (videoDevice && videoDevice->isVirtualDevice()) {
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         dispatch::Queue::main()->after(kWarningDelay, [weak] {
             if (const auto self = weak.lock()) self->showDualCameraWarningIfDue();
         });

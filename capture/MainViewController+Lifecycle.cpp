@@ -2,6 +2,8 @@
 // foreground, termination) and the continuation of the first launch once the permissions screen
 // is finished.
 #include "capture/MainViewController.h"
+#include "capture/VolumeCapture.h"
+#include "camera_screen/SelfTimer.h"
 #include "capture/CapturesInFlightTask.h"
 
 #include "capture/FirstLaunchTimeStamp.h"
@@ -76,7 +78,7 @@ void MainViewController::applicationWillResignActive() {
     if (const auto maxBrightness = settings->boolValue("settingMaxScreenBrightness");
         maxBrightness && *maxBrightness && screen->brightness() == 1.0)
         screen->setBrightness(screenBrightnessInitial);
-    if (shootingModeTimerLabel) shutterButton->cancelTimer();
+    if (selfTimer_->shootingModeTimerLabel) shutterButton->cancelTimer();
     if (activePreviewVC == ActivePreviewViewController::defaultVC && exposureScreenVC)
         exposureScreenVC->removeTapToExposeLayers();
 }
@@ -113,7 +115,7 @@ void MainViewController::applicationDidEnterBackground() {
     }
 
     if (videoDevice && videoDevice->videoZoomFactor() != nativeZoomFactor && shutterButton->shootingModeNumber != 7) {
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         sessionQueue->async([weak] {
             if (const auto self = weak.lock()) self->resetZoomToNative();
         });
@@ -136,7 +138,7 @@ void MainViewController::applicationWillEnterForeground() {
     foundation::logDebug("applicationWillEnterForeground");
     const auto manager = gpsLocationManager ? gpsLocationManager : location::LocationManager::make();
     const bool whenInUse = manager->authorizationStatus() == location::AuthorizationStatus::authorizedWhenInUse;
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak, whenInUse] {
         const auto self = weak.lock();
         if (!self) return;
@@ -161,12 +163,12 @@ void MainViewController::applicationWillTerminate() {
 void MainViewController::prepareVolumeCapture() {
     if (!ui::Device::current()->isSystemVersionAtLeast(17, 2)) {
         if (!audioSession) return;
-        initialVolume = audioSession->outputVolume();
+        volumeCapture_->initialVolume = audioSession->outputVolume();
         // The volume never rests at either end, so that both buttons move it.
-        if (initialVolume > 0.99999f || initialVolume < 1e-5f) {
-            initialVolume = initialVolume > 0.99999f ? 0.99999f : 1e-5f;
-            isAdjustingInitialVolume = true;
-            audioSession->setSystemOutputVolume(initialVolume);
+        if (volumeCapture_->initialVolume > 0.99999f || volumeCapture_->initialVolume < 1e-5f) {
+            volumeCapture_->initialVolume = volumeCapture_->initialVolume > 0.99999f ? 0.99999f : 1e-5f;
+            volumeCapture_->isAdjustingInitialVolume = true;
+            audioSession->setSystemOutputVolume(volumeCapture_->initialVolume);
         }
     }
     volumeSnapPossible = true;
@@ -177,7 +179,7 @@ void MainViewController::prepareVolumeCapture() {
 void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
     if (cameraAuthorizationStatus == 3) {
         setupResult = SessionSetupResult::success;
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         sessionQueue->async([weak] {
             if (const auto self = weak.lock()) self->configureAfterPermissions();
         });
@@ -189,7 +191,7 @@ void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
     if (permissionsVC) {
         permissionsVC->tearDown();
         permissionsVC->setModalTransitionStyle(ui::ModalTransitionStyle::crossDissolve);
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         permissionsVC->dismiss(true, [weak] {
             if (const auto self = weak.lock()) self->removePermissionsScreen();
         });
@@ -201,7 +203,7 @@ void MainViewController::configureAfterPermissions() {
     configureSession();
     // A failed configuration starts nothing and sets up no views: the alert says so.
     if (setupResult != SessionSetupResult::success) {
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         dispatch::Queue::main()->async([weak] {
             if (const auto self = weak.lock()) self->showConfigurationFailedAlert();
         });
@@ -210,7 +212,7 @@ void MainViewController::configureAfterPermissions() {
     addObservers();
     session->startRunning();
     isSessionRunning = session->isRunning();
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak] {
         if (const auto self = weak.lock()) self->setupAfterPermissions();
     });
@@ -251,7 +253,7 @@ void MainViewController::showOnboardingPrompt() {
         resources::localizedString("NOT NOW", "Alert button title."), 40, 8);
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     alert->setButtonHandlers(
         [weak] {
             if (const auto self = weak.lock()) self->resetScreensVisited();
@@ -272,7 +274,7 @@ void MainViewController::markScreensVisited() {
          {"defaultScreenVisited", "focusScreenVisited", "exposureScreenVisited", "isoScreenVisited", "wbScreenVisited"})
         settings->set(true, key);
     // A guide already running goes with the controls put back.
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     ui::View::animate(
         0.3, 0, ui::ViewAnimationOptions::curveEaseIn,
         [weak] {

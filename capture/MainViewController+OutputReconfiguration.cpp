@@ -75,19 +75,15 @@ constexpr int kLivePhoto = 6;
 constexpr int kDepth = 7;
 constexpr int kDualPhoto = 8;
 
-Weak weakOf(MainViewController& camera) {
-    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
-}
-
 // Runs `step` on the session queue, unless the controller has gone by then.
 void onSessionQueue(MainViewController& camera, void (MainViewController::*step)()) {
-    camera.sessionQueue->async([weak = weakOf(camera), step] {
+    camera.sessionQueue->async([weak = camera.weakSelf(), step] {
         if (const auto self = weak.lock()) ((*self).*step)();
     });
 }
 
 void onMainQueue(MainViewController& camera, std::function<void(MainViewController&)> work) {
-    dispatch::Queue::main()->async([weak = weakOf(camera), work = std::move(work)] {
+    dispatch::Queue::main()->async([weak = camera.weakSelf(), work = std::move(work)] {
         if (const auto self = weak.lock()) work(*self);
     });
 }
@@ -297,7 +293,7 @@ std::optional<HighQualityNotice> highQualityNotice(int fileFormat) {
 void MainViewController::updatePhotoQualityPrioritization() {
     const auto quality = storedQuality(*settings);
     if (quality && *quality != photoOutput->maxPhotoQualityPrioritization()) {
-        sessionQueue->async([weak = weakOf(*this), raw = static_cast<int>(*quality)] {
+        sessionQueue->async([weak = weakSelf(), raw = static_cast<int>(*quality)] {
             if (const auto self = weak.lock()) self->applyPhotoQualityPrioritization(raw);
         });
         return;
@@ -320,7 +316,7 @@ void MainViewController::updatePortraitEffectsMatteDelivery() {
     }
     const auto stored = settings->boolValue(kMatteKey);
     if (stored && *stored != photoOutput->isPortraitEffectsMatteDeliveryEnabled()) {
-        sessionQueue->async([weak = weakOf(*this), enabled = *stored] {
+        sessionQueue->async([weak = weakSelf(), enabled = *stored] {
             if (const auto self = weak.lock()) self->applyPortraitEffectsMatteDelivery(enabled);
         });
         return;

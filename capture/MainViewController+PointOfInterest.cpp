@@ -92,7 +92,7 @@ void pointStep(MainViewController& camera, std::optional<int> focusMode, std::op
 
 void queuePointStep(MainViewController& camera, std::optional<int> focusMode, std::optional<int> exposureMode,
                     gfx::Point point, bool monitor) {
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+    std::weak_ptr<MainViewController> weak = camera.weakSelf();
     camera.sessionQueue->async([weak, focusMode, exposureMode, point, monitor] {
         if (const auto self = weak.lock()) pointStep(*self, focusMode, exposureMode, point, monitor, false);
     });
@@ -119,7 +119,7 @@ void MainViewController::focus(int focusMode, int exposureMode, gfx::Point point
 void MainViewController::subjectAreaDidChange(const foundation::Notification& /*notification*/) {
     // Posted from the capture system's threads while the controller lives for the process; the
     // reset keeps it until it has run.
-    const auto self = std::static_pointer_cast<MainViewController>(weak_from_this().lock());
+    const auto self = weakSelf().lock();
     if (!self) return;
     sessionQueue->async([self] {
         pointStep(*self, static_cast<int>(capture::FocusMode::continuousAutoFocus),
@@ -145,20 +145,20 @@ void MainViewController::startSubjectTracking(gfx::Point point) {
     const ObjectTracker::DetectedObjectObservation start{
         gfx::Rect(r.origin.x, 1 - (r.origin.y + r.size.height), r.size.width, r.size.height), 1.0f};
 
-    const std::weak_ptr<MainViewController> weakSelf =
-        std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weakCamera =
+        weakSelf();
     auto tracker = std::make_shared<ObjectTracker>(start, nullptr, nullptr);
     const std::weak_ptr<ObjectTracker> weakTracker = tracker;
     // A tracker that has been replaced or ended has no further effect.
-    tracker->didUpdate = [weakSelf, weakTracker](double x, double y, double width, double height) {
-        const auto self = weakSelf.lock();
+    tracker->didUpdate = [weakCamera, weakTracker](double x, double y, double width, double height) {
+        const auto self = weakCamera.lock();
         const auto current = weakTracker.lock();
         if (!self || !current || std::atomic_load(&self->subjectTracker) != current) return;
         self->subjectTrackerDidUpdate(gfx::Rect(x, y, width, height));
     };
-    tracker->didFinish = [weakSelf, weakTracker] {
-        dispatch::Queue::main()->async([weakSelf, weakTracker] {
-            const auto self = weakSelf.lock();
+    tracker->didFinish = [weakCamera, weakTracker] {
+        dispatch::Queue::main()->async([weakCamera, weakTracker] {
+            const auto self = weakCamera.lock();
             const auto current = weakTracker.lock();
             if (!self || !current || std::atomic_load(&self->subjectTracker) != current) return;
             self->endFocusTracking(true);

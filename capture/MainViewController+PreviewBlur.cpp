@@ -175,7 +175,7 @@ void MainViewController::previewBlurRemoveDidStop() {
 
 void MainViewController::refreshControlCenterBackground() {
     foundation::logDebug("refreshControlCenterBackground");
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     const auto frame = latestCameraBufferImage();
     if (!frame) {
         dispatch::Queue::main()->after(2.0, [weak] {

@@ -2,6 +2,8 @@
 // their centres, tablets lay the control centre out again for the new orientation. And the colours
 // that follow the display's traits.
 #include "capture/MainViewController.h"
+#include "capture/CameraScreenLayout.h"
+#include "camera_screen/SelfTimer.h"
 
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
@@ -56,7 +58,7 @@ double zRotation(const std::shared_ptr<ui::View>& view) {
 
 void MainViewController::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::ViewController::viewWillTransition(size, coordinator);
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     coordinator->animate(
         [weak](ui::TransitionCoordinator& transition) {
             if (const auto self = weak.lock()) self->rotateControlsAlongside(transition.targetTransform());
@@ -93,7 +95,7 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         const auto bounds = root->bounds();
         const double w = bounds.size.width;
         const double h = bounds.size.height;
-        const double o = controlCenterMidOffsetIpad;
+        const double o = cameraScreenLayout_->controlCenterMidOffsetIpad;
         switch (sceneOrientation()) {
             case ui::InterfaceOrientation::portrait:
                 setConstant(controlCenterWidthConstraint, h);
@@ -130,7 +132,7 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         if (cameraPicker) cameraPicker->setRotationAngle(quarter);
     }
 
-    if (shootingModeTimerLabel) shootingModeTimerLabel->setTransform(gfx::AffineTransform::rotation(theta));
+    if (selfTimer_->shootingModeTimerLabel) selfTimer_->shootingModeTimerLabel->setTransform(gfx::AffineTransform::rotation(theta));
 }
 
 void MainViewController::finishRotation() {

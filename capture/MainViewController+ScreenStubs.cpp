@@ -98,7 +98,7 @@ void addDrawerSettingsButton(MainViewController& camera, ui::View& drawerView) {
     const auto bounds = drawerView.bounds();
     const auto safe = drawerView.safeAreaInsets();
     button->setFrame({bounds.size.width - safe.right - 60, safe.top + 8, 44, 44});
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+    std::weak_ptr<MainViewController> weak = camera.weakSelf();
     button->addTarget([weak](ui::Control&) {
         if (const auto self = weak.lock()) self->presentFullSettings();
     }, ui::ControlEvent::touchUpInside);
@@ -135,7 +135,7 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
 
     closeManualScreen(*this);
     const auto next = ownScreenOpen ? ActivePreviewViewController::defaultVC : target;
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->after(0.2, [weak, next] {
         if (const auto self = weak.lock()) openManualScreen(*self, next);
     });

@@ -66,7 +66,7 @@ void MainViewController::configureSession() {
         return;
     }
     {
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         dispatch::Queue::main()->async([weak] {
             if (const auto self = weak.lock()) self->selectConfiguredCamera();
         });
@@ -122,7 +122,7 @@ void MainViewController::configureSession() {
     videoDataOutput = std::make_shared<capture::VideoDataOutput>();
     if (session->canAddOutput(videoDataOutput)) {
         session->addOutput(videoDataOutput);
-        videoDataOutput->setSampleBufferDelegate(std::static_pointer_cast<MainViewController>(shared_from_this()),
+        videoDataOutput->setSampleBufferDelegate(weakSelf().lock(),
                                                  bufferFrameQueue);
         videoDataOutput->setAlwaysDiscardsLateVideoFrames(true);
         if (const auto connection = videoDataOutput->connection(capture::MediaType::video))
@@ -139,7 +139,7 @@ void MainViewController::configureSession() {
         const auto microphone = capture::Authorization::authorizationStatus(capture::MediaType::audio);
         if (microphone == capture::AuthorizationStatus::restricted ||
             microphone == capture::AuthorizationStatus::denied) {
-            std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+            std::weak_ptr<MainViewController> weak = weakSelf();
             dispatch::Queue::main()->after(1.0, [weak] {
                 if (const auto self = weak.lock()) self->showMicrophoneWarning();
             });
@@ -261,7 +261,7 @@ bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
 }
 
 void MainViewController::removeDepthDataOutput() {
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak] {
         if (const auto self = weak.lock()) self->removeDepthPreview();
     });

@@ -46,13 +46,9 @@ constexpr const char* kFade = "fade";
 constexpr float kDualPhotoNearLensPosition = 0.7f;
 constexpr double kRulerAnimation = 0.2;
 
-Weak weakSelf(MainViewController& camera) {
-    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
-}
-
 // Runs `work` with the controller on the main queue, later.
 void onMain(MainViewController& camera, std::function<void(MainViewController&)> work) {
-    dispatch::Queue::main()->async([weak = weakSelf(camera), work = std::move(work)] {
+    dispatch::Queue::main()->async([weak = camera.weakSelf(), work = std::move(work)] {
         if (const auto self = weak.lock()) work(*self);
     });
 }
@@ -152,7 +148,7 @@ void MainViewController::sessionRuntimeError(const foundation::Notification& not
     if (error->code() != static_cast<int>(capture::ErrorCode::mediaServicesWereReset)) return;
 
     // The media services came back: a session that was running runs again.
-    sessionQueue->async([weak = weakSelf(*this)] {
+    sessionQueue->async([weak = weakSelf()] {
         const auto self = weak.lock();
         if (!self || !self->isSessionRunning) return;
         self->session->startRunning();
@@ -382,7 +378,7 @@ void MainViewController::subjectTrackerDidUpdate(gfx::Rect boundingBox) {
             layers::Transaction::commit();
         }
 
-        self.sessionQueue->async([weak = weakSelf(self), focusPoint] {
+        self.sessionQueue->async([weak = self.weakSelf(), focusPoint] {
             const auto camera = weak.lock();
             if (!camera || !camera->videoDeviceInput) return;
             const auto device = camera->videoDeviceInput->device();

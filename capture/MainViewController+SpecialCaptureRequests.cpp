@@ -2,6 +2,7 @@
 // short movie around the photo, with its indicator over the preview), depth (the depth map and
 // the mattes inside the photo) and dual photo (one photo from each camera of a virtual device).
 #include "capture/MainViewController.h"
+#include "capture/LivePhotoCaptures.h"
 
 #include "artwork/LivePhotoIndicatorPaths.h"
 #include "camera_screen/FileFormat.h"
@@ -35,10 +36,6 @@ namespace {
 
 using Weak = std::weak_ptr<MainViewController>;
 using Thumbnail = std::shared_ptr<const imaging::Image>;
-
-Weak weakOf(MainViewController& camera) {
-    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
-}
 
 constexpr double kIndicatorSide = 128;
 
@@ -106,7 +103,7 @@ void MainViewController::captureLivePhoto() {
             photoSettings->setLivePhotoMovieMetadata({{media::LivePhotoMovieWriter::kLocationKey, *place}});
     }
 
-    const Weak weak = weakOf(*this);
+    const Weak weak = weakSelf();
     capture_request::Steps steps;
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.3);
@@ -131,16 +128,16 @@ void MainViewController::captureLivePhoto() {
 }
 
 void MainViewController::livePhotoCaptureChanged(bool capturing) {
-    const Weak weak = weakOf(*this);
+    const Weak weak = weakSelf();
     sessionQueue->async([weak, capturing] {
         if (const auto self = weak.lock()) self->updateLivePhotoCaptureCount(capturing);
     });
 }
 
 void MainViewController::updateLivePhotoCaptureCount(bool capturing) {
-    inProgressLivePhotoCapturesCount += capturing ? 1 : -1;
-    const int count = inProgressLivePhotoCapturesCount;
-    const Weak weak = weakOf(*this);
+    livePhotoCaptures_->inProgressLivePhotoCapturesCount += capturing ? 1 : -1;
+    const int count = livePhotoCaptures_->inProgressLivePhotoCapturesCount;
+    const Weak weak = weakSelf();
     dispatch::Queue::main()->async([weak, count] {
         if (const auto self = weak.lock()) self->updateLivePhotoIndicator(count);
     });
@@ -152,15 +149,15 @@ void MainViewController::updateLivePhotoIndicator(int count) {
         return;
     }
     if (count == 0) {
-        if (livePhotoIndicator) livePhotoIndicator->removeFromSuperlayer();
-        livePhotoIndicator.reset();
+        if (livePhotoCaptures_->livePhotoIndicator) livePhotoCaptures_->livePhotoIndicator->removeFromSuperlayer();
+        livePhotoCaptures_->livePhotoIndicator.reset();
         if (shutterButton->shotModeInfoLayer) shutterButton->shotModeInfoLayer->setOpacity(1);
         return;
     }
 
     // A second Live Photo while one is recording plays the mark again on a fresh layer; the one
     // it replaces goes, so no faded mark is left behind over the preview.
-    if (livePhotoIndicator) livePhotoIndicator->removeFromSuperlayer();
+    if (livePhotoCaptures_->livePhotoIndicator) livePhotoCaptures_->livePhotoIndicator->removeFromSuperlayer();
     const gfx::Rect shape{0, 0, kIndicatorSide, kIndicatorSide};
     const auto start = makeLivePhotoIndicatorStartPath(shape);
     const auto indicator = std::make_shared<layers::ShapeLayer>();
@@ -171,7 +168,7 @@ void MainViewController::updateLivePhotoIndicator(int count) {
     indicator->setFrame({bounds.origin.x + bounds.size.width / 2 - kIndicatorSide / 2,
                          bounds.origin.y + bounds.size.height / 2 - kIndicatorSide / 2, kIndicatorSide, kIndicatorSide});
     previewView->layer()->addSublayer(indicator);
-    livePhotoIndicator = indicator;
+    livePhotoCaptures_->livePhotoIndicator = indicator;
 
     auto morph = layers::BasicAnimation::make("path");
     morph->fromValue = start;
@@ -194,7 +191,7 @@ void MainViewController::updateLivePhotoIndicator(int count) {
 }
 
 void MainViewController::livePhotoDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail) {
-    const Weak weak = weakOf(*this);
+    const Weak weak = weakSelf();
     dispatch::Queue::main()->async([weak, thumbnail] {
         if (const auto self = weak.lock()) self->showLivePhotoThumbnail(thumbnail);
     });

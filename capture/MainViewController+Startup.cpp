@@ -91,7 +91,7 @@ void MainViewController::viewDidLoad() {
             setupResult = SessionSetupResult::success;
             // The view set-up reads the camera that the configuration chooses, so it is queued
             // from the session queue once the configuration is done: the two cannot overlap.
-            std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+            std::weak_ptr<MainViewController> weak = weakSelf();
             sessionQueue->async([weak] {
                 const auto self = weak.lock();
                 if (!self) return;
@@ -109,7 +109,7 @@ void MainViewController::viewDidLoad() {
 
 void MainViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+    std::weak_ptr<MainViewController> weak = weakSelf();
 
     switch (setupResult) {
         case SessionSetupResult::success:
@@ -263,7 +263,7 @@ void MainViewController::viewDidAppear(bool animated) {
 
 void MainViewController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     sessionQueue->async([weak] {
         const auto self = weak.lock();
         if (!self) return;
@@ -281,7 +281,7 @@ void MainViewController::viewWillDisappear(bool animated) {
 
 void MainViewController::addObservers() {
     // The handlers hold the controller weakly: reports can arrive while it goes away.
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     const auto observeDevice = [&](capture::KeyValueObservable& object, const char* keyPath, unsigned options,
                                    void (MainViewController::*handler)(const capture::KeyValueChange&)) {
         keyValueObservations.push_back(object.observe(keyPath, options, [weak, handler](const capture::KeyValueChange& c) {
@@ -404,5 +404,5 @@ void MainViewController::showCameraPermissionsDenied() {
     });
     cameraPermissionsDeniedVC->didMove(sharedThis());
     activePreviewVC = ActivePreviewViewController::cameraPermissionsDenied;
-    cameraRollButton->delegate = std::static_pointer_cast<MainViewController>(shared_from_this());
+    cameraRollButton->delegate = weakSelf().lock();
 }

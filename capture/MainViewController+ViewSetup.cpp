@@ -2,6 +2,8 @@
 // over the preview, the controls set from the stored settings and the camera's abilities, the
 // quick-settings drag and the maximum-resolution badge.
 #include "capture/MainViewController.h"
+#include "camera_screen/QuickSettingsDrawer.h"
+#include "capture/VolumeCapture.h"
 #include "capture/PhotoSettingsFormats.h"
 
 #include "camera_screen/CameraPicker.h"
@@ -105,19 +107,19 @@ void MainViewController::setupViews() {
         flashModeButton->setUserInteractionEnabled(false);
     }
 
-    quickSettingsPanGesture = std::make_shared<ui::PanGestureRecognizer>();
-    quickSettingsPanGesture->setMaximumNumberOfTouches(1);
-    quickSettingsPanGesture->setCancelsTouchesInView(false);
-    quickSettingsPanGesture->setDelaysTouchesBegan(false);
-    quickSettingsPanGesture->setDelaysTouchesEnded(false);
-    quickSettingsButton->addGestureRecognizer(quickSettingsPanGesture);
+    quickSettingsDrawer_->quickSettingsPanGesture = std::make_shared<ui::PanGestureRecognizer>();
+    quickSettingsDrawer_->quickSettingsPanGesture->setMaximumNumberOfTouches(1);
+    quickSettingsDrawer_->quickSettingsPanGesture->setCancelsTouchesInView(false);
+    quickSettingsDrawer_->quickSettingsPanGesture->setDelaysTouchesBegan(false);
+    quickSettingsDrawer_->quickSettingsPanGesture->setDelaysTouchesEnded(false);
+    quickSettingsButton->addGestureRecognizer(quickSettingsDrawer_->quickSettingsPanGesture);
 
     // Below the capture-event interaction's systems, the volume buttons are read through a hidden
     // volume view off screen.
     if (!ui::Device::current()->isSystemVersionAtLeast(17, 2)) {
-        volumeView = capture::VolumeView::make();
-        volumeView->setFrame({-100, -100, 0, 0});
-        view()->addSubview(volumeView);
+        volumeCapture_->volumeView = capture::VolumeView::make();
+        volumeCapture_->volumeView->setFrame({-100, -100, 0, 0});
+        view()->addSubview(volumeCapture_->volumeView);
     } else {
         setUpVolumeButtonInteraction();
     }
@@ -135,7 +137,7 @@ void MainViewController::setupViews() {
 
     if (watch::Session::isSupported()) {
         watchSession = watch::Session::defaultSession();
-        watchSession->setDelegate(std::static_pointer_cast<MainViewController>(sharedThis()));
+        watchSession->setDelegate(weakSelf().lock());
         watchSession->activate();
     }
 }

@@ -1,6 +1,7 @@
 // The camera screen's view tree: preview, overlay host and control centre, for tablets, notched
 // phones and other phones; and the device traits the later parts read.
 #include "capture/MainViewController.h"
+#include "capture/CameraScreenLayout.h"
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "app/SuperViewController.h"
@@ -84,7 +85,7 @@ void MainViewController::loadView() {
         }
     }
 
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
         button->delegate = self;
     cameraRollButton->delegate = self;
@@ -120,7 +121,7 @@ void MainViewController::settleLensCapabilities() {
 
 void MainViewController::buildTabletLayout() {
     const auto root = viewIfLoaded();
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
 
     previewView->setContentMode(ui::ContentMode::scaleAspectFill);
     useConstraints(previewView);
@@ -166,7 +167,7 @@ void MainViewController::buildTabletLayout() {
     controlCenterMidXConstraint = panel->centerXAnchor().constraintEqualTo(root->centerXAnchor(), 0);
     controlCenterMidYConstraint = panel->centerYAnchor().constraintEqualTo(root->centerYAnchor(), 600);
     controlCenterWidthConstraint = panel->widthAnchor().constraintEqualToConstant(720);
-    controlCenterHeightConstraint = panel->heightAnchor().constraintEqualToConstant(172);
+    cameraScreenLayout_->controlCenterHeightConstraint = panel->heightAnchor().constraintEqualToConstant(172);
 
     ui::LayoutConstraint::activate({
         previewView->topAnchor().constraintEqualTo(root->topAnchor()),
@@ -178,7 +179,7 @@ void MainViewController::buildTabletLayout() {
         previewContainerView->rightAnchor().constraintEqualTo(root->rightAnchor()),
         previewContainerView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
         controlCenterWidthConstraint,
-        controlCenterHeightConstraint,
+        cameraScreenLayout_->controlCenterHeightConstraint,
         controlCenterMidXConstraint,
         controlCenterMidYConstraint,
         center->leftAnchor().constraintEqualTo(panel->leftAnchor()),
@@ -225,7 +226,7 @@ void MainViewController::buildTabletLayout() {
 
 void MainViewController::buildPhoneLayout() {
     const auto root = viewIfLoaded();
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     const auto& panel = controlCenterContainerView;
     const auto& center = controlCenterView;
     const auto& middle = controlCenterMiddleStackView;
@@ -278,11 +279,11 @@ void MainViewController::buildPhoneLayout() {
         bottom->addArrangedSubview(view);
     }
 
-    previewViewTopConstraint = previewView->topAnchor().constraintEqualTo(root->topAnchor());
-    previewViewBottomConstraint = panel->topAnchor().constraintEqualTo(previewView->bottomAnchor());
-    previewContainerTopConstraint = previewContainerView->topAnchor().constraintEqualTo(root->topAnchor());
-    centerStackYConstraint = middle->topAnchor().constraintEqualTo(panel->topAnchor(), 12);
-    shutterButtonBottomConstraint = bottom->bottomAnchor().constraintEqualTo(center->bottomAnchor());
+    cameraScreenLayout_->previewViewTopConstraint = previewView->topAnchor().constraintEqualTo(root->topAnchor());
+    cameraScreenLayout_->previewViewBottomConstraint = panel->topAnchor().constraintEqualTo(previewView->bottomAnchor());
+    cameraScreenLayout_->previewContainerTopConstraint = previewContainerView->topAnchor().constraintEqualTo(root->topAnchor());
+    cameraScreenLayout_->centerStackYConstraint = middle->topAnchor().constraintEqualTo(panel->topAnchor(), 12);
+    cameraScreenLayout_->shutterButtonBottomConstraint = bottom->bottomAnchor().constraintEqualTo(center->bottomAnchor());
     const auto shutterHeight =
         withPriority(shutterButton->heightAnchor().constraintEqualToConstant(88), ui::layoutPriorityDefaultHigh);
     const auto gapConstraint = bottom->topAnchor().constraintEqualTo(quickSettingsButton->bottomAnchor());
@@ -291,25 +292,25 @@ void MainViewController::buildPhoneLayout() {
     const auto panelBottom = panel->bottomAnchor().constraintEqualTo(root->bottomAnchor(), 0.25);
 
     ui::LayoutConstraint::activate({
-        previewViewTopConstraint,
+        cameraScreenLayout_->previewViewTopConstraint,
         previewView->leftAnchor().constraintEqualTo(root->leftAnchor()),
         previewView->rightAnchor().constraintEqualTo(root->rightAnchor()),
         previewView->heightAnchor().constraintEqualTo(root->widthAnchor(), 4.0 / 3.0, 0),
-        previewContainerTopConstraint,
+        cameraScreenLayout_->previewContainerTopConstraint,
         previewContainerView->heightAnchor().constraintEqualTo(previewView->widthAnchor(), 4.0 / 3.0, 0),
         previewContainerView->leftAnchor().constraintEqualTo(root->leftAnchor()),
         previewContainerView->rightAnchor().constraintEqualTo(root->rightAnchor()),
         panelLeft,
         panelRight,
         panelBottom,
-        previewViewBottomConstraint,
+        cameraScreenLayout_->previewViewBottomConstraint,
         center->leftAnchor().constraintEqualTo(panel->leftAnchor()),
         center->rightAnchor().constraintEqualTo(panel->rightAnchor()),
         center->topAnchor().constraintEqualTo(panel->topAnchor()),
         center->bottomAnchor().constraintEqualTo(panel->bottomAnchor()),
         middle->widthAnchor().constraintEqualToConstant(352),
         middle->centerXAnchor().constraintEqualTo(center->centerXAnchor()),
-        centerStackYConstraint,
+        cameraScreenLayout_->centerStackYConstraint,
         middle->heightAnchor().constraintGreaterThanOrEqualToConstant(48),
         middle->heightAnchor().constraintLessThanOrEqualToConstant(64),
         middle->leftAnchor().constraintGreaterThanOrEqualTo(root->leftAnchor(), 12),
@@ -321,7 +322,7 @@ void MainViewController::buildPhoneLayout() {
         bottom->leftAnchor().constraintEqualTo(center->leftAnchor(), 24),
         bottom->rightAnchor().constraintEqualTo(center->rightAnchor(), -16),
         gapConstraint,
-        shutterButtonBottomConstraint,
+        cameraScreenLayout_->shutterButtonBottomConstraint,
         flashModeButton->widthAnchor().constraintEqualTo(flashModeButton->heightAnchor()),
         focusButton->widthAnchor().constraintEqualTo(focusButton->heightAnchor()),
         quickSettingsButton->widthAnchor().constraintEqualTo(quickSettingsButton->heightAnchor()),
@@ -355,26 +356,26 @@ void MainViewController::applyNotchedLayout(const std::shared_ptr<ui::LayoutCons
 
     leftNotchedIcon = NotchButton::make();
     rightNotchedIcon = NotchButton::make();
-    const std::weak_ptr<MainViewController> weakSelf = std::static_pointer_cast<MainViewController>(sharedThis());
+    const std::weak_ptr<MainViewController> weakCamera = weakSelf();
     for (const auto& badge : {leftNotchedIcon, rightNotchedIcon}) {
         root->insertSubviewBelow(badge, previewView);
-        badge->didPressButton = [weakSelf] {
-            if (const auto self = weakSelf.lock()) self->notchButtonPressed();
+        badge->didPressButton = [weakCamera] {
+            if (const auto self = weakCamera.lock()) self->notchButtonPressed();
         };
     }
 
     const double top = topSafeArea > kTallNotchSafeArea ? topSafeArea - 2 : topSafeArea + 2;
-    previewViewTopConstraint->setConstant(top);
-    previewContainerTopConstraint->setConstant(top);
+    cameraScreenLayout_->previewViewTopConstraint->setConstant(top);
+    cameraScreenLayout_->previewContainerTopConstraint->setConstant(top);
 
     const double badgeY = topSafeArea * 0.5 - 32;
     const bool wide = shortSide > kWideShortSide;
     leftNotchedIcon->setFrame({{wide ? 24.0 : 16.0, badgeY}, {64, 64}});
     rightNotchedIcon->setFrame({{shortSide - (wide ? 88.0 : 80.0), badgeY}, {64, 64}});
-    shutterButtonBottomConstraint->setConstant(wide ? -36 : -28);
+    cameraScreenLayout_->shutterButtonBottomConstraint->setConstant(wide ? -36 : -28);
     gapConstraint->setConstant(wide ? 16 : 4);
 
-    previewViewBottomConstraint->setConstant(56);
+    cameraScreenLayout_->previewViewBottomConstraint->setConstant(56);
 
     controlCenterContainerView->setEffect(app::darkBlurEffect());
     controlCenterContainerView->contentView()->setBackgroundColor(gfx::Color::fromWhite(0, 0.6));

@@ -3,6 +3,7 @@
 // takes every change as a press, fires the shutter when the camera screen is free, and then puts
 // the volume back where it started, so that the level does not drift and the next press is seen.
 #include "capture/MainViewController.h"
+#include "capture/VolumeCapture.h"
 
 #include "camera_screen/ShutterButton.h"
 
@@ -38,7 +39,7 @@ void MainViewController::outputVolumeChanged(const capture::KeyValueChange& chan
 
     // The release, the slider and the fields below belong to the main queue.
     if (!dispatch::Queue::main()->isCurrent()) {
-        std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+        std::weak_ptr<MainViewController> weak = weakSelf();
         dispatch::Queue::main()->async([weak, change] {
             if (const auto self = weak.lock()) self->outputVolumeChanged(change);
         });
@@ -46,10 +47,10 @@ void MainViewController::outputVolumeChanged(const capture::KeyValueChange& chan
     }
 
     // The report of our own reset, or of the set-up's move.
-    if (*newLevel == initialVolume) return;
-    if (isAdjustingInitialVolume) {
+    if (*newLevel == volumeCapture_->initialVolume) return;
+    if (volumeCapture_->isAdjustingInitialVolume) {
         if (*newLevel == kTopLevel || *newLevel == kBottomLevel) return;
-        isAdjustingInitialVolume = false;
+        volumeCapture_->isAdjustingInitialVolume = false;
     }
 
     info("volume 3");
@@ -61,12 +62,12 @@ void MainViewController::outputVolumeChanged(const capture::KeyValueChange& chan
         info("volume 7");
         shutterButton->triggerShutter();
     }
-    setVolumeSlider(initialVolume);
+    setVolumeSlider(volumeCapture_->initialVolume);
 }
 
 void MainViewController::setVolumeSlider(float value) {
-    if (!volumeView) return;
-    for (const auto& subview : volumeView->subviews()) {
+    if (!volumeCapture_->volumeView) return;
+    for (const auto& subview : volumeCapture_->volumeView->subviews()) {
         if (const auto slider = std::dynamic_pointer_cast<capture::VolumeSlider>(subview)) {
             slider->setValue(value, false);
             return;

@@ -163,18 +163,18 @@ capture::WhiteBalanceTemperatureAndTintValues currentValues(const capture::Devic
 // ---- Temperature and tint ------------------------------------------------------------------------
 
 void MainViewController::whiteBalanceScreenLockDevice() {
-    manual_device::queueDragLock(*this, &MainViewController::whiteBalanceScreenLockedDevice);
+    manual_device::queueDragLock(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice);
 }
 
 void MainViewController::setWhiteBalanceWhileLocked(float temperature, float tint) {
-    manual_device::queueDragWrite(*this, &MainViewController::whiteBalanceScreenLockedDevice,
+    manual_device::queueDragWrite(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice,
                                   [temperature, tint](capture::Device& device) {
                                       writeGains(device, gainsFor(device, temperature, tint));
                                   });
 }
 
 void MainViewController::whiteBalanceScreenUnlockDevice() {
-    manual_device::queueDragUnlock(*this, &MainViewController::whiteBalanceScreenLockedDevice);
+    manual_device::queueDragUnlock(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice);
 }
 
 void MainViewController::setWhiteBalance(float temperature, float tint) {
@@ -187,7 +187,7 @@ void MainViewController::setWhiteBalanceTemperature(float temperature) {
     manual_device::queueOneShot(*this, [temperature](MainViewController& self, capture::Device& device) {
         // The rulers follow once the device has applied the preset; the lock is not held for it.
         writeGains(device, gainsFor(device, temperature, 0),
-                   [self = manual_device::strongSelf(self), temperature](capture::MediaTime) {
+                   [self = self.weakSelf().lock(), temperature](capture::MediaTime) {
                        dispatch::Queue::main()->async([self, temperature] {
                            if (const auto screen = self->whiteBalanceScreenVC)
                                screen->setAdjusterPositions(true, true, temperature, 0);
@@ -206,16 +206,16 @@ void MainViewController::setWhiteBalanceMode(int whiteBalanceMode) {
 // ---- Pinch and crown -----------------------------------------------------------------------------
 
 void MainViewController::whiteBalanceScreenZoomBegan() {
-    manual_device::queueDragLock(*this, &MainViewController::whiteBalanceScreenLockedDevice);
+    manual_device::queueDragLock(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice);
     manual_controls::fadeGrid(*this, 0);
 }
 
 void MainViewController::whiteBalanceScreenSetZoomFactor(double zoomFactor) {
-    manual_device::queueZoomWrite(*this, &MainViewController::whiteBalanceScreenLockedDevice, zoomFactor);
+    manual_device::queueZoomWrite(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice, zoomFactor);
 }
 
 void MainViewController::whiteBalanceScreenZoomEnded() {
-    manual_device::queueDragUnlock(*this, &MainViewController::whiteBalanceScreenLockedDevice);
+    manual_device::queueDragUnlock(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice);
     manual_controls::fadeGrid(*this, 1);
 }
 
@@ -233,7 +233,7 @@ void MainViewController::showCustomWhiteBalanceUnsupportedAlert(const std::strin
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
     present(alert, true);
-    std::weak_ptr<MainViewController> weak = manual_device::strongSelf(*this);
+    std::weak_ptr<MainViewController> weak = weakSelf();
     alert->didPressButton1 = [weak] {
         if (const auto self = weak.lock()) self->whiteBalanceScreenSwitchToWideAngleCamera();
     };
@@ -263,13 +263,13 @@ void MainViewController::setGrayWorldWhiteBalance() {
         screen->manualWBVC->view()->setUserInteractionEnabled(false);
     // Without a lock or custom gains no completion comes: the gray-card screen closes at once.
     const auto recover = [](MainViewController& self) {
-        dispatch::Queue::main()->async([self = manual_device::strongSelf(self)] { closeGrayCard(self, true); });
+        dispatch::Queue::main()->async([self = self.weakSelf().lock()] { closeGrayCard(self, true); });
     };
     manual_device::queueOneShot(
         *this,
         [recover](MainViewController& self, capture::Device& device) {
             const auto gains = clampedGains(device, device.grayWorldDeviceWhiteBalanceGains());
-            auto applied = [self = manual_device::strongSelf(self), weakDevice = device.weak_from_this()](capture::MediaTime) {
+            auto applied = [self = self.weakSelf().lock(), weakDevice = device.weak_from_this()](capture::MediaTime) {
                 dispatch::Queue::main()->async([self, weakDevice] { grayWorldApplied(self, weakDevice.lock()); });
             };
             if (!writeGains(device, gains, std::move(applied))) recover(self);

@@ -7,6 +7,18 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "capture/FocusMagnifier.h"
+#include "preview/LevelGuide.h"
+#include "camera_screen/SelfTimer.h"
+#include "capture/HistogramFeeds.h"
+#include "capture/VolumeCapture.h"
+#include "capture/ManualDeviceLocks.h"
+#include "capture/BracketExposures.h"
+#include "capture/LivePhotoCaptures.h"
+#include "preview/OverlayAnimations.h"
+#include "capture/CameraScreenLayout.h"
+#include "preview/TapMarks.h"
+#include "camera_screen/QuickSettingsDrawer.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceType.h"
 #include "platform/capture/PhotoOutput.h"
@@ -49,9 +61,25 @@ MainViewController::MainViewController()
       bufferFrameQueue(dispatch::Queue::serial("bufferFrame queue")),
       depthDataQueue(dispatch::Queue::serial("depth data queue")),
       session(std::make_shared<capture::Session>()),
-      photoOutput(std::make_shared<capture::PhotoOutput>()) {}
+      photoOutput(std::make_shared<capture::PhotoOutput>()),
+      focusMagnifier_(std::make_unique<FocusMagnifier>()),
+      levelGuide_(std::make_unique<LevelGuide>()),
+      selfTimer_(std::make_unique<SelfTimer>()),
+      histogramFeeds_(std::make_unique<HistogramFeeds>()),
+      volumeCapture_(std::make_unique<VolumeCapture>()),
+      manualDeviceLocks_(std::make_unique<ManualDeviceLocks>()),
+      bracketExposures_(std::make_unique<BracketExposures>()),
+      livePhotoCaptures_(std::make_unique<LivePhotoCaptures>()),
+      overlayAnimations_(std::make_unique<OverlayAnimations>()),
+      cameraScreenLayout_(std::make_unique<CameraScreenLayout>()),
+      tapMarks_(std::make_unique<TapMarks>()),
+      quickSettingsDrawer_(std::make_unique<QuickSettingsDrawer>()) {}
 
 MainViewController::~MainViewController() = default;
+
+std::weak_ptr<MainViewController> MainViewController::weakSelf() {
+    return std::static_pointer_cast<MainViewController>(shared_from_this());
+}
 
 // ---- Fixed answers ---------------------------------------------------------------------------
 

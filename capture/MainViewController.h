@@ -4,7 +4,8 @@
 //
 // The class is declared here once; its parts are defined in the folders of the subsystems that
 // own them, in files named after the class and the part (MainViewController+ViewTree.cpp ...).
-// Fields are public: the other parts, the router and the watch link read and write them.
+// The fields that several parts share are public and grouped by the queue that owns them; the
+// state that one part alone uses lives in a class of that part, owned privately below.
 
 #include "camera_roll/CameraRollVCDelegate.h"
 #include "camera_screen/CameraPickerDelegate.h"
@@ -134,6 +135,20 @@ class Session;
 
 class CameraRollTransition;
 
+// The state each part alone uses, in a class of that part, owned by the controller.
+class FocusMagnifier;
+class LevelGuide;
+class SelfTimer;
+class HistogramFeeds;
+class VolumeCapture;
+class ManualDeviceLocks;
+class BracketExposures;
+class LivePhotoCaptures;
+class OverlayAnimations;
+class CameraScreenLayout;
+class TapMarks;
+class QuickSettingsDrawer;
+
 class MainViewController : public ui::ViewController,
                            public ShutterButtonDelegate,
                            public CameraPickerDelegate,
@@ -156,9 +171,20 @@ public:
     MainViewController(const MainViewController&) = delete;
     MainViewController& operator=(const MainViewController&) = delete;
 
-    // ---- Fields, in declaration order ------------------------------------------------------
-    // Orientation the capture requests give the photo connection.
-    capture::VideoOrientation stillImageOrientation = capture::VideoOrientation::portrait;
+    // The controller as the blocks of its parts capture it: weakly, so that a queued block never
+    // keeps it alive; lock() for a strong reference. The controller must be owned by a shared_ptr.
+    std::weak_ptr<MainViewController> weakSelf();
+    // The configuration locks the manual screens' drags hold; the session queue's steps reach them.
+    ManualDeviceLocks& manualDeviceLocks() { return *manualDeviceLocks_; }
+    // The histogram feed's timer and visibility; the histogram parts' helpers reach them.
+    HistogramFeeds& histogramFeeds() { return *histogramFeeds_; }
+
+    // ---- Shared fields, by the queue that owns them ----------------------------------------
+    // Fields that several parts use. A field is written only on its queue; another queue reads it
+    // only where the comment says how (an atomic, a mutex, or a block that queue runs after the
+    // write). The state that one part alone uses lives in that part's class (private, below).
+
+    // Main queue: the view tree, its controls and the screens over the preview.
     std::shared_ptr<PreviewView> previewView;
     // Transparent host of the overlays above the preview.
     std::shared_ptr<ui::View> previewContainerView;
@@ -184,23 +210,11 @@ public:
     std::shared_ptr<PreviewScreenButton> closeButton;
     std::shared_ptr<PreviewScreenButton> settingsButton;
     std::shared_ptr<PreviewScreenButton> showLabelButton;
-    std::shared_ptr<ui::LayoutConstraint> previewContainerTopConstraint;
-    std::shared_ptr<ui::LayoutConstraint> previewViewTopConstraint;
-    // Phones: the gap between the preview and the control centre.
-    std::shared_ptr<ui::LayoutConstraint> previewViewBottomConstraint;
-    // Tablets: the panel's centre, width and height.
+    // Tablets: the panel's centre and width (laid by the view tree, moved by the rotation).
     std::shared_ptr<ui::LayoutConstraint> controlCenterMidXConstraint;
     std::shared_ptr<ui::LayoutConstraint> controlCenterMidYConstraint;
     std::shared_ptr<ui::LayoutConstraint> controlCenterWidthConstraint;
-    std::shared_ptr<ui::LayoutConstraint> controlCenterHeightConstraint;
-    double controlCenterMidOffsetIpad = 0;
-    // Phones: the top of the button row and the bottom of the shutter row.
-    std::shared_ptr<ui::LayoutConstraint> centerStackYConstraint;
-    std::shared_ptr<ui::LayoutConstraint> shutterButtonBottomConstraint;
     std::shared_ptr<ControlCenterPopup> controlCenterPopup;
-    float torchLevel = 1.0f;
-    std::shared_ptr<ui::PanGestureRecognizer> quickSettingsPanGesture;
-    std::shared_ptr<ui::PropertyAnimator> quickSettingsAnimator;
     // Never assigned.
     std::shared_ptr<DefaultScreenVC> defaultScreenVC;
     std::shared_ptr<FocusScreenVC> focusScreenVC;
@@ -210,18 +224,8 @@ public:
     ActivePreviewViewController activePreviewVC = ActivePreviewViewController::none;
     std::shared_ptr<PermissionsVC> permissionsVC;
     std::shared_ptr<CameraPermissionsDeniedVC> cameraPermissionsDeniedVC;
-    // Device traits, settled by the view construction.
-    bool isNotchedPhone = false;
-    bool isSecondTelephotoAvailable = false;
-    // The zoom factor at which the current camera was chosen.
-    double nativeZoomFactor = 1.0;
-    // The wide camera takes photos wider than 8000 pixels.
-    bool isUltraResolutionCapable = false;
-    // Phones: the largest safe-area inset of the window.
-    double topSafeArea = 0;
     std::shared_ptr<layers::ShapeLayer> gridOverlayShapeLayer;
     std::shared_ptr<layers::ShapeLayer> tapFocusExposeShapeLayer;
-    std::shared_ptr<layers::ShapeLayer> tapFocusCrossShapeLayer;
     std::shared_ptr<layers::ShapeLayer> mwbOverlayShapeLayer;
     std::shared_ptr<LevelOverlay> levelOverlay;
     std::shared_ptr<layers::ShapeLayer> dualPhotoOverlayShapeLayer;
@@ -230,86 +234,85 @@ public:
     std::weak_ptr<SettingsNC> settingsVC;
     std::shared_ptr<OnboardingViewController> onboardingVC;
     std::shared_ptr<CameraRollVC> cameraRollVC;
+    std::shared_ptr<layers::Layer> previewBlurLayer;
+    std::shared_ptr<ui::VisualEffectView> onboardingBlurView;
+    std::shared_ptr<MetalObject> metalObject;
+    bool isMagnifierUp = false;
+    bool cameraRollPresenting = false;
+    bool volumeSnapPossible = false;
+    // Phones: the largest safe-area inset of the window.
+    double topSafeArea = 0;
+    double screenBrightnessInitial = 0.5;
+    gfx::Size previewThumbnailSize{240, 240};
+
+    // Main queue: device traits, settled by the view construction before the session starts; the
+    // other queues read them only in blocks queued after that.
+    bool isNotchedPhone = false;
+    bool isSecondTelephotoAvailable = false;
+    // The wide camera takes photos wider than 8000 pixels.
+    bool isUltraResolutionCapable = false;
+
+    // Main queue: the quick-settings choices. The settings store is safe on any thread; the session
+    // queue reads the numbers only in the blocks that each change queues after its write.
     // The standard settings store.
     std::shared_ptr<defaults::UserDefaults> settings;
     int fileFormatNumber = 0;
     int gridNumber = 0;
     int levelNumber = 0;
     bool geoLocationOn = true;
+    capture::FlashMode flashMode = capture::FlashMode::automatic;
+    float torchLevel = 1.0f;
+    // Orientation the capture requests give the photo connection (set after a rotation; the
+    // requests queued after it read it on the session queue).
+    capture::VideoOrientation stillImageOrientation = capture::VideoOrientation::portrait;
     // Every key-value observation; releasing an entry ends its observation.
     std::vector<std::shared_ptr<void>> keyValueObservations;
     // The controller's registrations with the default notification centre, removed as a whole.
     std::vector<foundation::ObserverToken> notificationObservers;
-    // "session queue", "bufferFrame queue", "depth data queue": serial.
+
+    // The three serial queues: "session queue", "bufferFrame queue", "depth data queue". Made by
+    // the construction and never replaced.
     std::shared_ptr<dispatch::Queue> sessionQueue;
     std::shared_ptr<dispatch::Queue> bufferFrameQueue;
     std::shared_ptr<dispatch::Queue> depthDataQueue;
+
+    // Session queue: the capture session, its inputs and outputs and the current camera.
     std::shared_ptr<capture::Session> session;
     std::shared_ptr<capture::DeviceInput> videoDeviceInput;
     std::shared_ptr<capture::Device> videoDevice;
     std::shared_ptr<capture::PhotoOutput> photoOutput;
     std::shared_ptr<capture::AudioSession> audioSession;
+    std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
+    std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
     bool isSessionRunning = false;
     std::optional<capture::VideoDimensions> maxPhotoResolution;
+    bool isDualCameraDevice = false;
+    // The zoom factor at which the current camera was chosen.
+    double nativeZoomFactor = 1.0;
+    SessionSetupResult setupResult = SessionSetupResult::success;
+    // Written on the session's notification thread, read on the session queue.
+    std::atomic<bool> isSessionCurrentlyRunning{false};
     // Capture delegates in flight by the capture's unique identifier. Guarded by
     // inProgressPhotoCaptureDelegatesMutex: the session queue adds, the capture callbacks remove.
     std::map<std::int64_t, std::shared_ptr<capture::PhotoCaptureDelegate>> inProgressPhotoCaptureDelegates;
     std::mutex inProgressPhotoCaptureDelegatesMutex;
-    int inProgressLivePhotoCapturesCount = 0;
-    bool isDualCameraDevice = false;
-    capture::FlashMode flashMode = capture::FlashMode::automatic;
-    std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
-    std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
-    SessionSetupResult setupResult = SessionSetupResult::success;
-    // Written on the session's notification thread, read on the session queue.
-    std::atomic<bool> isSessionCurrentlyRunning{false};
-    std::shared_ptr<layers::Layer> previewBlurLayer;
-    std::shared_ptr<ui::VisualEffectView> onboardingBlurView;
-    // The latest video frame at half scale.
-    std::shared_ptr<imaging::Image> cameraBufferImage;
-    bool isMagnifierUp = false;
-    bool cameraRollPresenting = false;
-    bool isHistogramVisible = false;
-    std::shared_ptr<dispatch::Timer> shootingModeTimer;
-    std::shared_ptr<ui::Label> shootingModeTimerLabel;
-    std::shared_ptr<ui::View> magnifierView;
-    std::shared_ptr<void> magnifierViewObservation;
-    std::shared_ptr<ui::PanGestureRecognizer> magnifierViewPanGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> magnifierViewPressGesture;
-    std::shared_ptr<ui::TapGestureRecognizer> magnifierViewTapGesture;
-    std::shared_ptr<layers::Layer> magnifierShadow;
-    std::shared_ptr<ui::DynamicAnimator> dynamicAnimatorMaginifier;
-    std::shared_ptr<ui::AttachmentBehavior> dynamicAttachmentMagnifier;
-    std::shared_ptr<ui::DynamicItemBehavior> dynamicBehaviorMagnifier;
-    gfx::Point magnifierCenterLocation{0, 0};
-    gfx::Point magnifierPanStartLocation{0, 0};
-    bool magnifierShowFilter = true;
-    bool magnifierShouldShow = false;
-    bool panBeganInsideMagnifier = false;
-    bool pressBeganInsideMagnifier = false;
-    std::shared_ptr<dispatch::Timer> histogramUpdateTimer;
-    std::shared_ptr<location::LocationManager> gpsLocationManager;
-    std::shared_ptr<motion::MotionManager> motionManager;
-    std::shared_ptr<dispatch::Queue> motionManagerQueue;
-    // GPS metadata of the latest location, read by every capture request.
+    // GPS metadata of the latest location: written on the main queue, read by every capture
+    // request on the session queue, both under gpsDictionaryMutex (below).
     foundation::ValueDictionary gpsDictionary;
-    std::shared_ptr<ObjectTracker> subjectTracker;
-    bool isSubjectTracking = false;
-    std::shared_ptr<layers::ShapeLayer> livePhotoIndicator;
+    std::shared_ptr<location::LocationManager> gpsLocationManager;  // main
+
+    // bufferFrame queue: the latest video frame at half scale, read on other queues through
+    // latestCameraBufferImage(); the renderer's colour space and context.
+    std::shared_ptr<imaging::Image> cameraBufferImage;
     std::shared_ptr<imaging::ColorSpace> colorspace;
     std::shared_ptr<imaging::Context> context;
-    double screenBrightnessInitial = 0.5;
-    std::shared_ptr<MetalObject> metalObject;
-    std::vector<float> bracketingTappedValues = std::vector<float>(6, 0.0f);
-    std::shared_ptr<capture::VolumeView> volumeView;
-    bool isAdjustingInitialVolume = false;
-    float initialVolume = 0;
-    bool volumeSnapPossible = false;
-    std::shared_ptr<void> volumeDownEvent;
-    std::shared_ptr<void> volumeUpEvent;
-    std::shared_ptr<ui::Interaction> volumeButtonInteraction;
+    // The subject tracker, made on the main queue and fed on the bufferFrame queue; the flag is
+    // written on the main queue and read on the bufferFrame queue through std::atomic_ref.
+    std::shared_ptr<ObjectTracker> subjectTracker;
+    bool isSubjectTracking = false;
+
+    // The watch session: made by the view set-up (main), reports on its own queue.
     std::shared_ptr<watch::Session> watchSession;
-    gfx::Size previewThumbnailSize{240, 240};
 
     // ---- View tree ---------------------------------------------------------------------------
     void loadView() override;
@@ -608,7 +611,6 @@ public:
     // queue. bracketingTappedValues is read on the session queue: both go through the mutex.
     void storeBracketExposure(int slot);
     void resetBracketExposures();
-    std::mutex bracketingTappedValuesMutex;
 
     // The capture steps the requests hand to their delegates (called on the photo output's
     // callback thread or the photo library's completion queue; each hops where it must).
@@ -646,15 +648,12 @@ public:
     void setUpVolumeButtonInteraction();
     void handlePrimaryCaptureEvent(const CaptureEvent& event);
     void handleSecondaryCaptureEvent(const CaptureEvent& event);
-    // The hardware-button handler that setUpVolumeButtonInteraction() registered (0: none).
-    std::uint64_t captureButtonsHandlerID = 0;
 
     // The self-timer's countdown: the seven controls it locks and dims, and its common end
     // (label and clock gone, controls back). A cancelled label that is still fading out while a
     // newer countdown runs is kept apart, so its fade's end removes only that label.
     std::vector<std::shared_ptr<ui::View>> selfTimerLockedControls() const;
     void endSelfTimerCountdown();
-    std::shared_ptr<ui::Label> fadingSelfTimerLabel;
 
     // ---- Camera switching, lens capabilities, depth preview and camera reset ----
     // changeCamera(device, position, zoomFactor) freezes the interface, saves the state of the
@@ -803,11 +802,6 @@ public:
     // The alert that the current camera cannot focus manually, offering the back wide camera.
     virtual void showManualFocusUnsupportedAlert(const std::string& message);
     virtual void focusScreenSwitchToWideAngleCamera();
-    // Session queue: the device whose configuration lock the focus screen's drag or pinch holds
-    // (null when none is held, or the lock failed).
-    std::shared_ptr<capture::Device> focusScreenLockedDevice;
-    // How many of the focus screen's drags and pinches share that lock. Session queue.
-    int focusScreenLockHolds = 0;
 
     // The magnifier: a rounded square over the preview showing the picture under its centre four
     // times larger, with focus peaking that a tap inside switches; dragged and flicked about.
@@ -820,8 +814,6 @@ public:
     void moveMagnifier(ui::PanGestureRecognizer& recognizer);
     void magnifierTouched(ui::LongPressGestureRecognizer& recognizer);
     void magnifierTapped(ui::TapGestureRecognizer& recognizer);
-    // Keeps the magnifier's recognisers' delegate (they recognise together with any other gesture).
-    std::shared_ptr<void> magnifierGestureDelegate;
     // Full-screen focus peaking over the preview, on or off. Main queue.
     virtual void setFocusPeakingPreview(bool on);
     // The tap mark fades in where it stands. Main queue.
@@ -898,11 +890,6 @@ public:
     void configureExposureScreenControls(ExposureScreenVC& screen);
     void configureIsoDurationScreenControls(IsoDurationScreenVC& screen);
     void configureWhiteBalanceScreenControls(WhiteBalanceScreenVC& screen);
-    // Session queue: the device whose configuration lock the exposure, ISO-and-duration or
-    // white-balance drag holds (null when none is held, or the lock failed).
-    std::shared_ptr<capture::Device> exposureScreenLockedDevice;
-    std::shared_ptr<capture::Device> isoDurationScreenLockedDevice;
-    std::shared_ptr<capture::Device> whiteBalanceScreenLockedDevice;
 
     // The histogram feed of the open manual screen: one repeating timer on the main run loop that
     // hands the screen's display the latest half-scale frame. Showing starts a timer; hiding
@@ -959,8 +946,6 @@ public:
     void refreshTapFocusShapePath();
     static gfx::Path tapFocusShapePath(ActivePreviewViewController screen, const gfx::Rect& in);
     static gfx::Path tapFocusShapeActivityPath(ActivePreviewViewController screen, const gfx::Rect& in);
-    // Counts the tap mark's presentations; an animation of an earlier presentation is superseded.
-    std::uint64_t tapFocusShapePresentation = 0;
 
     // The controller as the delegate of the animations its parts start over the preview. Each
     // carries its identifier under "id" and the layer it animates; the stop runs the step that
@@ -975,7 +960,6 @@ public:
                               const std::shared_ptr<layers::Layer>& layer);
     // The layer an animation so prepared was started on, or null once that layer has gone.
     static std::shared_ptr<layers::Layer> animatedLayer(const layers::Animation& animation);
-    std::shared_ptr<layers::AnimationDelegate> animationDelegateForwarder;
 
     // ---- Level guide, and the exposure screen's histogram ----
     // The level guide (levelOverlay) over the centre of the preview, fed by device motion every
@@ -1017,6 +1001,22 @@ public:
     void connectExposureScreenHistogram(const std::shared_ptr<ExposureScreenVC>& screen);
 
 private:
+    friend class MainViewControllerPeer;  // the tests' one way to the internals
+
+    // ---- The parts' own state: each reached only through the part's files, on its queue ----
+    std::unique_ptr<FocusMagnifier> focusMagnifier_;  // main
+    std::unique_ptr<LevelGuide> levelGuide_;  // main
+    std::unique_ptr<SelfTimer> selfTimer_;  // main
+    std::unique_ptr<HistogramFeeds> histogramFeeds_;  // main
+    std::unique_ptr<VolumeCapture> volumeCapture_;  // main
+    std::unique_ptr<ManualDeviceLocks> manualDeviceLocks_;  // session
+    std::unique_ptr<BracketExposures> bracketExposures_;  // main, session
+    std::unique_ptr<LivePhotoCaptures> livePhotoCaptures_;  // session, main
+    std::unique_ptr<OverlayAnimations> overlayAnimations_;  // main
+    std::unique_ptr<CameraScreenLayout> cameraScreenLayout_;  // main
+    std::unique_ptr<TapMarks> tapMarks_;  // main
+    std::unique_ptr<QuickSettingsDrawer> quickSettingsDrawer_;  // main
+
     // The view tree by layout, from loadView().
     void settleLensCapabilities();
     void buildTabletLayout();

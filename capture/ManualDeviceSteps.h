@@ -3,10 +3,11 @@
 // a one-shot step (lock, write, unlock), and the three steps of a drag (lock and keep, writes
 // without a lock, unlock). Each step keeps the controller until it has run and works on the
 // device videoDevice names when it runs. A drag remembers the device it locked in a field of the
-// controller (session queue only); a drag whose lock failed leaves that field empty, so its
+// controller's manual device locks (session queue only); a drag whose lock failed leaves that field empty, so its
 // writes and its unlock are skipped instead of being refused by an unlocked device.
 
 #include "capture/MainViewController.h"
+#include "capture/ManualDeviceLocks.h"
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
@@ -19,11 +20,7 @@
 
 namespace manual_device {
 
-using LockedDeviceField = std::shared_ptr<capture::Device> MainViewController::*;
-
-inline std::shared_ptr<MainViewController> strongSelf(MainViewController& camera) {
-    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
-}
+using LockedDeviceField = std::shared_ptr<capture::Device> ManualDeviceLocks::*;
 
 // "Could not lock device for configuration: <error>." (without the full stop when asked).
 inline void logLockFailure(const std::string& error, bool fullStop = true) {
@@ -37,7 +34,7 @@ inline void logLockFailure(const std::string& error, bool fullStop = true) {
 // writes are not refused.
 template <typename Write, typename Failed>
 void queueOneShot(MainViewController& camera, Write write, Failed failed) {
-    camera.sessionQueue->async([self = strongSelf(camera), write = std::move(write), failed = std::move(failed)]() mutable {
+    camera.sessionQueue->async([self = camera.weakSelf().lock(), write = std::move(write), failed = std::move(failed)]() mutable {
         const auto device = self->videoDevice;
         if (!device) {
             failed(*self);
@@ -67,9 +64,9 @@ void queueOneShot(MainViewController& camera, Write write) {
 // it while locked. A failed lock leaves `field` empty.
 template <typename AfterLock>
 void queueDragLock(MainViewController& camera, LockedDeviceField field, bool fullStop, AfterLock afterLock) {
-    camera.sessionQueue->async([self = strongSelf(camera), field, fullStop, afterLock = std::move(afterLock)]() mutable {
+    camera.sessionQueue->async([self = camera.weakSelf().lock(), field, fullStop, afterLock = std::move(afterLock)]() mutable {
         // A drag that never ended leaves its lock; a new drag takes over from it.
-        (*self).*field = nullptr;
+        self->manualDeviceLocks().*field = nullptr;
         const auto device = self->videoDevice;
         if (!device) return;
         std::string error;
@@ -77,7 +74,7 @@ void queueDragLock(MainViewController& camera, LockedDeviceField field, bool ful
             logLockFailure(error, fullStop);
             return;
         }
-        (*self).*field = device;
+        self->manualDeviceLocks().*field = device;
         afterLock(*device);
     });
 }
@@ -89,15 +86,15 @@ inline void queueDragLock(MainViewController& camera, LockedDeviceField field, b
 // A value of a drag, written to the device the drag holds locked; skipped when it holds none.
 template <typename Write>
 void queueDragWrite(MainViewController& camera, LockedDeviceField field, Write write) {
-    camera.sessionQueue->async([self = strongSelf(camera), field, write = std::move(write)]() mutable {
-        if (const auto device = (*self).*field) write(*device);
+    camera.sessionQueue->async([self = camera.weakSelf().lock(), field, write = std::move(write)]() mutable {
+        if (const auto device = self->manualDeviceLocks().*field) write(*device);
     });
 }
 
 // A drag's end: unlocks the device the drag holds locked, if any.
 inline void queueDragUnlock(MainViewController& camera, LockedDeviceField field) {
-    camera.sessionQueue->async([self = strongSelf(camera), field] {
-        const auto device = std::exchange((*self).*field, nullptr);
+    camera.sessionQueue->async([self = camera.weakSelf().lock(), field] {
+        const auto device = std::exchange(self->manualDeviceLocks().*field, nullptr);
         if (device) device->unlockForConfiguration();
     });
 }

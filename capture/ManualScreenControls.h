@@ -43,7 +43,7 @@ inline void fadeGrid(MainViewController& camera, float opacity) {
 inline std::function<void(const std::string&)> restrictionAlert(
     MainViewController& camera, void (MainViewController::*showAlert)(const std::string&)) {
     const std::weak_ptr<MainViewController> weak =
-        std::static_pointer_cast<MainViewController>(camera.shared_from_this());
+        camera.weakSelf();
     return [weak, showAlert](const std::string& message) {
         const auto self = weak.lock();
         if (!self) return;

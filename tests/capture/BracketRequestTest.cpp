@@ -2,6 +2,7 @@
 // exposure, from ISO steps in custom exposure, every manual value within the camera's ranges),
 // the settings of each file format, the picked values themselves, and a whole bracket capture.
 #include "tests/support/LogCapture.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CaptureRequestFixture.h"
 
 #include "camera_screen/CameraRollButton.h"
@@ -77,7 +78,7 @@ struct ListCase {
 
 TEST(BracketRequestTest, TheExposuresOfEachSource) {
     const auto picked = [](std::vector<float> values) {
-        return [values](MainViewController& camera) { camera.bracketingTappedValues = values; };
+        return [values](MainViewController& camera) { MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues = values; };
     };
     const ListCase cases[] = {
         {"auto exposure, bias -1", smallStillProfile(), [](auto& c) { setBias(c, -1); },
@@ -145,15 +146,15 @@ TEST(BracketRequestTest, PickedValuesAreClearedAfterUseUnlessTheIsoDurationScree
         CaptureRig rig;
         auto& camera = rig.camera();
         camera.activePreviewVC = screen;
-        camera.bracketingTappedValues = {0.01f, 100, 0, 0, 0.02f, 200};
+        MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues = {0.01f, 100, 0, 0, 0.02f, 200};
         ASSERT_TRUE(buildBracket(camera));
         const bool kept = screen == ActivePreviewViewController::exposureVC;
-        EXPECT_EQ(camera.bracketingTappedValues,
+        EXPECT_EQ(MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues,
                   kept ? std::vector<float>({0.01f, 100, 0, 0, 0.02f, 200}) : std::vector<float>(6, 0.0f));
         // Bias or ISO steps leave the values alone.
-        camera.bracketingTappedValues = {0, 0, 0.02f, 200, 0, 0};
+        MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues = {0, 0, 0.02f, 200, 0, 0};
         ASSERT_TRUE(buildBracket(camera));
-        EXPECT_EQ(camera.bracketingTappedValues, std::vector<float>({0, 0, 0.02f, 200, 0, 0}));
+        EXPECT_EQ(MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues, std::vector<float>({0, 0, 0.02f, 200, 0, 0}));
     }
 }
 
@@ -162,12 +163,12 @@ TEST(BracketRequestTest, StoringAndResettingThePickedValues) {
     auto& camera = rig.camera();
     setCustomExposure(camera, 0.02, 400);
     camera.storeBracketExposure(2);
-    EXPECT_EQ(camera.bracketingTappedValues, std::vector<float>({0, 0, 0.02f, 400, 0, 0}));
+    EXPECT_EQ(MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues, std::vector<float>({0, 0, 0.02f, 400, 0, 0}));
     camera.storeBracketExposure(0);
     camera.storeBracketExposure(4);
-    EXPECT_EQ(camera.bracketingTappedValues, std::vector<float>({0, 0, 0.02f, 400, 0, 0}));
+    EXPECT_EQ(MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues, std::vector<float>({0, 0, 0.02f, 400, 0, 0}));
     camera.resetBracketExposures();
-    EXPECT_EQ(camera.bracketingTappedValues, std::vector<float>(6, 0.0f));
+    EXPECT_EQ(MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues, std::vector<float>(6, 0.0f));
 }
 
 struct FormatCase {
@@ -252,7 +253,7 @@ TEST(BracketRequestTest, ABracketCaptureSavesEveryShotAndShowsBadgeThree) {
     auto& camera = rig.camera();
     ASSERT_EQ(camera.shutterButton->shootingModeNumber, 5);
     camera.fileFormatNumber = 0;
-    camera.bracketingTappedValues = {0.01f, 100, 0.02f, 200, 0.04f, 400};
+    MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues = {0.01f, 100, 0.02f, 200, 0.04f, 400};
 
     camera.shutterButton->triggerShutter();
     EXPECT_FALSE(camera.controlCenterContainerView->isUserInteractionEnabled());
@@ -269,7 +270,7 @@ TEST(BracketRequestTest, ABracketCaptureSavesEveryShotAndShowsBadgeThree) {
     EXPECT_EQ(rig.shotCount(), 1);
     EXPECT_TRUE(camera.shutterButton->enabled);
     EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
-    EXPECT_EQ(camera.bracketingTappedValues, std::vector<float>(6, 0.0f));
+    EXPECT_EQ(MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues, std::vector<float>(6, 0.0f));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The camera controller before its view loads, the view of the active screen, the lens power and
 // the maximum-resolution badge.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/MaxResIndicator.h"
@@ -44,11 +45,11 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
 
     // The defaults the other parts start from.
     EXPECT_EQ(c->previewThumbnailSize, (gfx::Size{240, 240}));
-    EXPECT_EQ(c->bracketingTappedValues, std::vector<float>(6, 0.0f));
+    EXPECT_EQ(MainViewControllerPeer::bracketExposures(*c).bracketingTappedValues, std::vector<float>(6, 0.0f));
     EXPECT_TRUE(c->geoLocationOn);
     EXPECT_DOUBLE_EQ(c->screenBrightnessInitial, 0.5);
     EXPECT_FLOAT_EQ(c->torchLevel, 1.0f);
-    EXPECT_TRUE(c->magnifierShowFilter);
+    EXPECT_TRUE(MainViewControllerPeer::magnifier(*c).magnifierShowFilter);
     EXPECT_DOUBLE_EQ(c->nativeZoomFactor, 1.0);
     EXPECT_FALSE(c->volumeSnapPossible);
     EXPECT_FALSE(c->isSessionCurrentlyRunning);

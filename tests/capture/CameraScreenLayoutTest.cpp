@@ -1,6 +1,7 @@
 // The camera screen's view tree on tablets, notched phones and other phones: where the preview,
 // the control centre and its buttons land, and the device traits settled on the way.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
@@ -106,7 +107,7 @@ TEST(CameraScreenLayoutTest, NotchedPhone) {
 
     // The tablet fields stay empty.
     EXPECT_EQ(c.controlCenterMidXConstraint, nullptr);
-    EXPECT_EQ(c.controlCenterHeightConstraint, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).controlCenterHeightConstraint, nullptr);
     harness.writeSnapshot("phone-notched");
 }
 
@@ -145,8 +146,8 @@ TEST(CameraScreenLayoutTest, Tablet) {
     EXPECT_FALSE(c.isNotchedPhone);
     EXPECT_DOUBLE_EQ(c.topSafeArea, 0);
     EXPECT_EQ(c.leftNotchedIcon, nullptr);
-    EXPECT_EQ(c.previewViewTopConstraint, nullptr);
-    EXPECT_EQ(c.centerStackYConstraint, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).previewViewTopConstraint, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).centerStackYConstraint, nullptr);
     EXPECT_EQ(c.previewView->contentMode(), ui::ContentMode::scaleAspectFill);
 
     expectRect(harness.frameOf(c.previewView), {{0, 0}, {1024, 1366}}, "preview");
@@ -202,9 +203,9 @@ TEST(CameraScreenLayoutTest, SafeAreaEdges) {
         EXPECT_EQ(c.leftNotchedIcon != nullptr, testCase.notched);
         if (testCase.notched) {
             EXPECT_NEAR(c.leftNotchedIcon->frame().origin.y, testCase.inset * 0.5 - 32, kTolerance);
-            EXPECT_DOUBLE_EQ(c.previewViewBottomConstraint->constant(), 56);
+            EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(c).previewViewBottomConstraint->constant(), 56);
         } else {
-            EXPECT_DOUBLE_EQ(c.previewViewBottomConstraint->constant(), 0);
+            EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(c).previewViewBottomConstraint->constant(), 0);
         }
     }
 }
@@ -230,7 +231,7 @@ TEST(CameraScreenLayoutTest, ShortSideEdges) {
         ASSERT_NE(c.leftNotchedIcon, nullptr);
         EXPECT_NEAR(c.leftNotchedIcon->frame().origin.x, testCase.leftX, kTolerance);
         EXPECT_NEAR(c.rightNotchedIcon->frame().origin.x, testCase.rightX, kTolerance);
-        EXPECT_DOUBLE_EQ(c.shutterButtonBottomConstraint->constant(), testCase.shutterBottom);
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(c).shutterButtonBottomConstraint->constant(), testCase.shutterBottom);
         const auto panel = harness.frameOf(c.controlCenterContainerView);
         const auto buttons = harness.frameOf(c.controlCenterMiddleStackView);
         const auto row = harness.frameOf(c.controlCenterBottomStackView);

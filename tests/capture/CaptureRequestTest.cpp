@@ -3,6 +3,7 @@
 // Live Photo with its indicator, depth and dual photo, the capture steps, the hardware capture
 // buttons, a refused capture, and a shooting mode without a request.
 #include "tests/support/LogCapture.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CaptureRequestFixture.h"
 
 #include "camera_screen/CameraRollButton.h"
@@ -196,7 +197,7 @@ TEST(CaptureRequestTest, TheSelfTimerCountsDownThenCaptures) {
     auto& camera = rig.camera();
     camera.shutterButton->triggerShutter();
     ASSERT_TRUE(camera.isSelfTimerLabelShown());
-    const auto label = camera.shootingModeTimerLabel;
+    const auto label = MainViewControllerPeer::selfTimer(camera).shootingModeTimerLabel;
     EXPECT_EQ(label->text(), "10");
     camera.view()->layoutIfNeeded();
     EXPECT_EQ(label->bounds().size.width, 0.0 + 128) << "a phone's timer-mode label";
@@ -212,7 +213,7 @@ TEST(CaptureRequestTest, TheSelfTimerCountsDownThenCaptures) {
     dispatch::Clock::advance(1.0);
     EXPECT_FALSE(camera.isSelfTimerLabelShown()) << "gone when the ring has drained";
     EXPECT_EQ(label->superview(), nullptr);
-    EXPECT_EQ(camera.shootingModeTimer, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::selfTimer(camera).shootingModeTimer, nullptr);
     for (const auto& control : camera.selfTimerLockedControls()) EXPECT_TRUE(control->isUserInteractionEnabled());
     ASSERT_TRUE(rig.settleUntilIdle());
     EXPECT_EQ(rig.assets().size(), 1u);
@@ -224,7 +225,7 @@ TEST(CaptureRequestTest, ACancelledCountdownCapturesNothing) {
     auto& camera = rig.camera();
     camera.shutterButton->triggerShutter();
     dispatch::Clock::advance(2);
-    EXPECT_EQ(camera.shootingModeTimerLabel->text(), "3");
+    EXPECT_EQ(MainViewControllerPeer::selfTimer(camera).shootingModeTimerLabel->text(), "3");
     camera.shutterButton->cancelTimer();
     EXPECT_FALSE(camera.isSelfTimerLabelShown());
     EXPECT_TRUE(camera.shutterButton->enabled);
@@ -239,14 +240,14 @@ TEST(CaptureRequestTest, ACountdownStartedDuringACancelFadeKeepsItsLabel) {
     CaptureRig rig(smallStillProfile(), storeMode(2));
     auto& camera = rig.camera();
     camera.startSelfTimer(5);
-    const auto first = camera.shootingModeTimerLabel;
+    const auto first = MainViewControllerPeer::selfTimer(camera).shootingModeTimerLabel;
     camera.fadeSelfTimerLabel();
     camera.startSelfTimer(5);
-    const auto second = camera.shootingModeTimerLabel;
+    const auto second = MainViewControllerPeer::selfTimer(camera).shootingModeTimerLabel;
     ASSERT_NE(first, second);
     camera.endSelfTimer();  // the first fade's completion
     EXPECT_EQ(first->superview(), nullptr);
-    EXPECT_EQ(camera.shootingModeTimerLabel, second);
+    EXPECT_EQ(MainViewControllerPeer::selfTimer(camera).shootingModeTimerLabel, second);
     EXPECT_NE(second->superview(), nullptr);
     dispatch::Clock::advance(1.0);
     EXPECT_EQ(second->text(), "4");
@@ -262,7 +263,7 @@ TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieI
     const auto indicators = [&camera] {
         int count = 0;
         for (const auto& layer : camera.previewView->layer()->sublayers())
-            if (std::dynamic_pointer_cast<layers::ShapeLayer>(layer) == camera.livePhotoIndicator && layer) ++count;
+            if (std::dynamic_pointer_cast<layers::ShapeLayer>(layer) == MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator && layer) ++count;
         return count;
     };
     const auto sublayersBefore = camera.previewView->layer()->sublayers().size();
@@ -272,8 +273,8 @@ TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieI
     bool shownWhileRecording = false;
     for (int step = 0; step < 200 && (rig.inFlight() > 0 || step == 0); ++step) {
         rig.settle(0.1);
-        mostInFlight = std::max(mostInFlight, camera.inProgressLivePhotoCapturesCount);
-        if (camera.livePhotoIndicator) {
+        mostInFlight = std::max(mostInFlight, MainViewControllerPeer::livePhotoCaptures(camera).inProgressLivePhotoCapturesCount);
+        if (MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator) {
             shownWhileRecording = true;
             EXPECT_EQ(indicators(), 1);
             EXPECT_LE(camera.previewView->layer()->sublayers().size(), sublayersBefore + 1) << "one mark at a time";
@@ -282,8 +283,8 @@ TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieI
     rig.settleUntilIdle();
     EXPECT_TRUE(shownWhileRecording);
     EXPECT_EQ(mostInFlight, 2);
-    EXPECT_EQ(camera.inProgressLivePhotoCapturesCount, 0);
-    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).inProgressLivePhotoCapturesCount, 0);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator, nullptr);
     EXPECT_EQ(camera.previewView->layer()->sublayers().size(), sublayersBefore);
     EXPECT_EQ(rig.assets().size(), 2u);
     EXPECT_EQ(rig.shotCount(), 2);
@@ -295,15 +296,15 @@ TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
     testsupport::LogCapture::begin();
     camera.updateLivePhotoIndicator(-1);
     EXPECT_EQ(testsupport::LogCapture::end(), "Error: In progress live photo capture count is less than 0.\n");
-    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator, nullptr);
     camera.updateLivePhotoIndicator(1);
-    ASSERT_TRUE(camera.livePhotoIndicator);
-    EXPECT_EQ(camera.livePhotoIndicator->frame().size.width, 128);
+    ASSERT_TRUE(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->frame().size.width, 128);
     const auto bounds = camera.previewView->bounds();
-    EXPECT_DOUBLE_EQ(camera.livePhotoIndicator->frame().origin.x, bounds.size.width / 2 - 64);
-    EXPECT_EQ(camera.livePhotoIndicator->animationKeys().size(), 1u);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->frame().origin.x, bounds.size.width / 2 - 64);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->animationKeys().size(), 1u);
     camera.updateLivePhotoIndicator(0);
-    EXPECT_EQ(camera.livePhotoIndicator, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator, nullptr);
 }
 
 // The controls come free at the did-capture step on 17 and later, at the processed photo before.
@@ -451,7 +452,7 @@ TEST(CaptureRequestTest, TheHardwareCaptureButtons) {
         camera.sessionQueue->wait();
         EXPECT_EQ(rig.inFlight(), c.captures);
         EXPECT_EQ(routedController->routed, c.routed);
-        EXPECT_EQ(camera.volumeDownEvent, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::volumeCapture(camera).volumeDownEvent, nullptr);
         ASSERT_TRUE(rig.settleUntilIdle());
         EXPECT_EQ(rig.assets().size(), c.captures);
     }
@@ -479,13 +480,13 @@ TEST(CaptureRequestTest, ABurstGoesOnWhileTheSecondaryButtonIsHeld) {
 TEST(CaptureRequestTest, APressOfTheSecondaryCaptureButtonTakesAPhoto) {
     device::HardwareButtons::reset();
     CaptureRig rig(smallStillProfile(), storeMode(1));
-    ASSERT_NE(rig.camera().captureButtonsHandlerID, 0u) << "installed by the view set-up on 17.2 and later";
+    ASSERT_NE(MainViewControllerPeer::volumeCapture(rig.camera()).captureButtonsHandlerID, 0u) << "installed by the view set-up on 17.2 and later";
     EXPECT_TRUE(device::HardwareButtons::press(device::HardwareButton::captureSecondary));
     rig.drain();
     EXPECT_EQ(rig.inFlight(), 1u);
     ASSERT_TRUE(rig.settleUntilIdle());
     EXPECT_EQ(rig.assets().size(), 1u);
-    device::HardwareButtons::removeHandler(rig.camera().captureButtonsHandlerID);
+    device::HardwareButtons::removeHandler(MainViewControllerPeer::volumeCapture(rig.camera()).captureButtonsHandlerID);
     device::HardwareButtons::reset();
 }
 

@@ -2,6 +2,7 @@
 // content, coming back where it was left, its teardown, and the one renderer that the two aids
 // (and the frame-rate restore after peaking) share.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "manual_screens/FocusScreenVC.h"
@@ -71,7 +72,7 @@ protected:
 
 TEST_F(FocusMagnifierTest, OpensCentredShowingThePictureUnderItFourTimesLarger) {
     camera->showMagnifier();
-    const auto magnifier = camera->magnifierView;
+    const auto magnifier = MainViewControllerPeer::magnifier(*camera).magnifierView;
     ASSERT_TRUE(magnifier);
     ASSERT_TRUE(camera->metalObject);
     EXPECT_TRUE(camera->metalObject->isMagnifier);
@@ -116,7 +117,7 @@ TEST_F(FocusMagnifierTest, OpensCentredShowingThePictureUnderItFourTimesLarger) 
     const auto renderer = camera->metalObject;
     camera->showMagnifier();
     camera->setFocusPeakingPreview(true);
-    EXPECT_EQ(camera->magnifierView, magnifier);
+    EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierView, magnifier);
     EXPECT_EQ(camera->metalObject, renderer);
 }
 
@@ -135,29 +136,29 @@ TEST_F(FocusMagnifierTest, ClosingRemembersWhereItWasAndWhetherToComeBack) {
     const gfx::Point corner{60, 80};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        camera->magnifierShouldShow = false;
+        MainViewControllerPeer::magnifier(*camera).magnifierShouldShow = false;
         camera->showMagnifier();
         dispatch::Clock::advance(1);
-        ASSERT_TRUE(camera->magnifierView);
-        camera->magnifierView->setCenter(corner);
+        ASSERT_TRUE(MainViewControllerPeer::magnifier(*camera).magnifierView);
+        MainViewControllerPeer::magnifier(*camera).magnifierView->setCenter(corner);
         if (c.animated) {
             camera->hideMagnifier(c.keepClosed);
             EXPECT_FALSE(camera->isMagnifierUp);
-            EXPECT_TRUE(camera->magnifierView);  // still shrinking
+            EXPECT_TRUE(MainViewControllerPeer::magnifier(*camera).magnifierView);  // still shrinking
             dispatch::Clock::advance(0.5);
         } else {
             camera->removeMagnifierIfPresent();
         }
         EXPECT_FALSE(camera->isMagnifierUp);
-        EXPECT_FALSE(camera->magnifierView);
+        EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierView);
         EXPECT_FALSE(camera->metalObject);
-        EXPECT_FALSE(camera->magnifierShadow);
-        EXPECT_EQ(camera->magnifierShouldShow, c.shouldShowAfter);
-        EXPECT_EQ(camera->magnifierCenterLocation, corner);
+        EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierShadow);
+        EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierShouldShow, c.shouldShowAfter);
+        EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierCenterLocation, corner);
 
         camera->showMagnifier();
-        ASSERT_TRUE(camera->magnifierView);
-        EXPECT_EQ(camera->magnifierView->center(), corner);
+        ASSERT_TRUE(MainViewControllerPeer::magnifier(*camera).magnifierView);
+        EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierView->center(), corner);
         camera->removeMagnifierIfPresent();
     }
 }
@@ -180,7 +181,7 @@ TEST_F(FocusMagnifierTest, FullScreenPeakingReplacesThePreviewAndRestoresTheFram
     EXPECT_EQ(renderer->metalView->layer()->superlayer(), camera->previewView->layer());
     // The magnifier cannot take the renderer meanwhile.
     camera->showMagnifier();
-    EXPECT_FALSE(camera->magnifierView);
+    EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierView);
 
     camera->setFocusPeakingPreview(false);
     camera->sessionQueue->wait();
@@ -204,7 +205,7 @@ protected:
         defaults::UserDefaults::standard()->set(foundation::Value(true), "TipShownMagnifier");
         camera->showMagnifier();
         dispatch::Clock::advance(1);
-        ASSERT_TRUE(camera->magnifierView);
+        ASSERT_TRUE(MainViewControllerPeer::magnifier(*camera).magnifierView);
         ui::FeedbackLog::shared().clear();
     }
     void TearDown() override {
@@ -217,7 +218,7 @@ protected:
 
     // The magnifier's centre in the window.
     gfx::Point centreInWindow() const {
-        const auto& m = camera->magnifierView;
+        const auto& m = MainViewControllerPeer::magnifier(*camera).magnifierView;
         const auto b = m->bounds();
         return m->convertPointTo({b.size.width / 2, b.size.height / 2}, nullptr);
     }
@@ -245,29 +246,29 @@ protected:
 };
 
 TEST_F(MagnifierGestureTest, ASlowDragDropsItWhereReleasedAndAFlickGlidesToTheEdge) {
-    const gfx::Point start = camera->magnifierView->center();
+    const gfx::Point start = MainViewControllerPeer::magnifier(*camera).magnifierView->center();
     // 60 points in a second: no glide.
     drag(centreInWindow(), 60, 0, 60);
     dispatch::Clock::advance(1);
-    EXPECT_NEAR(camera->magnifierView->center().x, start.x + 60, 1.0);
-    EXPECT_NEAR(camera->magnifierView->center().y, start.y, 1.0);
+    EXPECT_NEAR(MainViewControllerPeer::magnifier(*camera).magnifierView->center().x, start.x + 60, 1.0);
+    EXPECT_NEAR(MainViewControllerPeer::magnifier(*camera).magnifierView->center().y, start.y, 1.0);
     EXPECT_EQ(softHaptics(), 0);
 
     // A fast flick to the left glides on and stops at the container's edge with a soft haptic.
     drag(centreInWindow(), -150, 0, 3);
     dispatch::Clock::advance(1);
-    EXPECT_NEAR(camera->magnifierView->center().x, camera->previewContainerView->bounds().origin.x, 1.0);
+    EXPECT_NEAR(MainViewControllerPeer::magnifier(*camera).magnifierView->center().x, camera->previewContainerView->bounds().origin.x, 1.0);
     EXPECT_EQ(softHaptics(), 1);
     // The content follows the centre.
     const auto& content = camera->metalObject->metalView;
-    const auto shown = content->convertPointTo(camera->magnifierView->center(), camera->magnifierView.get());
-    EXPECT_NEAR(shown.x, camera->magnifierView->bounds().size.width / 2, 1e-6);
+    const auto shown = content->convertPointTo(MainViewControllerPeer::magnifier(*camera).magnifierView->center(), MainViewControllerPeer::magnifier(*camera).magnifierView.get());
+    EXPECT_NEAR(shown.x, MainViewControllerPeer::magnifier(*camera).magnifierView->bounds().size.width / 2, 1e-6);
 }
 
 TEST_F(MagnifierGestureTest, TapsInsideSwitchPeakingAndOutsideDoNothing) {
     const auto renderer = camera->metalObject;
     const auto centre = centreInWindow();
-    const double side = camera->magnifierView->bounds().size.width;
+    const double side = MainViewControllerPeer::magnifier(*camera).magnifierView->bounds().size.width;
     struct Step {
         gfx::Point at;
         bool peakingAfter;
@@ -279,7 +280,7 @@ TEST_F(MagnifierGestureTest, TapsInsideSwitchPeakingAndOutsideDoNothing) {
         dispatch::Clock::advance(0.05);
         window->touchEnded(step.at);
         dispatch::Clock::advance(0.6);
-        EXPECT_EQ(camera->magnifierShowFilter, step.peakingAfter);
+        EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierShowFilter, step.peakingAfter);
         EXPECT_EQ(renderer->showFilter(), step.peakingAfter);
     }
     EXPECT_EQ(softHaptics(), 2);
@@ -315,18 +316,18 @@ TEST(MagnifierTipTest, ExplainsTheGesturesOnceFromVersionSeventeen) {
         for (int opening = 1; opening <= 2; ++opening) {
             camera->showMagnifier();
             dispatch::Clock::advance(1);
-            ASSERT_TRUE(camera->magnifierView);
+            ASSERT_TRUE(MainViewControllerPeer::magnifier(*camera).magnifierView);
             const auto tip = std::dynamic_pointer_cast<ui::TipPopoverViewController>(camera->presentedViewController());
             EXPECT_EQ(bool(tip), c.tip && opening == 1) << "opening " << opening;
             if (tip) {
-                EXPECT_EQ(tip->sourceView(), camera->magnifierView);
+                EXPECT_EQ(tip->sourceView(), MainViewControllerPeer::magnifier(*camera).magnifierView);
                 EXPECT_EQ(tip->titleLabel->text(), "Focus Peaking Magnifier");
                 EXPECT_EQ(tip->messageLabel->text(),
                           "Drag the magnifier anywhere on the screen.\n\nTap inside to toggle focus peaking.");
                 ASSERT_TRUE(tip->imageView);
                 // The panel lies beside the magnifier, not over it.
                 const auto panel = tip->panelView->convertRectTo(tip->panelView->bounds(), nullptr);
-                const auto magnifier = camera->magnifierView->convertRectTo(camera->magnifierView->bounds(), nullptr);
+                const auto magnifier = MainViewControllerPeer::magnifier(*camera).magnifierView->convertRectTo(MainViewControllerPeer::magnifier(*camera).magnifierView->bounds(), nullptr);
                 EXPECT_TRUE(panel.origin.y >= magnifier.origin.y + magnifier.size.height ||
                             panel.origin.y + panel.size.height <= magnifier.origin.y);
                 dispatch::Clock::advance(1);

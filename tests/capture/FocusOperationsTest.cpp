@@ -3,6 +3,7 @@
 // picture in and out of focus, a tap that moves the focus point and starts tracking by the
 // setting, and the pinch's zoom kept within the camera's range.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include "capture/ObjectTracker.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -251,7 +252,7 @@ TEST_F(FocusOperationsTest, ATapFocusesThereAndTracksBySetting) {
         EXPECT_EQ(camera->isSubjectTracking, c.tracks);
         EXPECT_EQ(camera->subjectTracker != nullptr, c.tracks);
         EXPECT_EQ(camera->tapFocusExposeShapeLayer->position(), tap);
-        EXPECT_EQ(camera->magnifierCenterLocation, tap);
+        EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierCenterLocation, tap);
         EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
     }
 }

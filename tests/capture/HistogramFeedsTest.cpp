@@ -4,6 +4,7 @@
 // filter's renderer left alone, and the frame rate put back without breaking a drag's lock; and
 // the white-balance screen's unsupported-camera alert, which needs the running camera too.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "app/AlertVC.h"
@@ -90,15 +91,15 @@ TEST_F(HistogramFeedsTest, ShowingRunsOneTimerAPauseKeepsItAndOnlyAKeptTimerRest
         SCOPED_TRACE(feed.name);
         // Shown twice: one running timer, the first one stopped.
         feed.show(*camera, true, shownInterval);
-        const auto first = camera->histogramUpdateTimer;
+        const auto first = MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer;
         feed.show(*camera, true, shownInterval);
-        const auto running = camera->histogramUpdateTimer;
+        const auto running = MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer;
         ASSERT_TRUE(first && running);
         EXPECT_NE(first, running);
         EXPECT_FALSE(first->isValid());
         EXPECT_TRUE(running->isValid());
         EXPECT_TRUE(running->repeats());
-        EXPECT_TRUE(camera->isHistogramVisible);
+        EXPECT_TRUE(MainViewControllerPeer::histogramFeeds(*camera).isHistogramVisible);
         EXPECT_DOUBLE_EQ(running->timeInterval(), feed.takesInterval ? shownInterval : period);
         // It keeps its cadence on the clock.
         const double due = running->fireDate();
@@ -107,13 +108,13 @@ TEST_F(HistogramFeedsTest, ShowingRunsOneTimerAPauseKeepsItAndOnlyAKeptTimerRest
 
         // A restart of a running feed leaves it alone.
         feed.restart(*camera);
-        EXPECT_EQ(camera->histogramUpdateTimer, running);
+        EXPECT_EQ(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer, running);
 
         // Paused (as the settings or camera roll do): the timer is kept; the restart makes a
         // new one at the device's period, whatever the screen had asked for.
         running->invalidate();
         feed.restart(*camera);
-        const auto resumed = camera->histogramUpdateTimer;
+        const auto resumed = MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer;
         ASSERT_TRUE(resumed);
         EXPECT_NE(resumed, running);
         EXPECT_TRUE(resumed->isValid());
@@ -121,11 +122,11 @@ TEST_F(HistogramFeedsTest, ShowingRunsOneTimerAPauseKeepsItAndOnlyAKeptTimerRest
 
         // Hidden: off, and a restart does not bring it back.
         feed.show(*camera, false, shownInterval);
-        EXPECT_FALSE(camera->isHistogramVisible);
-        EXPECT_EQ(camera->histogramUpdateTimer, nullptr);
+        EXPECT_FALSE(MainViewControllerPeer::histogramFeeds(*camera).isHistogramVisible);
+        EXPECT_EQ(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer, nullptr);
         EXPECT_FALSE(resumed->isValid());
         feed.restart(*camera);
-        EXPECT_EQ(camera->histogramUpdateTimer, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer, nullptr);
     }
 }
 
@@ -161,13 +162,13 @@ TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
 
         const auto next = frame(4);
         std::atomic_store(&camera->cameraBufferImage, next);
-        dispatch::Clock::advance(camera->histogramUpdateTimer->timeInterval() / 2);
+        dispatch::Clock::advance(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->timeInterval() / 2);
         EXPECT_EQ(displays[i]->imageRef(), first);
-        dispatch::Clock::advance(camera->histogramUpdateTimer->timeInterval() / 2 + 0.001);
+        dispatch::Clock::advance(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->timeInterval() / 2 + 0.001);
         EXPECT_EQ(displays[i]->imageRef(), next);
         // No frame: the curves clear.
         std::atomic_store(&camera->cameraBufferImage, std::shared_ptr<imaging::Image>());
-        dispatch::Clock::advance(camera->histogramUpdateTimer->timeInterval());
+        dispatch::Clock::advance(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->timeInterval());
         EXPECT_EQ(displays[i]->imageRef(), nullptr);
         feed.show(*camera, false, 0.5);
     }
@@ -175,7 +176,7 @@ TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
     camera->exposureScreenVC->histogramView.reset();
     camera->setExposureHistogramVisible(true);
     dispatch::Clock::advance(1);
-    EXPECT_TRUE(camera->histogramUpdateTimer->isValid());
+    EXPECT_TRUE(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->isValid());
 }
 
 TEST(HistogramTimerDurationTest, ThePeriodFollowsTheDevice) {

@@ -3,6 +3,7 @@
 // life: added at once or scaling in, motion reaching the overlay every 0.1 s, the pitch bar by
 // level number, removal, and a level chosen again while the old guide scales out.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "platform/capture/Authorization.h"
@@ -105,9 +106,9 @@ protected:
 
     // Readings due within the next `seconds` reach the overlay.
     void run(double seconds) {
-        if (camera->motionManagerQueue) camera->motionManagerQueue->wait();
+        if (MainViewControllerPeer::levelGuide(*camera).motionManagerQueue) MainViewControllerPeer::levelGuide(*camera).motionManagerQueue->wait();
         dispatch::Clock::advance(seconds);
-        if (camera->motionManagerQueue) camera->motionManagerQueue->wait();
+        if (MainViewControllerPeer::levelGuide(*camera).motionManagerQueue) MainViewControllerPeer::levelGuide(*camera).motionManagerQueue->wait();
         dispatch::Clock::advance(0.001);
     }
 
@@ -153,9 +154,9 @@ TEST_F(LevelGuideTest, AddedAtOnceTheGuideSitsAboveTheGridAndFollowsTheDevice) {
     const gfx::Rect area = camera->previewContainerView->bounds();
     EXPECT_EQ(overlay->position(), (gfx::Point{area.midX(), area.midY()}));
     EXPECT_FALSE(overlay->pitchLevel->isHidden());
-    ASSERT_TRUE(camera->motionManager && camera->motionManagerQueue);
-    EXPECT_TRUE(camera->motionManager->isDeviceMotionActive());
-    EXPECT_DOUBLE_EQ(camera->motionManager->deviceMotionUpdateInterval(), 0.1);
+    ASSERT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager && MainViewControllerPeer::levelGuide(*camera).motionManagerQueue);
+    EXPECT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager->isDeviceMotionActive());
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::levelGuide(*camera).motionManager->deviceMotionUpdateInterval(), 0.1);
 
     // Held upright and level: the tilt turns green.
     run(0.1);
@@ -196,17 +197,17 @@ TEST_F(LevelGuideTest, ChosenInQuickSettingsTheGuideScalesInAndMovesOnlyOnceItHa
     EXPECT_DOUBLE_EQ(grow->duration, 0.2);
     EXPECT_EQ(MainViewController::animatedLayer(*grow), overlay);
     // No motion until the scale-in ends.
-    EXPECT_FALSE(camera->motionManager);
+    EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
     // Its end, through the animation bookkeeping, starts the motion.
     dispatch::Clock::advance(0.25);
-    ASSERT_TRUE(camera->motionManager);
-    EXPECT_TRUE(camera->motionManager->isDeviceMotionActive());
+    ASSERT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager);
+    EXPECT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager->isDeviceMotionActive());
     run(0.1);
     EXPECT_TRUE(overlay->isTiltStraight);
 
     // Taken away again: stopped at once, gone once scaled out.
     camera->levelNumberChanged(0);
-    EXPECT_FALSE(camera->motionManager);
+    EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
     EXPECT_TRUE(overlay->superlayer());
     dispatch::Clock::advance(0.25);
     EXPECT_FALSE(overlay->superlayer());
@@ -220,8 +221,8 @@ TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIs
     run(0.1);
 
     camera->levelNumberChanged(0);
-    EXPECT_FALSE(camera->motionManager);
-    EXPECT_FALSE(camera->motionManagerQueue);
+    EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
+    EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManagerQueue);
     EXPECT_FALSE(camera->levelOverlay);
     // The old overlay scales out where it was.
     EXPECT_TRUE(old->superlayer());
@@ -236,23 +237,23 @@ TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIs
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh, old);
     camera->levelGuideDidAppear(fresh);
-    ASSERT_TRUE(camera->motionManager);
+    ASSERT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager);
     // The end of the old scale-out, as the animation bookkeeping runs it for a superseded overlay.
     old->removeFromSuperlayer();
-    EXPECT_TRUE(camera->motionManager->isDeviceMotionActive());
+    EXPECT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager->isDeviceMotionActive());
     EXPECT_EQ(camera->levelOverlay, fresh);
     EXPECT_TRUE(fresh->superlayer());
 
     // The end of a scale-out of the guide itself takes it away with its motion.
     camera->levelGuideDidDisappear(fresh);
-    EXPECT_FALSE(camera->motionManager);
+    EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
     EXPECT_FALSE(camera->levelOverlay);
     EXPECT_FALSE(fresh->superlayer());
 
     // Removing without a guide only drops the motion manager.
-    camera->motionManager = motion::MotionManager::make();
+    MainViewControllerPeer::levelGuide(*camera).motionManager = motion::MotionManager::make();
     camera->removeLevelGuide(false);
-    EXPECT_FALSE(camera->motionManager);
+    EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
     EXPECT_FALSE(camera->levelOverlay);
 }
 
@@ -261,7 +262,7 @@ TEST_F(LevelGuideTest, WithoutMotionSensorsTheGuideRestsAndTheStoredLevelComesBa
     camera->levelNumber = 1;
     camera->addLevelGuide(false);
     ASSERT_TRUE(camera->levelOverlay);
-    EXPECT_FALSE(camera->motionManager->isDeviceMotionActive());
+    EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager->isDeviceMotionActive());
     run(0.5);
     EXPECT_FALSE(camera->levelOverlay->isTiltStraight);
     camera->removeLevelGuide(false);
@@ -279,5 +280,5 @@ TEST_F(LevelGuideTest, WithoutMotionSensorsTheGuideRestsAndTheStoredLevelComesBa
     EXPECT_EQ(camera->levelNumber, 2);
     ASSERT_TRUE(camera->levelOverlay);
     EXPECT_FALSE(camera->levelOverlay->pitchLevel->isHidden());
-    EXPECT_TRUE(camera->motionManager);
+    EXPECT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager);
 }

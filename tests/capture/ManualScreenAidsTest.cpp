@@ -4,6 +4,7 @@
 // taken away; the renderer of a paused camera stops drawing; a depth preview set up hidden stays
 // hidden only under a preview blur, whose end shows it.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "manual_screens/ExposureScreenVC.h"
@@ -193,7 +194,7 @@ TEST_F(ManualScreenAidsTest, PeakingWaitsForTheMagnifierToGo) {
     std::dynamic_pointer_cast<ui::Button>(screen->focusPeakingButton)->sendActions(ui::ControlEvent::primaryActionTriggered);
     // The magnifier closes for good and peaking follows it over the whole preview.
     EXPECT_FALSE(camera->isMagnifierUp);
-    EXPECT_FALSE(camera->magnifierShouldShow);
+    EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierShouldShow);
     dispatch::Clock::advance(0.6);
     EXPECT_TRUE(filterShown(MetalObject::focusPeakingFilter));
     EXPECT_TRUE(screen->isFocusPeakingVisible);

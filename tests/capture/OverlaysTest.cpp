@@ -2,6 +2,7 @@
 // slide from one kind to the next, the dual-photo frames and their fades, and the steps that follow
 // an overlay's animation when the overlay has been replaced in the meantime.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "platform/capture/Authorization.h"
@@ -343,20 +344,20 @@ TEST_F(OverlaysTest, ALevelGuideScalingOutLeavesTheGuideChosenAgainMeanwhileRunn
     const auto first = camera->levelOverlay;
     ASSERT_NE(first, nullptr);
     dispatch::Clock::advance(0.3);
-    EXPECT_NE(camera->motionManager, nullptr) << "the motion starts when the scale-in ends";
+    EXPECT_NE(MainViewControllerPeer::levelGuide(*camera).motionManager, nullptr) << "the motion starts when the scale-in ends";
 
     camera->removeLevelGuide(true);
     dispatch::Clock::advance(0.05);
     camera->addLevelGuide(false);
     const auto second = camera->levelOverlay;
     ASSERT_NE(second, first);
-    const auto motion = camera->motionManager;
+    const auto motion = MainViewControllerPeer::levelGuide(*camera).motionManager;
     ASSERT_NE(motion, nullptr);
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(first->superlayer(), nullptr);
     EXPECT_EQ(camera->levelOverlay, second);
     EXPECT_EQ(second->superlayer(), camera->previewContainerView->layer());
-    EXPECT_EQ(camera->motionManager, motion) << "the old guide's end leaves the new guide's motion alone";
+    EXPECT_EQ(MainViewControllerPeer::levelGuide(*camera).motionManager, motion) << "the old guide's end leaves the new guide's motion alone";
 }
 
 }  // namespace

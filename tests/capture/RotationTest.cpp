@@ -1,6 +1,7 @@
 // Keeping the camera's controls upright: phones turn the controls by the interface's turn, tablets
 // lay the control centre out for the orientation at every appearance and rotation.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "camera_screen/CameraPicker.h"
@@ -102,7 +103,7 @@ TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
     EXPECT_EQ(camera->stillImageOrientation, capture::VideoOrientation::landscapeLeft);
 
     // A rotation re-lays the centre with the tablet's offset and keeps the buttons at a quarter turn.
-    camera->controlCenterMidOffsetIpad = 12;
+    MainViewControllerPeer::cameraScreenLayout(*camera).controlCenterMidOffsetIpad = 12;
     rotateInterface(*camera, kPi / 2);
     EXPECT_DOUBLE_EQ(camera->controlCenterMidXConstraint->constant(), bounds.size.width * 0.5 - 86 - 12);
     EXPECT_NEAR(angleOf(camera->shutterButton), kPi / 2, 1e-9);

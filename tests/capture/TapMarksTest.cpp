@@ -2,6 +2,7 @@
 // is still scanning, the settling haptic, the fade-out; its shape on each screen; and what happens
 // when a new tap or a removal cuts a phase short.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "platform/capture/Device.h"
@@ -102,8 +103,8 @@ TEST_F(TapMarksTest, TheRingIsARoundedSquareOnTheFocusScreenAndTheDotHidesOnTheE
         EXPECT_EQ(ring.contains(squareOnly), c.square);
         EXPECT_EQ(ring.contains(circleOnly), !c.square);
         EXPECT_FALSE(ring.contains(centre));
-        EXPECT_EQ(camera->tapFocusCrossShapeLayer->isHidden(), !c.dot);
-        EXPECT_TRUE(camera->tapFocusCrossShapeLayer->path().contains(centre));
+        EXPECT_EQ(MainViewControllerPeer::tapMarks(*camera).tapFocusCrossShapeLayer->isHidden(), !c.dot);
+        EXPECT_TRUE(MainViewControllerPeer::tapMarks(*camera).tapFocusCrossShapeLayer->path().contains(centre));
     }
 }
 

@@ -1,6 +1,7 @@
 // The camera screen completed from the stored settings and the chosen camera: the first screen over
 // the preview, the file-format badge, the shooting mode and the flash.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "camera_screen/ControlCenterButton.h"
@@ -41,7 +42,7 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
     EXPECT_EQ(camera->activePreviewScreenView(), camera->exposureScreenVC->view());
     ASSERT_NE(camera->rightNotchedIcon, nullptr);
     EXPECT_EQ(camera->rightNotchedIcon->iconNumber, 1);
-    EXPECT_NE(camera->quickSettingsPanGesture, nullptr);
+    EXPECT_NE(MainViewControllerPeer::quickSettingsDrawer(*camera).quickSettingsPanGesture, nullptr);
 }
 
 TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {

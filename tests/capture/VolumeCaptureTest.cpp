@@ -1,6 +1,7 @@
 // The volume buttons as a shutter release: each change of the output volume is a press that fires
 // the shutter when the camera is free, and the volume goes back to where it started.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "camera_roll/CameraRollVC.h"
@@ -60,7 +61,7 @@ protected:
         camera = std::make_shared<CountingCamera>();
         window = startCamera(camera);
         ASSERT_NE(camera->audioSession, nullptr);
-        ASSERT_NE(camera->volumeView, nullptr);
+        ASSERT_NE(MainViewControllerPeer::volumeCapture(*camera).volumeView, nullptr);
         camera->prepareVolumeCapture();
         dispatch::Clock::advance(0);
     }
@@ -77,10 +78,10 @@ protected:
 };
 
 TEST_F(VolumeCaptureTest, APressFiresOnceAndTheVolumeGoesBack) {
-    EXPECT_FLOAT_EQ(camera->initialVolume, 0.5f);
-    EXPECT_FALSE(camera->isAdjustingInitialVolume);
+    EXPECT_FLOAT_EQ(MainViewControllerPeer::volumeCapture(*camera).initialVolume, 0.5f);
+    EXPECT_FALSE(MainViewControllerPeer::volumeCapture(*camera).isAdjustingInitialVolume);
     // The hidden volume view lies off screen.
-    EXPECT_EQ(camera->volumeView->frame(), (gfx::Rect{-100, -100, 0, 0}));
+    EXPECT_EQ(MainViewControllerPeer::volumeCapture(*camera).volumeView->frame(), (gfx::Rect{-100, -100, 0, 0}));
 
     press(true);
     EXPECT_EQ(camera->captures, 1);
@@ -126,14 +127,14 @@ TEST_F(VolumeCaptureTest, AnythingOverTheCameraHoldsTheShutterButTheVolumeStillG
 TEST_F(VolumeCaptureTest, AtFullVolumeTheLevelMovesJustBelowTheTop) {
     TearDown();
     start(1.0f);
-    EXPECT_FLOAT_EQ(camera->initialVolume, 0.99999f);
+    EXPECT_FLOAT_EQ(MainViewControllerPeer::volumeCapture(*camera).initialVolume, 0.99999f);
     EXPECT_FLOAT_EQ(volume(), 0.99999f);
     // The set-up's own move was reported and ignored; the flag waits for a real press.
-    EXPECT_TRUE(camera->isAdjustingInitialVolume);
+    EXPECT_TRUE(MainViewControllerPeer::volumeCapture(*camera).isAdjustingInitialVolume);
     EXPECT_EQ(camera->captures, 0);
 
     press(false);
-    EXPECT_FALSE(camera->isAdjustingInitialVolume);
+    EXPECT_FALSE(MainViewControllerPeer::volumeCapture(*camera).isAdjustingInitialVolume);
     EXPECT_EQ(camera->captures, 1);
     EXPECT_FLOAT_EQ(volume(), 0.99999f);
 
@@ -161,11 +162,11 @@ TEST_F(VolumeCaptureTest, ReportsThatAreNotPressesDoNothing) {
     EXPECT_EQ(camera->captures, 0);
 
     // While the set-up's move may still be reported, the edge levels are not presses.
-    camera->isAdjustingInitialVolume = true;
+    MainViewControllerPeer::volumeCapture(*camera).isAdjustingInitialVolume = true;
     report(0.99999, 0.5);
     report(0.00001, 0.5);
     EXPECT_EQ(camera->captures, 0);
-    EXPECT_TRUE(camera->isAdjustingInitialVolume);
+    EXPECT_TRUE(MainViewControllerPeer::volumeCapture(*camera).isAdjustingInitialVolume);
 }
 
 TEST_F(VolumeCaptureTest, AReportFromAnotherThreadIsHandledOnTheMainQueue) {
@@ -180,8 +181,8 @@ TEST_F(VolumeCaptureTest, AReportFromAnotherThreadIsHandledOnTheMainQueue) {
 }
 
 TEST_F(VolumeCaptureTest, WithoutTheVolumeViewEveryPressStillFires) {
-    camera->volumeView->removeFromSuperview();
-    camera->volumeView.reset();
+    MainViewControllerPeer::volumeCapture(*camera).volumeView->removeFromSuperview();
+    MainViewControllerPeer::volumeCapture(*camera).volumeView.reset();
     press(true);
     press(true);
     EXPECT_EQ(camera->captures, 2);
@@ -189,8 +190,8 @@ TEST_F(VolumeCaptureTest, WithoutTheVolumeViewEveryPressStillFires) {
     EXPECT_FLOAT_EQ(volume(), 0.625f);
 
     // A volume view whose slider is gone does not put it back either.
-    camera->volumeView = capture::VolumeView::make();
-    camera->volumeView->slider()->removeFromSuperview();
+    MainViewControllerPeer::volumeCapture(*camera).volumeView = capture::VolumeView::make();
+    MainViewControllerPeer::volumeCapture(*camera).volumeView->slider()->removeFromSuperview();
     press(false);
     EXPECT_EQ(camera->captures, 3);
     EXPECT_FLOAT_EQ(volume(), 0.5625f);

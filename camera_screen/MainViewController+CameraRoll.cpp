@@ -2,6 +2,8 @@
 // two alerts, pausing and resuming the camera while it covers the camera, and the clean-up when
 // it closes by its button or by a drag.
 #include "capture/MainViewController.h"
+#include "capture/HistogramFeeds.h"
+#include "preview/LevelGuide.h"
 #include "capture/SettingsPageAlert.h"
 
 #include "app/AlertVC.h"
@@ -33,10 +35,6 @@
 
 namespace {
 
-std::weak_ptr<MainViewController> weakCamera(MainViewController& camera) {
-    return std::static_pointer_cast<MainViewController>(camera.shared_from_this());
-}
-
 }  // namespace
 
 void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
@@ -45,7 +43,7 @@ void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
                                                            (stopsSession ? "true" : "false"));
     const auto library = photos::Library::shared();
     const auto status = library->authorizationStatus();
-    const auto weak = weakCamera(*this);
+    const auto weak = weakSelf();
     if (status == photos::AuthorizationStatus::notDetermined) {
         library->requestAuthorization(photos::AccessLevel::readWrite, [weak](photos::AuthorizationStatus answer) {
             if (answer != photos::AuthorizationStatus::authorized) return;
@@ -69,7 +67,7 @@ void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
     controlCenterContainerView->setUserInteractionEnabled(true);
     const auto roll = std::make_shared<CameraRollVC>();
     cameraRollVC = roll;
-    roll->delegate2 = std::static_pointer_cast<MainViewController>(shared_from_this());
+    roll->delegate2 = weakSelf().lock();
     roll->safeAreaEdgeInsets = view()->safeAreaInsets();
     const auto superview = cameraRollButton->superview();
     roll->cameraRollButtonFrame = superview ? superview->convertRectTo(cameraRollButton->frame(), view().get())
@@ -84,7 +82,7 @@ void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
         const auto self = weak.lock();
         if (!self) return;
         self->removeMagnifierIfPresent();
-        if (self->isHistogramVisible && self->histogramUpdateTimer) self->histogramUpdateTimer->invalidate();
+        if (self->histogramFeeds().isHistogramVisible && self->histogramFeeds().histogramUpdateTimer) self->histogramFeeds().histogramUpdateTimer->invalidate();
         self->volumeSnapPossible = false;
         ui::Application::shared()->setIdleTimerDisabled(false);
         self->setCameraPaused(true, true, stopsSession);
@@ -94,7 +92,7 @@ void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
 
 void MainViewController::requestPhotoLibraryAccess() {
     if (std::dynamic_pointer_cast<PermissionsVC>(presentedViewController())) return;
-    const auto weak = weakCamera(*this);
+    const auto weak = weakSelf();
     photos::Library::shared()->requestAuthorization(photos::AccessLevel::readWrite, [weak](photos::AuthorizationStatus answer) {
         if (answer != photos::AuthorizationStatus::authorized) return;
         dispatch::Queue::main()->async([weak] {
@@ -132,7 +130,7 @@ void MainViewController::showPermissionsDeniedAlert() {
 }
 
 void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool keepsSession) {
-    const auto weak = weakCamera(*this);
+    const auto weak = weakSelf();
     if (pause) {
         if (const auto screen = activePreviewScreenView()) screen->setHidden(true);
         if (gpsLocationManager) {
@@ -142,7 +140,7 @@ void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool kee
         isSubjectTracking = false;
         removeTapFocusShape();
         subjectTracker.reset();
-        if (motionManager) motionManager->stopDeviceMotionUpdates();
+        if (levelGuide_->motionManager) levelGuide_->motionManager->stopDeviceMotionUpdates();
         const auto renderer = std::atomic_load(&metalObject);
         if (renderer) renderer->setShouldUpdate(false);
         // A disabled connection holds the last frame.
@@ -171,7 +169,7 @@ void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool kee
         gpsLocationManager->startUpdatingLocation();
         gpsLocationManager->startUpdatingHeading();
     }
-    if (motionManager) startLevelMotionUpdates();
+    if (levelGuide_->motionManager) startLevelMotionUpdates();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // and leaves alone whatever has taken that layer's place since: a newer tap mark presentation, a
 // dual-photo frame or gray-card overlay laid again, a level guide chosen again.
 #include "capture/MainViewController.h"
+#include "preview/OverlayAnimations.h"
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "platform/capture/Device.h"
@@ -89,10 +90,10 @@ void pulseGrayCardWindow(MainViewController& camera) {
 }  // namespace
 
 std::shared_ptr<layers::AnimationDelegate> MainViewController::animationDelegate() {
-    if (!animationDelegateForwarder)
-        animationDelegateForwarder = std::make_shared<AnimationDelegateForwarder>(
-            std::static_pointer_cast<MainViewController>(sharedThis()));
-    return animationDelegateForwarder;
+    if (!overlayAnimations_->animationDelegateForwarder)
+        overlayAnimations_->animationDelegateForwarder = std::make_shared<AnimationDelegateForwarder>(
+            weakSelf());
+    return overlayAnimations_->animationDelegateForwarder;
 }
 
 void MainViewController::setAnimationDelegate(layers::Animation& animation, const std::string& id,
@@ -102,7 +103,7 @@ void MainViewController::setAnimationDelegate(layers::Animation& animation, cons
     // Weakly: an animation kept on its layer must not keep the layer.
     animation.setObject(std::make_shared<std::weak_ptr<layers::Layer>>(layer), kAnimatedLayerKey);
     if (layer && layer == tapFocusExposeShapeLayer)
-        animation.setValue(foundation::Value(static_cast<std::int64_t>(tapFocusShapePresentation)), kPresentationKey);
+        animation.setValue(foundation::Value(static_cast<std::int64_t>(overlayAnimations_->tapFocusShapePresentation)), kPresentationKey);
 }
 
 std::shared_ptr<layers::Layer> MainViewController::animatedLayer(const layers::Animation& animation) {
@@ -125,7 +126,7 @@ void MainViewController::animationDidStop(const layers::Animation& animation, bo
     const bool currentTapMark = [&] {
         const auto stamp = animation.value(kPresentationKey).intValue();
         return layer && layer == tapFocusExposeShapeLayer && stamp &&
-               static_cast<std::uint64_t>(*stamp) == tapFocusShapePresentation;
+               static_cast<std::uint64_t>(*stamp) == overlayAnimations_->tapFocusShapePresentation;
     }();
 
     if (id == "previewBlurRemove") {

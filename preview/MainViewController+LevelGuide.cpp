@@ -4,6 +4,7 @@
 // running (motion every 0.1 s) ⇄ paused (the camera pause stops the updates and keeps the
 // manager) → disappearing (motion stopped, scaling out) → off. A new guide is a new overlay.
 #include "capture/MainViewController.h"
+#include "preview/LevelGuide.h"
 
 #include "platform/dispatch/Queue.h"
 #include "platform/layers/BasicAnimation.h"
@@ -93,9 +94,9 @@ void MainViewController::addLevelGuide(bool animated) {
             setAnimationDelegate(*grow, "addLevelGuideAnimation", overlay);
             overlay->add(grow, "transform.scale");
         } else {
-            if (motionManager) motionManager->stopDeviceMotionUpdates();
-            motionManager = motion::MotionManager::make();
-            motionManagerQueue = dispatch::Queue::serial("level motion queue");
+            if (levelGuide_->motionManager) levelGuide_->motionManager->stopDeviceMotionUpdates();
+            levelGuide_->motionManager = motion::MotionManager::make();
+            levelGuide_->motionManagerQueue = dispatch::Queue::serial("level motion queue");
             startLevelMotionUpdates();
         }
     }
@@ -104,16 +105,16 @@ void MainViewController::addLevelGuide(bool animated) {
 
 void MainViewController::removeLevelGuide(bool animated) {
     if (!animated) {
-        if (motionManager) motionManager->stopDeviceMotionUpdates();
-        motionManager.reset();
+        if (levelGuide_->motionManager) levelGuide_->motionManager->stopDeviceMotionUpdates();
+        levelGuide_->motionManager.reset();
         if (levelOverlay) levelOverlay->removeFromSuperlayer();
         levelOverlay.reset();
         return;
     }
     // Stopping the run drops the readings still queued for it.
-    if (motionManager) motionManager->stopDeviceMotionUpdates();
-    motionManager.reset();
-    motionManagerQueue.reset();
+    if (levelGuide_->motionManager) levelGuide_->motionManager->stopDeviceMotionUpdates();
+    levelGuide_->motionManager.reset();
+    levelGuide_->motionManagerQueue.reset();
     if (!levelOverlay) return;
 
     auto shrink = scaleAnimation(1.0, 0);
@@ -138,15 +139,15 @@ void MainViewController::levelNumberChanged(int to) {
 
 void MainViewController::levelGuideDidAppear(const std::shared_ptr<LevelOverlay>& animated) {
     if (!animated || animated != levelOverlay) return;
-    if (motionManager) motionManager->stopDeviceMotionUpdates();
-    motionManager = motion::MotionManager::make();
-    motionManagerQueue = dispatch::Queue::serial("level motion queue");
+    if (levelGuide_->motionManager) levelGuide_->motionManager->stopDeviceMotionUpdates();
+    levelGuide_->motionManager = motion::MotionManager::make();
+    levelGuide_->motionManagerQueue = dispatch::Queue::serial("level motion queue");
     startLevelMotionUpdates();
 }
 
 void MainViewController::levelGuideDidDisappear(const std::shared_ptr<LevelOverlay>& animated) {
-    if (motionManager) motionManager->stopDeviceMotionUpdates();
-    motionManager.reset();
+    if (levelGuide_->motionManager) levelGuide_->motionManager->stopDeviceMotionUpdates();
+    levelGuide_->motionManager.reset();
     if (animated) animated->removeFromSuperlayer();
     if (animated == levelOverlay) levelOverlay.reset();
 }
@@ -154,11 +155,11 @@ void MainViewController::levelGuideDidDisappear(const std::shared_ptr<LevelOverl
 // ---- Motion --------------------------------------------------------------------------------------
 
 void MainViewController::startLevelMotionUpdates() {
-    if (!motionManager || !motionManagerQueue) return;
-    if (!motionManager->isDeviceMotionAvailable()) return;
-    motionManager->setDeviceMotionUpdateInterval(kMotionInterval);
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(shared_from_this());
-    motionManager->startDeviceMotionUpdates(motionManagerQueue, [weak](const std::optional<motion::DeviceMotion>& reading) {
+    if (!levelGuide_->motionManager || !levelGuide_->motionManagerQueue) return;
+    if (!levelGuide_->motionManager->isDeviceMotionAvailable()) return;
+    levelGuide_->motionManager->setDeviceMotionUpdateInterval(kMotionInterval);
+    std::weak_ptr<MainViewController> weak = weakSelf();
+    levelGuide_->motionManager->startDeviceMotionUpdates(levelGuide_->motionManagerQueue, [weak](const std::optional<motion::DeviceMotion>& reading) {
         handleLevelMotion(weak, reading ? &*reading : nullptr);
     });
 }

@@ -265,7 +265,7 @@ void MainViewController::performExternalRequest(const std::string& request) {
         settings->set(foundation::Value(request), parkedRequestKey);
         return;
     }
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     const auto entry = app::ExternalRequestTable::lookup(request);
     switch (entry ? entry->action : ExternalRequestAction::touchesOnly) {
         case ExternalRequestAction::shutter:
@@ -309,6 +309,6 @@ void MainViewController::replayParkedExternalRequest() {
     const auto parked = settings->stringValue(parkedRequestKey);
     if (!parked) return;
     settings->removeObject(parkedRequestKey);
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     dispatch::Queue::main()->async([self, request = *parked] { self->handleExternalRequest(request); });
 }

@@ -48,7 +48,7 @@ void MainViewController::presentFullSettings() {
             settings_storyboard::instantiateViewController("Settings Navigation Controller"));
         if (!sheet) return;
         settingsVC = sheet;
-        sheet->delegate2 = std::static_pointer_cast<MainViewController>(sharedThis());
+        sheet->delegate2 = weakSelf().lock();
         const auto sheetLayer = sheet->view()->layer();
         sheetLayer->setCornerCurve(layers::CornerCurve::continuous);
         sheetLayer->setCornerRadius(isNotchedPhone ? 20 : 0);
@@ -63,7 +63,7 @@ void MainViewController::presentFullSettings() {
         if (isDualCameraDevice) settings->set(foundation::Value(true), settings_key::isDualCameraDevice);
     }
     sheet->setModalPresentationStyle(ui::ModalPresentationStyle::automatic);
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     present(sheet, true, [weak] {
         const auto self = weak.lock();
         if (!self) return;
@@ -96,7 +96,7 @@ void MainViewController::fullSettingsWillDismiss() {
     }
     // Depth mode: the depth preview follows the setting; otherwise the portrait matte does.
     const auto showDepthPreview = settings->boolValue(settings_key::showDepthPreview);
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     if (showDepthPreview && *showDepthPreview && !metalObject) {
         foundation::logMessage(foundation::LogLevel::Info, "updateDepthBlur");
         sessionQueue->async([weak] {

@@ -3,6 +3,8 @@
 // settles with a selection haptic, and fades out when the point is dropped. The phases follow one
 // another through the controller's animation delegate (the animation bookkeeping part).
 #include "capture/MainViewController.h"
+#include "preview/TapMarks.h"
+#include "preview/OverlayAnimations.h"
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
@@ -80,7 +82,7 @@ void MainViewController::setUpTapFocusShapeLayer() {
     dot->setHidden(hidesCentreDot(activePreviewVC));
     mark->addSublayer(dot);
     tapFocusExposeShapeLayer = mark;
-    tapFocusCrossShapeLayer = dot;
+    tapMarks_->tapFocusCrossShapeLayer = dot;
 
     layers::Transaction::begin();
     layers::Transaction::setAnimationDuration(0);
@@ -95,14 +97,14 @@ void MainViewController::refreshTapFocusShapePath() {
     layers::Transaction::setDisableActions(true);
     mark->setPath(tapFocusShapePath(activePreviewVC, mark->bounds()));
     layers::Transaction::commit();
-    if (const auto dot = tapFocusCrossShapeLayer) dot->setHidden(hidesCentreDot(activePreviewVC));
+    if (const auto dot = tapMarks_->tapFocusCrossShapeLayer) dot->setHidden(hidesCentreDot(activePreviewVC));
 }
 
 void MainViewController::presentTapFocusShape() {
     const auto mark = tapFocusExposeShapeLayer;
     if (!mark) return;
     // A new presentation: whatever the earlier one still had running is superseded.
-    ++tapFocusShapePresentation;
+    ++overlayAnimations_->tapFocusShapePresentation;
     mark->removeAllAnimations();
     mark->setHidden(false);
     mark->setOpacity(0);
@@ -127,7 +129,7 @@ void MainViewController::animateTapFocusShapeActivity() {
     mark->setOpacity(1);
     layers::Transaction::commit();
 
-    const gfx::Rect box = tapFocusCrossShapeLayer ? tapFocusCrossShapeLayer->bounds() : mark->bounds();
+    const gfx::Rect box = tapMarks_->tapFocusCrossShapeLayer ? tapMarks_->tapFocusCrossShapeLayer->bounds() : mark->bounds();
     auto outline = layers::BasicAnimation::make("path");
     outline->fromValue = mark->path();
     outline->toValue = tapFocusShapeActivityPath(activePreviewVC, box);

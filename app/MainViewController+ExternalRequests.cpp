@@ -10,7 +10,7 @@
 #include "settings/SettingsNC.h"
 
 void MainViewController::handleExternalRequest(const std::string& request) {
-    const auto self = std::static_pointer_cast<MainViewController>(sharedThis());
+    const auto self = weakSelf().lock();
     if (shootingModeVC) {
         // The drawer's closing animation runs on while the router acts.
         closeQuickSettings();

@@ -2,6 +2,7 @@
 // controls it locks and dims while it runs. The shutter button starts and ends a countdown; the
 // label's clock only counts.
 #include "capture/MainViewController.h"
+#include "camera_screen/SelfTimer.h"
 
 #include "app/FeedbackGenerator+Haptics.h"
 #include "app/Font+Features.h"
@@ -71,11 +72,11 @@ std::vector<std::shared_ptr<ui::View>> MainViewController::selfTimerLockedContro
 void MainViewController::startSelfTimer(int duration) {
     // One clock and one label per countdown: a countdown still running is ended here without a
     // capture, and a cancelled one still fading keeps fading but no longer owns the countdown.
-    if (shootingModeTimer) shootingModeTimer->invalidate();
-    shootingModeTimer.reset();
-    if (shootingModeTimerLabel && shootingModeTimerLabel != fadingSelfTimerLabel)
-        shootingModeTimerLabel->removeFromSuperview();
-    shootingModeTimerLabel.reset();
+    if (selfTimer_->shootingModeTimer) selfTimer_->shootingModeTimer->invalidate();
+    selfTimer_->shootingModeTimer.reset();
+    if (selfTimer_->shootingModeTimerLabel && selfTimer_->shootingModeTimerLabel != selfTimer_->fadingSelfTimerLabel)
+        selfTimer_->shootingModeTimerLabel->removeFromSuperview();
+    selfTimer_->shootingModeTimerLabel.reset();
 
     const auto controls = selfTimerLockedControls();
     for (const auto& control : controls) control->setUserInteractionEnabled(false);
@@ -112,7 +113,7 @@ void MainViewController::startSelfTimer(int duration) {
     label->setAlpha(0);
     const auto upright = gfx::AffineTransform::rotation(interfaceAngle());
     label->setTransform(gfx::AffineTransform::scaling(1.2, 1.2).concatenating(upright));
-    shootingModeTimerLabel = label;
+    selfTimer_->shootingModeTimerLabel = label;
 
     const auto options = ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState;
     const auto bringIn = [label, upright] {
@@ -141,16 +142,16 @@ void MainViewController::startSelfTimer(int duration) {
             shown->setText("");
         }
     });
-    shootingModeTimer = timer;
+    selfTimer_->shootingModeTimer = timer;
     dispatch::RunLoop::main().add(timer);
 }
 
 void MainViewController::endSelfTimerCountdown() {
-    if (shootingModeTimerLabel) shootingModeTimerLabel->removeFromSuperview();
-    if (fadingSelfTimerLabel == shootingModeTimerLabel) fadingSelfTimerLabel.reset();
-    shootingModeTimerLabel.reset();
-    if (shootingModeTimer) shootingModeTimer->invalidate();
-    shootingModeTimer.reset();
+    if (selfTimer_->shootingModeTimerLabel) selfTimer_->shootingModeTimerLabel->removeFromSuperview();
+    if (selfTimer_->fadingSelfTimerLabel == selfTimer_->shootingModeTimerLabel) selfTimer_->fadingSelfTimerLabel.reset();
+    selfTimer_->shootingModeTimerLabel.reset();
+    if (selfTimer_->shootingModeTimer) selfTimer_->shootingModeTimer->invalidate();
+    selfTimer_->shootingModeTimer.reset();
 
     const auto controls = selfTimerLockedControls();
     for (const auto& control : controls) control->setUserInteractionEnabled(true);
@@ -166,12 +167,12 @@ void MainViewController::selfTimerDidFinish() {
 
 void MainViewController::removeSelfTimerLabel() { endSelfTimerCountdown(); }
 
-bool MainViewController::isSelfTimerLabelShown() { return shootingModeTimerLabel != nullptr; }
+bool MainViewController::isSelfTimerLabelShown() { return selfTimer_->shootingModeTimerLabel != nullptr; }
 
 void MainViewController::fadeSelfTimerLabel() {
-    if (!shootingModeTimerLabel) return;
-    const auto label = shootingModeTimerLabel;
-    fadingSelfTimerLabel = label;
+    if (!selfTimer_->shootingModeTimerLabel) return;
+    const auto label = selfTimer_->shootingModeTimerLabel;
+    selfTimer_->fadingSelfTimerLabel = label;
     const double angle = label->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
     label->setAlpha(0);
     label->setTransform(gfx::AffineTransform::scaling(0.8, 0.8).concatenating(gfx::AffineTransform::rotation(angle)));
@@ -179,9 +180,9 @@ void MainViewController::fadeSelfTimerLabel() {
 
 void MainViewController::endSelfTimer() {
     // The end of a cancel fade whose countdown a newer one has replaced removes only its own label.
-    if (fadingSelfTimerLabel && fadingSelfTimerLabel != shootingModeTimerLabel) {
-        fadingSelfTimerLabel->removeFromSuperview();
-        fadingSelfTimerLabel.reset();
+    if (selfTimer_->fadingSelfTimerLabel && selfTimer_->fadingSelfTimerLabel != selfTimer_->shootingModeTimerLabel) {
+        selfTimer_->fadingSelfTimerLabel->removeFromSuperview();
+        selfTimer_->fadingSelfTimerLabel.reset();
         return;
     }
     endSelfTimerCountdown();

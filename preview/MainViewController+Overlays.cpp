@@ -188,7 +188,7 @@ void MainViewController::addDualPhotoOverlay() {
         dualPhotoOverlayShapeLayer = frame;
     }
     fadeInDualPhotoOverlay();
-    std::weak_ptr<MainViewController> weak = std::static_pointer_cast<MainViewController>(sharedThis());
+    std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->after(kDualPhotoPulseDelay, [weak] {
         if (const auto self = weak.lock()) self->pulseDualPhotoOverlay();
     });

@@ -1,0 +1,4 @@
+#include "camera_screen/QuickSettingsDrawer.h"
+
+QuickSettingsDrawer::QuickSettingsDrawer() = default;
+QuickSettingsDrawer::~QuickSettingsDrawer() = default;

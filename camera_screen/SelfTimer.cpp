@@ -1,0 +1,4 @@
+#include "camera_screen/SelfTimer.h"
+
+SelfTimer::SelfTimer() = default;
+SelfTimer::~SelfTimer() = default;

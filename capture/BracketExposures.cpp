@@ -1,0 +1,4 @@
+#include "capture/BracketExposures.h"
+
+BracketExposures::BracketExposures() = default;
+BracketExposures::~BracketExposures() = default;

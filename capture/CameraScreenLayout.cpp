@@ -1,0 +1,4 @@
+#include "capture/CameraScreenLayout.h"
+
+CameraScreenLayout::CameraScreenLayout() = default;
+CameraScreenLayout::~CameraScreenLayout() = default;

@@ -1,0 +1,4 @@
+#include "capture/FocusMagnifier.h"
+
+FocusMagnifier::FocusMagnifier() = default;
+FocusMagnifier::~FocusMagnifier() = default;

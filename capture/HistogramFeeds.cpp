@@ -1,0 +1,4 @@
+#include "capture/HistogramFeeds.h"
+
+HistogramFeeds::HistogramFeeds() = default;
+HistogramFeeds::~HistogramFeeds() = default;

@@ -1,0 +1,4 @@
+#include "capture/LivePhotoCaptures.h"
+
+LivePhotoCaptures::LivePhotoCaptures() = default;
+LivePhotoCaptures::~LivePhotoCaptures() = default;

@@ -1,0 +1,4 @@
+#include "capture/ManualDeviceLocks.h"
+
+ManualDeviceLocks::ManualDeviceLocks() = default;
+ManualDeviceLocks::~ManualDeviceLocks() = default;

@@ -1,0 +1,4 @@
+#include "capture/VolumeCapture.h"
+
+VolumeCapture::VolumeCapture() = default;
+VolumeCapture::~VolumeCapture() = default;

@@ -1,0 +1,4 @@
+#include "preview/LevelGuide.h"
+
+LevelGuide::LevelGuide() = default;
+LevelGuide::~LevelGuide() = default;

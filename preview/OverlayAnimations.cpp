@@ -1,0 +1,4 @@
+#include "preview/OverlayAnimations.h"
+
+OverlayAnimations::OverlayAnimations() = default;
+OverlayAnimations::~OverlayAnimations() = default;

@@ -1,0 +1,4 @@
+#include "preview/TapMarks.h"
+
+TapMarks::TapMarks() = default;
+TapMarks::~TapMarks() = default;
