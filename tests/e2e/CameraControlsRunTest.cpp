@@ -195,13 +195,14 @@ TEST(CameraControlsRun, InSelfTimerModeTheLabelRunsFiveSecondsBeforeTheCapture) 
 TEST(CameraControlsRun, HoldingTheShutterInBurstModeKeepsTakingPhotosUntilReleased) {
     // Each shot follows the one before once it has been processed, for as long as the finger stays
     // (here until two are saved, however long the machine takes); the last one in flight at the
-    // release is saved, and nothing more.
+    // release is saved, and nothing more. (The shot in flight may wait on the camera's exposure
+    // timer, which no queue shows as busy: the clock moves on before the counts are read.)
     TempHome home;
     const auto places = placesOn(home, "phone-classic");
     const auto folder = home.path / "run";
     const auto result = run(folder, "phone-classic",
                             "wait-until camera-ready 60\npress " + at(places.shutter) + "\nwait-until library-count >= 2 300\nrelease " +
-                                at(places.shutter) + "\nwait-until idle 120\ndump released.txt\nwait 4\nwait-until idle 60\ndump later.txt\n",
+                                at(places.shutter) + "\nwait 4\nwait-until idle 120\ndump released.txt\nwait 4\nwait-until idle 60\ndump later.txt\n",
                             "--setting SettingsShootingModeNumber=0");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump released(folder, "released.txt");
