@@ -3,7 +3,9 @@
 #include "platform/gfx/ImageContext.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/Library.h"
 
 #include <algorithm>
@@ -60,9 +62,25 @@ std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library
     if (!data) return std::nullopt;
     const auto source = imaging::ImageSource::create(std::move(*data));
     if (!source || source->count() == 0) return std::nullopt;
-    // The upright picture, reduced by whole-area averaging as far as the size allows, then
-    // drawn to the exact size.
-    const auto upright = source->thumbnail(0, 1 << 30);
+    // The upright picture at the size it is needed (its stored size and orientation tell which),
+    // which lets a codec use a quicker path (an embedded thumbnail or preview, a reduced decode),
+    // reduced by whole-area averaging as far as the size allows, then drawn to the exact size.
+    int needed = 1 << 30;
+    if (const auto properties = source->properties(0)) {
+        const auto width = properties->find(imaging::property::pixelWidth);
+        const auto height = properties->find(imaging::property::pixelHeight);
+        const auto orientation = properties->find(imaging::property::orientation);
+        int w = width && width->intValue() ? static_cast<int>(*width->intValue()) : 0;
+        int h = height && height->intValue() ? static_cast<int>(*height->intValue()) : 0;
+        const auto turn = orientation && orientation->intValue()
+                              ? imaging::orientationFromRaw(static_cast<std::uint32_t>(*orientation->intValue()))
+                              : std::nullopt;
+        if (turn && imaging::swapsSides(*turn)) std::swap(w, h);
+        if (const auto fitted = scaledSize(w, h, targetSize, contentMode)) {
+            needed = static_cast<int>(std::max(fitted->width, fitted->height));
+        }
+    }
+    const auto upright = source->thumbnail(0, needed);
     if (!upright) return std::nullopt;
     const auto size = scaledSize(upright->width(), upright->height(), targetSize, contentMode);
     if (!size) return std::nullopt;

@@ -14,7 +14,7 @@ std::optional<PageViewControllerNavigationDirection> pageViewControllerNavigatio
     return std::nullopt;
 }
 
-PageViewController::PageViewController() = default;
+PageViewController::PageViewController(double spacing) : interPageSpacing(spacing > 0 ? spacing : 0) {}
 PageViewController::~PageViewController() = default;
 
 const std::shared_ptr<ScrollView>& PageViewController::scrollView() {
@@ -44,17 +44,21 @@ void PageViewController::viewDidLayoutSubviews() {
     if (!swiping_) layoutPages();
 }
 
-// The three slots side by side: before at 0, the page at one width, after at two; an end without
-// a neighbour is cut off by a negative inset, so the content cannot be pulled that way.
+double PageViewController::pitch() const { return scrollView_->bounds().size.width + interPageSpacing; }
+
+// The page rests at the content's origin, so that at rest a point of the page is the same point
+// of this controller's view; the page before lies one pitch to the left (reached through the
+// left inset), the one after one pitch to the right. An end without a neighbour has no room.
 void PageViewController::layoutPages() {
     const auto size = scrollView_->bounds().size;
-    const double w = size.width;
-    scrollView_->setContentSize({3 * w, size.height});
-    scrollView_->setContentInset({0, before_ ? 0 : -w, 0, after_ ? 0 : -w});
-    if (before_) before_->view()->setFrame({{0, 0}, size});
-    if (current_) current_->view()->setFrame({{w, 0}, size});
-    if (after_) after_->view()->setFrame({{2 * w, 0}, size});
-    if (!swiping_) scrollView_->setContentOffset({w, 0});
+    const double p = pitch();
+    scrollView_->setContentSize({after_ ? p + size.width : size.width, size.height});
+    scrollView_->setContentInset({0, before_ ? p : 0, 0, 0});
+    const auto attached = [this](const std::shared_ptr<ViewController>& page) { return page && page->parent().get() == this; };
+    if (attached(before_)) before_->view()->setFrame({{-p, 0}, size});
+    if (current_) current_->view()->setFrame({{0, 0}, size});
+    if (attached(after_)) after_->view()->setFrame({{p, 0}, size});
+    if (!swiping_) scrollView_->setContentOffset({0, 0});
 }
 
 void PageViewController::attach(const std::shared_ptr<ViewController>& page) {
@@ -66,10 +70,21 @@ void PageViewController::attach(const std::shared_ptr<ViewController>& page) {
 
 void PageViewController::detach(std::shared_ptr<ViewController>& page) {
     if (!page) return;
-    page->willMove(nullptr);
-    page->view()->removeFromSuperview();
-    page->removeFromParent();
+    if (page->parent().get() == this) {
+        page->willMove(nullptr);
+        page->view()->removeFromSuperview();
+        page->removeFromParent();
+    }
     page.reset();
+}
+
+// The neighbours of the page shown are asked for once it settles, so that a drag knows which way
+// it may go; their views come in only when a drag begins.
+void PageViewController::askForNeighbours() {
+    const auto source = dataSource();
+    if (!source || !current_) return;
+    if (!before_) before_ = source->viewControllerBefore(*this, *current_);
+    if (!after_) after_ = source->viewControllerAfter(*this, *current_);
 }
 
 void PageViewController::setViewControllers(const std::vector<std::shared_ptr<ViewController>>& pages,
@@ -88,6 +103,7 @@ void PageViewController::setViewControllers(const std::vector<std::shared_ptr<Vi
             attach(current_);
         }
         swiping_ = false;
+        askForNeighbours();
         layoutPages();
         if (completion) dispatch::Queue::main()->async([completion] { completion(true); });
         return;
@@ -100,9 +116,9 @@ void PageViewController::setViewControllers(const std::vector<std::shared_ptr<Vi
     (settlingTo_ > 0 ? after_ : before_) = page;
     attach(page);
     layoutPages();
-    scrollView_->setContentOffset({scrollView_->bounds().size.width, 0});
+    scrollView_->setContentOffset({0, 0});
     setCompletion_ = std::move(completion);
-    scrollView_->setContentOffset({settlingTo_ > 0 ? 2 * scrollView_->bounds().size.width : 0, 0}, true);
+    scrollView_->setContentOffset({settlingTo_ * pitch(), 0}, true);
 }
 
 void PageViewController::scrollViewWillBeginDragging(ScrollView&) {
@@ -113,33 +129,28 @@ void PageViewController::scrollViewWillBeginDragging(ScrollView&) {
     swiping_ = true;
     reportedPending_ = false;
     settlingTo_ = 0;
-    const auto source = dataSource();
-    if (source && current_) {
-        if (!before_) {
-            before_ = source->viewControllerBefore(*this, *current_);
-            attach(before_);
-        }
-        if (!after_) {
-            after_ = source->viewControllerAfter(*this, *current_);
-            attach(after_);
-        }
-    }
+    askForNeighbours();
     layoutPages();
 }
 
 void PageViewController::scrollViewDidScroll(ScrollView& scroll) {
-    if (!swiping_ || reportedPending_ || !scroll.isDragging()) return;
-    const double w = scroll.bounds().size.width;
-    const double dx = scroll.contentOffset().x - w;
+    if (!swiping_ || !scroll.isDragging()) return;
+    const double dx = scroll.contentOffset().x;
     const auto& pending = dx > 0 ? after_ : before_;
     if (dx == 0 || !pending) return;
+    // The page the drag uncovers comes in (and appears) as it starts to show.
+    if (pending->parent().get() != this) {
+        attach(pending);
+        layoutPages();
+    }
+    if (reportedPending_) return;
     reportedPending_ = true;
     if (const auto d = delegate()) d->pageViewControllerWillTransition(*this, {pending});
 }
 
 void PageViewController::scrollViewWillEndDragging(ScrollView& scroll, gfx::Point velocity, gfx::Point& target) {
     const double w = scroll.bounds().size.width;
-    const double dx = scroll.contentOffset().x - w;
+    const double dx = scroll.contentOffset().x;
     int direction = 0;
     if (dx > w * kThreshold || (velocity.x > kFlickSpeed && dx > 0)) direction = 1;
     if (dx < -w * kThreshold || (velocity.x < -kFlickSpeed && dx < 0)) direction = -1;
@@ -150,8 +161,7 @@ void PageViewController::scrollViewWillEndDragging(ScrollView& scroll, gfx::Poin
 }
 
 void PageViewController::scrollViewDidEndDragging(ScrollView& scroll, bool) {
-    const double w = scroll.bounds().size.width;
-    const gfx::Point to{w * (1 + settlingTo_), 0};
+    const gfx::Point to{settlingTo_ * pitch(), 0};
     if (scroll.contentOffset() == to) {
         settle(settlingTo_);
         return;
@@ -187,6 +197,7 @@ void PageViewController::settle(int direction) {
     swiping_ = false;
     settlingTo_ = 0;
     reportedPending_ = false;
+    askForNeighbours();
     layoutPages();
     if (wasSet) {
         auto completion = std::move(setCompletion_);

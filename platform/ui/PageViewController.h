@@ -1,8 +1,9 @@
 // Pages through view controllers one at a time with a horizontal swipe. The data source gives
 // the page before and after a page (none at the ends); the delegate hears when a swipe begins to
 // bring a page in and when it settles, also when the swipe was abandoned and the page stayed.
-// Only the visible page is kept as a child between swipes; a swipe asks for its neighbours when
-// it begins and drops the one it did not show when it settles.
+// Only the visible page is a child between swipes; the neighbours it asked for are held (their
+// views come in when a drag begins) and dropped once a swipe settles, when the new page's
+// neighbours are asked for.
 #pragma once
 
 #include "platform/ui/ScrollView.h"
@@ -44,8 +45,11 @@ public:
     static constexpr double kThreshold = 0.5;
     static constexpr double kFlickSpeed = 300;  // points per second
 
-    PageViewController();
+    // `interPageSpacing`: the gap between two pages during a swipe, in points.
+    explicit PageViewController(double interPageSpacing = 0);
     ~PageViewController() override;
+
+    const double interPageSpacing;
 
     std::shared_ptr<PageViewControllerDataSource> dataSource() const { return dataSource_.lock(); }
     void setDataSource(const std::shared_ptr<PageViewControllerDataSource>& source) { dataSource_ = source; }
@@ -61,7 +65,7 @@ public:
                             std::function<void(bool)> completion = {});
     // The scroll view that carries the pages.
     const std::shared_ptr<ScrollView>& scrollView();
-    // The neighbours the current swipe holds (for tests and the host's dump).
+    // The neighbours held for the page shown.
     std::shared_ptr<ViewController> pageBefore() const { return before_; }
     std::shared_ptr<ViewController> pageAfter() const { return after_; }
 
@@ -77,8 +81,10 @@ public:
 private:
     void layoutPages();
     void attach(const std::shared_ptr<ViewController>& page);
+    void askForNeighbours();
     void detach(std::shared_ptr<ViewController>& page);
     void settle(int direction);  // -1 before, 0 stay, 1 after
+    double pitch() const;        // from one page's start to the next one's
 
     std::weak_ptr<PageViewControllerDataSource> dataSource_;
     std::weak_ptr<PageViewControllerDelegate> delegate_;

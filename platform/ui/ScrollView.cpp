@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/dispatch/Queue.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 
@@ -14,6 +15,24 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStopSpeed = 20;  // points per second
 constexpr double kFlickSpeed = 50;
+
+class ScrollPanDelegate : public GestureRecognizerDelegate {
+public:
+    explicit ScrollPanDelegate(std::weak_ptr<ScrollView> scroll) : scroll_(std::move(scroll)) {}
+    bool gestureRecognizerShouldBegin(GestureRecognizer&) override {
+        const auto scroll = scroll_.lock();
+        if (!scroll) return false;
+        const auto low = scroll->minimumContentOffset();
+        const auto high = scroll->maximumContentOffset();
+        const auto size = scroll->bounds().size;
+        const auto content = scroll->contentSize();
+        return low.x < high.x || low.y < high.y || content.width > size.width || content.height > size.height ||
+               scroll->alwaysBounceVertical;
+    }
+
+private:
+    std::weak_ptr<ScrollView> scroll_;
+};
 
 }  // namespace
 
@@ -36,6 +55,8 @@ std::shared_ptr<PanGestureRecognizer> ScrollView::panGestureRecognizer() {
         if (const auto self = weak.lock()) self->handlePan(recognizer);
     });
     pan_->setEnabled(scrollEnabled_);
+    panDelegate_ = std::make_shared<ScrollPanDelegate>(weak);
+    pan_->setDelegate(panDelegate_);
     addGestureRecognizer(pan_);
     return pan_;
 }
@@ -147,7 +168,8 @@ void ScrollView::scrollToTop() {
 void ScrollView::handlePan(GestureRecognizer& recognizer) {
     auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
     const auto delegate = scrollDelegate();
-    const auto horizontal = contentSize_.width > bounds().size.width;
+    // Either way the insets leave room to move (a page before reached through the left inset).
+    const auto horizontal = contentSize_.width > bounds().size.width || minimumContentOffset().x < maximumContentOffset().x;
     const auto vertical = contentSize_.height > bounds().size.height || alwaysBounceVertical;
     switch (pan.state()) {
         case GestureRecognizer::State::began:

@@ -130,6 +130,9 @@ private:
     unsigned generation_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
+    // Lets the drag begin only when the content can move (so a scroll view inside another lets
+    // the outer one have the drag while it has nothing to scroll).
+    std::shared_ptr<class GestureRecognizerDelegate> panDelegate_;
     std::shared_ptr<PinchGestureRecognizer> pinch_;
     double zoomScale_ = 1;
     bool zooming_ = false;

@@ -57,7 +57,7 @@ class PagerTest : public ::testing::Test {
 public:
     void show(int count, int first) {
         pages = std::make_shared<Pages>(count);
-        pager = std::make_shared<ui::PageViewController>();
+        pager = std::make_shared<ui::PageViewController>(40);
         pager->setDataSource(pages);
         pager->setDelegate(pages);
         window = ui::Window::make({0, 0, 400, 800});
@@ -91,12 +91,12 @@ public:
 
 TEST_F(PagerTest, SwipesPageBothWaysAndStopAtTheEnds) {
     show(3, 1);
-    EXPECT_EQ(pager->scrollView()->contentOffset().x, 400);
+    EXPECT_EQ(pager->scrollView()->contentOffset().x, 0);
     swipe(-300, 0.3);
     EXPECT_EQ(current(), 2);
     EXPECT_EQ(pages->log, "will 2;did 1 done now 2;");
     EXPECT_EQ(pager->children().size(), 1u) << "only the page shown stays";
-    EXPECT_EQ(pager->scrollView()->contentOffset().x, 400);
+    EXPECT_EQ(pager->scrollView()->contentOffset().x, 0);
     // The last page has none after it: the content does not follow the finger.
     pages->log.clear();
     swipe(-300, 0.3);
@@ -117,9 +117,9 @@ TEST_F(PagerTest, AnAbandonedSwipeKeepsThePageAndSaysSo) {
     swipe(-130, 2.0);
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(pages->log, "will 2;did 1 kept now 1;");
-    EXPECT_EQ(pager->scrollView()->contentOffset().x, 400);
+    EXPECT_EQ(pager->scrollView()->contentOffset().x, 0);
     EXPECT_EQ(pager->children().size(), 1u);
-    EXPECT_FALSE(pager->pageAfter());
+    EXPECT_EQ(numberOf(pager->pageAfter()), 2) << "held, not shown";
     // A short quick flick does turn the page.
     pages->log.clear();
     swipe(-60, 0.05);
