@@ -19,7 +19,10 @@ CameraRollPhotoVC::ZoomScale& CameraRollPhotoVC::ZoomScale::operator=(double sca
     return *this;
 }
 
-std::shared_ptr<ui::View> CameraRollPhotoVC::viewForZooming(ui::ScrollView&) { return imageView; }
+std::shared_ptr<ui::View> CameraRollPhotoVC::viewForZooming(ui::ScrollView&) {
+    if (livePhotoView) return livePhotoView;
+    return imageView;
+}
 
 // Keeps a zoomed picture centred, without the letter-box bars of its aspect fit in the
 // scrollable area.
@@ -32,10 +35,16 @@ void CameraRollPhotoVC::scrollViewDidZoom(ui::ScrollView& scrollView) {
                                     std::max(0.0, (bounds.width - content.width) / 2), 0, 0});
         return;
     }
-    const auto image = imageView->image();
-    if (!image) return;
-    const auto frame = imageView->frame();
-    const auto size = image->size();
+    // The still's size, else the Live Photo's, in the frame of the view that zooms.
+    gfx::Size size;
+    gfx::Rect frame;
+    if (const auto image = imageView->image(); image && !imageView->isHidden()) {
+        size = image->size();
+        frame = imageView->frame();
+    } else if (livePhotoView && livePhotoView->livePhoto()) {
+        size = livePhotoView->livePhoto()->size;
+        frame = livePhotoView->frame();
+    }
     if (!(size.width > 0) || !(size.height > 0)) return;
     const double r = std::min(frame.size.width / size.width, frame.size.height / size.height);
     const double w = size.width * r, h = size.height * r;
@@ -101,10 +110,17 @@ bool CameraRollPhotoVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&
 // ---- Transition geometry ----------------------------------------------------------------------------
 
 gfx::Rect CameraRollPhotoVC::imageRectInView() const {
-    const auto image = imageView ? imageView->image() : nullptr;
-    if (!image) return {};
-    const auto frame = imageView->frame();
-    const auto size = image->size();
+    gfx::Size size;
+    gfx::Rect frame;
+    if (const auto image = imageView ? imageView->image() : nullptr) {
+        size = image->size();
+        frame = imageView->frame();
+    } else if (livePhotoView && livePhotoView->livePhoto()) {
+        size = livePhotoView->livePhoto()->size;
+        frame = livePhotoView->frame();
+    } else {
+        return {};
+    }
     if (!(size.width > 0) || !(size.height > 0)) return {};
     const double r = std::min(frame.size.width / size.width, frame.size.height / size.height);
     const double x = std::abs(size.width * r - frame.size.width) / 2;

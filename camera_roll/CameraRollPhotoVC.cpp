@@ -70,21 +70,36 @@ void CameraRollPhotoVC::viewDidLoad() {
 }
 
 void CameraRollPhotoVC::viewWillAppear(bool) {
-    updateStaticImage();
+    if (isLivePhoto()) {
+        makeLivePhotoView();
+        loadLivePhoto();
+    } else {
+        updateStaticImage();
+    }
     // A video does not zoom.
-    if (asset.mediaType() == photos::MediaType::video) {
+    if (isVideo()) {
+        makeVideoPlayButton();
         photoScrollView->setUserInteractionEnabled(false);
-        if (videoPlayButton && isPeeking) videoPlayButton->setHidden(true);
+        if (isPeeking) videoPlayButton->setHidden(true);
     }
 }
 
 void CameraRollPhotoVC::viewDidAppear(bool) {
+    // The Live Photo's hint, without sound, on every appearance.
+    if (livePhotoView) {
+        livePhotoView->setMuted(true);
+        livePhotoView->startPlayback(ui::LivePhotoViewPlaybackStyle::hint);
+    }
     depthMapMode = 0;
     foundation::logDebug("viewDidAppear ", assetIndexNumber);
     foundation::logDebug("Is Peaking ", isPeeking ? "true" : "false");
 }
 
-void CameraRollPhotoVC::viewWillDisappear(bool) { foundation::logDebug("viewWillDisappear ", assetIndexNumber); }
+void CameraRollPhotoVC::viewWillDisappear(bool) {
+    foundation::logDebug("viewWillDisappear ", assetIndexNumber);
+    if (livePhotoView && livePhotoView->livePhoto()) livePhotoView->stopPlayback();
+    tearDownVideoPlayer();
+}
 
 void CameraRollPhotoVC::viewDidDisappear(bool) {
     foundation::logDebug("viewDidDisappear ", assetIndexNumber);
@@ -95,6 +110,10 @@ void CameraRollPhotoVC::viewDidDisappear(bool) {
     hasFinalImage_ = false;
     imageView->setImage(nullptr);
     imageView->setAccessibilityLabel({});
+    if (livePhotoView) {
+        livePhotoView->setLivePhoto(std::nullopt);
+        livePhotoView->setAccessibilityLabel({});
+    }
     depthMapMode = 0;
 }
 
@@ -103,11 +122,15 @@ void CameraRollPhotoVC::viewDidLayoutSubviews() {
     photoScrollView->setFrame(bounds);
     // At zoom 1 the content is exactly the page; a zoomed picture keeps its scale.
     if (photoScrollView->zoomScale() == 1) {
-        imageView->setTransform(gfx::AffineTransform::identity());
-        imageView->setBounds({{0, 0}, bounds.size});
-        imageView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+        for (const auto& content : {std::static_pointer_cast<ui::View>(imageView), std::static_pointer_cast<ui::View>(livePhotoView)}) {
+            if (!content) continue;
+            content->setTransform(gfx::AffineTransform::identity());
+            content->setBounds({{0, 0}, bounds.size});
+            content->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+        }
         photoScrollView->setContentSize(bounds.size);
     }
+    if (videoPlayButton) videoPlayButton->setCenter({bounds.size.width / 2, bounds.size.height / 2});
     placeOverlays();
 }
 
@@ -159,6 +182,7 @@ void CameraRollPhotoVC::updateStaticImage() {
                                   if (!self->isOnScreen() && !self->isPeeking && self->parent() == nullptr) return;
                                   self->hasFinalImage_ = self->hasFinalImage_ || !degraded;
                                   self->imageView->setHidden(false);
+                                  if (self->livePhotoView) self->livePhotoView->setHidden(true);
                                   self->imageView->setImage(ui::Image::withBitmap(image));
                                   // Named for the screen reader once the photo itself shows.
                                   if (!degraded) self->imageView->setAccessibilityLabel(resources::localizedString("Photo", "Photo page accessibility label."));

@@ -8,6 +8,8 @@
 #include "platform/photos/Asset.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/LivePhotoView.h"
+#include "platform/ui/PlayerViewController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
@@ -17,6 +19,7 @@
 
 class CameraRollPhotoVC : public ui::ViewController,
                           public ui::ScrollViewDelegate,
+                          public ui::LivePhotoViewDelegate,
                           public ui::GestureRecognizerDelegate {
 public:
     static constexpr double kMinimumZoomScale = 1.0;
@@ -31,8 +34,12 @@ public:
     std::shared_ptr<ui::ImageView> imageView;
     std::shared_ptr<ui::TapGestureRecognizer> tapGestureRecognizer;
     std::shared_ptr<ui::TapGestureRecognizer> doubleTapGestureRecognizer;
+    // A Live Photo's view (the view that zooms then); none for other assets.
+    std::shared_ptr<ui::LivePhotoView> livePhotoView;
     // A video's play button; none for photos.
     std::shared_ptr<ui::View> videoPlayButton;
+    // The video player, presented over the pager (or embedded while peeking); none otherwise.
+    std::shared_ptr<ui::PlayerViewController> playerViewController;
     // Crops the page while it flies; none otherwise.
     std::shared_ptr<ui::View> maskView;
     // The download ring while a picture comes from elsewhere; none otherwise.
@@ -69,6 +76,16 @@ public:
     void showDownloadProgress(double progress);
     void removeDownloadProgress();
 
+    // ---- Live Photo and video -----------------------------------------------------------------------
+    bool isLivePhoto() const;
+    bool isVideo() const;
+    void loadLivePhoto();
+    void livePhotoViewWillBeginPlayback(ui::LivePhotoView&, ui::LivePhotoViewPlaybackStyle style) override;
+    void videoPlayButtonPressed();
+    void presentVideoPlayer(const foundation::URL& movie);
+    // Plays a video inside the page, muted and without controls, while the pager is a preview.
+    void playForPeaking();
+
     // ---- Zoom and taps ----------------------------------------------------------------------------
     std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override;
     void scrollViewDidZoom(ui::ScrollView& scrollView) override;
@@ -94,6 +111,9 @@ public:
     void removeMaskView();
 
 private:
+    void makeLivePhotoView();
+    void makeVideoPlayButton();
+    void tearDownVideoPlayer();
     void placeOverlays();
     // Whether this page's view is still in a window (late answers do nothing otherwise).
     bool isOnScreen() const;

@@ -1,7 +1,9 @@
 #include "platform/media/Player.h"
 
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace media {
@@ -29,6 +31,7 @@ void Player::play() {
         show(std::move(*first));
     }
     playing_ = true;
+    base_ = dispatch::Clock::now() - current_->time;
     scheduleNext(current_->duration);
 }
 
@@ -43,7 +46,10 @@ void Player::seek(double time) {
     auto frame = reader_->seek(time);
     if (!frame) return;
     show(std::move(*frame));
-    if (playing_) scheduleNext(current_->duration);
+    if (playing_) {
+        base_ = dispatch::Clock::now() - current_->time;
+        scheduleNext(current_->duration);
+    }
 }
 
 void Player::scheduleNext(double delay) {
@@ -56,7 +62,15 @@ void Player::scheduleNext(double delay) {
 
 void Player::step(unsigned generation) {
     if (generation != generation_ || !playing_) return;
+    // Frames whose time has passed while the last one was being made are skipped, so the movie
+    // keeps the clock's pace however long a frame takes to decode.
+    const double playhead = dispatch::Clock::now() - base_;
     auto frame = reader_->next();
+    while (frame && frame->time + frame->duration <= playhead) {
+        auto later = reader_->next();
+        if (!later) break;
+        frame = std::move(later);
+    }
     if (!frame) {
         playing_ = false;
         atEnd_ = true;
@@ -64,7 +78,9 @@ void Player::step(unsigned generation) {
         return;
     }
     show(std::move(*frame));
-    if (playing_ && generation == generation_) scheduleNext(current_->duration);
+    if (playing_ && generation == generation_) {
+        scheduleNext(std::max(0.0, current_->time + current_->duration - (dispatch::Clock::now() - base_)));
+    }
 }
 
 }  // namespace media

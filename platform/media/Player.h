@@ -1,5 +1,5 @@
 // Plays a movie's pictures on the main queue at the dispatch clock's pace: each frame is decoded
-// when its time comes and handed to the frame handler; the end handler hears the end of
+// when its time comes and handed to the frame handler (frames already late are skipped); the end handler hears the end of
 // playback. Sound is not played on this platform; the mute switch is kept for callers that show it.
 //
 // Use a player on the main queue only.
@@ -57,6 +57,7 @@ private:
     bool atEnd_ = false;
     bool muted_ = false;
     unsigned generation_ = 0;  // a pause or seek drops the step already scheduled
+    double base_ = 0;          // the clock's time at the movie's start, while playing
 };
 
 }  // namespace media
