@@ -73,9 +73,12 @@ void CameraRollPhotoPC::viewDidLoad() {
     panGestureRecognizer->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
     panGestureRecognizer->setEnabled(!isInitiatedFromCamera);
     view()->addGestureRecognizer(panGestureRecognizer);
+    installExifView();
 }
 
 void CameraRollPhotoPC::viewWillAppear(bool) {
+    if (!isPeeking && exifView->parent()) exifView->view()->setFrame(computeExifCollapsedFrame());
+    if (hideTrashButton && exifView->isViewLoaded()) exifView->deleteButton->setHidden(true);
     setNeedsStatusBarAppearanceUpdate();
     // While the pager shows, it chooses the navigation's animations.
     if (const auto navigation = navigationController()) {
@@ -88,6 +91,13 @@ void CameraRollPhotoPC::viewWillAppear(bool) {
 }
 
 void CameraRollPhotoPC::viewDidAppear(bool) {
+    exifView->updateBasicInfoCell();
+    if (isPeeking) {
+        if (currentViewController && currentViewController->isVideo()) currentViewController->playForPeaking();
+    } else {
+        exifCollapsedFrame = computeExifCollapsedFrame();
+        exifExpandedFrame = computeExifExpandedFrame();
+    }
     if (isInitiatedFromCamera) {
         ui::UserActivity activity(kShowLastPhotoActivityType,
                                   resources::localizedString("Show Last Photo", "Siri Shortcut title."));
@@ -140,13 +150,8 @@ void CameraRollPhotoPC::pageViewControllerDidFinishAnimating(ui::PageViewControl
         if (auto page = std::dynamic_pointer_cast<CameraRollPhotoVC>(shown.front())) currentViewController = std::move(page);
     }
     pendingViewController.reset();
+    exifView->reloadData();
 }
-
-// ---- The metadata panel -----------------------------------------------------------------------------
-
-void CameraRollPhotoPC::setExifViewOffscreen(bool, bool) {}
-
-void CameraRollPhotoPC::setExifViewHidden(bool) { setNeedsStatusBarAppearanceUpdate(); }
 
 // ---- After a depth save -------------------------------------------------------------------------------
 
@@ -200,7 +205,10 @@ void CameraRollPhotoPC::reloadAfterDepthEdit(const std::string& savedAssetIdenti
     setViewControllers({page}, ui::PageViewControllerNavigationDirection::forward, true, [weak](bool) {
         const auto self = weak.lock();
         if (!self) return;
-        if (const auto view = self->viewIfLoaded(); view && view->window()) view->setUserInteractionEnabled(true);
+        if (const auto view = self->viewIfLoaded(); view && view->window()) {
+            self->exifView->reloadData();
+            view->setUserInteractionEnabled(true);
+        }
     });
 }
 

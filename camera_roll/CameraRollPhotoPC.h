@@ -4,6 +4,9 @@
 // the pop back into its thumbnail, by the back button or by a drag down on the page.
 
 #include "camera_roll/AlbumToPhotoPushTransition.h"
+#include "camera_roll/ExifPanelGeometry.h"
+#include "camera_roll/ExifViewVC.h"
+#include "camera_roll/ExifViewVCDelegate.h"
 #include "platform/photos/AssetCollection.h"
 #include "platform/photos/FetchResult.h"
 #include "platform/ui/EdgeInsets.h"
@@ -26,7 +29,8 @@ class CameraRollPhotoPC : public ui::PageViewController,
                           public ui::PageViewControllerDelegate,
                           public ui::NavigationControllerDelegate,
                           public ui::ViewControllerAnimatedTransitioning,
-                          public ui::GestureRecognizerDelegate {
+                          public ui::GestureRecognizerDelegate,
+                          public ExifViewVCDelegate {
 public:
     // The gap between two pages during a swipe.
     static constexpr double kInterPageSpacing = 40;
@@ -63,6 +67,12 @@ public:
     // The metadata panel: expanded, and being dragged.
     bool isExifExpanded = false;
     bool isExifDragging = false;
+    // The metadata panel over the bottom of the screen (none while peeking), its frame when a drag
+    // began, and its two resting frames as last computed.
+    std::shared_ptr<ExifViewVC> exifView = std::make_shared<ExifViewVC>();
+    gfx::Rect originalExifFrame;
+    gfx::Rect exifCollapsedFrame;
+    gfx::Rect exifExpandedFrame;
 
     // The page on screen.
     std::shared_ptr<CameraRollPhotoVC> firstPage() const { return currentViewController; }
@@ -72,10 +82,25 @@ public:
     void setExifViewOffscreen(bool offscreen, bool evenWhenExpanded);
     // Hides the collapsed panel while the page hides its chrome.
     void setExifViewHidden(bool hidden);
+    // The panel's geometry now (device, orientation, sizes, safe areas), and its two frames.
+    ExifPanelGeometry exifPanelGeometry() const;
+    gfx::Rect computeExifCollapsedFrame() const { return exifPanelGeometry().collapsedFrame(); }
+    gfx::Rect computeExifExpandedFrame() const { return exifPanelGeometry().expandedFrame(); }
+    void handleExifPanGesture(ui::PanGestureRecognizer& recognizer);
+    void expandExifView(const gfx::Rect& target, double velocityY);
+    void collapseExifView(const gfx::Rect& target, double velocityY);
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+
+    // The panel's side.
+    std::shared_ptr<CameraRollPhotoVC> currentPage() const override { return currentViewController; }
+    std::optional<std::pair<std::optional<std::string>, std::optional<std::string>>> fileTypeBadges() const override;
+    // Deleting and the outside editor come with the share and delete actions.
+    void deleteCurrentAsset() override {}
+    void openInRederezo() override {}
 
     // The depth editor's save ended: on success the pager refetches and shows the saved copy,
     // found by its identifier (the page after the source when it cannot be found, within bounds).
-    void depthEditSaveFinished(bool success, const std::string& savedAssetIdentifier = {});
+    void depthEditSaveFinished(bool success, const std::string& savedAssetIdentifier = {}) override;
     void reloadAfterDepthEdit(const std::string& savedAssetIdentifier);
 
     void loadView() override;
@@ -117,4 +142,5 @@ private:
     std::shared_ptr<ui::PropertyAnimator> makePopAnimator(const std::shared_ptr<ui::ContextTransitioning>& context);
     void finishInteractivePop(double progress, gfx::Point velocity);
     void restorePageAfterCancelledPop();
+    void installExifView();
 };

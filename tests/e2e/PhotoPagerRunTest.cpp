@@ -1,7 +1,7 @@
 // The photo pager by script on the default phone: three photos (JPEG, HEIF, RAW with HEIF); the
 // roll opened from the camera on the newest photo with the "Show Last Photo" activity; a swipe to
 // the photo before and back, each page showing its picture; a double tap that zooms to twice,
-// and a pinch on to five times, the largest zoom.
+// and a pinch on to five times, the largest zoom; the metadata panel dragged open.
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +81,12 @@ TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
                                // A double tap zooms to twice; a pinch goes on to the largest zoom.
                                "\ntap 195 420\ntap 195 420\nwait 1\ndump " + at("double.txt") + "\nsnapshot " + at("double.png") +
                                "\npinch 195 420 3 0.5\nwait 1\ndump " + at("pinch.txt") + "\nsnapshot " + at("pinch.png") +
-                               "\ntap 195 420\ntap 195 420\nwait 1\ndump " + at("unzoomed.txt") + "\nquit\n",
+                               "\ntap 195 420\ntap 195 420\nwait 1\ndump " + at("unzoomed.txt") +
+                               // The metadata panel dragged up from its strip.
+                               "\ndrag 195 790 195 300 0.3\nwait 1\ndump " + at("panel.txt") + "\nsnapshot " + at("panel.png") + "\nquit\n",
                            "--verbose");
     ASSERT_EQ(paged.status, 0) << paged.errors;
-    for (const auto* shot : {"newest.png", "before.png", "double.png", "pinch.png"}) {
+    for (const auto* shot : {"newest.png", "before.png", "double.png", "pinch.png", "panel.png"}) {
         e2e::keepForLooking(at(shot), std::string("photo-pager-") + shot);
     }
     // The newest photo (index 2 of 3), the one before it, and the newest again.
@@ -105,4 +107,8 @@ TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
         << pageImageLine(e2e::readFile(at("pinch.txt")));
     EXPECT_NE(pageImageLine(e2e::readFile(at("unzoomed.txt"))).find("(0, 0, 390, 844)"), std::string::npos)
         << pageImageLine(e2e::readFile(at("unzoomed.txt")));
+    // The panel: a strip at the bottom, then the tall sheet (70 % of the screen, 20 below the edge).
+    EXPECT_NE(lineOf(newest, "[ExifViewVC]").find("(0, 704, 390, 160)"), std::string::npos) << lineOf(newest, "[ExifViewVC]");
+    const auto panel = e2e::readFile(at("panel.txt"));
+    EXPECT_NE(lineOf(panel, "[ExifViewVC]").find("(0, 253.2, 390, 610.8)"), std::string::npos) << lineOf(panel, "[ExifViewVC]");
 }
