@@ -52,6 +52,7 @@ void CameraRollPhotoVC::loadLivePhoto() {
                                       {static_cast<double>(livePhoto.pixelWidth), static_cast<double>(livePhoto.pixelHeight)}});
                                   self->livePhotoView->setAccessibilityLabel(
                                       resources::localizedString("Live Photo", "Photo page accessibility label."));
+                                  self->getExifData();
                                   // Shown after the page appeared: the hint plays now.
                                   if (self->isOnScreen() && self->isAppeared()) {
                                       self->livePhotoView->setMuted(true);

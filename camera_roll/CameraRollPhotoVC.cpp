@@ -185,7 +185,10 @@ void CameraRollPhotoVC::updateStaticImage() {
                                   if (self->livePhotoView) self->livePhotoView->setHidden(true);
                                   self->imageView->setImage(ui::Image::withBitmap(image));
                                   // Named for the screen reader once the photo itself shows.
-                                  if (!degraded) self->imageView->setAccessibilityLabel(resources::localizedString("Photo", "Photo page accessibility label."));
+                                  if (!degraded) {
+                                      self->imageView->setAccessibilityLabel(resources::localizedString("Photo", "Photo page accessibility label."));
+                                      self->getExifData();
+                                  }
                                   foundation::logDebug("Static Image Loaded");
                               });
                       });

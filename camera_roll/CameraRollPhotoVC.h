@@ -4,6 +4,8 @@
 // that shows or hides the pager's chrome, the mask that crops the page into a square while it
 // flies into a thumbnail or the camera-roll button, and the geometry those transitions use.
 
+#include "platform/foundation/ValueDictionary.h"
+#include "platform/imaging/Image.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/photos/Asset.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
@@ -47,6 +49,16 @@ public:
     bool isPeeking = false;
     // Which picture the image view shows: 0 the photo itself.
     int depthMapMode = 0;
+    // The asset's metadata, read once its final picture shows: the property dictionary (a
+    // video's own of the same shape), its picture for the histogram, the total size of its
+    // files, its file type ("heic", "jpeg", "heic+RAW"...), and whether it carries a depth map
+    // or a portrait matte.
+    std::optional<foundation::ValueDictionary> exifDictionary;
+    std::shared_ptr<imaging::Image> exifImage;
+    std::int64_t assetFileSize = 0;
+    std::optional<std::string> assetFileType;
+    bool hasDepthMaps = false;
+    bool hasHeatMap = false;
 
     // The photo's zoom scale, read and set like a field (setting it zooms at once, within the limits).
     class ZoomScale {
@@ -85,6 +97,11 @@ public:
     void presentVideoPlayer(const foundation::URL& movie);
     // Plays a video inside the page, muted and without controls, while the pager is a preview.
     void playForPeaking();
+
+    // ---- Metadata ----------------------------------------------------------------------------------
+    void getExifData();
+    void readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image, bool hasDepth);
+    void readVideoMetadata(const foundation::URL& movie);
 
     // ---- Zoom and taps ----------------------------------------------------------------------------
     std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override;
