@@ -96,9 +96,11 @@ public:
     bool isZoomBouncing() const { return zoomBouncing_; }
     std::shared_ptr<PinchGestureRecognizer> pinchGestureRecognizer();
 
+    // The pinch is installed only where the limits allow zooming (set them before the view is
+    // added), so other scroll views leave two-finger touches to the views inside them.
     void didMoveToSuperview() override {
         panGestureRecognizer();
-        pinchGestureRecognizer();
+        if (maximumZoomScale > minimumZoomScale) pinchGestureRecognizer();
     }
     // Until something scrolls it, the content rests at its top, below the insets as they change.
     void layoutSubviews() override;
