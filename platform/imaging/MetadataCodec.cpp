@@ -512,8 +512,8 @@ void fillExif(const ValueDictionary& properties, int width, int height, Containe
         const ValueDictionary* dictionary = nested(properties, name);
         if (!dictionary) continue;
         for (const auto& [key, value] : *dictionary) {
-            const auto* entry = std::find_if(std::begin(kExifEntries), std::end(kExifEntries), [&](const ExifEntry& e) {
-                return std::string_view(e.dictionary) == name && key == e.key;
+            const auto* entry = std::find_if(std::begin(kExifEntries), std::end(kExifEntries), [&, &k = key](const ExifEntry& e) {
+                return std::string_view(e.dictionary) == name && k == e.key;
             });
             if (entry == std::end(kExifEntries)) {
                 warnDropped(std::string(name) + key, "has no Exif tag");
@@ -575,7 +575,7 @@ void fillExif(const ValueDictionary& properties, int width, int height, Containe
     for (const auto& [key, value] : properties) {
         if (value.ifDictionary() || key == P::orientation) continue;
         if (std::find_if(std::begin(kDerivedTopLevelKeys), std::end(kDerivedTopLevelKeys),
-                         [&](const char* k) { return key == k; }) != std::end(kDerivedTopLevelKeys))
+                         [&k = key](const char* derived) { return k == derived; }) != std::end(kDerivedTopLevelKeys))
             continue;
         warnDropped(key, "is no property a file can hold");
     }
@@ -612,7 +612,7 @@ void fillXmp(const ValueDictionary& properties, Exiv2::XmpData& xmp) {
     if (!aux) return;
     for (const auto& [key, value] : *aux) {
         const auto* entry = std::find_if(std::begin(kAuxEntries), std::end(kAuxEntries),
-                                         [&](const XmpEntry& e) { return key == e.key; });
+                                         [&k = key](const XmpEntry& e) { return k == e.key; });
         if (entry == std::end(kAuxEntries)) {
             warnDropped(std::string(P::exifAux::dictionary) + key, "has no XMP property");
             continue;
