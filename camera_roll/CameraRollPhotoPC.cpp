@@ -5,6 +5,7 @@
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollVC.h"
+#include "camera_roll/ExifPanelHost.h"
 #include "platform/gfx/Color.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Device.h"
@@ -58,6 +59,12 @@ void CameraRollPhotoPC::viewDidLoad() {
     panGestureRecognizer->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
     panGestureRecognizer->setEnabled(!isInitiatedFromCamera);
     view()->addGestureRecognizer(panGestureRecognizer);
+    // The metadata panel lies over the lower part of the pages; a drag up pulls it open.
+    exifPanel = ExifPanelHost::attach(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
+}
+
+void CameraRollPhotoPC::setExifViewOffscreen(bool offscreen, bool evenWhenExpanded) {
+    if (exifPanel) exifPanel->setOffscreen(offscreen, evenWhenExpanded);
 }
 
 void CameraRollPhotoPC::viewWillAppear(bool) {
@@ -77,6 +84,7 @@ void CameraRollPhotoPC::viewDidLayoutSubviews() {
         pageScrollView->setFrame(bounds);
         if (page_ && page_->view()->transform() == gfx::AffineTransform::identity()) page_->view()->setFrame({{0, 0}, bounds.size});
     }
+    if (exifPanel) exifPanel->layout();
 }
 
 // ---- Choosing the animations --------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CameraRollPhotoVC;
+class ExifPanelHost;
 
 class CameraRollPhotoPC : public ui::ViewController,
                           public ui::NavigationControllerDelegate,
@@ -49,13 +50,14 @@ public:
     bool transitionInProgress = false;
     // Holds the pages side by side.
     std::shared_ptr<ui::ScrollView> pageScrollView;
-    // The metadata panel is not part of this form: never expanded.
+    // The metadata panel (see ExifPanelHost): whether it is pulled up.
     bool isExifExpanded = false;
+    std::shared_ptr<ExifPanelHost> exifPanel;
 
     // The page on screen.
     std::shared_ptr<CameraRollPhotoVC> firstPage() const { return page_; }
-    // Moves the metadata panel off screen or back (nothing to move in this form).
-    void setExifViewOffscreen(bool offscreen, bool evenWhenExpanded) {}
+    // Moves the metadata panel off screen or back.
+    void setExifViewOffscreen(bool offscreen, bool evenWhenExpanded);
 
     void loadView() override;
     void viewDidLoad() override;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <H5Epublic.h>
 #include <netcdf.h>
 
 #include <cmath>
@@ -47,6 +48,11 @@ bool readArray(int file, const char* name, std::size_t count, std::vector<T>& va
         return nc_get_vara_int(file, variable, &start, &count, values.data()) == NC_NOERR;
     }
 }
+
+// The HDF5 library beneath netCDF prints its own error stacks (for attributes that the files lack
+// and netCDF looks up only in case); failures reach us through netCDF's results instead. The
+// setting is the calling thread's own, so every thread that reads sets it.
+void quietHdf5() { H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr); }
 
 }  // namespace
 
@@ -163,6 +169,7 @@ struct GeographyData::Layer {
 };
 
 GeographyData::GeographyData(const std::filesystem::path& directory) {
+    quietHdf5();
     for (const LayerFile& layerFile : kLayerFiles) {
         std::filesystem::path path;
         for (const char* resolution : {"f", "h"}) {
@@ -207,6 +214,7 @@ std::vector<Feature> GeographyData::features(double south, double west, double n
     std::vector<Feature> out;
     if (!isAvailable() || !(south <= north) || !(west <= east) || !std::isfinite(south + west + north + east)) return out;
     std::lock_guard lock(mutex_);
+    quietHdf5();
     for (const auto& layer : layers_) {
         const double d = layer->binDegrees;
         const int firstRow = std::max(0, static_cast<int>(std::floor((90 - north) / d)));
