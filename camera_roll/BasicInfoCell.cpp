@@ -45,7 +45,16 @@ std::shared_ptr<ui::Image> depthMapsImage() {
 BasicInfoCell::BasicInfoCell()
     : dateLabel(std::make_shared<ui::Label>()), fileTypeBadge1(std::make_shared<ExifAssetLayer>()),
       fileTypeBadge2(std::make_shared<ExifAssetLayer>()), depthMapsButton(ExifButton::make()), depthButton(ExifButton::make()),
-      dividerLine(std::make_shared<layers::Layer>()), grabber(std::make_shared<layers::Layer>()) {
+      dividerLine(std::make_shared<layers::Layer>()), grabber(std::make_shared<layers::Layer>()) {}
+
+std::shared_ptr<BasicInfoCell> BasicInfoCell::make() {
+    auto cell = std::make_shared<BasicInfoCell>();
+    cell->build();
+    return cell;
+}
+
+// Built once the cell is owned, so that its views know their superviews.
+void BasicInfoCell::build() {
     const double scale = ui::Screen::main()->scale();
     const auto content = contentView();
     setClipsToBounds(true);

@@ -28,6 +28,8 @@ public:
     using FileTypes = std::pair<std::optional<std::string>, std::optional<std::string>>;
 
     BasicInfoCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<BasicInfoCell> make();
     ~BasicInfoCell() override;
 
     std::weak_ptr<BasicInfoCellDelegate> delegate;
@@ -49,6 +51,7 @@ public:
     void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 
 private:
+    void build();
     void send(int kind, float value);
     void closeEditor(bool saved);
     void takeDownEditor();

@@ -34,7 +34,16 @@ ExifSummaryCell::ExifSummaryCell()
       shotSettingsLayer(std::make_shared<layers::Layer>()), shotSettingsDivider(std::make_shared<layers::Layer>()),
       stackView(std::make_shared<ui::StackView>()),
       regularFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 16)),
-      mediumFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_SemiBold", 16)) {
+      mediumFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_SemiBold", 16)) {}
+
+std::shared_ptr<ExifSummaryCell> ExifSummaryCell::make() {
+    auto cell = std::make_shared<ExifSummaryCell>();
+    cell->build();
+    return cell;
+}
+
+// Built once the cell is owned, so that its views know their superviews.
+void ExifSummaryCell::build() {
     const double scale = ui::Screen::main()->scale();
     const auto content = contentView();
     setInsetsLayoutMarginsFromSafeArea(false);

@@ -15,6 +15,8 @@ public:
     static constexpr double height = 206;
 
     ExifSummaryCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<ExifSummaryCell> make();
 
     std::shared_ptr<layers::Layer> dividerLine;
     std::shared_ptr<ui::Label> deviceLabel, lensLabel;
@@ -34,6 +36,7 @@ public:
     void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 
 private:
+    void build();
     void applyColors();
     void apply(const ExifSummaryTexts::Slot& slot, ui::Label& label);
     static void apply(const ExifSummaryTexts::Badge& badge, ExifAssetLayer& layer);

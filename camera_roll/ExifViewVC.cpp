@@ -62,11 +62,11 @@ void ExifViewVC::loadView() {
     view->setOpaque(false);
     view->setScrollEnabled(false);
     view->setAccessibilityLabel("Metadata Panel");
-    view->registerCell<BasicInfoCell>(BasicInfoCell::reuseIdentifier);
-    view->registerCell<ExifSummaryCell>(ExifSummaryCell::reuseIdentifier);
-    view->registerCell<HistogramCell>(HistogramCell::reuseIdentifier);
-    view->registerCell<GpsMapCell>(GpsMapCell::reuseIdentifier);
-    view->registerCell<FullExifCell>(FullExifCell::reuseIdentifier);
+    view->registerCell([] { return BasicInfoCell::make(); }, BasicInfoCell::reuseIdentifier);
+    view->registerCell([] { return ExifSummaryCell::make(); }, ExifSummaryCell::reuseIdentifier);
+    view->registerCell([] { return HistogramCell::make(); }, HistogramCell::reuseIdentifier);
+    view->registerCell([] { return GpsMapCell::make(); }, GpsMapCell::reuseIdentifier);
+    view->registerCell([] { return FullExifCell::make(); }, FullExifCell::reuseIdentifier);
     applyAppearance(true);
 }
 

@@ -21,7 +21,16 @@ void softImpact() {
 
 }  // namespace
 
-FullExifCell::FullExifCell() : fullExifButton(ExifButton::make()) {
+FullExifCell::FullExifCell() : fullExifButton(ExifButton::make()) {}
+
+std::shared_ptr<FullExifCell> FullExifCell::make() {
+    auto cell = std::make_shared<FullExifCell>();
+    cell->build();
+    return cell;
+}
+
+// Built once the cell is owned, so that its views know their superviews.
+void FullExifCell::build() {
     setClipsToBounds(true);
     setInsetsLayoutMarginsFromSafeArea(false);
     fullExifButton->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.1));

@@ -23,6 +23,8 @@ public:
     static constexpr double height = 92;
 
     FullExifCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<FullExifCell> make();
 
     std::weak_ptr<FullExifCellDelegate> delegate;
     std::shared_ptr<ExifButton> fullExifButton;
@@ -42,5 +44,6 @@ public:
     void prepareForReuse() override;
 
 private:
+    void build();
     void toggled(bool open);
 };

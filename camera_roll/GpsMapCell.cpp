@@ -36,7 +36,16 @@ std::optional<double> numberAt(const ValueDictionary& dictionary, const char* ke
 GpsMapCell::GpsMapCell()
     : dividerLine(std::make_shared<layers::Layer>()), mapImageView(std::make_shared<ui::ImageView>()),
       locationMarkLayer(std::make_shared<LocationMarkLayer>()), locationLabel(std::make_shared<ui::Label>()),
-      elevationLabel(std::make_shared<ui::Label>()) {
+      elevationLabel(std::make_shared<ui::Label>()) {}
+
+std::shared_ptr<GpsMapCell> GpsMapCell::make() {
+    auto cell = std::make_shared<GpsMapCell>();
+    cell->build();
+    return cell;
+}
+
+// Built once the cell is owned, so that its views know their superviews.
+void GpsMapCell::build() {
     const double scale = ui::Screen::main()->scale();
     const auto content = contentView();
     setInsetsLayoutMarginsFromSafeArea(false);
@@ -204,8 +213,11 @@ void GpsMapCell::handleTapGesture(ui::GestureRecognizer& recognizer) {
     alert->setButtonHandlers([item] { item.openInMaps(); }, {});
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
-    const auto windows = ui::Application::shared()->windows();
-    const auto root = windows.empty() ? nullptr : windows.front()->rootViewController();
+    // The application's window (the key window; the first one when none is key).
+    const auto application = ui::Application::shared();
+    auto window = application->keyWindow();
+    if (!window && !application->windows().empty()) window = application->windows().front();
+    const auto root = window ? window->rootViewController() : nullptr;
     const auto presenter = root ? root->presentedViewController() : nullptr;
     if (presenter) presenter->present(alert, true);
 }

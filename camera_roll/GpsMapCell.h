@@ -24,6 +24,8 @@ public:
     static constexpr double spanMeters = 1600;
 
     GpsMapCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<GpsMapCell> make();
 
     std::shared_ptr<layers::Layer> dividerLine;
     std::shared_ptr<ui::ImageView> mapImageView;
@@ -45,6 +47,7 @@ public:
     static std::string placeText(const location::Placemark& placemark);
 
 private:
+    void build();
     void setShown(bool shown);
     // Every configuration gets a new number; late answers for an older one are dropped.
     std::uint64_t generation_ = 0;

@@ -6,7 +6,16 @@
 #include "platform/ui/Screen.h"
 
 HistogramCell::HistogramCell()
-    : dividerLine(std::make_shared<layers::Layer>()), histogramView(std::make_shared<HistogramDisplay>()) {
+    : dividerLine(std::make_shared<layers::Layer>()), histogramView(std::make_shared<HistogramDisplay>()) {}
+
+std::shared_ptr<HistogramCell> HistogramCell::make() {
+    auto cell = std::make_shared<HistogramCell>();
+    cell->build();
+    return cell;
+}
+
+// Built once the cell is owned, so that its views know their superviews.
+void HistogramCell::build() {
     setClipsToBounds(true);
     setInsetsLayoutMarginsFromSafeArea(false);
     dividerLine->setContentsScale(ui::Screen::main()->scale());

@@ -11,10 +11,15 @@ public:
     static constexpr double height = 146;
 
     HistogramCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<HistogramCell> make();
 
     std::shared_ptr<layers::Layer> dividerLine;
     std::shared_ptr<HistogramDisplay> histogramView;
 
     void layoutSubviews() override;
     void traitCollectionDidChange(const ui::TraitCollection& previous) override;
+
+private:
+    void build();
 };
