@@ -61,6 +61,7 @@ constexpr ExifEntry kExifEntries[] = {
     {P::tiff::dictionary, P::tiff::artist, "Image", 0x013b, Kind::ascii},
     {P::tiff::dictionary, P::tiff::hostComputer, "Image", 0x013c, Kind::ascii},
     {P::tiff::dictionary, P::tiff::copyright, "Image", 0x8298, Kind::ascii},
+    {P::tiff::dictionary, P::tiff::yCbCrPositioning, "Image", 0x0213, Kind::shortInt},
 
     {P::exif::dictionary, P::exif::exposureTime, "Photo", 0x829a, Kind::rational},
     {P::exif::dictionary, P::exif::fNumber, "Photo", 0x829d, Kind::rational},
@@ -68,6 +69,8 @@ constexpr ExifEntry kExifEntries[] = {
     {P::exif::dictionary, P::exif::isoSpeedRatings, "Photo", 0x8827, Kind::shortList},
     {P::exif::dictionary, P::exif::sensitivityType, "Photo", 0x8830, Kind::shortInt},
     {P::exif::dictionary, P::exif::exifVersion, "Photo", 0x9000, Kind::version},
+    {P::exif::dictionary, P::exif::flashPixVersion, "Photo", 0xa000, Kind::version},
+    {P::exif::dictionary, P::exif::componentsConfiguration, "Photo", 0x9101, Kind::byteList},
     {P::exif::dictionary, P::exif::dateTimeOriginal, "Photo", 0x9003, Kind::ascii},
     {P::exif::dictionary, P::exif::dateTimeDigitized, "Photo", 0x9004, Kind::ascii},
     {P::exif::dictionary, P::exif::offsetTime, "Photo", 0x9010, Kind::ascii},
