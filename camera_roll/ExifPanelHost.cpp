@@ -3,6 +3,8 @@
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollVC.h"
+#include "camera_roll/HistogramCell.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/MetadataReader.h"
 #include "platform/photos/ImageManager.h"
@@ -168,16 +170,41 @@ std::optional<ExifPageInfo> ExifPanelHost::exifCurrentPage() {
     info.isPhoto = asset.mediaType() != photos::MediaType::video;
     info.creationDate = asset.creationDate();
     if (*info.isPhoto) {
-        photos::ImageManager::defaultManager()->requestImageData(asset, [&info](std::optional<foundation::Bytes> data) {
-            if (!data) return;
-            info.assetFileSize = static_cast<std::int64_t>(data->size());
-            auto read = imaging::MetadataReader::read(*data);
-            info.exifDictionary = std::move(read.properties);
-            if (auto source = imaging::ImageSource::create(std::move(*data))) {
-                info.exifImage = source->thumbnail(0, kHistogramPictureSide);
-                info.hasDepthMaps = source->depthData(0) != nullptr;
-            }
+        std::optional<foundation::Bytes> file;
+        photos::ImageManager::defaultManager()->requestImageData(asset, [&file](std::optional<foundation::Bytes> data) {
+            file = std::move(data);
         });
+        if (file) {
+            info.assetFileSize = static_cast<std::int64_t>(file->size());
+            info.exifDictionary = imaging::MetadataReader::read(*file).properties;
+            // The picture for the histogram and the depth data take a full decode (seconds for a
+            // large HEIF): they are read off the main queue and handed to the panel when ready.
+            std::weak_ptr<ExifPanelHost> weak = weak_from_this();
+            const std::string id = asset.localIdentifier();
+            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([weak, id, data = std::move(*file)]() mutable {
+                std::shared_ptr<imaging::Image> picture;
+                bool depth = false;
+                if (auto source = imaging::ImageSource::create(std::move(data))) {
+                    picture = source->thumbnail(0, kHistogramPictureSide);
+                    depth = source->depthData(0) != nullptr;
+                }
+                dispatch::Queue::main()->async([weak, id, picture, depth] {
+                    const auto self = weak.lock();
+                    if (!self || !self->cachedPage_ || self->cachedAsset_ != id) return;
+                    self->cachedPage_->exifImage = picture;
+                    self->cachedPage_->hasDepthMaps = depth;
+                    // The histogram card, if shown, draws the picture now; the depth buttons follow
+                    // the depth data.
+                    const auto cell = self->exifView->collectionView()->cellForItem({0, 2});
+                    if (const auto histogram = std::dynamic_pointer_cast<HistogramCell>(cell)) {
+                        histogram->histogramView->histogramTimerDuration = 0;
+                        histogram->histogramView->setImageRef(picture);
+                        histogram->histogramView->updateHistogram();
+                    }
+                    self->exifView->updateBasicInfoCell();
+                });
+            });
+        }
     }
     cachedAsset_ = asset.localIdentifier();
     cachedPage_ = std::move(info);
