@@ -82,7 +82,8 @@ protected:
     }
     // A JPEG taken with geotagging on at the place.
     void capture(const TempHome& where, const std::string& place) {
-        const auto result = run(where, "capture", "wait-until camera-ready 60\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
+        // The location's first fix comes a moment after the camera is ready.
+        const auto result = run(where, "capture", "wait-until camera-ready 60\nwait 2\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
                                 "--location " + place + " --setting QuickSettingsGeoLocationOn=1 --setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=1");
         ASSERT_EQ(result.status, 0) << result.errors;
     }
@@ -99,6 +100,7 @@ TEST_F(MetadataViewerRunTest, SummaryLocationAndMapsFromAPhotoTakenInParis) {
     capture(paris, "48.8584,2.2945,35");
     const fs::path photo = photoIn(paris.path);
     ASSERT_FALSE(photo.empty());
+    ASSERT_EQ(exiftool(photo, "GPSLatitudeRef"), "N") << "the photo carries its place";
     const auto at = [&](const std::string& name) { return (paris.path / name).string(); };
     const auto result = run(paris, "viewer",
                             openPanel() + "wait 1\nwait-until idle 30\ndump " + at("panel.txt") + "\nsnapshot " +
