@@ -3,6 +3,8 @@
 #include "app/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/CameraRollVC.h"
+#include "camera_roll/ExifPageReader.h"
 
 #include "platform/foundation/DebugLog.h"
 #include "platform/ui/Application.h"
@@ -17,6 +19,7 @@
 void CameraRollPhotoPC::installExifView() {
     const auto self = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     exifView->delegate = self;
+    exifPageReader_ = std::make_shared<ExifPageReader>(exifView);
     addChild(exifView);
     view()->addSubview(exifView->view());
     exifView->didMove(self);
@@ -26,6 +29,8 @@ void CameraRollPhotoPC::installExifView() {
     pan->setMinimumNumberOfTouches(1);
     pan->setCancelsTouchesInView(true);
     pan->setDelaysTouchesEnded(false);
+    // The panel decides when its drag may begin (only downwards once its cards scroll).
+    pan->setDelegate(exifView);
     pan->addTarget([weak](ui::GestureRecognizer& recognizer) {
         if (const auto pager = weak.lock()) pager->handleExifPanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
@@ -79,11 +84,11 @@ void CameraRollPhotoPC::handleExifPanGesture(ui::PanGestureRecognizer& recognize
         case ui::GestureRecognizer::State::began:
             isExifDragging = true;
             originalExifFrame = panel->frame();
-            exifView->collectionView->stopScrolling();
+            exifView->collectionView()->stopScrolling();
             if (!exifView->shouldDisplayCells) {
                 ui::View::animate(0.1, 0, ui::ViewAnimationOptions::beginFromCurrentState, [panelVC = exifView] { panelVC->hideButtons(); });
                 exifView->shouldDisplayCells = true;
-                exifView->reloadData();
+                exifView->collectionView()->reloadData();
             }
             exifCollapsedFrame = computeExifCollapsedFrame();
             exifExpandedFrame = computeExifExpandedFrame();
@@ -138,7 +143,7 @@ void CameraRollPhotoPC::expandExifView(const gfx::Rect& target, double velocityY
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
         self->isExifExpanded = true;
-        self->exifView->collectionView->setScrollEnabled(true);
+        self->exifView->collectionView()->setScrollEnabled(true);
         self->isExifDragging = false;
         const auto state = self->exifView->panGestureRecognizer->state();
         if (state != ui::GestureRecognizer::State::began && state != ui::GestureRecognizer::State::changed) {
@@ -168,8 +173,8 @@ void CameraRollPhotoPC::collapseExifView(const gfx::Rect& target, double velocit
     });
     settle->startAnimation();
     exifView->shouldDisplayCells = false;
-    exifView->reloadData();
-    exifView->collectionView->stopScrolling();
+    exifView->collectionView()->reloadData();
+    exifView->collectionView()->stopScrolling();
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
                       [panelVC = exifView] { panelVC->showButtons(); });
 }
@@ -206,7 +211,7 @@ void CameraRollPhotoPC::viewWillTransition(gfx::Size size, const std::shared_ptr
     coordinator->animate(alongside, completion);
 }
 
-std::optional<std::pair<std::optional<std::string>, std::optional<std::string>>> CameraRollPhotoPC::fileTypeBadges() const {
+std::optional<ExifViewVCDelegate::FileTypes> CameraRollPhotoPC::fileTypeBadges() {
     const auto page = currentViewController;
     if (!page) return std::nullopt;
     const auto& asset = page->asset;
@@ -228,4 +233,13 @@ std::optional<std::pair<std::optional<std::string>, std::optional<std::string>>>
         }
     }
     return std::pair{first, second};
+}
+
+std::optional<ExifPageInfo> CameraRollPhotoPC::exifCurrentPage() {
+    if (!currentViewController || !exifPageReader_) return std::nullopt;
+    return exifPageReader_->read(currentViewController->asset);
+}
+
+void CameraRollPhotoPC::dismissCameraRoll() {
+    if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController())) roll->dismissCameraRoll();
 }

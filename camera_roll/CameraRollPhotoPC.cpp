@@ -150,7 +150,7 @@ void CameraRollPhotoPC::pageViewControllerDidFinishAnimating(ui::PageViewControl
         if (auto page = std::dynamic_pointer_cast<CameraRollPhotoVC>(shown.front())) currentViewController = std::move(page);
     }
     pendingViewController.reset();
-    exifView->reloadData();
+    exifView->collectionView()->reloadData();
 }
 
 // ---- After a depth save -------------------------------------------------------------------------------
@@ -206,7 +206,7 @@ void CameraRollPhotoPC::reloadAfterDepthEdit(const std::string& savedAssetIdenti
         const auto self = weak.lock();
         if (!self) return;
         if (const auto view = self->viewIfLoaded(); view && view->window()) {
-            self->exifView->reloadData();
+            self->exifView->collectionView()->reloadData();
             view->setUserInteractionEnabled(true);
         }
     });

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CameraRollPhotoVC;
+class ExifPageReader;
 
 class CameraRollPhotoPC : public ui::PageViewController,
                           public ui::PageViewControllerDataSource,
@@ -69,7 +70,7 @@ public:
     bool isExifDragging = false;
     // The metadata panel over the bottom of the screen (none while peeking), its frame when a drag
     // began, and its two resting frames as last computed.
-    std::shared_ptr<ExifViewVC> exifView = std::make_shared<ExifViewVC>();
+    std::shared_ptr<ExifViewVC> exifView = ExifViewVC::make();
     gfx::Rect originalExifFrame;
     gfx::Rect exifCollapsedFrame;
     gfx::Rect exifExpandedFrame;
@@ -91,16 +92,20 @@ public:
     void collapseExifView(const gfx::Rect& target, double velocityY);
     void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
 
-    // The panel's side.
-    std::shared_ptr<CameraRollPhotoVC> currentPage() const override { return currentViewController; }
-    std::optional<std::pair<std::optional<std::string>, std::optional<std::string>>> fileTypeBadges() const override;
-    // Deleting and the outside editor come with the share and delete actions.
+    // The panel's side: the page on screen as the panel reads it, its file-type badges, and the
+    // panel's buttons. Deleting, the outside editor and the depth work come with the page's own
+    // actions: until then they do nothing.
+    std::shared_ptr<CameraRollPhotoVC> currentPage() const { return currentViewController; }
+    std::optional<ExifPageInfo> exifCurrentPage() override;
+    std::optional<FileTypes> fileTypeBadges() override;
     void deleteCurrentAsset() override {}
     void openInRederezo() override {}
+    void dismissCameraRoll() override;
+    void depthRequest(int, float) override {}
 
     // The depth editor's save ended: on success the pager refetches and shows the saved copy,
     // found by its identifier (the page after the source when it cannot be found, within bounds).
-    void depthEditSaveFinished(bool success, const std::string& savedAssetIdentifier = {}) override;
+    void depthEditSaveFinished(bool success, const std::string& savedAssetIdentifier = {});
     void reloadAfterDepthEdit(const std::string& savedAssetIdentifier);
 
     void loadView() override;
@@ -143,4 +148,5 @@ private:
     void finishInteractivePop(double progress, gfx::Point velocity);
     void restorePageAfterCancelledPop();
     void installExifView();
+    std::shared_ptr<ExifPageReader> exifPageReader_;
 };

@@ -1,37 +1,60 @@
 #pragma once
-// The metadata panel in the least form the photo pager needs to host it: a rounded sheet with its
-// drag recogniser, its three buttons and a scrolling body where the metadata cards go. The cards
-// themselves belong to the metadata viewer.
+// The metadata panel of the camera roll: a sheet over the lower part of the photo pager holding
+// up to five cards (basic information, summary, histogram, location, full table) and three
+// buttons (close, delete, the outside editor). Collapsed it shows the first card only; the pager
+// pulls it up, sets shouldDisplayCells and reloads it to show them all.
 
+#include "camera_roll/BasicInfoCell.h"
+#include "camera_roll/ExifButton.h"
 #include "camera_roll/ExifViewVCDelegate.h"
-#include "platform/ui/Button.h"
+#include "camera_roll/FullExifCell.h"
+#include "platform/ui/CollectionViewController.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ViewController.h"
 
-#include <memory>
-
-class ExifViewVC : public ui::ViewController {
+class ExifViewVC : public ui::CollectionViewController,
+                   public ui::GestureRecognizerDelegate,
+                   public BasicInfoCellDelegate,
+                   public FullExifCellDelegate {
 public:
+    // The outside editor's URL scheme.
+    static constexpr const char* rederezoScheme = "rederezo";
+
+    static std::shared_ptr<ExifViewVC> make();
     ExifViewVC();
+    ~ExifViewVC() override;
 
     std::weak_ptr<ExifViewVCDelegate> delegate;
-    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer = std::make_shared<ui::PanGestureRecognizer>();
-    std::shared_ptr<ui::Button> closeButton;
-    std::shared_ptr<ui::Button> deleteButton;
-    std::shared_ptr<ui::Button> darkrooomButton;
-    // The cards below the first are shown (after the first drag up).
+    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer;
+    std::shared_ptr<ExifButton> closeButton, deleteButton, darkrooomButton;
     bool shouldDisplayCells = false;
-    // The scrolling body of the cards.
-    std::shared_ptr<ui::ScrollView> collectionView;
-    int reloadCount = 0;
+    bool shouldDisplayFullExif = false;
 
-    void loadView() override;
-    void viewDidLayoutSubviews() override;
-
-    void reloadData();
+    void refreshHistogramAndFullExifCells();
+    void updateExternalEditorButton();
+    void updateBasicInfoCell();
     void hideButtons();
     void showButtons();
-    void refreshHistogramAndFullExifCells() {}
-    void updateBasicInfoCell() {}
+    void closeButtonPressed();
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
+
+    int numberOfItems(ui::CollectionView&, int) override { return shouldDisplayCells ? 5 : 1; }
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::optional<gfx::Size> sizeForItem(ui::CollectionView& view, ui::CollectionViewFlowLayout&, const ui::IndexPath& indexPath) override;
+    std::optional<double> minimumLineSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 0; }
+
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
+
+    void depthValueChanged(int kind, float value) override;
+    void fullExifCellToggled(bool open) override;
+
+private:
+    void applyAppearance(bool builtNow);
+    void setUpButtons();
+    void layOutButtons();
 };
