@@ -6,7 +6,10 @@
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollVC.h"
 #include "platform/gfx/Color.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/photos/Library.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/UserActivity.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
@@ -22,34 +25,46 @@ gfx::Color background() { return gfx::Color::named("Background").value_or(gfx::C
 }  // namespace
 
 CameraRollPhotoPC::CameraRollPhotoPC(int assetNumber_, bool isInitiatedFromCamera_, bool isPeeking_)
-    : assetNumber(assetNumber_), isInitiatedFromCamera(isInitiatedFromCamera_), isPeeking(isPeeking_) {}
+    : ui::PageViewController(kInterPageSpacing),
+      assetNumber(assetNumber_),
+      isInitiatedFromCamera(isInitiatedFromCamera_),
+      isPeeking(isPeeking_) {}
 
-void CameraRollPhotoPC::loadView() {
-    const auto view = ui::View::make(ui::Screen::main() ? gfx::Rect{{0, 0}, ui::Screen::main()->bounds().size} : gfx::Rect{});
-    view->setBackgroundColor(background());
-    pageScrollView = std::make_shared<ui::ScrollView>(view->bounds());
-    pageScrollView->setClipsToBounds(false);
-    pageScrollView->contentInsetAdjustmentBehavior = ui::ContentInsetAdjustmentBehavior::never;
-    view->addSubview(pageScrollView);
-    setView(view);
+std::shared_ptr<CameraRollPhotoVC> CameraRollPhotoPC::makePage(int index) const {
+    if (!assetsFetchResults || index < 0 || index >= static_cast<int>(assetsFetchResults->count())) return nullptr;
+    return std::make_shared<CameraRollPhotoVC>(assetsFetchResults->at(static_cast<std::size_t>(index)), index, isPeeking);
 }
 
-void CameraRollPhotoPC::viewDidLoad() {
-    // Opened from the camera, the pager shows the newest asset of the library.
+void CameraRollPhotoPC::loadView() {
+    ui::PageViewController::loadView();
+    const auto self = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
+    setDataSource(self);
+    setDelegate(self);
+    pageScrollView = scrollView();
+    pageScrollView->setClipsToBounds(false);
+    pageScrollView->decelerationRate = 0.99;
+    // Opened from the camera, the pager shows the newest asset of the whole library.
     if (isInitiatedFromCamera || !assetsFetchResults) {
         photos::FetchOptions options;
         options.sortDescriptors = {{"creationDate", true}};
         assetsFetchResults = photos::Library::shared()->fetchAssets(options);
-        if (isInitiatedFromCamera) assetNumber = static_cast<int>(assetsFetchResults->count()) - 1;
+        if (isInitiatedFromCamera) {
+            assetCollection = photos::AssetCollection::transientAssetCollection(
+                *assetsFetchResults, resources::localizedString("All Photos", "Camera Roll title label."));
+            assetNumber = static_cast<int>(assetsFetchResults->count()) - 1;
+            assetCollectionCount = assetsFetchResults->count();
+        }
     }
-    if (assetsFetchResults && assetNumber >= 0 && assetNumber < static_cast<int>(assetsFetchResults->count())) {
-        page_ = std::make_shared<CameraRollPhotoVC>(assetsFetchResults->at(static_cast<std::size_t>(assetNumber)), assetNumber);
-        addChild(page_);
-        const auto pageView = page_->view();
-        pageView->setFrame(pageScrollView->bounds());
-        pageScrollView->addSubview(pageView);
-        page_->didMove(sharedThis());
+    currentViewController = makePage(assetNumber);
+    if (currentViewController) {
+        setViewControllers({currentViewController}, ui::PageViewControllerNavigationDirection::forward, false);
     }
+    view()->setBackgroundColor(gfx::Color::clear());
+}
+
+void CameraRollPhotoPC::viewDidLoad() {
+    if (isPeeking) return;
+    view()->setBackgroundColor(background());
     panGestureRecognizer = std::make_shared<ui::PanGestureRecognizer>();
     std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     panGestureRecognizer->addTarget([weak](ui::GestureRecognizer& recognizer) {
@@ -58,9 +73,13 @@ void CameraRollPhotoPC::viewDidLoad() {
     panGestureRecognizer->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
     panGestureRecognizer->setEnabled(!isInitiatedFromCamera);
     view()->addGestureRecognizer(panGestureRecognizer);
+    installExifView();
 }
 
 void CameraRollPhotoPC::viewWillAppear(bool) {
+    if (!isPeeking && exifView->parent()) exifView->view()->setFrame(computeExifCollapsedFrame());
+    if (hideTrashButton && exifView->isViewLoaded()) exifView->deleteButton->setHidden(true);
+    setNeedsStatusBarAppearanceUpdate();
     // While the pager shows, it chooses the navigation's animations.
     if (const auto navigation = navigationController()) {
         navigation->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
@@ -71,12 +90,126 @@ void CameraRollPhotoPC::viewWillAppear(bool) {
     }
 }
 
-void CameraRollPhotoPC::viewDidLayoutSubviews() {
-    const auto bounds = view()->bounds();
-    if (!transitionInProgress) {
-        pageScrollView->setFrame(bounds);
-        if (page_ && page_->view()->transform() == gfx::AffineTransform::identity()) page_->view()->setFrame({{0, 0}, bounds.size});
+void CameraRollPhotoPC::viewDidAppear(bool) {
+    exifView->updateBasicInfoCell();
+    if (isPeeking) {
+        if (currentViewController && currentViewController->isVideo()) currentViewController->playForPeaking();
+    } else {
+        exifCollapsedFrame = computeExifCollapsedFrame();
+        exifExpandedFrame = computeExifExpandedFrame();
     }
+    if (isInitiatedFromCamera) {
+        ui::UserActivity activity(kShowLastPhotoActivityType,
+                                  resources::localizedString("Show Last Photo", "Siri Shortcut title."));
+        activity.isEligibleForSearch = true;
+        activity.isEligibleForPrediction = true;
+        view()->setUserActivity(activity);
+        activity.becomeCurrent();
+    }
+}
+
+void CameraRollPhotoPC::viewDidLayoutSubviews() {
+    if (transitionInProgress) return;
+    const auto bounds = view()->bounds();
+    pageScrollView->setFrame(bounds);
+    const auto page = currentViewController;
+    if (!page || page->view()->transform() == gfx::AffineTransform::identity()) ui::PageViewController::viewDidLayoutSubviews();
+}
+
+bool CameraRollPhotoPC::prefersStatusBarHidden() const {
+    const auto navigation = navigationController();
+    return navigation && navigation->isNavigationBarHidden();
+}
+
+// ---- Paging -----------------------------------------------------------------------------------------
+
+std::shared_ptr<ui::ViewController> CameraRollPhotoPC::viewControllerBefore(ui::PageViewController&,
+                                                                            ui::ViewController& page) {
+    const auto* photo = dynamic_cast<CameraRollPhotoVC*>(&page);
+    return photo ? makePage(photo->assetIndexNumber - 1) : nullptr;
+}
+
+std::shared_ptr<ui::ViewController> CameraRollPhotoPC::viewControllerAfter(ui::PageViewController&,
+                                                                           ui::ViewController& page) {
+    const auto* photo = dynamic_cast<CameraRollPhotoVC*>(&page);
+    return photo ? makePage(photo->assetIndexNumber + 1) : nullptr;
+}
+
+void CameraRollPhotoPC::pageViewControllerWillTransition(ui::PageViewController&,
+                                                         const std::vector<std::shared_ptr<ui::ViewController>>& pending) {
+    // A swipe whose end was not reported: its page is the current one now.
+    if (pendingViewController) currentViewController = pendingViewController;
+    pendingViewController = pending.empty() ? nullptr : std::dynamic_pointer_cast<CameraRollPhotoVC>(pending.front());
+}
+
+void CameraRollPhotoPC::pageViewControllerDidFinishAnimating(ui::PageViewController&, bool,
+                                                             const std::vector<std::shared_ptr<ui::ViewController>>&,
+                                                             bool) {
+    const auto shown = viewControllers();
+    if (!shown.empty()) {
+        if (auto page = std::dynamic_pointer_cast<CameraRollPhotoVC>(shown.front())) currentViewController = std::move(page);
+    }
+    pendingViewController.reset();
+    exifView->collectionView()->reloadData();
+}
+
+// ---- After a depth save -------------------------------------------------------------------------------
+
+void CameraRollPhotoPC::depthEditSaveFinished(bool success, const std::string& savedAssetIdentifier) {
+    std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
+    dispatch::Queue::main()->async([weak, success, savedAssetIdentifier] {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!success) {
+            if (const auto view = self->viewIfLoaded()) view->setUserInteractionEnabled(true);
+            return;
+        }
+        self->reloadAfterDepthEdit(savedAssetIdentifier);
+    });
+}
+
+void CameraRollPhotoPC::reloadAfterDepthEdit(const std::string& savedAssetIdentifier) {
+    const auto pagerView = viewIfLoaded();
+    if (!pagerView || !pagerView->window()) return;
+    photos::FetchOptions options;
+    options.sortDescriptors = {{"creationDate", true}};
+    // The pager's collection, or the whole library when it has none (opened from the camera it
+    // holds a snapshot that cannot hold the saved copy).
+    if (assetCollection && !assetCollection->isTransient()) {
+        assetsFetchResults = photos::Library::shared()->fetchAssets(*assetCollection, options);
+    } else {
+        assetsFetchResults = photos::Library::shared()->fetchAssets(options);
+        if (isInitiatedFromCamera) {
+            assetCollection = photos::AssetCollection::transientAssetCollection(
+                *assetsFetchResults, resources::localizedString("All Photos", "Camera Roll title label."));
+        }
+    }
+    assetCollectionCount = assetsFetchResults->count();
+    const int count = static_cast<int>(assetCollectionCount);
+    // The saved copy by its identifier; else the page after the source; never past the end.
+    int index = -1;
+    for (int i = 0; i < count && !savedAssetIdentifier.empty(); ++i) {
+        if (assetsFetchResults->at(static_cast<std::size_t>(i)).localIdentifier() == savedAssetIdentifier) index = i;
+    }
+    if (index < 0) {
+        const int source = currentViewController ? currentViewController->assetIndexNumber : 0;
+        index = std::clamp(source + 1, 0, std::max(0, count - 1));
+    }
+    const auto page = makePage(index);
+    if (!page) {
+        pagerView->setUserInteractionEnabled(true);
+        return;
+    }
+    currentViewController = page;
+    std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
+    setViewControllers({page}, ui::PageViewControllerNavigationDirection::forward, true, [weak](bool) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (const auto view = self->viewIfLoaded(); view && view->window()) {
+            self->exifView->collectionView()->reloadData();
+            view->setUserInteractionEnabled(true);
+        }
+    });
 }
 
 // ---- Choosing the animations --------------------------------------------------------------------
@@ -125,7 +258,7 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
     if (bar) bar->setUserInteractionEnabled(false);
     const auto container = context->containerView();
     const auto grid = std::dynamic_pointer_cast<CameraRollGC>(context->viewController(ui::TransitionContextKey::to));
-    const auto page = page_;
+    const auto page = currentViewController;
     const auto pagerView = view();
     if (grid && container) {
         const auto gridView = grid->view();
@@ -140,7 +273,7 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
     pageScrollView->stopScrolling();
     if (page) {
         if (!isTransitionInteractive) {
-            page->zoomScale = 1;
+            page->photoScrollView->setZoomScale(1, false);
             if (page->videoPlayButton) page->videoPlayButton->setHidden(true);
         }
         page->prepareMaskView(0);
@@ -177,21 +310,21 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
             if (bar) bar->setUserInteractionEnabled(true);
             if (g) g->view()->setUserInteractionEnabled(true);
         } else if (position == ui::ViewAnimatingPosition::start) {
-            if (self->page_) {
-                self->page_->view()->setTransform(gfx::AffineTransform::identity());
-                self->page_->view()->setCenter(self->view()->center());
+            if (self->currentViewController) {
+                self->currentViewController->view()->setTransform(gfx::AffineTransform::identity());
+                self->currentViewController->view()->setCenter(self->view()->center());
             }
             self->view()->setUserInteractionEnabled(true);
             if (bar) bar->setUserInteractionEnabled(true);
         }
         if (live && live->transitionWasCancelled()) {
-            if (self->page_) self->page_->removeMaskView();
+            if (self->currentViewController) self->currentViewController->removeMaskView();
             self->view()->setBackgroundColor(background());
             if (g) {
                 g->view()->removeFromSuperview();
                 if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex})) cell->setAlpha(1);
             }
-            if (self->page_ && self->page_->videoPlayButton) self->page_->videoPlayButton->setAlpha(1);
+            if (self->currentViewController && self->currentViewController->videoPlayButton) self->currentViewController->videoPlayButton->setAlpha(1);
             live->completeTransition(false);
         } else {
             if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(self->navigationController())) {
@@ -219,7 +352,7 @@ bool CameraRollPhotoPC::gestureRecognizerShouldBegin(ui::GestureRecognizer& reco
     if (!(t.y > 0 && std::abs(t.x) < std::abs(t.y))) return false;
     const auto navigation = navigationController();
     if (!navigation || navigation->viewControllers().size() <= 1) return false;
-    if (!page_ || page_->zoomScale != 1) return false;
+    if (!currentViewController || currentViewController->zoomScale != 1) return false;
     return !isExifExpanded;
 }
 
@@ -230,9 +363,9 @@ void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
     const double p = std::clamp(t.y / (1.5 * height), 0.0, 1.0);
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began: {
-            if (!page_) return;
+            if (!currentViewController) return;
             isTransitionInteractive = true;
-            panGestureStartLocation = page_->view()->center();
+            panGestureStartLocation = currentViewController->view()->center();
             interactiveTransition = std::make_shared<ui::PercentDrivenInteractiveTransition>();
             transitionInProgress = true;
             if (const auto navigation = navigationController()) navigation->popViewController(true);
@@ -241,11 +374,11 @@ void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
             break;
         }
         case ui::GestureRecognizer::State::changed: {
-            if (!page_) return;
+            if (!currentViewController) return;
             const auto s = panGestureStartLocation;
             const double x = s.x + std::copysign(std::pow(std::abs(t.x), 0.8), t.x);
             const double y = t.y < 0 ? s.y - std::pow(std::abs(t.y), 0.9) : s.y + std::pow(t.y, 0.92);
-            page_->view()->setCenter({x, y});
+            currentViewController->view()->setCenter({x, y});
             if (interactiveTransition) interactiveTransition->updateInteractiveTransition(p);
             break;
         }
@@ -279,8 +412,8 @@ void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
 }
 
 void CameraRollPhotoPC::finishInteractivePop(double progress, gfx::Point velocity) {
-    if (page_) {
-        const auto c = page_->view()->center();
+    if (currentViewController) {
+        const auto c = currentViewController->view()->center();
         const double dx = initialCenter.x - c.x;
         const double dy = initialCenter.y - c.y;
         // The spring's velocity is relative to the distance left; none when there is none.
@@ -289,7 +422,7 @@ void CameraRollPhotoPC::finishInteractivePop(double progress, gfx::Point velocit
             initial = {std::clamp(velocity.x / std::abs(dx), -2000.0, 2000.0),
                        std::clamp(velocity.y / std::abs(dy), -2000.0, 2000.0)};
         }
-        const auto page = page_;
+        const auto page = currentViewController;
         const auto target = initialCenter;
         auto spring = ui::PropertyAnimator::makeSpring(std::max(0.05, progress), 4, 5000, 300, [page, target] {
             page->view()->setCenter(target);
@@ -302,5 +435,5 @@ void CameraRollPhotoPC::finishInteractivePop(double progress, gfx::Point velocit
 }
 
 void CameraRollPhotoPC::restorePageAfterCancelledPop() {
-    if (page_) page_->view()->setCenter(view()->center());
+    if (currentViewController) currentViewController->view()->setCenter(view()->center());
 }

@@ -1,14 +1,18 @@
 #pragma once
-// The photo pager of the camera roll, in its least form: the page of one photo (the newest when
-// opened from the camera), the push out of the grid and the pop back into its thumbnail, by the
-// back button or by a drag down on the page.
+// The photo pager of the camera roll: one page per asset of a fetch result, paged by a swipe
+// (the newest photo of the library when opened from the camera), the push out of the grid and
+// the pop back into its thumbnail, by the back button or by a drag down on the page.
 
 #include "camera_roll/AlbumToPhotoPushTransition.h"
+#include "camera_roll/ExifPanelGeometry.h"
+#include "camera_roll/ExifViewVC.h"
+#include "camera_roll/ExifViewVCDelegate.h"
 #include "platform/photos/AssetCollection.h"
 #include "platform/photos/FetchResult.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PageViewController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/ScrollView.h"
@@ -19,12 +23,21 @@
 #include <vector>
 
 class CameraRollPhotoVC;
+class ExifPageReader;
 
-class CameraRollPhotoPC : public ui::ViewController,
+class CameraRollPhotoPC : public ui::PageViewController,
+                          public ui::PageViewControllerDataSource,
+                          public ui::PageViewControllerDelegate,
                           public ui::NavigationControllerDelegate,
                           public ui::ViewControllerAnimatedTransitioning,
-                          public ui::GestureRecognizerDelegate {
+                          public ui::GestureRecognizerDelegate,
+                          public ExifViewVCDelegate {
 public:
+    // The gap between two pages during a swipe.
+    static constexpr double kInterPageSpacing = 40;
+    // The activity donated when the pager opens from the camera.
+    static constexpr const char* kShowLastPhotoActivityType = "showLastPhoto";
+
     CameraRollPhotoPC(int assetNumber, bool isInitiatedFromCamera, bool isPeeking);
 
     int assetNumber;
@@ -47,20 +60,71 @@ public:
     gfx::Point panGestureStartLocation;
     bool isTransitionInteractive = false;
     bool transitionInProgress = false;
-    // Holds the pages side by side.
+    // The page view controller's own scroll view, which holds the pages side by side.
     std::shared_ptr<ui::ScrollView> pageScrollView;
-    // The metadata panel is not part of this form: never expanded.
+    // The page on screen, and the one a swipe brings in until the swipe settles.
+    std::shared_ptr<CameraRollPhotoVC> currentViewController;
+    std::shared_ptr<CameraRollPhotoVC> pendingViewController;
+    // The metadata panel: expanded, and being dragged.
     bool isExifExpanded = false;
+    bool isExifDragging = false;
+    // The metadata panel over the bottom of the screen (none while peeking), its frame when a drag
+    // began, and its two resting frames as last computed.
+    std::shared_ptr<ExifViewVC> exifView = ExifViewVC::make();
+    gfx::Rect originalExifFrame;
+    gfx::Rect exifCollapsedFrame;
+    gfx::Rect exifExpandedFrame;
 
     // The page on screen.
-    std::shared_ptr<CameraRollPhotoVC> firstPage() const { return page_; }
-    // Moves the metadata panel off screen or back (nothing to move in this form).
-    void setExifViewOffscreen(bool offscreen, bool evenWhenExpanded) {}
+    std::shared_ptr<CameraRollPhotoVC> firstPage() const { return currentViewController; }
+    // A new page for the asset at `index` of the fetch result; nothing outside it.
+    std::shared_ptr<CameraRollPhotoVC> makePage(int index) const;
+    // Moves the metadata panel off screen or back.
+    void setExifViewOffscreen(bool offscreen, bool evenWhenExpanded);
+    // Hides the collapsed panel while the page hides its chrome.
+    void setExifViewHidden(bool hidden);
+    // The panel's geometry now (device, orientation, sizes, safe areas), and its two frames.
+    ExifPanelGeometry exifPanelGeometry() const;
+    gfx::Rect computeExifCollapsedFrame() const { return exifPanelGeometry().collapsedFrame(); }
+    gfx::Rect computeExifExpandedFrame() const { return exifPanelGeometry().expandedFrame(); }
+    void handleExifPanGesture(ui::PanGestureRecognizer& recognizer);
+    void expandExifView(const gfx::Rect& target, double velocityY);
+    void collapseExifView(const gfx::Rect& target, double velocityY);
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+
+    // The panel's side: the page on screen as the panel reads it, its file-type badges, and the
+    // panel's buttons. Deleting, the outside editor and the depth work come with the page's own
+    // actions: until then they do nothing.
+    std::shared_ptr<CameraRollPhotoVC> currentPage() const { return currentViewController; }
+    std::optional<ExifPageInfo> exifCurrentPage() override;
+    std::optional<FileTypes> fileTypeBadges() override;
+    void deleteCurrentAsset() override {}
+    void openInRederezo() override {}
+    void dismissCameraRoll() override;
+    void depthRequest(int, float) override {}
+
+    // The depth editor's save ended: on success the pager refetches and shows the saved copy,
+    // found by its identifier (the page after the source when it cannot be found, within bounds).
+    void depthEditSaveFinished(bool success, const std::string& savedAssetIdentifier = {});
+    void reloadAfterDepthEdit(const std::string& savedAssetIdentifier);
 
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    bool prefersStatusBarHidden() const override;
+    bool prefersHomeIndicatorAutoHidden() const override { return prefersStatusBarHidden(); }
+    ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::lightContent; }
+
+    // Paging.
+    std::shared_ptr<ui::ViewController> viewControllerBefore(ui::PageViewController&, ui::ViewController& page) override;
+    std::shared_ptr<ui::ViewController> viewControllerAfter(ui::PageViewController&, ui::ViewController& page) override;
+    void pageViewControllerWillTransition(ui::PageViewController&,
+                                          const std::vector<std::shared_ptr<ui::ViewController>>& pending) override;
+    void pageViewControllerDidFinishAnimating(ui::PageViewController&, bool finished,
+                                              const std::vector<std::shared_ptr<ui::ViewController>>& previous,
+                                              bool completed) override;
 
     // Navigation: the push animator for a push from the grid, itself for the pops.
     std::shared_ptr<ui::ViewControllerAnimatedTransitioning> animationController(
@@ -83,6 +147,6 @@ private:
     std::shared_ptr<ui::PropertyAnimator> makePopAnimator(const std::shared_ptr<ui::ContextTransitioning>& context);
     void finishInteractivePop(double progress, gfx::Point velocity);
     void restorePageAfterCancelledPop();
-
-    std::shared_ptr<CameraRollPhotoVC> page_;
+    void installExifView();
+    std::shared_ptr<ExifPageReader> exifPageReader_;
 };

@@ -1,92 +1,246 @@
 #include "camera_roll/CameraRollPhotoVC.h"
 
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Path.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/Transaction.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
+#include "platform/resources/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
-CameraRollPhotoVC::CameraRollPhotoVC(photos::Asset asset_, int assetIndexNumber_)
-    : asset(std::move(asset_)), assetIndexNumber(assetIndexNumber_) {}
+CameraRollPhotoVC::CameraRollPhotoVC(photos::Asset asset_, int assetIndexNumber_, bool isPeeking_)
+    : asset(std::move(asset_)), assetIndexNumber(assetIndexNumber_), isPeeking(isPeeking_) {}
+
+bool CameraRollPhotoVC::isOnScreen() const {
+    const auto view = viewIfLoaded();
+    return view && view->window() != nullptr;
+}
 
 void CameraRollPhotoVC::loadView() {
+    foundation::logDebug("loadView ", assetIndexNumber);
     const auto bounds = ui::Screen::main() ? ui::Screen::main()->bounds() : gfx::Rect{};
     const auto view = ui::View::make({{0, 0}, bounds.size});
     photoScrollView = std::make_shared<ui::ScrollView>(gfx::Rect{{0, 0}, bounds.size});
-    photoScrollView->setScrollEnabled(false);
     photoScrollView->contentInsetAdjustmentBehavior = ui::ContentInsetAdjustmentBehavior::never;
+    photoScrollView->setClipsToBounds(true);
+    photoScrollView->bouncesZoom = true;
+    photoScrollView->decelerationRate = 0.99;
+    photoScrollView->minimumZoomScale = kMinimumZoomScale;
+    photoScrollView->maximumZoomScale = kMaximumZoomScale;
+    photoScrollView->setMultipleTouchEnabled(true);
     imageView = ui::ImageView::make();
     imageView->setContentMode(ui::ContentMode::scaleAspectFit);
+    imageView->setClipsToBounds(true);
+    imageView->setBounds({{0, 0}, bounds.size});
+    imageView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
     photoScrollView->addSubview(imageView);
     view->addSubview(photoScrollView);
     setView(view);
+    photoScrollView->setScrollDelegate(std::dynamic_pointer_cast<ui::ScrollViewDelegate>(sharedThis()));
 }
 
-void CameraRollPhotoVC::viewDidLoad() { loadImage(); }
+void CameraRollPhotoVC::viewDidLoad() {
+    const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
+    std::weak_ptr<CameraRollPhotoVC> weak = self;
+    tapGestureRecognizer = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (const auto page = weak.lock()) page->tapDetected();
+    });
+    doubleTapGestureRecognizer = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
+        if (const auto page = weak.lock()) page->doubleTapDetected(recognizer.location(page->photoScrollView.get()));
+    });
+    doubleTapGestureRecognizer->setNumberOfTapsRequired(2);
+    for (const auto& recognizer : {tapGestureRecognizer, doubleTapGestureRecognizer}) {
+        recognizer->setDelegate(self);
+        recognizer->setNumberOfTouchesRequired(1);
+        recognizer->setCancelsTouchesInView(true);
+        recognizer->setDelaysTouchesEnded(true);
+    }
+    view()->addGestureRecognizer(tapGestureRecognizer);
+    photoScrollView->addGestureRecognizer(doubleTapGestureRecognizer);
+}
+
+void CameraRollPhotoVC::viewWillAppear(bool) {
+    if (isLivePhoto()) {
+        makeLivePhotoView();
+        loadLivePhoto();
+    } else {
+        updateStaticImage();
+    }
+    // A video does not zoom.
+    if (isVideo()) {
+        makeVideoPlayButton();
+        photoScrollView->setUserInteractionEnabled(false);
+        if (isPeeking) videoPlayButton->setHidden(true);
+    }
+}
+
+void CameraRollPhotoVC::viewDidAppear(bool) {
+    // The Live Photo's hint, without sound, on every appearance.
+    if (livePhotoView) {
+        livePhotoView->setMuted(true);
+        livePhotoView->startPlayback(ui::LivePhotoViewPlaybackStyle::hint);
+    }
+    depthMapMode = 0;
+    foundation::logDebug("viewDidAppear ", assetIndexNumber);
+    foundation::logDebug("Is Peaking ", isPeeking ? "true" : "false");
+}
+
+void CameraRollPhotoVC::viewWillDisappear(bool) {
+    foundation::logDebug("viewWillDisappear ", assetIndexNumber);
+    if (livePhotoView && livePhotoView->livePhoto()) livePhotoView->stopPlayback();
+    tearDownVideoPlayer();
+}
+
+void CameraRollPhotoVC::viewDidDisappear(bool) {
+    foundation::logDebug("viewDidDisappear ", assetIndexNumber);
+    view()->setTransform(gfx::AffineTransform::identity());
+    if (photoScrollView->zoomScale() != 1) photoScrollView->setZoomScale(1, false);
+    // The next appearance loads the picture again; answers still coming are dropped.
+    ++imageGeneration_;
+    hasFinalImage_ = false;
+    imageView->setImage(nullptr);
+    imageView->setAccessibilityLabel({});
+    if (livePhotoView) {
+        livePhotoView->setLivePhoto(std::nullopt);
+        livePhotoView->setAccessibilityLabel({});
+    }
+    depthMapMode = 0;
+}
 
 void CameraRollPhotoVC::viewDidLayoutSubviews() {
     const auto bounds = view()->bounds();
     photoScrollView->setFrame(bounds);
-    imageView->setFrame({{0, 0}, bounds.size});
+    // At zoom 1 the content is exactly the page; a zoomed picture keeps its scale.
+    if (photoScrollView->zoomScale() == 1) {
+        for (const auto& content : {std::static_pointer_cast<ui::View>(imageView), std::static_pointer_cast<ui::View>(livePhotoView)}) {
+            if (!content) continue;
+            content->setTransform(gfx::AffineTransform::identity());
+            content->setBounds({{0, 0}, bounds.size});
+            content->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+        }
+        photoScrollView->setContentSize(bounds.size);
+    }
+    if (videoPlayButton) videoPlayButton->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+    placeOverlays();
 }
 
-void CameraRollPhotoVC::loadImage() {
+void CameraRollPhotoVC::viewSafeAreaInsetsDidChange() { placeOverlays(); }
+
+void CameraRollPhotoVC::placeOverlays() {
+    const auto view = viewIfLoaded();
+    if (!view || !progressViewShape) return;
+    const auto bounds = view->bounds();
+    const auto insets = view->safeAreaInsets();
+    progressViewShape->setPosition({bounds.origin.x + bounds.size.width - (insets.right + 34), insets.top + 42});
+}
+
+// ---- The still ------------------------------------------------------------------------------------
+
+void CameraRollPhotoVC::updateStaticImage() {
+    if (!viewIfLoaded()) return;
+    foundation::logDebug("updateStaticImage");
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
-    const auto size = ui::Screen::main() ? ui::Screen::main()->bounds().size : gfx::Size{390, 844};
+    const auto size = imageView->bounds().size;
     photos::ImageRequestOptions options;
-    options.deliveryMode = photos::ImageRequestDeliveryMode::opportunistic;
+    options.deliveryMode = photos::ImageRequestDeliveryMode::highQualityFormat;
     options.isNetworkAccessAllowed = true;
-    std::weak_ptr<CameraRollPhotoVC> weak = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
+    options.allowSecondaryDegradedImage = true;
+    const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
+    const unsigned generation = imageGeneration_;
+    // Reports come on the library's queue; each is handled on the main queue before the next.
+    options.progressHandler = [self](double progress) {
+        dispatch::Queue::main()->sync([self, progress] {
+            if (progress < 1) {
+                if (self->asset.mediaType() == photos::MediaType::video && self->videoPlayButton) {
+                    self->videoPlayButton->setHidden(true);
+                }
+                self->showDownloadProgress(progress);
+            } else {
+                self->removeDownloadProgress();
+            }
+        });
+    };
     photos::ImageManager(photos::Library::shared())
         .requestImage(asset, {size.width * scale, size.height * scale}, photos::ContentMode::aspectFit, options,
-                      [weak](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
+                      [self, generation](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
                           if (!image) return;
-                          dispatch::Queue::main()->async([weak, image = std::move(*image), degraded = info.isDegraded] {
-                              const auto self = weak.lock();
-                              // A degraded picture that comes after the final one is dropped.
-                              if (!self || (degraded && self->hasFinalImage)) return;
-                              self->hasFinalImage = self->hasFinalImage || !degraded;
-                              self->imageView->setImage(ui::Image::withBitmap(image));
-                          });
+                          dispatch::Queue::main()->async(
+                              [self, generation, image = std::move(*image), degraded = info.isDegraded] {
+                                  // A degraded picture after the final one, or an answer for an
+                                  // earlier appearance, is dropped.
+                                  if (generation != self->imageGeneration_ || (degraded && self->hasFinalImage_)) return;
+                                  if (!self->isOnScreen() && !self->isPeeking && self->parent() == nullptr) return;
+                                  self->hasFinalImage_ = self->hasFinalImage_ || !degraded;
+                                  self->imageView->setHidden(false);
+                                  if (self->livePhotoView) self->livePhotoView->setHidden(true);
+                                  self->imageView->setImage(ui::Image::withBitmap(image));
+                                  // Named for the screen reader once the photo itself shows.
+                                  if (!degraded) {
+                                      self->imageView->setAccessibilityLabel(resources::localizedString("Photo", "Photo page accessibility label."));
+                                      self->getExifData();
+                                  }
+                                  foundation::logDebug("Static Image Loaded");
+                              });
                       });
 }
 
-gfx::Rect CameraRollPhotoVC::imageFrame() const {
-    const auto bounds = viewIfLoaded() ? viewIfLoaded()->bounds() : gfx::Rect{};
-    double w = asset.pixelWidth(), h = asset.pixelHeight();
-    if (w <= 0 || h <= 0 || bounds.size.width <= 0 || bounds.size.height <= 0) return bounds;
-    const double s = std::min(bounds.size.width / w, bounds.size.height / h);
-    w *= s;
-    h *= s;
-    return {{(bounds.size.width - w) / 2, (bounds.size.height - h) / 2}, {w, h}};
+// ---- The download ring ------------------------------------------------------------------------------
+
+void CameraRollPhotoVC::showDownloadProgress(double progress) {
+    const auto view = viewIfLoaded();
+    if (!view) return;
+    if (!progressViewShape) {
+        progressViewShape = std::make_shared<layers::ShapeLayer>();
+        progressViewShape->setContentsScale(ui::Screen::main() ? ui::Screen::main()->scale() : 2.0);
+        progressViewShape->setFrame({0, 0, 36, 36});
+        progressViewShape->setCornerRadius(18);
+        progressViewShape->setBackgroundColor(gfx::Color::fromWhite(0.2, 0.5));
+        progressViewShape->setPath(gfx::Path::arc({18, 18}, 8, -std::numbers::pi / 2, 3 * std::numbers::pi / 2, true));
+        progressViewShape->setFillColor(gfx::Color::clear());
+        progressViewShape->setStrokeColor(gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56)).withAlphaComponent(0.8));
+        progressViewShape->setLineWidth(16);
+        progressViewShape->setStrokeStart(0);
+        progressViewShape->setStrokeEnd(0);
+        view->layer()->addSublayer(progressViewShape);
+        placeOverlays();
+    }
+    // Even the first report shows an eighth of the pie.
+    const double end = std::max(progress, 0.125);
+    const auto ring = progressViewShape;
+    layers::Transaction::begin();
+    layers::Transaction::setAnimationDuration(0.2);
+    layers::Transaction::setCompletionBlock([weak = std::weak_ptr<CameraRollPhotoVC>(
+                                                 std::static_pointer_cast<CameraRollPhotoVC>(sharedThis())),
+                                             ring] {
+        const auto self = weak.lock();
+        if (!self || self->progressViewShape != ring || ring->strokeEnd() <= 0.99) return;
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0.3);
+        layers::Transaction::setCompletionBlock([weak] {
+            if (const auto page = weak.lock()) page->removeDownloadProgress();
+        });
+        ring->setOpacity(0);
+        layers::Transaction::commit();
+    });
+    ring->setStrokeEnd(end);
+    layers::Transaction::commit();
 }
 
-void CameraRollPhotoVC::prepareMaskView(double cornerRadius) {
-    if (!maskView) maskView = ui::View::make();
-    maskView->setFrame(imageFrame());
-    maskView->setBackgroundColor(gfx::Color::black());
-    maskView->layer()->setCornerRadius(cornerRadius);
-    view()->layer()->setMask(maskView->layer());
-}
-
-double CameraRollPhotoVC::maskScale(const gfx::Rect& rect) const {
-    const auto mask = maskView ? maskView->bounds() : imageFrame();
-    if (mask.size.width <= 0 || mask.size.height <= 0) return 1;
-    return mask.size.width > mask.size.height ? rect.size.height / mask.size.height : rect.size.width / mask.size.width;
-}
-
-gfx::Rect CameraRollPhotoVC::squareCropRect() const {
-    const auto mask = maskView ? maskView->bounds() : imageFrame();
-    const double side = std::min(mask.size.width, mask.size.height);
-    return {{mask.origin.x + (mask.size.width - side) / 2, mask.origin.y + (mask.size.height - side) / 2}, {side, side}};
-}
-
-void CameraRollPhotoVC::removeMaskView() {
-    if (const auto view = viewIfLoaded()) view->layer()->setMask(nullptr);
-    maskView.reset();
+void CameraRollPhotoVC::removeDownloadProgress() {
+    if (progressViewShape) {
+        progressViewShape->removeAllAnimations();
+        progressViewShape->removeFromSuperlayer();
+        progressViewShape.reset();
+    }
+    if (asset.mediaType() == photos::MediaType::video && videoPlayButton && !isPeeking) videoPlayButton->setHidden(false);
 }

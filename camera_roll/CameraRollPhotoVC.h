@@ -1,38 +1,123 @@
 #pragma once
-// One photo of the camera roll, shown whole on the screen (the page of the pager). This is the
-// page's least form: the still at screen resolution, the mask that crops it into a square while
-// it flies into a thumbnail or the camera-roll button, and the geometry the transitions use.
+// One photo of the camera roll, shown whole on the screen (a page of the pager): the still at
+// screen resolution in a zooming scroll view (pinch and double tap, 1 to 5 times), a single tap
+// that shows or hides the pager's chrome, the mask that crops the page into a square while it
+// flies into a thumbnail or the camera-roll button, and the geometry those transitions use.
 
+#include "platform/foundation/ValueDictionary.h"
+#include "platform/imaging/Image.h"
+#include "platform/layers/ShapeLayer.h"
 #include "platform/photos/Asset.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/LivePhotoView.h"
+#include "platform/ui/PlayerViewController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
 #include <optional>
 
-class CameraRollPhotoVC : public ui::ViewController {
+class CameraRollPhotoVC : public ui::ViewController,
+                          public ui::ScrollViewDelegate,
+                          public ui::LivePhotoViewDelegate,
+                          public ui::GestureRecognizerDelegate {
 public:
-    CameraRollPhotoVC(photos::Asset asset, int assetIndexNumber);
+    static constexpr double kMinimumZoomScale = 1.0;
+    static constexpr double kMaximumZoomScale = 5.0;
+
+    CameraRollPhotoVC(photos::Asset asset, int assetIndexNumber, bool isPeeking = false);
 
     const photos::Asset asset;
     const int assetIndexNumber;
-    // Holds the photo; its zoom scale stays 1 until zooming comes.
+    // The zooming container of the picture.
     std::shared_ptr<ui::ScrollView> photoScrollView;
-    double zoomScale = 1;
     std::shared_ptr<ui::ImageView> imageView;
+    std::shared_ptr<ui::TapGestureRecognizer> tapGestureRecognizer;
+    std::shared_ptr<ui::TapGestureRecognizer> doubleTapGestureRecognizer;
+    // A Live Photo's view (the view that zooms then); none for other assets.
+    std::shared_ptr<ui::LivePhotoView> livePhotoView;
     // A video's play button; none for photos.
     std::shared_ptr<ui::View> videoPlayButton;
+    // The video player, presented over the pager (or embedded while peeking); none otherwise.
+    std::shared_ptr<ui::PlayerViewController> playerViewController;
     // Crops the page while it flies; none otherwise.
     std::shared_ptr<ui::View> maskView;
-    // Whether the final (not degraded) picture has arrived.
-    bool hasFinalImage = false;
+    // The download ring while a picture comes from elsewhere; none otherwise.
+    std::shared_ptr<layers::ShapeLayer> progressViewShape;
+    bool isPeeking = false;
+    // Which picture the image view shows: 0 the photo itself.
+    int depthMapMode = 0;
+    // The asset's metadata, read once its final picture shows: the property dictionary (a
+    // video's own of the same shape), its picture for the histogram, the total size of its
+    // files, its file type ("heic", "jpeg", "heic+RAW"...), and whether it carries a depth map
+    // or a portrait matte.
+    std::optional<foundation::ValueDictionary> exifDictionary;
+    std::shared_ptr<imaging::Image> exifImage;
+    std::int64_t assetFileSize = 0;
+    std::optional<std::string> assetFileType;
+    bool hasDepthMaps = false;
+    bool hasHeatMap = false;
+
+    // The photo's zoom scale, read and set like a field (setting it zooms at once, within the limits).
+    class ZoomScale {
+    public:
+        explicit ZoomScale(CameraRollPhotoVC& page) : page_(page) {}
+        ZoomScale(const ZoomScale&) = delete;
+        operator double() const;
+        ZoomScale& operator=(double scale);
+
+    private:
+        CameraRollPhotoVC& page_;
+    };
+    ZoomScale zoomScale{*this};
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void viewSafeAreaInsetsDidChange() override;
 
-    // The photo's rectangle in the page's view (aspect fit).
+    // (Re)loads the still at screen resolution: a degraded picture may come first, then the final one.
+    void updateStaticImage();
+    // The download ring at a progress (at least an eighth shows); full, it fades away.
+    void showDownloadProgress(double progress);
+    void removeDownloadProgress();
+
+    // ---- Live Photo and video -----------------------------------------------------------------------
+    bool isLivePhoto() const;
+    bool isVideo() const;
+    void loadLivePhoto();
+    void livePhotoViewWillBeginPlayback(ui::LivePhotoView&, ui::LivePhotoViewPlaybackStyle style) override;
+    void videoPlayButtonPressed();
+    void presentVideoPlayer(const foundation::URL& movie);
+    // Plays a video inside the page, muted and without controls, while the pager is a preview.
+    void playForPeaking();
+
+    // ---- Metadata ----------------------------------------------------------------------------------
+    void getExifData();
+    void readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image, bool hasDepth);
+    void readVideoMetadata(const foundation::URL& movie);
+
+    // ---- Zoom and taps ----------------------------------------------------------------------------
+    std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override;
+    void scrollViewDidZoom(ui::ScrollView& scrollView) override;
+    void tapDetected();
+    // At zoom 1 zooms to twice round `point` (in the scroll view); otherwise back to 1.
+    void doubleTapDetected(gfx::Point point);
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    // Only the single and the double tap go together (the double tap's second tap also shows or
+    // hides the chrome once more); nothing else of the page recognises with another.
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer, ui::GestureRecognizer& other) override;
+
+    // ---- Transition geometry ----------------------------------------------------------------------
+    // Where the aspect-fitted picture is drawn inside the image view; zero before a picture.
+    gfx::Rect imageRectInView() const;
+    // The photo's rectangle in the page's view (aspect fit of the asset's size).
     gfx::Rect imageFrame() const;
     // A mask the size of the photo, with the corner radius.
     void prepareMaskView(double cornerRadius);
@@ -43,5 +128,12 @@ public:
     void removeMaskView();
 
 private:
-    void loadImage();
+    void makeLivePhotoView();
+    void makeVideoPlayButton();
+    void tearDownVideoPlayer();
+    void placeOverlays();
+    // Whether this page's view is still in a window (late answers do nothing otherwise).
+    bool isOnScreen() const;
+    bool hasFinalImage_ = false;
+    unsigned imageGeneration_ = 0;  // a disappearance drops answers still coming
 };

@@ -225,6 +225,19 @@ Command parseWords(std::string_view line) {
         command.point = {values[0], values[1]};
         command.endPoint = {values[2], values[3]};
         command.seconds = values[4];
+    } else if (verb == "pinch") {
+        expectCount(arguments, 4, "X Y SCALE SECONDS");
+        const auto values = numbers(arguments, "pinch X Y SCALE SECONDS");
+        if (!(values[2] > 0)) throw Problem{"the scale must be above 0, got " + inQuotes(arguments[2])};
+        if (values[3] < 0) throw Problem{"the duration must not be negative, got " + inQuotes(arguments[3])};
+        if (values[3] > Command::kMaxDragSeconds) {
+            throw Problem{"the duration must be at most " + std::to_string(static_cast<int>(Command::kMaxDragSeconds)) +
+                          " seconds, got " + inQuotes(arguments[3])};
+        }
+        command.kind = Command::Kind::pinch;
+        command.point = {values[0], values[1]};
+        command.scale = values[2];
+        command.seconds = values[3];
     } else if (verb == "button") {
         expectCount(arguments, 1, "a button name");
         const auto found = device::HardwareButtons::fromName(arguments[0]);
@@ -320,7 +333,7 @@ Command parseWords(std::string_view line) {
         command.kind = Command::Kind::quit;
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
-                      " (open, activity, quick-action, key, tap, press, release, hold, drag, button, watch, state, wait, wait-until, snapshot, dump, quit, type)"};
+                      " (open, activity, quick-action, key, tap, press, release, hold, drag, pinch, button, watch, state, wait, wait-until, snapshot, dump, quit, type)"};
     }
     return command;
 }
@@ -354,6 +367,7 @@ const char* Command::name(Kind kind) {
     case Kind::key: return "key";
     case Kind::tap: return "tap";
     case Kind::drag: return "drag";
+    case Kind::pinch: return "pinch";
     case Kind::press: return "press";
     case Kind::release: return "release";
     case Kind::hold: return "hold";
@@ -422,6 +436,7 @@ std::string Command::description() const {
     case Kind::press:
     case Kind::release: out << ' ' << point.x << ' ' << point.y; break;
     case Kind::hold: out << ' ' << point.x << ' ' << point.y << ' ' << seconds; break;
+    case Kind::pinch: out << ' ' << point.x << ' ' << point.y << ' ' << scale << ' ' << seconds; break;
     case Kind::drag:
         out << ' ' << point.x << ' ' << point.y << ' ' << endPoint.x << ' ' << endPoint.y << ' ' << seconds;
         break;

@@ -18,7 +18,9 @@ public:
                       // A finger put down, lifted, or held still for a while (a burst, a long press).
                       press, release, hold,
                       // Text typed into the text being edited.
-                      type };
+                      type,
+                      // Two fingers spreading apart or closing in about a point.
+                      pinch };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
@@ -51,8 +53,12 @@ public:
     // tap, press, release, hold: the point; drag: from `point` to `endPoint` over `seconds`.
     gfx::Point point;
     gfx::Point endPoint;
-    // drag, hold: the duration; wait: the time to wait; wait-until: the deadline.
+    // drag, hold, pinch: the duration; wait: the time to wait; wait-until: the deadline.
     double seconds = 0;
+    // pinch: the ratio of the fingers' last span to their first (above 1 spreads them); the
+    // fingers lie side by side about `point`, kPinchStartSpan apart at first.
+    double scale = 1;
+    static constexpr double kPinchStartSpan = 60;
     // wait-until: the condition; library-count: the comparison and the number; presented: the
     // class name in `text`; shown: the text.
     Condition condition = Condition::cameraReady;
@@ -88,6 +94,7 @@ public:
     //   wait-until shown TEXT SECONDS         (TEXT may hold spaces)
     //   wait-until located SECONDS
     //   type TEXT                   (typed into the text being edited, spaces kept)
+    //   pinch X Y SCALE SECONDS     (two fingers about X Y, their span multiplied by SCALE)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 
     static const char* name(Kind kind);

@@ -516,6 +516,31 @@ bool Host::execute(const Command& command, std::string* error) {
         endTouch(command.endPoint);
         break;
     }
+    case Command::Kind::pinch: {
+        // Two fingers side by side about the point, moving apart (or together) in one event per frame.
+        const double first = Command::kPinchStartSpan / 2, last = first * command.scale;
+        const auto at = [&](double half, double side) { return gfx::Point{command.point.x + side * half, command.point.y}; };
+        for (const double side : {-1.0, 1.0}) {
+            if (!checkOnScreen(command, at(first, side), error) || !checkOnScreen(command, at(last, side), error)) return false;
+        }
+        const auto window = touchWindow();
+        if (!window) return fail("no window is shown");
+        if (touch_ && touchWindow_) touchWindow_->touchCancelled(touch_);
+        touch_.reset();
+        auto left = window->touchBegan(at(first, -1));
+        auto right = window->touchBegan(at(first, 1));
+        const int steps = std::max(1, static_cast<int>(std::ceil(command.seconds / kFrameInterval - 1e-9)));
+        for (int i = 1; i <= steps; ++i) {
+            runFor(command.seconds / steps);
+            const double half = first + (last - first) * static_cast<double>(i) / steps;
+            left->update(at(half, -1), ui::TouchPhase::moved);
+            right->update(at(half, 1), ui::TouchPhase::moved);
+            window->sendTouches({left, right});
+        }
+        window->touchEnded(at(last, -1), left);
+        window->touchEnded(at(last, 1), right);
+        break;
+    }
     case Command::Kind::button:
         if (!device::HardwareButtons::press(command.button)) {
             foundation::logMessage(foundation::LogLevel::Info,

@@ -8,6 +8,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/media/MovieProbe.h"
 #include "platform/location/Geocoder.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
@@ -124,6 +125,24 @@ void MetadataSummary::fetchLastPhotoImage(const std::shared_ptr<photos::Library>
 void MetadataSummary::loadImageProperties(const photos::Asset& asset, std::optional<gfx::Bitmap> image) {
     if (!image) return complete();
     thumbnail_ = std::move(image);
+    // A video's length comes from its movie, read in place.
+    if (asset.mediaType() == photos::MediaType::video) {
+        for (const auto& resource : asset.resources()) {
+            if (resource.type() != photos::ResourceType::video) continue;
+            try {
+                const auto probe = media::MovieProbe::probe(library_->resourceFileURL(resource));
+                if (!probe.ok()) break;
+                foundation::ValueDictionary exif;
+                exif.set(std::string(exif::exposureTime), probe.duration);
+                foundation::ValueDictionary properties;
+                properties.set(std::string(exif::dictionary), std::move(exif));
+                return makeExifSummary(properties, AssetDescription::of(asset));
+            } catch (const photos::Error&) {
+                break;
+            }
+        }
+        return complete();
+    }
     photos::ImageManager(library_).requestImageData(
         asset, [&](std::optional<foundation::Bytes> data) { makeExifSummary(data, AssetDescription::of(asset)); });
 }

@@ -253,8 +253,32 @@ std::shared_ptr<PixelBuffer> DngCodec::decode(const foundation::Bytes& data, std
     return pixels;
 }
 
+// The embedded JPEG preview when it is at least as large as asked for (developing the RAW picture
+// takes far longer); else the quick look of the RAW picture itself.
 std::shared_ptr<const PixelBuffer> DngCodec::thumbnail(const foundation::Bytes& data, std::size_t index,
                                                        int maxPixelSize, std::string* error) const {
+    if (auto stream = TiffStream::openForReading(data, nullptr)) {
+        TIFF* tiff = stream->tiff();
+        for (tdir_t directory = 0; TIFFSetDirectory(tiff, directory); ++directory) {
+            std::uint32_t subfile = 0, width = 0, height = 0;
+            std::uint16_t compression = 0;
+            TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &subfile);
+            TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+            TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+            TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+            if (!(subfile & FILETYPE_REDUCEDIMAGE) || compression != COMPRESSION_JPEG || TIFFNumberOfStrips(tiff) != 1 ||
+                static_cast<std::int64_t>(std::max(width, height)) < maxPixelSize) {
+                continue;
+            }
+            const tmsize_t size = TIFFRawStripSize(tiff, 0);
+            if (size <= 0) break;
+            foundation::Bytes jpeg(static_cast<std::size_t>(size));
+            if (TIFFReadRawStrip(tiff, 0, jpeg.data(), size) != size) break;
+            const Codec* codec = Codec::forType(type::jpeg);
+            if (auto preview = codec ? codec->thumbnail(jpeg, 0, maxPixelSize, nullptr) : nullptr) return preview;
+            break;
+        }
+    }
     auto raw = decode(data, index, error);
     if (!raw) return nullptr;
     return scaledToFit(bayerPreview(*raw), maxPixelSize);

@@ -342,34 +342,73 @@ std::optional<foundation::ValueDictionary> HeifCodec::properties(const foundatio
     return properties;
 }
 
-std::shared_ptr<PixelBuffer> HeifCodec::decode(const foundation::Bytes& data, std::size_t index,
-                                               std::string* error) const {
-    Context context;
-    Handle handle;
-    if (!open(data, index, context, handle, error)) return nullptr;
-    // Decoded as shown (crop, rotation and mirroring applied), then turned back by the Exif
-    // orientation, which this codec writes in step with the rotation and mirroring.
-    Picture picture;
-    if (failed(heif_decode_image(handle.handle, &picture.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                                 nullptr),
+namespace {
+
+// The picture of `picture` (the primary or one of its thumbnails) as stored: decoded as shown
+// (crop, rotation and mirroring applied), then turned back by the primary's Exif orientation,
+// which this codec writes in step with the rotation and mirroring. With a size, it is reduced to
+// fit that size before it is turned (a small picture turns quickly).
+std::shared_ptr<PixelBuffer> decodeStored(const heif_image_handle* picture, const heif_image_handle* primary,
+                                          std::string* error, int maxPixelSize = 0) {
+    Picture decoded;
+    if (failed(heif_decode_image(picture, &decoded.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr),
                "damaged HEIF data", error))
         return nullptr;
-    const int width = heif_image_get_width(picture.image, heif_channel_interleaved);
-    const int height = heif_image_get_height(picture.image, heif_channel_interleaved);
-    auto pixels = PixelBuffer::make(width, height, PixelFormat::bgra8, error);
+    const int width = heif_image_get_width(decoded.image, heif_channel_interleaved);
+    const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
+    auto pixels = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8, error);
     if (!pixels) return nullptr;
     int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(picture.image, heif_channel_interleaved, &stride);
+    const std::uint8_t* plane = heif_image_get_plane_readonly(decoded.image, heif_channel_interleaved, &stride);
     for (int y = 0; y < height; ++y)
         rgbRowToBGRA8(plane + static_cast<std::ptrdiff_t>(y) * stride, pixels->row(y), width, true);
     foundation::ValueDictionary properties;
     foundation::Bytes exif;
     std::string xmp;
-    readMetadata(handle.handle, exif, xmp);
+    readMetadata(primary, exif, xmp);
     MetadataCodec::decode(exif.data(), exif.size(), {}, properties);
     const Orientation orientation = storedOrientation(properties);
-    if (orientation == Orientation::up) return pixels;
-    return std::const_pointer_cast<PixelBuffer>(orientedStored(std::move(pixels), orientation));
+    std::shared_ptr<const PixelBuffer> shown = std::move(pixels);
+    if (maxPixelSize > 0) shown = scaledToFit(std::move(shown), maxPixelSize);
+    if (orientation != Orientation::up) shown = orientedStored(std::move(shown), orientation);
+    return std::const_pointer_cast<PixelBuffer>(shown);
+}
+
+}  // namespace
+
+std::shared_ptr<PixelBuffer> HeifCodec::decode(const foundation::Bytes& data, std::size_t index,
+                                               std::string* error) const {
+    Context context;
+    Handle handle;
+    if (!open(data, index, context, handle, error)) return nullptr;
+    return decodeStored(handle.handle, handle.handle, error);
+}
+
+// The smallest thumbnail item at least as large as asked for stands in for the picture, which
+// takes far longer to decode; without one the picture itself is reduced before it is turned.
+std::shared_ptr<const PixelBuffer> HeifCodec::thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                        int maxPixelSize, std::string* error) const {
+    Context context;
+    Handle handle;
+    if (!open(data, index, context, handle, error)) return nullptr;
+    const int count = heif_image_handle_get_number_of_thumbnails(handle.handle);
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0) heif_image_handle_get_list_of_thumbnail_IDs(handle.handle, ids.data(), count);
+    Handle best;
+    int bestSide = 0;
+    for (const auto id : ids) {
+        Handle candidate;
+        if (heif_image_handle_get_thumbnail(handle.handle, id, &candidate.handle).code != heif_error_Ok) continue;
+        const int side = std::max(heif_image_handle_get_width(candidate.handle), heif_image_handle_get_height(candidate.handle));
+        if (side >= maxPixelSize && (bestSide == 0 || side < bestSide)) {
+            std::swap(best.handle, candidate.handle);
+            bestSide = side;
+        }
+    }
+    if (best.handle) {
+        if (auto pixels = decodeStored(best.handle, handle.handle, nullptr, maxPixelSize)) return pixels;
+    }
+    return decodeStored(handle.handle, handle.handle, error, maxPixelSize);
 }
 
 std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, std::size_t index,

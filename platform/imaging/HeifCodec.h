@@ -17,6 +17,9 @@ public:
     bool supportsDepthData() const override { return true; }
     bool canEncode(PixelFormat format, std::string* error) const override;
     std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    // The smallest embedded thumbnail at least as large as asked for, else the picture reduced.
+    std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
+                                                 std::string* error) const override;
     std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const override;
     std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
                                                           std::string* error) const override;

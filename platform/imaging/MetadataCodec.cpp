@@ -61,6 +61,7 @@ constexpr ExifEntry kExifEntries[] = {
     {P::tiff::dictionary, P::tiff::artist, "Image", 0x013b, Kind::ascii},
     {P::tiff::dictionary, P::tiff::hostComputer, "Image", 0x013c, Kind::ascii},
     {P::tiff::dictionary, P::tiff::copyright, "Image", 0x8298, Kind::ascii},
+    {P::tiff::dictionary, P::tiff::yCbCrPositioning, "Image", 0x0213, Kind::shortInt},
 
     {P::exif::dictionary, P::exif::exposureTime, "Photo", 0x829a, Kind::rational},
     {P::exif::dictionary, P::exif::fNumber, "Photo", 0x829d, Kind::rational},
@@ -68,6 +69,8 @@ constexpr ExifEntry kExifEntries[] = {
     {P::exif::dictionary, P::exif::isoSpeedRatings, "Photo", 0x8827, Kind::shortList},
     {P::exif::dictionary, P::exif::sensitivityType, "Photo", 0x8830, Kind::shortInt},
     {P::exif::dictionary, P::exif::exifVersion, "Photo", 0x9000, Kind::version},
+    {P::exif::dictionary, P::exif::flashPixVersion, "Photo", 0xa000, Kind::version},
+    {P::exif::dictionary, P::exif::componentsConfiguration, "Photo", 0x9101, Kind::byteList},
     {P::exif::dictionary, P::exif::dateTimeOriginal, "Photo", 0x9003, Kind::ascii},
     {P::exif::dictionary, P::exif::dateTimeDigitized, "Photo", 0x9004, Kind::ascii},
     {P::exif::dictionary, P::exif::offsetTime, "Photo", 0x9010, Kind::ascii},
@@ -512,8 +515,8 @@ void fillExif(const ValueDictionary& properties, int width, int height, Containe
         const ValueDictionary* dictionary = nested(properties, name);
         if (!dictionary) continue;
         for (const auto& [key, value] : *dictionary) {
-            const auto* entry = std::find_if(std::begin(kExifEntries), std::end(kExifEntries), [&](const ExifEntry& e) {
-                return std::string_view(e.dictionary) == name && key == e.key;
+            const auto* entry = std::find_if(std::begin(kExifEntries), std::end(kExifEntries), [&, &k = key](const ExifEntry& e) {
+                return std::string_view(e.dictionary) == name && k == e.key;
             });
             if (entry == std::end(kExifEntries)) {
                 warnDropped(std::string(name) + key, "has no Exif tag");
@@ -575,7 +578,7 @@ void fillExif(const ValueDictionary& properties, int width, int height, Containe
     for (const auto& [key, value] : properties) {
         if (value.ifDictionary() || key == P::orientation) continue;
         if (std::find_if(std::begin(kDerivedTopLevelKeys), std::end(kDerivedTopLevelKeys),
-                         [&](const char* k) { return key == k; }) != std::end(kDerivedTopLevelKeys))
+                         [&k = key](const char* derived) { return k == derived; }) != std::end(kDerivedTopLevelKeys))
             continue;
         warnDropped(key, "is no property a file can hold");
     }
@@ -612,7 +615,7 @@ void fillXmp(const ValueDictionary& properties, Exiv2::XmpData& xmp) {
     if (!aux) return;
     for (const auto& [key, value] : *aux) {
         const auto* entry = std::find_if(std::begin(kAuxEntries), std::end(kAuxEntries),
-                                         [&](const XmpEntry& e) { return key == e.key; });
+                                         [&k = key](const XmpEntry& e) { return k == e.key; });
         if (entry == std::end(kAuxEntries)) {
             warnDropped(std::string(P::exifAux::dictionary) + key, "has no XMP property");
             continue;

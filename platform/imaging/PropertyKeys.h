@@ -38,6 +38,7 @@ inline constexpr const char* dateTime = "DateTime";
 inline constexpr const char* artist = "Artist";
 inline constexpr const char* hostComputer = "HostComputer";
 inline constexpr const char* copyright = "Copyright";
+inline constexpr const char* yCbCrPositioning = "YCbCrPositioning";  // int, 1 centred or 2 co-sited
 }  // namespace tiff
 
 namespace exif {
@@ -48,6 +49,8 @@ inline constexpr const char* exposureProgram = "ExposureProgram";
 inline constexpr const char* isoSpeedRatings = "ISOSpeedRatings";  // array of ints
 inline constexpr const char* sensitivityType = "SensitivityType";
 inline constexpr const char* exifVersion = "ExifVersion";  // array of ints, [2, 3, 2]
+inline constexpr const char* flashPixVersion = "FlashPixVersion";  // array of ints, [1, 0]
+inline constexpr const char* componentsConfiguration = "ComponentsConfiguration";  // array of ints, [1, 2, 3, 0]
 inline constexpr const char* dateTimeOriginal = "DateTimeOriginal";
 inline constexpr const char* dateTimeDigitized = "DateTimeDigitized";
 inline constexpr const char* offsetTime = "OffsetTime";

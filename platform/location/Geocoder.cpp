@@ -106,6 +106,26 @@ std::optional<Placemark> Geocoder::nearestPlace(const Coordinate2D& coordinate) 
     return placemark;
 }
 
+std::vector<Placemark> Geocoder::placesWithin(const Coordinate2D& southWest, const Coordinate2D& northEast) {
+    std::vector<Placemark> places;
+    if (!southWest.isValid() || !northEast.isValid()) return places;
+    const bool crossesAntimeridian = southWest.longitude > northEast.longitude;
+    for (const Town& town : gazetteer()) {
+        const Coordinate2D at = town.position.coordinate();
+        if (at.latitude < southWest.latitude || at.latitude > northEast.latitude) continue;
+        const bool inside = crossesAntimeridian ? (at.longitude >= southWest.longitude || at.longitude <= northEast.longitude)
+                                                : (at.longitude >= southWest.longitude && at.longitude <= northEast.longitude);
+        if (!inside) continue;
+        Placemark placemark;
+        placemark.locality = town.locality;
+        if (!town.administrativeArea.empty()) placemark.administrativeArea = town.administrativeArea;
+        placemark.country = town.country;
+        placemark.location = town.position;
+        places.push_back(std::move(placemark));
+    }
+    return places;
+}
+
 void Geocoder::reverseGeocodeLocation(const Location& location, CompletionHandler completion) const {
     std::optional<Placemark> place = nearestPlace(location.coordinate());
     dispatch::Queue::main()->async([place = std::move(place), completion = std::move(completion)] {

@@ -41,6 +41,9 @@ public:
 
     // The same look-up, answered at once.
     static std::optional<Placemark> nearestPlace(const Coordinate2D& coordinate);
+    // Every town of the gazetteer inside the box (inclusive), for labelling maps. A box whose
+    // west edge lies east of its east edge crosses the 180th meridian.
+    static std::vector<Placemark> placesWithin(const Coordinate2D& southWest, const Coordinate2D& northEast);
 
     // ORVELA_RESOURCE_DIR "/gazetteer/places.tsv".
     static std::filesystem::path defaultGazetteerPath();

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace location {
 
@@ -19,6 +20,14 @@ struct Placemark {
     std::optional<std::string> country;
     // The town's own position (not the position that was looked up).
     std::optional<Location> location;
+    // The street address and the water nearby. The offline gazetteer knows towns only, so its
+    // placemarks leave these empty.
+    std::optional<std::string> subThoroughfare;  // the house number
+    std::optional<std::string> thoroughfare;     // the street
+    std::optional<std::string> subLocality;      // the district of the town
+    std::optional<std::string> inlandWater;      // a lake or river at the position
+    std::optional<std::string> ocean;            // a sea or ocean at the position
+    std::vector<std::string> areasOfInterest;    // landmarks at the position
 
     bool operator==(const Placemark&) const = default;
 };

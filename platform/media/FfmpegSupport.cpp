@@ -1,10 +1,13 @@
 #include "platform/media/FfmpegSupport.h"
 
 extern "C" {
+#include <libavutil/display.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace media::ffmpeg {
@@ -18,6 +21,35 @@ std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     if (av_strerror(code, text, sizeof text) < 0) return "error " + std::to_string(code);
     return text;
+}
+
+// The turn (clockwise degrees on the screen, as the matrix takes it), then whether the turned
+// frame is mirrored left to right.
+void setDisplayMatrix(std::int32_t matrix[9], int orientation) {
+    struct Turn {
+        double degrees;
+        bool mirrored;
+    };
+    static constexpr Turn kTurns[9] = {{0, false}, {0, false}, {0, true},    {180, false}, {180, true},
+                                       {90, true}, {90, false}, {-90, true}, {-90, false}};
+    const Turn turn = kTurns[std::clamp(orientation, 1, 8)];
+    av_display_rotation_set(matrix, turn.degrees);
+    if (turn.mirrored) av_display_matrix_flip(matrix, 1, 0);
+}
+
+int orientationOfDisplayMatrix(const std::int32_t* matrix) {
+    if (!matrix) return 1;
+    // Only the 2 x 2 part turns and mirrors; compare it, rounded, with each orientation's.
+    const auto unit = [](std::int32_t v) { return static_cast<int>(std::lround(v / 65536.0)); };
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        std::int32_t candidate[9] = {};
+        setDisplayMatrix(candidate, orientation);
+        if (unit(candidate[0]) == unit(matrix[0]) && unit(candidate[1]) == unit(matrix[1]) &&
+            unit(candidate[3]) == unit(matrix[3]) && unit(candidate[4]) == unit(matrix[4])) {
+            return orientation;
+        }
+    }
+    return 1;
 }
 
 }  // namespace media::ffmpeg

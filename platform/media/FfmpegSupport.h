@@ -1,6 +1,7 @@
 // Small helpers shared by the media service's use of the FFmpeg libraries.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace media::ffmpeg {
@@ -9,5 +10,11 @@ namespace media::ffmpeg {
 void configureLogging();
 // The libraries' description of an error code.
 std::string errorText(int code);
+
+// The display matrix (nine 16.16 values) that shows stored frames as an Exif orientation (1 to 8)
+// says, and back: the orientation a track's matrix stands for (1 for none or one that is not a
+// quarter turn with or without a mirror).
+void setDisplayMatrix(std::int32_t matrix[9], int orientation);
+int orientationOfDisplayMatrix(const std::int32_t* matrix);
 
 }  // namespace media::ffmpeg

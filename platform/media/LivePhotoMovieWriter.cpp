@@ -61,21 +61,6 @@ bool hasColour(const imaging::PixelBuffer& frame) {
     }
 }
 
-// The display matrix that shows stored frames as an Exif orientation says: the turn (clockwise
-// degrees on the screen, as the matrix takes it), then whether the turned frame is mirrored left
-// to right.
-void setDisplayMatrix(std::int32_t matrix[9], int orientation) {
-    struct Turn {
-        double degrees;
-        bool mirrored;
-    };
-    static constexpr Turn kTurns[9] = {{0, false}, {0, false}, {0, true},    {180, false}, {180, true},
-                                       {90, true}, {90, false}, {-90, true}, {-90, false}};
-    const Turn turn = kTurns[std::clamp(orientation, 1, 8)];
-    av_display_rotation_set(matrix, turn.degrees);
-    if (turn.mirrored) av_display_matrix_flip(matrix, 1, 0);
-}
-
 // A date as ISO 8601 with the local zone ("2026-05-01T10:20:30+0200"); "" for 0.
 std::string isoDate(double seconds, bool utc) {
     if (seconds <= 0) return {};
@@ -376,7 +361,7 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
     }
 
     ffmpeg::configureLogging();
-    const std::optional<VideoEncoder::Codec> codec = VideoEncoder::preferredCodec();
+    const std::optional<VideoEncoder::Codec> codec = settings_.codec ? settings_.codec : VideoEncoder::preferredCodec();
     if (!codec) return failure(Error::encoderUnavailable, "no video encoder on this machine");
 
     AVFormatContext* rawFormat = nullptr;
@@ -421,7 +406,7 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
         auto* matrix = reinterpret_cast<std::int32_t*>(
             av_stream_new_side_data(videoStream_, AV_PKT_DATA_DISPLAYMATRIX, sizeof(std::int32_t) * 9));
         if (!matrix) return failure(Error::encoderUnavailable, "cannot set up the movie's video track");
-        setDisplayMatrix(matrix, settings_.orientation);
+        ffmpeg::setDisplayMatrix(matrix, settings_.orientation);
     }
     if (audio_) {
         audio_->stream = avformat_new_stream(format_.get(), nullptr);

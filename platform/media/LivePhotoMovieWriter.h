@@ -19,6 +19,7 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/imaging/PixelBuffer.h"
+#include "platform/media/VideoEncoder.h"
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,8 @@ public:
         double creationTime = 0;
         // Further metadata items, key and text, written as given (no NUL characters).
         std::vector<std::pair<std::string, std::string>> metadata;
+        // The video codec; nothing takes VideoEncoder::preferredCodec().
+        std::optional<VideoEncoder::Codec> codec;
     };
 
     enum class Error {

@@ -3,7 +3,10 @@
 #include "platform/gfx/ImageContext.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/media/MovieFrameReader.h"
 #include "platform/photos/Library.h"
 
 #include <algorithm>
@@ -13,6 +16,8 @@
 namespace photos {
 
 namespace {
+
+std::shared_ptr<imaging::Image> videoPoster(const std::shared_ptr<Library>& library, const Asset& asset);
 
 bool isStill(ResourceType type) { return type == ResourceType::photo || type == ResourceType::photoProxy; }
 
@@ -54,15 +59,61 @@ std::optional<foundation::Bytes> ImageManager::stillData(const std::shared_ptr<L
     }
 }
 
+namespace {
+
+// A video's poster: its first frame, upright.
+std::shared_ptr<imaging::Image> videoPoster(const std::shared_ptr<Library>& library, const Asset& asset) {
+    if (!library || asset.mediaType() != MediaType::video) return nullptr;
+    for (const auto& resource : asset.resources()) {
+        if (resource.type() != ResourceType::video) continue;
+        try {
+            const auto still = media::MovieFrameReader::still(library->resourceFileURL(resource), 0);
+            return still ? imaging::Image::make(still->picture) : nullptr;
+        } catch (const Error&) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library>& library, const Asset& asset,
                                                    gfx::Size targetSize, ContentMode contentMode) {
     auto data = stillData(library, asset);
-    if (!data) return std::nullopt;
+    if (!data) {
+        const auto poster = videoPoster(library, asset);
+        if (!poster) return std::nullopt;
+        const auto size = scaledSize(poster->width(), poster->height(), targetSize, contentMode);
+        if (!size) return std::nullopt;
+        auto bitmap = imaging::bitmapFromImage(*poster);
+        if (!bitmap) return std::nullopt;
+        const gfx::Bitmap picture = std::move(*bitmap);
+        return gfx::renderImage(*size, 1.0, false, [&] {
+            if (const auto context = gfx::currentContext()) context->drawImage(picture, gfx::Rect{{0, 0}, *size});
+        });
+    }
     const auto source = imaging::ImageSource::create(std::move(*data));
     if (!source || source->count() == 0) return std::nullopt;
-    // The upright picture, reduced by whole-area averaging as far as the size allows, then
-    // drawn to the exact size.
-    const auto upright = source->thumbnail(0, 1 << 30);
+    // The upright picture at the size it is needed (its stored size and orientation tell which),
+    // which lets a codec use a quicker path (an embedded thumbnail or preview, a reduced decode),
+    // reduced by whole-area averaging as far as the size allows, then drawn to the exact size.
+    int needed = 1 << 30;
+    if (const auto properties = source->properties(0)) {
+        const auto width = properties->find(imaging::property::pixelWidth);
+        const auto height = properties->find(imaging::property::pixelHeight);
+        const auto orientation = properties->find(imaging::property::orientation);
+        int w = width && width->intValue() ? static_cast<int>(*width->intValue()) : 0;
+        int h = height && height->intValue() ? static_cast<int>(*height->intValue()) : 0;
+        const auto turn = orientation && orientation->intValue()
+                              ? imaging::orientationFromRaw(static_cast<std::uint32_t>(*orientation->intValue()))
+                              : std::nullopt;
+        if (turn && imaging::swapsSides(*turn)) std::swap(w, h);
+        if (const auto fitted = scaledSize(w, h, targetSize, contentMode)) {
+            needed = static_cast<int>(std::max(fitted->width, fitted->height));
+        }
+    }
+    const auto upright = source->thumbnail(0, needed);
     if (!upright) return std::nullopt;
     const auto size = scaledSize(upright->width(), upright->height(), targetSize, contentMode);
     if (!size) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/photos/Asset.h"
 #include "platform/photos/ImageRequestOptions.h"
+#include "platform/photos/LivePhoto.h"
 
 #include <functional>
 #include <map>
@@ -65,6 +66,16 @@ public:
     // The file bytes of the asset's still (its photo, or its proxy while that is all it has);
     // nothing for a video or when the file cannot be read.
     void requestImageData(const Asset& asset, const DataHandler& handler) const;
+
+    // A Live Photo: the still made as requestImage() makes it and the paired movie, answered once
+    // (nothing for an asset without both) off the caller's thread, or on it when synchronous.
+    using LivePhotoHandler = std::function<void(std::optional<LivePhoto> livePhoto, const ImageRequestInfo& info)>;
+    ImageRequestID requestLivePhoto(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
+                                    const ImageRequestOptions& options, LivePhotoHandler handler);
+    // A video's movie (a Live Photo's paired movie for a photo), to be read in place; nothing for
+    // an asset without one. Answered off the caller's thread.
+    using VideoHandler = std::function<void(std::optional<foundation::URL> movieURL)>;
+    void requestVideo(const Asset& asset, VideoHandler handler) const;
 
     // The pixel size a picture of `width` × `height` takes to fit or to fill `target`, at least
     // 1 × 1; nothing for an empty picture or target.

@@ -596,6 +596,28 @@ foundation::Bytes Library::resourceData(const AssetResource& resource) const {
     return std::move(*bytes);
 }
 
+foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
+    if (!canRead()) throw Error(ErrorCode::accessDenied, "the application has no access to the photo library");
+    {
+        std::lock_guard lock(mutex_);
+        bool present = false;
+        try {
+            present = store_->contains(resource.assetLocalIdentifier());
+        } catch (const LibraryStore::StoreError& e) {
+            throw Error(ErrorCode::databaseFailed, e.what());
+        }
+        if (!present) {
+            throw Error(ErrorCode::missingResource,
+                        "the asset " + resource.assetLocalIdentifier() + " is not in the photo library");
+        }
+    }
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(resource.file_, code)) {
+        throw Error(ErrorCode::missingResource, "no file for a resource of " + resource.assetLocalIdentifier());
+    }
+    return foundation::URL::fileURL(resource.file_);
+}
+
 void Library::registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer) {
     std::lock_guard lock(mutex_);
     std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });

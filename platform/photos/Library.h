@@ -13,6 +13,7 @@
 // Completion handlers and change observers run on a background queue, never on the library's.
 // Reading (fetches, resource data) needs read access; changing needs any granted access.
 
+#include "platform/foundation/URL.h"
 #include "platform/photos/AccessLevel.h"
 #include "platform/photos/AssetCollection.h"
 #include "platform/photos/Asset.h"
@@ -94,6 +95,9 @@ public:
     // The bytes of a resource. Throws Error: accessDenied, missingResource when the asset is gone
     // or the file cannot be read.
     foundation::Bytes resourceData(const AssetResource& resource) const;
+    // Where the library keeps a resource's bytes, to be read in place (movies are streamed, not
+    // loaded). Throws as resourceData() does; the file must not be changed.
+    foundation::URL resourceFileURL(const AssetResource& resource) const;
 
     // ---- Collections (empty without read access) ----
     // Smart albums in the library's order, or user albums; `subtype` any for all of the type.

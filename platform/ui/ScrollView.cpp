@@ -1,7 +1,9 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/dispatch/Queue.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,24 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStopSpeed = 20;  // points per second
 constexpr double kFlickSpeed = 50;
+
+class ScrollPanDelegate : public GestureRecognizerDelegate {
+public:
+    explicit ScrollPanDelegate(std::weak_ptr<ScrollView> scroll) : scroll_(std::move(scroll)) {}
+    bool gestureRecognizerShouldBegin(GestureRecognizer&) override {
+        const auto scroll = scroll_.lock();
+        if (!scroll) return false;
+        const auto low = scroll->minimumContentOffset();
+        const auto high = scroll->maximumContentOffset();
+        const auto size = scroll->bounds().size;
+        const auto content = scroll->contentSize();
+        return low.x < high.x || low.y < high.y || content.width > size.width || content.height > size.height ||
+               scroll->alwaysBounceVertical;
+    }
+
+private:
+    std::weak_ptr<ScrollView> scroll_;
+};
 
 }  // namespace
 
@@ -35,6 +55,8 @@ std::shared_ptr<PanGestureRecognizer> ScrollView::panGestureRecognizer() {
         if (const auto self = weak.lock()) self->handlePan(recognizer);
     });
     pan_->setEnabled(scrollEnabled_);
+    panDelegate_ = std::make_shared<ScrollPanDelegate>(weak);
+    pan_->setDelegate(panDelegate_);
     addGestureRecognizer(pan_);
     return pan_;
 }
@@ -146,7 +168,8 @@ void ScrollView::scrollToTop() {
 void ScrollView::handlePan(GestureRecognizer& recognizer) {
     auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
     const auto delegate = scrollDelegate();
-    const auto horizontal = contentSize_.width > bounds().size.width;
+    // Either way the insets leave room to move (a page before reached through the left inset).
+    const auto horizontal = contentSize_.width > bounds().size.width || minimumContentOffset().x < maximumContentOffset().x;
     const auto vertical = contentSize_.height > bounds().size.height || alwaysBounceVertical;
     switch (pan.state()) {
         case GestureRecognizer::State::began:
@@ -207,6 +230,144 @@ void ScrollView::decelerateStep(unsigned generation, gfx::Point velocity) {
         }
         self->decelerateStep(generation, slower);
     });
+}
+
+// ---- Zoom --------------------------------------------------------------------------------------------
+
+std::shared_ptr<PinchGestureRecognizer> ScrollView::pinchGestureRecognizer() {
+    if (pinch_) return pinch_;
+    pinch_ = std::make_shared<PinchGestureRecognizer>();
+    std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(sharedView());
+    pinch_->addTarget([weak](GestureRecognizer& recognizer) {
+        if (const auto self = weak.lock()) self->handlePinch(recognizer);
+    });
+    addGestureRecognizer(pinch_);
+    return pinch_;
+}
+
+std::shared_ptr<View> ScrollView::zoomingView() {
+    const auto delegate = scrollDelegate();
+    return delegate ? delegate->viewForZooming(*this) : nullptr;
+}
+
+void ScrollView::applyZoom(double scale, gfx::Point anchor, gfx::Point shownAt, bool clampOffset) {
+    const auto view = zoomingView();
+    if (!view || !(scale > 0) || !std::isfinite(scale)) return;
+    const auto base = view->bounds().size;
+    zoomScale_ = scale;
+    view->setTransform(gfx::AffineTransform::scaling(scale, scale));
+    view->setCenter({base.width * scale / 2, base.height * scale / 2});
+    contentSize_ = {base.width * scale, base.height * scale};
+    // The delegate may change the insets here (to keep small content centred).
+    if (const auto delegate = scrollDelegate()) delegate->scrollViewDidZoom(*this);
+    const gfx::Point offset{anchor.x * scale - shownAt.x, anchor.y * scale - shownAt.y};
+    scrolled_ = true;
+    moveTo(clampOffset ? clamped(offset) : offset);
+    setNeedsLayout();
+}
+
+void ScrollView::animateZoom(double scale, gfx::Point anchor, gfx::Point shownAt, double duration) {
+    stopScrolling();
+    const unsigned generation = ++generation_;
+    const double from = zoomScale_;
+    // Where the anchor shows now, so that it travels to its place as the scale changes.
+    const gfx::Point startAt{anchor.x * from - contentOffset().x, anchor.y * from - contentOffset().y};
+    const auto view = zoomingView();
+    std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(sharedView());
+    const int steps = std::max(1, static_cast<int>(std::lround(duration / kFrame)));
+    zoomBouncing_ = true;
+    for (int i = 1; i <= steps; ++i) {
+        dispatch::Queue::main()->after(i * kFrame, [weak, generation, from, scale, anchor, startAt, shownAt, i, steps,
+                                                    view] {
+            const auto self = weak.lock();
+            if (!self || self->generation_ != generation) return;
+            const double t = static_cast<double>(i) / steps;
+            const double eased = 1 - (1 - t) * (1 - t);
+            const double s = from + (scale - from) * eased;
+            const gfx::Point at{startAt.x + (shownAt.x - startAt.x) * eased, startAt.y + (shownAt.y - startAt.y) * eased};
+            self->applyZoom(s, anchor, at, i == steps);
+            if (i == steps) {
+                self->zoomBouncing_ = false;
+                if (const auto delegate = self->scrollDelegate()) {
+                    delegate->scrollViewDidEndZooming(*self, view.get(), self->zoomScale_);
+                }
+            }
+        });
+    }
+}
+
+void ScrollView::setZoomScale(double scale, bool animated) {
+    if (!std::isfinite(scale) || !zoomingView()) return;
+    const double target = std::clamp(scale, minimumZoomScale, std::max(minimumZoomScale, maximumZoomScale));
+    const auto size = bounds().size;
+    const gfx::Point middle{size.width / 2, size.height / 2};
+    const gfx::Point anchor{(contentOffset().x + middle.x) / zoomScale_, (contentOffset().y + middle.y) / zoomScale_};
+    if (animated) {
+        animateZoom(target, anchor, middle, 0.3);
+    } else {
+        stopScrolling();
+        applyZoom(target, anchor, middle, true);
+    }
+}
+
+void ScrollView::zoom(const gfx::Rect& rect, bool animated) {
+    const auto size = bounds().size;
+    if (!(rect.size.width > 0) || !(rect.size.height > 0) || !zoomingView()) return;
+    const double fit = std::min(size.width / rect.size.width, size.height / rect.size.height);
+    const double target = std::clamp(fit, minimumZoomScale, std::max(minimumZoomScale, maximumZoomScale));
+    const gfx::Point anchor{rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
+    const gfx::Point middle{size.width / 2, size.height / 2};
+    if (animated) {
+        animateZoom(target, anchor, middle, 0.3);
+    } else {
+        stopScrolling();
+        applyZoom(target, anchor, middle, true);
+    }
+}
+
+void ScrollView::handlePinch(GestureRecognizer& recognizer) {
+    auto& pinch = static_cast<PinchGestureRecognizer&>(recognizer);
+    const auto view = zoomingView();
+    const double low = minimumZoomScale;
+    const double high = std::max(minimumZoomScale, maximumZoomScale);
+    if (!view || (low == high && zoomScale_ == low)) return;
+    const auto delegate = scrollDelegate();
+    // The fingers' midpoint in this view's frame coordinates (the bounds less the offset).
+    const auto location = pinch.location(this);
+    const gfx::Point shownAt{location.x - contentOffset().x, location.y - contentOffset().y};
+    switch (pinch.state()) {
+        case GestureRecognizer::State::began:
+            stopScrolling();
+            zooming_ = true;
+            pinchStartScale_ = zoomScale_;
+            pinchAnchor_ = {location.x / zoomScale_, location.y / zoomScale_};
+            if (delegate) delegate->scrollViewWillBeginZooming(*this, view.get());
+            break;
+        case GestureRecognizer::State::changed: {
+            double s = pinchStartScale_ * pinch.scale();
+            if (!std::isfinite(s) || s <= 0) return;
+            // Past a limit the content follows by a damped amount, or not at all.
+            if (s > high) s = bouncesZoom ? high * (1 + 0.5 * std::log(s / high)) : high;
+            if (s < low) s = bouncesZoom ? low * std::pow(s / low, 0.5) : low;
+            applyZoom(s, pinchAnchor_, shownAt, false);
+            break;
+        }
+        case GestureRecognizer::State::ended:
+        case GestureRecognizer::State::cancelled:
+        case GestureRecognizer::State::failed: {
+            zooming_ = false;
+            const double target = std::clamp(zoomScale_, low, high);
+            if (target != zoomScale_ || clamped(contentOffset()) != contentOffset()) {
+                const gfx::Point at{pinchAnchor_.x * zoomScale_ - contentOffset().x,
+                                    pinchAnchor_.y * zoomScale_ - contentOffset().y};
+                animateZoom(target, pinchAnchor_, at, 0.3);
+            } else if (delegate) {
+                delegate->scrollViewDidEndZooming(*this, view.get(), zoomScale_);
+            }
+            break;
+        }
+        default: break;
+    }
 }
 
 }  // namespace ui

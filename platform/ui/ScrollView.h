@@ -11,6 +11,7 @@
 namespace ui {
 
 class PanGestureRecognizer;
+class PinchGestureRecognizer;
 class ScrollView;
 
 class ScrollViewDelegate {
@@ -26,6 +27,11 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
     virtual bool scrollViewShouldScrollToTop(ScrollView&) { return true; }
     virtual void scrollViewDidScrollToTop(ScrollView&) {}
+    // Zooming: the view that zooms (nothing: the scroll view does not zoom), then the steps.
+    virtual std::shared_ptr<View> viewForZooming(ScrollView&) { return nullptr; }
+    virtual void scrollViewWillBeginZooming(ScrollView&, View* /*view*/) {}
+    virtual void scrollViewDidZoom(ScrollView&) {}
+    virtual void scrollViewDidEndZooming(ScrollView&, View* /*view*/, double /*scale*/) {}
 };
 
 enum class ContentInsetAdjustmentBehavior { automatic = 0, scrollableAxes = 1, never = 2, always = 3 };
@@ -73,7 +79,29 @@ public:
     void setScrollDelegate(const std::shared_ptr<ScrollViewDelegate>& delegate) { delegate_ = delegate; }
     std::shared_ptr<PanGestureRecognizer> panGestureRecognizer();
 
-    void didMoveToSuperview() override { panGestureRecognizer(); }
+    // ---- Zoom ----------------------------------------------------------------------------------
+    // The delegate's view for zooming is scaled about its top-left corner by the zoom scale and
+    // the content size follows it. A pinch zooms about the fingers' midpoint; past the limits it
+    // goes on by a damped amount when bouncesZoom is set and springs back on release.
+    double minimumZoomScale = 1;
+    double maximumZoomScale = 1;
+    bool bouncesZoom = true;
+    double zoomScale() const { return zoomScale_; }
+    // Kept within the limits; keeps the point at the middle of the view where it is.
+    void setZoomScale(double scale, bool animated = false);
+    // Zooms so that `rect` (in the zooming view's own coordinates) fills the view as far as the
+    // limits allow, centred on it.
+    void zoom(const gfx::Rect& rect, bool animated);
+    bool isZooming() const { return zooming_; }
+    bool isZoomBouncing() const { return zoomBouncing_; }
+    std::shared_ptr<PinchGestureRecognizer> pinchGestureRecognizer();
+
+    // The pinch is installed only where the limits allow zooming (set them before the view is
+    // added), so other scroll views leave two-finger touches to the views inside them.
+    void didMoveToSuperview() override {
+        panGestureRecognizer();
+        if (maximumZoomScale > minimumZoomScale) pinchGestureRecognizer();
+    }
     // Until something scrolls it, the content rests at its top, below the insets as they change.
     void layoutSubviews() override;
 
@@ -86,6 +114,12 @@ private:
     void decelerateStep(unsigned generation, gfx::Point velocity);
     gfx::Point clamped(gfx::Point offset) const;
     void moveTo(gfx::Point offset);
+    void handlePinch(GestureRecognizer& recognizer);
+    // Scales the zooming view and moves the content so that `anchor` (in the zooming view's own
+    // coordinates) shows at `shownAt` (in this view's frame coordinates).
+    void applyZoom(double scale, gfx::Point anchor, gfx::Point shownAt, bool clampOffset);
+    void animateZoom(double scale, gfx::Point anchor, gfx::Point shownAt, double duration);
+    std::shared_ptr<View> zoomingView();
 
     gfx::Size contentSize_;
     EdgeInsets contentInset_;
@@ -98,6 +132,15 @@ private:
     unsigned generation_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
+    // Lets the drag begin only when the content can move (so a scroll view inside another lets
+    // the outer one have the drag while it has nothing to scroll).
+    std::shared_ptr<class GestureRecognizerDelegate> panDelegate_;
+    std::shared_ptr<PinchGestureRecognizer> pinch_;
+    double zoomScale_ = 1;
+    bool zooming_ = false;
+    bool zoomBouncing_ = false;
+    double pinchStartScale_ = 1;
+    gfx::Point pinchAnchor_;
 };
 
 }  // namespace ui

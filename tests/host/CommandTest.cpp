@@ -33,6 +33,10 @@ TEST(Command, ReadsEveryKindOfLine) {
     };
     Command tap = make(Command::Kind::tap);
     tap.point = {195, 422.5};
+    Command pinch = make(Command::Kind::pinch);
+    pinch.point = {195, 420};
+    pinch.scale = 2.5;
+    pinch.seconds = 0.5;
     Command drag = make(Command::Kind::drag);
     drag.point = {10, 20};
     drag.endPoint = {-5, 300};
@@ -73,6 +77,7 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"key return", key("\r", false)},
         {"tap 195 422.5", tap},
         {"  drag 10 20 -5 300 0.25  ", drag},
+        {"pinch 195 420 2.5 0.5", pinch},
         {"press 195 760", press},
         {"release 195 900.5", release},
         {"hold 321 760 3", hold},
@@ -130,6 +135,10 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"tap 1e999 20", "line 12: tap: expected a number, got \"1e999\""},
         {"drag 0 0 10 10", "line 12: drag: expected X1 Y1 X2 Y2 SECONDS, got 4 arguments"},
         {"drag 0 0 10 10 -1", "line 12: drag: the duration must not be negative"},
+        {"pinch 195 420 2", "line 12: pinch: expected X Y SCALE SECONDS, got 3 arguments"},
+        {"pinch 195 420 0 1", "line 12: pinch: the scale must be above 0, got \"0\""},
+        {"pinch 195 420 -2 1", "line 12: pinch: the scale must be above 0, got \"-2\""},
+        {"pinch 195 420 2 -1", "line 12: pinch: the duration must not be negative"},
         {"press 10", "line 12: press: expected X Y, got 1 argument"},
         {"release x 2", "line 12: release: expected a number, got \"x\""},
         {"hold 1 2", "line 12: hold: expected X Y SECONDS, got 2 arguments"},

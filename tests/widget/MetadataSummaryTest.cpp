@@ -14,6 +14,9 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
 
+#include "platform/foundation/FileSystem.h"
+#include "platform/media/LivePhotoMovieWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -426,6 +429,30 @@ TEST_F(MetadataSummaryTest, NoImageAndAnEmptySummaryWithoutAnythingToShow) {
     const auto outcome = fetch({100, 100});
     EXPECT_FALSE(outcome.image);
     EXPECT_EQ(outcome.summary, MetadataSummary::emptySummary());
+}
+
+// A real video: its first frame is the picture and its movie gives the length.
+TEST_F(MetadataSummaryTest, AVideoShowsItsFirstFrameAndLength) {
+    media::LivePhotoMovieWriter::Settings settings;
+    settings.duration = 2;
+    settings.frameRate = 10;
+    settings.stillDisplayTime = 0;
+    auto frame = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+    for (std::size_t i = 0; i < frame->size(); ++i) frame->data()[i] = i % 4 == 2 || i % 4 == 3 ? 255 : 0;  // red
+    const auto movie = root / "clip.mov";
+    ASSERT_TRUE(media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(movie), {frame}).ok());
+    const auto bytes = foundation::FileSystem::readBytes(movie);
+    ASSERT_TRUE(bytes);
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        auto request = photos::AssetCreationRequest::creationRequestForAsset();
+        request->addResource(photos::ResourceType::video, *bytes);
+    }));
+    const auto outcome = fetch({32, 24}, 2);
+    ASSERT_TRUE(outcome.image);
+    EXPECT_EQ(outcome.image->pixelWidth(), 64);
+    EXPECT_GT(outcome.image->pixel(32, 24).r, 150);
+    EXPECT_LT(outcome.image->pixel(32, 24).b, 100);
+    EXPECT_NE(outcome.summary.at("fileType").find('2'), std::string::npos) << outcome.summary.at("fileType");
 }
 
 }  // namespace

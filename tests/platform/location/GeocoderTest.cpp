@@ -132,3 +132,18 @@ TEST(GeocoderTest, AnswersOnceOnTheMainQueueOnALaterTurnEvenWhenTheGeocoderIsGon
 }
 
 }  // namespace
+
+TEST(GeocoderTest, PlacesWithinABoxForMapLabels) {
+    auto names = [](const std::vector<Placemark>& places) {
+        std::vector<std::string> found;
+        for (const auto& place : places) found.push_back(describe(place.locality));
+        return found;
+    };
+    const auto marseille = names(Geocoder::placesWithin({43.28, 5.35}, {43.31, 5.39}));
+    EXPECT_EQ(marseille, std::vector<std::string>{"Marseille"});
+    EXPECT_TRUE(Geocoder::placesWithin({46.0, 2.0}, {46.001, 2.001}).empty());
+    // A box across the 180th meridian, and one that is no place at all.
+    const auto across = Geocoder::placesWithin({-90, 170}, {90, -170});
+    for (const auto& place : across) EXPECT_GE(std::abs(place.location->coordinate().longitude), 170);
+    EXPECT_TRUE(Geocoder::placesWithin({95, 0}, {96, 1}).empty());
+}

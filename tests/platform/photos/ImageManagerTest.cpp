@@ -163,3 +163,45 @@ TEST_F(ImageManagerTest, ImageDataIsTheStillFileAsStored) {
 }
 
 }  // namespace
+
+// The camera's HEIF and RAW files give pictures too: a HEIF photo, a RAW-only photo and a RAW
+// photo stored with its processed HEIF.
+TEST_F(ImageManagerTest, HeifAndRawPhotosGivePictures) {
+    const auto encoded = [](const char* type, imaging::PixelFormat format) {
+        auto buffer = imaging::PixelBuffer::make(64, 48, format);
+        for (std::size_t i = 0; i < buffer->size(); ++i) buffer->data()[i] = static_cast<std::uint8_t>(i * 7);
+        if (format == imaging::PixelFormat::bgra8) {
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) buffer->row(y)[4 * x + 3] = 255;
+        }
+        auto destination = imaging::ImageDestination::createWithData(type);
+        EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {})) << destination->error();
+        EXPECT_TRUE(destination->finalize()) << destination->error();
+        return destination->data();
+    };
+    const Bytes heif = encoded("public.heic", imaging::PixelFormat::bgra8);
+    const Bytes dng = encoded("com.adobe.raw-image", imaging::PixelFormat::bayer16);
+    std::string heifOnly, rawOnly, rawPlus;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        auto a = AssetCreationRequest::creationRequestForAsset();
+        a->addResource(ResourceType::photo, heif);
+        heifOnly = a->placeholderLocalIdentifier();
+        auto b = AssetCreationRequest::creationRequestForAsset();
+        b->addResource(ResourceType::photo, dng);
+        rawOnly = b->placeholderLocalIdentifier();
+        auto c = AssetCreationRequest::creationRequestForAsset();
+        c->addResource(ResourceType::photo, heif);
+        c->addResource(ResourceType::alternatePhoto, dng);
+        rawPlus = c->placeholderLocalIdentifier();
+    }));
+    for (const auto& identifier : {heifOnly, rawOnly, rawPlus}) {
+        SCOPED_TRACE(identifier == heifOnly ? "HEIF" : identifier == rawOnly ? "RAW" : "RAW+HEIF");
+        const auto asset = library->fetchAsset(identifier);
+        ASSERT_TRUE(asset);
+        const auto [image, calls] = request(*asset, {32, 32}, ContentMode::aspectFill);
+        EXPECT_EQ(calls, 1);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), 43);
+        EXPECT_EQ(image->pixelHeight(), 32);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The first card of the metadata panel: the grab handle, the creation date, up to two file-type
+// badges and the two depth buttons; the depth editor slides over it.
+
+#include "camera_roll/DepthEditorView.h"
+#include "camera_roll/ExifAssetLayer.h"
+#include "camera_roll/ExifButton.h"
+#include "platform/foundation/Date.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+class BasicInfoCellDelegate {
+public:
+    virtual ~BasicInfoCellDelegate() = default;
+    // 1 step through the depth maps, 2 save the depth edit, 3 preview an f-number, 4 put the
+    // unedited photo back.
+    virtual void depthValueChanged(int kind, float value) = 0;
+};
+
+class BasicInfoCell : public ui::CollectionViewCell, public DepthEditorView2Delegate {
+public:
+    static constexpr const char* reuseIdentifier = "BasicInfoCell";
+    static constexpr double height = 58;
+    using FileTypes = std::pair<std::optional<std::string>, std::optional<std::string>>;
+
+    BasicInfoCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<BasicInfoCell> make();
+    ~BasicInfoCell() override;
+
+    std::weak_ptr<BasicInfoCellDelegate> delegate;
+    std::shared_ptr<ui::Label> dateLabel;
+    std::shared_ptr<ExifAssetLayer> fileTypeBadge1, fileTypeBadge2;
+    std::shared_ptr<ExifButton> depthMapsButton, depthButton;
+    std::shared_ptr<layers::Layer> dividerLine, grabber;
+    std::shared_ptr<DepthEditorView> depthEditorView;
+
+    void updateDateAndBadges(std::optional<foundation::Date> date, const std::optional<FileTypes>& fileTypes);
+    void updateDepthButtons(bool hasDepthMaps, bool hasHeatMap);
+    void depthButtonPressed();
+    void depthMapsButtonPressed();
+    void showDepthEditor();
+    void depthEditorValueChanged(int kind, float value) override;
+
+    void layoutSubviews() override;
+    void prepareForReuse() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
+
+private:
+    void build();
+    void send(int kind, float value);
+    void closeEditor(bool saved);
+    void takeDownEditor();
+    bool editorOpen_ = false;  // the header is moved up
+};

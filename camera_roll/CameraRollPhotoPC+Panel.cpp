@@ -1,0 +1,245 @@
+// The photo pager's metadata panel: where it rests, its drag between collapsed and expanded, its
+// moves off screen, rotation, and the file-type badges it shows.
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/CameraRollVC.h"
+#include "camera_roll/ExifPageReader.h"
+
+#include "platform/foundation/DebugLog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+
+void CameraRollPhotoPC::installExifView() {
+    const auto self = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
+    exifView->delegate = self;
+    exifPageReader_ = std::make_shared<ExifPageReader>(exifView);
+    addChild(exifView);
+    view()->addSubview(exifView->view());
+    exifView->didMove(self);
+    std::weak_ptr<CameraRollPhotoPC> weak = self;
+    const auto& pan = exifView->panGestureRecognizer;
+    pan->setMaximumNumberOfTouches(1);
+    pan->setMinimumNumberOfTouches(1);
+    pan->setCancelsTouchesInView(true);
+    pan->setDelaysTouchesEnded(false);
+    // The panel decides when its drag may begin (only downwards once its cards scroll).
+    pan->setDelegate(exifView);
+    pan->addTarget([weak](ui::GestureRecognizer& recognizer) {
+        if (const auto pager = weak.lock()) pager->handleExifPanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
+    });
+    exifView->view()->addGestureRecognizer(pan);
+}
+
+ExifPanelGeometry CameraRollPhotoPC::exifPanelGeometry() const {
+    ExifPanelGeometry g;
+    const auto device = ui::Device::current();
+    g.isPhone = !device || device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    const auto app = ui::Application::shared();
+    const auto windows = app ? app->windows() : std::vector<std::shared_ptr<ui::Window>>{};
+    const auto window = windows.empty() ? nullptr : windows.front();
+    if (window) {
+        g.isLandscape = ui::isLandscape(window->interfaceOrientation());
+        g.windowLeftInset = window->safeAreaInsets().left;
+        g.windowBottomInset = window->safeAreaInsets().bottom;
+    }
+    if (const auto v = viewIfLoaded()) {
+        g.view = v->bounds().size;
+        g.viewLeftInset = v->safeAreaInsets().left;
+    }
+    if (const auto navigation = navigationController()) g.navigationBarHeight = navigation->navigationBar()->bounds().size.height;
+    return g;
+}
+
+void CameraRollPhotoPC::setExifViewOffscreen(bool offscreen, bool alsoWhenExpanded) {
+    if (!exifView->isViewLoaded()) return;
+    const auto panel = exifView->view();
+    const double height = panel->bounds().size.height;
+    if (!isExifExpanded) {
+        panel->setTransform(offscreen ? gfx::AffineTransform::translation(0, exifPanelGeometry().offscreenShift(height, false))
+                                      : gfx::AffineTransform::identity());
+    } else if (offscreen && alsoWhenExpanded) {
+        panel->setTransform(gfx::AffineTransform::translation(0, exifPanelGeometry().offscreenShift(height, true)));
+    }
+}
+
+void CameraRollPhotoPC::setExifViewHidden(bool hidden) {
+    if (isExifExpanded || !exifView->isViewLoaded()) return;
+    const auto panel = exifView->view();
+    panel->setTransform(hidden ? gfx::AffineTransform::translation(0, exifPanelGeometry().hiddenShift(panel->bounds().size.height))
+                               : gfx::AffineTransform::identity());
+    setNeedsStatusBarAppearanceUpdate();
+}
+
+void CameraRollPhotoPC::handleExifPanGesture(ui::PanGestureRecognizer& recognizer) {
+    const auto panel = exifView->view();
+    const auto pagerView = view();
+    switch (recognizer.state()) {
+        case ui::GestureRecognizer::State::began:
+            isExifDragging = true;
+            originalExifFrame = panel->frame();
+            exifView->collectionView()->stopScrolling();
+            if (!exifView->shouldDisplayCells) {
+                ui::View::animate(0.1, 0, ui::ViewAnimationOptions::beginFromCurrentState, [panelVC = exifView] { panelVC->hideButtons(); });
+                exifView->shouldDisplayCells = true;
+                exifView->collectionView()->reloadData();
+            }
+            exifCollapsedFrame = computeExifCollapsedFrame();
+            exifExpandedFrame = computeExifExpandedFrame();
+            break;
+        case ui::GestureRecognizer::State::changed: {
+            const double t = 0.8 * recognizer.translation(pagerView.get()).y;
+            if (std::isnan(t)) return;
+            const auto O = originalExifFrame, E = exifExpandedFrame, C = exifCollapsedFrame;
+            const auto current = panel->frame();
+            if (t < 0 && current.size.height > E.size.height) {
+                const double d = ExifPanelGeometry::resistanceAbove(O.size.height, t, E.size.height);
+                ui::View::animate(0.2, [panel, O, E, d] { panel->setFrame({{O.origin.x, E.origin.y - d}, {O.size.width, E.size.height + d}}); });
+            } else if (t >= 0 && current.size.height < C.size.height) {
+                foundation::logDebug("pan changed started 6");
+                const double d = ExifPanelGeometry::resistanceBelow(O.size.height, t, C.size.height);
+                ui::View::animate(0.2, [panel, O, C, d] { panel->setFrame({{O.origin.x, C.origin.y + d}, {O.size.width, C.size.height - d}}); });
+            } else {
+                panel->setFrame({{O.origin.x, O.origin.y + t}, {O.size.width, O.size.height - t}});
+            }
+            break;
+        }
+        case ui::GestureRecognizer::State::ended:
+        case ui::GestureRecognizer::State::cancelled: {
+            foundation::logDebug("pan ended");
+            const auto v = recognizer.velocity(pagerView.get());
+            const double speed = std::hypot(v.x, v.y);
+            if (speed > 800 && v.y < 0) {
+                expandExifView(exifExpandedFrame, v.y);
+            } else if (speed > 800 && v.y > 0) {
+                collapseExifView(exifCollapsedFrame, v.y);
+            } else if (exifExpandedFrame.size.height / 2 < panel->bounds().size.height) {
+                expandExifView(exifExpandedFrame, v.y);
+            } else {
+                collapseExifView(exifCollapsedFrame, v.y);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void CameraRollPhotoPC::expandExifView(const gfx::Rect& target, double velocityY) {
+    const auto panel = exifView->view();
+    // The spring's speed is relative to the distance left (none when there is none).
+    const ui::SpringTimingParameters spring{
+        0.75, 0, ExifPanelGeometry::springVelocity(velocityY, panel->bounds().size.height, target.size.height)};
+    auto settle = std::make_shared<ui::PropertyAnimator>(0.5, spring, [panel, target] { panel->setFrame(target); });
+    std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
+    settle->addCompletion([weak](ui::ViewAnimatingPosition) {
+        const auto self = weak.lock();
+        if (!self) return;
+        ui::SelectionFeedbackGenerator generator;
+        app::hapticSelection(generator);
+        self->isExifExpanded = true;
+        self->exifView->collectionView()->setScrollEnabled(true);
+        self->isExifDragging = false;
+        const auto state = self->exifView->panGestureRecognizer->state();
+        if (state != ui::GestureRecognizer::State::began && state != ui::GestureRecognizer::State::changed) {
+            self->exifView->view()->setFrame(self->computeExifExpandedFrame());
+        }
+    });
+    settle->startAnimation();
+}
+
+void CameraRollPhotoPC::collapseExifView(const gfx::Rect& target, double velocityY) {
+    const auto panel = exifView->view();
+    const ui::SpringTimingParameters spring{
+        0.8, 0, ExifPanelGeometry::springVelocity(velocityY, panel->bounds().size.height, target.size.height)};
+    auto settle = std::make_shared<ui::PropertyAnimator>(0.5, spring, [panel, target] { panel->setFrame(target); });
+    std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
+    settle->addCompletion([weak](ui::ViewAnimatingPosition) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->isExifExpanded = false;
+        self->isExifDragging = false;
+        ui::SelectionFeedbackGenerator generator;
+        app::hapticSelection(generator);
+        const auto state = self->exifView->panGestureRecognizer->state();
+        if (state != ui::GestureRecognizer::State::began && state != ui::GestureRecognizer::State::changed) {
+            self->exifView->view()->setFrame(self->computeExifCollapsedFrame());
+        }
+    });
+    settle->startAnimation();
+    exifView->shouldDisplayCells = false;
+    exifView->collectionView()->reloadData();
+    exifView->collectionView()->stopScrolling();
+    ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
+                      [panelVC = exifView] { panelVC->showButtons(); });
+}
+
+void CameraRollPhotoPC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::PageViewController::viewWillTransition(size, coordinator);
+    const auto pagerView = view();
+    pagerView->setUserInteractionEnabled(false);
+    std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
+    const auto alongside = [weak](ui::TransitionCoordinator&) {
+        const auto self = weak.lock();
+        if (!self || !self->exifView->isViewLoaded()) return;
+        const auto panel = self->exifView->view();
+        if (self->isExifExpanded) {
+            panel->setFrame(self->computeExifExpandedFrame());
+        } else {
+            // A hidden panel stays hidden: its shift is kept.
+            auto frame = self->computeExifCollapsedFrame();
+            frame.origin.y += panel->transform().ty;
+            panel->setFrame(frame);
+        }
+    };
+    const auto completion = [weak](ui::TransitionCoordinator&) {
+        const auto self = weak.lock();
+        if (!self) return;
+        const auto v = self->viewIfLoaded();
+        if (!v || !v->window()) return;
+        self->exifView->refreshHistogramAndFullExifCells();
+        v->setUserInteractionEnabled(true);
+        self->exifCollapsedFrame = self->computeExifCollapsedFrame();
+        self->exifExpandedFrame = self->computeExifExpandedFrame();
+    };
+    if (!coordinator) return;
+    coordinator->animate(alongside, completion);
+}
+
+std::optional<ExifViewVCDelegate::FileTypes> CameraRollPhotoPC::fileTypeBadges() {
+    const auto page = currentViewController;
+    if (!page) return std::nullopt;
+    const auto& asset = page->asset;
+    if (asset.mediaType() == photos::MediaType::video) return std::pair<std::optional<std::string>, std::optional<std::string>>{};
+    if (asset.mediaType() != photos::MediaType::image) return std::nullopt;
+    if (photos::contains(asset.mediaSubtypes(), photos::MediaSubtype::photoLive)) {
+        return std::pair<std::optional<std::string>, std::optional<std::string>>{"LIVE", "LP"};
+    }
+    const auto& type = asset.uniformTypeIdentifier();
+    const auto dot = type.rfind('.');
+    std::optional<std::string> first = dot == std::string::npos ? type : type.substr(dot + 1);
+    std::optional<std::string> second;
+    for (const auto& resource : asset.resources()) {
+        if (resource.uniformTypeIdentifier().find("raw-image") == std::string::npos) continue;
+        if (resource.type() == photos::ResourceType::alternatePhoto) {
+            second = "DNG";
+        } else {
+            first = "DNG";
+        }
+    }
+    return std::pair{first, second};
+}
+
+std::optional<ExifPageInfo> CameraRollPhotoPC::exifCurrentPage() {
+    if (!currentViewController || !exifPageReader_) return std::nullopt;
+    return exifPageReader_->read(currentViewController->asset);
+}
+
+void CameraRollPhotoPC::dismissCameraRoll() {
+    if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController())) roll->dismissCameraRoll();
+}

@@ -1,0 +1,165 @@
+// The page's zoom, its taps and the geometry the zoom transitions use.
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/CameraRollPhotoVC.h"
+
+#include "platform/gfx/Color.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+#include <cmath>
+
+CameraRollPhotoVC::ZoomScale::operator double() const {
+    return page_.photoScrollView ? page_.photoScrollView->zoomScale() : 1.0;
+}
+
+CameraRollPhotoVC::ZoomScale& CameraRollPhotoVC::ZoomScale::operator=(double scale) {
+    if (page_.photoScrollView) page_.photoScrollView->setZoomScale(scale, false);
+    return *this;
+}
+
+std::shared_ptr<ui::View> CameraRollPhotoVC::viewForZooming(ui::ScrollView&) {
+    if (livePhotoView) return livePhotoView;
+    return imageView;
+}
+
+// Keeps a zoomed picture centred, without the letter-box bars of its aspect fit in the
+// scrollable area.
+void CameraRollPhotoVC::scrollViewDidZoom(ui::ScrollView& scrollView) {
+    const double zoom = scrollView.zoomScale();
+    const auto bounds = scrollView.bounds().size;
+    const auto content = scrollView.contentSize();
+    if (zoom <= 1) {
+        scrollView.setContentInset({std::max(0.0, (bounds.height - content.height) / 2),
+                                    std::max(0.0, (bounds.width - content.width) / 2), 0, 0});
+        return;
+    }
+    // The still's size, else the Live Photo's, in the frame of the view that zooms.
+    gfx::Size size;
+    gfx::Rect frame;
+    if (const auto image = imageView->image(); image && !imageView->isHidden()) {
+        size = image->size();
+        frame = imageView->frame();
+    } else if (livePhotoView && livePhotoView->livePhoto()) {
+        size = livePhotoView->livePhoto()->size;
+        frame = livePhotoView->frame();
+    }
+    if (!(size.width > 0) || !(size.height > 0)) return;
+    const double r = std::min(frame.size.width / size.width, frame.size.height / size.height);
+    const double w = size.width * r, h = size.height * r;
+    const auto scrollFrame = scrollView.frame().size;
+    const double horizontal = w * zoom > frame.size.width ? (w - frame.size.width) / 2 : (scrollFrame.width - content.width) / 2;
+    const double vertical = h * zoom > frame.size.height ? (h - frame.size.height) / 2 : (scrollFrame.height - content.height) / 2;
+    scrollView.setContentInset({vertical, horizontal, vertical, horizontal});
+}
+
+// Shows or hides the pager's chrome: the navigation bar, the metadata panel and the background.
+void CameraRollPhotoVC::tapDetected() {
+    const auto navigation = navigationController();
+    const bool hidden = !navigation || navigation->isNavigationBarHidden();
+    const auto pager = navigation ? std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->topViewController()) : nullptr;
+    ui::View::animate(0.2, [navigation, pager, hidden] {
+        if (hidden) {
+            if (navigation) navigation->setNavigationBarHidden(false, true);
+            if (pager) {
+                if (!pager->isExifExpanded) pager->setExifViewHidden(false);
+                pager->view()->setBackgroundColor(gfx::Color::named("Background"));
+            }
+        } else {
+            if (navigation) navigation->setNavigationBarHidden(true, false);
+            if (pager) {
+                pager->setExifViewHidden(true);
+                pager->view()->setBackgroundColor(gfx::Color::fromWhite(0, 1));
+            }
+        }
+    });
+}
+
+void CameraRollPhotoVC::doubleTapDetected(gfx::Point point) {
+    const auto& scroll = *photoScrollView;
+    if (scroll.zoomScale() != scroll.minimumZoomScale) {
+        photoScrollView->setZoomScale(scroll.minimumZoomScale, true);
+        return;
+    }
+    // Half the view's size, round the tapped point of the unzoomed content: twice the scale.
+    const auto bounds = scroll.bounds().size;
+    if (!(bounds.width > 0) || !(bounds.height > 0)) return;
+    const gfx::Size size{bounds.width / 2, bounds.height / 2};
+    const double zoom = scroll.zoomScale();
+    const gfx::Point tap{point.x - scroll.contentOffset().x, point.y - scroll.contentOffset().y};
+    const gfx::Point centre{scroll.contentSize().width / zoom * (tap.x / bounds.width),
+                            scroll.contentSize().height / zoom * (tap.y / bounds.height)};
+    photoScrollView->zoom({{centre.x - size.width / 2, centre.y - size.height / 2}, size}, true);
+}
+
+bool CameraRollPhotoVC::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
+    // Not while the pager's metadata panel is being dragged.
+    const auto navigation = navigationController();
+    const auto pager = navigation ? std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->topViewController()) : nullptr;
+    return !(pager && pager->isExifDragging);
+}
+
+bool CameraRollPhotoVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer,
+                                                          ui::GestureRecognizer& other) {
+    const auto* tap = tapGestureRecognizer.get();
+    const auto* doubleTap = doubleTapGestureRecognizer.get();
+    return (&recognizer == tap && &other == doubleTap) || (&recognizer == doubleTap && &other == tap);
+}
+
+// ---- Transition geometry ----------------------------------------------------------------------------
+
+gfx::Rect CameraRollPhotoVC::imageRectInView() const {
+    gfx::Size size;
+    gfx::Rect frame;
+    if (const auto image = imageView ? imageView->image() : nullptr) {
+        size = image->size();
+        frame = imageView->frame();
+    } else if (livePhotoView && livePhotoView->livePhoto()) {
+        size = livePhotoView->livePhoto()->size;
+        frame = livePhotoView->frame();
+    } else {
+        return {};
+    }
+    if (!(size.width > 0) || !(size.height > 0)) return {};
+    const double r = std::min(frame.size.width / size.width, frame.size.height / size.height);
+    const double x = std::abs(size.width * r - frame.size.width) / 2;
+    const double y = std::abs(size.height * r - frame.size.height) / 2;
+    return {{x, y}, {frame.size.width - 2 * x, frame.size.height - 2 * y}};
+}
+
+gfx::Rect CameraRollPhotoVC::imageFrame() const {
+    const auto bounds = viewIfLoaded() ? viewIfLoaded()->bounds() : gfx::Rect{};
+    double w = asset.pixelWidth(), h = asset.pixelHeight();
+    if (w <= 0 || h <= 0 || bounds.size.width <= 0 || bounds.size.height <= 0) return bounds;
+    const double s = std::min(bounds.size.width / w, bounds.size.height / h);
+    w *= s;
+    h *= s;
+    return {{(bounds.size.width - w) / 2, (bounds.size.height - h) / 2}, {w, h}};
+}
+
+void CameraRollPhotoVC::prepareMaskView(double cornerRadius) {
+    if (!maskView) maskView = ui::View::make();
+    maskView->setFrame(imageFrame());
+    maskView->setBackgroundColor(gfx::Color::black());
+    maskView->layer()->setCornerRadius(cornerRadius);
+    view()->layer()->setMask(maskView->layer());
+}
+
+// Along the mask's shorter side: its height when it is wider than high, else its width.
+double CameraRollPhotoVC::maskScale(const gfx::Rect& rect) const {
+    const auto mask = maskView ? maskView->bounds() : imageFrame();
+    if (mask.size.width <= 0 || mask.size.height <= 0) return 1;
+    return mask.size.width > mask.size.height ? rect.size.height / mask.size.height : rect.size.width / mask.size.width;
+}
+
+gfx::Rect CameraRollPhotoVC::squareCropRect() const {
+    const auto mask = maskView ? maskView->bounds() : imageFrame();
+    const double side = std::min(mask.size.width, mask.size.height);
+    return {{mask.origin.x + (mask.size.width - side) / 2, mask.origin.y + (mask.size.height - side) / 2}, {side, side}};
+}
+
+void CameraRollPhotoVC::removeMaskView() {
+    if (const auto view = viewIfLoaded()) view->layer()->setMask(nullptr);
+    maskView.reset();
+}

@@ -1,0 +1,108 @@
+#include "camera_roll/DepthEditorView.h"
+
+#include "camera_roll/ExifCardStyle.h"
+#include "platform/foundation/CFormat.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+#include <numbers>
+
+namespace {
+constexpr float kApertures[16] = {1.0f, 1.2f, 1.4f, 1.6f, 2.0f, 2.4f, 2.8f, 3.2f, 4.0f, 4.8f, 5.6f, 6.4f, 8.0f, 11, 16, 22};
+}  // namespace
+
+float DepthEditorView::aperture(int row) { return row >= 0 && row < 16 ? kApertures[row] : 22; }
+
+std::string DepthEditorView::apertureText(float f) {
+    return f < 10 ? foundation::CFormat::format("f/%.1f", static_cast<double>(f))
+                  : foundation::CFormat::format("f/%.0f", static_cast<double>(f));
+}
+
+DepthEditorView::DepthEditorView()
+    : picker(ui::PickerView::make()), saveButton(ExifButton::make()), closeButton(ExifButton::make()),
+      selectorTile(std::make_shared<layers::Layer>()) {}
+
+std::shared_ptr<DepthEditorView> DepthEditorView::make(const gfx::Rect& frame) {
+    auto view = std::make_shared<DepthEditorView>();
+    view->setFrame(frame);
+    view->setUp();
+    return view;
+}
+
+void DepthEditorView::setUp() {
+    setInsetsLayoutMarginsFromSafeArea(false);
+    const auto self = std::static_pointer_cast<DepthEditorView>(shared_from_this());
+    picker->setTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2));
+    picker->setDelegate(self);
+    picker->setDataSource(self);
+    picker->setTintColor(gfx::Color::named("White").value_or(gfx::Color::white()));
+    addSubview(picker);
+
+    saveButton->setTitle(resources::localizedString("Save", "Save edited image."));
+    saveButton->setTitleColor(gfx::Color::secondaryLabel());
+    saveButton->setAccessibilityLabel("Save");
+    std::weak_ptr<DepthEditorView> weak = self;
+    saveButton->didPressCloseButton = [weak] {
+        ui::ImpactFeedbackGenerator(ui::ImpactFeedbackGenerator::FeedbackStyle::rigid).impactOccurred();
+        const auto s = weak.lock();
+        if (!s) return;
+        if (const auto d = s->delegate.lock()) d->depthEditorValueChanged(2, s->selectedAperture());
+    };
+    addSubview(saveButton);
+
+    closeButton->setImage(ui::Image::systemImage(
+        "xmark.circle.fill", ui::Image::SymbolConfiguration{16, gfx::FontWeight::regular, ui::Image::SymbolScale::large}));
+    closeButton->setTintColor(gfx::Color::secondaryLabel());
+    closeButton->setAccessibilityLabel("Close Depth Editor");
+    closeButton->didPressCloseButton = [weak] {
+        ui::ImpactFeedbackGenerator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft).impactOccurred();
+        const auto s = weak.lock();
+        if (s && !s->delegate.expired() && s->closeAction) s->closeAction();
+    };
+    addSubview(closeButton);
+
+    selectorTile->setContentsScale(ui::Screen::main()->scale());
+    selectorTile->setBackgroundColor(gfx::Color::clear());
+    selectorTile->setBorderColor(gfx::Color::secondaryLabel());
+    selectorTile->setBorderWidth(1);
+    selectorTile->setBounds({0, 0, 66, 42});
+    selectorTile->setCornerCurve(layers::CornerCurve::continuous);
+    selectorTile->setCornerRadius(8);
+    layer()->insertSublayer(selectorTile, 0);
+    picker->reloadAllComponents();
+    picker->selectRow(kInitialRow, 0, false);
+}
+
+std::shared_ptr<ui::View> DepthEditorView::viewForRow(ui::PickerView&, int row, int, const std::shared_ptr<ui::View>& reusing) {
+    if (reusing) return reusing;
+    auto label = std::make_shared<ui::Label>();
+    label->setText(apertureText(aperture(row)));
+    label->setTextColor(gfx::Color::label());
+    label->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 16)));
+    label->setAdjustsFontForContentSizeCategory(true);
+    label->setTextAlignment(ui::TextAlignment::center);
+    label->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+    return label;
+}
+
+void DepthEditorView::didSelectRow(ui::PickerView&, int row, int) {
+    if (const auto d = delegate.lock()) d->depthEditorValueChanged(3, aperture(row));
+}
+
+void DepthEditorView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const double w = bounds().size.width, h = bounds().size.height;
+    selectorTile->setPosition({w / 2, h / 2});
+    // The picker is turned a quarter: its own width runs along the strip.
+    picker->setBounds({0, 0, 50, std::max(0.0, w - 104)});
+    picker->setCenter({52 + (w - 104) / 2, 4 + 25});
+    saveButton->setFrame({w - 76, 4, 60, 50});
+    closeButton->setFrame({16, 4, 60, 50});
+    picker->selectionBand()->setOpacity(0);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The depth editor: a strip over the basic information card with a close button, a horizontal
+// picker of sixteen f-numbers (opening on f/2.8) and "Save". It reports to its delegate.
+
+#include "camera_roll/ExifButton.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/View.h"
+
+class DepthEditorView2Delegate {
+public:
+    virtual ~DepthEditorView2Delegate() = default;
+    // 1 close without saving, 2 save with this f-number, 3 preview this f-number.
+    virtual void depthEditorValueChanged(int kind, float value) = 0;
+};
+
+class DepthEditorView : public ui::View, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    static constexpr int kInitialRow = 6;
+
+    static std::shared_ptr<DepthEditorView> make(const gfx::Rect& frame);
+    DepthEditorView();
+
+    std::weak_ptr<DepthEditorView2Delegate> delegate;
+    std::shared_ptr<ui::PickerView> picker;
+    std::shared_ptr<ExifButton> saveButton, closeButton;
+    std::shared_ptr<layers::Layer> selectorTile;
+    // Run by the close button after its haptic: the card's cancel-closing sequence.
+    std::function<void()> closeAction;
+
+    // The f-number of a row; 22 above the last row.
+    static float aperture(int row);
+    static std::string apertureText(float fNumber);
+    float selectedAperture() const { return aperture(picker->selectedRowInComponent(0)); }
+
+    int numberOfRowsInComponent(ui::PickerView&, int) override { return 16; }
+    double widthForComponent(ui::PickerView& p, int) override { return p.bounds().size.width; }
+    double rowHeightForComponent(ui::PickerView&, int) override { return 64; }
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView&, int row, int, const std::shared_ptr<ui::View>& reusing) override;
+    void didSelectRow(ui::PickerView&, int row, int) override;
+
+    void layoutSubviews() override;
+
+private:
+    void setUp();
+};

@@ -1,0 +1,59 @@
+#include "camera_roll/ExifPageReader.h"
+
+#include "camera_roll/HistogramCell.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/MetadataReader.h"
+#include "platform/photos/ImageManager.h"
+
+namespace {
+// The panel's picture for its histogram: the photo at most this many pixels a side.
+constexpr int kHistogramPictureSide = 1024;
+}  // namespace
+
+std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset) {
+    if (cachedPage_ && cachedAsset_ == asset.localIdentifier()) return cachedPage_;
+    ExifPageInfo info;
+    info.isPhoto = asset.mediaType() != photos::MediaType::video;
+    info.creationDate = asset.creationDate();
+    if (*info.isPhoto) {
+        std::optional<foundation::Bytes> file;
+        photos::ImageManager::defaultManager()->requestImageData(asset, [&file](std::optional<foundation::Bytes> data) {
+            file = std::move(data);
+        });
+        if (file) {
+            info.assetFileSize = static_cast<std::int64_t>(file->size());
+            info.exifDictionary = imaging::MetadataReader::read(*file).properties;
+            std::weak_ptr<ExifPageReader> weak = weak_from_this();
+            const std::string id = asset.localIdentifier();
+            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([weak, id, data = std::move(*file)]() mutable {
+                std::shared_ptr<imaging::Image> picture;
+                bool depth = false;
+                if (auto source = imaging::ImageSource::create(std::move(data))) {
+                    picture = source->thumbnail(0, kHistogramPictureSide);
+                    depth = source->depthData(0) != nullptr;
+                }
+                dispatch::Queue::main()->async([weak, id, picture, depth] {
+                    const auto self = weak.lock();
+                    if (!self || !self->cachedPage_ || self->cachedAsset_ != id) return;
+                    self->cachedPage_->exifImage = picture;
+                    self->cachedPage_->hasDepthMaps = depth;
+                    const auto panel = self->panel_.lock();
+                    if (!panel || !panel->isViewLoaded()) return;
+                    // The histogram card, if shown, draws the picture now; the depth buttons
+                    // follow the depth data.
+                    const auto cell = panel->collectionView()->cellForItem({0, 2});
+                    if (const auto histogram = std::dynamic_pointer_cast<HistogramCell>(cell)) {
+                        histogram->histogramView->histogramTimerDuration = 0;
+                        histogram->histogramView->setImageRef(picture);
+                        histogram->histogramView->updateHistogram();
+                    }
+                    panel->updateBasicInfoCell();
+                });
+            });
+        }
+    }
+    cachedAsset_ = asset.localIdentifier();
+    cachedPage_ = std::move(info);
+    return cachedPage_;
+}

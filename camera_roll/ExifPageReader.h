@@ -1,0 +1,26 @@
+#pragma once
+// What the metadata panel shows of the page on screen, read once per asset: the photo's property
+// dictionary and file size at once, the picture for its histogram and whether it has depth data
+// off the main queue (a full decode takes seconds for a large HEIF), handed to the panel when
+// ready.
+
+#include "camera_roll/ExifViewVC.h"
+#include "camera_roll/ExifViewVCDelegate.h"
+#include "platform/photos/Asset.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class ExifPageReader : public std::enable_shared_from_this<ExifPageReader> {
+public:
+    explicit ExifPageReader(std::weak_ptr<ExifViewVC> panel) : panel_(std::move(panel)) {}
+
+    // The page's facts for the asset; the same answer again until the asset changes.
+    std::optional<ExifPageInfo> read(const photos::Asset& asset);
+
+private:
+    std::weak_ptr<ExifViewVC> panel_;
+    std::string cachedAsset_;
+    std::optional<ExifPageInfo> cachedPage_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The summary card of the metadata panel: camera and lens, a strip of four shot values, three
+// badges, the resolution and the file size (texts by ExifSummaryTexts).
+
+#include "camera_roll/ExifAssetLayer.h"
+#include "camera_roll/ExifSummaryTexts.h"
+#include "platform/foundation/NumberFormatter.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/StackView.h"
+
+class ExifSummaryCell : public ui::CollectionViewCell {
+public:
+    static constexpr const char* reuseIdentifier = "SummaryCell";
+    static constexpr double height = 206;
+
+    ExifSummaryCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<ExifSummaryCell> make();
+
+    std::shared_ptr<layers::Layer> dividerLine;
+    std::shared_ptr<ui::Label> deviceLabel, lensLabel;
+    std::shared_ptr<ui::Label> focalLegthLabel, apertureLabel, isoLabel, durationLabel;
+    std::shared_ptr<ExifAssetLayer> whiteBalanceBadge, flashFiredBadge, colorSpaceLabelBadge;
+    std::shared_ptr<ui::Label> resolutionLabel, fileSizeLabel;
+    std::shared_ptr<layers::Layer> shotSettingsLayer, shotSettingsDivider;
+    std::shared_ptr<ui::StackView> stackView;
+    foundation::NumberFormatter numberFormatter;
+    gfx::Font regularFont, mediumFont;
+
+    void configure(const foundation::ValueDictionary* metadata, std::int64_t fileSize, bool fileSizeUnknown, bool isPhoto);
+    std::string exposureTimeText(double seconds) const;
+
+    void layoutSubviews() override;
+    void prepareForReuse() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
+
+private:
+    void build();
+    void applyColors();
+    void apply(const ExifSummaryTexts::Slot& slot, ui::Label& label);
+    static void apply(const ExifSummaryTexts::Badge& badge, ExifAssetLayer& layer);
+};
+
+// The standalone video running-time text of the summary.
+std::string videoDurationText(double seconds);

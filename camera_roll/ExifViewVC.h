@@ -1,0 +1,60 @@
+#pragma once
+// The metadata panel of the camera roll: a sheet over the lower part of the photo pager holding
+// up to five cards (basic information, summary, histogram, location, full table) and three
+// buttons (close, delete, the outside editor). Collapsed it shows the first card only; the pager
+// pulls it up, sets shouldDisplayCells and reloads it to show them all.
+
+#include "camera_roll/BasicInfoCell.h"
+#include "camera_roll/ExifButton.h"
+#include "camera_roll/ExifViewVCDelegate.h"
+#include "camera_roll/FullExifCell.h"
+#include "platform/ui/CollectionViewController.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/PanGestureRecognizer.h"
+
+class ExifViewVC : public ui::CollectionViewController,
+                   public ui::GestureRecognizerDelegate,
+                   public BasicInfoCellDelegate,
+                   public FullExifCellDelegate {
+public:
+    // The outside editor's URL scheme.
+    static constexpr const char* rederezoScheme = "rederezo";
+
+    static std::shared_ptr<ExifViewVC> make();
+    ExifViewVC();
+    ~ExifViewVC() override;
+
+    std::weak_ptr<ExifViewVCDelegate> delegate;
+    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer;
+    std::shared_ptr<ExifButton> closeButton, deleteButton, darkrooomButton;
+    bool shouldDisplayCells = false;
+    bool shouldDisplayFullExif = false;
+
+    void refreshHistogramAndFullExifCells();
+    void updateExternalEditorButton();
+    void updateBasicInfoCell();
+    void hideButtons();
+    void showButtons();
+    void closeButtonPressed();
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
+
+    int numberOfItems(ui::CollectionView&, int) override { return shouldDisplayCells ? 5 : 1; }
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::optional<gfx::Size> sizeForItem(ui::CollectionView& view, ui::CollectionViewFlowLayout&, const ui::IndexPath& indexPath) override;
+    std::optional<double> minimumLineSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 0; }
+
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
+
+    void depthValueChanged(int kind, float value) override;
+    void fullExifCellToggled(bool open) override;
+
+private:
+    void applyAppearance(bool builtNow);
+    void setUpButtons();
+    void layOutButtons();
+};

@@ -1,0 +1,116 @@
+#include "camera_roll/FullExifCell.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_roll/ExifCardStyle.h"
+#include "camera_roll/FullExifTable.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+void softImpact() {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+    app::hapticImpact(generator);
+}
+
+
+}  // namespace
+
+FullExifCell::FullExifCell() : fullExifButton(ExifButton::make()) {}
+
+std::shared_ptr<FullExifCell> FullExifCell::make() {
+    auto cell = std::make_shared<FullExifCell>();
+    cell->build();
+    return cell;
+}
+
+// Built once the cell is owned, so that its views know their superviews.
+void FullExifCell::build() {
+    setClipsToBounds(true);
+    setInsetsLayoutMarginsFromSafeArea(false);
+    fullExifButton->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.1));
+    fullExifButton->setTintColor(gfx::Color::label());
+    fullExifButton->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    fullExifButton->layer()->setCornerRadius(8);
+    fullExifButton->setImage(ui::Image::systemImage("list.dash", ui::Image::SymbolConfiguration{17, gfx::FontWeight::medium}));
+    fullExifButton->setAccessibilityLabel("Full Metadata");
+    FullExifCell* self = this;
+    fullExifButton->didPressCloseButton = [self] { self->fullExifButtonPressed(); };
+    contentView()->addSubview(fullExifButton);
+}
+
+void FullExifCell::toggled(bool open) {
+    if (const auto d = delegate.lock()) d->fullExifCellToggled(open);
+}
+
+void FullExifCell::fullExifButtonPressed() {
+    softImpact();
+    if (tableView) return;
+    toggled(true);
+    showFullExifTable();
+}
+
+void FullExifCell::showFullExifTable() {
+    if (tableView) return;
+    model = FullExifTableModel::load(exifDictionary ? &*exifDictionary : nullptr);
+    tableView = FullExifTable::make(model);
+    tableView->setFrame(contentView()->bounds());
+    contentView()->addSubview(tableView);
+
+    const auto self = std::static_pointer_cast<FullExifCell>(shared_from_this());
+    tableViewCloseButton = ui::Button::make(ui::ButtonType::custom);
+    tableViewCloseButton->setImage(ui::Image::systemImage("xmark.circle.fill"));
+    tableViewCloseButton->setTintColor(gfx::Color::secondaryLabel());
+    tableViewCloseButton->setBackgroundColor(gfx::Color::clear());
+    tableViewCloseButton->setAccessibilityLabel("Close Full Metadata");
+    tableViewCloseButton->addTarget([self](ui::Control&) { self->tableViewCloseButtonPressed(); },
+                                    ui::ControlEvent::touchUpInside);
+    contentView()->addSubview(tableViewCloseButton);
+    fullExifButton->setHidden(true);
+    setNeedsLayout();
+}
+
+void FullExifCell::removeFullExifTable() {
+    if (tableView) {
+        tableView->removeFromSuperview();
+        tableView.reset();
+    }
+    if (tableViewCloseButton) {
+        tableViewCloseButton->removeFromSuperview();
+        tableViewCloseButton.reset();
+    }
+    fullExifButton->setHidden(false);
+    fullExifButton->setEnabled(true);
+    model = FullExifTableModel{};
+}
+
+void FullExifCell::closeFullExifIfOpen() {
+    if (!tableView) return;
+    toggled(false);
+    removeFullExifTable();
+}
+
+void FullExifCell::tableViewCloseButtonPressed() {
+    softImpact();
+    toggled(false);
+    removeFullExifTable();
+}
+
+void FullExifCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    const double w = bounds().size.width;
+    fullExifButton->setFrame({w / 2 - 50, 28, 100, 36});
+    if (tableView) tableView->setFrame(contentView()->bounds());
+    if (tableViewCloseButton) tableViewCloseButton->setFrame({w - 4 - 40, 2, 40, 40});
+}
+
+void FullExifCell::prepareForReuse() {
+    ui::CollectionViewCell::prepareForReuse();
+    closeFullExifIfOpen();
+    delegate.reset();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The last card of the metadata panel: a list button that unfolds a table of every entry of the
+// photo's properties (FullExifTableModel), closed by its close button, by pulling it down past
+// 60 points, or when the card is reused.
+
+#include "camera_roll/ExifButton.h"
+#include "camera_roll/FullExifTableModel.h"
+#include "platform/foundation/ValueDictionary.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Button.h"
+
+#include <optional>
+
+class FullExifCellDelegate {
+public:
+    virtual ~FullExifCellDelegate() = default;
+    virtual void fullExifCellToggled(bool open) = 0;
+};
+
+class FullExifCell : public ui::CollectionViewCell {
+public:
+    static constexpr const char* reuseIdentifier = "FullExifCell";
+    static constexpr double height = 92;
+
+    FullExifCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<FullExifCell> make();
+
+    std::weak_ptr<FullExifCellDelegate> delegate;
+    std::shared_ptr<ExifButton> fullExifButton;
+    // The table (see FullExifTable.h), present exactly while it is open.
+    std::shared_ptr<ui::View> tableView;
+    std::shared_ptr<ui::Button> tableViewCloseButton;
+    std::optional<foundation::ValueDictionary> exifDictionary;
+    FullExifTableModel model;
+
+    void fullExifButtonPressed();
+    void showFullExifTable();
+    void removeFullExifTable();
+    void closeFullExifIfOpen();
+    void tableViewCloseButtonPressed();
+
+    void layoutSubviews() override;
+    void prepareForReuse() override;
+
+private:
+    void build();
+    void toggled(bool open);
+};

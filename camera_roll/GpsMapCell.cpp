@@ -1,0 +1,252 @@
+#include "camera_roll/GpsMapCell.h"
+
+#include "app/AlertVC.h"
+#include "app/FeedbackGenerator+Haptics.h"
+#include "artwork/ButtonGlyphs.h"
+#include "camera_roll/ExifCardStyle.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/Transaction.h"
+#include "platform/location/Geocoder.h"
+#include "platform/maps/MapItem.h"
+#include "platform/maps/MapSnapshotter.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <numbers>
+
+using foundation::Value;
+using foundation::ValueDictionary;
+
+namespace {
+
+std::optional<double> numberAt(const ValueDictionary& dictionary, const char* key) {
+    const Value* value = dictionary.find(key);
+    if (!value || (value->type() != Value::Type::Int && value->type() != Value::Type::Double)) return std::nullopt;
+    return value->doubleValue();
+}
+
+}  // namespace
+
+GpsMapCell::GpsMapCell()
+    : dividerLine(std::make_shared<layers::Layer>()), mapImageView(std::make_shared<ui::ImageView>()),
+      locationMarkLayer(std::make_shared<LocationMarkLayer>()), locationLabel(std::make_shared<ui::Label>()),
+      elevationLabel(std::make_shared<ui::Label>()) {}
+
+std::shared_ptr<GpsMapCell> GpsMapCell::make() {
+    auto cell = std::make_shared<GpsMapCell>();
+    cell->build();
+    return cell;
+}
+
+// Built once the cell is owned, so that its views know their superviews.
+void GpsMapCell::build() {
+    const double scale = ui::Screen::main()->scale();
+    const auto content = contentView();
+    setInsetsLayoutMarginsFromSafeArea(false);
+    dividerLine->setContentsScale(scale);
+    dividerLine->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+    content->layer()->addSublayer(dividerLine);
+
+    mapSnapshotOptions.scale = scale;
+    mapSnapshotOptions.mapType = maps::MapType::standard;
+
+    const gfx::Color label = gfx::Color::label();
+    mapImageView->setFrame({16, 28, std::max(0.0, bounds().size.width - 32), 160});
+    mapImageView->setBackgroundColor(label.withAlphaComponent(0.1));
+    mapImageView->setClipsToBounds(true);
+    mapImageView->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    mapImageView->layer()->setCornerRadius(8);
+    mapImageView->layer()->setBorderWidth(1);
+    mapImageView->layer()->setBorderColor(label.withAlphaComponent(0.1));
+    mapImageView->setContentMode(ui::ContentMode::scaleAspectFill);
+    mapImageView->setUserInteractionEnabled(true);
+    mapImageView->setAccessibilityLabel("Photo Location Map");
+    content->addSubview(mapImageView);
+
+    locationMarkLayer->setContentsScale(scale);
+    locationMarkLayer->setMasksToBounds(true);
+    locationMarkLayer->setCornerRadius(50);
+    locationMarkLayer->setBounds({0, 0, 100, 100});
+    locationMarkLayer->setBackgroundColor(gfx::Color::clear());
+    locationMarkLayer->setZPosition(1);
+    mapImageView->layer()->addSublayer(locationMarkLayer);
+
+    const auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 16));
+    for (const auto& l : {locationLabel, elevationLabel}) {
+        l->setFont(font);
+        l->setAdjustsFontForContentSizeCategory(true);
+        l->setTextColor(label.withAlphaComponent(0.6));
+        l->setNumberOfLines(3);
+        l->setAdjustsFontSizeToFitWidth(true);
+        l->setMinimumScaleFactor(0.6);
+        content->addSubview(l);
+    }
+    locationLabel->setTextAlignment(ui::TextAlignment::left);
+    elevationLabel->setTextAlignment(ui::TextAlignment::right);
+    numberFormatter.setLocale(foundation::Locale::current());
+
+    tapGesture_ = std::make_shared<ui::TapGestureRecognizer>();
+    tapGesture_->setNumberOfTapsRequired(1);
+    tapGesture_->setNumberOfTouchesRequired(1);
+    tapGesture_->setCancelsTouchesInView(true);
+    // The recogniser lives as long as the cell; it must not keep the cell alive.
+    GpsMapCell* self = this;
+    tapGesture_->addTarget([self](ui::GestureRecognizer& recognizer) { self->handleTapGesture(recognizer); });
+    mapImageView->addGestureRecognizer(tapGesture_);
+}
+
+void GpsMapCell::setShown(bool shown) {
+    mapImageView->setHidden(!shown);
+    locationMarkLayer->setHidden(!shown);
+    locationLabel->setHidden(!shown);
+    elevationLabel->setHidden(!shown);
+    dividerLine->setHidden(!shown);
+}
+
+std::string GpsMapCell::altitudeText(const ValueDictionary& gps, const foundation::NumberFormatter& formatter) {
+    const auto altitude = numberAt(gps, "Altitude");
+    if (!altitude) return {};
+    std::string prefix;
+    if (const Value* ref = gps.find("AltitudeRef"); ref && ref->type() == Value::Type::Int) {
+        prefix = *ref->intValue() == 1 ? "\u25BC\n" : "\u25B2\n";
+    }
+    const double meters = std::round(*altitude * 100) / 100;
+    const double feet = std::round(*altitude * 3.28084 * 10) / 10;
+    return prefix + formatter.string(meters) + " m\n" + formatter.string(feet) + " ft";
+}
+
+std::string GpsMapCell::placeText(const location::Placemark& p) {
+    std::string first;
+    if (!p.areasOfInterest.empty()) {
+        first = p.areasOfInterest.front();
+    } else {
+        if (p.subThoroughfare) first += *p.subThoroughfare + " ";
+        if (p.thoroughfare) first += *p.thoroughfare + " ";
+        if (p.inlandWater) first += "| " + *p.inlandWater + " ";
+        if (p.ocean) first += "| " + *p.ocean;
+    }
+    std::string second;
+    if (p.subLocality) second += *p.subLocality + ", ";
+    if (p.locality) second += *p.locality + ", ";
+    if (p.administrativeArea) second += *p.administrativeArea;
+    return first + "\n" + second + "\n" + p.country.value_or("");
+}
+
+void GpsMapCell::updateLocation(const ValueDictionary* gps) {
+    const std::uint64_t generation = ++generation_;
+    if (!gps) {
+        setShown(false);
+        return;
+    }
+    setShown(true);
+    const auto lat = numberAt(*gps, "Latitude");
+    const auto lon = numberAt(*gps, "Longitude");
+    if (!lat || !lon) return;
+    latitude = *lat;
+    longitude = *lon;
+    // A reference that is absent or not text reads as north or east.
+    if (const Value* ref = gps->find("LatitudeRef"); ref && ref->ifString() && *ref->ifString() == "S") latitude = -latitude;
+    if (const Value* ref = gps->find("LongitudeRef"); ref && ref->ifString() && *ref->ifString() == "W") longitude = -longitude;
+
+    // The card shows the place afresh: the former photo's map and place go at once.
+    mapImageView->setImage(nullptr);
+    locationLabel->setText("");
+    elevationLabel->setText(altitudeText(*gps, numberFormatter));
+    const location::Coordinate2D coordinate{latitude, longitude};
+    // A position that is no place on the Earth gets no map and no place, only its altitude.
+    if (!coordinate.isValid()) {
+        mapImageView->setHidden(true);
+        locationMarkLayer->setHidden(true);
+        return;
+    }
+
+    mapSnapshotOptions.region = maps::CoordinateRegion::withDistances(coordinate, spanMeters, spanMeters);
+    const gfx::Size size = mapImageView->bounds().size;
+    mapSnapshotOptions.size = size.width > 0 ? size : gfx::Size{320, 160};
+    mapSnapshotOptions.appearance = exif_card::isDark(traitCollection()) ? maps::MapAppearance::dark : maps::MapAppearance::light;
+    std::weak_ptr<GpsMapCell> weak = std::static_pointer_cast<GpsMapCell>(shared_from_this());
+    maps::MapSnapshotter(mapSnapshotOptions).start([weak, generation](auto snapshot, const auto&) {
+        const auto self = weak.lock();
+        if (!self || self->generation_ != generation || !self->window()) return;
+        self->mapImageView->setImage(snapshot ? ui::Image::withBitmap(snapshot->image()) : nullptr);
+    });
+
+    if (const auto direction = numberAt(*gps, "ImgDirection")) {
+        locationMarkLayer->showCompass = true;
+        locationMarkLayer->setNeedsDisplay();
+        locationMarkLayer->setAffineTransform(gfx::AffineTransform::rotation(*direction * std::numbers::pi / 180));
+    } else {
+        locationMarkLayer->showCompass = false;
+        locationMarkLayer->setNeedsDisplay();
+    }
+
+    location::Geocoder().reverseGeocodeLocation(location::Location(latitude, longitude),
+                                                [weak, generation](const auto& placemarks, const auto& error) {
+                                                    const auto self = weak.lock();
+                                                    if (!self || self->generation_ != generation || !self->window()) return;
+                                                    if (error || placemarks.empty()) {
+                                                        self->locationLabel->setText("");
+                                                        return;
+                                                    }
+                                                    self->locationLabel->setText(placeText(placemarks.front()));
+                                                });
+}
+
+void GpsMapCell::handleTapGesture(ui::GestureRecognizer& recognizer) {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::rigid);
+    app::hapticImpact(generator);
+    if (recognizer.state() != ui::GestureRecognizer::State::ended) return;
+    const double scale = ui::Screen::main()->scale();
+    auto icon = ui::Image::withBitmap(gfx::renderImage({48, 48}, scale, false, [] { drawMapLocationIcon({0, 0, 48, 48}); }));
+    auto alert = app::AlertVC::make(
+        icon, std::nullopt,
+        resources::localizedString("Would you like to view this location in Maps?", "View selected location in Maps alert message."),
+        resources::localizedString("View Location", "Alert button title."),
+        resources::localizedString("Cancel", "Alert button title."), 36, 0);
+    const maps::MapItem item({latitude, longitude}, resources::localizedString("Photo Location", "/nPhoto Location label for Maps."));
+    alert->setButtonHandlers([item] { item.openInMaps(); }, {});
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    // The application's window (the key window; the first one when none is key).
+    const auto application = ui::Application::shared();
+    auto window = application->keyWindow();
+    if (!window && !application->windows().empty()) window = application->windows().front();
+    const auto root = window ? window->rootViewController() : nullptr;
+    const auto presenter = root ? root->presentedViewController() : nullptr;
+    if (presenter) presenter->present(alert, true);
+}
+
+void GpsMapCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    const double w = bounds().size.width, h = bounds().size.height;
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    dividerLine->setFrame({16, h - 1, w - 32, exif_card::onePixel()});
+    mapImageView->setFrame({16, 28, w - 32, 160});
+    const auto b = mapImageView->bounds();
+    locationMarkLayer->setPosition({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+    layers::Transaction::commit();
+    locationMarkLayer->setNeedsDisplay();
+    locationLabel->setFrame({24, 202, std::max(0.0, w - 24 - 108), 66});
+    elevationLabel->setFrame({w - 24 - 52, 202, 52, 66});
+}
+
+void GpsMapCell::prepareForReuse() {
+    ui::CollectionViewCell::prepareForReuse();
+    ++generation_;
+    locationLabel->setText("");
+    elevationLabel->setText("");
+    mapImageView->setImage(nullptr);
+}
+
+void GpsMapCell::traitCollectionDidChange(const ui::TraitCollection& previous) {
+    ui::CollectionViewCell::traitCollectionDidChange(previous);
+    if (previous.userInterfaceStyle != traitCollection().userInterfaceStyle)
+        dividerLine->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+}

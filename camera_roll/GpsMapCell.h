@@ -1,0 +1,55 @@
+#pragma once
+// The location card of the metadata panel: a map 1,600 m across around where the photo was
+// taken, with the location mark at its centre, the place found by reverse geocoding and the
+// altitude in metres and feet. A tap on the map offers to show the place in Maps.
+
+#include "camera_roll/LocationMarkLayer.h"
+#include "platform/foundation/NumberFormatter.h"
+#include "platform/foundation/ValueDictionary.h"
+#include "platform/location/Placemark.h"
+#include "platform/maps/MapSnapshotOptions.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class GpsMapCell : public ui::CollectionViewCell {
+public:
+    static constexpr const char* reuseIdentifier = "GpsMapCell";
+    static constexpr double height = 304;
+    static constexpr double spanMeters = 1600;
+
+    GpsMapCell();
+    // The cell with its views; collection views make their cells this way.
+    static std::shared_ptr<GpsMapCell> make();
+
+    std::shared_ptr<layers::Layer> dividerLine;
+    std::shared_ptr<ui::ImageView> mapImageView;
+    maps::MapSnapshotOptions mapSnapshotOptions;
+    std::shared_ptr<LocationMarkLayer> locationMarkLayer;
+    std::shared_ptr<ui::Label> locationLabel, elevationLabel;
+    double latitude = 0, longitude = 0;
+    foundation::NumberFormatter numberFormatter;
+
+    void updateLocation(const foundation::ValueDictionary* gpsDictionary);
+    void handleTapGesture(ui::GestureRecognizer& recognizer);
+
+    void layoutSubviews() override;
+    void prepareForReuse() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
+
+    // The card's texts, from the GPS dictionary and the placemark.
+    static std::string altitudeText(const foundation::ValueDictionary& gps, const foundation::NumberFormatter& formatter);
+    static std::string placeText(const location::Placemark& placemark);
+
+private:
+    void build();
+    void setShown(bool shown);
+    // Every configuration gets a new number; late answers for an older one are dropped.
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
+};

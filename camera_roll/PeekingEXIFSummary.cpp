@@ -1,0 +1,67 @@
+#include "camera_roll/PeekingEXIFSummary.h"
+
+#include "app/Font+Features.h"
+#include "camera_roll/ExifCardStyle.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/FontMetrics.h"
+
+#include <algorithm>
+
+PeekingEXIFSummary::PeekingEXIFSummary(std::shared_ptr<ui::VisualEffect> effect)
+    : ui::VisualEffectView(std::move(effect)), stackView(std::make_shared<ui::StackView>()),
+      focalLengthLabel(std::make_shared<ui::Label>()), apertureLabel(std::make_shared<ui::Label>()),
+      isoLabel(std::make_shared<ui::Label>()), durationLabel(std::make_shared<ui::Label>()),
+      fileTypeBadge(std::make_shared<ui::Label>()) {}
+
+std::shared_ptr<PeekingEXIFSummary> PeekingEXIFSummary::make(std::shared_ptr<ui::VisualEffect> effect) {
+    auto view = std::make_shared<PeekingEXIFSummary>(std::move(effect));
+    view->build();
+    return view;
+}
+
+void PeekingEXIFSummary::build() {
+    layer()->setMasksToBounds(true);
+    stackView->setAxis(ui::LayoutConstraintAxis::horizontal);
+    stackView->setSpacing(8);
+    stackView->setAlignment(ui::StackView::Alignment::center);
+    stackView->setDistribution(ui::StackView::Distribution::equalSpacing);
+    contentView()->addSubview(stackView);
+    const auto base = exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 16);
+    const ui::FontMetrics headline(ui::TextStyle::headline);
+    const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
+    for (const auto& label : {focalLengthLabel, apertureLabel, isoLabel, durationLabel, fileTypeBadge}) {
+        const bool smallCaps = label == isoLabel || label == durationLabel;
+        label->setFont(headline.scaledFont(smallCaps ? app::withSmallCaps(base) : base));
+        label->setAdjustsFontForContentSizeCategory(true);
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.8);
+        label->setNumberOfLines(1);
+        label->setTextColor(gfx::Color::label());
+        label->layer()->setShadowColor(gfx::Color::black());
+        label->layer()->setShadowOffset({0, 0});
+        label->layer()->setShadowRadius(0.5);
+        label->layer()->setShadowOpacity(dark ? 1 : 0);
+        stackView->addArrangedSubview(label);
+    }
+    focalLengthLabel->setTextAlignment(ui::TextAlignment::left);
+    for (const auto& label : {apertureLabel, isoLabel, durationLabel}) label->setTextAlignment(ui::TextAlignment::center);
+    fileTypeBadge->setTextAlignment(ui::TextAlignment::right);
+}
+
+void PeekingEXIFSummary::setLabels(const std::string& focalLength, const std::string& aperture, const std::string& iso,
+                                   const std::string& duration, const std::string& fileType) {
+    focalLengthLabel->setText(focalLength);
+    apertureLabel->setText(aperture);
+    isoLabel->setText(iso);
+    durationLabel->setText(duration);
+    fileTypeBadge->setText(fileType);
+    stackView->setNeedsLayout();
+}
+
+void PeekingEXIFSummary::layoutSubviews() {
+    ui::VisualEffectView::layoutSubviews();
+    const auto b = contentView()->bounds();
+    // 340 points wide and centred, kept 16 points from either edge.
+    const double width = std::min(340.0, std::max(0.0, b.size.width - 32));
+    stackView->setFrame({(b.size.width - width) / 2, 0, width, b.size.height});
+}

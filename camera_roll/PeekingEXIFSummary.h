@@ -1,0 +1,27 @@
+#pragma once
+// The blurred strip that a peeked photo page lays along its bottom edge: focal length, aperture,
+// ISO, exposure time and file type, in a centred row 340 points wide.
+
+#include "platform/ui/Label.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/VisualEffectView.h"
+
+#include <string>
+
+class PeekingEXIFSummary : public ui::VisualEffectView {
+public:
+    static std::shared_ptr<PeekingEXIFSummary> make(std::shared_ptr<ui::VisualEffect> effect);
+    explicit PeekingEXIFSummary(std::shared_ptr<ui::VisualEffect> effect);
+
+    std::shared_ptr<ui::StackView> stackView;
+    std::shared_ptr<ui::Label> focalLengthLabel, apertureLabel, isoLabel, durationLabel, fileTypeBadge;
+
+    // The page passes ready-made texts, the file type in capitals.
+    void setLabels(const std::string& focalLength, const std::string& aperture, const std::string& iso,
+                   const std::string& duration, const std::string& fileType);
+
+    void layoutSubviews() override;
+
+private:
+    void build();
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Why a map could not be drawn.
+
+#include <string>
+
+namespace maps {
+
+enum class ErrorCode : int {
+    invalidRegion = 1,  // no valid centre, or a span that is not positive or too wide
+    invalidSize = 2,    // a picture without area, or one too large
+    dataUnavailable = 3,  // the geographic data cannot be read
+    cancelled = 4,
+};
+
+struct Error {
+    ErrorCode code;
+    std::string message;
+};
+
+}  // namespace maps

@@ -1,0 +1,200 @@
+#include "platform/media/MovieFrameReader.h"
+
+#include "platform/imaging/Orientation.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/media/FfmpegSupport.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace media {
+
+namespace {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct ScalerCloser {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+
+}  // namespace
+
+struct MovieFrameReader::State {
+    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    std::unique_ptr<AVCodecContext, CodecCloser> decoder;
+    std::unique_ptr<AVFrame, FrameCloser> frame{av_frame_alloc()};
+    std::unique_ptr<AVPacket, PacketCloser> packet{av_packet_alloc()};
+    std::unique_ptr<SwsContext, ScalerCloser> scaler;
+    int stream = -1;
+    double timeBase = 0;
+    double frameDuration = 1.0 / 30;
+    bool drained = false;  // the demuxer has nothing more
+};
+
+MovieFrameReader::MovieFrameReader(MovieProbe probe, std::unique_ptr<State> state)
+    : probe_(std::move(probe)), state_(std::move(state)) {}
+
+MovieFrameReader::~MovieFrameReader() = default;
+
+std::unique_ptr<MovieFrameReader> MovieFrameReader::open(const foundation::URL& url, std::string* error) {
+    const auto fail = [&](std::string message) -> std::unique_ptr<MovieFrameReader> {
+        if (error) *error = std::move(message);
+        return nullptr;
+    };
+    auto probe = MovieProbe::probe(url);
+    if (!probe.ok()) return fail(probe.message);
+    auto state = std::make_unique<State>();
+    if (!state->frame || !state->packet) return fail("out of memory for the movie's frames");
+    const std::string path = url.path();
+    AVFormatContext* opened = nullptr;
+    if (const int status = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); status < 0) {
+        return fail(path + " is not a movie: " + ffmpeg::errorText(status));
+    }
+    state->format.reset(opened);
+    if (const int status = avformat_find_stream_info(opened, nullptr); status < 0) {
+        return fail(path + " is not a movie: " + ffmpeg::errorText(status));
+    }
+    const AVCodec* codec = nullptr;
+    state->stream = av_find_best_stream(opened, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (state->stream < 0 || !codec) return fail("no decoder for the video of " + path);
+    const AVStream* stream = opened->streams[state->stream];
+    state->decoder.reset(avcodec_alloc_context3(codec));
+    if (!state->decoder || avcodec_parameters_to_context(state->decoder.get(), stream->codecpar) < 0) {
+        return fail("cannot set up the decoder for " + path);
+    }
+    state->decoder->thread_count = 1;
+    if (const int status = avcodec_open2(state->decoder.get(), codec, nullptr); status < 0) {
+        return fail("cannot open the decoder for " + path + ": " + ffmpeg::errorText(status));
+    }
+    state->timeBase = av_q2d(stream->time_base);
+    if (probe.frameRate > 0) state->frameDuration = 1.0 / probe.frameRate;
+    return std::unique_ptr<MovieFrameReader>(new MovieFrameReader(std::move(probe), std::move(state)));
+}
+
+std::optional<MovieFrameReader::Frame> MovieFrameReader::still(const foundation::URL& url, double time,
+                                                              std::string* error) {
+    auto reader = open(url, error);
+    if (!reader) return std::nullopt;
+    auto frame = reader->seek(time);
+    if (!frame && error) *error = reader->error().empty() ? "the movie has no frames" : reader->error();
+    return frame;
+}
+
+std::optional<MovieFrameReader::Frame> MovieFrameReader::decodeOne() {
+    auto& s = *state_;
+    for (;;) {
+        const int received = avcodec_receive_frame(s.decoder.get(), s.frame.get());
+        if (received == 0) break;
+        if (received == AVERROR_EOF) return std::nullopt;
+        if (received != AVERROR(EAGAIN)) {
+            error_ = "cannot decode a frame: " + ffmpeg::errorText(received);
+            return std::nullopt;
+        }
+        if (s.drained) {
+            avcodec_send_packet(s.decoder.get(), nullptr);
+            continue;
+        }
+        const int read = av_read_frame(s.format.get(), s.packet.get());
+        if (read < 0) {
+            s.drained = true;
+            avcodec_send_packet(s.decoder.get(), nullptr);
+            continue;
+        }
+        if (s.packet->stream_index == s.stream) {
+            const int sent = avcodec_send_packet(s.decoder.get(), s.packet.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN)) {
+                av_packet_unref(s.packet.get());
+                error_ = "cannot decode a frame: " + ffmpeg::errorText(sent);
+                return std::nullopt;
+            }
+        }
+        av_packet_unref(s.packet.get());
+    }
+    AVFrame* f = s.frame.get();
+    std::string message;
+    auto buffer = imaging::PixelBuffer::make(f->width, f->height, imaging::PixelFormat::bgra8, &message);
+    if (!buffer) {
+        av_frame_unref(f);
+        error_ = message;
+        return std::nullopt;
+    }
+    s.scaler.reset(sws_getCachedContext(s.scaler.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format),
+                                        f->width, f->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!s.scaler) {
+        av_frame_unref(f);
+        error_ = "cannot convert the movie's frames";
+        return std::nullopt;
+    }
+    std::uint8_t* planes[4] = {buffer->data(), nullptr, nullptr, nullptr};
+    int strides[4] = {static_cast<int>(buffer->bytesPerRow()), 0, 0, 0};
+    sws_scale(s.scaler.get(), f->data, f->linesize, 0, f->height, planes, strides);
+    // Decoded frames carry no alpha: make them opaque.
+    for (int y = 0; y < buffer->height(); ++y) {
+        auto* row = buffer->row(y);
+        for (int x = 0; x < buffer->width(); ++x) row[x * 4 + 3] = 255;
+    }
+    Frame frame;
+    const std::int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
+    frame.time = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * s.timeBase : 0;
+    frame.duration = f->pkt_duration > 0 ? static_cast<double>(f->pkt_duration) * s.timeBase : s.frameDuration;
+    av_frame_unref(f);
+    const auto orientation = imaging::orientationFromRaw(static_cast<std::uint32_t>(probe_.orientation));
+    frame.picture = orientation ? imaging::orientedUpright(std::move(buffer), *orientation)
+                                : std::shared_ptr<const imaging::PixelBuffer>(std::move(buffer));
+    return frame;
+}
+
+std::optional<MovieFrameReader::Frame> MovieFrameReader::next() {
+    if (pending_) {
+        auto frame = std::move(pending_);
+        pending_.reset();
+        return frame;
+    }
+    return decodeOne();
+}
+
+std::optional<MovieFrameReader::Frame> MovieFrameReader::seek(double time) {
+    auto& s = *state_;
+    const double target = std::max(0.0, std::isfinite(time) ? time : 0.0);
+    const auto timestamp = static_cast<std::int64_t>(s.timeBase > 0 ? target / s.timeBase : 0);
+    if (av_seek_frame(s.format.get(), s.stream, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
+        av_seek_frame(s.format.get(), s.stream, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+    }
+    avcodec_flush_buffers(s.decoder.get());
+    s.drained = false;
+    error_.clear();
+    pending_.reset();
+    // Decode on to the last frame that starts at or before the time; the one decoded past it is
+    // kept for next().
+    std::optional<Frame> shown;
+    for (;;) {
+        auto frame = decodeOne();
+        if (!frame) break;
+        if (shown && frame->time > target + 1e-6) {
+            pending_ = std::move(frame);
+            break;
+        }
+        shown = std::move(frame);
+    }
+    return shown;
+}
+
+}  // namespace media

@@ -1,0 +1,65 @@
+// The image manager's Live Photos and movies.
+#include "platform/media/MovieProbe.h"
+#include "platform/photos/ImageManager.h"
+#include "platform/photos/Library.h"
+
+#include <utility>
+
+namespace photos {
+
+namespace {
+
+// The asset's movie: its video, or the movie paired with a Live Photo.
+std::optional<foundation::URL> movieOf(const std::shared_ptr<Library>& library, const Asset& asset) {
+    if (!library) return std::nullopt;
+    for (const auto& resource : asset.resources()) {
+        if (resource.type() != ResourceType::video && resource.type() != ResourceType::pairedVideo) continue;
+        try {
+            return library->resourceFileURL(resource);
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ImageRequestID ImageManager::requestLivePhoto(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
+                                              const ImageRequestOptions& options, LivePhotoHandler handler) {
+    ImageRequestID id = 0;
+    {
+        std::lock_guard lock(requests_->mutex);
+        id = requests_->next++;
+    }
+    auto answer = [library = library_, asset, targetSize, contentMode, id, handler = std::move(handler)] {
+        ImageRequestInfo info;
+        info.requestID = id;
+        std::optional<LivePhoto> livePhoto;
+        const auto movie = movieOf(library, asset);
+        auto still = movie ? makeImage(library, asset, targetSize, contentMode) : std::nullopt;
+        if (movie && still) {
+            const auto probe = media::MovieProbe::probe(*movie);
+            if (probe.ok()) {
+                livePhoto = LivePhoto{std::move(*still), *movie, probe.stillDisplayTime.value_or(probe.duration / 2),
+                                      asset.pixelWidth(), asset.pixelHeight()};
+            }
+        }
+        if (handler) handler(std::move(livePhoto), info);
+    };
+    if (options.isSynchronous) {
+        answer();
+    } else {
+        dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async(std::move(answer));
+    }
+    return id;
+}
+
+void ImageManager::requestVideo(const Asset& asset, VideoHandler handler) const {
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)
+        ->async([library = library_, asset, handler = std::move(handler)] {
+            if (handler) handler(movieOf(library, asset));
+        });
+}
+
+}  // namespace photos

@@ -1,0 +1,102 @@
+// The location card: its altitude and place texts, a late geocoder answer dropped once the card
+// has moved on, a reused card cleared, and a position that is no place hiding the map.
+#include "camera_roll/GpsMapCell.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using foundation::ValueDictionary;
+
+namespace {
+
+foundation::NumberFormatter english() { return foundation::NumberFormatter(foundation::Locale("en_US")); }
+
+ValueDictionary paris() {
+    return {{"Latitude", 48.8584}, {"LatitudeRef", "N"}, {"Longitude", 2.2945}, {"LongitudeRef", "E"}, {"Altitude", 35.0},
+            {"AltitudeRef", 0}};
+}
+
+struct Shown {
+    std::shared_ptr<ui::Window> window = ui::Window::make({0, 0, 390, 844});
+    std::shared_ptr<GpsMapCell> cell = GpsMapCell::make();
+    Shown() {
+        cell->setFrame({0, 0, 390, 304});
+        window->addSubview(cell);
+        cell->layoutIfNeeded();
+    }
+};
+
+}  // namespace
+
+TEST(GpsMapCell, AltitudeTexts) {
+    const struct {
+        ValueDictionary gps;
+        const char* text;
+    } cases[] = {
+        {{{"Altitude", 10.0}, {"AltitudeRef", 1}}, "\u25BC\n10 m\n32.8 ft"},
+        {{{"Altitude", 10.0}, {"AltitudeRef", 0}}, "\u25B2\n10 m\n32.8 ft"},
+        {{{"Altitude", 10.0}}, "10 m\n32.8 ft"},
+        {{{"Altitude", 10.0}, {"AltitudeRef", "1"}}, "10 m\n32.8 ft"},
+        {{{"Altitude", 1234.567}}, "1,234.57 m\n4,050.4 ft"},
+        {{{"Altitude", "high"}}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GpsMapCell::altitudeText(c.gps, english()), c.text) << c.text;
+}
+
+TEST(GpsMapCell, PlaceTexts) {
+    location::Placemark town;
+    town.locality = "Paris";
+    town.administrativeArea = "\u00CEle-de-France";
+    town.country = "France";
+    EXPECT_EQ(GpsMapCell::placeText(town), "\nParis, \u00CEle-de-France\nFrance");
+    location::Placemark street = town;
+    street.subThoroughfare = "5";
+    street.thoroughfare = "Avenue Anatole France";
+    street.inlandWater = "Seine";
+    EXPECT_EQ(GpsMapCell::placeText(street), "5 Avenue Anatole France | Seine \nParis, \u00CEle-de-France\nFrance");
+    street.areasOfInterest = {"Eiffel Tower"};
+    EXPECT_EQ(GpsMapCell::placeText(street), "Eiffel Tower\nParis, \u00CEle-de-France\nFrance");
+}
+
+TEST(GpsMapCell, ShowsThePlaceAndDropsAnswersForAFormerPhoto) {
+    Shown shown;
+    const auto gps = paris();
+    shown.cell->updateLocation(&gps);
+    EXPECT_FALSE(shown.cell->mapImageView->isHidden());
+    EXPECT_DOUBLE_EQ(shown.cell->latitude, 48.8584);
+    dispatch::Clock::advance(0);
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(shown.cell->locationLabel->text(), "\nParis, \u00CEle-de-France\nFrance");
+    EXPECT_EQ(shown.cell->elevationLabel->text(), "\u25B2\n35 m\n114.8 ft");
+
+    // Reused before the answer arrives: the card stays empty.
+    shown.cell->updateLocation(&gps);
+    shown.cell->prepareForReuse();
+    EXPECT_EQ(shown.cell->locationLabel->text(), "");
+    EXPECT_EQ(shown.cell->elevationLabel->text(), "");
+    EXPECT_FALSE(shown.cell->mapImageView->image());
+    dispatch::Clock::advance(0);
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(shown.cell->locationLabel->text(), "") << "a late answer for the former photo";
+}
+
+TEST(GpsMapCell, SouthWestAndPositionsThatAreNoPlace) {
+    Shown shown;
+    ValueDictionary south{{"Latitude", 33.5}, {"LatitudeRef", "S"}, {"Longitude", 70.6}, {"LongitudeRef", "W"}};
+    shown.cell->updateLocation(&south);
+    EXPECT_DOUBLE_EQ(shown.cell->latitude, -33.5);
+    EXPECT_DOUBLE_EQ(shown.cell->longitude, -70.6);
+    EXPECT_FALSE(shown.cell->mapImageView->isHidden());
+
+    ValueDictionary beyond{{"Latitude", 95.0}, {"Longitude", 200.0}, {"Altitude", 3.0}};
+    shown.cell->updateLocation(&beyond);
+    EXPECT_TRUE(shown.cell->mapImageView->isHidden());
+    EXPECT_EQ(shown.cell->elevationLabel->text(), "3 m\n9.8 ft");
+    EXPECT_EQ(shown.cell->locationLabel->text(), "");
+
+    shown.cell->updateLocation(nullptr);
+    EXPECT_TRUE(shown.cell->mapImageView->isHidden());
+    EXPECT_TRUE(shown.cell->locationLabel->isHidden());
+}

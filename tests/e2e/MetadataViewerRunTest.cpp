@@ -1,0 +1,244 @@
+// The metadata viewer by script on the default phone: a JPEG taken at the Eiffel Tower, the roll
+// opened on it and the panel dragged up. The summary shows what exiftool reads from the file; the
+// location card a map with the Seine and the pin at its centre, the place and the altitude; a tap
+// on the map asks, and "View Location" opens Maps at the photo's coordinates. A photo taken in
+// Marseille shows the coastline. The full table lists every tag of the file's IFD0, Exif and GPS
+// directories.
+#include "camera_roll/FullExifTableModel.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/imaging/MetadataReader.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::TempHome;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    return all;
+}
+
+std::string lineOf(const std::vector<std::string>& dump, const std::string& what) {
+    for (const auto& line : dump) {
+        if (line.find(what) != std::string::npos) return line;
+    }
+    return {};
+}
+
+bool hasText(const std::vector<std::string>& dump, const std::string& text) {
+    return !lineOf(dump, "label \"" + text + "\"").empty();
+}
+
+// What exiftool reads, as numbers (-n) or as text.
+std::string exiftool(const fs::path& file, const std::string& tag) {
+    auto out = e2e::runProgram("exiftool", "-n -s3 -" + tag + " " + file.string(), file.parent_path());
+    std::string value = out.output;
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    return value;
+}
+
+fs::path photoIn(const fs::path& home) {
+    for (const auto& entry : fs::recursive_directory_iterator(home / "data")) {
+        if (entry.path().extension() == ".jpg") return entry.path();
+    }
+    return {};
+}
+
+// Water-coloured pixels (the map style's blue lines) inside the map of a snapshot.
+int bluePixels(const gfx::Bitmap& shot, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const auto p = shot.pixel(x, y);
+            if (p.b > 170 && p.r < 130 && p.b > p.r + 60) ++count;
+        }
+    }
+    return count;
+}
+
+// The frame, in window points, of the view a dump line describes ("... (x, y, w, h) ...").
+struct Frame {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<Frame> frameOf(const std::string& line) {
+    const auto open = line.find(" (");
+    Frame f;
+    if (open == std::string::npos ||
+        std::sscanf(line.c_str() + open, " (%lf, %lf, %lf, %lf)", &f.x, &f.y, &f.width, &f.height) != 4)
+        return std::nullopt;
+    return f;
+}
+
+class MetadataViewerRunTest : public ::testing::Test {
+protected:
+    e2e::ProcessResult run(const TempHome& where, const std::string& name, const std::string& script,
+                           const std::string& options = "") {
+        const auto file = where.write(name + ".txt", script);
+        return e2e::runProgram(ORVELA_EXECUTABLE,
+                               "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " +
+                                   where.path.string() + " --camera-access granted --script " + file.string() + " " + options,
+                               where.path);
+    }
+    // A JPEG taken with geotagging on at the place.
+    void capture(const TempHome& where, const std::string& place) {
+        // The location's first fix comes a moment after the camera is ready.
+        const auto result = run(where, "capture", "wait-until camera-ready 60\nwait 2\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
+                                "--location " + place + " --setting QuickSettingsGeoLocationOn=1 --setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=1");
+        ASSERT_EQ(result.status, 0) << result.errors;
+    }
+    // Opens the roll on the photo and drags the panel up.
+    static std::string openPanel() {
+        return "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 30\nwait 1\nwait-until idle 30\n"
+               "drag 120 730 120 150 0.4\nwait 2\nwait-until shown Back Camera 30\nwait-until idle 30\n";
+    }
+    // Scrolls the open panel's cards up to the map.
+    static std::string toMap() {
+        return "drag 200 760 200 560 0.5\nwait 2\nwait-until shown Photo Location Map 30\nwait-until idle 30\n";
+    }
+
+    TempHome paris, marseille;
+};
+
+TEST_F(MetadataViewerRunTest, SummaryLocationAndMapsFromAPhotoTakenInParis) {
+    capture(paris, "48.8584,2.2945,35");
+    const fs::path photo = photoIn(paris.path);
+    ASSERT_FALSE(photo.empty());
+    ASSERT_EQ(exiftool(photo, "GPSLatitudeRef"), "N") << "the photo carries its place";
+    const auto at = [&](const std::string& name) { return (paris.path / name).string(); };
+    auto result = run(paris, "viewer", openPanel() + "wait 1\nwait-until idle 30\ndump " + at("summary.txt") + "\n" + toMap() +
+                                           "wait 1\ndump " + at("panel.txt") + "\nsnapshot " + at("panel.png") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto map = frameOf(lineOf(lines(e2e::readFile(at("panel.txt"))), "label \"Photo Location Map\""));
+    ASSERT_TRUE(map) << e2e::readFile(at("panel.txt"));
+    const int centreX = static_cast<int>(map->x + map->width / 2), centreY = static_cast<int>(map->y + map->height / 2);
+    result = run(paris, "maps", openPanel() + toMap() + "tap " + std::to_string(centreX) + " " + std::to_string(centreY) +
+                                    "\nwait-until presented AlertVC 10\nwait 1\ndump " + at("alert.txt") + "\nsnapshot " +
+                                    at("alert.png") + "\ntap 195 496\nwait 1\nwait-until idle 30\ndump " + at("maps.txt") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("panel.png"), "metadata-viewer-paris.png");
+    e2e::keepForLooking(at("alert.png"), "metadata-viewer-alert.png");
+    const auto panel = lines(e2e::readFile(at("panel.txt")));
+    const auto summary = lines(e2e::readFile(at("summary.txt")));
+
+    // The summary, each value as exiftool reads it from the file.
+    EXPECT_TRUE(hasText(summary, exiftool(photo, "Model"))) << exiftool(photo, "Model");
+    EXPECT_TRUE(hasText(summary, exiftool(photo, "LensModel")));
+    EXPECT_TRUE(hasText(summary, exiftool(photo, "FocalLengthIn35mmFormat") + "\u00A0mm"));
+    EXPECT_TRUE(hasText(summary, "f/" + exiftool(photo, "FNumber")));
+    EXPECT_TRUE(hasText(summary, "iso\u00A0" + exiftool(photo, "ISO")));
+    const double exposure = std::stod(exiftool(photo, "ExposureTime"));
+    EXPECT_TRUE(hasText(summary, "1/" + std::to_string(static_cast<int>(std::lround(1 / exposure))) + " sec"));
+    const int width = std::stoi(exiftool(photo, "ExifImageWidth")), height = std::stoi(exiftool(photo, "ExifImageHeight"));
+    auto grouped = [](int n) {
+        std::string digits = std::to_string(n);
+        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+        return digits;
+    };
+    const double megapixels = std::round(width * static_cast<double>(height) / 100000.0) / 10;
+    std::ostringstream mp;
+    mp << megapixels;
+    EXPECT_TRUE(hasText(summary, grouped(width) + "\u00A0\u00D7\u00A0" + grouped(height) + " \u2022 " + mp.str() + "\u00A0mp"))
+        << lineOf(summary, "\u2022");
+
+    // The location card: the place, the altitude in metres and feet.
+    EXPECT_TRUE(hasText(panel, "\\nParis, \u00CEle-de-France\\nFrance")) << lineOf(panel, "Paris");
+    EXPECT_TRUE(hasText(panel, "\u25B2\\n35 m\\n114.8 ft")) << lineOf(panel, " ft");
+    // The map: the Seine's blue line, and the location mark in the middle of the map.
+    const auto shot = gfx::Bitmap::readPNG(at("panel.png"));
+    ASSERT_TRUE(shot);
+    const double s = shot->pixelWidth() / 390.0;
+    const auto px = [&](double points) { return static_cast<int>(points * s); };
+    EXPECT_GT(bluePixels(*shot, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height)), 200) << "the Seine";
+    EXPECT_GT(bluePixels(*shot, px(centreX - 10), px(centreY - 10), px(centreX + 10), px(centreY + 10)), 40)
+        << "the mark at the centre";
+
+    // The question, and Maps opened at the photo's coordinates.
+    const auto alert = lines(e2e::readFile(at("alert.txt")));
+    EXPECT_TRUE(hasText(alert, "Would you like to view this location in Maps?"));
+    EXPECT_FALSE(lineOf(alert, "button \"View Location\"").empty());
+    EXPECT_FALSE(lineOf(alert, "button \"Cancel\"").empty());
+    const auto maps = lines(e2e::readFile(at("maps.txt")));
+    EXPECT_EQ(lineOf(maps, "opened-urls "), "opened-urls maps://?ll=48.858400,2.294500&q=Photo%20Location");
+}
+
+TEST_F(MetadataViewerRunTest, APhotoTakenInMarseilleShowsTheCoast) {
+    capture(marseille, "43.2965,5.3698,12");
+    const auto at = [&](const std::string& name) { return (marseille.path / name).string(); };
+    const auto result = run(marseille, "viewer", openPanel() + toMap() + "wait 1\nwait-until idle 30\ndump " + at("panel.txt") +
+                                                     "\nsnapshot " + at("panel.png") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("panel.png"), "metadata-viewer-marseille.png");
+    const auto panel = lines(e2e::readFile(at("panel.txt")));
+    EXPECT_FALSE(lineOf(panel, "Marseille, Provence-Alpes-C").empty());
+    const auto map = frameOf(lineOf(panel, "label \"Photo Location Map\""));
+    ASSERT_TRUE(map);
+    const auto shot = gfx::Bitmap::readPNG(at("panel.png"));
+    ASSERT_TRUE(shot);
+    const double s = shot->pixelWidth() / 390.0;
+    const auto px = [&](double points) { return static_cast<int>(points * s); };
+    EXPECT_GT(bluePixels(*shot, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height)), 300)
+        << "the coastline";
+}
+
+// Every tag exiftool lists in the file's IFD0, Exif and GPS directories is a row of the table,
+// in the section of its directory.
+TEST_F(MetadataViewerRunTest, TheFullTableListsEveryTagExiftoolLists) {
+    capture(paris, "48.8584,2.2945,35");
+    const fs::path photo = photoIn(paris.path);
+    ASSERT_FALSE(photo.empty());
+    const auto read = imaging::MetadataReader::readFile(photo);
+    ASSERT_TRUE(read.properties) << read.error;
+    const auto model = FullExifTableModel::load(&*read.properties);
+    std::map<std::string, std::set<std::string>> rows;  // section title -> keys
+    for (std::size_t i = 0; i < model.sectionHeaderTitleArray.size(); ++i) {
+        rows[model.sectionHeaderTitleArray[i]].insert(model.keyArrays[i].begin(), model.keyArrays[i].end());
+    }
+    // exiftool's names of the tags, and the table's where they differ.
+    const std::map<std::string, std::string> renamed = {
+        {"ModifyDate", "DateTime"}, {"ISO", "ISOSpeedRatings"}, {"CreateDate", "DateTimeDigitized"},
+        {"ExposureCompensation", "ExposureBiasValue"}, {"ExifImageWidth", "PixelXDimension"},
+        {"ExifImageHeight", "PixelYDimension"}, {"FocalLengthIn35mmFormat", "FocalLenIn35mmFilm"},
+        {"GPSVersionID", "GPSVersion"}, {"FlashpixVersion", "FlashPixVersion"}, {"GPSLatitudeRef", "LatitudeRef"}, {"GPSLatitude", "Latitude"},
+        {"GPSLongitudeRef", "LongitudeRef"}, {"GPSLongitude", "Longitude"}, {"GPSAltitudeRef", "AltitudeRef"},
+        {"GPSAltitude", "Altitude"}, {"GPSTimeStamp", "TimeStamp"}, {"GPSDateStamp", "DateStamp"},
+        {"GPSHPositioningError", "HPositioningError"}, {"GPSSpeedRef", "SpeedRef"}, {"GPSSpeed", "Speed"},
+        {"GPSImgDirectionRef", "ImgDirectionRef"}, {"GPSImgDirection", "ImgDirection"},
+        {"GPSDestBearingRef", "DestBearingRef"}, {"GPSDestBearing", "DestBearing"},
+        {"SubSecTimeOriginal", "SubsecTimeOriginal"}, {"SubSecTimeDigitized", "SubsecTimeDigitized"}, {"SubSecTime", "SubsecTime"},
+    };
+    const std::map<std::string, std::string> sectionOf = {{"IFD0", "TIFF"}, {"ExifIFD", "Exif"}, {"GPS", "GPS"}};
+    const auto listed = e2e::runProgram("exiftool", "-G1 -s -a " + photo.string(), photo.parent_path());
+    int compared = 0;
+    for (const auto& line : lines(listed.output)) {
+        const auto close = line.find(']');
+        if (line.empty() || line[0] != '[' || close == std::string::npos) continue;
+        const auto group = line.substr(1, close - 1);
+        if (!sectionOf.count(group)) continue;
+        std::istringstream words(line.substr(close + 1));
+        std::string tag;
+        words >> tag;
+        const auto key = renamed.count(tag) ? renamed.at(tag) : tag;
+        EXPECT_EQ(rows[sectionOf.at(group)].count(key), 1U) << group << " " << tag << " is not in the table as " << key;
+        ++compared;
+    }
+    EXPECT_GT(compared, 25);
+}
+
+}  // namespace
