@@ -1,5 +1,7 @@
 #include "settings/AboutOrvelaTC.h"
 
+#include "settings/SettingsPageInsets.h"
+
 #include "app/FeedbackGenerator+Haptics.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/layers/Layer.h"
@@ -150,24 +152,7 @@ void AboutOrvelaTC::traitCollectionDidChange(const std::optional<ui::TraitCollec
 
 void AboutOrvelaTC::viewSafeAreaInsetsDidChange() {
     ui::TableViewController::viewSafeAreaInsetsDidChange();
-    const auto table = tableView();
-    if (traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::phone) {
-        setAdditionalSafeAreaInsets({additionalSafeAreaInsets().top, 48, 0, 48});
-        table->setVerticalScrollIndicatorInsets({60, 0, 20, 4});
-        return;
-    }
-    // The same rule as the settings table's.
-    const auto windows = ui::Application::shared()->windows();
-    const auto orientation = windows.empty() ? ui::InterfaceOrientation::portrait : windows.front()->interfaceOrientation();
-    const double side = ui::isLandscape(orientation) ? 0.12 * view()->bounds().size.width : 0;
-    setAdditionalSafeAreaInsets({additionalSafeAreaInsets().top, side, 0, side});
-    const auto windowInsets = windows.empty() ? ui::EdgeInsets{} : windows.front()->safeAreaInsets();
-    double right = windowInsets.right + 4;
-    if (orientation == ui::InterfaceOrientation::landscapeRight) right = 8;
-    if (orientation == ui::InterfaceOrientation::landscapeLeft) right = 36;
-    double barHeight = 0;
-    if (const auto navigation = navigationController()) barHeight = navigation->navigationBar()->bounds().size.height;
-    table->setVerticalScrollIndicatorInsets({barHeight + 4, windowInsets.left, windowInsets.bottom, right});
+    SettingsPageInsets::apply(*this);
 }
 
 std::optional<std::string> AboutOrvelaTC::titleForHeader(ui::TableView&, int section) {

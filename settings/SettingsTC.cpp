@@ -1,5 +1,7 @@
 #include "settings/SettingsTC.h"
 
+#include "settings/SettingsPageInsets.h"
+
 #include "app/AlertVC.h"
 #include "app/FeedbackGenerator+Haptics.h"
 #include "app/Label+Kerning.h"
@@ -352,24 +354,7 @@ void SettingsTC::viewWillDisappear(bool animated) {
 }
 
 void SettingsTC::viewSafeAreaInsetsDidChange() {
-    const auto table = tableView();
-    if (traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::phone) {
-        setAdditionalSafeAreaInsets({additionalSafeAreaInsets().top, 48, 0, 48});
-        table->setVerticalScrollIndicatorInsets({60, 0, 20, 4});
-        return;
-    }
-    const auto orientation = firstWindowOrientation();
-    const double width = view()->bounds().size.width;
-    const double side = ui::isLandscape(orientation) ? 0.12 * width : 0;
-    setAdditionalSafeAreaInsets({additionalSafeAreaInsets().top, side, 0, side});
-    const auto windows = ui::Application::shared()->windows();
-    const auto windowInsets = windows.empty() ? ui::EdgeInsets{} : windows.front()->safeAreaInsets();
-    double right = windowInsets.right + 4;
-    if (orientation == ui::InterfaceOrientation::landscapeRight) right = 8;
-    if (orientation == ui::InterfaceOrientation::landscapeLeft) right = 36;
-    double barHeight = 0;
-    if (const auto navigation = navigationController()) barHeight = navigation->navigationBar()->bounds().size.height;
-    table->setVerticalScrollIndicatorInsets({barHeight + 4, windowInsets.left, windowInsets.bottom, right});
+    SettingsPageInsets::apply(*this);
 }
 
 void SettingsTC::closeSettings() {

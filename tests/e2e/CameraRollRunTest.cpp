@@ -71,19 +71,7 @@ double sharpness(const gfx::Bitmap& picture, int x0, int y0, int x1, int y1) {
     return n ? sum / n : 0;
 }
 
-class CameraRollRunTest : public ::testing::Test {
-protected:
-    e2e::ProcessResult run(const std::string& name, const std::string& script, const std::string& options = "") {
-        const auto file = home.write(name + ".txt", script);
-        return e2e::runProgram(ORVELA_EXECUTABLE,
-                               "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " + home.path.string() + " --camera-access granted --script " +
-                                   file.string() + " " + options,
-                               home.path);
-    }
-    std::string at(const std::string& name) const { return (home.path / name).string(); }
-
-    TempHome home;
-};
+using CameraRollRunTest = e2e::OrvelaScriptTest;
 
 TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag) {
     // Three photos, one run each: JPEG, HEIF and RAW+ (RAW with a processed HEIF).

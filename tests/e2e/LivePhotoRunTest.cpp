@@ -27,19 +27,7 @@ double difference(const gfx::Bitmap& a, const gfx::Bitmap& b) {
     return n ? sum / n : 0;
 }
 
-class LivePhotoRunTest : public ::testing::Test {
-protected:
-    e2e::ProcessResult run(const std::string& name, const std::string& script, const std::string& options = "") {
-        const auto file = home.write(name + ".txt", script);
-        return e2e::runProgram(ORVELA_EXECUTABLE,
-                               "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " + home.path.string() + " --camera-access granted --script " +
-                                   file.string() + " " + options,
-                               home.path);
-    }
-    std::string at(const std::string& name) const { return (home.path / name).string(); }
-
-    TempHome home;
-};
+using LivePhotoRunTest = e2e::OrvelaScriptTest;
 
 }  // namespace
 

@@ -48,19 +48,7 @@ std::vector<std::string> appearances(const std::string& log) {
     return pages;
 }
 
-class PhotoPagerRunTest : public ::testing::Test {
-protected:
-    e2e::ProcessResult run(const std::string& name, const std::string& script, const std::string& options = "") {
-        const auto file = home.write(name + ".txt", script);
-        return e2e::runProgram(ORVELA_EXECUTABLE,
-                               "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " + home.path.string() + " --camera-access granted --script " +
-                                   file.string() + " " + options,
-                               home.path);
-    }
-    std::string at(const std::string& name) const { return (home.path / name).string(); }
-
-    TempHome home;
-};
+using PhotoPagerRunTest = e2e::OrvelaScriptTest;
 
 }  // namespace
 

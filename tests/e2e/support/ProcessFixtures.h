@@ -2,6 +2,8 @@
 // way a shell would, keeping its pictures for looking at, and a virtual X server.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -36,6 +38,23 @@ ProcessResult runProgram(const std::string& program, const std::string& args, co
 
 // Copies a picture to the test output folder (e2e/<name>) to be looked at.
 void keepForLooking(const std::filesystem::path& file, const std::string& name);
+
+// The settings that count the manual screens' first-use guides as seen, so that none covers the
+// camera screen of a run.
+inline constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --setting isoScreenVisited=true "
+                                           "--setting focusScreenVisited=true --setting wbScreenVisited=true";
+
+// A test that runs orvela headless on scripts, all in one home, with camera access and the guides
+// seen.
+class OrvelaScriptTest : public ::testing::Test {
+protected:
+    // Writes the script as NAME.txt into the home and runs it, with the extra options.
+    ProcessResult run(const std::string& name, const std::string& script, const std::string& options = "");
+    // A file of the home.
+    std::string at(const std::string& name) const { return (home.path / name).string(); }
+
+    TempHome home;
+};
 
 // A virtual X server on a free display, for as long as the object lives.
 class VirtualDisplay {
