@@ -16,6 +16,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/PhotoLibraryTest.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -38,24 +40,12 @@ foundation::Bytes jpeg(int side = 32) {
 
 const foundation::Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
 
-class PhotoGridTest : public ::testing::Test {
+class PhotoGridTest : public test_support::PhotoLibraryTest {
 protected:
     void SetUp() override {
-        root = foundation::FileSystem::temporaryDirectory() / ("grid-" + foundation::UUID::random().string());
-        device::DeviceStorage::setDataFolder(root / "data");
-        Library::resetShared();
-        library = Library::shared();
-        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        test_support::PhotoLibraryTest::SetUp();
         ui::Application::resetShared();
     }
-    void TearDown() override {
-        library.reset();
-        Library::resetShared();
-        device::DeviceStorage::setDataFolder({});
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     struct Resource {
         ResourceType type;
         std::string typeIdentifier;  // empty: read from the data
@@ -76,9 +66,6 @@ protected:
         EXPECT_FALSE(error) << (error ? error->what() : "");
         return *library->fetchAsset(id);
     }
-
-    fs::path root;
-    std::shared_ptr<Library> library;
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
 
+#include "tests/support/PhotoLibraryTest.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,23 +42,11 @@ foundation::Bytes grey(int width, int height) {
     return destination->data();
 }
 
-class CollectionsTest : public ::testing::Test {
+class CollectionsTest : public test_support::PhotoLibraryTest {
 protected:
     void SetUp() override {
-        root = foundation::FileSystem::temporaryDirectory() / ("collections-" + foundation::UUID::random().string());
-        device::DeviceStorage::setDataFolder(root / "data");
-        Library::resetShared();
-        library = Library::shared();
-        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        test_support::PhotoLibraryTest::SetUp();
     }
-    void TearDown() override {
-        library.reset();
-        Library::resetShared();
-        device::DeviceStorage::setDataFolder({});
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     // Saves photos created one second apart from `first`, answering their identifiers.
     std::vector<std::string> save(int count, double first = 1000, int side = 64) {
         std::vector<std::string> identifiers;
@@ -74,9 +64,6 @@ protected:
     }
 
     Asset asset(const std::string& identifier) { return *library->fetchAsset(identifier); }
-
-    fs::path root;
-    std::shared_ptr<Library> library;
 };
 
 std::string letters(const FetchResult& fetch, const std::map<std::string, char>& names) {

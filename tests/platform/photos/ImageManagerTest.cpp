@@ -8,6 +8,8 @@
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
 
+#include "tests/support/PhotoLibraryTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,22 +49,10 @@ Bytes redOverBlue(int width, int height, int orientation = 1) {
 
 const Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
 
-class ImageManagerTest : public ::testing::Test {
+class ImageManagerTest : public test_support::PhotoLibraryTest {
 protected:
     void SetUp() override {
-        root = foundation::FileSystem::temporaryDirectory() / ("images-" + foundation::UUID::random().string());
-        device::DeviceStorage::setDataFolder(root / "data");
-        Library::resetShared();
-        library = Library::shared();
-        library->setAuthorizationStatus(AuthorizationStatus::authorized);
-    }
-
-    void TearDown() override {
-        library.reset();
-        Library::resetShared();
-        device::DeviceStorage::setDataFolder({});
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        test_support::PhotoLibraryTest::SetUp();
     }
 
     photos::Asset save(ResourceType type, const Bytes& bytes) {
@@ -87,9 +77,6 @@ protected:
         });
         return {std::move(image), calls};
     }
-
-    fs::path root;
-    std::shared_ptr<Library> library;
 };
 
 TEST_F(ImageManagerTest, MakesTheUprightStillToTheRequestedSize) {

@@ -8,6 +8,8 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
 
+#include "tests/support/PhotoLibraryTest.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,25 +52,12 @@ Bytes jpeg(std::uint16_t width, std::uint16_t height, std::uint8_t fill = 0) {
 const Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
 const Bytes kRaw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9};
 
-class LibraryTest : public ::testing::Test {
+class LibraryTest : public test_support::PhotoLibraryTest {
 protected:
     void SetUp() override {
-        root =
-            foundation::FileSystem::temporaryDirectory() / ("photos-" + foundation::UUID::random().string());
+        test_support::PhotoLibraryTest::SetUp();
         outside = root / "outside";
         fs::create_directories(outside);
-        device::DeviceStorage::setDataFolder(root / "data");
-        Library::resetShared();
-        library = Library::shared();
-        library->setAuthorizationStatus(AuthorizationStatus::authorized);
-    }
-
-    void TearDown() override {
-        library.reset();
-        Library::resetShared();
-        device::DeviceStorage::setDataFolder({});
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     fs::path writeOutside(const std::string& name, const Bytes& bytes) {
@@ -102,9 +91,7 @@ protected:
         return files;
     }
 
-    fs::path root;
     fs::path outside;
-    std::shared_ptr<Library> library;
 };
 
 TEST_F(LibraryTest, SavesAnAssetWithItsResourcesInOrder) {
