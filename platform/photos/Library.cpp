@@ -573,30 +573,7 @@ std::optional<Asset> Library::fetchAsset(const std::string& localIdentifier) con
     }
 }
 
-foundation::Bytes Library::resourceData(const AssetResource& resource) const {
-    if (!canRead()) {
-        throw Error(ErrorCode::accessDenied, "the application has no access to the photo library");
-    }
-    {
-        std::lock_guard lock(mutex_);
-        bool present = false;
-        try {
-            present = store_->contains(resource.assetLocalIdentifier());
-        } catch (const LibraryStore::StoreError& e) {
-            throw Error(ErrorCode::databaseFailed, e.what());
-        }
-        if (!present) {
-            throw Error(ErrorCode::missingResource,
-                        "the asset " + resource.assetLocalIdentifier() + " is not in the photo library");
-        }
-    }
-    std::string error;
-    auto bytes = foundation::FileSystem::readBytes(resource.file_, &error);
-    if (!bytes) throw Error(ErrorCode::missingResource, error);
-    return std::move(*bytes);
-}
-
-foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
+void Library::checkResourceReadable(const AssetResource& resource) const {
     if (!canRead()) throw Error(ErrorCode::accessDenied, "the application has no access to the photo library");
     {
         std::lock_guard lock(mutex_);
@@ -611,6 +588,18 @@ foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
                         "the asset " + resource.assetLocalIdentifier() + " is not in the photo library");
         }
     }
+}
+
+foundation::Bytes Library::resourceData(const AssetResource& resource) const {
+    checkResourceReadable(resource);
+    std::string error;
+    auto bytes = foundation::FileSystem::readBytes(resource.file_, &error);
+    if (!bytes) throw Error(ErrorCode::missingResource, error);
+    return std::move(*bytes);
+}
+
+foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
+    checkResourceReadable(resource);
     std::error_code code;
     if (!std::filesystem::is_regular_file(resource.file_, code)) {
         throw Error(ErrorCode::missingResource, "no file for a resource of " + resource.assetLocalIdentifier());

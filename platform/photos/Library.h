@@ -116,6 +116,9 @@ public:
     void unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer);
 
 private:
+    // Throws unless the application may read the library and the resource's asset is in it.
+    void checkResourceReadable(const AssetResource& resource) const;
+
     void open();
     void openReader(const std::filesystem::path& databaseFile);
     void clearLeftovers();
