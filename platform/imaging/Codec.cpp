@@ -11,16 +11,18 @@
 namespace imaging {
 
 const Codec* Codec::forType(std::string_view typeIdentifier) {
-    static const JpegCodec jpeg;
-    static const HeifCodec heif;
-    static const PngCodec png;
-    static const TiffCodec tiff;
-    static const DngCodec dng;
-    if (typeIdentifier == type::jpeg) return &jpeg;
-    if (typeIdentifier == type::heic) return &heif;
-    if (typeIdentifier == type::png) return &png;
-    if (typeIdentifier == type::tiff) return &tiff;
-    if (typeIdentifier == type::dng) return &dng;
+    // Never destroyed: a worker thread may still be decoding while the process exits, and a codec
+    // destroyed under it would be called half torn down.
+    static const auto* const jpeg = new JpegCodec;
+    static const auto* const heif = new HeifCodec;
+    static const auto* const png = new PngCodec;
+    static const auto* const tiff = new TiffCodec;
+    static const auto* const dng = new DngCodec;
+    if (typeIdentifier == type::jpeg) return jpeg;
+    if (typeIdentifier == type::heic) return heif;
+    if (typeIdentifier == type::png) return png;
+    if (typeIdentifier == type::tiff) return tiff;
+    if (typeIdentifier == type::dng) return dng;
     return nullptr;
 }
 
