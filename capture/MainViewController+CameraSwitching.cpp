@@ -121,7 +121,7 @@ bool isSystemAtLeast(int major, int minor = 0) { return ui::Device::current()->i
 
 // The shooting mode a back camera takes from the stored one: dual photo needs a virtual camera,
 // depth a dual camera or a wide-angle camera whose photos carry depth.
-int backShootingMode(std::optional<std::int64_t> stored, const capture::Device& camera,
+int backShootingMode(std::optional<int> stored, const capture::Device& camera,
                      const capture::PhotoOutput& output, bool* fellBack) {
     *fellBack = false;
     if (!stored || *stored < 0 || *stored > kDualPhoto) return kSingleShot;
@@ -137,7 +137,7 @@ int backShootingMode(std::optional<std::int64_t> stored, const capture::Device& 
         *fellBack = true;
         return kSingleShot;
     }
-    return static_cast<int>(*stored);
+    return *stored;
 }
 
 // ---- The open manual screen ---------------------------------------------------------------------
@@ -357,10 +357,10 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
         if (ultraWideLike) {
             // These cameras keep a format of their own while the back camera's is RAW, which they
             // cannot take; the back camera's stays as it is.
-            const auto backFormat = settings->intValue(kBackFormatKey);
+            const auto backFormat = settings->integerValue<int>(kBackFormatKey);
             if (backFormat && isRAWFormat(*backFormat)) {
                 if (!isRAWFormat(fileFormatNumber)) settings->set(foundation::Value(fileFormatNumber), kUltraWideFormatKey);
-                if (isNotchedPhone) setLeftNotchIcon(static_cast<int>(*backFormat) + kFormatBadgeBase, true);
+                if (isNotchedPhone) setLeftNotchIcon(*backFormat + kFormatBadgeBase, true);
             }
         } else {
             settings->set(foundation::Value(fileFormatNumber), kBackFormatKey);
@@ -460,9 +460,9 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         settings->removeObject(kNativeZoomKey);
 
     auto& output = *photoOutput;
-    const auto storedPriority = settings->intValue("PhotoQualityPriority");
+    const auto storedPriority = settings->integerValue<int>("PhotoQualityPriority");
     std::optional<capture::PhotoQualityPrioritization> priority;
-    if (storedPriority) priority = capture::photo_quality_prioritization::fromRaw(static_cast<int>(*storedPriority));
+    if (storedPriority) priority = capture::photo_quality_prioritization::fromRaw(*storedPriority);
     const auto prioritization = priority.value_or(capture::PhotoQualityPrioritization::quality);
     if (output.maxPhotoQualityPrioritization() != prioritization) output.setMaxPhotoQualityPrioritization(prioritization);
 
@@ -483,12 +483,12 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     int mode = kSingleShot;
     if (back) {
         bool fellBack = false;
-        mode = backShootingMode(settings->intValue(kBackModeKey), *videoDevice, output, &fellBack);
+        mode = backShootingMode(settings->integerValue<int>(kBackModeKey), *videoDevice, output, &fellBack);
         // The kept file format stays: it suits single shot as well, and a RAW format the camera
         // cannot take is handled by the interface step.
         if (fellBack) settings->set(foundation::Value(kSingleShot), kBackModeKey);
-    } else if (const auto stored = settings->intValue(kFrontModeKey); stored && *stored >= 0 && *stored <= kDualPhoto) {
-        mode = static_cast<int>(*stored);
+    } else if (const auto stored = settings->integerValue<int>(kFrontModeKey); stored && *stored >= 0 && *stored <= kDualPhoto) {
+        mode = *stored;
     }
     dispatch::Queue::main()->async([weak, mode] {
         if (const auto self = weak.lock()) self->shutterButton->setShootingMode(mode, true, self->isNotchedPhone);
@@ -498,8 +498,8 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
 
     // The new camera's file format, and the notch badge's number preset so that the interface
     // step's badge update pulses only where the number changes.
-    const auto storedFormat = settings->intValue(back ? kBackFormatKey : kFrontFormatKey);
-    fileFormatNumber = storedFormat ? static_cast<int>(*storedFormat) : heifOrJPG(output);
+    const auto storedFormat = settings->integerValue<int>(back ? kBackFormatKey : kFrontFormatKey);
+    fileFormatNumber = storedFormat ? *storedFormat : heifOrJPG(output);
     int presetBadge = 0;
     if (back) presetBadge = storedFormat && isNotchedPhone ? fileFormatNumber + kFormatBadgeBase : kFormatBadgeBase;
     dispatch::Queue::main()->async([weak, presetBadge] {
@@ -644,8 +644,8 @@ void MainViewController::updateInterfaceAfterCameraChange() {
             case Outcome::ultraWideFormatSaved: {
                 // Without a kept one, HEIF where the output writes HEVC (a HEIF photo cannot be
                 // taken otherwise), else JPG.
-                const auto kept = settings->intValue(kUltraWideFormatKey);
-                fileFormatNumber = kept ? static_cast<int>(*kept) : heifOrJPG(output);
+                const auto kept = settings->integerValue<int>(kUltraWideFormatKey);
+                fileFormatNumber = kept ? *kept : heifOrJPG(output);
                 if (outcome == Outcome::ultraWideFormatSaved) settings->set(foundation::Value(fileFormatNumber), positionKey);
                 break;
             }
@@ -672,7 +672,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
         flashModeButton->setAlpha(1.0);
         flashModeButton->setUserInteractionEnabled(true);
         std::optional<capture::FlashMode> stored;
-        if (const auto raw = settings->intValue("FlashMode")) stored = capture::flash_mode::fromRaw(static_cast<int>(*raw));
+        if (const auto raw = settings->integerValue<int>("FlashMode")) stored = capture::flash_mode::fromRaw(*raw);
         flashMode = stored.value_or(capture::FlashMode::automatic);
     } else {
         flashModeButton->setAlpha(0);

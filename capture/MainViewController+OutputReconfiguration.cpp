@@ -152,9 +152,9 @@ void setMattes(capture::PhotoOutput& output, bool on) {
 
 // "PhotoQualityPriority" when it holds an integer that names a prioritization.
 std::optional<capture::PhotoQualityPrioritization> storedQuality(const defaults::UserDefaults& settings) {
-    const auto raw = settings.intValue(kQualityKey);
+    const auto raw = settings.integerValue<int>(kQualityKey);
     if (!raw) return std::nullopt;
-    return capture::photo_quality_prioritization::fromRaw(static_cast<int>(*raw));
+    return capture::photo_quality_prioritization::fromRaw(*raw);
 }
 
 void qualityStep(MainViewController& camera) {

@@ -114,8 +114,8 @@ void MainViewController::configureSession() {
     if (ui::Device::current()->isSystemVersionAtLeast(17))
         photoOutput->setResponsiveCaptureEnabled(photoOutput->isResponsiveCaptureSupported());
     {
-        const auto priority = settings->intValue("PhotoQualityPriority");
-        const auto quality = priority ? capture::photo_quality_prioritization::fromRaw(static_cast<int>(*priority)) : std::nullopt;
+        const auto priority = settings->integerValue<int>("PhotoQualityPriority");
+        const auto quality = priority ? capture::photo_quality_prioritization::fromRaw(*priority) : std::nullopt;
         photoOutput->setMaxPhotoQualityPrioritization(quality.value_or(capture::PhotoQualityPrioritization::quality));
     }
 

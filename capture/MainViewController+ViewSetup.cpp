@@ -59,8 +59,8 @@ void MainViewController::setupViews() {
     previewView->setAccessibilityLabel("Camera Preview");
     if (cameraPicker) cameraPicker->setAccessibilityLabel("Camera Choice Button");
 
-    if (const auto shootingMode = settings->intValue("SettingsShootingModeNumber")) {
-        shutterButton->setShootingMode(static_cast<int>(*shootingMode), false, isNotchedPhone);
+    if (const auto shootingMode = settings->integerValue<int>("SettingsShootingModeNumber")) {
+        shutterButton->setShootingMode(*shootingMode, false, isNotchedPhone);
     } else if (rightNotchedIcon) {
         rightNotchedIcon->iconNumber = 1;
         rightNotchedIcon->setNeedsDisplay();
@@ -71,8 +71,8 @@ void MainViewController::setupViews() {
     setUpGridOverlay();
     if (shooting_mode::fromNumber(shutterButton->shootingModeNumber) == ShootingMode::dualPhoto) addDualPhotoOverlay();
 
-    if (const auto level = settings->intValue("QuickSettingsLevelNumber")) {
-        levelNumber = static_cast<int>(*level);
+    if (const auto level = settings->integerValue<int>("QuickSettingsLevelNumber")) {
+        levelNumber = *level;
         addLevelGuide(false);
     }
 
@@ -81,12 +81,12 @@ void MainViewController::setupViews() {
     context = std::make_shared<imaging::Context>(colorspace, colorspace);
 
     const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
-    if (auto format = settings->intValue("FileFormatNumberBackCamera")) {
+    if (auto format = settings->integerValue<int>("FileFormatNumberBackCamera")) {
         const bool secondLens = (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
                                 nativeZoomFactor == 2.0;
         if (secondLens)
-            if (const auto ultraWide = settings->intValue("FileFormatNumberUltraWideCamera")) format = ultraWide;
-        fileFormatNumber = static_cast<int>(*format);
+            if (const auto ultraWide = settings->integerValue<int>("FileFormatNumberUltraWideCamera")) format = ultraWide;
+        fileFormatNumber = *format;
         if (isNotchedPhone) {
             setLeftNotchIcon(fileFormatNumber + 800, false);
         } else if (const auto type = fileFormatButtonType(fileFormatNumber, offersHEVC)) {
@@ -99,8 +99,8 @@ void MainViewController::setupViews() {
     }
 
     if (videoDevice && videoDevice->hasFlash()) {
-        if (const auto stored = settings->intValue("FlashMode"))
-            if (const auto mode = capture::flash_mode::fromRaw(static_cast<int>(*stored))) flashMode = *mode;
+        if (const auto stored = settings->integerValue<int>("FlashMode"))
+            if (const auto mode = capture::flash_mode::fromRaw(*stored)) flashMode = *mode;
     } else {
         flashMode = capture::FlashMode::off;
         flashModeButton->setAlpha(0);

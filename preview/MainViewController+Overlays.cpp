@@ -127,7 +127,7 @@ void MainViewController::setUpGridOverlay() {
     grid->setLineWidth(0.1);
     grid->setFrame(previewContainerView->bounds());
     if (settings)
-        if (const auto stored = settings->intValue(kGridNumberKey)) gridNumber = static_cast<int>(*stored);
+        if (const auto stored = settings->integerValue<int>(kGridNumberKey)) gridNumber = *stored;
     grid->setPath(gridOverlayPath(gridNumber, view()->bounds(), previewContainerView->bounds()));
     grid->setFillRule(gfx::FillRule::evenOdd);
     layers::Transaction::commit();

@@ -1,5 +1,7 @@
 #include "platform/capture/Error.h"
 
+#include "platform/foundation/NumericConversion.h"
+
 namespace capture {
 
 namespace {
@@ -34,9 +36,10 @@ foundation::Value Error::toValue() const {
 }
 
 std::optional<Error> Error::fromValue(const foundation::Value& value) {
-    const auto code = value["code"].intValue();
+    const auto raw = value["code"].intValue();
+    const auto code = raw ? foundation::exactCast<int>(*raw) : std::nullopt;
     if (!value.ifDictionary() || !code) return std::nullopt;
-    return Error(static_cast<int>(*code), value["message"].stringValue().value_or(""));
+    return Error(*code, value["message"].stringValue().value_or(""));
 }
 
 }  // namespace capture

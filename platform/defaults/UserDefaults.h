@@ -7,6 +7,7 @@
 // before; concurrent writers from several threads lose nothing.
 #pragma once
 
+#include "platform/foundation/NumericConversion.h"
 #include "platform/foundation/Value.h"
 
 #include <cstdint>
@@ -51,6 +52,13 @@ public:
     std::optional<foundation::Value> object(std::string_view key) const;
     std::optional<bool> boolValue(std::string_view key) const;
     std::optional<std::int64_t> intValue(std::string_view key) const;
+    // The stored integer as T; empty as well when it lies outside T's range, so that a number
+    // written by hand or by another version never wraps into a different, valid choice.
+    template <std::integral T>
+    std::optional<T> integerValue(std::string_view key) const {
+        const auto value = intValue(key);
+        return value ? foundation::exactCast<T>(*value) : std::nullopt;
+    }
     std::optional<double> doubleValue(std::string_view key) const;
     std::optional<std::string> stringValue(std::string_view key) const;
     std::optional<foundation::Bytes> bytesValue(std::string_view key) const;

@@ -1,5 +1,6 @@
 #include "platform/imaging/DngCodec.h"
 
+#include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/Codec.h"
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/MetadataCodec.h"
@@ -100,7 +101,7 @@ bool writePreview(TIFF* tiff, const PixelBuffer& bayer, const foundation::ValueD
     const auto side = entry(properties, property::thumbnailMaxPixelSize).intValue();
     if (!side || *side <= 0) return true;
     const auto quickLook = bayerPreview(bayer);
-    const auto preview = quickLook ? scaledToFit(quickLook, static_cast<int>(*side)) : nullptr;
+    const auto preview = quickLook ? scaledToFit(quickLook, foundation::saturatingCast<int>(*side)) : nullptr;
     const Codec* jpeg = Codec::forType(type::jpeg);
     const auto encoded = preview && jpeg ? jpeg->encode({Image::make(preview), {}, nullptr}, error) : std::nullopt;
     if (!encoded) {

@@ -262,6 +262,10 @@ bool isIntegerType(Exiv2::TypeId t) {
 std::string timeText(const Exiv2::Exifdatum& datum) {
     const auto h = fractionAt(datum, 0), m = fractionAt(datum, 1), s = fractionAt(datum, 2);
     if (!h || !m || !s) return {};
+    // A damaged or hand-made file can hold any fraction here; one no clock shows is read as no
+    // time rather than forced into an int.
+    const auto onAClock = [](double value) { return std::isfinite(value) && value >= 0 && value < 1e6; };
+    if (!onAClock(*h) || !onAClock(*m) || !onAClock(*s)) return {};
     int decimals = 6;
     if (auto den = denominatorAt(datum, 2)) {
         // As many decimals as the stored fraction has.

@@ -1,5 +1,6 @@
 #include "platform/photos/ImageManager.h"
 
+#include "platform/foundation/NumericConversion.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/imaging/ImageSource.h"
@@ -103,8 +104,13 @@ std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library
         const auto width = properties->find(imaging::property::pixelWidth);
         const auto height = properties->find(imaging::property::pixelHeight);
         const auto orientation = properties->find(imaging::property::orientation);
-        int w = width && width->intValue() ? static_cast<int>(*width->intValue()) : 0;
-        int h = height && height->intValue() ? static_cast<int>(*height->intValue()) : 0;
+        // A size no int holds is a damaged file's: treated as unknown.
+        const auto side = [](const foundation::Value* value) {
+            const auto raw = value ? value->intValue() : std::nullopt;
+            return raw ? foundation::exactCast<int>(*raw).value_or(0) : 0;
+        };
+        int w = side(width);
+        int h = side(height);
         const auto turn = orientation && orientation->intValue()
                               ? imaging::orientationFromRaw(static_cast<std::uint32_t>(*orientation->intValue()))
                               : std::nullopt;

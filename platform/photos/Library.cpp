@@ -3,6 +3,7 @@
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NumericConversion.h"
 #include "platform/foundation/UUID.h"
 #include "platform/photos/ChangeSet.h"
 #include "platform/photos/FileStaging.h"
@@ -158,7 +159,7 @@ void Library::open() {
         }
         if (const auto saved = store_->setting(kStatusSetting)) {
             if (const auto raw = parseInteger(*saved)) {
-                status_ = authorization_status::fromRaw(static_cast<int>(*raw)).value_or(status_);
+                status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
             }
         }
         clearLeftovers();
@@ -179,7 +180,7 @@ void Library::openReader(const fs::path& databaseFile) {
         store_ = std::make_unique<LibraryStore>(databaseFile, folder_, LibraryStore::Access::readOnly);
         if (const auto saved = store_->setting(kStatusSetting)) {
             if (const auto raw = parseInteger(*saved)) {
-                status_ = authorization_status::fromRaw(static_cast<int>(*raw)).value_or(status_);
+                status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
             }
         }
     } catch (const std::exception& e) {

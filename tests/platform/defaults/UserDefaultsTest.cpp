@@ -161,6 +161,23 @@ TEST_F(UserDefaultsTest, TypedReadsFollowTheValueRules) {
     EXPECT_FALSE(settings->object("absent").has_value());
 }
 
+// A choice stored as a number beyond int's range (by hand, or by another version) must not wrap
+// onto a valid choice: 2^32 + 1 would otherwise read as 1.
+TEST_F(UserDefaultsTest, IntegerReadsOfANarrowerTypeRefuseWhatDoesNotFit) {
+    auto settings = UserDefaults::standard();
+    settings->set(std::int64_t{4294967297}, "wraps onto 1");
+    settings->set(std::int64_t{-2147483648}, "int minimum");
+    settings->set(2, "small");
+    settings->set(2.5, "fraction");
+    EXPECT_EQ(settings->integerValue<int>("wraps onto 1"), std::nullopt);
+    EXPECT_EQ(settings->integerValue<std::int64_t>("wraps onto 1"), 4294967297);
+    EXPECT_EQ(settings->integerValue<int>("int minimum"), -2147483648);
+    EXPECT_EQ(settings->integerValue<unsigned>("int minimum"), std::nullopt);
+    EXPECT_EQ(settings->integerValue<int>("small"), 2);
+    EXPECT_EQ(settings->integerValue<int>("fraction"), std::nullopt);
+    EXPECT_EQ(settings->integerValue<int>("absent"), std::nullopt);
+}
+
 TEST_F(UserDefaultsTest, RegisteredDefaultsFillInUntilAKeyIsSetAndAreNeverWritten) {
     auto settings = UserDefaults::standard();
     settings->registerDefaults({{"settingHapticFeedback", Value(true)}, {"QuickSettingsGridNumber", Value(0)}});
