@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -73,6 +74,8 @@ void ExifViewVC::loadView() {
 void ExifViewVC::applyAppearance(bool builtNow) {
     const auto view = collectionView();
     const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
+    // The photo shows through the panel blurred, in the style's own material.
+    view->setBackgroundView(ui::VisualEffectView::make(dark ? app::darkBlurEffect() : app::lightBlurEffect()));
     if (dark) {
         view->setBackgroundColor(gfx::Color::fromWhite(0, 0.7));
         view->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.08));

@@ -279,8 +279,18 @@ void CollectionView::prepareLayoutIfNeeded() {
     setContentSize(layout_->collectionViewContentSize());
 }
 
+void CollectionView::setBackgroundView(std::shared_ptr<View> view) {
+    if (backgroundView_) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(view);
+    if (backgroundView_) {
+        backgroundView_->setFrame(bounds());
+        insertSubview(backgroundView_, 0);
+    }
+}
+
 void CollectionView::layoutSubviews() {
     ScrollView::layoutSubviews();
+    if (backgroundView_) backgroundView_->setFrame(bounds());
     prepareLayoutIfNeeded();
     updateVisibleViews();
 }
@@ -324,14 +334,14 @@ void CollectionView::updateVisibleViews() {
             }
             if (!cell) continue;
             cell->setFrame(a.frame);
-            if (cell->superview().get() != this) insertSubview(cell, 0);
+            if (cell->superview().get() != this) insertSubview(cell, backgroundView_ ? 1 : 0);
         } else {
             const std::pair<std::string, IndexPath> key{a.representedElementKind, a.indexPath};
             auto& view = visibleSupplementary_[key];
             if (!view && source) view = source->viewForSupplementaryElement(*this, a.representedElementKind, a.indexPath);
             if (!view) continue;
             view->setFrame(a.frame);
-            if (view->superview().get() != this) insertSubview(view, 0);
+            if (view->superview().get() != this) insertSubview(view, backgroundView_ ? 1 : 0);
         }
     }
     updatePrefetching(visible);

@@ -155,6 +155,10 @@ public:
     // What a tap on the item does: highlight, unhighlight, select, and tell the delegate.
     void tapItem(const IndexPath& indexPath);
 
+    // A view behind every cell, the size of the visible area: it does not scroll with the items.
+    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    void setBackgroundView(std::shared_ptr<View> view);
+
     void layoutSubviews() override;
     void didMoveToSuperview() override;
 
@@ -187,6 +191,7 @@ private:
     std::optional<std::vector<Update>> batch_;
     std::size_t configurations_ = 0;
     std::shared_ptr<TapGestureRecognizer> tap_;
+    std::shared_ptr<View> backgroundView_;
 };
 
 }  // namespace ui
