@@ -155,6 +155,26 @@ void CameraRollPhotoPC::pageViewControllerDidFinishAnimating(ui::PageViewControl
 
 // ---- After a depth save -------------------------------------------------------------------------------
 
+void CameraRollPhotoPC::depthRequest(int kind, float value) {
+    const auto shown = viewControllers();
+    const auto page = shown.empty() ? nullptr : std::dynamic_pointer_cast<CameraRollPhotoVC>(shown.front());
+    if (!page) return;
+    switch (kind) {
+    case 1: page->loadImageDataForDepthEditing(); break;
+    case 2: {
+        if (const auto pagerView = viewIfLoaded()) pagerView->setUserInteractionEnabled(false);
+        std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
+        page->saveDepthEffect(value, [weak](bool success, const std::string& savedAssetIdentifier) {
+            if (const auto self = weak.lock()) self->depthEditSaveFinished(success, savedAssetIdentifier);
+        });
+        break;
+    }
+    case 3: page->renderDepthEffectPreview(value); break;
+    case 4: page->updateStaticImage(); break;
+    default: break;
+    }
+}
+
 void CameraRollPhotoPC::depthEditSaveFinished(bool success, const std::string& savedAssetIdentifier) {
     std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     dispatch::Queue::main()->async([weak, success, savedAssetIdentifier] {

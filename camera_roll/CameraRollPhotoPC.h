@@ -101,7 +101,9 @@ public:
     void deleteCurrentAsset() override {}
     void openInRederezo() override {}
     void dismissCameraRoll() override;
-    void depthRequest(int, float) override {}
+    // The depth editor's requests for the page on screen: 1 the next depth view, 2 save at the
+    // f-number, 3 preview at the f-number, 4 back to the photo.
+    void depthRequest(int kind, float value) override;
 
     // The depth editor's save ended: on success the pager refetches and shows the saved copy,
     // found by its identifier (the page after the source when it cannot be found, within bounds).

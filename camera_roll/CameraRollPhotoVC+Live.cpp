@@ -32,6 +32,7 @@ void CameraRollPhotoVC::makeLivePhotoView() {
 }
 
 void CameraRollPhotoVC::loadLivePhoto() {
+    removeDepthMapLabel();
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
     const auto size = imageView->bounds().size;
     photos::ImageRequestOptions options;

@@ -115,6 +115,9 @@ void CameraRollPhotoVC::viewDidDisappear(bool) {
         livePhotoView->setAccessibilityLabel({});
     }
     depthMapMode = 0;
+    depthPreviewPicture_.reset();
+    depthPreviewMap_.reset();
+    ++depthPreviewGeneration_;
 }
 
 void CameraRollPhotoVC::viewDidLayoutSubviews() {
@@ -138,10 +141,12 @@ void CameraRollPhotoVC::viewSafeAreaInsetsDidChange() { placeOverlays(); }
 
 void CameraRollPhotoVC::placeOverlays() {
     const auto view = viewIfLoaded();
-    if (!view || !progressViewShape) return;
+    if (!view) return;
     const auto bounds = view->bounds();
     const auto insets = view->safeAreaInsets();
-    progressViewShape->setPosition({bounds.origin.x + bounds.size.width - (insets.right + 34), insets.top + 42});
+    if (depthMapLabel) depthMapLabel->setPosition({bounds.size.width * 0.5, insets.top + 24});
+    if (progressViewShape)
+        progressViewShape->setPosition({bounds.origin.x + bounds.size.width - (insets.right + 34), insets.top + 42});
 }
 
 // ---- The still ------------------------------------------------------------------------------------
@@ -192,6 +197,7 @@ void CameraRollPhotoVC::updateStaticImage() {
                                   foundation::logDebug("Static Image Loaded");
                               });
                       });
+    removeDepthMapLabel();
 }
 
 // ---- The download ring ------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // that shows or hides the pager's chrome, the mask that crops the page into a square while it
 // flies into a thumbnail or the camera-roll button, and the geometry those transitions use.
 
+#include "camera_roll/ExifAssetLayer.h"
+#include "platform/foundation/Bytes.h"
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/imaging/Image.h"
 #include "platform/layers/ShapeLayer.h"
@@ -16,8 +18,11 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class CameraRollPhotoVC : public ui::ViewController,
                           public ui::ScrollViewDelegate,
@@ -103,6 +108,30 @@ public:
     void readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image, bool hasDepth);
     void readVideoMetadata(const foundation::URL& movie);
 
+    // ---- Depth map, mattes and the depth effect ----------------------------------------------------
+    // What the image view can show besides the photo, in the order the depth-maps button steps
+    // through them (the raw value is the step).
+    enum class DepthView : int { photo = 0, depthMap = 1, portraitMatte = 2, hairMatte = 3, skinMatte = 4,
+                                 teethMatte = 5, glassesMatte = 6, skyMatte = 7 };
+    // The caption over a depth map or matte; none while the photo shows.
+    std::shared_ptr<ExifAssetLayer> depthMapLabel;
+    // Shows the next view of the table from the photo's data (a RAW file's when it has one),
+    // asynchronously.
+    void loadImageDataForDepthEditing();
+    // One step from the current view; `orientation` is the data's Exif orientation (0 unknown).
+    void showNextDepthMap(const foundation::Bytes& data, std::uint32_t orientation);
+    // Shows one auxiliary picture of the data with its caption; false when the data has none.
+    bool showAuxiliaryImage(DepthView which, const std::string& label, const foundation::Bytes& data,
+                            std::uint32_t orientation);
+    // The photo blurred by its depth as a lens of `aperture` (an f-number) would blur it.
+    void renderDepthEffectPreview(float aperture);
+    // Saves the photo with the depth effect at `aperture` as a new photo of the same date and
+    // place; the completion hears once whether it was saved (and the new asset's identifier), on
+    // the library's queue.
+    using DepthSaveCompletion = std::function<void(bool success, const std::string& savedAssetIdentifier)>;
+    void saveDepthEffect(float aperture, DepthSaveCompletion completion);
+    void removeDepthMapLabel();
+
     // ---- Zoom and taps ----------------------------------------------------------------------------
     std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override;
     void scrollViewDidZoom(ui::ScrollView& scrollView) override;
@@ -134,6 +163,11 @@ private:
     void placeOverlays();
     // Whether this page's view is still in a window (late answers do nothing otherwise).
     bool isOnScreen() const;
+    // The depth effect's inputs, decoded once per appearance at the image view's pixel size: the
+    // upright picture and its upright depth map; `depthPreviewGeneration_` drops late previews.
+    std::shared_ptr<const imaging::PixelBuffer> depthPreviewPicture_;
+    std::shared_ptr<const imaging::PixelBuffer> depthPreviewMap_;
+    unsigned depthPreviewGeneration_ = 0;
     bool hasFinalImage_ = false;
     unsigned imageGeneration_ = 0;  // a disappearance drops answers still coming
 };

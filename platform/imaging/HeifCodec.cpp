@@ -1,5 +1,6 @@
 #include "platform/imaging/HeifCodec.h"
 
+#include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/Float16.h"
 #include "platform/imaging/HeifBoxEditor.h"
@@ -206,9 +207,12 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     // libheif stores the picture as given and records the orientation in rotation and mirror
     // properties, which viewers apply.
     const auto orientationValue = entry(item.properties, property::orientation).intValue();
-    const auto orientation = orientationValue && *orientationValue > 0
-                                 ? orientationFromRaw(static_cast<std::uint32_t>(*orientationValue))
-                                 : std::nullopt;
+    // Without one (or with one no file can hold), the picture is upright: libheif's default.
+    const auto storedRaw = orientationValue && *orientationValue > 0
+                               ? foundation::exactCast<std::uint32_t>(*orientationValue)
+                               : std::nullopt;
+    const Orientation orientation =
+        storedRaw ? orientationFromRaw(*storedRaw).value_or(Orientation::up) : Orientation::up;
 
     Context context;
     const auto encoder = HeifEncoderPool::take(HeifEncoderPool::Kind::picture, lossyQuality(item.properties), error);
@@ -223,7 +227,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     // The picture's colour box states its colours (sRGBPicture), for readers that do not look
     // into the coded stream.
     options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
-    if (orientation) options.options->image_orientation = static_cast<heif_orientation>(*orientation);
+    options.options->image_orientation = static_cast<heif_orientation>(orientation);
     Handle handle;
     if (failed(heif_context_encode_image(context.context, picture.image, encoder.get(), options.options,
                                          &handle.handle),
@@ -263,7 +267,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         EncodingOptions depthOptions;
         depthOptions.options->macOS_compatibility_workaround = 0;
         // The depth map is stored as the sensor gives it, like the picture: it turns the same way.
-        if (orientation) depthOptions.options->image_orientation = static_cast<heif_orientation>(*orientation);
+        depthOptions.options->image_orientation = static_cast<heif_orientation>(orientation);
         if (failed(heif_context_encode_image(context.context, depth.picture.image, lossless.get(),
                                              depthOptions.options, &depthHandle.handle),
                    "cannot encode the depth data", error))
@@ -278,7 +282,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
              {"Minimum", decimal(depth.minimum)},
              {"Maximum", decimal(depth.maximum)},
              {"Levels", std::to_string(kDepthLevels)},
-             {"Orientation", std::to_string(orientation ? static_cast<int>(*orientation) : 1)}});
+             {"Orientation", std::to_string(static_cast<int>(orientation))}});
         if (failed(heif_context_add_XMP_metadata(context.context, depthHandle.handle, xmp.data(),
                                                  static_cast<int>(xmp.size())),
                    "cannot describe the depth data", error))

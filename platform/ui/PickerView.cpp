@@ -100,6 +100,7 @@ void PickerView::reloadAllComponents() {
     settling_ = false;
     for (const auto& row : rows_) row->removeFromSuperview();
     rows_.clear();
+    rowsSizedHere_.clear();
     const auto source = dataSource();
     const auto rowsDelegate = delegate();
     const int count = source ? std::max(0, source->numberOfRowsInComponent(*this, 0)) : 0;
@@ -109,9 +110,13 @@ void PickerView::reloadAllComponents() {
     for (int row = 0; row < count; ++row) {
         auto view = rowsDelegate ? rowsDelegate->viewForRow(*this, row, 0, nullptr) : nullptr;
         if (!view) view = View::make({{0, 0}, {width, height}});
+        // A row view made without a size (a bare label) takes the row's.
+        const bool sizeless = view->bounds().size.width <= 0 && view->bounds().size.height <= 0;
+        if (sizeless) view->setBounds({{0, 0}, {width, height}});
         view->setCenter({width / 2, height * row + height / 2});
         content_->addSubview(view);
         rows_.push_back(view);
+        rowsSizedHere_.push_back(sizeless);
     }
     selected_ = count == 0 ? -1 : std::clamp(selected_, 0, count - 1);
     offset_ = std::max(0, selected_) * height;
@@ -149,8 +154,10 @@ void PickerView::layoutSubviews() {
     const double width = listener ? listener->widthForComponent(*this, 0) : area.size.width;
     View::performWithoutAnimation([&] {
         content_->setBounds({{0, 0}, {width, height * static_cast<double>(rows_.size())}});
-        for (std::size_t row = 0; row < rows_.size(); ++row)
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            if (rowsSizedHere_[row]) rows_[row]->setBounds({{0, 0}, {width, height}});
             rows_[row]->setCenter({width / 2, height * static_cast<double>(row) + height / 2});
+        }
         if (!settling_) applyOffset(offset_);
     });
 }

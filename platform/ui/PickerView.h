@@ -95,6 +95,7 @@ private:
     std::shared_ptr<View> content_;
     std::shared_ptr<layers::ShapeLayer> band_;
     std::vector<std::shared_ptr<View>> rows_;
+    std::vector<bool> rowsSizedHere_;  // rows made without a size, which follow the row size
     std::shared_ptr<PanGestureRecognizer> pan_;
     std::shared_ptr<TapGestureRecognizer> tap_;
     std::shared_ptr<RecognizerDelegate> recognizerDelegate_;
