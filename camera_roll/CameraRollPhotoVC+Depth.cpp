@@ -13,6 +13,7 @@
 #include "platform/imaging/FloatPlane.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/MatteType.h"
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
@@ -98,12 +99,30 @@ std::shared_ptr<imaging::PixelBuffer> depthPicture(const imaging::PixelBuffer& d
     return out;
 }
 
+// The matte a view shows.
+std::optional<imaging::MatteType> matteOf(DepthView view) {
+    switch (view) {
+    case DepthView::portraitMatte: return imaging::MatteType::portraitEffects;
+    case DepthView::hairMatte: return imaging::MatteType::hair;
+    case DepthView::skinMatte: return imaging::MatteType::skin;
+    case DepthView::teethMatte: return imaging::MatteType::teeth;
+    case DepthView::glassesMatte: return imaging::MatteType::glasses;
+    case DepthView::skyMatte: return imaging::MatteType::sky;
+    case DepthView::photo:
+    case DepthView::depthMap: break;
+    }
+    return std::nullopt;
+}
+
 // The auxiliary picture of the data for a view, as stored (before its orientation); none when the
-// data carries none. The files this camera writes carry a depth map but no mattes.
+// data carries none.
 std::shared_ptr<const imaging::PixelBuffer> auxiliaryPicture(const imaging::ImageSource& source, DepthView view) {
-    if (view != DepthView::depthMap) return nullptr;
-    const auto depth = source.depthData(0);
-    return depth ? depthPicture(depth->depthDataMap()) : nullptr;
+    if (view == DepthView::depthMap) {
+        const auto depth = source.depthData(0);
+        return depth ? depthPicture(depth->depthDataMap()) : nullptr;
+    }
+    const auto matte = matteOf(view);
+    return matte ? source.matte(0, *matte) : nullptr;
 }
 
 // The still's upright picture and depth map from its file bytes, the picture reduced to fit

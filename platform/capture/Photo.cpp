@@ -92,6 +92,14 @@ std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary
     }
     if (contents_.embedsDepthData && contents_.depthData && contents_.fileType == photo_file_type::heic)
         destination->addDepthData(contents_.depthData);
+    if (contents_.fileType == photo_file_type::heic) {
+        if (contents_.embedsPortraitEffectsMatte && contents_.portraitEffectsMatte)
+            destination->addMatte(imaging::MatteType::portraitEffects, contents_.portraitEffectsMatte);
+        if (contents_.embedsSemanticSegmentationMattes)
+            for (const auto& [name, matte] : contents_.semanticSegmentationMattes)
+                if (const auto type = imaging::matte_type::fromSemanticName(name); type && matte)
+                    destination->addMatte(*type, matte);
+    }
     if (!destination->finalize()) {
         foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination->error());
         return std::nullopt;

@@ -49,8 +49,10 @@ public:
         // The file's type (see photo_file_type) and, for JPEG and HEIF, the quality (0...1).
         std::string fileType;
         double quality = 0.9;
-        // Whether the depth data goes into the file (HEIF only).
+        // Whether the depth data and the mattes go into the file (HEIF only).
         bool embedsDepthData = false;
+        bool embedsPortraitEffectsMatte = false;
+        bool embedsSemanticSegmentationMattes = false;
     };
 
     explicit Photo(Contents contents);

@@ -326,6 +326,8 @@ public:
     bool depth = false;
     bool embedsDepth = false;
     bool matte = false;
+    bool embedsMatte = false;
+    bool embedsSemantic = false;
     std::vector<std::string> semanticTypes;
     VideoDimensions depthDimensions{};
     bool hasPreview = false;
@@ -435,6 +437,8 @@ private:
             contents.embedsDepthData = embedsDepth;
             if (contents.depthData && matte) {
                 contents.portraitEffectsMatte = subjectMatte(*contents.depthData, resolved.portraitEffectsMatteDimensions);
+                contents.embedsPortraitEffectsMatte = embedsMatte;
+                contents.embedsSemanticSegmentationMattes = embedsSemantic;
                 // The simulated scenes hold no people: each semantic matte is empty.
                 for (const auto& type : semanticTypes) {
                     auto empty = imaging::PixelBuffer::make(resolved.portraitEffectsMatteDimensions.width,
@@ -1422,6 +1426,8 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
     capture->depth = settings.isDepthDataDeliveryEnabled();
     capture->embedsDepth = settings.embedsDepthDataInPhoto();
     capture->matte = settings.isPortraitEffectsMatteDeliveryEnabled();
+    capture->embedsMatte = settings.embedsPortraitEffectsMatteInPhoto();
+    capture->embedsSemantic = settings.embedsSemanticSegmentationMattesInPhoto();
     capture->semanticTypes = settings.enabledSemanticSegmentationMatteTypes();
     capture->hasPreview = settings.previewPhotoFormat().has_value();
 

@@ -40,4 +40,8 @@ std::shared_ptr<DepthData> Codec::depthData(const foundation::Bytes&, std::size_
     return nullptr;
 }
 
+std::shared_ptr<PixelBuffer> Codec::matte(const foundation::Bytes&, std::size_t, MatteType, std::string*) const {
+    return nullptr;
+}
+
 }  // namespace imaging

@@ -6,8 +6,10 @@
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/imaging/DepthData.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/MatteType.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,8 @@ public:
         std::shared_ptr<const Image> image;
         foundation::ValueDictionary properties;
         std::shared_ptr<const DepthData> depthData;
+        // Grey BGRA8 mattes, as stored (the way the picture is), where the format allows.
+        std::map<MatteType, std::shared_ptr<const PixelBuffer>> mattes;
     };
 
     virtual ~Codec() = default;
@@ -49,6 +53,10 @@ public:
     // The depth data stored with the picture; nullptr without any (error left empty).
     virtual std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,
                                                  std::string* error) const;
+    // A matte stored with the picture, as a grey BGRA8 picture lying over the stored picture;
+    // nullptr without one (error left empty). Formats that hold depth data hold mattes too.
+    virtual std::shared_ptr<PixelBuffer> matte(const foundation::Bytes& data, std::size_t index, MatteType type,
+                                               std::string* error) const;
 
 protected:
     Codec() = default;

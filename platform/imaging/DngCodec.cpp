@@ -103,7 +103,7 @@ bool writePreview(TIFF* tiff, const PixelBuffer& bayer, const foundation::ValueD
     const auto quickLook = bayerPreview(bayer);
     const auto preview = quickLook ? scaledToFit(quickLook, foundation::saturatingCast<int>(*side)) : nullptr;
     const Codec* jpeg = Codec::forType(type::jpeg);
-    const auto encoded = preview && jpeg ? jpeg->encode({Image::make(preview), {}, nullptr}, error) : std::nullopt;
+    const auto encoded = preview && jpeg ? jpeg->encode({Image::make(preview), {}, nullptr, {}}, error) : std::nullopt;
     if (!encoded) {
         if (error && error->empty()) *error = "cannot encode the DNG preview";
         return false;

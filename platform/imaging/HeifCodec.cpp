@@ -144,6 +144,24 @@ bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* err
     return true;
 }
 
+// A grey BGRA8 matte as an 8-bit monochrome picture (its green channel).
+bool greyPicture(const PixelBuffer& matte, Picture& out, std::string* error) {
+    if (failed(heif_image_create(matte.width(), matte.height(), heif_colorspace_monochrome, heif_chroma_monochrome,
+                                 &out.image),
+               "cannot encode a matte", error) ||
+        failed(heif_image_add_plane(out.image, heif_channel_Y, matte.width(), matte.height(), 8),
+               "cannot encode a matte", error))
+        return false;
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(out.image, heif_channel_Y, &stride);
+    for (int y = 0; y < matte.height(); ++y) {
+        const std::uint8_t* in = matte.row(y);
+        std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < matte.width(); ++x) row[x] = in[x * 4 + 1];
+    }
+    return true;
+}
+
 // The top-level pictures of a context being written, in order.
 std::vector<heif_item_id> topLevelIDs(heif_context* context) {
     const int count = heif_context_get_number_of_top_level_images(context);
@@ -289,6 +307,29 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
             return std::nullopt;
     }
 
+    // The mattes, each a grey picture of its own that becomes the primary picture's auxiliary,
+    // stored as the picture is (their turn is the picture's).
+    std::vector<std::pair<heif_item_id, MatteType>> matteIds;
+    for (const auto& [type, matte] : item.mattes) {
+        if (!matte || matte->format() != PixelFormat::bgra8) continue;
+        Picture grey;
+        if (!greyPicture(*matte, grey, error)) return std::nullopt;
+        const auto matteEncoder = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100, error);
+        if (!matteEncoder) return std::nullopt;
+        EncodingOptions matteOptions;
+        matteOptions.options->macOS_compatibility_workaround = 0;
+        Handle matteHandle;
+        if (failed(heif_context_encode_image(context.context, grey.image, matteEncoder.get(), matteOptions.options,
+                                             &matteHandle.handle),
+                   "cannot encode a matte", error))
+            return std::nullopt;
+        for (const heif_item_id id : topLevelIDs(context.context)) {
+            const bool known = std::find(pictures.begin(), pictures.end(), id) != pictures.end() || id == depthId ||
+                               std::any_of(matteIds.begin(), matteIds.end(), [id](const auto& m) { return m.first == id; });
+            if (!known) matteIds.emplace_back(id, type);
+        }
+    }
+
     foundation::Bytes output;
     heif_writer writer{};
     writer.writer_api_version = 1;
@@ -304,6 +345,18 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         }
         if (!HeifBoxEditor::attachAuxiliaryImage(output, depthId, primary, HeifBoxEditor::kDepthAuxiliaryType, error))
             return std::nullopt;
+    }
+    if (!matteIds.empty()) {
+        heif_item_id primary = 0;
+        if (failed(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF", error)) return std::nullopt;
+        for (const auto& [id, type] : matteIds) {
+            if (id == primary) {
+                if (error) *error = "cannot write HEIF: unexpected pictures";
+                return std::nullopt;
+            }
+            if (!HeifBoxEditor::attachAuxiliaryImage(output, id, primary, matte_type::auxiliaryType(type), error))
+                return std::nullopt;
+        }
     }
     return output;
 }
@@ -491,6 +544,61 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
         return DepthData::make(std::const_pointer_cast<PixelBuffer>(stored), error);
     }
     return DepthData::make(std::move(map), error);
+}
+
+}  // namespace imaging
+
+namespace imaging {
+
+std::shared_ptr<PixelBuffer> HeifCodec::matte(const foundation::Bytes& data, std::size_t index, MatteType type,
+                                              std::string* error) const {
+    Context context;
+    Handle handle;
+    if (!open(data, index, context, handle, error)) return nullptr;
+    const int filter = LIBHEIF_AUX_IMAGE_FILTER_OMIT_ALPHA | LIBHEIF_AUX_IMAGE_FILTER_OMIT_DEPTH;
+    const int count = heif_image_handle_get_number_of_auxiliary_images(handle.handle, filter);
+    if (count <= 0) return nullptr;
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
+    const int listed = heif_image_handle_get_list_of_auxiliary_image_IDs(handle.handle, filter, ids.data(), count);
+    for (int i = 0; i < listed; ++i) {
+        Handle auxiliary;
+        if (failed(heif_image_handle_get_auxiliary_image_handle(handle.handle, ids[static_cast<std::size_t>(i)],
+                                                                 &auxiliary.handle),
+                   "damaged HEIF matte", error))
+            return nullptr;
+        const char* name = nullptr;
+        if (heif_image_handle_get_auxiliary_type(auxiliary.handle, &name).code != heif_error_Ok || !name) continue;
+        const bool wanted = matte_type::fromAuxiliaryType(name) == type;
+        heif_image_handle_free_auxiliary_types(auxiliary.handle, &name);
+        if (!wanted) continue;
+        // Mattes are written unturned, as the picture is stored; decoding applies only the crop
+        // to their size.
+        Picture picture;
+        if (failed(heif_decode_image(auxiliary.handle, &picture.image, heif_colorspace_monochrome, heif_chroma_monochrome,
+                                     nullptr),
+                   "damaged HEIF matte", error))
+            return nullptr;
+        const int width = heif_image_get_width(picture.image, heif_channel_Y);
+        const int height = heif_image_get_height(picture.image, heif_channel_Y);
+        auto out = PixelBuffer::make(width, height, PixelFormat::bgra8, error);
+        if (!out) return nullptr;
+        int stride = 0;
+        const std::uint8_t* plane = heif_image_get_plane_readonly(picture.image, heif_channel_Y, &stride);
+        if (!plane || heif_image_get_bits_per_pixel_range(picture.image, heif_channel_Y) != 8) {
+            if (error) *error = "damaged HEIF matte";
+            return nullptr;
+        }
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * stride;
+            std::uint8_t* target = out->row(y);
+            for (int x = 0; x < width; ++x) {
+                target[x * 4] = target[x * 4 + 1] = target[x * 4 + 2] = row[x];
+                target[x * 4 + 3] = 255;
+            }
+        }
+        return out;
+    }
+    return nullptr;
 }
 
 }  // namespace imaging

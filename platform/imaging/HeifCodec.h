@@ -28,6 +28,8 @@ public:
                                         std::string* error) const override;
     std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,
                                          std::string* error) const override;
+    std::shared_ptr<PixelBuffer> matte(const foundation::Bytes& data, std::size_t index, MatteType type,
+                                       std::string* error) const override;
 };
 
 }  // namespace imaging

@@ -56,7 +56,7 @@ bool ImageDestination::addImage(std::shared_ptr<const Image> image, const founda
     if (!image) return fail("no picture to add");
     std::string problem;
     if (!codec_->canEncode(image->pixelFormat(), &problem)) return fail(problem);
-    pending_ = Pending{std::move(image), properties, nullptr};
+    pending_ = Pending{std::move(image), properties, nullptr, {}};
     return true;
 }
 
@@ -76,7 +76,26 @@ bool ImageDestination::addImageFromSource(const ImageSource& source, std::size_t
             return fail(problem);
         }
         pending_->depthData = std::move(depth);
+        // The mattes go with the picture as well: a copy loses none of them.
+        for (int raw = 0; const auto type = matte_type::fromRaw(raw); ++raw) {
+            problem.clear();
+            auto matte = codec_->matte(source.data(), index, *type, &problem);
+            if (!matte && !problem.empty()) {
+                pending_.reset();
+                return fail(problem);
+            }
+            if (matte) pending_->mattes[*type] = std::move(matte);
+        }
     }
+    return true;
+}
+
+bool ImageDestination::addMatte(MatteType type, std::shared_ptr<const PixelBuffer> matte) {
+    if (finalized_) return fail("the destination is already finalised");
+    if (!matte || matte->format() != PixelFormat::bgra8) return fail("a matte is a BGRA8 picture");
+    if (!pending_) return fail("a matte needs a picture to go with");
+    if (!codec_->supportsDepthData()) return fail("a file of type \"" + type_ + "\" cannot hold mattes");
+    pending_->mattes[type] = std::move(matte);
     return true;
 }
 
@@ -94,7 +113,8 @@ bool ImageDestination::finalize() {
     finalized_ = true;
     if (!pending_) return fail("no picture was added");
     std::string problem;
-    auto bytes = codec_->encode(Codec::Item{pending_->image, pending_->properties, pending_->depthData}, &problem);
+    auto bytes = codec_->encode(Codec::Item{pending_->image, pending_->properties, pending_->depthData, pending_->mattes},
+                                &problem);
     pending_.reset();
     if (!bytes) return fail(problem);
     if (path_) {

@@ -12,9 +12,11 @@
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/imaging/DepthData.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/MatteType.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +50,9 @@ public:
     // Stores depth data with the picture added last. Only HEIF can hold it; for the other types
     // the call fails and the picture is written without it.
     bool addDepthData(std::shared_ptr<const DepthData> depthData);
+    // Stores a matte (grey BGRA8, lying over the picture as stored) with the picture added last,
+    // replacing one of the same type. HEIF only, as for depth data.
+    bool addMatte(MatteType type, std::shared_ptr<const PixelBuffer> matte);
 
     // Encodes, and for a file destination writes the file. Once only.
     bool finalize();
@@ -68,6 +73,7 @@ private:
         std::shared_ptr<const Image> image;
         foundation::ValueDictionary properties;
         std::shared_ptr<const DepthData> depthData;
+        std::map<MatteType, std::shared_ptr<const PixelBuffer>> mattes;
     };
     std::optional<Pending> pending_;
     bool finalized_ = false;

@@ -69,6 +69,11 @@ std::shared_ptr<Image> ImageSource::thumbnail(std::size_t index, int maxPixelSiz
     return Image::make(orientedUpright(std::move(pixels), orientation.value_or(Orientation::up)));
 }
 
+std::shared_ptr<PixelBuffer> ImageSource::matte(std::size_t index, MatteType type, std::string* error) const {
+    if (!checkIndex(index, error)) return nullptr;
+    return codec_->matte(data_, index, type, error);
+}
+
 std::shared_ptr<DepthData> ImageSource::depthData(std::size_t index, std::string* error) const {
     if (!checkIndex(index, error)) return nullptr;
     return codec_->depthData(data_, index, error);

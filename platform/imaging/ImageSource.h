@@ -9,6 +9,7 @@
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/imaging/DepthData.h"
+#include "platform/imaging/MatteType.h"
 #include "platform/imaging/Image.h"
 
 #include <cstddef>
@@ -43,6 +44,9 @@ public:
     std::shared_ptr<Image> thumbnail(std::size_t index, int maxPixelSize, std::string* error = nullptr) const;
     // The depth data stored with the picture; nothing without any (and then no message).
     std::shared_ptr<DepthData> depthData(std::size_t index, std::string* error = nullptr) const;
+    // A matte stored with the picture, grey BGRA8 lying over the picture as stored; nothing
+    // without one (and then no message).
+    std::shared_ptr<PixelBuffer> matte(std::size_t index, MatteType type, std::string* error = nullptr) const;
 
     ImageSource(std::string type, foundation::Bytes data, std::size_t count, const Codec* codec);
 

@@ -1,7 +1,7 @@
-// A photo taken with depth, seen from the camera roll's photo page: the depth-maps button shows
-// the depth map with its caption and, the files carrying no mattes, the next press brings the
-// photo back; the depth editor previews the depth effect and saves it as a new HEIF photo of the
-// same date, on which the pager moves.
+// A photo taken in depth mode, seen from the camera roll's photo page: the depth-maps button steps
+// through the depth map and the mattes the file carries, each with its caption, and back to the
+// photo; the depth editor previews the depth effect and saves it as a new HEIF photo of the same
+// date, on which the pager moves.
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
@@ -57,29 +57,38 @@ const std::string kDepthMaps = "tap 304 738\nwait 1\nwait-until idle 30\n";
 const std::string kDepthEditor = "tap 264 738\nwait 1\nwait-until idle 30\n";
 const std::string kSave = "tap 344 733\n";
 
-TEST_F(DepthViewsRunTest, DepthMapThenPhotoAndTheDepthEffectSavedAsANewPhoto) {
+TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto) {
+    // Depth mode by its address, on the camera of two lenses that gives depth.
     auto result = run("capture",
-                      "wait-until camera-ready 60\nwait 1\nbutton capture-secondary\nwait 1\n"
-                      "wait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
-                      "--setting CameraChoice=builtInDualWideCamera --setting FileFormatNumberBackCamera=6 "
-                      "--setting SettingsShootingModeNumber=7");
+                      "wait-until camera-ready 60\nopen orvela://depth\nwait 1\nwait-until camera-ready 60\nwait-until idle 60\n"
+                      "button capture-secondary\nwait 1\nwait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
+                      "--setting CameraChoice=builtInDualWideCamera");
     ASSERT_EQ(result.status, 0) << result.errors;
     ASSERT_EQ(heifFiles(home.path).size(), 1u);
 
-    result = run("views", kOpenRoll + "dump " + at("buttons.txt") + "\nsnapshot " + at("photo.png") + "\n" + kDepthMaps +
-                              "snapshot " + at("depth.png") + "\n" + kDepthMaps + "snapshot " + at("back.png") + "\nquit\n");
+    // Seven presses: the depth map, the portrait matte and the hair, skin, teeth and glasses
+    // mattes, then (the file has no sky matte) the photo again.
+    std::string steps = kOpenRoll + "dump " + at("buttons.txt") + "\nsnapshot " + at("photo.png") + "\n";
+    for (int press = 1; press <= 7; ++press) steps += kDepthMaps + "snapshot " + at("press" + std::to_string(press) + ".png") + "\n";
+    result = run("views", steps + "quit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::string buttons = e2e::readFile(at("buttons.txt"));
     ASSERT_NE(buttons.find("ExifButton (284, 724, 40, 28) label \"Depth Maps\""), std::string::npos) << buttons;
     ASSERT_NE(buttons.find("ExifButton (246, 724, 36, 28) label \"Depth Editor\""), std::string::npos) << buttons;
     const auto photo = gfx::Bitmap::readPNG(at("photo.png"));
-    const auto depth = gfx::Bitmap::readPNG(at("depth.png"));
-    const auto back = gfx::Bitmap::readPNG(at("back.png"));
-    ASSERT_TRUE(photo && depth && back);
-    EXPECT_GT(colouredShare(*photo), 0.3);
-    EXPECT_LT(colouredShare(*depth), 0.02) << "the depth map is shown in grey";
-    EXPECT_GT(colouredShare(*back), 0.3) << "without mattes, the second press brings the photo back";
-    e2e::keepForLooking(at("depth.png"), "depth-views-depth-map.png");
+    ASSERT_TRUE(photo);
+    EXPECT_GT(colouredShare(*photo), 0.1);
+    for (int press = 1; press <= 7; ++press) {
+        SCOPED_TRACE(press);
+        const auto shot = gfx::Bitmap::readPNG(at("press" + std::to_string(press) + ".png"));
+        ASSERT_TRUE(shot);
+        if (press < 7)
+            EXPECT_LT(colouredShare(*shot), 0.02) << "a depth map or matte is grey";
+        else
+            EXPECT_GT(colouredShare(*shot), 0.1) << "the round ends on the photo";
+    }
+    e2e::keepForLooking(at("press1.png"), "depth-views-depth-map.png");
+    e2e::keepForLooking(at("press2.png"), "depth-views-portrait-matte.png");
 
     result = run("save", kOpenRoll + kDepthEditor + "snapshot " + at("preview.png") + "\n" + kSave +
                              "wait-until library-count >= 2 300\nwait 1\nwait-until idle 120\nsnapshot " + at("saved.png") +

@@ -4,6 +4,7 @@
 #include "platform/imaging/Float16.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/MatteType.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "tests/platform/imaging/support/ImagingFixtures.h"
@@ -145,6 +146,66 @@ TEST(HeifDepthFile, ImageFromSourceKeepsTheDepthData) {
     ASSERT_TRUE(depth);
     EXPECT_EQ(depth->depthDataType(), PixelFormat::disparityFloat32);
     EXPECT_EQ(depth->depthDataMap().width(), 16);
+}
+
+// A grey matte whose value at (x, y) is (x * 16 + y * 3) mod 256.
+std::shared_ptr<PixelBuffer> greyMatte(int width, int height, int offset = 0) {
+    auto matte = PixelBuffer::make(width, height, PixelFormat::bgra8);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = matte->row(y) + x * 4;
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>((x * 16 + y * 3 + offset) % 256);
+            p[3] = 255;
+        }
+    return matte;
+}
+
+// The mattes go into a HEIF with the depth map, each under its own auxiliary type, come back
+// exactly, survive a copy, and leave the depth map and the picture count as they were.
+TEST(HeifMattes, EachMatteComesBackUnderItsTypeAndSurvivesACopy) {
+    auto destination = ImageDestination::createWithData(type::heic);
+    ASSERT_TRUE(destination->addImage(blockPicture(64, 48)));
+    ASSERT_TRUE(destination->addDepthData(depthMap(16, 12, PixelFormat::disparityFloat16)));
+    ASSERT_TRUE(destination->addMatte(MatteType::portraitEffects, greyMatte(32, 24)));
+    ASSERT_TRUE(destination->addMatte(MatteType::hair, greyMatte(32, 24, 7)));
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    writeFile(outputDir() / "mattes.heic", destination->data());
+    auto written = ImageSource::create(destination->data());
+    ASSERT_TRUE(written);
+
+    auto copyDestination = ImageDestination::createWithData(type::heic);
+    ASSERT_TRUE(copyDestination->addImageFromSource(*written, 0));
+    ASSERT_TRUE(copyDestination->finalize()) << copyDestination->error();
+    auto copy = ImageSource::create(copyDestination->data());
+    ASSERT_TRUE(copy);
+
+    for (const auto& source : {written, copy}) {
+        EXPECT_EQ(source->count(), 1u);
+        EXPECT_TRUE(source->depthData(0));
+        const struct {
+            MatteType type;
+            int offset;
+        } present[] = {{MatteType::portraitEffects, 0}, {MatteType::hair, 7}};
+        for (const auto& m : present) {
+            SCOPED_TRACE(static_cast<int>(m.type));
+            std::string error;
+            const auto matte = source->matte(0, m.type, &error);
+            ASSERT_TRUE(matte) << error;
+            ASSERT_EQ(matte->width(), 32);
+            ASSERT_EQ(matte->height(), 24);
+            const auto expected = greyMatte(32, 24, m.offset);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 32; ++x) ASSERT_EQ(matte->row(y)[x * 4 + 1], expected->row(y)[x * 4 + 1]) << x << "," << y;
+        }
+        std::string error;
+        EXPECT_FALSE(source->matte(0, MatteType::sky, &error));
+        EXPECT_TRUE(error.empty()) << error;
+    }
+    // Only HEIF holds mattes; a matte needs a picture.
+    auto jpeg = ImageDestination::createWithData(type::jpeg);
+    ASSERT_TRUE(jpeg->addImage(blockPicture(16, 16)));
+    EXPECT_FALSE(jpeg->addMatte(MatteType::skin, greyMatte(8, 8)));
+    EXPECT_FALSE(ImageDestination::createWithData(type::heic)->addMatte(MatteType::skin, greyMatte(8, 8)));
 }
 
 // A viewer that applies the file's rotation shows the picture upright, as the orientation says.
