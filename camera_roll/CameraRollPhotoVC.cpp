@@ -4,13 +4,17 @@
 #include "platform/foundation/DebugLog.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/imaging/ImageSource.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/Transaction.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
 #include "platform/resources/Localization.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -189,15 +193,47 @@ void CameraRollPhotoVC::updateStaticImage() {
                                   self->imageView->setHidden(false);
                                   if (self->livePhotoView) self->livePhotoView->setHidden(true);
                                   self->imageView->setImage(ui::Image::withBitmap(image));
+                                  self->hdrImageShown = false;
                                   // Named for the screen reader once the photo itself shows.
                                   if (!degraded) {
                                       self->imageView->setAccessibilityLabel(resources::localizedString("Photo", "Photo page accessibility label."));
                                       self->getExifData();
+                                      dispatch::Queue::main()->after(1.0, [self] {
+                                          if (self->isOnScreen()) self->loadHDRImageIfPossible();
+                                      });
                                   }
                                   foundation::logDebug("Static Image Loaded");
                               });
                       });
     removeDepthMapLabel();
+}
+
+void CameraRollPhotoVC::loadHDRImageIfPossible() {
+    const auto screen = ui::Screen::main();
+    const auto device = ui::Device::current();
+    if (!device || !device->isSystemVersionAtLeast(17) || hdrImageShown || isPeeking) return;
+    if (imageView->isHidden() || !imageView->image() || !screen || screen->potentialEDRHeadroom() < 3) return;
+    const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
+    const double scale = screen->scale();
+    const auto size = imageView->bounds().size;
+    const int maxPixelSize = static_cast<int>(std::lround(std::max(size.width, size.height) * scale));
+    dispatch::Queue::global()->async([self, maxPixelSize, asset = asset] {
+        std::optional<foundation::Bytes> data;
+        photos::ImageManager(photos::Library::shared()).requestImageData(asset, [&data](auto bytes) { data = std::move(bytes); });
+        const auto source = data ? imaging::ImageSource::create(*data) : nullptr;
+        // Upright, for display; the files keep no range beyond standard white, so this is the
+        // still as the display shows it.
+        const auto picture = source ? source->thumbnail(0, maxPixelSize) : nullptr;
+        auto bitmap = picture ? imaging::bitmapFromImage(*picture) : std::nullopt;
+        if (!bitmap) return;
+        dispatch::Queue::main()->async([self, bitmap = std::move(*bitmap)] {
+            if (!self->isOnScreen()) return;
+            foundation::logDebug("HDR image Loaded");
+            ui::View::transition(self->imageView, 0.5, ui::ViewAnimationOptions::transitionCrossDissolve,
+                                 [self, bitmap] { self->imageView->setImage(ui::Image::withBitmap(bitmap)); });
+            self->hdrImageShown = true;
+        });
+    });
 }
 
 // ---- The download ring ------------------------------------------------------------------------------

@@ -89,6 +89,10 @@ public:
 
     // (Re)loads the still at screen resolution: a degraded picture may come first, then the final one.
     void updateStaticImage();
+    // Replaces the still with its high-dynamic-range rendition, once, on a display that can show
+    // it (3 times standard white or more).
+    void loadHDRImageIfPossible();
+    bool hdrImageShown = false;
     // The download ring at a progress (at least an eighth shows); full, it fades away.
     void showDownloadProgress(double progress);
     void removeDownloadProgress();

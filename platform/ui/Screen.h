@@ -36,6 +36,9 @@ public:
     gfx::Rect nativeBounds() const;
     double scale() const;
     double nativeScale() const { return scale(); }
+    // How far above standard white the display can go (1: standard range only). The simulated
+    // displays show standard range.
+    double potentialEDRHeadroom() const { return 1.0; }
 
     // 0 ... 1 (values outside are clamped).
     double brightness() const { return brightness_; }
