@@ -117,6 +117,7 @@ void MainViewController::showMagnifier() {
     // The renderer is taken (the magnifier itself, peaking or a clipping preview).
     if (isMagnifierUp || metalObject || !previewContainerView) return;
     isMagnifierUp = true;
+    focusMagnifier_->magnifierShouldShow = true;
     // The focus screen's magnifier button waits until the magnifier is fully in.
     setMagnifierButtonEnabled(*this, false);
 
@@ -387,6 +388,8 @@ void MainViewController::tearDownMagnifier() {
     focusMagnifier_->panBeganInsideMagnifier = false;
     focusMagnifier_->pressBeganInsideMagnifier = false;
 }
+
+bool MainViewController::screensMagnifierShouldShow() { return focusMagnifier_->magnifierShouldShow; }
 
 // ---- Full-screen focus peaking -------------------------------------------------------------------
 

@@ -166,6 +166,14 @@ class MainViewController : public ui::ViewController,
                            public OnboardingViewControllerDelegate,
                            public SettingsNCDelegate {
 public:
+    // ---- Focus and white-balance screens: what their delegates read (main queue) ----
+    std::shared_ptr<capture::Device> screensVideoDevice() override;
+    std::shared_ptr<ControlStripView> screensControlStrip() override;
+    bool screensMagnifierShouldShow() override;
+    int screensFileFormatNumber() override;
+    int screensShootingModeNumber() override;
+
+public:
     MainViewController();
     ~MainViewController() override;
     MainViewController(const MainViewController&) = delete;
