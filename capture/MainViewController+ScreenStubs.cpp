@@ -75,7 +75,7 @@ void openManualScreen(MainViewController& camera, ActivePreviewViewController sc
             controller = camera.focusScreenVC = std::make_shared<FocusScreenVC>(camera.isNotchedPhone);
             break;
         case ActivePreviewViewController::whiteBalanceVC:
-            controller = camera.whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
+            controller = camera.whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>(camera.isNotchedPhone);
             break;
         default: return;
     }

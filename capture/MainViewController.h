@@ -16,6 +16,7 @@
 #include "onboarding/PermissionsVCDelegate.h"
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
+#include "manual_screens/WhiteBalanceScreenVCDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "manual_screens/QuickGuideHost.h"
 #include "settings/SettingsNCDelegate.h"
@@ -159,6 +160,8 @@ class MainViewController : public ui::ViewController,
                            public PermissionsVCDelegate,
                            public watch::SessionDelegate,
                            public FocusScreenVCDelegate,
+                           // The white-balance screen's device work and reads.
+                           public WhiteBalanceScreenVCDelegate,
                            public ExposureScreenVCDelegate,
                            public IsoDurationScreenVCDelegate,
                            // Quick guides: the manual screens ask for them, the overlay reports back.

@@ -142,6 +142,8 @@ void FocusScreenVC::loadView() {
     root->addSubview(containerView);
     adjusterContainerView->setClipsToBounds(false);
     adjusterContainerView->setBackgroundColor(gfx::Color::clear());
+    // A drag anywhere, the ruler included, reaches the screen's pan.
+    adjusterContainerView->setUserInteractionEnabled(false);
     root->addSubview(adjusterContainerView);
     adjusterContainerView->addSubview(adjusterView);
     adjusterContainerView->layer()->addSublayer(labelContainerView);
@@ -457,6 +459,8 @@ void FocusScreenVC::followPresentationPosition() {
 }
 
 void FocusScreenVC::updateLensPositionIndicator(float lens, bool willAnimate) {
+    // Device reports never move a ruler the user is dragging.
+    if (listenToScroll) return;
     manualFocusDistance = lens;
     const double c = rulerCentre(lens, columnHeight());
     const auto ruler = adjusterView;
@@ -650,13 +654,14 @@ void FocusScreenVC::flick(double v) {
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     animator->addCompletion([weakSelf, target, low, high](ui::ViewAnimatingPosition) {
         const auto screen = weakSelf.lock();
-        if (!screen || !screen->isInWindow()) return;
+        if (!screen) return;
         const auto camera = screen->delegate.lock();
-        // The device takes the ruler's final position, whatever the last sample sent.
+        // The device takes the ruler's final position, whatever the last sample sent, and the
+        // drag's lock is given back even when the screen has gone meanwhile.
         if (camera) camera->setLensPosition(lensPosition(target, screen->columnHeight()));
         screen->listenToScroll = false;
         if (camera) camera->focusScreenUnlockDevice();
-        if (target <= low || target >= high) {
+        if (screen->isInWindow() && (target <= low || target >= high)) {
             ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
             app::hapticImpact(generator);
         }
