@@ -963,7 +963,7 @@ double WhiteBalanceScreenVC::rowHeightForComponent(ui::PickerView&, int) { retur
 std::shared_ptr<ui::View> WhiteBalanceScreenVC::viewForRow(ui::PickerView&, int row, int,
                                                            const std::shared_ptr<ui::View>& reusing) {
     if (reusing) return reusing;
-    auto button = PreviewScreenButton::make();
+    auto button = PreviewScreenButton::make({0, 0, 40, 40});
     const auto kinds = {PreviewButtonType::whiteBalanceTungstenButton, PreviewButtonType::whiteBalanceFlourescentButton,
                         PreviewButtonType::whiteBalanceDaylightButton, PreviewButtonType::whiteBalanceCloudyButton,
                         PreviewButtonType::whiteBalanceShadeButton};
