@@ -451,6 +451,11 @@ void FocusScreenVC::updateLabels(float lens, bool animated) {
         setPostImageType(0, animated ? "fromTop" : nullptr, 0.2);
     }
     postLabelLayer->setNeedsDisplay();
+    // The read-out as it is heard: the lens position, and what an end of the range means.
+    std::string heard = mainLabel->attributedString() ? mainLabel->attributedString()->string() : std::string();
+    if (postLabelLayer->imageType == 1) heard += ", " + postLabelLayer->labelText;
+    if (postLabelLayer->imageType == 2) heard += ", \u221e";
+    adjusterContainerView->setAccessibilityLabel(heard);
 }
 
 void FocusScreenVC::followPresentationPosition() {

@@ -40,7 +40,9 @@ TEST(RulerMappingTest, LensPositionFollowsTheRulerCentreAndBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.centre);
         EXPECT_NEAR(FocusScreenVC::lensPosition(c.centre, 290), c.lens, 1e-9);
-        if (c.centre >= -145 && c.centre <= 435) EXPECT_NEAR(FocusScreenVC::rulerCentre(c.lens, 290), c.centre, 1e-9);
+        if (c.centre >= -145 && c.centre <= 435) {
+            EXPECT_NEAR(FocusScreenVC::rulerCentre(c.lens, 290), c.centre, 1e-9);
+        }
     }
     // A 29-point drag moves the lens by 0.05; an empty column reads 0.
     EXPECT_NEAR(FocusScreenVC::lensPosition(174, 290) - FocusScreenVC::lensPosition(145, 290), 0.05, 1e-9);
@@ -55,7 +57,9 @@ TEST(RulerMappingTest, TemperatureAndTintFollowTheirRulersAndBack) {
     for (const auto& c : temperatures) {
         SCOPED_TRACE(c.y);
         EXPECT_EQ(WhiteBalanceScreenVC::temperature(c.y, 290), c.kelvin);
-        if (c.y >= -145 && c.y <= 435) EXPECT_NEAR(WhiteBalanceScreenVC::temperatureCentre(c.kelvin, 290), c.y, 1e-9);
+        if (c.y >= -145 && c.y <= 435) {
+            EXPECT_NEAR(WhiteBalanceScreenVC::temperatureCentre(c.kelvin, 290), c.y, 1e-9);
+        }
     }
     // Each kelvin of the inverse lands back on itself.
     for (float kelvin = 2000; kelvin <= 10000; kelvin += 137)

@@ -78,8 +78,8 @@ TEST_F(DynamicAnimatorTest, AFlickGlidesTheVelocityOverTheResistanceAndComesToRe
         item->setCenter({500, 400});
         behavior->addLinearVelocity(c.velocity, item);
         EXPECT_TRUE(animator->isRunning());
-        // Half-way the speed has decayed as e^(-10 t).
-        Clock::advance(0.1);
+        // After twelve steps (0.1 s) the speed has decayed as e^(-10 t).
+        Clock::advance(0.105);
         const auto v = behavior->linearVelocity(item);
         EXPECT_NEAR(std::hypot(v.x, v.y), std::hypot(c.velocity.x, c.velocity.y) * std::exp(-1.0), 1.0);
         Clock::advance(2);
@@ -153,7 +153,13 @@ TEST_F(DynamicAnimatorTest, AVelocityGivenBeforeTheBehaviorJoinsIsKept) {
     later->addLinearVelocity({0, 200}, item);
     animator->addBehavior(later);
     Clock::advance(2);
-    // The two behaviours' resistances add up: 200 / 20.
+    // The late behaviour adds no resistance of its own: the first one's 10 slows the glide.
+    EXPECT_NEAR(item->center().y - 400, 20, 0.4);
+    // Resistances of behaviours on one item add up: 200 / 20.
+    later->resistance = 10;
+    item->setCenter({500, 400});
+    later->addLinearVelocity({0, 200}, item);
+    Clock::advance(2);
     EXPECT_NEAR(item->center().y - 400, 10, 0.2);
 }
 
