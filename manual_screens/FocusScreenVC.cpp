@@ -94,7 +94,22 @@ FocusScreenVC::FocusScreenVC(bool notchPhone)
       longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
       pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()),
       settings(defaults::UserDefaults::standard()),
-      isNotchPhone(notchPhone) {}
+      isNotchPhone(notchPhone) {
+    // The screen's own buttons, each of its kind (on a notched phone the control strip has them).
+    if (isNotchPhone) return;
+    const auto makeButton = [](PreviewButtonType type) {
+        auto button = PreviewScreenButton::make();
+        button->buttonType = type;
+        button->setUp();
+        return button;
+    };
+    centerStackView = ui::StackView::make();
+    focusNearButton = makeButton(PreviewButtonType::focusNearButton);
+    focusFarButton = makeButton(PreviewButtonType::focusFarButton);
+    lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
+    focusPeakingButton = makeButton(PreviewButtonType::focusPeakingButton);
+    magnifierButton = makeButton(PreviewButtonType::focusMagnifierButton);
+}
 
 FocusScreenVC::~FocusScreenVC() { foundation::logMessage(foundation::LogLevel::Debug, "Focus De init Called"); }
 
@@ -161,33 +176,22 @@ void FocusScreenVC::loadView() {
     labelContainerView->addSublayer(postLabelLayer);
 
     if (!isNotchPhone) {
-        const auto weakSelf = std::weak_ptr<FocusScreenVC>(self());
-        const auto makeButton = [&](PreviewButtonType type) {
-            auto button = PreviewScreenButton::make();
-            button->buttonType = type;
-            button->setUp();
-            button->delegate = std::static_pointer_cast<PreviewScreenButtonDelegate>(self());
-            return button;
-        };
-        centerStackView = ui::StackView::make();
+        const auto delegateSelf = std::static_pointer_cast<PreviewScreenButtonDelegate>(self());
+        for (const auto& button : {focusNearButton, focusFarButton, lockUnlockButton, focusPeakingButton, magnifierButton})
+            button->delegate = delegateSelf;
         centerStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
         centerStackView->setAlignment(ui::StackView::Alignment::fill);
         centerStackView->setDistribution(ui::StackView::Distribution::fillEqually);
         centerStackView->setSpacing(1);
         root->addSubview(centerStackView);
-        focusNearButton = makeButton(PreviewButtonType::focusNearButton);
         focusNearButton->touchInScale = 0.9;
         focusNearButton->touchIndicatorScale = 1.2;
         focusNearButton->layer()->setMaskedCorners(layers::minXMinYCorner | layers::minXMaxYCorner);
         centerStackView->addArrangedSubview(focusNearButton);
-        focusFarButton = makeButton(PreviewButtonType::focusFarButton);
         focusFarButton->touchInScale = 0.9;
         focusFarButton->touchIndicatorScale = 1.2;
         focusFarButton->layer()->setMaskedCorners(layers::maxXMinYCorner | layers::maxXMaxYCorner);
         centerStackView->addArrangedSubview(focusFarButton);
-        lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
-        focusPeakingButton = makeButton(PreviewButtonType::focusPeakingButton);
-        magnifierButton = makeButton(PreviewButtonType::focusMagnifierButton);
         for (const auto& button : {lockUnlockButton, focusPeakingButton, magnifierButton}) root->addSubview(button);
     }
 

@@ -130,7 +130,21 @@ WhiteBalanceScreenVC::WhiteBalanceScreenVC(bool notchPhone)
       longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
       pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()),
       settings(defaults::UserDefaults::standard()),
-      isNotchPhone(notchPhone) {}
+      isNotchPhone(notchPhone) {
+    // The screen's own buttons and picker (on a notched phone the control strip has them).
+    if (isNotchPhone) return;
+    const auto makeButton = [](PreviewButtonType type) {
+        auto button = PreviewScreenButton::make();
+        button->buttonType = type;
+        button->setUp();
+        return button;
+    };
+    horizontalPickerButton = makeButton(PreviewButtonType::whiteBalancePresetsButton);
+    horizontalPicker = ui::PickerView::make();
+    lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
+    wbManualButton = makeButton(PreviewButtonType::whiteBalanceManualButton);
+    histogramButton = makeButton(PreviewButtonType::whiteBalanceHistogramButton);
+}
 
 WhiteBalanceScreenVC::~WhiteBalanceScreenVC() = default;
 
@@ -208,21 +222,11 @@ void WhiteBalanceScreenVC::loadView() {
 
     if (!isNotchPhone) {
         const auto delegateSelf = std::static_pointer_cast<PreviewScreenButtonDelegate>(self());
-        const auto makeButton = [&](PreviewButtonType type) {
-            auto button = PreviewScreenButton::make();
-            button->buttonType = type;
-            button->setUp();
+        for (const auto& button : {horizontalPickerButton, lockUnlockButton, wbManualButton, histogramButton})
             button->delegate = delegateSelf;
-            return button;
-        };
-        horizontalPickerButton = makeButton(PreviewButtonType::whiteBalancePresetsButton);
-        horizontalPicker = ui::PickerView::make();
         horizontalPicker->setDelegate(std::static_pointer_cast<ui::PickerViewDelegate>(self()));
         horizontalPicker->setDataSource(std::static_pointer_cast<ui::PickerViewDataSource>(self()));
         horizontalPicker->setBackgroundColor(gfx::Color::clear());
-        lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
-        wbManualButton = makeButton(PreviewButtonType::whiteBalanceManualButton);
-        histogramButton = makeButton(PreviewButtonType::whiteBalanceHistogramButton);
         root->addSubview(horizontalPickerButton);
         root->addSubview(horizontalPicker);
         root->addSubview(lockUnlockButton);
@@ -383,8 +387,8 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
     const auto storedRow = settings ? settings->intValue(kPresetNumberKey) : std::nullopt;
     if (storedRow && *storedRow >= 0 && *storedRow <= 4) {
         restorePresetPicker(static_cast<int>(*storedRow));
-    } else if (horizontalPicker) {
-        // A stored row outside 0...4 selects none.
+    } else if (horizontalPicker && !storedRow) {
+        // Without a stored row the picker rests on daylight; a stored row outside 0...4 selects none.
         horizontalPicker->reloadAllComponents();
         horizontalPicker->selectRow(2, 0, false);
     }

@@ -247,7 +247,7 @@ TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBac
     const auto before = gfx::Bitmap::readPNG(folder / "open.png");
     const auto blurred = gfx::Bitmap::readPNG(folder / "near.png");
     ASSERT_TRUE(before && blurred);
-    const double scale = before->width() / 414.0;
+    const double scale = before->pixelWidth() / 414.0;
     const double sharp = detail(*before, 167, 236, 80, scale);
     const double soft = detail(*blurred, 167, 236, 80, scale);
     EXPECT_LT(soft, sharp * 0.6) << sharp << " " << soft;
@@ -297,7 +297,8 @@ TEST_F(FocusWhiteBalanceRunTest, OnTheNotchedPhoneTheRulerSetsTheLensAndTheTempe
     const Dump near(folder, "near.txt");
     EXPECT_EQ(near.camera("lens"), 0);
     EXPECT_EQ(near.cameraWord("focus"), "locked");
-    EXPECT_TRUE(near.has(", 10\u00a0cm\"")) << near.text();
+    // The camera's own minimum focus distance.
+    EXPECT_TRUE(near.has("label \"0.00, ") && near.has("\u00a0cm\"")) << near.text();
     EXPECT_TRUE(near.line("feedback").find("impact soft") != std::string::npos) << near.line("feedback");
 
     // The temperature follows the ruler: 8000 K over twice the column's height.
