@@ -131,7 +131,9 @@ TEST_F(ScreenDragTest, AFlickGivesTheDeviceTheRulersFinalTemperatureAndAlwaysUnl
         EXPECT_EQ(camera->calls.back(), "unlock");
         EXPECT_EQ(std::fmod(camera->last.first, 100.0f), 0.0f);
         EXPECT_GT(camera->last.first, 5000);
-        if (!leaves) EXPECT_EQ(screen->wb, camera->last.first);
+        if (!leaves) {
+            EXPECT_EQ(screen->wb, camera->last.first);
+        }
     }
 }
 
