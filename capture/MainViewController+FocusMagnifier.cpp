@@ -120,7 +120,6 @@ void MainViewController::showMagnifier() {
     // The renderer is taken (the magnifier itself, peaking or a clipping preview).
     if (isMagnifierUp || metalObject || !previewContainerView) return;
     isMagnifierUp = true;
-    focusMagnifier_->magnifierShouldShow = true;
     // The focus screen's magnifier button waits until the magnifier is fully in.
     setMagnifierButtonEnabled(*this, false);
 

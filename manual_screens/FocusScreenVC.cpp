@@ -883,11 +883,14 @@ void FocusScreenVC::adjusterRestrictionPop(bool adding) {
     adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
         const auto screen = weakSelf.lock();
         if (!screen) return;
-        ui::NotificationFeedbackGenerator generator;
-        app::hapticWarning(generator);
+        // The camera controller's notice plays the warning itself.
         if (screen->restrictionAction) {
             screen->restrictionAction(kRestrictionMessage);
-        } else if (const auto camera = screen->delegate.lock()) {
+            return;
+        }
+        ui::NotificationFeedbackGenerator generator;
+        app::hapticWarning(generator);
+        if (const auto camera = screen->delegate.lock()) {
             camera->showManualFocusUnsupportedAlert(kRestrictionMessage);
         }
     });
@@ -1023,6 +1026,18 @@ void FocusScreenVC::hideButtonsForOnboarding() {
     OnboardingButtonsAnimation::hide({focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton});
 }
 
-void FocusScreenVC::showButtonsForOnboarding(bool) {
+void FocusScreenVC::showButtonsForOnboarding(bool isFinal) {
     OnboardingButtonsAnimation::show({focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton});
+    if (!isFinal) return;
+    // Once the buttons are back, what the camera cannot do fades out again.
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    dispatch::Queue::main()->after(0.7, [weakSelf] {
+        const auto screen = weakSelf.lock();
+        if (!screen || !screen->isInWindow()) return;
+        ui::View::animate(0.2, [weakSelf] {
+            const auto inner = weakSelf.lock();
+            if (!inner) return;
+            if (const auto camera = inner->delegate.lock()) camera->configureFocusScreenControls(*inner);
+        });
+    });
 }

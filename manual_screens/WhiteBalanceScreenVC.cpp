@@ -1131,11 +1131,14 @@ void WhiteBalanceScreenVC::adjusterRestrictionPop(bool byadding) {
     adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
         const auto screen = weakSelf.lock();
         if (!screen) return;
-        ui::NotificationFeedbackGenerator generator;
-        app::hapticWarning(generator);
+        // The camera controller's notice plays the warning itself.
         if (screen->restrictionAction) {
             screen->restrictionAction(kRestrictionMessage);
-        } else if (const auto camera = screen->delegate.lock()) {
+            return;
+        }
+        ui::NotificationFeedbackGenerator generator;
+        app::hapticWarning(generator);
+        if (const auto camera = screen->delegate.lock()) {
             camera->showCustomWhiteBalanceUnsupportedAlert(kRestrictionMessage);
         }
     });
@@ -1395,6 +1398,18 @@ void WhiteBalanceScreenVC::hideButtonsForOnboarding() {
     OnboardingButtonsAnimation::hide({horizontalPickerButton, wbManualButton, lockUnlockButton, histogramButton});
 }
 
-void WhiteBalanceScreenVC::showButtonsForOnboarding(bool) {
+void WhiteBalanceScreenVC::showButtonsForOnboarding(bool isFinal) {
     OnboardingButtonsAnimation::show({horizontalPickerButton, wbManualButton, lockUnlockButton, histogramButton});
+    if (!isFinal) return;
+    // Once the buttons are back, what the camera cannot do fades out again.
+    const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
+    dispatch::Queue::main()->after(0.7, [weakSelf] {
+        const auto screen = weakSelf.lock();
+        if (!screen || !screen->isInWindow()) return;
+        ui::View::animate(0.2, [weakSelf] {
+            const auto inner = weakSelf.lock();
+            if (!inner) return;
+            if (const auto camera = inner->delegate.lock()) camera->configureWhiteBalanceScreenControls(*inner);
+        });
+    });
 }
