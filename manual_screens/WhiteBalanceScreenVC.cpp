@@ -1234,7 +1234,6 @@ void WhiteBalanceScreenVC::openGrayCard() {
     canTakeStatusUpdates = false;
     if (swipeEndedTimer) swipeEndedTimer->invalidate();
     pinchGesture->setEnabled(false);
-    setButtonHighlighted(PreviewButtonType::whiteBalanceManualButton, true);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
         0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
