@@ -6,6 +6,7 @@
 
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/ShootingModeVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/ui/View.h"
 #include "settings/SettingsNC.h"
 
@@ -30,4 +31,6 @@ void MainViewController::handleExternalRequest(const std::string& request) {
     } else {
         performExternalRequest(request);
     }
+    // ---- White-balance screen: an open gray card closes after any request ----
+    if (const auto screen = whiteBalanceScreenVC; screen && screen->manualWBVC) screen->manualWBVC->close();
 }

@@ -55,8 +55,9 @@ bool supportsCustomExposure(const std::shared_ptr<capture::Device>& device) {
 // taken, and moves its ruler once the screen has one.
 void adjustBias(ExposureScreenVC&, double) {}
 void adjustDuration(IsoDurationScreenVC&, double) {}
-void adjustLensPosition(FocusScreenVC&, double) {}
-void adjustTemperature(WhiteBalanceScreenVC&, double) {}
+// The focus and white-balance screens move their rulers by the crown themselves.
+void adjustLensPosition(FocusScreenVC& screen, double delta) { screen.adjustLensPosition(delta); }
+void adjustTemperature(WhiteBalanceScreenVC& screen, double delta) { screen.adjustTemperature(delta); }
 
 // One crown turn, on the main queue: to the screen that the open manual screen names.
 void takeCrownTurn(MainViewController& camera, double delta) {

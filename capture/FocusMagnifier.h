@@ -36,6 +36,8 @@ public:
     std::shared_ptr<ui::DynamicAnimator> dynamicAnimatorMaginifier;
     std::shared_ptr<ui::AttachmentBehavior> dynamicAttachmentMagnifier;
     std::shared_ptr<ui::DynamicItemBehavior> dynamicBehaviorMagnifier;
+    // Plays the soft haptic when the magnifier meets the container's edge.
+    std::shared_ptr<void> magnifierCollisionDelegate;
     gfx::Point magnifierCenterLocation{0, 0};
     gfx::Point magnifierPanStartLocation{0, 0};
     bool magnifierShowFilter = true;

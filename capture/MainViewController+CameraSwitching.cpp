@@ -18,6 +18,9 @@
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/capture/Authorization.h"
@@ -150,6 +153,14 @@ void closeAdjustment(MainViewController& camera) {
             if (const auto& screen = camera.whiteBalanceScreenVC) {
                 screen->canTakeStatusUpdates = false;
                 screen->listenToScroll = false;
+                // A drag or pinch in progress ends, and an open gray card closes.
+                for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{
+                         screen->panGesture, screen->pinchGesture}) {
+                    const bool enabled = recognizer->isEnabled();
+                    recognizer->setEnabled(false);
+                    recognizer->setEnabled(enabled);
+                }
+                if (screen->manualWBVC) screen->manualWBVC->close();
             }
             break;
         case ActivePreviewViewController::exposureVC:
@@ -158,6 +169,8 @@ void closeAdjustment(MainViewController& camera) {
         case ActivePreviewViewController::focusVC:
             if (const auto& screen = camera.focusScreenVC) {
                 screen->canTakeStatusUpdates = false;
+                screen->cancelAdjustment(true);
+                if (camera.settings) camera.settings->removeObject(FocusScreenVC::kFocusPeakingKey);
                 if (camera.isMagnifierUp) {
                     screen->isMagnifierPresent = false;
                     camera.hideMagnifier(true);
@@ -179,9 +192,7 @@ void refreshManualScreen(MainViewController& camera) {
         case ActivePreviewViewController::whiteBalanceVC:
             if (const auto& screen = camera.whiteBalanceScreenVC) {
                 if (device) {
-                    const auto values = device->temperatureAndTintValues(device->deviceWhiteBalanceGains());
-                    screen->setAdjusterPositions(true, false, values.temperature, values.tint);
-                    screen->updateControls(device->whiteBalanceMode());
+                    screen->updateFromDevice(true);
                     stripMode = static_cast<int>(device->whiteBalanceMode());
                 }
                 screen->canTakeStatusUpdates = true;
@@ -207,8 +218,7 @@ void refreshManualScreen(MainViewController& camera) {
         case ActivePreviewViewController::focusVC:
             if (const auto& screen = camera.focusScreenVC) {
                 if (device) {
-                    screen->updateLensPositionIndicator(device->lensPosition(), true);
-                    screen->updateControls(device->focusMode());
+                    screen->updateFromDevice(true);
                     stripMode = static_cast<int>(device->focusMode());
                 }
                 screen->canTakeStatusUpdates = true;

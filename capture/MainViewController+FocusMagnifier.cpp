@@ -5,8 +5,10 @@
 // peaking and a press lifts its shadow. Full-screen peaking lays the same renderer over the whole
 // preview. Only one renderer exists at a time: either aid does nothing while another holds it.
 //
-// The glide is a single ease-out movement to where the flick's speed runs out under the
-// magnifier's resistance, kept within the preview container.
+// The magnifier moves under simple dynamics in the preview container: while a finger drags it, an
+// attachment holds it to the finger; released faster than 200 pt/s it glides on with the finger's
+// velocity, slowed by its resistance (a glide covers the velocity over the resistance), and a
+// boundary keeps its centre inside the container, with one soft haptic for each contact.
 #include "capture/MainViewController.h"
 #include "capture/FocusMagnifier.h"
 
@@ -37,6 +39,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TipPopoverViewController.h"
+#include "platform/ui/AttachmentBehavior.h"
+#include "platform/ui/CollisionBehavior.h"
+#include "platform/ui/DynamicAnimator.h"
+#include "platform/ui/DynamicItemBehavior.h"
 #include "platform/ui/View.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
@@ -55,7 +61,7 @@ constexpr double kPhoneSideFraction = 0.414;
 constexpr double kPhoneCornerRadius = 40;
 // A flick faster than this (points per second, either direction) lets the magnifier glide on.
 constexpr double kFlickSpeed = 200;
-// The magnifier's resistance: the glide covers the flick's velocity over this rate.
+// The magnifier's resistance: its speed decays as e^(-10 t), so a glide covers the velocity / 10.
 constexpr double kResistance = 10;
 constexpr double kShadowRestRadius = 2;
 constexpr double kShadowLiftedRadius = 8;
@@ -72,6 +78,12 @@ void softHaptic() {
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     app::hapticImpact(generator);
 }
+
+// The magnifier meeting the edge of the preview container: a soft haptic, once per contact.
+class MagnifierContacts : public ui::CollisionBehaviorDelegate {
+public:
+    void beganContact(ui::CollisionBehavior&, ui::View&, const std::string&, gfx::Point) override { softHaptic(); }
+};
 
 // Whether a point of the magnifier's own space lies inside the oval inscribed in its bounds.
 bool insideOval(const ui::View& magnifier, gfx::Point p) {
@@ -93,15 +105,6 @@ void animateHeld(layers::Layer& layer, const char* keyPath, layers::AnimationVal
     animation->fillMode = layers::FillMode::forwards;
     animation->isRemovedOnCompletion = false;
     layer.add(animation, keyPath);
-}
-
-// The magnifier's centre kept within the preview container.
-gfx::Point keptInside(const ui::View& container, gfx::Point p, bool* clamped = nullptr) {
-    const auto b = container.bounds();
-    const gfx::Point kept{std::clamp(p.x, b.origin.x, b.origin.x + b.size.width),
-                          std::clamp(p.y, b.origin.y, b.origin.y + b.size.height)};
-    if (clamped) *clamped = kept.x != p.x || kept.y != p.y;
-    return kept;
 }
 
 void setMagnifierButtonEnabled(MainViewController& camera, bool enabled) {
@@ -242,6 +245,34 @@ void MainViewController::magnifierDidAppear() {
     magnifier->addGestureRecognizer(focusMagnifier_->magnifierViewPressGesture);
     magnifier->addGestureRecognizer(focusMagnifier_->magnifierViewTapGesture);
 
+    // Dynamics: the container's edges hold the magnifier's centre inside it; resistance slows a
+    // glide; the attachment to the finger is made now and added when a drag begins.
+    const auto container = previewContainerView;
+    if (container) {
+        const auto animator = ui::DynamicAnimator::make(container);
+        const auto size = magnifier->bounds().size;
+        const auto containerSize = container->bounds().size;
+        const auto collision = ui::CollisionBehavior::make({magnifier});
+        collision->addBoundary("leftBoundary", {-size.width / 2, -size.height / 2, containerSize.width + size.width,
+                                                containerSize.height + size.height});
+        const auto contacts = std::make_shared<MagnifierContacts>();
+        collision->collisionDelegate = contacts;
+        focusMagnifier_->magnifierCollisionDelegate = contacts;
+        const auto item = ui::DynamicItemBehavior::make({magnifier});
+        item->allowsRotation = false;
+        item->resistance = kResistance;
+        // Each step moves the magnifier: its picture and shadow follow.
+        item->action = [weakCamera] {
+            if (const auto self = weakCamera.lock()) self->layoutMagnifierContent();
+        };
+        animator->addBehavior(collision);
+        animator->addBehavior(item);
+        focusMagnifier_->dynamicAnimatorMaginifier = animator;
+        focusMagnifier_->dynamicBehaviorMagnifier = item;
+        focusMagnifier_->dynamicAttachmentMagnifier =
+            ui::AttachmentBehavior::make(magnifier, focusMagnifier_->magnifierCenterLocation);
+    }
+
     // The first time, a tip explains the magnifier's gestures.
     if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings->object("TipShownMagnifier")) {
         settings->set(foundation::Value(true), "TipShownMagnifier");
@@ -258,43 +289,33 @@ void MainViewController::magnifierDidAppear() {
 
 void MainViewController::moveMagnifier(ui::PanGestureRecognizer& recognizer) {
     const auto magnifier = focusMagnifier_->magnifierView;
-    const auto container = previewContainerView;
-    if (!magnifier || !container) return;
+    const auto animator = focusMagnifier_->dynamicAnimatorMaginifier;
+    const auto attachment = focusMagnifier_->dynamicAttachmentMagnifier;
+    if (!magnifier || !animator || !attachment) return;
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began:
             focusMagnifier_->panBeganInsideMagnifier = insideOval(*magnifier, recognizer.location(magnifier.get()));
             if (!focusMagnifier_->panBeganInsideMagnifier) return;
             if (focusMagnifier_->magnifierViewTapGesture) focusMagnifier_->magnifierViewTapGesture->setEnabled(false);
             focusMagnifier_->magnifierPanStartLocation = magnifier->center();
+            attachment->setAnchorPoint(magnifier->center());
+            animator->addBehavior(attachment);
             return;
         case ui::GestureRecognizer::State::changed: {
             if (!focusMagnifier_->panBeganInsideMagnifier) return;
             const auto translation = recognizer.translation(view().get());
-            magnifier->setCenter(keptInside(
-                *container, {focusMagnifier_->magnifierPanStartLocation.x + translation.x, focusMagnifier_->magnifierPanStartLocation.y + translation.y}));
-            layoutMagnifierContent();
+            attachment->setAnchorPoint({focusMagnifier_->magnifierPanStartLocation.x + translation.x,
+                                        focusMagnifier_->magnifierPanStartLocation.y + translation.y});
             return;
         }
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled: {
             if (!focusMagnifier_->panBeganInsideMagnifier) return;
+            animator->removeBehavior(attachment);
             const auto velocity = recognizer.velocity(view().get());
+            // A flick glides on; a slower release leaves the magnifier where it is.
             if (std::fabs(velocity.x) > kFlickSpeed || std::fabs(velocity.y) > kFlickSpeed) {
-                const auto from = magnifier->center();
-                bool hitsEdge = false;
-                const auto to =
-                    keptInside(*container, {from.x + velocity.x / kResistance, from.y + velocity.y / kResistance}, &hitsEdge);
-                const std::weak_ptr<MainViewController> weakCamera =
-                    weakSelf();
-                ui::View::animate(
-                    0.5, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
-                    [weakCamera, magnifier, to] {
-                        magnifier->setCenter(to);
-                        if (const auto self = weakCamera.lock()) self->layoutMagnifierContent();
-                    },
-                    [hitsEdge](bool finished) {
-                        if (hitsEdge && finished) softHaptic();
-                    });
+                if (const auto item = focusMagnifier_->dynamicBehaviorMagnifier) item->addLinearVelocity(velocity, magnifier);
             }
             if (focusMagnifier_->magnifierViewTapGesture) focusMagnifier_->magnifierViewTapGesture->setEnabled(true);
             focusMagnifier_->panBeganInsideMagnifier = false;
@@ -372,6 +393,11 @@ void MainViewController::tearDownMagnifier() {
         for (const auto& subview : subviews) subview->removeFromSuperview();
         magnifier->removeFromSuperview();
     }
+    if (const auto animator = focusMagnifier_->dynamicAnimatorMaginifier) animator->removeAllBehaviors();
+    focusMagnifier_->dynamicAnimatorMaginifier.reset();
+    focusMagnifier_->dynamicBehaviorMagnifier.reset();
+    focusMagnifier_->dynamicAttachmentMagnifier.reset();
+    focusMagnifier_->magnifierCollisionDelegate.reset();
     focusMagnifier_->magnifierViewPanGesture.reset();
     focusMagnifier_->magnifierViewPressGesture.reset();
     focusMagnifier_->magnifierViewTapGesture.reset();
@@ -387,6 +413,8 @@ void MainViewController::tearDownMagnifier() {
     focusMagnifier_->panBeganInsideMagnifier = false;
     focusMagnifier_->pressBeganInsideMagnifier = false;
 }
+
+bool MainViewController::screensMagnifierShouldShow() { return focusMagnifier_->magnifierShouldShow; }
 
 // ---- Full-screen focus peaking -------------------------------------------------------------------
 

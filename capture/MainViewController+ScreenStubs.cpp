@@ -72,10 +72,10 @@ void openManualScreen(MainViewController& camera, ActivePreviewViewController sc
             controller = camera.isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>();
             break;
         case ActivePreviewViewController::focusVC:
-            controller = camera.focusScreenVC = std::make_shared<FocusScreenVC>();
+            controller = camera.focusScreenVC = std::make_shared<FocusScreenVC>(camera.isNotchedPhone);
             break;
         case ActivePreviewViewController::whiteBalanceVC:
-            controller = camera.whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
+            controller = camera.whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>(camera.isNotchedPhone);
             break;
         default: return;
     }

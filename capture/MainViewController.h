@@ -16,6 +16,7 @@
 #include "onboarding/PermissionsVCDelegate.h"
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
+#include "manual_screens/WhiteBalanceScreenVCDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "manual_screens/QuickGuideHost.h"
 #include "settings/SettingsNCDelegate.h"
@@ -159,12 +160,22 @@ class MainViewController : public ui::ViewController,
                            public PermissionsVCDelegate,
                            public watch::SessionDelegate,
                            public FocusScreenVCDelegate,
+                           // The white-balance screen's device work and reads.
+                           public WhiteBalanceScreenVCDelegate,
                            public ExposureScreenVCDelegate,
                            public IsoDurationScreenVCDelegate,
                            // Quick guides: the manual screens ask for them, the overlay reports back.
                            public QuickGuideHost,
                            public OnboardingViewControllerDelegate,
                            public SettingsNCDelegate {
+public:
+    // ---- Focus and white-balance screens: what their delegates read (main queue) ----
+    std::shared_ptr<capture::Device> screensVideoDevice() override;
+    std::shared_ptr<ControlStripView> screensControlStrip() override;
+    bool screensMagnifierShouldShow() override;
+    int screensFileFormatNumber() override;
+    int screensShootingModeNumber() override;
+
 public:
     MainViewController();
     ~MainViewController() override;

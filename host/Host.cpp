@@ -135,6 +135,12 @@ std::string quoted(const std::string& text) {
 }
 
 // The text layers under a view's own layer (not those of its subviews), in drawing order.
+// What a text layer shows: its attributed text when it has one, else its plain string.
+std::string shownText(const layers::TextLayer& text) {
+    if (const auto& attributed = text.attributedString(); attributed && text.string().empty()) return attributed->string();
+    return text.string();
+}
+
 void collectTextLayers(const layers::Layer& layer, const std::set<const layers::Layer*>& subviewLayers,
                        std::vector<const layers::TextLayer*>& out) {
     for (const auto& sublayer : layer.sublayers()) {
@@ -171,7 +177,7 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
         for (const auto& subview : view.subviews()) subviewLayers.insert(subview->layer().get());
         std::vector<const layers::TextLayer*> texts;
         collectTextLayers(*layer, subviewLayers, texts);
-        for (const auto* text : texts) out += "text " + indent + "layer " + quoted(text->string()) + "\n";
+        for (const auto* text : texts) out += "text " + indent + "layer " + quoted(shownText(*text)) + "\n";
     }
     for (const auto& subview : view.subviews()) describeViews(*subview, window, depth + 1, out);
 }
@@ -199,7 +205,7 @@ bool showsText(const ui::View& view, const ui::Window& window, const std::string
             std::vector<const layers::TextLayer*> texts;
             collectTextLayers(*layer, subviewLayers, texts);
             for (const auto* text : texts)
-                if (!text->isHidden() && text->opacity() > 0 && text->string() == wanted) return true;
+                if (!text->isHidden() && text->opacity() > 0 && shownText(*text) == wanted) return true;
         }
     }
     for (const auto& subview : view.subviews())

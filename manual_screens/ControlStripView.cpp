@@ -20,3 +20,7 @@ void ControlStripView::hideButtonsForOnboarding() {
 void ControlStripView::showButtonsForOnboarding() {
     if (const auto strip = viewIfLoaded()) OnboardingButtonsAnimation::show(strip->subviews());
 }
+
+// ---- White-balance screen -------------------------------------------------------------------------
+
+void ControlStripView::hideHorizontalPicker() { isHorizontalPickerVisible = false; }

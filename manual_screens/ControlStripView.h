@@ -26,4 +26,8 @@ public:
     // On a notched phone the strip's buttons leave while a quick guide runs, and come back.
     void hideButtonsForOnboarding();
     void showButtonsForOnboarding();
+
+    // ---- White-balance screen: the strip's own preset picker, which the screen closes ----
+    bool isHorizontalPickerVisible = false;
+    void hideHorizontalPicker();
 };

@@ -1,43 +1,135 @@
 #include "manual_screens/FocusScreenVC.h"
 
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/Font+Features.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/FocusRulerBar.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
-
+#include "manual_screens/PostLabelLayer.h"
 #include "manual_screens/RestrictionPan.h"
-
+#include "manual_screens/ScreenActivity.h"
+#include "manual_screens/ScreenPulse.h"
+#include "manual_screens/StripButtons.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/foundation/CFormat.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/gfx/Color.h"
-#include "platform/ui/Button.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/layers/Transition.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The look of a screen button: the highlight colour while its aid is on, the plain one otherwise.
-void showButtonBackground(const std::shared_ptr<ui::View>& button, bool highlighted) {
-    if (!button) return;
-    const auto colour = gfx::Color::named(highlighted ? "PSBHighlight" : "PSBBackground");
-    ui::View::animate(0.2, [button, colour] { button->setBackgroundColor(colour); });
+using Options = ui::ViewAnimationOptions;
+constexpr const char* kFontName = "SofiaSansSemiCondensed-Regular_Bold";
+constexpr double kFlickSpeed = 100;
+constexpr double kButtonsBackDelay = 0.75;
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+gfx::Color asset(const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); }
+
+gfx::Font screenFont(double size) {
+    return gfx::Font::named(kFontName, size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
+}
+
+bool largeText(const ui::TraitCollection& traits) {
+    return traits.preferredContentSizeCategory > ui::ContentSizeCategory::extraLarge;
+}
+
+// The column fades out over its top and bottom fifth.
+std::shared_ptr<layers::GradientLayer> fadeMask(gfx::Rect frame) {
+    auto mask = std::make_shared<layers::GradientLayer>();
+    mask->setFrame(frame);
+    mask->setStartPoint({0.5, 0});
+    mask->setEndPoint({0.5, 1});
+    mask->setColors({gfx::Color::fromWhite(1, 0), gfx::Color::fromWhite(1, 1), gfx::Color::fromWhite(1, 1),
+                     gfx::Color::fromWhite(1, 0)});
+    mask->setLocations({0, 0.2, 0.8, 1});
+    return mask;
+}
+
+void transition(layers::Layer& layer, const char* type, const char* subtype, double duration) {
+    const auto animation = layers::Transition::make(type, subtype ? subtype : "");
+    animation->duration = duration;
+    layer.add(animation, "");
 }
 
 }  // namespace
 
-FocusScreenVC::FocusScreenVC()
-    : panGesture(std::make_shared<ui::PanGestureRecognizer>()),
+FocusScreenVC::FocusScreenVC(bool notchPhone)
+    : containerView(ui::View::make()),
       adjusterContainerView(ui::View::make()),
-      focusNearButton(ui::View::make()),
-      focusFarButton(ui::View::make()),
-      focusPeakingButton(ui::Button::make()),
-      magnifierButton(ui::View::make()),
-      lockUnlockButton(ui::View::make()),
-      settings(defaults::UserDefaults::standard()) {
-    focusPeakingButton->setBackgroundColor(gfx::Color::named("PSBBackground"));
+      adjusterView(FocusRulerBar::make()),
+      indicator(layers::Layer::make()),
+      labelContainerView(layers::Layer::make()),
+      mainLabel(layers::TextLayer::make()),
+      postLabelLayer(PostLabelLayer::make()),
+      mainTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
+      panGesture(std::make_shared<ui::PanGestureRecognizer>()),
+      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
+      pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()),
+      settings(defaults::UserDefaults::standard()),
+      isNotchPhone(notchPhone) {
+    // The screen's own buttons, each of its kind (on a notched phone the control strip has them).
+    if (isNotchPhone) return;
+    const auto makeButton = [](PreviewButtonType type) {
+        auto button = PreviewScreenButton::make();
+        button->buttonType = type;
+        button->setUp();
+        return button;
+    };
+    centerStackView = ui::StackView::make();
+    focusNearButton = makeButton(PreviewButtonType::focusNearButton);
+    focusFarButton = makeButton(PreviewButtonType::focusFarButton);
+    lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
+    focusPeakingButton = makeButton(PreviewButtonType::focusPeakingButton);
+    magnifierButton = makeButton(PreviewButtonType::focusMagnifierButton);
+}
+
+FocusScreenVC::~FocusScreenVC() { foundation::logMessage(foundation::LogLevel::Debug, "Focus De init Called"); }
+
+std::shared_ptr<FocusScreenVC> FocusScreenVC::self() {
+    return std::static_pointer_cast<FocusScreenVC>(sharedThis());
 }
 
 bool FocusScreenVC::isInWindow() const {
     const auto shown = viewIfLoaded();
     return shown && shown->window();
 }
+
+double FocusScreenVC::columnHeight() const { return adjusterContainerView->bounds().size.height; }
+
+double FocusScreenVC::lensPosition(double c, double h) {
+    if (h <= 0) return 0;
+    return std::clamp((0.5 * c + 0.25 * h) / h, 0.0, 1.0);
+}
+
+double FocusScreenVC::rulerCentre(double lens, double h) { return 2 * h * lens - 0.5 * h; }
 
 void FocusScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
     ui::ViewController::didMove(parent);
@@ -55,58 +147,596 @@ void FocusScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent) 
     ui::ViewController::willMove(parent);
 }
 
-void FocusScreenVC::viewDidLoad() {
-    ui::ViewController::viewDidLoad();
-    // ---- Quick guide: the first visit opens the focus screen's guide ----
-    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "focusScreenVisited", 1);
-    // Without a notch the peaking button is the screen's own; on a notched phone the control
-    // strip carries it and forwards its presses.
-    const auto device = ui::Device::current();
-    const bool notchPhone = device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone && device->isNotched();
-    const auto button = std::dynamic_pointer_cast<ui::Button>(focusPeakingButton);
-    if (notchPhone || !button) return;
-    std::weak_ptr<FocusScreenVC> weakSelf = std::static_pointer_cast<FocusScreenVC>(sharedThis());
-    button->addTarget(
-        [weakSelf](ui::Control&) {
-            if (const auto self = weakSelf.lock()) self->previewScreenButtonPressed(PreviewButtonType::focusPeakingButton);
-        },
-        ui::ControlEvent::primaryActionTriggered);
-    view()->addSubview(focusPeakingButton);
+// ---- Structure and layout -------------------------------------------------------------------------
+
+void FocusScreenVC::loadView() {
+    ui::ViewController::loadView();
+    const auto root = view();
+    root->setClipsToBounds(true);
+    containerView->setBackgroundColor(gfx::Color::clear());
+    root->addSubview(containerView);
+    adjusterContainerView->setClipsToBounds(false);
+    adjusterContainerView->setBackgroundColor(gfx::Color::clear());
+    // A drag anywhere, the ruler included, reaches the screen's pan.
+    adjusterContainerView->setUserInteractionEnabled(false);
+    root->addSubview(adjusterContainerView);
+    adjusterContainerView->addSubview(adjusterView);
+    adjusterContainerView->layer()->addSublayer(labelContainerView);
+
+    indicator->setMasksToBounds(false);
+    indicator->setBorderWidth(0.4);
+    indicator->setBorderColor(gfx::Color::fromWhite(0, 0.5));
+    indicator->setFrame({-11, 23, 8, 2});
+    labelContainerView->addSublayer(indicator);
+    const double scale = ui::Screen::main()->scale();
+    mainLabel->setAlignmentMode(layers::TextLayerAlignment::left);
+    mainLabel->setContentsScale(scale);
+    labelContainerView->addSublayer(mainLabel);
+    postLabelLayer->setContentsScale(scale);
+    labelContainerView->addSublayer(postLabelLayer);
+
+    if (!isNotchPhone) {
+        const auto delegateSelf = std::static_pointer_cast<PreviewScreenButtonDelegate>(self());
+        for (const auto& button : {focusNearButton, focusFarButton, lockUnlockButton, focusPeakingButton, magnifierButton})
+            button->delegate = delegateSelf;
+        centerStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
+        centerStackView->setAlignment(ui::StackView::Alignment::fill);
+        centerStackView->setDistribution(ui::StackView::Distribution::fillEqually);
+        centerStackView->setSpacing(1);
+        root->addSubview(centerStackView);
+        focusNearButton->touchInScale = 0.9;
+        focusNearButton->touchIndicatorScale = 1.2;
+        focusNearButton->layer()->setMaskedCorners(layers::minXMinYCorner | layers::minXMaxYCorner);
+        centerStackView->addArrangedSubview(focusNearButton);
+        focusFarButton->touchInScale = 0.9;
+        focusFarButton->touchIndicatorScale = 1.2;
+        focusFarButton->layer()->setMaskedCorners(layers::maxXMinYCorner | layers::maxXMaxYCorner);
+        centerStackView->addArrangedSubview(focusFarButton);
+        for (const auto& button : {lockUnlockButton, focusPeakingButton, magnifierButton}) root->addSubview(button);
+    }
+
+    const double s = isPhone() ? std::min(ui::Screen::main()->bounds().size.width,
+                                          ui::Screen::main()->bounds().size.height) - 100
+                               : 400;
+    adjusterView->setFrame({0, 0, 10, 2 * s});
+    adjusterContainerView->setBounds({0, 0, 8, s});
+    adjusterContainerView->layer()->setMask(fadeMask({0, 0, 80, s}));
+    labelContainerView->setFrame({11, (s - 48) / 2, 60, 48});
+    if (isPhone()) {
+        mainLabel->setFrame({2, 15, 60, 18});
+        postLabelLayer->setFrame({2, 30, 60, 14});
+    } else {
+        mainLabel->setFrame({4, 15, 56, 18});
+        postLabelLayer->setFrame({0, 30, 60, 14});
+    }
+    mainLabelAttributes.foregroundColor = gfx::Color::white();
+    mainLabelAttributes.strokeColor = gfx::Color::fromWhite(0, 1);
+    mainLabelAttributes.strokeWidth = -0.8;
+    mainLabelAttributes.kern = -0.8;
+    auto& post = postLabelLayer->postLabelAttributes;
+    post.foregroundColor = gfx::Color::white();
+    post.kern = 0;
+    post.strokeColor = gfx::Color::fromWhite(0, 1);
+    post.strokeWidth = -0.5;
+    post.baselineOffset = 0.4;
+    applyFonts();
 }
 
-void FocusScreenVC::viewDidAppear(bool animated) {
-    ui::ViewController::viewDidAppear(animated);
-    removalPrepared_ = false;
-    // Present, whatever its value, brings full-screen peaking back.
-    if (settings && settings->object(kFocusPeakingKey)) {
-        isFocusPeakingVisible = true;
-        setPeakingButtonHighlighted(true);
-        if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
+// Fonts and label heights by the preferred text size.
+void FocusScreenVC::applyFonts() {
+    const bool large = largeText(traitCollection());
+    const double mainSize = large ? 18 : 16;
+    const double postSize = large ? 14 : 12;
+    auto frame = mainLabel->frame();
+    frame.origin.y = large ? 13 : 15;
+    mainLabel->setFrame(frame);
+    auto postFrame = postLabelLayer->frame();
+    postFrame.origin.y = large ? 31 : 32;
+    postLabelLayer->setFrame(postFrame);
+    mainLabelAttributes.font = app::withMonospacedDigits(screenFont(mainSize));
+    postLabelLayer->postLabelAttributes.font = screenFont(postSize);
+}
+
+void FocusScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+    ui::ViewController::traitCollectionDidChange(previous);
+    if (!viewIfLoaded()) return;
+    if (!previous || previous->preferredContentSizeCategory != traitCollection().preferredContentSizeCategory) {
+        applyFonts();
+        setMainLabelText();
+        postLabelLayer->setNeedsDisplay();
     }
 }
 
 void FocusScreenVC::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
-    if (!viewIfLoaded() || focusPeakingButton->superview() != viewIfLoaded()) return;
-    const auto bounds = view()->bounds();
-    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone) {
-        // Above the lock button, whose right and bottom lie 4 points inside the screen.
-        const gfx::Rect lock{bounds.maxX() - 44, bounds.maxY() - 44, 40, 40};
-        focusPeakingButton->setFrame({lock.origin.x, lock.origin.y - 48, 40, 40});
+    const auto root = viewIfLoaded();
+    if (!root) return;
+    const auto b = root->bounds();
+    containerView->setFrame(b);
+    const double s = columnHeight();
+    const double inset = isPhone() ? 8 : 20;
+    // Placed by its centre: the column may be scaled during a drag.
+    adjusterContainerView->setCenter({b.minX() + inset + 4, b.midY()});
+    (void)s;
+    if (isNotchPhone || !lockUnlockButton) return;
+    if (isPhone()) {
+        const gfx::Rect lock{b.maxX() - 44, b.maxY() - 44, 40, 40};
+        lockUnlockButton->setFrame(lock);
+        focusPeakingButton->setFrame({lock.minX(), lock.minY() - 48, 40, 40});
+        magnifierButton->setFrame({lock.minX(), lock.minY() - 96, 40, 40});
+        centerStackView->setFrame({b.midX() - 50.5, b.maxY() - 44, 101, 40});
     } else {
-        // Top left, above the lock button 20 points from the left edge.
-        focusPeakingButton->setFrame({bounds.minX() + 20, bounds.minY() + 20, 40, 40});
+        const gfx::Rect lock{b.minX() + 20, b.maxY() - 60, 40, 40};
+        lockUnlockButton->setFrame(lock);
+        focusPeakingButton->setFrame({lock.minX(), b.minY() + 20, 40, 40});
+        magnifierButton->setFrame({lock.maxX() + 20, b.minY() + 20, 40, 40});
+        centerStackView->setFrame({lock.maxX() + 20, b.maxY() - 60, 101, 40});
+    }
+    centerStackView->layoutIfNeeded();
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------------
+
+void FocusScreenVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    // A stored end other than near (1) or far (2) means none.
+    if (settings) {
+        const auto stored = settings->intValue(kFocusLockedModeKey);
+        focusLockedMode = stored && (*stored == 1 || *stored == 2) ? static_cast<int>(*stored) : 0;
+    }
+    for (const auto& button : {magnifierButton, focusPeakingButton, lockUnlockButton}) {
+        if (!button) continue;
+        button->isHighlighted = false;
+        ui::View::animate(0.2, [button] { button->setNormalBackground(); });
+    }
+    collapseControls();
+
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    const auto delegateSelf = std::static_pointer_cast<ui::GestureRecognizerDelegate>(self());
+    mainTapGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+        if (const auto screen = weakSelf.lock()) screen->tapToFocusTapped(static_cast<ui::TapGestureRecognizer&>(r));
+    });
+    mainTapGesture->setCancelsTouchesInView(false);
+    mainTapGesture->setDelaysTouchesEnded(false);
+    panGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+        if (const auto screen = weakSelf.lock()) screen->panGestureDetected(static_cast<ui::PanGestureRecognizer&>(r));
+    });
+    panGesture->setMinimumNumberOfTouches(1);
+    longPressGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+        if (const auto screen = weakSelf.lock())
+            screen->longPressGestureDetected(static_cast<ui::LongPressGestureRecognizer&>(r));
+    });
+    pinchGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+        if (const auto screen = weakSelf.lock()) screen->pinchGestureDetected(static_cast<ui::PinchGestureRecognizer&>(r));
+    });
+    for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{
+             mainTapGesture, panGesture, longPressGesture, pinchGesture}) {
+        recognizer->setDelegate(delegateSelf);
+        containerView->addGestureRecognizer(recognizer);
+    }
+    // ---- Quick guide: the first visit opens the focus screen's guide ----
+    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "focusScreenVisited", 1);
+}
+
+void FocusScreenVC::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    removalPrepared_ = false;
+    if (!observing_) {
+        const std::weak_ptr<FocusScreenVC> weakSelf = self();
+        adjusterViewObservation_ = adjusterView->layer()->addObserver([weakSelf](layers::Layer& layer, std::string_view key) {
+            if (key != "position") return;
+            if (const auto screen = weakSelf.lock()) screen->applyAdjusterPosition(layer);
+        });
+        observing_ = true;
+    }
+    canTakeStatusUpdates = true;
+    updateFromDevice(false);
+    animateControlsIn();
+    // Present, whatever its value, brings full-screen peaking back.
+    if (settings && settings->object(kFocusPeakingKey)) {
+        isFocusPeakingVisible = true;
+        setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
+        if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
+    }
+    if (const auto camera = delegate.lock(); camera && camera->screensMagnifierShouldShow() && !isMagnifierPresent)
+        previewScreenButtonPressed(PreviewButtonType::focusMagnifierButton);
+    view()->setAccessibilityLabel("Focus Screen");
+}
+
+void FocusScreenVC::collapseControls() {
+    adjusterContainerView->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+    adjusterContainerView->setAlpha(0);
+    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{focusPeakingButton, magnifierButton,
+                                                                                centerStackView, lockUnlockButton})
+        if (control) control->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
+}
+
+void FocusScreenVC::expandControls() {
+    adjusterContainerView->setTransform(gfx::AffineTransform::identity());
+    adjusterContainerView->setAlpha(1);
+    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{focusPeakingButton, magnifierButton,
+                                                                                centerStackView, lockUnlockButton})
+        if (control) control->setTransform(gfx::AffineTransform::identity());
+}
+
+void FocusScreenVC::animateControlsIn() {
+    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{centerStackView, lockUnlockButton,
+                                                                                magnifierButton, focusPeakingButton})
+        if (control) control->setHidden(false);
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    ui::View::animate(
+        0.5, 0, 0.8, 20, Options::beginFromCurrentState | Options::curveEaseOut,
+        [weakSelf] {
+            if (const auto screen = weakSelf.lock()) screen->expandControls();
+        },
+        [weakSelf](bool) {
+            if (const auto screen = weakSelf.lock()) screen->donateFocusScreenActivity();
+        });
+}
+
+void FocusScreenVC::donateFocusScreenActivity() {
+    if (!isInWindow()) return;
+    manual_screens::donateActivity(*view(), "focusScreen", "Focus Screen",
+                                   {"focus", "macro", "scenic", "magnifier", "peaking", "auto", "lock"});
+}
+
+void FocusScreenVC::prepareForRemoval() {
+    if (removalPrepared_) return;
+    removalPrepared_ = true;
+    canTakeStatusUpdates = false;
+    pinchGesture->setEnabled(false);
+    if (swipeEndedTimer) swipeEndedTimer->invalidate();
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    ui::View::animate(
+        0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
+        [weakSelf] {
+            if (const auto screen = weakSelf.lock()) screen->collapseControls();
+        },
+        [weakSelf](bool) {
+            const auto screen = weakSelf.lock();
+            if (!screen || !screen->isInWindow()) return;
+            for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{
+                     screen->centerStackView, screen->lockUnlockButton, screen->magnifierButton, screen->focusPeakingButton})
+                if (control) control->setHidden(true);
+        });
+    const auto camera = delegate.lock();
+    if (isMagnifierPresent) {
+        if (camera) camera->hideMagnifier(false);
+    } else if (isFocusPeakingVisible) {
+        if (camera) camera->setFocusPeakingPreview(false);
+    }
+    if (observing_) {
+        adjusterView->layer()->removeObserver(adjusterViewObservation_);
+        observing_ = false;
     }
 }
 
-void FocusScreenVC::setPeakingButtonHighlighted(bool highlighted) {
-    showButtonBackground(focusPeakingButton, highlighted);
+// ---- The lens-position adjuster --------------------------------------------------------------------
+
+void FocusScreenVC::setMainLabelText() {
+    foundation::NumberFormatter formatter(foundation::Locale::current());
+    formatter.setMinimumFractionDigits(2);
+    formatter.setMaximumFractionDigits(2);
+    mainLabel->setAttributedString(gfx::AttributedString(formatter.string(manualFocusDistance), mainLabelAttributes));
+}
+
+void FocusScreenVC::setPostImageType(int type, const char* subtype, double duration) {
+    if (postLabelLayer->imageType == type) return;
+    postLabelLayer->imageType = type;
+    if (subtype) transition(*postLabelLayer, "cube", subtype, duration);
+}
+
+void FocusScreenVC::applyAdjusterPosition(const layers::Layer& layer) {
+    manualFocusDistance = lensPosition(layer.position().y, columnHeight());
+    if (listenToScroll) {
+        if (const auto camera = delegate.lock()) camera->setLensPosition(manualFocusDistance);
+    }
+    updateLabels(static_cast<float>(manualFocusDistance), true);
+    adjusterView->drawLines();
+}
+
+void FocusScreenVC::updateLabels(float lens, bool animated) {
+    setMainLabelText();
+    const auto camera = delegate.lock();
+    if (lens < 0.005f && camera) {
+        const auto device = camera->screensVideoDevice();
+        const double distance = device ? device->minimumFocusDistance() : -1;
+        if (ui::Device::current()->isSystemVersionAtLeast(15) && distance >= 0) {
+            if (postLabelLayer->imageType != 1) {
+                setPostImageType(1, animated ? "fromBottom" : nullptr, 0.3);
+                postLabelLayer->labelText = PostLabelLayer::centimetresText(static_cast<int>(std::lround(distance)));
+            }
+        } else {
+            setPostImageType(0, nullptr, 0);
+        }
+    } else if (lens > 0.995f) {
+        setPostImageType(2, animated ? "fromBottom" : nullptr, 0.3);
+    } else {
+        setPostImageType(0, animated ? "fromTop" : nullptr, 0.2);
+    }
+    postLabelLayer->setNeedsDisplay();
+    // The read-out as it is heard: the lens position, and what an end of the range means.
+    std::string heard = mainLabel->attributedString() ? mainLabel->attributedString()->string() : std::string();
+    if (postLabelLayer->imageType == 1) heard += ", " + postLabelLayer->labelText;
+    if (postLabelLayer->imageType == 2) heard += ", \u221e";
+    adjusterContainerView->setAccessibilityLabel(heard);
+}
+
+void FocusScreenVC::followPresentationPosition() {
+    if (!isInWindow()) return;
+    if (const auto presentation = adjusterView->layer()->presentation()) applyAdjusterPosition(*presentation);
+}
+
+void FocusScreenVC::updateLensPositionIndicator(float lens, bool willAnimate) {
+    // Device reports never move a ruler the user is dragging.
+    if (listenToScroll) return;
+    manualFocusDistance = lens;
+    const double c = rulerCentre(lens, columnHeight());
+    const auto ruler = adjusterView;
+    if (!willAnimate) {
+        ruler->setCenter({ruler->center().x, c});
+        updateLabels(lens, false);
+        return;
+    }
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    ui::View::animate(
+        0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+        [ruler, c] { ruler->setCenter({ruler->center().x, c}); },
+        [weakSelf, lens](bool) {
+            const auto screen = weakSelf.lock();
+            if (!screen || !screen->isInWindow()) return;
+            if (const auto presentation = screen->adjusterView->layer()->presentation())
+                screen->applyAdjusterPosition(*presentation);
+            screen->updateLabels(lens, true);
+        });
+    dispatch::Queue::main()->after(0.1, [weakSelf] {
+        if (const auto screen = weakSelf.lock()) screen->followPresentationPosition();
+    });
+}
+
+void FocusScreenVC::updateFromDevice(bool animated) {
+    const auto camera = delegate.lock();
+    if (!camera) return;
+    camera->configureFocusScreenControls(*this);
+    const auto device = camera->screensVideoDevice();
+    if (!device) return;
+    updateLensPositionIndicator(device->lensPosition(), animated);
+    updateControls(device->focusMode());
+}
+
+void FocusScreenVC::expandAdjuster(double scale) {
+    adjusterContainerView->setTransform(
+        gfx::AffineTransform::scaling(scale, scale).concatenating(gfx::AffineTransform::translation(1, 0)));
+    labelContainerView->setTransform(layers::Transform3D::translation(2, 0, 0));
+    indicator->setTransform(layers::Transform3D::translation(-2, 0, 0));
+    indicator->setBounds({0, 0, 12, 2});
+}
+
+void FocusScreenVC::shrinkAdjuster() {
+    adjusterContainerView->setTransform(gfx::AffineTransform::identity());
+    labelContainerView->setTransform(layers::Transform3D());
+    indicator->setTransform(layers::Transform3D());
+    indicator->setBounds({0, 0, 8, 2});
+}
+
+void FocusScreenVC::shrinkButtons() {
+    if (isNotchPhone) return;
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    const std::vector<std::shared_ptr<ui::View>> buttons{centerStackView, lockUnlockButton, magnifierButton,
+                                                         focusPeakingButton};
+    ui::View::animate(
+        0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState,
+        [buttons] {
+            for (const auto& button : buttons)
+                if (button) button->layer()->setTransform(layers::Transform3D::scaling(0.01, 0.01, 1));
+        },
+        [weakSelf, buttons](bool) {
+            const auto screen = weakSelf.lock();
+            if (!screen || !screen->isInWindow()) return;
+            for (const auto& button : buttons)
+                if (button) button->setHidden(true);
+        });
+}
+
+void FocusScreenVC::swipingEnded() {
+    if (!isInWindow() || isNotchPhone) return;
+    const std::vector<std::shared_ptr<ui::View>> buttons{lockUnlockButton, centerStackView, magnifierButton,
+                                                         focusPeakingButton};
+    for (const auto& button : buttons)
+        if (button) button->setHidden(false);
+    ui::View::animate(0.2, 0, Options::curveEaseOut | Options::beginFromCurrentState, [buttons] {
+        for (const auto& button : buttons)
+            if (button) button->layer()->setTransform(layers::Transform3D());
+    });
+}
+
+void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
+    const auto root = view();
+    const double h = columnHeight();
+    const double low = -0.5 * h, high = 1.5 * h;
+    const auto camera = delegate.lock();
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    switch (recognizer.state()) {
+        case ui::GestureRecognizer::State::began: {
+            lastPanGestureTranslation = recognizer.translation(root.get());
+            listenToScroll = true;
+            if (swipeEndedTimer) swipeEndedTimer->invalidate();
+            shrinkButtons();
+            if (camera) camera->focusScreenLockDevice();
+            focusLockedMode = 0;
+            if (settings) settings->removeObject(kFocusLockedModeKey);
+            setButtonHighlighted(PreviewButtonType::focusNearButton, false);
+            setButtonHighlighted(PreviewButtonType::focusFarButton, false);
+            if (camera) camera->cancelSubjectTracking();
+            if (ui::Device::current()->isSystemVersionAtLeast(17)) {
+                ui::View::animateSpring(0.5, 0.4, 3, 0, Options::beginFromCurrentState | Options::curveEaseIn, [weakSelf] {
+                    if (const auto screen = weakSelf.lock()) screen->expandAdjuster(1.15);
+                });
+            } else {
+                ui::View::animate(0.5, 0, 0.8, 10, Options::beginFromCurrentState | Options::curveEaseOut, [weakSelf] {
+                    if (const auto screen = weakSelf.lock()) screen->expandAdjuster(1.1);
+                });
+            }
+            adjusterView->doExpand = true;
+            const auto ruler = adjusterView;
+            ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
+            return;
+        }
+        case ui::GestureRecognizer::State::changed: {
+            const auto t = recognizer.translation(root.get());
+            const gfx::Point last = lastPanGestureTranslation.value_or(t);
+            const double dy = t.y - last.y;
+            lastPanGestureTranslation = t;
+            const double c = adjusterView->center().y;
+            const double l = c + dy;
+            double next = l;
+            if (l < low || l > high) {
+                next = l < low ? low - std::sqrt(low - l) : high + std::sqrt(l - high);
+                // The overshoot is measured on the finger: the ruler stays at the end plus the
+                // square root of how far the finger went past it.
+                lastPanGestureTranslation->y = t.y - (l - next);
+            } else if (t.x > 40) {
+                const double fine = 0.02 * t.x;
+                next = c + dy / (fine * fine);
+            }
+            adjusterView->setCenter({adjusterView->center().x, next});
+            return;
+        }
+        case ui::GestureRecognizer::State::ended:
+        case ui::GestureRecognizer::State::cancelled: {
+            const double v = recognizer.velocity(root.get()).y;
+            adjusterView->doExpand = false;
+            const double c = adjusterView->center().y;
+            if (v < -kFlickSpeed || v > kFlickSpeed) {
+                flick(v);
+            } else {
+                const auto ruler = adjusterView;
+                if (c < low) {
+                    ui::View::animate(0.2, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
+                                      [ruler, low] { ruler->setCenter({ruler->center().x, low}); });
+                } else if (c > high) {
+                    ui::View::animate(0.2, 0, Options::curveEaseIn | Options::allowUserInteraction | Options::beginFromCurrentState,
+                                      [ruler, high] { ruler->setCenter({ruler->center().x, high}); });
+                } else {
+                    ui::View::animate(0.5, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
+                                      [ruler] { ruler->drawLines(); });
+                }
+                listenToScroll = false;
+                if (camera) camera->focusScreenUnlockDevice();
+            }
+            if (ui::Device::current()->isSystemVersionAtLeast(17)) {
+                ui::View::animateSpring(0.7, 0.5, 0.5, 0, Options::beginFromCurrentState | Options::curveEaseIn, [weakSelf] {
+                    if (const auto screen = weakSelf.lock()) screen->shrinkAdjuster();
+                });
+            } else {
+                ui::View::animate(0.7, 0, 0.7, 20, Options::beginFromCurrentState | Options::curveEaseOut, [weakSelf] {
+                    if (const auto screen = weakSelf.lock()) screen->shrinkAdjuster();
+                });
+            }
+            if (swipeEndedTimer) swipeEndedTimer->invalidate();
+            swipeEndedTimer = dispatch::Timer::scheduledTimer(kButtonsBackDelay, false, [weakSelf](dispatch::Timer&) {
+                if (const auto screen = weakSelf.lock()) screen->swipingEnded();
+            });
+            return;
+        }
+        default: return;
+    }
+}
+
+// A release faster than 100 pt/s carries the ruler on by 0.3 s of its speed, clamped to the ends;
+// the lens follows the moving ruler, and the device gets the final position before it is unlocked.
+void FocusScreenVC::flick(double v) {
+    const double h = columnHeight();
+    const double low = -0.5 * h, high = 1.5 * h;
+    const double c = adjusterView->center().y;
+    const double target = std::clamp(c + 0.3 * v, low, high);
+    const double distance = target - c;
+    ui::SpringTimingParameters spring;
+    spring.dampingRatio = 1;
+    spring.initialVelocityY = distance == 0 ? 0 : v / distance;
+    const auto ruler = adjusterView;
+    auto animator = std::make_shared<ui::PropertyAnimator>(0.5, spring, [ruler, target] {
+        ruler->setCenter({ruler->center().x, target});
+    });
+    animator->setManualHitTestingEnabled(true);
+    animator->setUserInteractionEnabled(true);
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    animator->addCompletion([weakSelf, target, low, high](ui::ViewAnimatingPosition) {
+        const auto screen = weakSelf.lock();
+        if (!screen) return;
+        const auto camera = screen->delegate.lock();
+        // The device takes the ruler's final position, whatever the last sample sent, and the
+        // drag's lock is given back even when the screen has gone meanwhile.
+        if (camera) camera->setLensPosition(lensPosition(target, screen->columnHeight()));
+        screen->listenToScroll = false;
+        if (camera) camera->focusScreenUnlockDevice();
+        if (screen->isInWindow() && (target <= low || target >= high)) {
+            ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+            app::hapticImpact(generator);
+        }
+    });
+    animator->startAnimation();
+    for (const double delay : {0.1, 0.2, 0.3, 0.4}) {
+        dispatch::Queue::main()->after(delay, [weakSelf] {
+            if (const auto screen = weakSelf.lock()) screen->followPresentationPosition();
+        });
+    }
+}
+
+void FocusScreenVC::adjustLensPosition(double crownDelta) {
+    const double h = columnHeight();
+    const double low = -0.5 * h, high = 1.5 * h;
+    double next = adjusterView->center().y - 140 * crownDelta;
+    const auto camera = delegate.lock();
+    if (next < low || next > high) {
+        if (camera) camera->focusScreenCrownDidHitEdge();
+        next = std::clamp(next, low, high);
+    }
+    if (camera) camera->focusScreenLockDevice();
+    listenToScroll = true;
+    const auto ruler = adjusterView;
+    ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+                      [ruler, next] { ruler->setCenter({ruler->center().x, next}); });
+    listenToScroll = false;
+    if (camera) camera->focusScreenUnlockDevice();
+}
+
+// ---- Buttons, focus modes and restriction -----------------------------------------------------------
+
+void FocusScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlighted) {
+    if (isNotchPhone) {
+        const auto camera = delegate.lock();
+        manual_screens::highlightStripButton(camera ? camera->screensControlStrip() : nullptr, type, highlighted);
+        return;
+    }
+    std::shared_ptr<PreviewScreenButton> button;
+    switch (type) {
+        case PreviewButtonType::focusNearButton: button = focusNearButton; break;
+        case PreviewButtonType::focusFarButton: button = focusFarButton; break;
+        case PreviewButtonType::focusPeakingButton: button = focusPeakingButton; break;
+        default: return;
+    }
+    if (!button) return;
+    button->isHighlighted = highlighted;
+    if (highlighted) {
+        foundation::logMessage(foundation::LogLevel::Debug, "highlight");
+        ui::View::animate(0.2, [button] { button->setHighlightedBackground(); });
+    } else {
+        ui::View::animate(0.2, [button] { button->setNormalBackground(); });
+    }
+}
+
+void FocusScreenVC::setLockButtonType(PreviewButtonType type) {
+    if (!lockUnlockButton) return;
+    lockUnlockButton->buttonType = type;
+    transition(*lockUnlockButton->layer(), "fade", nullptr, 0.3);
+    lockUnlockButton->setNeedsDisplay();
 }
 
 void FocusScreenVC::showFocusPeaking() {
     isFocusPeakingVisible = true;
     if (settings) settings->set(foundation::Value(true), kFocusPeakingKey);
-    setPeakingButtonHighlighted(true);
+    setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
     if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
 }
 
@@ -114,71 +744,133 @@ void FocusScreenVC::hideFocusPeaking() {
     if (settings) settings->removeObject(kFocusPeakingKey);
     isFocusPeakingVisible = false;
     if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(false);
-    setPeakingButtonHighlighted(false);
+    setButtonHighlighted(PreviewButtonType::focusPeakingButton, false);
 }
 
 void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
-    if (type != PreviewButtonType::focusPeakingButton) return;
+    const auto camera = delegate.lock();
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    switch (type) {
+        case PreviewButtonType::focusNearButton:
+        case PreviewButtonType::focusFarButton: {
+            const bool near = type == PreviewButtonType::focusNearButton;
+            if (camera) camera->cancelSubjectTracking();
+            focusLockedMode = near ? 1 : 2;
+            if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(focusLockedMode)), kFocusLockedModeKey);
+            setButtonHighlighted(PreviewButtonType::focusNearButton, near);
+            setButtonHighlighted(PreviewButtonType::focusFarButton, !near);
+            if (camera) near ? camera->lockFocusAtNearest() : camera->lockFocusAtFarthest();
+            return;
+        }
+        case PreviewButtonType::exposureAutoButton:
+        case PreviewButtonType::expososureLockButton: {
+            if (!camera) return;
+            const auto device = camera->screensVideoDevice();
+            camera->cancelSubjectTracking();
+            if (device && device->focusMode() == capture::FocusMode::locked) {
+                if (settings) settings->removeObject(kFocusLockedModeKey);
+                camera->setContinuousAutoFocus();
+            } else {
+                camera->lockFocus();
+            }
+            return;
+        }
+        case PreviewButtonType::focusMagnifierButton:
+        case PreviewButtonType::focusPeakingButton: break;
+        default: return;
+    }
     // Both aids' buttons rest for half a second, so that a second press cannot cross the first;
     // a button the camera does not offer stays without touches.
-    const bool peakingTakesTouches = focusPeakingButton->isUserInteractionEnabled();
-    const bool magnifierTakesTouches = magnifierButton->isUserInteractionEnabled();
-    for (const auto& button : {focusPeakingButton, magnifierButton}) button->setUserInteractionEnabled(false);
-    std::weak_ptr<FocusScreenVC> weakSelf = std::static_pointer_cast<FocusScreenVC>(sharedThis());
-    if (isFocusPeakingVisible) {
+    const bool peakingTakesTouches = focusPeakingButton && focusPeakingButton->isUserInteractionEnabled();
+    const bool magnifierTakesTouches = magnifierButton && magnifierButton->isUserInteractionEnabled();
+    for (const auto& button : {focusPeakingButton, magnifierButton})
+        if (button) button->setUserInteractionEnabled(false);
+    if (type == PreviewButtonType::focusMagnifierButton) {
+        if (isMagnifierPresent) {
+            isMagnifierPresent = false;
+            if (camera) camera->hideMagnifier(true);
+        } else if (isFocusPeakingVisible) {
+            // The magnifier and peaking share one renderer: peaking goes first.
+            hideFocusPeaking();
+            dispatch::Queue::main()->after(0.25, [weakSelf] {
+                const auto screen = weakSelf.lock();
+                if (!screen || !screen->isInWindow()) return;
+                screen->isMagnifierPresent = true;
+                if (const auto owner = screen->delegate.lock()) owner->showMagnifier();
+            });
+        } else {
+            isMagnifierPresent = true;
+            if (camera) camera->showMagnifier();
+        }
+    } else if (isFocusPeakingVisible) {
         hideFocusPeaking();
     } else if (isMagnifierPresent) {
-        // The magnifier holds the one renderer: it goes first, and peaking comes after it.
         isMagnifierPresent = false;
-        if (const auto camera = delegate.lock()) camera->hideMagnifier(true);
+        if (camera) camera->hideMagnifier(true);
         dispatch::Queue::main()->after(0.25, [weakSelf] {
-            const auto self = weakSelf.lock();
-            if (self && self->isInWindow()) self->showFocusPeaking();
+            const auto screen = weakSelf.lock();
+            if (screen && screen->isInWindow()) screen->showFocusPeaking();
         });
     } else {
         showFocusPeaking();
     }
     dispatch::Queue::main()->after(0.5, [weakSelf, peakingTakesTouches, magnifierTakesTouches] {
-        const auto self = weakSelf.lock();
-        if (!self || !self->isInWindow()) return;
-        self->focusPeakingButton->setUserInteractionEnabled(peakingTakesTouches);
-        self->magnifierButton->setUserInteractionEnabled(magnifierTakesTouches);
+        const auto screen = weakSelf.lock();
+        if (!screen || !screen->isInWindow()) return;
+        if (screen->focusPeakingButton) screen->focusPeakingButton->setUserInteractionEnabled(peakingTakesTouches);
+        if (screen->magnifierButton) screen->magnifierButton->setUserInteractionEnabled(magnifierTakesTouches);
     });
 }
 
-void FocusScreenVC::prepareForRemoval() {
-    if (removalPrepared_) return;
-    removalPrepared_ = true;
-    canTakeStatusUpdates = false;
-    const auto camera = delegate.lock();
-    if (isMagnifierPresent) {
-        if (camera) camera->hideMagnifier(false);
-    } else if (isFocusPeakingVisible) {
-        if (camera) camera->setFocusPeakingPreview(false);
+void FocusScreenVC::updateControls(capture::FocusMode mode) {
+    const char* rulerColour = "White";
+    if (mode != capture::FocusMode::locked) {
+        focusLockedMode = 0;
+        if (settings) settings->removeObject(kFocusLockedModeKey);
+        setButtonHighlighted(PreviewButtonType::focusNearButton, false);
+        setButtonHighlighted(PreviewButtonType::focusFarButton, false);
+        setLockButtonType(PreviewButtonType::exposureAutoButton);
+        mainLabelAttributes.foregroundColor = asset("White");
+        postLabelLayer->postLabelAttributes.foregroundColor = asset("Grey");
+        setMainLabelText();
+        postLabelLayer->highlightColor = asset("Grey");
+        postLabelLayer->setNeedsDisplay();
+    } else {
+        switch (focusLockedMode) {
+            case 0:
+            case 1:
+            case 2:
+                setButtonHighlighted(PreviewButtonType::focusNearButton, focusLockedMode == 1);
+                setButtonHighlighted(PreviewButtonType::focusFarButton, focusLockedMode == 2);
+                break;
+            default: return;
+        }
+        setLockButtonType(PreviewButtonType::expososureLockButton);
+        mainLabelAttributes.foregroundColor = asset("Orange");
+        postLabelLayer->postLabelAttributes.foregroundColor = asset("Orange");
+        postLabelLayer->highlightColor = asset("Orange");
+        postLabelLayer->setNeedsDisplay();
+        setMainLabelText();
+        rulerColour = "Orange";
     }
+    indicator->setBackgroundColor(asset("Red"));
+    adjusterView->setTintColor(asset(rulerColour));
+    adjusterView->drawLines();
 }
 
 void FocusScreenVC::cancelAdjustment(bool closingOverlay) {
-    // A drag in progress ends; a ruler the camera cannot serve stays blocked.
-    if (panGesture) {
-        const bool enabled = panGesture->isEnabled();
-        panGesture->setEnabled(false);
-        panGesture->setEnabled(enabled);
+    listenToScroll = false;
+    // A gesture in progress ends; a recogniser the camera keeps off stays off.
+    for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{panGesture, pinchGesture}) {
+        const bool enabled = recognizer->isEnabled();
+        recognizer->setEnabled(false);
+        recognizer->setEnabled(enabled);
     }
     if (closingOverlay && isFocusPeakingVisible) {
         isFocusPeakingVisible = false;
         if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(false);
-        setPeakingButtonHighlighted(false);
+        setButtonHighlighted(PreviewButtonType::focusPeakingButton, false);
     }
-}
-
-void FocusScreenVC::updateControls(capture::FocusMode mode) {
-    focusMode = mode;
-    focusLockedMode = mode == capture::FocusMode::locked;
-}
-
-void FocusScreenVC::updateLensPositionIndicator(float lensPosition, bool /*willAnimate*/) {
-    manualFocusDistance = lensPosition;
 }
 
 void FocusScreenVC::adjusterRestrictionPop(bool adding) {
@@ -187,12 +879,145 @@ void FocusScreenVC::adjusterRestrictionPop(bool adding) {
         return;
     }
     if (adjusterRestrictPanGesture) return;
-    const std::weak_ptr<FocusScreenVC> weakSelf = std::static_pointer_cast<FocusScreenVC>(sharedThis());
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
     adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
-        const auto self = weakSelf.lock();
-        if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
+        const auto screen = weakSelf.lock();
+        if (!screen) return;
+        // The camera controller's notice plays the warning itself.
+        if (screen->restrictionAction) {
+            screen->restrictionAction(kRestrictionMessage);
+            return;
+        }
+        ui::NotificationFeedbackGenerator generator;
+        app::hapticWarning(generator);
+        if (const auto camera = screen->delegate.lock()) {
+            camera->showManualFocusUnsupportedAlert(kRestrictionMessage);
+        }
     });
     view()->addGestureRecognizer(adjusterRestrictPanGesture);
+}
+
+// ---- Tap, long press and pinch ------------------------------------------------------------------
+
+void FocusScreenVC::tapToFocusTapped(ui::TapGestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizer::State::ended) return;
+    const auto p = recognizer.location(view().get());
+    if (const auto camera = delegate.lock()) camera->focusScreenTapToFocus(p);
+}
+
+void FocusScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizer::State::began) return;
+    if (const auto camera = delegate.lock()) camera->resetFocus();
+    if (settings) settings->removeObject(kFocusLockedModeKey);
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticSuccess(generator);
+    showPulse(recognizer.location(view().get()));
+    manual_screens::donateActivity(*view(), "resetFocus", "Reset Focus");
+}
+
+void FocusScreenVC::showPulse(gfx::Point point) {
+    manual_screens::showPulse(*view(), point, std::static_pointer_cast<layers::AnimationDelegate>(self()));
+}
+
+void FocusScreenVC::animationDidStop(const layers::Animation& animation, bool) {
+    if (isInWindow()) manual_screens::removePulseLayer(animation);
+}
+
+void FocusScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer) {
+    const auto camera = delegate.lock();
+    if (!camera) return;
+    const int format = camera->screensFileFormatNumber();
+    const int mode = camera->screensShootingModeNumber();
+    if (format == 4 || format == 5 || mode == 7 || mode == 8) return;
+    const auto root = view();
+    switch (recognizer.state()) {
+        case ui::GestureRecognizer::State::began: {
+            camera->focusScreenZoomBegan();
+            zoomPinchLastScale = 1;
+            zoomEdgeFeedBackDone = false;
+            if (zoomLabel) zoomLabel->removeFromSuperview();
+            auto label = ui::Label::make({0, 0, 300, 100});
+            label->setTextColor(asset("Orange"));
+            label->setTextAlignment(ui::TextAlignment::center);
+            label->setFont(app::withMonospacedDigits(screenFont(52)));
+            label->setText(foundation::CFormat::format("%0.1f×", zoomPinchLastScale));
+            label->setAlpha(0);
+            label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+            root->addSubview(label);
+            label->setCenter({root->bounds().midX(), root->bounds().midY()});
+            zoomLabel = label;
+            ui::View::animate(0.1, [label] {
+                label->setAlpha(1);
+                label->setTransform(gfx::AffineTransform::identity());
+            });
+            return;
+        }
+        case ui::GestureRecognizer::State::changed: {
+            const auto device = camera->screensVideoDevice();
+            if (!device) return;
+            const double z0 = device->videoZoomFactor();
+            const double s = recognizer.scale();
+            const double last = zoomPinchLastScale;
+            double z = z0 + 2 * z0 * (s / last - 1);
+            const auto activeFormat = device->activeFormat();
+            const double cap = std::min(activeFormat ? activeFormat->videoMaxZoomFactor() : 1.0, 10.0);
+            const auto edgeTap = [this] {
+                zoomEdgeFeedBackDone = true;
+                ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+                app::hapticImpact(generator);
+            };
+            if (z > cap) {
+                z = cap;
+                if (!zoomEdgeFeedBackDone && s > last) edgeTap();
+            } else if (z < 1) {
+                if (!zoomEdgeFeedBackDone && s < last) edgeTap();
+                z = 1;
+            }
+            camera->focusScreenSetZoomFactor(z);
+            if (zoomLabel) zoomLabel->setText(foundation::CFormat::format("%0.1f×", z));
+            zoomPinchLastScale = s;
+            return;
+        }
+        case ui::GestureRecognizer::State::ended:
+        case ui::GestureRecognizer::State::cancelled: {
+            camera->focusScreenZoomEnded();
+            zoomEdgeFeedBackDone = false;
+            const auto label = zoomLabel;
+            if (!label) return;
+            const std::weak_ptr<FocusScreenVC> weakSelf = self();
+            ui::View::animate(
+                0.1,
+                [label] {
+                    label->setAlpha(0);
+                    label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+                },
+                [weakSelf, label](bool) {
+                    const auto screen = weakSelf.lock();
+                    if (!screen || !screen->isInWindow()) return;
+                    label->removeFromSuperview();
+                    if (screen->zoomLabel == label) screen->zoomLabel.reset();
+                });
+            return;
+        }
+        default: return;
+    }
+}
+
+bool FocusScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    if (&recognizer != mainTapGesture.get()) return true;
+    if (isNotchPhone) {
+        const auto state = panGesture->state();
+        return state != ui::GestureRecognizer::State::changed && state != ui::GestureRecognizer::State::ended &&
+               state != ui::GestureRecognizer::State::cancelled;
+    }
+    const auto p = recognizer.location(view().get());
+    const auto b = view()->bounds();
+    if (magnifierButton) {
+        const auto m = magnifierButton->frame();
+        if (p.x >= m.minX() - 12 && p.x <= m.maxX() + 12 && p.y >= m.minY() - 12 && p.y <= b.maxY()) return false;
+    }
+    if (centerStackView && centerStackView->frame().insetBy(-12, -12).contains(p)) return false;
+    return true;
 }
 
 // ---- Quick guide ----------------------------------------------------------------------------------
@@ -201,6 +1026,18 @@ void FocusScreenVC::hideButtonsForOnboarding() {
     OnboardingButtonsAnimation::hide({focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton});
 }
 
-void FocusScreenVC::showButtonsForOnboarding(bool) {
+void FocusScreenVC::showButtonsForOnboarding(bool isFinal) {
     OnboardingButtonsAnimation::show({focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton});
+    if (!isFinal) return;
+    // Once the buttons are back, what the camera cannot do fades out again.
+    const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    dispatch::Queue::main()->after(0.7, [weakSelf] {
+        const auto screen = weakSelf.lock();
+        if (!screen || !screen->isInWindow()) return;
+        ui::View::animate(0.2, [weakSelf] {
+            const auto inner = weakSelf.lock();
+            if (!inner) return;
+            if (const auto camera = inner->delegate.lock()) camera->configureFocusScreenControls(*inner);
+        });
+    });
 }

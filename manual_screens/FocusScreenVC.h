@@ -1,91 +1,182 @@
 #pragma once
-// The focus screen over the preview.
+// The manual focus screen over the preview: a vertical ruler at the left edge whose position is
+// the lens position (0 nearest, 1 farthest), read out beside a fixed indicator with the minimum
+// focus distance or an infinity sign at the ends; near, far, lock, peaking and magnifier buttons
+// (on a notched phone those live in the control strip, whose presses the camera controller
+// forwards); tap to focus, long press to reset and pinch to zoom over the whole screen.
+//
+// The ruler is the one source of the value: an observation of its layer's position turns every
+// position into the lens position, the labels and, while listenToScroll is set (a drag, a flick or
+// a crown step), a device call. Device reports move the ruler with listenToScroll clear, so they
+// never echo back. Main queue.
 
 #include "camera_screen/PreviewButtonType.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
 #include "platform/capture/FocusMode.h"
-#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/foundation/ObserverToken.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/layers/AnimationDelegate.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace defaults {
 class UserDefaults;
 }
+namespace dispatch {
+class Timer;
+}
+namespace layers {
+class Layer;
+class TextLayer;
+}  // namespace layers
+namespace ui {
+class Label;
+class LongPressGestureRecognizer;
+class PanGestureRecognizer;
+class PinchGestureRecognizer;
+class StackView;
+class TapGestureRecognizer;
+}  // namespace ui
+class FocusRulerBar;
+class PostLabelLayer;
 
-class FocusScreenVC : public ui::ViewController {
+class FocusScreenVC : public ui::ViewController,
+                      public PreviewScreenButtonDelegate,
+                      public ui::GestureRecognizerDelegate,
+                      public layers::AnimationDelegate {
 public:
-    FocusScreenVC();
-
-    bool canTakeStatusUpdates = true;
-    bool isMagnifierPresent = false;
-    // The focus mode the controls show, and whether it is the locked one.
-    capture::FocusMode focusMode = capture::FocusMode::continuousAutoFocus;
-    bool focusLockedMode = false;
-    // The lens position (0 near ... 1 far) the ruler shows.
-    float manualFocusDistance = 0;
-
-    // The controls follow the camera's focus mode. Main queue.
-    void updateControls(capture::FocusMode mode);
-    // The ruler follows the camera's lens position. Main queue.
-    void updateLensPositionIndicator(float lensPosition, bool willAnimate);
-
-    // The controls the camera controller shows or hides by what the camera supports: the ruler
-    // and its pan, and the near, far, peaking, magnifier and focus-mode buttons.
-    std::shared_ptr<ui::PanGestureRecognizer> panGesture;
-    std::shared_ptr<ui::View> adjusterContainerView;
-    std::shared_ptr<ui::View> focusNearButton;
-    std::shared_ptr<ui::View> focusFarButton;
-    std::shared_ptr<ui::View> focusPeakingButton;
-    std::shared_ptr<ui::View> magnifierButton;
-    std::shared_ptr<ui::View> lockUnlockButton;
-    // While the lens cannot be set: a pan over the screen calls restrictionAction with the
-    // screen's message instead of moving the ruler.
-    std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
-    std::function<void(const std::string& message)> restrictionAction;
-    static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual focus.";
-    // Installs the restriction recogniser on the screen's view (once) when adding; takes it off
-    // otherwise.
-    void adjusterRestrictionPop(bool adding);
+    explicit FocusScreenVC(bool isNotchPhone = false);
+    ~FocusScreenVC() override;
 
     // The camera controller. A screen placed in a controller that serves it takes that controller
     // unless one was given.
     std::weak_ptr<FocusScreenVCDelegate> delegate;
+    std::shared_ptr<ui::View> containerView;
+    // The narrow column showing the ruler, faded at both ends; scaled up during a drag.
+    std::shared_ptr<ui::View> adjusterContainerView;
+    std::shared_ptr<FocusRulerBar> adjusterView;
+    std::shared_ptr<layers::Layer> indicator;
+    std::shared_ptr<layers::Layer> labelContainerView;
+    std::shared_ptr<layers::TextLayer> mainLabel;
+    std::shared_ptr<PostLabelLayer> postLabelLayer;
+    gfx::TextAttributes mainLabelAttributes;
+    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture;
+    std::shared_ptr<ui::PanGestureRecognizer> panGesture;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
+    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture;
+    std::optional<gfx::Point> lastPanGestureTranslation;
+    // While the lens cannot be set: a pan over the screen explains why (restrictionAction, which
+    // the camera controller sets, shows the notice) instead of moving the ruler.
+    std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
+    std::function<void(const std::string& message)> restrictionAction;
+    static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual focus.";
+    // The screen's own buttons; none on a notched phone.
+    std::shared_ptr<PreviewScreenButton> focusNearButton;
+    std::shared_ptr<PreviewScreenButton> focusFarButton;
+    std::shared_ptr<ui::StackView> centerStackView;
+    std::shared_ptr<PreviewScreenButton> lockUnlockButton;
+    std::shared_ptr<PreviewScreenButton> focusPeakingButton;
+    std::shared_ptr<PreviewScreenButton> magnifierButton;
     std::shared_ptr<defaults::UserDefaults> settings;
-    // Full-screen focus peaking is on. It is remembered under "FocusPeakingViewVisible" (by
-    // presence) and turned back on when the screen next appears.
+    // Full-screen focus peaking is on; remembered under "FocusPeakingViewVisible" (by presence).
     bool isFocusPeakingVisible = false;
-    static constexpr const char* kFocusPeakingKey = "FocusPeakingViewVisible";
+    // The end a near or far button locked the lens at: 0 none, 1 near, 2 far.
+    int focusLockedMode = 0;
+    std::shared_ptr<dispatch::Timer> swipeEndedTimer;
+    // The lens position the screen last showed, 0...1.
+    double manualFocusDistance = 0;
+    // While set, every movement of the ruler goes to the device as a lens position.
+    bool listenToScroll = false;
+    bool isMagnifierPresent = false;
+    double zoomPinchLastScale = 0;
+    std::shared_ptr<ui::Label> zoomLabel;
+    bool zoomEdgeFeedBackDone = false;
+    bool canTakeStatusUpdates = false;
+    const bool isNotchPhone;
 
-    // A press of one of the screen's buttons (or the control strip's, forwarded): the peaking
-    // button toggles full-screen peaking, which the magnifier leaves first. Other kinds: nothing.
-    void previewScreenButtonPressed(PreviewButtonType type);
-    // Before the screen is taken away: the magnifier is closed to come back, or full-screen
-    // peaking switched off; what is remembered stays. Runs once; leaving the parent runs it too.
-    void prepareForRemoval();
+    static constexpr const char* kFocusPeakingKey = "FocusPeakingViewVisible";
+    static constexpr const char* kFocusLockedModeKey = "FocusLockedModeNumber";
+
+    // ---- The ruler and the lens position ----
+    // Lens position for a ruler centre c in a column of height h, and back.
+    static double lensPosition(double c, double h);
+    static double rulerCentre(double lensPosition, double h);
+    // Places the ruler for a lens position the device reports.
+    void updateLensPositionIndicator(float lensPosition, bool willAnimate);
+    // Reads the device and brings the whole screen up to date.
+    void updateFromDevice(bool animated);
+    // The watch crown: 140 points of ruler per unit of rotation.
+    void adjustLensPosition(double crownDelta);
+    void panGestureDetected(ui::PanGestureRecognizer& recognizer);
+    // The observer of the ruler's position (also given the presentation layer mid-animation).
+    void applyAdjusterPosition(const layers::Layer& layer);
+    void updateLabels(float lensPosition, bool animated);
+
+    // ---- Buttons, focus modes and restriction ----
+    void previewScreenButtonPressed(PreviewButtonType type) override;
+    void updateControls(capture::FocusMode mode);
     // Ends an adjustment; with `closingOverlay` full-screen peaking is switched off as well (the
     // remembered key stays).
     void cancelAdjustment(bool closingOverlay);
+    void adjusterRestrictionPop(bool adding);
 
+    // ---- Gestures ----
+    void tapToFocusTapped(ui::TapGestureRecognizer& recognizer);
+    void longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer);
+    void pinchGestureDetected(ui::PinchGestureRecognizer& recognizer);
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    void animationDidStart(const layers::Animation&) override {}
+    void animationDidStop(const layers::Animation& animation, bool finished) override;
+
+    // Before the screen is taken away: the controls collapse, then the view and the controller
+    // leave their parents; the magnifier is closed to come back, or peaking switched off. Runs
+    // once; leaving the parent runs it too.
+    void prepareForRemoval();
 
     // ---- Quick guide ----
-    // The screen's buttons leave while a quick guide explains the screen, and come back.
     void hideButtonsForOnboarding();
     void showButtonsForOnboarding(bool isFinal);
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
     void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
 
 private:
+    std::shared_ptr<FocusScreenVC> self();
+    bool isInWindow() const;
+    double columnHeight() const;
+    void applyFonts();
+    void setMainLabelText();
+    void setPostImageType(int type, const char* subtype, double duration);
+    void followPresentationPosition();
+    void expandAdjuster(double scale);
+    void shrinkAdjuster();
+    void shrinkButtons();
+    void swipingEnded();
+    void collapseControls();
+    void expandControls();
+    void animateControlsIn();
+    void donateFocusScreenActivity();
     void showFocusPeaking();
     void hideFocusPeaking();
-    void setPeakingButtonHighlighted(bool highlighted);
-    bool isInWindow() const;
+    void setButtonHighlighted(PreviewButtonType type, bool highlighted);
+    void setLockButtonType(PreviewButtonType type);
+    void showAdjusterPopup(ui::PanGestureRecognizer& recognizer);
+    void showPulse(gfx::Point point);
+    void flick(double velocity);
+    foundation::ObserverToken adjusterViewObservation_;
+    bool observing_ = false;
     bool removalPrepared_ = false;
 };

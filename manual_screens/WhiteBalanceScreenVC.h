@@ -1,64 +1,226 @@
 #pragma once
-// The white-balance screen over the preview.
+// The manual white-balance screen over the preview: the colour temperature on a vertical ruler
+// (2000...10000 K) and the tint on a horizontal one (+150 at the left end ... -150 at the right,
+// shown r25 / g30), five presets in a turned picker, a lock toggle, the gray-card screen and a live
+// histogram (on a notched phone those buttons live in the control strip); long press resets to
+// automatic white balance, pinch zooms.
+//
+// Each ruler is the one source of its value: an observation of its layer's position turns every
+// position into the value, the label and, while listenToScroll is set (a drag, a flick or a crown
+// step), a device call. Device reports move the rulers with listenToScroll clear. Main queue.
 
+#include "camera_screen/PreviewButtonType.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/PreviewScreenButtonDelegate.h"
+#include "manual_screens/ManualWBScreenVC.h"
+#include "manual_screens/ManualWBScreenVCDelegate.h"
+#include "manual_screens/WhiteBalanceScreenVCDelegate.h"
 #include "platform/capture/WhiteBalanceMode.h"
+#include "platform/foundation/ObserverToken.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/layers/AnimationDelegate.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
+#include "preview/HistogramDisplay.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-class HistogramDisplay;
+namespace defaults {
+class UserDefaults;
+}
+namespace dispatch {
+class Timer;
+}
+namespace layers {
+class Layer;
+class TextLayer;
+}  // namespace layers
 namespace ui {
-class Button;
+class Label;
+class LayoutConstraint;
+class LongPressGestureRecognizer;
 class PanGestureRecognizer;
+class PinchGestureRecognizer;
+class TapGestureRecognizer;
 }  // namespace ui
+class TemperatureRulerBar;
+class TintRulerBar;
 
-class WhiteBalanceScreenVC : public ui::ViewController {
+class WhiteBalanceScreenVC : public ui::ViewController,
+                             public PreviewScreenButtonDelegate,
+                             public HistogramDisplayDelegate,
+                             public ManualWBScreenVCDelegate,
+                             public ui::PickerViewDataSource,
+                             public ui::PickerViewDelegate,
+                             public ui::GestureRecognizerDelegate,
+                             public layers::AnimationDelegate {
 public:
-    WhiteBalanceScreenVC();
+    // No behaviour reads the screen's preset field; the stored preset number is the picker row.
+    enum class WhiteBalancePreset { none = 0, tungstenButton, flourescentButton, daylightButton, cloudyButton, shadeButton };
+    static std::optional<WhiteBalancePreset> presetFromRaw(int raw);
+    // The picker's rows: tungsten, fluorescent, daylight, cloudy, shade.
+    static constexpr std::array<float, 5> kPresetTemperatures{3200, 4000, 5200, 6000, 7000};
+    // The row the preset button opens on for a temperature.
+    static int presetRow(float temperature);
 
-    bool canTakeStatusUpdates = true;
-    bool listenToScroll = false;
-    // Temperature in kelvin and tint.
-    float wb = 0;
-    float tint = 0;
-    // The white-balance mode the controls show.
-    capture::WhiteBalanceMode whiteBalanceMode = capture::WhiteBalanceMode::continuousAutoWhiteBalance;
-    // The temperature ruler in its container (the container's height spans 2000...10000 K) and
-    // the tint ruler in its own (the width spans +150...-150).
+    explicit WhiteBalanceScreenVC(bool isNotchPhone = false);
+    ~WhiteBalanceScreenVC() override;
+
+    std::weak_ptr<WhiteBalanceScreenVCDelegate> delegate;
+    std::shared_ptr<ui::View> containerView;
     std::shared_ptr<ui::View> adjusterContainerView;
-    std::shared_ptr<ui::View> adjusterView;
+    std::shared_ptr<TemperatureRulerBar> adjusterView;
+    std::shared_ptr<layers::Layer> indicator;
+    std::shared_ptr<layers::Layer> labelContainerView;
+    std::shared_ptr<layers::TextLayer> mainLabel;
+    std::shared_ptr<layers::TextLayer> postLabel;
+    std::shared_ptr<layers::Layer> centerAdjusterDot;
     std::shared_ptr<ui::View> adjusterContainerView2;
-    std::shared_ptr<ui::View> adjusterView2;
-    // The live histogram, while shown.
-    std::shared_ptr<HistogramDisplay> histogramView;
-    // The rulers' pan; the preset picker, gray-card and lock buttons (off a notched phone); the
-    // blocker laid over the rulers while the camera cannot take custom gains.
+    std::shared_ptr<TintRulerBar> adjusterView2;
+    std::shared_ptr<layers::Layer> indicator2;
+    std::shared_ptr<layers::Layer> labelContainerView2;
+    std::shared_ptr<layers::TextLayer> mainLabel2;
+    std::shared_ptr<ManualWBScreenVC> manualWBVC;
+    std::optional<WhiteBalancePreset> whiteBalancePreset;
+    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture;
     std::shared_ptr<ui::PanGestureRecognizer> panGesture;
-    std::shared_ptr<ui::Button> horizontalPickerButton;
-    std::shared_ptr<ui::Button> wbManualButton;
-    std::shared_ptr<ui::Button> lockUnlockButton;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
+    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture;
+    bool isPanningVertical = true;
+    std::shared_ptr<dispatch::Timer> swipeEndedTimer;
+    std::optional<double> initialPanGestureValue;
+    std::optional<gfx::Point> lastPanGestureTranslation;
+    // While the camera cannot take custom gains: a drag explains why (restrictionAction, which the
+    // camera controller sets, shows the notice) instead of moving the rulers.
     std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
-    // A drag on the blocked rulers calls restrictionAction with the screen's message.
     std::function<void(const std::string& message)> restrictionAction;
     static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual white balance.";
-    // The gray-card screen, while open.
-    std::shared_ptr<ui::ViewController> manualWBVC;
+    // The screen's own buttons and preset picker; none on a notched phone.
+    std::shared_ptr<PreviewScreenButton> histogramButton;
+    std::shared_ptr<PreviewScreenButton> wbManualButton;
+    std::shared_ptr<PreviewScreenButton> lockUnlockButton;
+    std::shared_ptr<PreviewScreenButton> horizontalPickerButton;
+    double horizontalPickerButtonWidth = 80;
+    std::shared_ptr<ui::PickerView> horizontalPicker;
+    std::shared_ptr<HistogramDisplay> histogramView;
+    std::shared_ptr<defaults::UserDefaults> settings;
+    // Temperature (kelvin) and tint as the screen shows them.
+    float wb = 0;
+    float tint = 0;
+    bool snapping = false;
+    bool listenToScroll = false;
+    bool allowScrollEdgeFeedback = true;
+    bool isTintLabelInvisible = false;
+    bool isHorizontalPickerVisible = false;
+    bool isHistogramVisible = false;
+    // The tint ruler is held at tint 0 for a number of drag updates.
+    bool isSnapping = false;
+    int snappedScrollTimerCounter = 0;
+    gfx::TextAttributes mainLabelAttributes;
+    gfx::TextAttributes postLabelAttributes;
+    gfx::TextAttributes tintLabelAttributes;
+    double zoomPinchLastScale = 0;
+    std::shared_ptr<ui::Label> zoomLabel;
+    bool zoomEdgeFeedBackDone = false;
+    bool canTakeStatusUpdates = false;
+    const bool isNotchPhone;
+    // The white-balance mode the controls show.
+    capture::WhiteBalanceMode whiteBalanceMode = capture::WhiteBalanceMode::continuousAutoWhiteBalance;
 
-    // ---- Quick guide ----
-    // The first visit opens the white-balance screen's guide.
-    void viewDidLoad() override;
-    // The screen's buttons leave while a quick guide explains the screen, and come back.
+    static constexpr const char* kPresetNumberKey = "WhiteBalancePresetNumber";
+    static constexpr const char* kHistogramKey = "HistogramVisibleWB";
+
+    // ---- Rulers ----
+    // Temperature for a ruler centre y in a container of height h, tint for a centre x in a
+    // container of width w, and back.
+    static float temperature(double y, double h);
+    static float tintValue(double x, double w);
+    static double temperatureCentre(float temperature, double h);
+    static double tintCentre(float tint, double w);
+    // Stores the values and moves both rulers to them, in 0.2 s when animated; a confirmed
+    // animated move shows the temperature and ticks once it has landed.
+    void setAdjusterPositions(bool animated, bool confirmation, float temperature, float tintValue);
+    void updateFromDevice(bool animated);
+    void adjustTemperature(double crownDelta);
+    void panGestureDetected(ui::PanGestureRecognizer& recognizer);
+    void temperatureRulerMoved(const layers::Layer& layer);
+    void tintRulerMoved(const layers::Layer& layer);
+
+    // ---- Buttons, presets, lock and reset ----
+    void previewScreenButtonPressed(PreviewButtonType type) override;
+    void updateControls(capture::WhiteBalanceMode mode);
+    void adjusterRestrictionPop(bool byadding);
+    void openPresetPicker();
+    void restorePresetPicker(int row);
+    void closePresetPicker();
+    void longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer);
+    int numberOfRowsInComponent(ui::PickerView& picker, int component) override;
+    double widthForComponent(ui::PickerView& picker, int component) override;
+    double rowHeightForComponent(ui::PickerView& picker, int component) override;
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView& picker, int row, int component,
+                                         const std::shared_ptr<ui::View>& reusing) override;
+    void didSelectRow(ui::PickerView& picker, int row, int component) override;
+
+    // ---- Histogram, gray card and zoom ----
+    void pauseHistogramTimer() override;
+    void resumeHistogramTimer() override;
+    void histogramTypeChanged(int type) override;
+    void manualWBScreenDidSet() override;
+    void manualWBScreenWillClose() override;
+    void manualWBScreenDidCancel() override;
+    // The gray card's standard close, from the screen after Set, the camera switch or a request.
+    void closeManualWBScreen();
+    void pinchGestureDetected(ui::PinchGestureRecognizer& recognizer);
+
+    // ---- Life cycle ----
+    // Before the screen is taken away; `animated` chooses whether the gray-card button shrinks
+    // with the other controls. Safe to run twice.
+    void prepareForRemoval(bool animated);
+    void hideControls(bool includingGrayCardButton);
+    void showControls();
     void hideButtonsForOnboarding();
     void showButtonsForOnboarding(bool isFinal);
+    void animationDidStart(const layers::Animation&) override {}
+    void animationDidStop(const layers::Animation& animation, bool finished) override;
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return false; }
 
-    // The controls follow the camera's white-balance mode. Main queue.
-    void updateControls(capture::WhiteBalanceMode mode);
-    // Stores the temperature and tint and moves both rulers to them, in 0.2 s when animated.
-    void setAdjusterPositions(bool animated, bool updateLabel, float temperature, float tintValue);
-    // With true, lays the blocking pan over the screen (once). Main queue.
-    void adjusterRestrictionPop(bool byadding);
-    // Closes the gray-card screen: its view leaves and manualWBVC is dropped. Main queue.
-    void closeManualWBScreen();
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
+    void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
+    void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
+
+private:
+    std::shared_ptr<WhiteBalanceScreenVC> self();
+    bool isInWindow() const;
+    double containerHeight() const;
+    double containerWidth() const;
+    void applyFonts();
+    void setLabelTexts();
+    void setTemperatureText(float temperature);
+    void setTintText();
+    void showTintLabel();
+    void hideTintLabel();
+    void expandRuler(bool vertical, double scale);
+    void collapseRulers();
+    void flick(bool vertical, double velocity);
+    void swipingEnded();
+    void followPresentation(bool vertical);
+    void showHistogram(bool restoring, int storedType);
+    void hideHistogram();
+    void openGrayCard();
+    void setButtonHighlighted(PreviewButtonType type, bool highlighted);
+    void donateActivity();
+    std::vector<std::shared_ptr<ui::View>> buttons() const;
+    foundation::ObserverToken adjusterViewObservation_;
+    foundation::ObserverToken adjusterView2Observation_;
+    bool observing_ = false;
+    bool removalPrepared_ = false;
 };

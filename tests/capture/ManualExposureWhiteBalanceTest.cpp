@@ -27,6 +27,7 @@
 #include "platform/layers/LayerRenderer.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "manual_screens/ControlStripView.h"
 #include "preview/PreviewView.h"
 
@@ -409,8 +410,8 @@ std::vector<bool> hiddenStates(const std::shared_ptr<ControlStripView>& strip) {
     return hidden;
 }
 
-bool shown(const std::shared_ptr<ui::Button>& button) { return button->alpha() == 1 && button->isUserInteractionEnabled(); }
-bool gone(const std::shared_ptr<ui::Button>& button) { return button->alpha() == 0 && !button->isUserInteractionEnabled(); }
+bool shown(const std::shared_ptr<ui::View>& button) { return button->alpha() == 1 && button->isUserInteractionEnabled(); }
+bool gone(const std::shared_ptr<ui::View>& button) { return button->alpha() == 0 && !button->isUserInteractionEnabled(); }
 
 TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockTheRulersOtherwise) {
     const auto wide = device;
@@ -513,7 +514,12 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
         SCOPED_TRACE(lockFails ? "lock fails" : "gains set");
         camera->whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
         const auto screen = camera->whiteBalanceScreenVC;
-        const auto grayCard = std::make_shared<ui::ViewController>();
+        // The gray card closes only while it is on screen.
+        const auto window = ui::Window::make();
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        const auto grayCard = std::make_shared<ManualWBScreenVC>();
+        grayCard->delegate = screen;
         screen->addChild(grayCard);
         screen->view()->addSubview(grayCard->view());
         screen->manualWBVC = grayCard;
@@ -529,10 +535,10 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
         if (!lockFails) {
             EXPECT_EQ(screen->manualWBVC, grayCard);
         }
-        dispatch::Clock::advance(0.5);
+        dispatch::Clock::advance(1);
         EXPECT_EQ(screen->manualWBVC, nullptr);
         EXPECT_EQ(grayCard->view()->superview(), nullptr);
-        EXPECT_EQ(grayCard->view()->isUserInteractionEnabled(), lockFails);
+        EXPECT_FALSE(grayCard->view()->isUserInteractionEnabled());
         EXPECT_EQ(camera->mwbOverlayShapeLayer, nullptr);
         device->setLockFailure(std::nullopt);
     }

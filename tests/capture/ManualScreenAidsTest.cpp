@@ -25,6 +25,8 @@
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
 
+#include "camera_screen/PreviewScreenButton.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,9 +66,13 @@ protected:
         dispatch::Clock::advance(0.6);
     }
     static void tapButton(const std::shared_ptr<ui::View>& view) {
-        const auto button = std::dynamic_pointer_cast<ui::Button>(view);
-        ASSERT_NE(button, nullptr);
-        button->sendActions(ui::ControlEvent::primaryActionTriggered);
+        if (const auto screenButton = std::dynamic_pointer_cast<PreviewScreenButton>(view)) {
+            screenButton->buttonPressed();
+        } else {
+            const auto button = std::dynamic_pointer_cast<ui::Button>(view);
+            ASSERT_NE(button, nullptr);
+            button->sendActions(ui::ControlEvent::primaryActionTriggered);
+        }
         dispatch::Clock::advance(0.6);
     }
     bool plainPreviewRuns() const {
@@ -191,7 +197,7 @@ TEST_F(ManualScreenAidsTest, PeakingWaitsForTheMagnifierToGo) {
     dispatch::Clock::advance(0.6);
     ASSERT_TRUE(camera->metalObject && camera->metalObject->isMagnifier);
 
-    std::dynamic_pointer_cast<ui::Button>(screen->focusPeakingButton)->sendActions(ui::ControlEvent::primaryActionTriggered);
+    screen->focusPeakingButton->buttonPressed();
     // The magnifier closes for good and peaking follows it over the whole preview.
     EXPECT_FALSE(camera->isMagnifierUp);
     EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierShouldShow);

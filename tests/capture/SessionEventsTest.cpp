@@ -292,12 +292,13 @@ TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
         SCOPED_TRACE(std::string(c.shown ? "shown" : "hidden") + (c.takes ? ", taking" : ", refusing"));
         if (c.shown) showScreen(focusScreen);
         focusScreen->canTakeStatusUpdates = c.takes;
-        focusScreen->focusLockedMode = false;
+        focusScreen->lockUnlockButton->buttonType = PreviewButtonType::focusAutoButton;
         camera->controlStripView->buttonStatesMode.reset();
 
         configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::locked); });
         dispatch::Clock::advance(0);
-        EXPECT_EQ(focusScreen->focusLockedMode, c.fed);
+        // Fed, the lock button shows the padlock of the locked focus.
+        EXPECT_EQ(focusScreen->lockUnlockButton->buttonType == PreviewButtonType::expososureLockButton, c.fed);
         // The notched phone's strip follows the screen.
         EXPECT_EQ(camera->controlStripView->buttonStatesMode.has_value(), c.fed);
         // The button follows whatever the screen does.
@@ -482,6 +483,8 @@ TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
 TEST_F(SessionEventsTest, WhiteBalanceRulersMoveOnlyOutsideLockedWhiteBalance) {
     const auto screen = showScreen(std::make_shared<WhiteBalanceScreenVC>());
     camera->whiteBalanceScreenVC = screen;
+    // Shown screens take the camera's reports (their appearance sets this).
+    screen->canTakeStatusUpdates = true;
     auto& device = *camera->videoDevice;
     const auto expected = device.temperatureAndTintValues(device.deviceWhiteBalanceGains());
 

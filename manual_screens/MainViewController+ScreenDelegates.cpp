@@ -1,0 +1,12 @@
+// What the focus and white-balance screens read of the camera controller through their delegates.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/ShutterButton.h"
+
+std::shared_ptr<capture::Device> MainViewController::screensVideoDevice() { return videoDevice; }
+
+std::shared_ptr<ControlStripView> MainViewController::screensControlStrip() { return controlStripView; }
+
+int MainViewController::screensFileFormatNumber() { return fileFormatNumber; }
+
+int MainViewController::screensShootingModeNumber() { return shutterButton ? shutterButton->shootingModeNumber : 1; }

@@ -1,0 +1,171 @@
+#include "manual_screens/ManualWBScreenVC.h"
+
+#include "camera_screen/PreviewScreenButton.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/Layer.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+}  // namespace
+
+ManualWBScreenVC::ManualWBScreenVC(bool notchPhone)
+    : manualWBLabel(ui::Label::make()),
+      manualWBSetButton(PreviewScreenButton::make()),
+      manualWBCancelButton(PreviewScreenButton::make()),
+      isNotchPhone(notchPhone) {
+    manualWBSetButton->buttonType = PreviewButtonType::manualWhiteBalanceSetButton;
+    manualWBSetButton->setUp();
+    manualWBCancelButton->buttonType = PreviewButtonType::manualWhiteBalanceCancelButton;
+    manualWBCancelButton->setUp();
+}
+
+bool ManualWBScreenVC::isInWindow() const {
+    const auto shown = viewIfLoaded();
+    return shown && shown->window();
+}
+
+void ManualWBScreenVC::loadView() {
+    ui::ViewController::loadView();
+    const auto root = view();
+    root->setClipsToBounds(true);
+    const auto screen = ui::Screen::main()->bounds().size;
+    centerCutoutWidth = std::min(screen.width, screen.height) * 0.5;
+    // Touches wait for the controls to come in.
+    root->setUserInteractionEnabled(false);
+
+    const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular", 20).value_or(gfx::Font::systemFont(20));
+    manualWBLabel->setFont(ui::FontMetrics(ui::TextStyle::title3).scaledFont(base, traitCollection()));
+    manualWBLabel->setTextAlignment(ui::TextAlignment::center);
+    manualWBLabel->setNumberOfLines(0);
+    manualWBLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    manualWBLabel->setAdjustsFontSizeToFitWidth(true);
+    manualWBLabel->setMinimumScaleFactor(0.5);
+    manualWBLabel->setTextColor(gfx::Color::named("Grey").value_or(gfx::Color::white()));
+    manualWBLabel->setText(resources::localizedString(
+        "Position Neutral Color Below", "Label displayed when gray card mode for white balance is selected."));
+    root->addSubview(manualWBLabel);
+
+    const auto self = std::static_pointer_cast<PreviewScreenButtonDelegate>(
+        std::static_pointer_cast<ManualWBScreenVC>(sharedThis()));
+    for (const auto& button : {manualWBSetButton, manualWBCancelButton}) {
+        button->delegate = self;
+        button->isHighlighted = false;
+        ui::View::animate(0.2, [button] { button->setNormalBackground(); });
+        root->addSubview(button);
+    }
+    if (isPhone()) {
+        manualWBLabel->setFrame({0, 0, 316, 72});
+        for (const auto& button : {manualWBSetButton, manualWBCancelButton}) button->setFrame({0, 0, 80, 40});
+    } else {
+        manualWBLabel->setFrame({0, 0, 360, 72});
+        for (const auto& button : {manualWBSetButton, manualWBCancelButton}) {
+            button->setFrame({0, 0, 80, 52});
+            button->layer()->setCornerRadius(12);
+        }
+    }
+}
+
+void ManualWBScreenVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    for (const auto& button : {manualWBSetButton, manualWBCancelButton}) {
+        button->setTransform(gfx::AffineTransform::scaling(0.5, 0.5));
+        button->setAlpha(0);
+    }
+    manualWBLabel->setTransform(gfx::AffineTransform::translation(0, -10));
+    manualWBLabel->setAlpha(0);
+    view()->setAccessibilityLabel("Gray Card White Balance Screen");
+}
+
+void ManualWBScreenVC::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    const auto v = view()->bounds();
+    const double c = centerCutoutWidth.value_or(0);
+    const double q = (v.size.height - c) / 4;
+    manualWBLabel->setCenter({v.midX(), q});
+    if (!isPhone()) {
+        manualWBSetButton->setCenter({(v.size.width - c) / 4, v.midY() - 40});
+        manualWBCancelButton->setCenter({(v.size.width - c) / 4, v.midY() + 40});
+        return;
+    }
+    const auto window = view()->window();
+    const bool landscape = window && ui::isLandscape(window->interfaceOrientation());
+    if (landscape) {
+        manualWBSetButton->setCenter({v.midX() - 48, v.size.height - q});
+        manualWBCancelButton->setCenter({v.midX() + 48, v.size.height - q});
+    } else {
+        manualWBSetButton->setCenter({v.midX(), v.size.height - q - 28});
+        manualWBCancelButton->setCenter({v.midX(), v.size.height - q + 28});
+    }
+}
+
+void ManualWBScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
+    switch (type) {
+        case PreviewButtonType::manualWhiteBalanceSetButton:
+            if (const auto owner = delegate.lock()) owner->manualWBScreenDidSet();
+            return;
+        case PreviewButtonType::manualWhiteBalanceCancelButton: close(); return;
+        default: return;
+    }
+}
+
+void ManualWBScreenVC::animateControlsIn() {
+    manualWBLabel->setTransform(gfx::AffineTransform::identity());
+    manualWBLabel->setAlpha(1);
+    for (const auto& button : {manualWBSetButton, manualWBCancelButton}) {
+        button->setTransform(gfx::AffineTransform::identity());
+        button->setAlpha(1);
+    }
+}
+
+void ManualWBScreenVC::didAnimateControlsIn() {
+    // A close that has begun keeps the touches off.
+    if (!isInWindow() || closing_) return;
+    view()->setUserInteractionEnabled(true);
+    view()->setAccessibilityLabel("Gray Card White Balance Screen");
+}
+
+void ManualWBScreenVC::animateControlsOut() {
+    manualWBLabel->setTransform(gfx::AffineTransform::translation(0, -10));
+    manualWBLabel->setAlpha(0);
+    manualWBSetButton->setAlpha(0);
+    manualWBCancelButton->setAlpha(0);
+}
+
+void ManualWBScreenVC::close() {
+    // A second closer (a routed camera switch after Set, say) would detach a child already gone.
+    if (closing_) return;
+    closing_ = true;
+    if (const auto shown = viewIfLoaded()) shown->setUserInteractionEnabled(false);
+    const std::weak_ptr<ManualWBScreenVC> weakSelf = std::static_pointer_cast<ManualWBScreenVC>(sharedThis());
+    ui::View::animate(
+        0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
+        [weakSelf] {
+            if (const auto screen = weakSelf.lock()) screen->animateControlsOut();
+        },
+        [weakSelf](bool) {
+            if (const auto screen = weakSelf.lock()) screen->closeWithCutoutAnimation();
+        });
+}
+
+void ManualWBScreenVC::closeWithCutoutAnimation() {
+    if (!isInWindow()) return;
+    if (const auto owner = delegate.lock()) owner->manualWBScreenWillClose();
+    const auto self = std::static_pointer_cast<ManualWBScreenVC>(sharedThis());
+    dispatch::Queue::main()->after(0.2, [self] { self->finishClose(); });
+}
+
+void ManualWBScreenVC::finishClose() {
+    if (const auto owner = delegate.lock()) owner->manualWBScreenDidCancel();
+}

@@ -1,0 +1,425 @@
+// The focus and white-balance screens used by touch: the near end, the lens ruler and peaking, the
+// magnifier dragged, flicked and stopped at the edge; presets, the temperature ruler and the gray
+// card. Effects are read from the host's dumps (the camera line, haptics, views), from snapshots
+// and from the saved photos' pixels.
+#include "platform/gfx/Bitmap.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::keepForLooking;
+using e2e::TempHome;
+
+// Runs a script on a device; `dump NAME` and `snapshot NAME` lines name files of the folder.
+e2e::ProcessResult run(const fs::path& folder, const std::string& device, const std::string& script) {
+    fs::create_directories(folder);
+    std::string expanded;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* verb : {"dump ", "snapshot "}) {
+            if (line.rfind(verb, 0) == 0) line = verb + (folder / line.substr(std::string(verb).size())).string();
+        }
+        expanded += line + "\n";
+    }
+    const auto file = folder / "script.txt";
+    std::ofstream(file) << expanded;
+    return e2e::runProgram(ORVELA_EXECUTABLE,
+                           std::string(e2e::kGuidesSeen) + " --headless --device " + device + " --home " +
+                               (folder / "home").string() +
+                               " --camera-access granted --photos-answer granted --setting FileFormatNumberBackCamera=0 "
+                               "--script " + file.string(),
+                           folder);
+}
+
+struct Frame {
+    double x = 0, y = 0, w = 0, h = 0;
+    double midX() const { return x + w / 2; }
+    double midY() const { return y + h / 2; }
+};
+
+class Dump {
+public:
+    Dump(const fs::path& folder, const std::string& name) : text_(e2e::readFile(folder / name)) {}
+    const std::string& text() const { return text_; }
+    bool has(const std::string& part) const { return text_.find(part) != std::string::npos; }
+    std::string line(const std::string& prefix) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);)
+            if (each.rfind(prefix + " ", 0) == 0) return each.substr(prefix.size() + 1);
+        return "";
+    }
+    // A number after a word of the camera line ("lens 0.5", "temperature 5200").
+    double camera(const std::string& word) const {
+        const auto camera = line("camera");
+        const auto at = camera.find(" " + word + " ");
+        return at == std::string::npos ? NAN : std::stod(camera.substr(at + word.size() + 2));
+    }
+    std::string cameraWord(const std::string& word) const {
+        const auto camera = line("camera");
+        const auto at = camera.find(" " + word + " ");
+        if (at == std::string::npos) return "";
+        const auto rest = camera.substr(at + word.size() + 2);
+        return rest.substr(0, rest.find(' '));
+    }
+    // The frame of the n-th view line holding `part`.
+    std::optional<Frame> frame(const std::string& part, int n = 0) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);) {
+            if (each.rfind("view ", 0) != 0 || each.find(part) == std::string::npos) continue;
+            Frame f;
+            const auto open = each.find(" (");
+            if (open == std::string::npos || std::sscanf(each.c_str() + open, " (%lf, %lf, %lf, %lf)", &f.x, &f.y, &f.w, &f.h) != 4)
+                continue;
+            if (n-- == 0) return f;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::string text_;
+};
+
+std::string at(double x, double y) {
+    std::ostringstream out;
+    out << x << " " << y;
+    return out.str();
+}
+
+// The mean difference of neighbouring lumas in a square of a picture: how much detail it shows.
+double detail(const gfx::Bitmap& image, double x, double y, double side, double scale) {
+    double sum = 0;
+    int count = 0;
+    const auto luma = [&](int px, int py) {
+        const auto p = image.pixel(px, py);
+        return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+    };
+    for (int py = static_cast<int>(y * scale); py < static_cast<int>((y + side) * scale); py += 2)
+        for (int px = static_cast<int>(x * scale); px < static_cast<int>((x + side) * scale); px += 2) {
+            sum += std::abs(luma(px, py) - luma(px + 1, py)) + std::abs(luma(px, py) - luma(px, py + 1));
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+// The saved photos of a run's library, oldest first.
+std::vector<fs::path> savedPhotos(const fs::path& folder) {
+    std::vector<fs::path> photos;
+    const auto originals = folder / "home" / "data" / "photos" / "originals";
+    if (!fs::exists(originals)) return photos;
+    for (const auto& entry : fs::recursive_directory_iterator(originals))
+        if (entry.path().extension() == ".jpg") photos.push_back(entry.path());
+    std::sort(photos.begin(), photos.end(), [](const fs::path& a, const fs::path& b) {
+        return fs::last_write_time(a) < fs::last_write_time(b);
+    });
+    return photos;
+}
+
+struct Photo {
+    std::shared_ptr<imaging::Image> image;
+    // Mean red, green and blue of a box given in fractions of the picture.
+    std::array<double, 3> mean(double fx, double fy, double fw, double fh) const {
+        const auto& buffer = image->pixelBuffer();
+        std::array<double, 3> sum{0, 0, 0};
+        int count = 0;
+        const int x0 = static_cast<int>(fx * buffer.width()), y0 = static_cast<int>(fy * buffer.height());
+        const int x1 = static_cast<int>((fx + fw) * buffer.width()), y1 = static_cast<int>((fy + fh) * buffer.height());
+        for (int y = y0; y < y1; y += 4) {
+            const auto* row = buffer.row(y);
+            for (int x = x0; x < x1; x += 4) {
+                sum[0] += row[4 * x + 2];
+                sum[1] += row[4 * x + 1];
+                sum[2] += row[4 * x];
+                ++count;
+            }
+        }
+        for (auto& s : sum) s /= std::max(count, 1);
+        return sum;
+    }
+    // The mean luma difference between neighbours in a box (fractions of the picture).
+    double detail(double fx, double fy, double fw, double fh) const {
+        const auto& buffer = image->pixelBuffer();
+        const auto luma = [&](int x, int y) {
+            const auto* p = buffer.row(y) + 4 * x;
+            return 0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0];
+        };
+        double sum = 0;
+        int count = 0;
+        const int x0 = static_cast<int>(fx * buffer.width()), y0 = static_cast<int>(fy * buffer.height());
+        const int x1 = static_cast<int>((fx + fw) * buffer.width()), y1 = static_cast<int>((fy + fh) * buffer.height());
+        for (int y = y0; y < y1 - 1; y += 3)
+            for (int x = x0; x < x1 - 1; x += 3) {
+                sum += std::abs(luma(x, y) - luma(x + 1, y)) + std::abs(luma(x, y) - luma(x, y + 1));
+                ++count;
+            }
+        return count ? sum / count : 0;
+    }
+};
+
+Photo decodedPhoto(const fs::path& file) {
+    const auto source = imaging::ImageSource::createWithFile(file);
+    Photo photo;
+    photo.image = source ? source->image(0) : nullptr;
+    if (photo.image && photo.image->pixelBuffer().format() != imaging::PixelFormat::bgra8) photo.image.reset();
+    return photo;
+}
+
+// The cyan share of a snapshot's preview: the glow of focus peaking.
+double cyanShare(const gfx::Bitmap& image, double width, double height, double scale) {
+    int cyan = 0, count = 0;
+    for (int y = 0; y < static_cast<int>(height * scale); y += 3)
+        for (int x = 0; x < static_cast<int>(width * scale); x += 3) {
+            const auto p = image.pixel(x, y);
+            if (p.g > 170 && p.b > 170 && p.r < 110) ++cyan;
+            ++count;
+        }
+    return count ? static_cast<double>(cyan) / count : 0;
+}
+
+// The control-centre buttons of the row: focus is the second, white balance the fifth.
+Frame controlCentreButton(const Dump& dump, int n) {
+    const auto frame = dump.frame("ControlCenterButton", n);
+    EXPECT_TRUE(frame);
+    return frame.value_or(Frame{});
+}
+
+class FocusWhiteBalanceRunTest : public ::testing::Test {
+protected:
+    TempHome home;
+};
+
+TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBack) {
+    // Phone without a notch: the screen's own near button.
+    const auto folder = home.path / "classic";
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
+
+    result = run(folder, "phone-classic",
+                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 5\nwait 1\ndump open.txt\nsnapshot open.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump open(folder, "open.txt");
+    const auto near = open.frame("PreviewScreenButton", 0);
+    const auto peaking = open.frame("PreviewScreenButton", 3);
+    const auto ruler = open.frame("FocusRulerBar");
+    ASSERT_TRUE(near && peaking && ruler);
+
+    // Near, a photo; then the ruler dragged slowly down (the lens goes farther), a second photo;
+    // then peaking.
+    result = run(folder, "phone-classic",
+                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 5\nwait 1\ntap " + at(near->midX(), near->midY()) +
+                     "\nwait-until idle 10\nwait 1\ndump near.txt\nsnapshot near.png\n"
+                     "tap 207 670\nwait-until library-count >= 1 60\nwait-until idle 60\n"
+                     "drag 200 20 200 540 3\nwait-until idle 10\nwait 1\ndrag 200 150 200 200 1\nwait-until idle 10\nwait 1\n"
+                     "dump dragged.txt\nsnapshot dragged.png\n"
+                     "tap 207 670\nwait-until library-count >= 2 60\nwait-until idle 60\n"
+                     "tap " + at(peaking->midX(), peaking->midY()) + "\nwait 1\ndump peaking.txt\nsnapshot peaking.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const char* name : {"open.png", "near.png", "dragged.png", "peaking.png"})
+        keepForLooking(folder / name, std::string("focus-classic-") + name);
+
+    const Dump nearDump(folder, "near.txt");
+    EXPECT_EQ(nearDump.cameraWord("focus"), "locked");
+    EXPECT_EQ(nearDump.camera("lens"), 0);
+    // The read-out says the near end's distance (with a no-break space).
+    EXPECT_TRUE(nearDump.has("label \"0.00, 10\u00a0cm\"")) << nearDump.text();
+    EXPECT_TRUE(nearDump.has("\"FocusLockedModeNumber\":1"));
+
+    // The far wall (the star chart in the middle) loses its detail at the near end.
+    const auto before = gfx::Bitmap::readPNG(folder / "open.png");
+    const auto blurred = gfx::Bitmap::readPNG(folder / "near.png");
+    ASSERT_TRUE(before && blurred);
+    const double scale = before->pixelWidth() / 414.0;
+    const double sharp = detail(*before, 167, 236, 80, scale);
+    const double soft = detail(*blurred, 167, 236, 80, scale);
+    EXPECT_LT(soft, sharp * 0.6) << sharp << " " << soft;
+
+    // The drag moved the lens farther, and the saved photo's middle is sharper than the first's.
+    const Dump dragged(folder, "dragged.txt");
+    const double lens = dragged.camera("lens");
+    EXPECT_GT(lens, 0.6);
+    EXPECT_FALSE(dragged.has("FocusLockedModeNumber"));
+    const auto photos = savedPhotos(folder);
+    ASSERT_EQ(photos.size(), 2u);
+    const auto nearPhoto = decodedPhoto(photos[0]);
+    const auto farPhoto = decodedPhoto(photos[1]);
+    ASSERT_TRUE(nearPhoto.image && farPhoto.image);
+    const double nearDetail = nearPhoto.detail(0.4, 0.4, 0.2, 0.15);
+    const double farDetail = farPhoto.detail(0.4, 0.4, 0.2, 0.15);
+    EXPECT_GT(farDetail, nearDetail * 1.5) << nearDetail << " " << farDetail;
+
+    // Peaking colours the sharp edges cyan.
+    const auto glowing = gfx::Bitmap::readPNG(folder / "peaking.png");
+    ASSERT_TRUE(glowing);
+    const auto plain = gfx::Bitmap::readPNG(folder / "dragged.png");
+    EXPECT_GT(cyanShare(*glowing, 414, 552, scale), cyanShare(*plain, 414, 552, scale) + 0.002);
+    EXPECT_TRUE(Dump(folder, "peaking.txt").has("\"FocusPeakingViewVisible\":true"));
+}
+
+TEST_F(FocusWhiteBalanceRunTest, OnTheNotchedPhoneTheRulerSetsTheLensAndTheTemperature) {
+    // The default phone: its screens keep their buttons in the control strip; the rulers are the
+    // screens' own. A flick up ends at the near end.
+    const auto folder = home.path / "notched";
+    auto result = run(folder, "phone-notched", "wait-until camera-ready 60\ndump places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump places(folder, "places.txt");
+    const Frame focus = controlCentreButton(places, 1);
+    const Frame whiteBalance = controlCentreButton(places, 4);
+    result = run(folder, "phone-notched",
+                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 5\nwait 1\ndump focus.txt\n"
+                     "drag 200 500 200 150 0.2\nwait-until idle 10\nwait 2\ndump near.txt\nsnapshot near.png\n"
+                     "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
+                     "\nwait-until shown White Balance Screen 5\nwait 1\ndump wb.txt\n"
+                     "drag 200 200 200 330 3\nwait-until idle 10\nwait 1\ndump warmer.txt\nsnapshot warmer.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "near.png", "focus-notched-near.png");
+    keepForLooking(folder / "warmer.png", "wb-notched-warmer.png");
+
+    const Dump near(folder, "near.txt");
+    EXPECT_EQ(near.camera("lens"), 0);
+    EXPECT_EQ(near.cameraWord("focus"), "locked");
+    // The camera's own minimum focus distance.
+    EXPECT_TRUE(near.has("label \"0.00, ") && near.has("\u00a0cm\"")) << near.text();
+    EXPECT_TRUE(near.line("feedback").find("impact soft") != std::string::npos) << near.line("feedback");
+
+    // The temperature follows the ruler: 8000 K over twice the column's height.
+    const Dump before(folder, "wb.txt");
+    const Dump after(folder, "warmer.txt");
+    const auto rulerBefore = before.frame("TemperatureRulerBar");
+    const auto rulerAfter = after.frame("TemperatureRulerBar");
+    ASSERT_TRUE(rulerBefore && rulerAfter);
+    const double column = rulerBefore->h / 2;
+    const double moved = rulerAfter->y - rulerBefore->y;
+    EXPECT_GT(moved, 80);
+    const double expected = before.camera("temperature") + 4000 * moved / column;
+    EXPECT_NEAR(after.camera("temperature"), expected, expected * 0.01);
+    EXPECT_EQ(after.cameraWord("white-balance"), "locked");
+}
+
+TEST_F(FocusWhiteBalanceRunTest, TheMagnifierFollowsTheFingerGlidesAfterAFlickAndStopsAtTheEdge) {
+    const auto folder = home.path / "magnifier";
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
+    // The magnifier button is the top one of the right-hand column.
+    result = run(folder, "phone-classic",
+                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 5\nwait 1\ntap 390 432\nwait 1\ndump up.txt\nsnapshot up.png\n"
+                     // A slow drag: it follows and rests where released.
+                     "drag 207 276 207 226 1.5\nwait 0.5\ndump slow.txt\nwait 1\ndump rested.txt\n"
+                     // A flick to the right: it glides on beyond the finger, then rests.
+                     "drag 207 226 257 226 0.1\nwait 2\ndump glided.txt\n"
+                     // A flick up: it stops with its centre on the top edge, one soft haptic.
+                     "drag 297 226 297 30 0.1\nwait 2\ndump edge.txt\nsnapshot edge.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "up.png", "magnifier-up.png");
+    keepForLooking(folder / "edge.png", "magnifier-edge.png");
+    // The magnifier is the square view over the preview.
+    const auto magnifier = [&](const char* name) {
+        const Dump dump(folder, name);
+        for (int i = 0; i < 80; ++i) {
+            const auto f = dump.frame("ui::View (", i);
+            if (!f) break;
+            if (std::fabs(f->w - f->h) < 0.01 && f->w > 100 && f->w < 200) return *f;
+        }
+        ADD_FAILURE() << "no magnifier in " << name;
+        return Frame{};
+    };
+    const Frame up = magnifier("up.txt");
+    EXPECT_NEAR(up.midX(), 207, 0.5);
+    EXPECT_NEAR(up.midY(), 276, 0.5);
+    const Frame slow = magnifier("slow.txt");
+    EXPECT_LT(slow.midY(), 276 - 30);
+    EXPECT_DOUBLE_EQ(magnifier("rested.txt").midY(), slow.midY());
+    const Frame glided = magnifier("glided.txt");
+    // It went on past where the finger let go (50 points right of its start).
+    EXPECT_GT(glided.midX() - slow.midX(), 55);
+    const Frame edge = magnifier("edge.txt");
+    EXPECT_NEAR(edge.midY(), 0, 0.01);
+    const auto haptics = Dump(folder, "edge.txt").line("feedback");
+    EXPECT_NE(haptics.find("impact soft"), std::string::npos) << haptics;
+    EXPECT_EQ(haptics.find("impact soft"), haptics.rfind("impact soft")) << haptics;
+}
+
+TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGrayCardLocksGains) {
+    const auto folder = home.path / "wb";
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Frame whiteBalance = controlCentreButton(Dump(folder, "places.txt"), 4);
+    const std::string open = "wait-until camera-ready 60\ntap " + at(whiteBalance.midX(), whiteBalance.midY()) +
+                             "\nwait-until shown White Balance Screen 5\nwait 1\n";
+    result = run(folder, "phone-classic", open + "dump open.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump opened(folder, "open.txt");
+    const auto preset = opened.frame("PreviewScreenButton", 0);
+    const auto grayCard = opened.frame("PreviewScreenButton", 7);
+    ASSERT_TRUE(preset && grayCard);
+
+    // The preset button opens the picker on the nearest preset; rows sit 40 points apart along
+    // the turned wheel, the chosen one in the middle.
+    const double middle = preset->midX();
+    result = run(folder, "phone-classic",
+                 open + "tap " + at(preset->midX(), preset->midY()) + "\nwait-until idle 10\nwait 1\ndump picker.txt\n" +
+                     "tap " + at(middle + 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump next.txt\n" +
+                     "snapshot next.png\n"
+                     "tap 207 670\nwait-until library-count >= 1 60\nwait-until idle 60\n" +
+                     "tap " + at(middle - 79, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump tungsten.txt\n"
+                     "tap 207 670\nwait-until library-count >= 2 60\nwait-until idle 60\n" +
+                     "tap " + at(grayCard->midX(), grayCard->midY()) +
+                     "\nwait-until shown Position Neutral Color Below 5\nwait 1\ndump card.txt\nsnapshot card.png\n"
+                     "tap 207 438\nwait-until idle 10\nwait 2\ndump set.txt\nsnapshot set.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const char* name : {"next.png", "card.png", "set.png"}) keepForLooking(folder / name, std::string("wb-classic-") + name);
+
+    const Dump picker(folder, "picker.txt");
+    const double auto_ = opened.camera("temperature");
+    const double first = picker.camera("temperature");
+    // The nearest preset row of the automatic temperature, tint 0.
+    const double presets[] = {3200, 4000, 5200, 6000, 7000};
+    const int row = auto_ <= 3600 ? 0 : auto_ <= 4600 ? 1 : auto_ <= 5600 ? 2 : auto_ <= 6500 ? 3 : 4;
+    EXPECT_NEAR(first, presets[row], presets[row] * 0.01);
+    EXPECT_NEAR(picker.camera("tint"), 0, 1);
+    const Dump next(folder, "next.txt");
+    EXPECT_NEAR(next.camera("temperature"), presets[std::min(row + 1, 4)], 50);
+    EXPECT_NEAR(next.camera("tint"), 0, 1);
+    EXPECT_EQ(next.cameraWord("white-balance"), "locked");
+    const Dump tungsten(folder, "tungsten.txt");
+    const double cooler = tungsten.camera("temperature");
+    EXPECT_NEAR(cooler, presets[std::max(row - 1, 0)], 50);
+
+    // The photo taken at the higher setting is warmer (more red than blue on the white wall)
+    // than the one at the lower.
+    const auto photos = savedPhotos(folder);
+    ASSERT_EQ(photos.size(), 2u);
+    const auto warm = decodedPhoto(photos[0]).mean(0.1, 0.35, 0.15, 0.1);
+    const auto cool = decodedPhoto(photos[1]).mean(0.1, 0.35, 0.15, 0.1);
+    EXPECT_GT(warm[0] / warm[2], cool[0] / cool[2] * 1.1) << warm[0] << "/" << warm[2] << " vs " << cool[0] << "/" << cool[2];
+
+    // The gray card: its screen, then Set locks gray-world gains and it closes.
+    EXPECT_TRUE(Dump(folder, "card.txt").has("[ManualWBScreenVC]"));
+    const Dump set(folder, "set.txt");
+    EXPECT_FALSE(set.has("[ManualWBScreenVC]"));
+    EXPECT_EQ(set.cameraWord("white-balance"), "locked");
+    EXPECT_GT(std::fabs(set.camera("temperature") - cooler), 50);
+}
+
+}  // namespace

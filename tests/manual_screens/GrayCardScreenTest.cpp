@@ -1,0 +1,91 @@
+// The gray-card screen: its layout, Set and Cancel, and a second close while one is under way.
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/ManualWBScreenVC.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dispatch::Clock;
+
+class Owner : public ManualWBScreenVCDelegate {
+public:
+    void manualWBScreenDidSet() override { ++sets; }
+    void manualWBScreenWillClose() override { ++willClose; }
+    void manualWBScreenDidCancel() override { ++didCancel; }
+    int sets = 0, willClose = 0, didCancel = 0;
+};
+
+class GrayCardScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        window = ui::Window::make();
+        root = std::make_shared<ui::ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        screen = std::make_shared<ManualWBScreenVC>(false);
+        screen->delegate = owner;
+        root->addChild(screen);
+        root->view()->addSubview(screen->view());
+        screen->didMove(root);
+        screen->view()->setFrame(root->view()->bounds());
+        screen->view()->layoutIfNeeded();
+        Clock::advance(0);
+        ui::View::animate(0.3, [this] { screen->animateControlsIn(); }, [this](bool) { screen->didAnimateControlsIn(); });
+        Clock::advance(0.5);
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> root;
+    std::shared_ptr<ManualWBScreenVC> screen;
+    std::shared_ptr<Owner> owner = std::make_shared<Owner>();
+};
+
+TEST_F(GrayCardScreenTest, SetAsksForTheGainsAndLeavesTheScreenUp) {
+    EXPECT_TRUE(screen->view()->isUserInteractionEnabled());
+    EXPECT_EQ(screen->manualWBLabel->text(), "Position Neutral Color Below");
+    screen->previewScreenButtonPressed(PreviewButtonType::manualWhiteBalanceSetButton);
+    Clock::advance(1);
+    EXPECT_EQ(owner->sets, 1);
+    EXPECT_EQ(owner->willClose, 0);
+    EXPECT_EQ(owner->didCancel, 0);
+    // Another kind is ignored.
+    screen->previewScreenButtonPressed(PreviewButtonType::focusNearButton);
+    EXPECT_EQ(owner->sets, 1);
+}
+
+TEST_F(GrayCardScreenTest, ASecondCloseWhileOneIsUnderWayIsIgnored) {
+    // Cancel, then the camera switch's close and the request dispatcher's close on top of it.
+    screen->previewScreenButtonPressed(PreviewButtonType::manualWhiteBalanceCancelButton);
+    EXPECT_FALSE(screen->view()->isUserInteractionEnabled());
+    screen->close();
+    Clock::advance(0.1);
+    screen->close();
+    Clock::advance(0.15);
+    EXPECT_EQ(owner->willClose, 1);
+    EXPECT_EQ(owner->didCancel, 0);
+    Clock::advance(0.3);
+    EXPECT_EQ(owner->willClose, 1);
+    EXPECT_EQ(owner->didCancel, 1);
+    EXPECT_TRUE(screen->isClosing());
+    EXPECT_EQ(screen->manualWBLabel->alpha(), 0);
+}
+
+TEST_F(GrayCardScreenTest, ThePortraitPhoneStacksTheButtonsUnderTheWindow) {
+    const auto v = screen->view()->bounds();
+    const double c = *screen->centerCutoutWidth;
+    const double q = (v.size.height - c) / 4;
+    EXPECT_DOUBLE_EQ(screen->manualWBLabel->center().y, q);
+    EXPECT_DOUBLE_EQ(screen->manualWBSetButton->center().y, v.size.height - q - 28);
+    EXPECT_DOUBLE_EQ(screen->manualWBCancelButton->center().y, v.size.height - q + 28);
+    EXPECT_DOUBLE_EQ(screen->manualWBSetButton->center().x, v.midX());
+}
+
+}  // namespace
