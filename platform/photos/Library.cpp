@@ -1,6 +1,7 @@
 #include "platform/photos/Library.h"
 
 #include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <future>
+#include <mutex>
 #include <utility>
 
 namespace photos {
@@ -43,6 +46,33 @@ SharedLibrary& sharedLibrary() {
 // Completion handlers and observers run here, never on the library's own queue.
 std::shared_ptr<dispatch::Queue> callbackQueue() {
     return dispatch::Queue::global(dispatch::QualityOfService::utility);
+}
+
+std::mutex& confirmationMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Library::DeletionConfirmation& deletionConfirmation() {
+    static Library::DeletionConfirmation confirmation;
+    return confirmation;
+}
+
+// Asks the user through the installed confirmation and waits for the answer (on the library's
+// queue). Without a confirmation the deletion goes ahead.
+bool deletionConfirmed(std::size_t count) {
+    Library::DeletionConfirmation confirm;
+    {
+        std::lock_guard lock(confirmationMutex());
+        confirm = deletionConfirmation();
+    }
+    if (!confirm) return true;
+    if (dispatch::Queue::main()->isCurrent()) return false;
+    auto answered = std::make_shared<std::promise<bool>>();
+    auto once = std::make_shared<std::once_flag>();
+    auto result = answered->get_future();
+    confirm(count, [answered, once](bool allowed) { std::call_once(*once, [&] { answered->set_value(allowed); }); });
+    return result.get();
 }
 
 bool isGranted(AuthorizationStatus status) {
@@ -334,6 +364,9 @@ std::optional<Error> Library::runChanges(const ChangeBlock& block) {
     }
     changes.seal();
     if (changes.empty()) return std::nullopt;
+    if (!changes.removals().empty() && !deletionConfirmed(changes.removals().size())) {
+        return Error(ErrorCode::userDeclined, "the user did not allow the deletion");
+    }
 
     std::vector<std::string> removedFolders;
     std::vector<fs::path> movedSources;
@@ -605,6 +638,11 @@ foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
         throw Error(ErrorCode::missingResource, "no file for a resource of " + resource.assetLocalIdentifier());
     }
     return foundation::URL::fileURL(resource.file_);
+}
+
+void Library::setDeletionConfirmation(DeletionConfirmation confirmation) {
+    std::lock_guard lock(confirmationMutex());
+    deletionConfirmation() = std::move(confirmation);
 }
 
 void Library::registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer) {
