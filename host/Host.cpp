@@ -26,6 +26,8 @@
 #include "platform/photos/Library.h"
 #include "platform/ui/Label.h"
 #include "platform/location/SimulatedLocationSource.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/BackgroundTask.h"
@@ -273,6 +275,30 @@ std::string cameraLine(const capture::Device& camera) {
            " refused [" + refused + "]\n";
 }
 
+// The outside photo editor's URL scheme, present on the device with --outside-editor.
+constexpr const char* kOutsideEditorScheme = "rederezo";
+
+// The device's question before the library deletes photos: an alert over whatever is on screen,
+// "Delete" or "Don't Allow"; the answer goes back to the library's queue, which waits for it.
+void confirmDeletionByAlert(std::size_t count, std::function<void(bool)> answer) {
+    dispatch::Queue::main()->async([count, answer] {
+        const auto window = ui::Application::shared()->keyWindow();
+        auto top = window ? window->rootViewController() : nullptr;
+        if (!top) {
+            answer(false);
+            return;
+        }
+        while (const auto above = top->presentedViewController()) top = above;
+        const std::string what = count == 1 ? "this photo" : "these " + std::to_string(count) + " photos";
+        auto alert = ui::AlertController::make("Allow \u201cOrvela\u201d to delete " + what + "?",
+                                               std::string(count == 1 ? "It" : "They") + " will be removed from the photo library.",
+                                               ui::AlertController::Style::alert);
+        alert->addAction(ui::AlertAction::make("Don't Allow", ui::AlertAction::Style::cancel, [answer](ui::AlertAction&) { answer(false); }));
+        alert->addAction(ui::AlertAction::make("Delete", ui::AlertAction::Style::destructive, [answer](ui::AlertAction&) { answer(true); }));
+        top->present(alert, true);
+    });
+}
+
 // The queues a session's work passes through: the controller's session queue, the camera's own
 // queues, the photo output's and the library's. The queues that frames pass through are busy at
 // every frame and are left out.
@@ -357,6 +383,10 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     ui::Application::resetShared();
     application_ = ui::Application::shared();
     application_->setDelegate(makeDelegate ? makeDelegate() : nullptr);
+    // Other applications and the device's own questions: the outside photo editor when installed,
+    // and the alert that asks before the library deletes photos (answered by a tap on its button).
+    if (options_.outsideEditor) application_->registerInstalledScheme(kOutsideEditorScheme);
+    photos::Library::setDeletionConfirmation(confirmDeletionByAlert);
 
     ui::LaunchOptions launchOptions;
     if (options_.openURL) {
@@ -716,6 +746,18 @@ std::string Host::dumpText() {
          controller = controller->presentedViewController())
         presented += (presented.empty() ? "" : " > ") + className(*controller);
     out += "controllers " + presented + "\n";
+    // What this process keeps in its temporary folder (shares stage their files there).
+    {
+        std::string kept;
+        std::error_code code;
+        const auto temporary = foundation::FileSystem::temporaryDirectory();
+        for (auto it = std::filesystem::recursive_directory_iterator(temporary, code);
+             !code && it != std::filesystem::recursive_directory_iterator(); it.increment(code)) {
+            const auto name = std::filesystem::relative(it->path(), temporary, code).string();
+            if (name != ".owner") kept += (kept.empty() ? "" : " ") + name;
+        }
+        out += "temporary " + kept + "\n";
+    }
 
     // The camera the preview shows, the URLs handed to the system and the idle timer.
     if (const auto camera = currentCamera(window)) out += cameraLine(*camera);

@@ -36,6 +36,7 @@ void ContextMenuInteraction::addTo(const std::shared_ptr<View>& view) {
         if (const auto pressed = self->view()) self->presentMenu(recognizer.location(pressed.get()));
     });
     longPress_->setMinimumPressDuration(kPressDuration);
+    longPress_->setDelegate(shared_from_this());
     view->addGestureRecognizer(longPress_);
 }
 

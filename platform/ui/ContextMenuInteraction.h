@@ -9,6 +9,7 @@
 
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/ContextMenuInteractionDelegate.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ class ContextMenuViewController;
 class LongPressGestureRecognizer;
 class View;
 
-class ContextMenuInteraction : public std::enable_shared_from_this<ContextMenuInteraction> {
+class ContextMenuInteraction : public std::enable_shared_from_this<ContextMenuInteraction>, public GestureRecognizerDelegate {
     struct Key {};
 
 public:
@@ -38,6 +39,8 @@ public:
     // What the held press does: asks for a configuration and shows its menu. Returns whether a
     // menu opened. `location` is in the view's coordinates.
     bool presentMenu(gfx::Point location);
+    // The hold opens the menu even where the view has a long press of its own.
+    bool shouldRecognizeSimultaneouslyWith(GestureRecognizer& recognizer, GestureRecognizer& other) override { return true; }
     // Closes an open menu as a tap outside it does.
     void dismissMenu();
     // The open menu's controller (none when closed).

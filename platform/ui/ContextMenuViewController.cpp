@@ -114,28 +114,33 @@ void ContextMenuViewController::loadView() {
         row->setEnabled(!action->attributes().disabled);
         const auto ink = action->attributes().disabled ? gfx::Color::secondaryLabel()
                          : action->attributes().destructive ? destructiveColor() : gfx::Color::label();
+        // The row's contents in a view of their own, so they read as the row's texts.
+        auto content = View::make({0, 0, kPanelWidth, kRowHeight});
+        content->setUserInteractionEnabled(false);
+        row->addSubview(content);
         const double textLeft = 36;
         auto title = Label::make({textLeft, action->subtitle() ? 6.0 : 0.0, kPanelWidth - textLeft - 48, action->subtitle() ? 20.0 : kRowHeight});
         title->setText(action->title());
         title->setFont(gfx::Font::systemFont(16));
         title->setTextColor(ink);
         title->setUserInteractionEnabled(false);
-        row->addSubview(title);
+        content->addSubview(title);
         if (action->subtitle()) {
             auto subtitle = Label::make({textLeft, 26, kPanelWidth - textLeft - 48, 16});
             subtitle->setText(*action->subtitle());
             subtitle->setFont(gfx::Font::systemFont(12));
             subtitle->setTextColor(gfx::Color::secondaryLabel());
             subtitle->setUserInteractionEnabled(false);
-            row->addSubview(subtitle);
+            content->addSubview(subtitle);
         }
         if (action->state() == Action::State::on) {
             auto check = ImageView::make(Image::systemImage("checkmark"));
             check->setFrame({10, (kRowHeight - 16) / 2, 16, 16});
             check->setContentMode(ContentMode::scaleAspectFit);
             check->setTintColor(ink);
+            check->setAccessibilityLabel("Selected");
             check->setUserInteractionEnabled(false);
-            row->addSubview(check);
+            content->addSubview(check);
         }
         if (action->image()) {
             auto image = ImageView::make(action->image());
@@ -143,7 +148,7 @@ void ContextMenuViewController::loadView() {
             image->setContentMode(ContentMode::scaleAspectFit);
             image->setTintColor(ink);
             image->setUserInteractionEnabled(false);
-            row->addSubview(image);
+            content->addSubview(image);
         }
         std::weak_ptr<ContextMenuInteraction> interaction = interaction_;
         std::weak_ptr<Action> picked = action;
