@@ -209,6 +209,23 @@ bool showsText(const ui::View& view, const ui::Window& window, const std::string
     return false;
 }
 
+// The frame (in the window) of the frontmost view that shows a text, as showsText() sees it: the
+// last one in drawing order.
+std::optional<gfx::Rect> frameShowingText(const ui::View& view, const ui::Window& window, const std::string& wanted) {
+    if (view.isHidden() || view.alpha() <= 0) return std::nullopt;
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (auto frame = frameShowingText(**it, window, wanted)) return frame;
+    }
+    if (view.accessibilityLabel() == wanted) return view.convertRectTo(view.bounds(), &window);
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        if (const auto title = button->currentTitle(); title && *title == wanted) return view.convertRectTo(view.bounds(), &window);
+    } else if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+        if (label->text() == wanted) return view.convertRectTo(view.bounds(), &window);
+    }
+    return std::nullopt;
+}
+
 // The first preview layer in a layer tree, depth first.
 std::shared_ptr<capture::PreviewLayer> findPreviewLayer(const std::shared_ptr<layers::Layer>& layer) {
     if (!layer) return nullptr;
@@ -507,6 +524,16 @@ bool Host::execute(const Command& command, std::string* error) {
         if (!touchWindow()) return fail("no window is shown");
         beginTouch(command.point);
         endTouch(command.point);
+        break;
+    }
+    case Command::Kind::tapShown: {
+        const auto window = touchWindow();
+        if (!window) return fail("no window is shown");
+        const auto frame = frameShowingText(*window, *window, command.text);
+        if (!frame) return fail("nothing shows " + command.text);
+        const gfx::Point middle{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
+        beginTouch(middle);
+        endTouch(middle);
         break;
     }
     // A finger put down and lifted in separate lines, or held still: bursts and long presses.
