@@ -218,7 +218,11 @@ void ContextMenuViewController::viewDidLayoutSubviews() {
     const double above = lifted.origin.y - kSpacing - height;
     double y = (lifted.origin.y + lifted.size.height / 2 > bounds.size.height / 2) ? above : below;
     y = std::clamp(y, top, std::max(top, bottom - height));
-    panel_->setFrame({panelX, std::round(y), kPanelWidth, height});
+    // Under or over the lifted copy, as far as the screen allows.
+    const double left = safe.left + kSpacing;
+    const double right = bounds.size.width - safe.right - kSpacing - kPanelWidth;
+    const double x = previewView_ ? std::clamp(lifted.origin.x + lifted.size.width / 2 - kPanelWidth / 2, left, std::max(left, right)) : panelX;
+    panel_->setFrame({std::round(x), std::round(y), kPanelWidth, height});
 }
 
 void ContextMenuViewController::backdropTapped(gfx::Point location) {
