@@ -60,14 +60,14 @@ Library::DeletionConfirmation& deletionConfirmation() {
 
 // Asks the user through the installed confirmation and waits for the answer (on the library's
 // queue). Without a confirmation the deletion goes ahead.
-bool deletionConfirmed(std::size_t count) {
+bool deletionConfirmed(std::size_t count, bool mainThreadWaits) {
     Library::DeletionConfirmation confirm;
     {
         std::lock_guard lock(confirmationMutex());
         confirm = deletionConfirmation();
     }
     if (!confirm) return true;
-    if (dispatch::Queue::main()->isCurrent()) return false;
+    if (mainThreadWaits || dispatch::Queue::main()->isCurrent()) return false;
     auto answered = std::make_shared<std::promise<bool>>();
     auto once = std::make_shared<std::once_flag>();
     auto result = answered->get_future();
@@ -340,11 +340,12 @@ void Library::performChanges(ChangeBlock changes, CompletionHandler completion) 
 
 std::optional<Error> Library::performChangesAndWait(ChangeBlock changes) {
     std::optional<Error> error;
-    queue_->sync([&] { error = runChanges(changes); });
+    const bool mainThreadWaits = dispatch::Queue::main()->isCurrent();
+    queue_->sync([&] { error = runChanges(changes, mainThreadWaits); });
     return error;
 }
 
-std::optional<Error> Library::runChanges(const ChangeBlock& block) {
+std::optional<Error> Library::runChanges(const ChangeBlock& block, bool mainThreadWaits) {
     if (!isGranted(authorizationStatus())) {
         return Error(ErrorCode::accessDenied, "the application has no access to the photo library");
     }
@@ -364,7 +365,7 @@ std::optional<Error> Library::runChanges(const ChangeBlock& block) {
     }
     changes.seal();
     if (changes.empty()) return std::nullopt;
-    if (!changes.removals().empty() && !deletionConfirmed(changes.removals().size())) {
+    if (!changes.removals().empty() && !deletionConfirmed(changes.removals().size(), mainThreadWaits)) {
         return Error(ErrorCode::userDeclined, "the user did not allow the deletion");
     }
 

@@ -131,7 +131,8 @@ private:
     void open();
     void openReader(const std::filesystem::path& databaseFile);
     void clearLeftovers();
-    std::optional<Error> runChanges(const ChangeBlock& changes);
+    // `mainThreadWaits`: the main thread is blocked on this change, so the user cannot be asked.
+    std::optional<Error> runChanges(const ChangeBlock& changes, bool mainThreadWaits = false);
     std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
                               std::vector<std::filesystem::path>& movedSources);
     void notify(const ChangeSet& changes);

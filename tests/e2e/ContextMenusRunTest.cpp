@@ -103,7 +103,7 @@ TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
         const auto result = run("look-" + device,
                                 std::string("wait-until camera-ready 60\n") + kCapture + "hold " + c.focus + " 0.8\nwait-until shown FOCUS 10\nwait 1\nsnapshot " +
                                     at(device + "-focus.png") + "\ndump " + at(device + "-focus.txt") + "\ntap 5 200\nwait 1\nhold " + c.roll +
-                                    " 0.8\nwait-until shown Share 10\nwait 1\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
+                                    " 0.8\nwait-until shown Share 10\nwait-until shown Photo 30\nwait 1\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
                                     "\nquit\n",
                                 "--device " + device + " --photos-answer granted");
         ASSERT_EQ(result.status, 0) << device << result.errors;
