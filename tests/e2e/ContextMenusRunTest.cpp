@@ -213,3 +213,38 @@ TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesT
     const auto after = e2e::readFile(at("after.txt"));
     EXPECT_EQ(lineStarting(after, "photos"), "photos 2");
 }
+
+TEST_F(ContextMenusRunTest, PagerSharesTheChosenDngThenDeletesUntilItPops) {
+    ASSERT_EQ(run("capture", std::string("wait-until camera-ready 60\n") + kCapture + kCapture + "wait-until library-count == 2 60\nquit\n",
+                  "--setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1")
+                  .status,
+              0);
+    const auto dngs = filesUnder(home.path / "data" / "photos", ".dng");
+    ASSERT_EQ(dngs.size(), 2u);
+    const auto olderDng = e2e::readFile(dngs[0]);
+    const auto newestDng = e2e::readFile(dngs[1]);
+    const std::string deleteShown = "tap-shown Delete Photo\nwait-until presented AlertController 10\nwait 1\ntap-shown Delete\nwait 2\nwait-until idle 30\n";
+    // The share button stands at the right of the navigation bar.
+    const auto result = run("pager", "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 30\nwait 1\nwait-until shown Photo 30\n"
+                                     "tap 360 69\nwait-until presented RawSharePopup 10\nwait 1\nsnapshot " + at("popup.png") + "\ndump " + at("popup.txt") +
+                                     "\ntap-shown DNG\nwait-until presented ActivityViewController 30\nwait 1\ntap-shown Save to Files\nwait 1\n"
+                                     "wait-until idle 30\n" + deleteShown + "dump " + at("one.txt") + "\nsnapshot " + at("one.png") + "\n" + deleteShown +
+                                     "wait 1\ndump " + at("none.txt") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("popup.png"), "pager-raw-share-popup.png");
+    e2e::keepForLooking(at("one.png"), "pager-after-delete.png");
+    EXPECT_NE(e2e::readFile(at("popup.txt")).find("label \"HEIC\""), std::string::npos);
+    // The newest photo's DNG was shared; the older photo is shown once it is deleted.
+    const auto saved = e2e::readFile(home.path / "data" / "Files" / "RAW.DNG");
+    EXPECT_TRUE(saved == newestDng);
+    EXPECT_FALSE(saved == olderDng);
+    const auto one = e2e::readFile(at("one.txt"));
+    EXPECT_EQ(lineStarting(one, "photos"), "photos 1");
+    EXPECT_EQ(lineStarting(one, "controllers"), "controllers app::SuperViewController > CameraRollVC");
+    EXPECT_EQ(lineStarting(one, "temporary"), "temporary ");
+    // The last photo gone: the pager is popped, the roll's grid below it shows.
+    const auto none = e2e::readFile(at("none.txt"));
+    EXPECT_EQ(lineStarting(none, "photos"), "photos 0");
+    EXPECT_EQ(none.find("[CameraRollPhotoPC]"), std::string::npos) << none;
+    EXPECT_NE(none.find("[CameraRollGC]"), std::string::npos);
+}
