@@ -208,6 +208,7 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::Collection
     if (!assetsFetchResults || indexPath.item >= static_cast<int>(assetsFetchResults->count())) return cell;
     const auto& asset = assetsFetchResults->at(static_cast<std::size_t>(indexPath.item));
     cell->representedAssetIdentifier = asset.localIdentifier();
+    attachContextMenu(cell);
     std::weak_ptr<CameraRollGCell> weakCell = cell;
     const std::string identifier = asset.localIdentifier();
     // One answer per thumbnail: a degraded picture first would cost a second decode per cell.

@@ -2,6 +2,8 @@
 // The photo grid of the camera roll: the assets of one album as square thumbnails, newest last,
 // that open the photo pager when tapped, kept up to date with the photo library.
 
+#include "platform/ui/ContextMenuInteractionDelegate.h"
+#include "platform/ui/ContextMenuConfiguration.h"
 #include "camera_roll/CameraRollStoryboard.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/photos/AssetCollection.h"
@@ -18,7 +20,9 @@
 class CameraRollGC : public ui::CollectionViewController,
                      public ui::CollectionViewDataSourcePrefetching,
                      public photos::LibraryChangeObserver,
-                     public SeguePreparing {
+                     public SeguePreparing,
+                     // The photos' long-press menu (CameraRollGC+ContextMenu.cpp).
+                     public ui::ContextMenuInteractionDelegate {
 public:
     // The footer's item threshold, and the footer's height with items.
     static constexpr int phoneFooterThreshold = 13;
@@ -95,6 +99,26 @@ public:
     void cancelPrefetchingForItems(ui::CollectionView&, const std::vector<ui::IndexPath>& indexPaths) override;
 
     void photoLibraryDidChange(const photos::LibraryChange& change) override;
+
+    // ---- The long-press menu of a photo and sharing from it (CameraRollGC+ContextMenu.cpp) ----
+    std::shared_ptr<ui::ContextMenuConfiguration> contextMenuConfiguration(ui::ContextMenuInteraction& interaction,
+                                                                           gfx::Point location) override;
+    void willPerformPreviewAction(ui::ContextMenuInteraction& interaction, const ui::ContextMenuConfiguration& configuration,
+                                  ui::ContextMenuInteractionAnimator& animator) override;
+    std::shared_ptr<ui::Menu> contextMenu(const photos::Asset& asset, const ui::IndexPath& indexPath);
+    void openPreviewedPhoto(const ui::ContextMenuConfiguration& configuration);
+    void openInRederezo(const photos::Asset& asset);
+    void performLibraryChange(std::function<void()> change);
+    void setFavorite(bool favorite, const photos::Asset& asset);
+    void deleteAsset(const photos::Asset& asset);
+    // Sharing: the grid refuses touches from the entry until a sheet or an alert is up.
+    void shareAsset(const photos::Asset& asset, const ui::IndexPath& indexPath);
+    void shareImageData(const photos::Asset& asset, const ui::IndexPath& indexPath);
+    void shareRawResource(const photos::AssetResource& resource, const ui::IndexPath& indexPath);
+    void shareVideo(const photos::Asset& asset, const ui::IndexPath& indexPath);
+    void enableInteraction();
+    // Attaches the menu to a cell that has none yet.
+    void attachContextMenu(const std::shared_ptr<class CameraRollGCell>& cell);
 
 private:
     void preparePager(const std::shared_ptr<class CameraRollPhotoPC>& pager, int item);

@@ -15,6 +15,8 @@ public:
 
     // The asset the cell was last configured for; a thumbnail is applied only while it matches.
     std::optional<std::string> representedAssetIdentifier;
+    // The long-press menu is attached once per cell, which keeps it through reuse.
+    bool hasContextMenu = false;
     const std::shared_ptr<layers::Layer> badge;
     // The size of the thumbnail shown; zero while there is none.
     gfx::Size imageSize;

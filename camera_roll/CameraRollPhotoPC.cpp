@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,11 @@ void CameraRollPhotoPC::viewDidLoad() {
     panGestureRecognizer->setEnabled(!isInitiatedFromCamera);
     view()->addGestureRecognizer(panGestureRecognizer);
     installExifView();
+    // Sharing from the navigation bar.
+    shareButton = ui::BarButtonItem::withImage(ui::Image::systemImage("square.and.arrow.up"), [weak](ui::BarButtonItem&) {
+        if (const auto self = weak.lock()) self->shareButtonPressed();
+    });
+    navigationItem()->rightBarButtonItem = shareButton;
 }
 
 void CameraRollPhotoPC::viewWillAppear(bool) {

@@ -9,6 +9,7 @@
 #include "camera_roll/ExifViewVCDelegate.h"
 #include "platform/photos/AssetCollection.h"
 #include "platform/photos/FetchResult.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/NavigationController.h"
@@ -98,12 +99,25 @@ public:
     std::shared_ptr<CameraRollPhotoVC> currentPage() const { return currentViewController; }
     std::optional<ExifPageInfo> exifCurrentPage() override;
     std::optional<FileTypes> fileTypeBadges() override;
-    void deleteCurrentAsset() override {}
-    void openInRederezo() override {}
+    void deleteCurrentAsset() override;
+    void openInRederezo() override;
     void dismissCameraRoll() override;
     // The depth editor's requests for the page on screen: 1 the next depth view, 2 save at the
     // f-number, 3 preview at the f-number, 4 back to the photo.
     void depthRequest(int kind, float value) override;
+
+    // Sharing, deleting and the outside editor (CameraRollPhotoPC+Sharing.cpp). While a share is
+    // under way the navigation controller's view refuses touches; every way out gives them back.
+    std::shared_ptr<ui::BarButtonItem> shareButton;
+    void shareButtonPressed();
+    void shareImageData(const photos::Asset& asset);
+    void shareRawResource(const photos::AssetResource& resource);
+    void shareVideo(const photos::Asset& asset);
+    void enableNavigationTouches();
+    void endShareWithoutSheet();
+    // After the page's asset was deleted: the pages refetched, the next (or previous) page shown,
+    // or the pager closed when the album is empty.
+    void showPageAfterDeletion(int index);
 
     // The depth editor's save ended: on success the pager refetches and shows the saved copy,
     // found by its identifier (the page after the source when it cannot be found, within bounds).

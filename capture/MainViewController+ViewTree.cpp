@@ -91,6 +91,7 @@ void MainViewController::loadView() {
     cameraRollButton->delegate = self;
     shutterButton->delegate = self;
     cameraPicker->delegate = self;
+    installContextMenus();
 }
 
 void MainViewController::settleLensCapabilities() {

@@ -20,6 +20,7 @@
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "manual_screens/QuickGuideHost.h"
 #include "settings/SettingsNCDelegate.h"
+#include "platform/ui/ContextMenuInteractionDelegate.h"
 #include "capture/ActivePreviewViewController.h"
 #include "capture/SessionSetupResult.h"
 #include "capture/TelephotoPower.h"
@@ -133,6 +134,15 @@ class VisualEffectView;
 namespace watch {
 class Session;
 }
+// Context menus and sharing.
+namespace photos {
+class Asset;
+class AssetResource;
+}  // namespace photos
+namespace ui {
+class ContextMenuConfiguration;
+class Menu;
+}  // namespace ui
 
 class CameraRollTransition;
 
@@ -167,7 +177,9 @@ class MainViewController : public ui::ViewController,
                            // Quick guides: the manual screens ask for them, the overlay reports back.
                            public QuickGuideHost,
                            public OnboardingViewControllerDelegate,
-                           public SettingsNCDelegate {
+                           public SettingsNCDelegate,
+                           // Long-press menus of the manual-control and camera-roll buttons.
+                           public ui::ContextMenuInteractionDelegate {
 public:
     // ---- Focus and white-balance screens: what their delegates read (main queue) ----
     std::shared_ptr<capture::Device> screensVideoDevice() override;
@@ -1010,6 +1022,35 @@ public:
     // The exposure screen's histogram: the hook by which a new exposure screen, when it appears,
     // brings back the histogram remembered under "HistogramVisible" and feeds it from the timer.
     void connectExposureScreenHistogram(const std::shared_ptr<ExposureScreenVC>& screen);
+
+    // ---- Context menus and sharing (camera_screen/MainViewController+ContextMenus.cpp and
+    // +Sharing.cpp), all on the main queue ----
+    // Adds the context-menu interactions to the focus, exposure, white-balance and camera-roll
+    // buttons (called once the view tree is built).
+    void installContextMenus();
+    std::shared_ptr<ui::ContextMenuConfiguration> contextMenuConfiguration(ui::ContextMenuInteraction& interaction,
+                                                                           gfx::Point location) override;
+    std::optional<ui::TargetedPreview> previewForHighlightingMenu(ui::ContextMenuInteraction& interaction,
+                                                                  const ui::ContextMenuConfiguration& configuration) override;
+    std::optional<ui::TargetedPreview> previewForDismissingMenu(ui::ContextMenuInteraction& interaction,
+                                                                const ui::ContextMenuConfiguration& configuration) override;
+    void willPerformPreviewAction(ui::ContextMenuInteraction& interaction, const ui::ContextMenuConfiguration& configuration,
+                                  ui::ContextMenuInteractionAnimator& animator) override;
+    // The menus, rebuilt from the device and the settings each time one opens.
+    std::shared_ptr<ui::Menu> focusContextMenu();
+    std::shared_ptr<ui::Menu> exposureContextMenu();
+    std::shared_ptr<ui::Menu> whiteBalanceContextMenu();
+    std::shared_ptr<ui::ViewController> cameraRollPreviewController(const photos::Asset& asset);
+    std::shared_ptr<ui::Menu> cameraRollContextMenu(const photos::Asset& asset);
+    void commitCameraRollPreview();
+    void openInOutsideEditor(const photos::Asset& asset);
+    void deleteAsset(const photos::Asset& asset);
+    // Sharing the newest photo: image data, the RAW chooser, the RAW file, a video's copy. The
+    // controller's view refuses touches from the entry until a sheet or an alert is up.
+    void shareAsset(const photos::Asset& asset);
+    void shareImageData(const photos::Asset& asset);
+    void shareRawResource(const photos::AssetResource& resource);
+    void shareVideo(const photos::Asset& asset);
 
 private:
     friend class MainViewControllerPeer;  // the tests' one way to the internals

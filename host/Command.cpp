@@ -328,6 +328,8 @@ Command parseWords(std::string_view line) {
         withText(Command::Kind::dump, "a file name");
     } else if (verb == "type") {
         withText(Command::Kind::type, "the text to type");
+    } else if (verb == "tap-shown") {
+        withText(Command::Kind::tapShown, "the text shown on what to tap");
     } else if (verb == "quit") {
         expectCount(arguments, 0, "nothing after quit");
         command.kind = Command::Kind::quit;
@@ -380,6 +382,7 @@ const char* Command::name(Kind kind) {
     case Kind::dump: return "dump";
     case Kind::quit: return "quit";
     case Kind::type: return "type";
+    case Kind::tapShown: return "tap-shown";
     }
     return "?";
 }
@@ -430,7 +433,8 @@ std::string Command::description() const {
     case Kind::watch:
     case Kind::snapshot:
     case Kind::dump:
-    case Kind::type: out << ' ' << text; break;
+    case Kind::type:
+    case Kind::tapShown: out << ' ' << text; break;
     case Kind::key: out << ' ' << keyDescription(key); break;
     case Kind::tap:
     case Kind::press:

@@ -20,7 +20,10 @@ public:
                       // Text typed into the text being edited.
                       type,
                       // Two fingers spreading apart or closing in about a point.
-                      pinch };
+                      pinch,
+                      // A tap on the middle of the frontmost view that shows a text (menu rows,
+                      // sheet and alert buttons, wherever they were laid out).
+                      tapShown };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
@@ -95,6 +98,7 @@ public:
     //   wait-until located SECONDS
     //   type TEXT                   (typed into the text being edited, spaces kept)
     //   pinch X Y SCALE SECONDS     (two fingers about X Y, their span multiplied by SCALE)
+    //   tap-shown TEXT              (the frontmost visible view showing TEXT, as wait-until shown)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 
     static const char* name(Kind kind);

@@ -26,6 +26,8 @@
 #include "platform/photos/Library.h"
 #include "platform/ui/Label.h"
 #include "platform/location/SimulatedLocationSource.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/BackgroundTask.h"
@@ -213,6 +215,23 @@ bool showsText(const ui::View& view, const ui::Window& window, const std::string
     return false;
 }
 
+// The frame (in the window) of the frontmost view that shows a text, as showsText() sees it: the
+// last one in drawing order.
+std::optional<gfx::Rect> frameShowingText(const ui::View& view, const ui::Window& window, const std::string& wanted) {
+    if (view.isHidden() || view.alpha() <= 0) return std::nullopt;
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (auto frame = frameShowingText(**it, window, wanted)) return frame;
+    }
+    if (view.accessibilityLabel() == wanted) return view.convertRectTo(view.bounds(), &window);
+    if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        if (const auto title = button->currentTitle(); title && *title == wanted) return view.convertRectTo(view.bounds(), &window);
+    } else if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+        if (label->text() == wanted) return view.convertRectTo(view.bounds(), &window);
+    }
+    return std::nullopt;
+}
+
 // The first preview layer in a layer tree, depth first.
 std::shared_ptr<capture::PreviewLayer> findPreviewLayer(const std::shared_ptr<layers::Layer>& layer) {
     if (!layer) return nullptr;
@@ -277,6 +296,30 @@ std::string cameraLine(const capture::Device& camera) {
            describe(wb.temperature) + " tint " + describe(wb.tint) + " zoom " + describe(camera.videoZoomFactor()) +
            " torch " + describe(camera.torchLevel()) + " locked " + (camera.isLockedForConfiguration() ? "yes" : "no") +
            " refused [" + refused + "]\n";
+}
+
+// The outside photo editor's URL scheme, present on the device with --outside-editor.
+constexpr const char* kOutsideEditorScheme = "rederezo";
+
+// The device's question before the library deletes photos: an alert over whatever is on screen,
+// "Delete" or "Don't Allow"; the answer goes back to the library's queue, which waits for it.
+void confirmDeletionByAlert(std::size_t count, std::function<void(bool)> answer) {
+    dispatch::Queue::main()->async([count, answer] {
+        const auto window = ui::Application::shared()->keyWindow();
+        auto top = window ? window->rootViewController() : nullptr;
+        if (!top) {
+            answer(false);
+            return;
+        }
+        while (const auto above = top->presentedViewController()) top = above;
+        const std::string what = count == 1 ? "this photo" : "these " + std::to_string(count) + " photos";
+        auto alert = ui::AlertController::make("Allow \u201cOrvela\u201d to delete " + what + "?",
+                                               std::string(count == 1 ? "It" : "They") + " will be removed from the photo library.",
+                                               ui::AlertController::Style::alert);
+        alert->addAction(ui::AlertAction::make("Don't Allow", ui::AlertAction::Style::cancel, [answer](ui::AlertAction&) { answer(false); }));
+        alert->addAction(ui::AlertAction::make("Delete", ui::AlertAction::Style::destructive, [answer](ui::AlertAction&) { answer(true); }));
+        top->present(alert, true);
+    });
 }
 
 // The queues a session's work passes through: the controller's session queue, the camera's own
@@ -363,6 +406,10 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     ui::Application::resetShared();
     application_ = ui::Application::shared();
     application_->setDelegate(makeDelegate ? makeDelegate() : nullptr);
+    // Other applications and the device's own questions: the outside photo editor when installed,
+    // and the alert that asks before the library deletes photos (answered by a tap on its button).
+    if (options_.outsideEditor) application_->registerInstalledScheme(kOutsideEditorScheme);
+    photos::Library::setDeletionConfirmation(confirmDeletionByAlert);
 
     ui::LaunchOptions launchOptions;
     if (options_.openURL) {
@@ -483,6 +530,16 @@ bool Host::execute(const Command& command, std::string* error) {
         if (!touchWindow()) return fail("no window is shown");
         beginTouch(command.point);
         endTouch(command.point);
+        break;
+    }
+    case Command::Kind::tapShown: {
+        const auto window = touchWindow();
+        if (!window) return fail("no window is shown");
+        const auto frame = frameShowingText(*window, *window, command.text);
+        if (!frame) return fail("nothing shows " + command.text);
+        const gfx::Point middle{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
+        beginTouch(middle);
+        endTouch(middle);
         break;
     }
     // A finger put down and lifted in separate lines, or held still: bursts and long presses.
@@ -722,6 +779,18 @@ std::string Host::dumpText() {
          controller = controller->presentedViewController())
         presented += (presented.empty() ? "" : " > ") + className(*controller);
     out += "controllers " + presented + "\n";
+    // What this process keeps in its temporary folder (shares stage their files there).
+    {
+        std::string kept;
+        std::error_code code;
+        const auto temporary = foundation::FileSystem::temporaryDirectory();
+        for (auto it = std::filesystem::recursive_directory_iterator(temporary, code);
+             !code && it != std::filesystem::recursive_directory_iterator(); it.increment(code)) {
+            const auto name = std::filesystem::relative(it->path(), temporary, code).string();
+            if (name != ".owner") kept += (kept.empty() ? "" : " ") + name;
+        }
+        out += "temporary " + kept + "\n";
+    }
 
     // The camera the preview shows, the URLs handed to the system and the idle timer.
     if (const auto camera = currentCamera(window)) out += cameraLine(*camera);

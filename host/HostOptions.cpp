@@ -92,6 +92,7 @@ const char* HostOptions::usage() {
            "                        whenInUse, always, denied, restricted or notDetermined\n"
            "  --appearance light|dark  the screen's interface style\n"
            "  --mail-account        the device has a mail account (mail can be sent)\n"
+           "  --outside-editor      the outside photo editor is installed (its URL scheme opens)\n"
            "  --trace-touches       print the view that each touch lands on\n"
            "  --verbose             show the application's own log lines (or set ORVELA_VERBOSE=1)\n"
            "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
@@ -99,6 +100,7 @@ const char* HostOptions::usage() {
            "  open URL | activity TYPE | quick-action TYPE | key SPEC (e.g. cmd+r, space)\n"
            "  tap X Y | drag X1 Y1 X2 Y2 SECONDS | press X Y | release X Y | hold X Y SECONDS\n"
            "  type TEXT (into the text being edited)\n"
+           "  tap-shown TEXT (the frontmost visible view showing the text)\n"
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"
@@ -137,6 +139,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.window = false;
         } else if (argument == "--mail-account") {
             options.mailAccount = true;
+        } else if (argument == "--outside-editor") {
+            options.outsideEditor = true;
         } else if (argument == "--trace-touches") {
             options.traceTouches = true;
         } else if (argument == "--verbose") {

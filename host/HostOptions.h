@@ -28,6 +28,7 @@
 //   --appearance light|dark
 //                         the interface style of the screen
 //   --mail-account        the device has a mail account (mail can be sent)
+//   --outside-editor      the outside photo editor is installed (its URL scheme opens)
 //   --trace-touches       print the view each touch lands on
 //   --verbose             show the application's debug and info lines on stderr
 //   --icon-sheets DIR     write the icon sheets into DIR and end
@@ -82,6 +83,8 @@ public:
     std::optional<bool> darkAppearance;
     // --mail-account: the device has a mail account, so mail can be composed and sent.
     bool mailAccount = false;
+    // --outside-editor: the outside photo editor is installed, so its URL scheme can be opened.
+    bool outsideEditor = false;
     bool traceTouches = false;
     // Every log line on stderr, not only warnings and errors (so does ORVELA_VERBOSE=1).
     bool verbose = false;

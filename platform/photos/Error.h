@@ -20,6 +20,8 @@ enum class ErrorCode {
     databaseFailed,
     // The change block threw.
     changeBlockFailed,
+    // The user refused to let the change delete assets.
+    userDeclined,
 };
 
 class Error : public std::runtime_error {

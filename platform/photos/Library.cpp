@@ -1,6 +1,7 @@
 #include "platform/photos/Library.h"
 
 #include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumericConversion.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <future>
+#include <mutex>
 #include <utility>
 
 namespace photos {
@@ -44,6 +47,33 @@ SharedLibrary& sharedLibrary() {
 // Completion handlers and observers run here, never on the library's own queue.
 std::shared_ptr<dispatch::Queue> callbackQueue() {
     return dispatch::Queue::global(dispatch::QualityOfService::utility);
+}
+
+std::mutex& confirmationMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Library::DeletionConfirmation& deletionConfirmation() {
+    static Library::DeletionConfirmation confirmation;
+    return confirmation;
+}
+
+// Asks the user through the installed confirmation and waits for the answer (on the library's
+// queue). Without a confirmation the deletion goes ahead.
+bool deletionConfirmed(std::size_t count, bool mainThreadWaits) {
+    Library::DeletionConfirmation confirm;
+    {
+        std::lock_guard lock(confirmationMutex());
+        confirm = deletionConfirmation();
+    }
+    if (!confirm) return true;
+    if (mainThreadWaits || dispatch::Queue::main()->isCurrent()) return false;
+    auto answered = std::make_shared<std::promise<bool>>();
+    auto once = std::make_shared<std::once_flag>();
+    auto result = answered->get_future();
+    confirm(count, [answered, once](bool allowed) { std::call_once(*once, [&] { answered->set_value(allowed); }); });
+    return result.get();
 }
 
 bool isGranted(AuthorizationStatus status) {
@@ -311,11 +341,12 @@ void Library::performChanges(ChangeBlock changes, CompletionHandler completion) 
 
 std::optional<Error> Library::performChangesAndWait(ChangeBlock changes) {
     std::optional<Error> error;
-    queue_->sync([&] { error = runChanges(changes); });
+    const bool mainThreadWaits = dispatch::Queue::main()->isCurrent();
+    queue_->sync([&] { error = runChanges(changes, mainThreadWaits); });
     return error;
 }
 
-std::optional<Error> Library::runChanges(const ChangeBlock& block) {
+std::optional<Error> Library::runChanges(const ChangeBlock& block, bool mainThreadWaits) {
     if (!isGranted(authorizationStatus())) {
         return Error(ErrorCode::accessDenied, "the application has no access to the photo library");
     }
@@ -335,6 +366,9 @@ std::optional<Error> Library::runChanges(const ChangeBlock& block) {
     }
     changes.seal();
     if (changes.empty()) return std::nullopt;
+    if (!changes.removals().empty() && !deletionConfirmed(changes.removals().size(), mainThreadWaits)) {
+        return Error(ErrorCode::userDeclined, "the user did not allow the deletion");
+    }
 
     std::vector<std::string> removedFolders;
     std::vector<fs::path> movedSources;
@@ -606,6 +640,11 @@ foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
         throw Error(ErrorCode::missingResource, "no file for a resource of " + resource.assetLocalIdentifier());
     }
     return foundation::URL::fileURL(resource.file_);
+}
+
+void Library::setDeletionConfirmation(DeletionConfirmation confirmation) {
+    std::lock_guard lock(confirmationMutex());
+    deletionConfirmation() = std::move(confirmation);
 }
 
 void Library::registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer) {

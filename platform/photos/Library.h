@@ -111,6 +111,15 @@ public:
     // fetchAssets(options) does.
     FetchResult fetchAssets(const AssetCollection& collection, const FetchOptions& options = {}) const;
 
+    // ---- Confirming deletions ----
+    // Who asks the user before a change that deletes assets is saved (the device's alert, set by
+    // the host). It is called on the library's queue with the number of assets to delete and must
+    // call `answer` once, from any thread; a refusal fails the change (userDeclined) and saves none
+    // of it. Without one, deletions are saved unasked. A deletion waited for on the main thread
+    // (performChangesAndWait) cannot be asked about there and is refused.
+    using DeletionConfirmation = std::function<void(std::size_t count, std::function<void(bool allowed)> answer)>;
+    static void setDeletionConfirmation(DeletionConfirmation confirmation);
+
     // Observers are held weakly and told of each saved change that inserted or removed assets.
     void registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer);
     void unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer);
@@ -122,7 +131,8 @@ private:
     void open();
     void openReader(const std::filesystem::path& databaseFile);
     void clearLeftovers();
-    std::optional<Error> runChanges(const ChangeBlock& changes);
+    // `mainThreadWaits`: the main thread is blocked on this change, so the user cannot be asked.
+    std::optional<Error> runChanges(const ChangeBlock& changes, bool mainThreadWaits = false);
     std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
                               std::vector<std::filesystem::path>& movedSources);
     void notify(const ChangeSet& changes);

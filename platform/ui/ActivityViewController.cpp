@@ -1,56 +1,197 @@
 #include "platform/ui/ActivityViewController.h"
 
+#include "platform/device/DeviceStorage.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
-ActivityViewController::ActivityViewController(std::vector<std::filesystem::path> items) : items_(std::move(items)) {
-    setModalPresentationStyle(ModalPresentationStyle::formSheet);
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Offered {
+    const char* type;
+    const char* title;
+};
+constexpr Offered kActivities[] = {{ActivityViewController::kSaveToFiles, "Save to Files"}};
+
+// A name not yet taken in `folder`: the name itself, else "stem 2.ext", "stem 3.ext"…
+fs::path freeName(const fs::path& folder, const std::string& name) {
+    const fs::path plain(name);
+    std::error_code code;
+    if (!fs::exists(folder / plain, code)) return folder / plain;
+    for (int n = 2;; ++n) {
+        const fs::path candidate = folder / (plain.stem().string() + " " + std::to_string(n) + plain.extension().string());
+        if (!fs::exists(candidate, code)) return candidate;
+    }
+}
+
+std::vector<ActivityItem> fileItems(std::vector<fs::path> paths) {
+    std::vector<ActivityItem> items;
+    for (auto& path : paths) items.push_back(ActivityItem::withFile(std::move(path)));
+    return items;
+}
+
+}  // namespace
+
+ActivityViewController::ActivityViewController(std::vector<fs::path> items) : ActivityViewController(fileItems(std::move(items))) {}
+
+ActivityViewController::ActivityViewController(std::vector<ActivityItem> items) : items_(std::move(items)) {
+    setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
+}
+
+std::vector<std::string> ActivityViewController::offeredActivityTypes() const {
+    std::vector<std::string> types;
+    for (const auto& activity : kActivities) {
+        if (std::find(excludedActivityTypes.begin(), excludedActivityTypes.end(), activity.type) == excludedActivityTypes.end()) {
+            types.emplace_back(activity.type);
+        }
+    }
+    return types;
 }
 
 void ActivityViewController::loadView() {
     auto root = View::make(Screen::main()->bounds());
-    root->setBackgroundColor(gfx::Color::dynamic(gfx::Color::fromWhite(0.95), gfx::Color::fromWhite(0.11)));
+    root->setBackgroundColor(gfx::Color::fromWhite(0, 0.3));
+    panel_ = View::make();
+    panel_->setBackgroundColor(gfx::Color::dynamic(gfx::Color::fromWhite(0.95), gfx::Color::fromWhite(0.11)));
+    panel_->layer()->setCornerRadius(13);
+    panel_->layer()->setMasksToBounds(true);
     itemsLabel_ = Label::make();
     itemsLabel_->setNumberOfLines(0);
     itemsLabel_->setTextAlignment(TextAlignment::center);
+    itemsLabel_->setTextColor(gfx::Color::secondaryLabel());
     std::string text;
-    for (const auto& item : items_) text += (text.empty() ? "" : "\n") + item.filename().string();
+    for (const auto& item : items_) text += (text.empty() ? "" : "\n") + item.displayName();
     itemsLabel_->setText(text);
-    doneButton_ = Button::make(ButtonType::system);
-    doneButton_->setTitle(std::string("Done"));
+    panel_->addSubview(itemsLabel_);
     std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(sharedThis());
-    doneButton_->addTarget([weak](Control&) {
-        if (const auto self = weak.lock()) self->finish();
+    const auto rowColor = gfx::Color::dynamic(gfx::Color::white(), gfx::Color::fromWhite(0.17));
+    for (const auto& type : offeredActivityTypes()) {
+        const auto* activity = std::find_if(std::begin(kActivities), std::end(kActivities),
+                                            [&](const Offered& o) { return type == o.type; });
+        auto row = Button::make(ButtonType::system);
+        row->setTitle(std::string(activity->title));
+        row->setAccessibilityLabel(activity->title);
+        row->setBackgroundColor(rowColor);
+        row->addTarget([weak, type](Control&) {
+            if (const auto self = weak.lock()) self->performActivity(type);
+        }, ControlEvent::touchUpInside);
+        panel_->addSubview(row);
+        rows_.push_back(row);
+    }
+    cancelButton_ = Button::make(ButtonType::system);
+    cancelButton_->setTitle(std::string("Cancel"));
+    cancelButton_->setAccessibilityLabel("Cancel");
+    cancelButton_->setBackgroundColor(rowColor);
+    cancelButton_->addTarget([weak](Control&) {
+        if (const auto self = weak.lock()) self->cancel();
     }, ControlEvent::touchUpInside);
-    root->addSubview(itemsLabel_);
-    root->addSubview(doneButton_);
+    panel_->addSubview(cancelButton_);
+    root->addSubview(panel_);
     setView(root);
 }
 
 void ActivityViewController::viewDidLayoutSubviews() {
     const auto b = view()->bounds();
     const auto safe = view()->safeAreaInsets();
-    doneButton_->setFrame({b.size.width - safe.right - 88, safe.top + 8, 80, 44});
-    itemsLabel_->setFrame({safe.left + 16, safe.top + 60, std::max(0.0, b.size.width - safe.left - safe.right - 32), 120});
+    const double labelHeight = 24.0 * static_cast<double>(std::max<std::size_t>(1, items_.size())) + 24;
+    const double height = labelHeight + kRowHeight * static_cast<double>(rows_.size() + 1) + 1.0 * static_cast<double>(rows_.size());
+    const double width = std::min(kPanelWidth, b.size.width - safe.left - safe.right - 16);
+    gfx::Rect frame{std::round((b.size.width - width) / 2), b.size.height - safe.bottom - 8 - height, width, height};
+    const auto anchor = popoverSourceView.lock();
+    if (anchor && anchor->window() && Device::current()->userInterfaceIdiom() == UserInterfaceIdiom::pad) {
+        // Beside the anchor, on the side with room, kept on screen.
+        const auto a = view()->convertRectFrom(anchor->convertRectTo(anchor->bounds(), nullptr), nullptr);
+        const double x = a.origin.x + a.size.width / 2 > b.size.width / 2 ? a.origin.x - width - 12 : a.origin.x + a.size.width + 12;
+        const double y = a.origin.y + a.size.height / 2 - height / 2;
+        frame.origin = {std::clamp(x, safe.left + 8, std::max(safe.left + 8, b.size.width - safe.right - 8 - width)),
+                        std::clamp(y, safe.top + 8, std::max(safe.top + 8, b.size.height - safe.bottom - 8 - height))};
+    }
+    panel_->setFrame(frame);
+    itemsLabel_->setFrame({16, 8, width - 32, labelHeight - 16});
+    double y = labelHeight;
+    for (const auto& row : rows_) {
+        row->setFrame({0, y, width, kRowHeight});
+        y += kRowHeight + 1;
+    }
+    cancelButton_->setFrame({0, y, width, kRowHeight});
 }
 
-void ActivityViewController::finish() {
+bool ActivityViewController::performActivity(const std::string& activityType) {
+    if (finishing_) return false;
+    const auto offered = offeredActivityTypes();
+    if (std::find(offered.begin(), offered.end(), activityType) == offered.end()) return false;
+    bool completed = false;
+    if (activityType == kSaveToFiles) completed = saveToFiles();
+    close(activityType, completed);
+    return true;
+}
+
+bool ActivityViewController::saveToFiles() {
+    const fs::path folder = device::DeviceStorage::dataFolder() / "Files";
+    std::string error;
+    if (!foundation::FileSystem::createDirectories(folder, &error)) {
+        foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + error);
+        return false;
+    }
+    for (const auto& item : items_) {
+        const fs::path target = freeName(folder, item.displayName());
+        if (item.data) {
+            if (!foundation::FileSystem::writeAtomically(target, *item.data, &error)) {
+                foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + error);
+                return false;
+            }
+        } else if (item.file) {
+            std::error_code code;
+            fs::copy_file(*item.file, target, fs::copy_options::none, code);
+            if (code) {
+                foundation::logMessage(foundation::LogLevel::Error, "Save to Files: cannot copy " + item.file->string() + ": " + code.message());
+                std::error_code ignored;
+                fs::remove(target, ignored);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ActivityViewController::cancel() {
+    if (finishing_) return;
+    close(std::nullopt, false);
+}
+
+void ActivityViewController::close(std::optional<std::string> activityType, bool completed) {
+    finishing_ = true;
+    outcome_ = std::make_pair(activityType, completed);
     std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(sharedThis());
-    dismiss(true, [weak] {
-        if (const auto self = weak.lock()) self->complete();
+    if (!presentingViewController()) {
+        complete(std::move(activityType), completed);
+        return;
+    }
+    dismiss(true, [weak, activityType, completed] {
+        if (const auto self = weak.lock()) self->complete(activityType, completed);
     });
 }
 
 void ActivityViewController::viewDidDisappear(bool animated) {
-    // Gone another way (a swipe, the presenter going away): the sheet still finishes.
-    complete();
+    // Closed by a row: its outcome. Gone another way (a swipe, the presenter going away): the
+    // sheet still finishes, cancelled.
+    if (outcome_) complete(outcome_->first, outcome_->second);
+    else complete(std::nullopt, false);
 }
 
-void ActivityViewController::complete() {
+void ActivityViewController::complete(std::optional<std::string> activityType, bool completed) {
     if (completed_) return;
     completed_ = true;
-    if (completionWithItemsHandler) completionWithItemsHandler(std::nullopt, false);
+    if (completionWithItemsHandler) completionWithItemsHandler(std::move(activityType), completed);
 }
 
 }  // namespace ui

@@ -1,0 +1,260 @@
+// The grid's long-press menu on a photo (Share, the outside editor, Favorite or Unfavorite,
+// Delete), with the photo as its preview, which opens the pager when tapped; and the grid's share
+// of a photo: its image data, the RAW chooser and the RAW file, or a video's copy. Staged files go
+// to a folder of their own and are removed with it when the sheet closes.
+#include "camera_roll/CameraRollGC.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "artwork/ButtonGlyphs.h"
+#include "camera_roll/AssetSharing.h"
+#include "camera_roll/CameraRollGCell.h"
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/ExifViewVC.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/URL.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/photos/AssetChangeRequest.h"
+#include "platform/photos/Library.h"
+#include "platform/photos/MediaType.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ContextMenuInteraction.h"
+#include "platform/ui/ContextMenuInteractionAnimator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+
+#include <charconv>
+
+namespace {
+
+std::weak_ptr<CameraRollGC> weakGrid(CameraRollGC& grid) { return std::dynamic_pointer_cast<CameraRollGC>(grid.shared_from_this()); }
+
+bool darkInterface(CameraRollGC& grid) { return grid.traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark; }
+
+std::optional<foundation::URL> editorURL(const std::string& identifier = {}) {
+    std::string text = std::string(ExifViewVC::rederezoScheme) + "://";
+    if (!identifier.empty()) text += "edit_asset?id=" + foundation::URL::percentEncode(identifier) + "&source=orvela";
+    return foundation::URL::parse(text);
+}
+
+bool editorPresent() {
+    const auto root = editorURL();
+    return root && ui::Application::shared()->canOpenURL(*root);
+}
+
+// The share sheet for one item, anchored at the item's cell; touches come back once it is up.
+void presentShareSheet(CameraRollGC& grid, ui::ActivityItem item, std::optional<TemporaryShareFile> staged, const ui::IndexPath& indexPath) {
+    if (grid.presentedViewController()) {
+        if (staged) staged->remove();
+        grid.enableInteraction();
+        return;
+    }
+    const auto weak = weakGrid(grid);
+    const auto sheet = AssetSharing::makeShareSheet(std::move(item), std::move(staged), grid.collectionView()->cellForItem(indexPath));
+    grid.present(sheet, true, [weak] {
+        if (const auto self = weak.lock()) self->enableInteraction();
+    });
+}
+
+AssetSharing::Staged shareStagedFile(const std::weak_ptr<CameraRollGC>& weak, ui::IndexPath indexPath) {
+    return [weak, indexPath](std::optional<TemporaryShareFile> file, std::string error) {
+        const auto self = weak.lock();
+        if (!self) {
+            if (file) file->remove();
+            return;
+        }
+        if (!file) {
+            if (!self->presentedViewController()) self->present(AssetSharing::makeErrorAlert(error, darkInterface(*self)), true);
+            self->enableInteraction();
+            return;
+        }
+        const auto path = file->path();
+        presentShareSheet(*self, ui::ActivityItem::withFile(path), std::move(file), indexPath);
+    };
+}
+
+}  // namespace
+
+void CameraRollGC::attachContextMenu(const std::shared_ptr<CameraRollGCell>& cell) {
+    if (!cell || cell->hasContextMenu) return;
+    cell->hasContextMenu = true;
+    ui::ContextMenuInteraction::make(weakGrid(*this).lock())->addTo(cell);
+}
+
+std::shared_ptr<ui::ContextMenuConfiguration> CameraRollGC::contextMenuConfiguration(ui::ContextMenuInteraction& interaction, gfx::Point) {
+    const auto cell = std::dynamic_pointer_cast<ui::CollectionViewCell>(interaction.view());
+    if (!cell || !assetsFetchResults || !isViewLoaded()) return nullptr;
+    const auto indexPath = collectionView()->indexPathForCell(*cell);
+    if (!indexPath || indexPath->item < 0 || indexPath->item >= static_cast<int>(assetsFetchResults->count())) return nullptr;
+    const auto asset = assetsFetchResults->at(static_cast<std::size_t>(indexPath->item));
+    const auto weak = weakGrid(*this);
+    const int item = indexPath->item;
+    const auto fetch = assetsFetchResults;
+    const double width = view()->bounds().size.width;
+    return ui::ContextMenuConfiguration::make(
+        std::to_string(item),
+        [asset, item, fetch, width]() -> std::shared_ptr<ui::ViewController> {
+            auto pager = std::make_shared<CameraRollPhotoPC>(item, false, true);
+            pager->assetsFetchResults = fetch;
+            const int pw = asset.pixelWidth();
+            const int ph = asset.pixelHeight();
+            pager->setPreferredContentSize(pw > 0 && ph > 0 ? gfx::Size{width, width * ph / pw} : gfx::Size{width, width});
+            return pager;
+        },
+        [weak, asset, path = *indexPath](const std::vector<std::shared_ptr<ui::MenuElement>>&) -> std::shared_ptr<ui::Menu> {
+            const auto self = weak.lock();
+            return self ? self->contextMenu(asset, path) : nullptr;
+        });
+}
+
+void CameraRollGC::willPerformPreviewAction(ui::ContextMenuInteraction&, const ui::ContextMenuConfiguration& configuration,
+                                            ui::ContextMenuInteractionAnimator& animator) {
+    const auto weak = weakGrid(*this);
+    animator.addAnimations([weak, configuration] {
+        if (const auto self = weak.lock()) self->openPreviewedPhoto(configuration);
+    });
+}
+
+std::shared_ptr<ui::Menu> CameraRollGC::contextMenu(const photos::Asset& asset, const ui::IndexPath& indexPath) {
+    const auto weak = weakGrid(*this);
+    std::vector<std::shared_ptr<ui::MenuElement>> children;
+    children.push_back(ui::Action::make(resources::localizedString("Share", "Share image."), ui::Image::systemImage("square.and.arrow.up"),
+                                        [weak, asset, indexPath](ui::Action&) {
+                                            ui::SelectionFeedbackGenerator generator;
+                                            app::hapticSelection(generator);
+                                            if (const auto self = weak.lock()) self->shareAsset(asset, indexPath);
+                                        }));
+    if (editorPresent()) {
+        auto image = ui::Image::withBitmap(gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false, [] { drawRederezoIcon({0, 0, 32, 32}); }))
+                         ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+        children.push_back(ui::Action::make(resources::localizedString("Open in Rederezo", "Rederezo"), image, [weak, asset](ui::Action&) {
+            if (const auto self = weak.lock()) self->openInRederezo(asset);
+        }));
+    }
+    const bool favourite = asset.isFavorite();
+    children.push_back(ui::Action::make(
+        favourite ? resources::localizedString("Unfavorite", "Set image as unfavorite.") : resources::localizedString("Favorite", "Set image as favorite."),
+        ui::Image::systemImage(favourite ? "heart.slash" : "heart"), [weak, asset, favourite](ui::Action&) {
+            if (const auto self = weak.lock()) self->performLibraryChange([asset, favourite] {
+                dispatch::Queue::main()->async([] {
+                    ui::SelectionFeedbackGenerator generator;
+                    app::hapticSelection(generator);
+                });
+                photos::AssetChangeRequest::setFavorite(asset, !favourite);
+            });
+        }));
+    auto remove = ui::Action::make(resources::localizedString("Delete", "Delete image."), ui::Image::systemImage("trash"), [weak, asset](ui::Action&) {
+        if (const auto self = weak.lock()) self->deleteAsset(asset);
+    });
+    remove->setAttributes({true, false});
+    children.push_back(remove);
+    return ui::Menu::make("", std::move(children));
+}
+
+void CameraRollGC::performLibraryChange(std::function<void()> change) { photos::Library::shared()->performChanges(std::move(change), {}); }
+
+void CameraRollGC::setFavorite(bool favorite, const photos::Asset& asset) {
+    performLibraryChange([asset, favorite] { photos::AssetChangeRequest::setFavorite(asset, favorite); });
+}
+
+void CameraRollGC::deleteAsset(const photos::Asset& asset) {
+    performLibraryChange([asset] {
+        // The haptic is played on the main queue, not the library's.
+        dispatch::Queue::main()->async([] {
+            ui::NotificationFeedbackGenerator generator;
+            app::hapticWarning(generator);
+        });
+        photos::AssetChangeRequest::deleteAssets({asset});
+    });
+}
+
+void CameraRollGC::openInRederezo(const photos::Asset& asset) {
+    if (!editorPresent()) return;
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+    if (const auto url = editorURL(asset.localIdentifier())) ui::Application::shared()->open(*url);
+}
+
+void CameraRollGC::openPreviewedPhoto(const ui::ContextMenuConfiguration& configuration) {
+    const auto& identifier = configuration.identifier();
+    if (!identifier) return;
+    int item = -1;
+    const auto* end = identifier->data() + identifier->size();
+    if (std::from_chars(identifier->data(), end, item).ptr != end || item < 0) return;
+    const auto cell = collectionView()->cellForItem({0, item});
+    const auto navigation = navigationController();
+    if (!cell || !navigation) return;
+    const auto pager = std::make_shared<CameraRollPhotoPC>(item, false, false);
+    selectedIndex = item;
+    pager->safeAreaEdgeInsets = view()->safeAreaInsets();
+    const auto navigationView = navigation->view();
+    const gfx::Rect frame = cell->superview()->convertRectTo(cell->frame(), navigationView.get());
+    const gfx::Point centre = collectionView()->convertPointTo(cell->center(), navigationView.get());
+    pager->albumToPhotoPushTransition->initialFrame = frame;
+    pager->albumToPhotoPushTransition->initialCenter = centre;
+    pager->initialFrame = frame;
+    pager->initialCenter = centre;
+    pager->assetCollection = assetCollection;
+    pager->assetCollectionCount = assetCollection ? assetCollection->estimatedAssetCount().value_or(0) : 0;
+    if (assetsFetchResults) pager->assetsFetchResults = assetsFetchResults;
+    navigation->setDelegate(pager);
+    navigation->pushViewController(pager, true);
+}
+
+void CameraRollGC::enableInteraction() {
+    if (isViewLoaded()) view()->setUserInteractionEnabled(true);
+}
+
+void CameraRollGC::shareAsset(const photos::Asset& asset, const ui::IndexPath& indexPath) {
+    view()->setUserInteractionEnabled(false);
+    if (asset.mediaType() != photos::MediaType::image) {
+        shareVideo(asset, indexPath);
+        return;
+    }
+    const auto raw = AssetSharing::rawCompanion(asset);
+    if (!raw) {
+        shareImageData(asset, indexPath);
+        return;
+    }
+    const auto weak = weakGrid(*this);
+    const auto chooser = AssetSharing::makeRawChooser(
+        AssetSharing::mainFormatName(asset), darkInterface(*this),
+        [weak] {
+            if (const auto self = weak.lock()) self->enableInteraction();
+        },
+        [weak, asset, indexPath] {
+            if (const auto self = weak.lock()) self->shareImageData(asset, indexPath);
+        },
+        [weak, resource = *raw, indexPath] {
+            if (const auto self = weak.lock()) self->shareRawResource(resource, indexPath);
+        });
+    if (presentedViewController()) {
+        enableInteraction();
+        return;
+    }
+    present(chooser, true);
+}
+
+void CameraRollGC::shareImageData(const photos::Asset& asset, const ui::IndexPath& indexPath) {
+    auto data = AssetSharing::imageData(asset);
+    if (!data) {
+        enableInteraction();
+        return;
+    }
+    presentShareSheet(*this, ui::ActivityItem::withData(std::move(*data)), std::nullopt, indexPath);
+}
+
+void CameraRollGC::shareRawResource(const photos::AssetResource& resource, const ui::IndexPath& indexPath) {
+    AssetSharing::stageRawResource(resource, shareStagedFile(weakGrid(*this), indexPath));
+}
+
+void CameraRollGC::shareVideo(const photos::Asset& asset, const ui::IndexPath& indexPath) {
+    AssetSharing::stageVideo(asset, shareStagedFile(weakGrid(*this), indexPath));
+}

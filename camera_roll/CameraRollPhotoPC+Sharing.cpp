@@ -1,0 +1,255 @@
+// The photo pager's actions on the page on screen: sharing (the depth view as a picture, a photo's
+// image data, the RAW file directly or after the RAW choice, a video's copy), deleting with the
+// page after it moving up, and handing the photo to the outside editor. Staged files go to a
+// folder of their own and are removed with it once the sheet closes.
+#include "camera_roll/CameraRollPhotoPC.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_roll/AssetSharing.h"
+#include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/CameraRollVC.h"
+#include "camera_roll/RawSharePopup.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/URL.h"
+#include "platform/photos/AssetChangeRequest.h"
+#include "platform/photos/FetchOptions.h"
+#include "platform/photos/Library.h"
+#include "platform/photos/MediaType.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/PanGestureRecognizer.h"
+
+#include <algorithm>
+
+namespace {
+
+std::weak_ptr<CameraRollPhotoPC> weakPager(CameraRollPhotoPC& pager) {
+    return std::dynamic_pointer_cast<CameraRollPhotoPC>(pager.shared_from_this());
+}
+
+bool darkInterface(CameraRollPhotoPC& pager) { return pager.traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark; }
+
+// A share sheet for one item, presented by the pager; touches come back once it is up. With
+// something else on screen the share ends there.
+void presentShareSheet(CameraRollPhotoPC& pager, ui::ActivityItem item, std::optional<TemporaryShareFile> staged) {
+    if (const auto leaving = pager.presentedViewController(); leaving && leaving->isBeingDismissed()) {
+        // The RAW choice is still on its way out: the sheet follows once it has gone.
+        const auto weak = weakPager(pager);
+        dispatch::Queue::main()->after(ui::ViewController::standardTransitionDuration, [weak, item = std::move(item), staged = std::move(staged)]() mutable {
+            if (const auto self = weak.lock()) {
+                presentShareSheet(*self, std::move(item), std::move(staged));
+            } else if (staged) {
+                staged->remove();
+            }
+        });
+        return;
+    }
+    if (pager.presentedViewController()) {
+        if (staged) staged->remove();
+        pager.endShareWithoutSheet();
+        return;
+    }
+    const auto weak = weakPager(pager);
+    const auto sheet = AssetSharing::makeShareSheet(std::move(item), std::move(staged), nullptr);
+    pager.present(sheet, true, [weak] {
+        if (const auto self = weak.lock()) self->enableNavigationTouches();
+    });
+}
+
+AssetSharing::Staged shareStagedFile(const std::weak_ptr<CameraRollPhotoPC>& weak) {
+    return [weak](std::optional<TemporaryShareFile> file, std::string error) {
+        const auto self = weak.lock();
+        if (!self) {
+            if (file) file->remove();
+            return;
+        }
+        if (!file) {
+            if (!self->presentedViewController()) self->present(AssetSharing::makeErrorAlert(error, darkInterface(*self)), true);
+            self->endShareWithoutSheet();
+            return;
+        }
+        const auto path = file->path();
+        presentShareSheet(*self, ui::ActivityItem::withFile(path), std::move(file));
+    };
+}
+
+std::optional<foundation::URL> editorURL(const std::string& identifier = {}) {
+    std::string text = std::string(ExifViewVC::rederezoScheme) + "://";
+    if (!identifier.empty()) text += "edit_asset?id=" + foundation::URL::percentEncode(identifier) + "&source=orvela";
+    return foundation::URL::parse(text);
+}
+
+}  // namespace
+
+void CameraRollPhotoPC::enableNavigationTouches() {
+    if (const auto navigation = navigationController()) navigation->view()->setUserInteractionEnabled(true);
+}
+
+void CameraRollPhotoPC::endShareWithoutSheet() { enableNavigationTouches(); }
+
+void CameraRollPhotoPC::shareButtonPressed() {
+    if (const auto navigation = navigationController()) navigation->view()->setUserInteractionEnabled(false);
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+    const auto page = currentViewController;
+    if (!page) {
+        endShareWithoutSheet();
+        return;
+    }
+    if (page->depthMapMode > 0) {
+        // The depth or matte view on screen, as a picture.
+        const auto image = page->imageView ? page->imageView->image() : nullptr;
+        std::string error;
+        auto file = image ? TemporaryShareFile::make("Depth.png", "Depth.png", &error) : std::nullopt;
+        if (file && !image->bitmap().writePNG(file->path(), &error)) {
+            file->remove();
+            file.reset();
+        }
+        if (!file) {
+            endShareWithoutSheet();
+            return;
+        }
+        const auto path = file->path();
+        presentShareSheet(*this, ui::ActivityItem::withFile(path), std::move(file));
+        return;
+    }
+    const auto& asset = page->asset;
+    if (asset.mediaType() != photos::MediaType::image) {
+        shareVideo(asset);
+        return;
+    }
+    if (const auto raw = AssetSharing::rawCompanion(asset)) {
+        const auto popup = std::make_shared<RawSharePopup>(AssetSharing::mainFormatName(asset), "DNG");
+        popup->setTransitioningDelegate(popup);
+        popup->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+        const auto weak = weakPager(*this);
+        popup->didPressButton1 = [weak, asset] {
+            if (const auto self = weak.lock()) self->shareImageData(asset);
+        };
+        popup->didPressButton2 = [weak, resource = *raw] {
+            if (const auto self = weak.lock()) self->shareRawResource(resource);
+        };
+        popup->didDismiss = [weak] {
+            if (const auto self = weak.lock()) self->enableNavigationTouches();
+        };
+        if (presentedViewController()) {
+            endShareWithoutSheet();
+            return;
+        }
+        present(popup, true);
+        return;
+    }
+    if (asset.resources().size() < 2 && page->assetFileType == std::optional<std::string>("raw-image") && !asset.resources().empty()) {
+        shareRawResource(asset.resources().front());
+        return;
+    }
+    shareImageData(asset);
+}
+
+void CameraRollPhotoPC::shareImageData(const photos::Asset& asset) {
+    auto data = AssetSharing::imageData(asset);
+    if (!data) {
+        endShareWithoutSheet();
+        return;
+    }
+    presentShareSheet(*this, ui::ActivityItem::withData(std::move(*data)), std::nullopt);
+}
+
+void CameraRollPhotoPC::shareRawResource(const photos::AssetResource& resource) {
+    AssetSharing::stageRawResource(resource, shareStagedFile(weakPager(*this)));
+}
+
+void CameraRollPhotoPC::shareVideo(const photos::Asset& asset) { AssetSharing::stageVideo(asset, shareStagedFile(weakPager(*this))); }
+
+void CameraRollPhotoPC::deleteCurrentAsset() {
+    const auto page = currentViewController;
+    if (!page) return;
+    const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController());
+    if (roll) roll->shouldRotate = false;
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticWarning(generator);
+    const int index = page->assetIndexNumber;
+    const auto asset = page->asset;
+    const auto weak = weakPager(*this);
+    photos::Library::shared()->performChanges([asset] { photos::AssetChangeRequest::deleteAssets({asset}); },
+                                              [weak, index](bool success, std::optional<photos::Error> error) {
+                                                  if (!success) {
+                                                      foundation::logMessage(foundation::LogLevel::Info,
+                                                                             std::string("can't remove asset: ") +
+                                                                                 (error ? error->what() : "no error"));
+                                                  }
+                                                  dispatch::Queue::main()->async([weak, index, success] {
+                                                      const auto self = weak.lock();
+                                                      if (!self) return;
+                                                      if (success) {
+                                                          self->showPageAfterDeletion(index);
+                                                      } else if (const auto container =
+                                                                     std::dynamic_pointer_cast<CameraRollVC>(self->navigationController())) {
+                                                          container->shouldRotate = true;
+                                                      }
+                                                  });
+                                              });
+}
+
+void CameraRollPhotoPC::showPageAfterDeletion(int index) {
+    // The pages as the library now holds them; the count comes from there, not from before.
+    photos::FetchOptions options;
+    options.sortDescriptors = {{"creationDate", true}};
+    const auto library = photos::Library::shared();
+    if (assetCollection && !isInitiatedFromCamera) {
+        assetsFetchResults = library->fetchAssets(*assetCollection);
+    } else {
+        assetsFetchResults = library->fetchAssets(options);
+    }
+    const int count = static_cast<int>(assetsFetchResults->count());
+    if (const auto page = currentViewController; page && page->photoScrollView) {
+        const auto scroll = page->photoScrollView;
+        ui::View::animate(0.15, [scroll] {
+            scroll->setTransform(gfx::AffineTransform::scaling(0.4, 0.4));
+            scroll->setAlpha(0);
+        });
+    }
+    const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController());
+    assetCollectionCount = static_cast<std::size_t>(count);
+    if (count == 0) {
+        // The album's last photo is gone: the pager closes at once.
+        if (roll && roll->panGestureRecognizer) roll->panGestureRecognizer->setEnabled(false);
+        const auto navigation = navigationController();
+        const auto& stack = navigation ? navigation->viewControllers() : std::vector<std::shared_ptr<ui::ViewController>>{};
+        if (navigation && stack.size() >= 2) {
+            navigation->popToViewController(stack[stack.size() - 2], false);
+        } else {
+            dismissCameraRoll();
+        }
+    } else {
+        const int shown = std::clamp(index, 0, count - 1);
+        const auto direction = index < count ? ui::PageViewControllerNavigationDirection::forward : ui::PageViewControllerNavigationDirection::reverse;
+        currentViewController = makePage(shown);
+        if (currentViewController) {
+            const auto weak = weakPager(*this);
+            setViewControllers({currentViewController}, direction, true, [weak](bool) {
+                if (const auto self = weak.lock()) self->exifView->updateBasicInfoCell();
+            });
+        }
+    }
+    const std::weak_ptr<CameraRollVC> weakRoll = roll;
+    dispatch::Queue::main()->after(1.0, [weakRoll] {
+        if (const auto container = weakRoll.lock()) container->shouldRotate = true;
+    });
+}
+
+void CameraRollPhotoPC::openInRederezo() {
+    const auto root = editorURL();
+    if (!root || !ui::Application::shared()->canOpenURL(*root)) return;
+    const auto page = currentViewController;
+    if (!page) return;
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+    if (const auto url = editorURL(page->asset.localIdentifier())) ui::Application::shared()->open(*url);
+}

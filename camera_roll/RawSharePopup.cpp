@@ -1,0 +1,174 @@
+#include "camera_roll/RawSharePopup.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/SuperViewController.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/ContextTransitioning.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/LayoutGuide.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/VisualEffectView.h"
+
+namespace {
+
+std::shared_ptr<ui::VisualEffectView> makeButton() {
+    auto button = std::make_shared<ui::VisualEffectView>(nullptr);
+    button->layer()->setCornerRadius(14);
+    button->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    button->setClipsToBounds(true);
+    return button;
+}
+
+std::shared_ptr<ui::Label> makeLabel(const std::string& title) {
+    auto label = ui::Label::make({0, 0, RawSharePopup::kButtonWidth, RawSharePopup::kButtonHeight});
+    label->setText(title);
+    label->setFont(gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 16).value_or(gfx::Font::systemFont(16, gfx::FontWeight::bold)));
+    label->setTextColor(gfx::Color::fromWhite(1, 1));
+    label->setTextAlignment(ui::TextAlignment::center);
+    return label;
+}
+
+// 36 points above its place at 90 % of its size (a translation, then a scale).
+gfx::AffineTransform lifted(double dy) { return gfx::AffineTransform::translation(0, dy).concatenating(gfx::AffineTransform::scaling(0.9, 0.9)); }
+
+}  // namespace
+
+RawSharePopup::RawSharePopup(std::string button1Title, std::string button2Title)
+    : button1View(makeButton()), button2View(makeButton()), label1(makeLabel(button1Title)), label2(makeLabel(button2Title)) {}
+
+void RawSharePopup::loadView() {
+    ui::ViewController::loadView();
+    const auto root = view();
+    root->setMultipleTouchEnabled(false);
+    button1View->contentView()->addSubview(label1);
+    button2View->contentView()->addSubview(label2);
+    const auto margins = root->layoutMarginsGuide();
+    double top = 90;
+    for (const auto& button : {button1View, button2View}) {
+        root->addSubview(button);
+        button->setExclusiveTouch(true);
+        button->setTranslatesAutoresizingMaskIntoConstraints(false);
+        ui::LayoutConstraint::activate({button->widthAnchor().constraintEqualToConstant(kButtonWidth),
+                                        button->heightAnchor().constraintEqualToConstant(kButtonHeight),
+                                        button->centerXAnchor().constraintEqualTo(margins->trailingAnchor(), -50),
+                                        button->centerYAnchor().constraintEqualTo(margins->topAnchor(), top)});
+        top = 158;
+    }
+}
+
+int RawSharePopup::buttonAt(gfx::Point point) const {
+    if (button1View->frame().contains(point)) return 1;
+    if (button2View->frame().contains(point)) return 2;
+    return 0;
+}
+
+void RawSharePopup::dismissThen(const std::function<void()>& then) {
+    std::weak_ptr<ui::ViewController> weak = sharedThis();
+    dismiss(true, [weak] {
+        if (const auto self = weak.lock()) {
+            if (const auto root = self->viewIfLoaded()) root->removeFromSuperview();
+            self->removeFromParent();
+        }
+    });
+    if (then) then();
+}
+
+void RawSharePopup::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::ViewController::touchesBegan(touches, event);
+    if (touches.empty()) return;
+    const int pressed = buttonAt((*touches.begin())->locationInView(view().get()));
+    if (pressed == 0) {
+        dismissThen(didDismiss);
+        return;
+    }
+    selectedButton = pressed;
+    const auto button = pressed == 1 ? button1View : button2View;
+    ui::View::animate(0.2, [button] { button->setBackgroundColor(gfx::Color::fromWhite(1, 0.3)); });
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+}
+
+void RawSharePopup::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::ViewController::touchesMoved(touches, event);
+    if (touches.empty() || selectedButton == 0) return;
+    const auto button = selectedButton == 1 ? button1View : button2View;
+    if (button->frame().contains((*touches.begin())->locationInView(view().get()))) return;
+    selectedButton = 0;
+    ui::View::animate(0.2, [button] { button->setBackgroundColor(gfx::Color::fromWhite(1, 0)); });
+}
+
+void RawSharePopup::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::ViewController::touchesEnded(touches, event);
+    if (touches.empty() || selectedButton == 0) return;
+    const int released = buttonAt((*touches.begin())->locationInView(view().get()));
+    if (released != selectedButton) return;
+    const auto button = released == 1 ? button1View : button2View;
+    button->setBackgroundColor(gfx::Color::fromWhite(1, 0));
+    dismissThen(released == 1 ? didPressButton1 : didPressButton2);
+}
+
+std::shared_ptr<ui::ViewControllerAnimatedTransitioning> RawSharePopup::animationControllerForPresented(
+    const std::shared_ptr<ui::ViewController>&, const std::shared_ptr<ui::ViewController>&, const std::shared_ptr<ui::ViewController>&) {
+    presenting = true;
+    return std::dynamic_pointer_cast<RawSharePopup>(sharedThis());
+}
+
+std::shared_ptr<ui::ViewControllerAnimatedTransitioning> RawSharePopup::animationControllerForDismissed(const std::shared_ptr<ui::ViewController>&) {
+    presenting = false;
+    return std::dynamic_pointer_cast<RawSharePopup>(sharedThis());
+}
+
+void RawSharePopup::animateTransition(const std::shared_ptr<ui::ContextTransitioning>& context) {
+    const auto root = view();
+    std::shared_ptr<ui::PropertyAnimator> animator;
+    if (presenting) {
+        if (const auto container = context->containerView()) {
+            root->setFrame(container->bounds());
+            container->addSubview(root);
+        }
+        root->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+        for (const auto& button : {button1View, button2View}) button->setTransform(lifted(-40));
+        label1->setAlpha(0);
+        label2->setAlpha(0);
+        animator = ui::PropertyAnimator::make(0.5, 0.7, [this, root] {
+            root->setBackgroundColor(gfx::Color::fromWhite(0, 0.8));
+            button1View->setTransform(gfx::AffineTransform::identity());
+            button1View->setEffect(app::lightBlurEffect());
+            label1->setAlpha(1);
+        });
+        animator->addAnimations(
+            [this] {
+                button2View->setTransform(gfx::AffineTransform::identity());
+                button2View->setEffect(app::lightBlurEffect());
+                label2->setAlpha(1);
+            },
+            0.1);
+        animator->addCompletion([context](ui::ViewAnimatingPosition) { context->completeTransition(true); });
+    } else {
+        animator = ui::PropertyAnimator::make(0.2, ui::ViewAnimationOptions::curveEaseIn, [this, root] {
+            root->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+            button2View->setTransform(lifted(-20));
+            button2View->setEffect(nullptr);
+            label2->setAlpha(0);
+        });
+        animator->addAnimations(
+            [this] {
+                button1View->setTransform(lifted(-20));
+                button1View->setEffect(nullptr);
+                label1->setAlpha(0);
+            },
+            0.2);
+        animator->addCompletion([this, root, context](ui::ViewAnimatingPosition) {
+            root->removeFromSuperview();
+            removeFromParent();
+            context->completeTransition(true);
+        });
+    }
+    animator->setInterruptible(false);
+    animator->setManualHitTestingEnabled(false);
+    animator->startAnimation();
+}

@@ -1,0 +1,109 @@
+#include "platform/ui/ContextMenuInteraction.h"
+
+#include "platform/ui/ContextMenuConfiguration.h"
+#include "platform/ui/ContextMenuInteractionAnimator.h"
+#include "platform/ui/ContextMenuViewController.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/TargetedPreview.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+std::optional<TargetedPreview> ContextMenuInteractionDelegate::previewForHighlightingMenu(ContextMenuInteraction&,
+                                                                                         const ContextMenuConfiguration&) {
+    return std::nullopt;
+}
+
+std::optional<TargetedPreview> ContextMenuInteractionDelegate::previewForDismissingMenu(ContextMenuInteraction&,
+                                                                                       const ContextMenuConfiguration&) {
+    return std::nullopt;
+}
+
+ContextMenuInteraction::ContextMenuInteraction(Key, const std::shared_ptr<ContextMenuInteractionDelegate>& delegate)
+    : delegate_(delegate) {}
+
+std::shared_ptr<ContextMenuInteraction> ContextMenuInteraction::make(const std::shared_ptr<ContextMenuInteractionDelegate>& delegate) {
+    return std::make_shared<ContextMenuInteraction>(Key{}, delegate);
+}
+
+void ContextMenuInteraction::addTo(const std::shared_ptr<View>& view) {
+    if (!view) return;
+    view_ = view;
+    // The recogniser holds the interaction, so the view keeps it for as long as it lives.
+    longPress_ = std::make_shared<LongPressGestureRecognizer>([self = shared_from_this()](GestureRecognizer& recognizer) {
+        if (recognizer.state() != GestureRecognizer::State::began) return;
+        if (const auto pressed = self->view()) self->presentMenu(recognizer.location(pressed.get()));
+    });
+    longPress_->setMinimumPressDuration(kPressDuration);
+    longPress_->setDelegate(shared_from_this());
+    view->addGestureRecognizer(longPress_);
+}
+
+bool ContextMenuInteraction::presentMenu(gfx::Point location) {
+    const auto view = this->view();
+    const auto delegate = this->delegate();
+    if (!view || !delegate || menu_) return false;
+    const auto window = view->window();
+    if (!window || !window->rootViewController()) return false;
+    auto configuration = delegate->contextMenuConfiguration(*this, location);
+    if (!configuration) return false;
+    // The builders run every time the menu opens.
+    std::shared_ptr<Menu> menu = configuration->actionProvider() ? configuration->actionProvider()({}) : nullptr;
+    std::shared_ptr<ViewController> previewController = configuration->previewProvider() ? configuration->previewProvider()() : nullptr;
+    if (!menu && !previewController) return false;
+    std::optional<TargetedPreview> preview;
+    if (!previewController) {
+        preview = delegate->previewForHighlightingMenu(*this, *configuration);
+        if (!preview || !preview->view) preview = TargetedPreview{view, {}, std::nullopt};
+    }
+    auto presenter = window->rootViewController();
+    while (const auto above = presenter->presentedViewController()) presenter = above;
+    configuration_ = configuration;
+    menu_ = std::make_shared<ContextMenuViewController>(weak_from_this(), menu, previewController, preview);
+    closing_ = false;
+    presenter->present(menu_, false);
+    delegate->willDisplayMenu(*this, *configuration);
+    return true;
+}
+
+void ContextMenuInteraction::close(std::function<void()> after) {
+    if (!menu_ || closing_) return;
+    closing_ = true;
+    const auto configuration = configuration_;
+    if (const auto delegate = this->delegate()) {
+        delegate->willEndMenu(*this, *configuration);
+        // The copy settles where the dismissal preview says; this device shows no settling.
+        (void)delegate->previewForDismissingMenu(*this, *configuration);
+    }
+    const auto menu = menu_;
+    menu->dismiss(false, [self = shared_from_this(), menu, after = std::move(after)] {
+        if (self->menu_ == menu) {
+            if (const auto preview = menu->previewController()) {
+                preview->willMove(nullptr);
+                preview->removeFromParent();
+            }
+            self->menu_.reset();
+            self->configuration_.reset();
+            self->closing_ = false;
+        }
+        if (after) after();
+    });
+}
+
+void ContextMenuInteraction::dismissMenu() { close({}); }
+
+void ContextMenuInteraction::pick(const std::shared_ptr<Action>& action) {
+    if (!action || action->attributes().disabled) return;
+    close([action] { action->perform(); });
+}
+
+void ContextMenuInteraction::tapPreview() {
+    if (!menu_ || closing_) return;
+    auto animator = std::make_shared<ContextMenuInteractionAnimator>();
+    animator->previewViewController = menu_->previewController();
+    if (const auto delegate = this->delegate()) delegate->willPerformPreviewAction(*this, *configuration_, *animator);
+    close([animator] { animator->run(); });
+}
+
+}  // namespace ui

@@ -1,0 +1,180 @@
+// The rules for the files a share stages: a fresh folder for every share, a safe non-empty name
+// (the last path component only), never an existing file written over, nothing left after a
+// failed write, and only the share's own file and folder removed when its sheet closes.
+#include "camera_roll/AssetSharing.h"
+#include "camera_roll/TemporaryShareFile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/photos/AssetChangeRequest.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/ResourceCreationOptions.h"
+#include "platform/ui/ActivityViewController.h"
+#include "tests/support/PhotoLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using foundation::Bytes;
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The share folders in the process's temporary folder.
+std::vector<fs::path> shareFolders() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(foundation::FileSystem::temporaryDirectory()))
+        if (entry.path().filename().string().rfind("share-", 0) == 0) found.push_back(entry.path());
+    return found;
+}
+
+class ShareStagingTest : public test_support::PhotoLibraryTest {
+protected:
+    // A photo with a DNG beside it, the DNG named as given.
+    photos::Asset rawPhoto(const std::string& rawName, std::uint8_t fill) {
+        std::string identifier;
+        EXPECT_FALSE(library->performChangesAndWait([&] {
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
+            photos::ResourceCreationOptions options;
+            options.originalFilename = rawName;
+            options.uniformTypeIdentifier = "com.adobe.raw-image";
+            request->addResource(photos::ResourceType::alternatePhoto, Bytes{'I', 'I', 42, 0, fill, fill, fill}, options);
+            identifier = request->placeholderLocalIdentifier();
+        }));
+        return *library->fetchAsset(identifier);
+    }
+
+    struct Outcome {
+        std::optional<TemporaryShareFile> file;
+        std::string error;
+    };
+    // Stages the photo's RAW file and waits for the answer on the main queue.
+    Outcome stage(const photos::Asset& asset) {
+        std::optional<Outcome> outcome;
+        AssetSharing::stageRawResource(*AssetSharing::rawCompanion(asset), [&](std::optional<TemporaryShareFile> file, std::string error) {
+            outcome = Outcome{std::move(file), std::move(error)};
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!outcome && std::chrono::steady_clock::now() < deadline) {
+            dispatch::RunLoop::main().runDue();
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(outcome) << "no answer";
+        return outcome.value_or(Outcome{});
+    }
+};
+
+TEST_F(ShareStagingTest, NamesAreTheLastComponentAndNeverEmpty) {
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"RAW.DNG", "RAW.DNG"}, Case{"", "RAW.DNG"}, Case{"../x", "x"}, Case{"a/b/IMG_1.DNG", "IMG_1.DNG"},
+                          Case{"..", "RAW.DNG"}, Case{".", "RAW.DNG"}, Case{"dir/", "dir"}, Case{"/", "RAW.DNG"}}) {
+        EXPECT_EQ(TemporaryShareFile::safeBaseName(c.name, "RAW.DNG"), c.expected) << '"' << c.name << '"';
+    }
+    EXPECT_EQ(TemporaryShareFile::safeBaseName(std::string("a\0b", 3), "RAW.DNG"), "ab");
+}
+
+TEST_F(ShareStagingTest, EachShareWritesItsOwnFileInAFolderOfItsOwn) {
+    struct Case {
+        const char* what;
+        const char* rawName;
+        const char* expectedName;
+    };
+    std::vector<fs::path> staged;
+    std::uint8_t fill = 10;
+    for (const Case& c : {Case{"named", "RAW.DNG", "RAW.DNG"}, Case{"the same name again", "RAW.DNG", "RAW.DNG"},
+                          Case{"a path", "../share-escape.DNG", "share-escape.DNG"}}) {
+        const auto asset = rawPhoto(c.rawName, ++fill);
+        const auto outcome = stage(asset);
+        ASSERT_TRUE(outcome.file) << c.what << ": " << outcome.error;
+        const auto& file = *outcome.file;
+        EXPECT_EQ(file.path().filename(), c.expectedName) << c.what;
+        EXPECT_EQ(file.path().parent_path(), file.folder()) << c.what;
+        EXPECT_EQ(file.folder().parent_path(), foundation::FileSystem::temporaryDirectory()) << c.what;
+        // This photo's DNG, not an earlier one's.
+        EXPECT_EQ(contents(file.path()), contents(library->resourceFileURL(*AssetSharing::rawCompanion(asset)).path())) << c.what;
+        staged.push_back(file.path());
+    }
+    EXPECT_EQ(std::set<fs::path>(staged.begin(), staged.end()).size(), staged.size());
+    EXPECT_FALSE(fs::exists(foundation::FileSystem::temporaryDirectory().parent_path() / "share-escape.DNG"));
+    // Without a name the file still gets one: never the folder itself.
+    const auto unnamed = TemporaryShareFile::make("", "RAW.DNG");
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->path(), unnamed->folder() / "RAW.DNG");
+    unnamed->remove();
+}
+
+TEST_F(ShareStagingTest, AnExistingFileIsNeverWrittenOver) {
+    std::string error;
+    auto file = TemporaryShareFile::make("clip.mov", "Video", &error);
+    ASSERT_TRUE(file) << error;
+    std::ofstream(file->path()) << "already here";
+    const fs::path source = root / "source.mov";
+    std::ofstream(source) << "new bytes";
+    EXPECT_FALSE(file->copyFrom(source, &error));
+    EXPECT_EQ(contents(file->path()), "already here");
+    file->remove();
+    EXPECT_FALSE(fs::exists(file->folder()));
+}
+
+TEST_F(ShareStagingTest, AFailedWriteSharesNothingAndLeavesNothing) {
+    const auto before = shareFolders().size();
+    const auto asset = rawPhoto("RAW.DNG", 1);
+    ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({asset}); }));
+    const auto outcome = stage(asset);
+    EXPECT_FALSE(outcome.file);
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(shareFolders().size(), before);
+
+    // A video whose copy cannot be read: nothing left either.
+    auto file = TemporaryShareFile::make("01012025120000.mov", "Video");
+    ASSERT_TRUE(file);
+    std::string error;
+    EXPECT_FALSE(file->copyFrom(root / "missing.mov", &error));
+    EXPECT_FALSE(fs::exists(file->path()));
+    file->remove();
+    EXPECT_EQ(shareFolders().size(), before);
+}
+
+TEST_F(ShareStagingTest, ClosingTheSheetRemovesOnlyItsOwnFileAndFolder) {
+    const auto a = stage(rawPhoto("RAW.DNG", 1));
+    const auto b = stage(rawPhoto("RAW.DNG", 2));
+    ASSERT_TRUE(a.file && b.file);
+    const fs::path neighbour = foundation::FileSystem::temporaryDirectory() / "capture-in-flight.dng";
+    std::ofstream(neighbour) << "someone else's";
+    int finished = 0;
+    const auto sheet = AssetSharing::makeShareSheet(ui::ActivityItem::withFile(a.file->path()), a.file, nullptr, [&] { ++finished; });
+    EXPECT_EQ(sheet->excludedActivityTypes, (std::vector<std::string>{AssetSharing::kSaveToCameraRoll}));
+    sheet->cancel();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(fs::exists(a.file->folder()));
+    EXPECT_TRUE(fs::exists(b.file->path()));
+    EXPECT_EQ(contents(neighbour), "someone else's");
+    b.file->remove();
+    fs::remove(neighbour);
+}
+
+TEST_F(ShareStagingTest, TwoVideoNamesInOneSecondDiffer) {
+    const foundation::Date now = foundation::Date::now();
+    const auto first = TemporaryShareFile::videoFileName(now, "mov");
+    const auto second = TemporaryShareFile::videoFileName(now, "mov");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.size(), std::string("MMddyyyyHHmmss.mov").size());
+    EXPECT_EQ(second.substr(14), "-2.mov");
+}
+
+}  // namespace

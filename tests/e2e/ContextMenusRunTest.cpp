@@ -1,0 +1,250 @@
+// The long-press menus and sharing by script on the default phone (and the menus looked at on the
+// other two devices): the FOCUS menu with its marked choice and "Macro" moving the lens; the
+// camera-roll button's menu favouriting the newest photo and deleting it once the device's alert
+// is answered; two RAW photos shared one after the other, each sending its own DNG and leaving no
+// temporary file; a video whose copy cannot be made reported, with the camera taking touches after.
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include "platform/gfx/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::string lineStarting(const std::string& dump, const std::string& start) {
+    for (const auto& line : lines(dump))
+        if (line.rfind(start, 0) == 0) return line;
+    return {};
+}
+
+// The lines of a menu row: from its button to the next button.
+std::string rowOf(const std::string& dump, const std::string& title) {
+    std::string row;
+    bool in = false;
+    for (const auto& line : lines(dump)) {
+        const bool button = line.find("ui::Button") != std::string::npos;
+        if (button && in) break;
+        if (button && line.find("label \"" + title + "\"") != std::string::npos) in = true;
+        if (in) row += line + "\n";
+    }
+    return row;
+}
+
+std::vector<fs::path> filesUnder(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> found;
+    if (!fs::exists(folder)) return found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == extension) found.push_back(entry.path());
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return fs::last_write_time(a) < fs::last_write_time(b); });
+    return found;
+}
+
+// A photo taken by a tap on the shutter (every device has one on screen).
+constexpr const char* kCapture = "tap-shown Shutter Button\nwait 1\nwait-until idle 120\n";
+// The camera-roll button on the notched phone.
+constexpr const char* kHoldRoll = "hold 56 760 0.8\nwait 1\n";
+
+using ContextMenusRunTest = e2e::OrvelaScriptTest;
+
+}  // namespace
+
+TEST_F(ContextMenusRunTest, FocusMenuMarksAutofocusAndMacroMovesTheLens) {
+    const auto result = run("focus",
+                            "wait-until camera-ready 60\nhold 123 669 0.8\nwait-until shown FOCUS 10\nwait 1\ndump " + at("menu.txt") +
+                                "\nsnapshot " + at("menu.png") + "\ntap-shown Macro\nwait 1\nwait-until idle 60\ndump " + at("macro.txt") +
+                                "\nhold 123 669 0.8\nwait-until shown FOCUS 10\nwait 1\ndump " + at("again.txt") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("menu.png"), "context-menu-focus.png");
+    const auto menu = e2e::readFile(at("menu.txt"));
+    EXPECT_EQ(lineStarting(menu, "controllers"), "controllers app::SuperViewController > ui::ContextMenuViewController");
+    EXPECT_NE(menu.find("label \"FOCUS\""), std::string::npos) << menu;
+    EXPECT_NE(rowOf(menu, "Scene").find("label \"\u221E\""), std::string::npos) << menu;
+    // The back wide camera focuses no nearer than 150 mm.
+    EXPECT_NE(rowOf(menu, "Macro").find("label \"15\u00A0cm\""), std::string::npos) << rowOf(menu, "Macro");
+    EXPECT_NE(rowOf(menu, "Autofocus").find("label \"Selected\""), std::string::npos) << rowOf(menu, "Autofocus");
+    EXPECT_EQ(rowOf(menu, "Lock Focus").find("label \"Selected\""), std::string::npos);
+    EXPECT_FALSE(rowOf(menu, "Lock Focus").empty());
+    // "Macro" locks the lens at its nearest position and remembers the choice.
+    const auto macro = e2e::readFile(at("macro.txt"));
+    EXPECT_EQ(lineStarting(macro, "controllers"), "controllers app::SuperViewController");
+    EXPECT_NE(lineStarting(macro, "camera ").find("focus locked lens 0 "), std::string::npos) << lineStarting(macro, "camera ");
+    EXPECT_NE(lineStarting(macro, "settings").find("\"FocusLockedModeNumber\":1"), std::string::npos) << lineStarting(macro, "settings");
+    EXPECT_NE(lineStarting(macro, "feedback").find("selection"), std::string::npos) << lineStarting(macro, "feedback");
+    const auto again = e2e::readFile(at("again.txt"));
+    EXPECT_NE(rowOf(again, "Macro").find("label \"Selected\""), std::string::npos);
+    EXPECT_NE(rowOf(again, "Lock Focus").find("label \"Selected\""), std::string::npos);
+    EXPECT_EQ(rowOf(again, "Autofocus").find("label \"Selected\""), std::string::npos);
+}
+
+TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
+    struct Case {
+        const char* device;
+        const char* focus;
+        const char* roll;
+    };
+    for (const Case& c : {Case{"phone-classic", "135 596", "56 682"}, Case{"tablet", "967 605", "969 1311"}}) {
+        const std::string device = c.device;
+        const auto result = run("look-" + device,
+                                std::string("wait-until camera-ready 60\n") + kCapture + "hold " + c.focus + " 0.8\nwait-until shown FOCUS 10\nwait 1\nsnapshot " +
+                                    at(device + "-focus.png") + "\ndump " + at(device + "-focus.txt") + "\ntap 5 200\nwait 1\nhold " + c.roll +
+                                    " 0.8\nwait-until shown Share 10\nwait-until shown Photo 30\nwait 1\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
+                                    "\nquit\n",
+                                "--device " + device + " --photos-answer granted");
+        ASSERT_EQ(result.status, 0) << device << result.errors;
+        e2e::keepForLooking(at(device + "-focus.png"), "context-menu-focus-" + device + ".png");
+        e2e::keepForLooking(at(device + "-roll.png"), "context-menu-roll-" + device + ".png");
+        EXPECT_NE(e2e::readFile(at(device + "-roll.txt")).find("[CameraRollPhotoPC]"), std::string::npos) << device;
+    }
+}
+
+TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterTheAlert) {
+    // The older photo a plain red picture, the newest one taken by the camera.
+    const fs::path red = home.path / "red.jpg";
+    const auto made = e2e::runProgram("ffmpeg", "-v error -f lavfi -i color=c=red:s=640x480 -frames:v 1 " + red.string(), home.path);
+    ASSERT_EQ(made.status, 0) << made.errors;
+    ASSERT_EQ(run("two", std::string("wait-until camera-ready 60\n") + kCapture + "wait-until library-count == 2 30\nquit\n",
+                  "--import " + red.string() + " --setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=1")
+                  .status,
+              0);
+    const auto result = run(
+        "menu", std::string("wait-until camera-ready 60\nwait-until library-count == 2 30\nwait 1\nsnapshot ") + at("before.png") + "\n" + kHoldRoll +
+                    "dump " + at("menu.txt") + "\nsnapshot " + at("menu.png") + "\ntap-shown Favorite\nwait 1\nwait-until idle 30\n" + kHoldRoll +
+                    "dump " + at("favourite.txt") + "\ntap 5 200\nwait 1\n" + kHoldRoll +
+                    // Refused first: nothing is deleted.
+                    "tap-shown Delete\nwait-until presented AlertController 10\nwait 1\nsnapshot " + at("alert.png") +
+                    "\ntap-shown Don't Allow\nwait 2\nwait-until idle 30\ndump " + at("refused.txt") + "\n" + kHoldRoll +
+                    "tap-shown Delete\nwait-until presented AlertController 10\nwait 1\ntap-shown Delete\nwait-until library-count == 1 30\n"
+                    "wait 2\nwait-until idle 30\ndump " + at("deleted.txt") + "\nsnapshot " + at("after.png") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const auto* shot : {"before.png", "menu.png", "alert.png", "after.png"}) e2e::keepForLooking(at(shot), std::string("context-menu-roll-") + shot);
+    const auto menu = e2e::readFile(at("menu.txt"));
+    // Delete first, share last; no editor on this device.
+    std::vector<std::string> rows;
+    for (const auto& line : lines(menu))
+        if (line.find("ui::Button") != std::string::npos && line.find("label \"") != std::string::npos) rows.push_back(line.substr(line.find("label \"")));
+    EXPECT_EQ(rows, (std::vector<std::string>{"label \"Delete\"", "label \"Favorite\"", "label \"Share\""})) << menu;
+    EXPECT_NE(menu.find("[CameraRollPhotoPC]"), std::string::npos);
+    // Favourited: the next menu offers "Unfavorite".
+    EXPECT_NE(e2e::readFile(at("favourite.txt")).find("label \"Unfavorite\""), std::string::npos);
+    const auto refused = e2e::readFile(at("refused.txt"));
+    EXPECT_EQ(lineStarting(refused, "photos"), "photos 2");
+    EXPECT_EQ(lineStarting(refused, "controllers"), "controllers app::SuperViewController");
+    const auto deleted = e2e::readFile(at("deleted.txt"));
+    EXPECT_EQ(lineStarting(deleted, "photos"), "photos 1");
+    EXPECT_NE(lineStarting(deleted, "feedback").find("notification warning"), std::string::npos) << lineStarting(deleted, "feedback");
+    // The button's thumbnail: the camera's photo before, the red picture once it is the newest.
+    const auto thumbnail = [&](const char* shot) {
+        const auto image = gfx::Bitmap::readPNG(at(shot));
+        return image ? image->pixel(static_cast<int>(57 * 3), static_cast<int>(761 * 3)) : gfx::RGBA8{};
+    };
+    const auto before = thumbnail("before.png");
+    const auto after = thumbnail("after.png");
+    EXPECT_FALSE(before.r > 200 && before.g < 60 && before.b < 60);
+    EXPECT_TRUE(after.r > 200 && after.g < 60 && after.b < 60) << int(after.r) << " " << int(after.g) << " " << int(after.b);
+}
+
+TEST_F(ContextMenusRunTest, TwoRawSharesSendEachItsOwnDngAndLeaveNoTemporaryFile) {
+    const std::string shareRaw = std::string(kHoldRoll) +
+                                 "tap-shown Share\nwait-until presented AlertController 10\nwait 1\ntap-shown RAW\n"
+                                 "wait-until presented ActivityViewController 30\nwait 1\n";
+    const auto result = run("raw", std::string("wait-until camera-ready 60\n") + kCapture + shareRaw + "dump " + at("sheet1.txt") + "\nsnapshot " +
+                                       at("sheet1.png") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 30\ndump " + at("after1.txt") + "\n" +
+                                       kCapture + shareRaw + "dump " + at("sheet2.txt") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 30\ndump " +
+                                       at("after2.txt") + "\nquit\n",
+                            "--setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("sheet1.png"), "context-menu-raw-share.png");
+    // While a sheet is up its DNG waits in a folder of its own; once it closes nothing is left.
+    EXPECT_NE(lineStarting(e2e::readFile(at("sheet1.txt")), "temporary").find("/RAW.DNG"), std::string::npos);
+    EXPECT_NE(lineStarting(e2e::readFile(at("sheet2.txt")), "temporary").find("/RAW.DNG"), std::string::npos);
+    EXPECT_EQ(lineStarting(e2e::readFile(at("after1.txt")), "temporary"), "temporary ");
+    EXPECT_EQ(lineStarting(e2e::readFile(at("after2.txt")), "temporary"), "temporary ");
+    EXPECT_EQ(lineStarting(e2e::readFile(at("after2.txt")), "controllers"), "controllers app::SuperViewController");
+    // Each saved DNG is, byte for byte, the library's DNG of the photo shared: the older first.
+    const auto library = filesUnder(home.path / "data" / "photos", ".dng");
+    ASSERT_EQ(library.size(), 2u);
+    const fs::path files = home.path / "data" / "Files";
+    ASSERT_TRUE(fs::exists(files / "RAW.DNG"));
+    ASSERT_TRUE(fs::exists(files / "RAW 2.DNG"));
+    EXPECT_EQ(e2e::readFile(files / "RAW.DNG"), e2e::readFile(library[0]));
+    EXPECT_EQ(e2e::readFile(files / "RAW 2.DNG"), e2e::readFile(library[1]));
+    EXPECT_NE(e2e::readFile(library[0]), e2e::readFile(library[1]));
+}
+
+TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesTouches) {
+    const fs::path clip = home.path / "clip.mov";
+    const auto made = e2e::runProgram("ffmpeg", "-v error -f lavfi -i testsrc=size=320x240:rate=10 -t 1 -pix_fmt yuv420p " + clip.string(), home.path);
+    ASSERT_EQ(made.status, 0) << made.errors;
+    ASSERT_EQ(run("import", "wait-until camera-ready 60\nquit\n", "--import " + clip.string()).status, 0);
+    // The library's movie is gone from under it: the copy for sharing cannot be made.
+    const auto movies = filesUnder(home.path / "data" / "photos", ".mov");
+    ASSERT_EQ(movies.size(), 1u);
+    fs::remove(movies[0]);
+    // The first long press asks for photo access, as a tap on the button would; the second opens
+    // the menu.
+    const auto result = run("video", std::string("wait-until camera-ready 60\n") + kHoldRoll + "wait-until idle 30\n" + kHoldRoll +
+                                         "tap-shown Share\nwait-until presented AlertController 30\nwait 1\ndump " + at("error.txt") + "\nsnapshot " +
+                                         at("error.png") + "\ntap-shown Close\nwait 1\n" + kCapture + "wait-until library-count == 2 30\ndump " +
+                                         at("after.txt") + "\nquit\n",
+                            "--setting SettingsShootingModeNumber=1");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("error.png"), "context-menu-video-error.png");
+    const auto error = e2e::readFile(at("error.txt"));
+    EXPECT_NE(error.find("label \"Error\""), std::string::npos) << error;
+    EXPECT_NE(error.find("button \"Close\""), std::string::npos);
+    EXPECT_EQ(lineStarting(error, "temporary"), "temporary ");
+    // The shutter took the tap after the alert: a second item in the library.
+    const auto after = e2e::readFile(at("after.txt"));
+    EXPECT_EQ(lineStarting(after, "photos"), "photos 2");
+}
+
+TEST_F(ContextMenusRunTest, PagerSharesTheChosenDngThenDeletesUntilItPops) {
+    ASSERT_EQ(run("capture", std::string("wait-until camera-ready 60\n") + kCapture + kCapture + "wait-until library-count == 2 60\nquit\n",
+                  "--setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1")
+                  .status,
+              0);
+    const auto dngs = filesUnder(home.path / "data" / "photos", ".dng");
+    ASSERT_EQ(dngs.size(), 2u);
+    const auto olderDng = e2e::readFile(dngs[0]);
+    const auto newestDng = e2e::readFile(dngs[1]);
+    const std::string deleteShown = "tap-shown Delete Photo\nwait-until presented AlertController 10\nwait 1\ntap-shown Delete\nwait 2\nwait-until idle 30\n";
+    // The share button stands at the right of the navigation bar.
+    const auto result = run("pager", "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 30\nwait 1\nwait-until shown Photo 30\n"
+                                     "tap 360 69\nwait-until presented RawSharePopup 10\nwait 1\nsnapshot " + at("popup.png") + "\ndump " + at("popup.txt") +
+                                     "\ntap-shown DNG\nwait-until presented ActivityViewController 30\nwait 1\ntap-shown Save to Files\nwait 1\n"
+                                     "wait-until idle 30\n" + deleteShown + "dump " + at("one.txt") + "\nsnapshot " + at("one.png") + "\n" + deleteShown +
+                                     "wait 1\ndump " + at("none.txt") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("popup.png"), "pager-raw-share-popup.png");
+    e2e::keepForLooking(at("one.png"), "pager-after-delete.png");
+    EXPECT_NE(e2e::readFile(at("popup.txt")).find("label \"HEIC\""), std::string::npos);
+    // The newest photo's DNG was shared; the older photo is shown once it is deleted.
+    const auto saved = e2e::readFile(home.path / "data" / "Files" / "RAW.DNG");
+    EXPECT_TRUE(saved == newestDng);
+    EXPECT_FALSE(saved == olderDng);
+    const auto one = e2e::readFile(at("one.txt"));
+    EXPECT_EQ(lineStarting(one, "photos"), "photos 1");
+    EXPECT_EQ(lineStarting(one, "controllers"), "controllers app::SuperViewController > CameraRollVC");
+    EXPECT_EQ(lineStarting(one, "temporary"), "temporary ");
+    // The last photo gone: the pager is popped, the roll's grid below it shows.
+    const auto none = e2e::readFile(at("none.txt"));
+    EXPECT_EQ(lineStarting(none, "photos"), "photos 0");
+    EXPECT_EQ(none.find("[CameraRollPhotoPC]"), std::string::npos) << none;
+    EXPECT_NE(none.find("[CameraRollGC]"), std::string::npos);
+}

@@ -1,0 +1,143 @@
+// A resource's bytes streamed in ordered chunks with one completion, written only to a new file,
+// and deletions that wait for the user's answer.
+#include "platform/photos/AssetChangeRequest.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/AssetResourceManager.h"
+#include "platform/photos/ResourceCreationOptions.h"
+#include "tests/support/PhotoLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using foundation::Bytes;
+namespace fs = std::filesystem;
+
+// A JPEG's first bytes, then enough for three chunks.
+Bytes bigResource() {
+    Bytes bytes = {0xFF, 0xD8, 0xFF, 0xE0};
+    bytes.resize(2 * photos::AssetResourceManager::kChunkSize + 1000);
+    for (std::size_t i = 4; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 977);
+    return bytes;
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class AssetResourceManagerTest : public test_support::PhotoLibraryTest {
+protected:
+    void TearDown() override {
+        photos::Library::setDeletionConfirmation({});
+        test_support::PhotoLibraryTest::TearDown();
+    }
+
+    photos::Asset save(const Bytes& bytes) {
+        std::string identifier;
+        EXPECT_FALSE(library->performChangesAndWait([&] {
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            photos::ResourceCreationOptions options;
+            options.originalFilename = "IMG_0001.JPG";
+            request->addResource(photos::ResourceType::photo, bytes, options);
+            identifier = request->placeholderLocalIdentifier();
+        }));
+        return *library->fetchAsset(identifier);
+    }
+
+    std::optional<photos::Error> write(const photos::AssetResource& resource, const fs::path& file) {
+        std::promise<std::optional<photos::Error>> done;
+        photos::AssetResourceManager(library).writeData(resource, file, {},
+                                                        [&](std::optional<photos::Error> error) { done.set_value(error); });
+        return done.get_future().get();
+    }
+};
+
+TEST_F(AssetResourceManagerTest, DataComesInOrderedChunksThenOneCompletion) {
+    const auto bytes = bigResource();
+    const auto asset = save(bytes);
+    std::vector<std::size_t> sizes;
+    Bytes joined;
+    int completions = 0;
+    std::promise<std::optional<photos::Error>> done;
+    photos::AssetResourceManager(library).requestData(
+        asset.resources()[0], {},
+        [&](const Bytes& chunk) {
+            EXPECT_EQ(completions, 0) << "a chunk after the completion";
+            sizes.push_back(chunk.size());
+            joined.insert(joined.end(), chunk.begin(), chunk.end());
+        },
+        [&](std::optional<photos::Error> error) {
+            ++completions;
+            done.set_value(error);
+        });
+    EXPECT_FALSE(done.get_future().get());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{photos::AssetResourceManager::kChunkSize, photos::AssetResourceManager::kChunkSize, 1000}));
+    EXPECT_EQ(joined, bytes);
+}
+
+TEST_F(AssetResourceManagerTest, WritesOnlyNewFilesAndLeavesNothingWhenItCannot) {
+    const auto bytes = bigResource();
+    const auto resource = save(bytes).resources()[0];
+    const fs::path file = root / "copy.jpg";
+    EXPECT_FALSE(write(resource, file));
+    EXPECT_EQ(contents(file), std::string(bytes.begin(), bytes.end()));
+
+    // An existing file is never replaced.
+    std::ofstream(root / "taken.jpg") << "someone else's";
+    const auto taken = write(resource, root / "taken.jpg");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->code(), photos::ErrorCode::writeFailed);
+    EXPECT_EQ(contents(root / "taken.jpg"), "someone else's");
+
+    // A folder that is not there.
+    EXPECT_TRUE(write(resource, root / "missing" / "copy.jpg"));
+    EXPECT_FALSE(fs::exists(root / "missing"));
+
+    // The asset gone: nothing is written.
+    ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*library->fetchAsset(resource.assetLocalIdentifier())}); }));
+    EXPECT_TRUE(write(resource, root / "late.jpg"));
+    EXPECT_FALSE(fs::exists(root / "late.jpg"));
+}
+
+TEST_F(AssetResourceManagerTest, DeletionWaitsForTheUsersAnswer) {
+    const auto asset = save(bigResource());
+    std::vector<std::size_t> asked;
+    bool allow = false;
+    photos::Library::setDeletionConfirmation([&](std::size_t count, std::function<void(bool)> answer) {
+        asked.push_back(count);
+        answer(allow);
+        answer(!allow);  // a second answer is ignored
+    });
+    const auto deleteIt = [&] {
+        std::promise<std::pair<bool, std::optional<photos::Error>>> done;
+        library->performChanges([&] { photos::AssetChangeRequest::deleteAssets({asset}); },
+                                [&](bool success, std::optional<photos::Error> error) { done.set_value({success, error}); });
+        return done.get_future().get();
+    };
+    const auto refused = deleteIt();
+    EXPECT_FALSE(refused.first);
+    ASSERT_TRUE(refused.second);
+    EXPECT_EQ(refused.second->code(), photos::ErrorCode::userDeclined);
+    EXPECT_TRUE(library->fetchAsset(asset.localIdentifier()));
+
+    allow = true;
+    const auto allowed = deleteIt();
+    EXPECT_TRUE(allowed.first);
+    EXPECT_FALSE(library->fetchAsset(asset.localIdentifier()));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{1, 1}));
+
+    // Waiting for a deletion on the main thread cannot be asked about there: refused, not hung.
+    const auto other = save(bigResource());
+    const auto waited = library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({other}); });
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(waited->code(), photos::ErrorCode::userDeclined);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The share sheet: its completion runs exactly once whichever way it goes, "Save to Files" copies
+// every item into the data folder's Files without replacing anything there, and the sheet never
+// touches its items' own files.
+#include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UUID.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dispatch::Clock;
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ShareSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = foundation::FileSystem::temporaryDirectory() / ("share-" + foundation::UUID::random().string());
+        fs::create_directories(folder);
+        device::DeviceStorage::setDataFolder(folder / "data");
+        window = ui::Window::make(gfx::Rect{0, 0, 390, 844});
+        root = ui::ViewController::make();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        Clock::advance(0);
+    }
+    void TearDown() override {
+        device::DeviceStorage::setDataFolder({});
+        fs::remove_all(folder);
+    }
+
+    std::shared_ptr<ui::ActivityViewController> present(std::vector<ui::ActivityItem> items) {
+        auto sheet = std::make_shared<ui::ActivityViewController>(std::move(items));
+        sheet->excludedActivityTypes = {"saveToCameraRoll"};
+        sheet->completionWithItemsHandler = [this](std::optional<std::string> type, bool completed) {
+            calls.push_back(type.value_or("none") + (completed ? " completed" : " not completed"));
+        };
+        root->present(sheet, true);
+        Clock::advance(1);
+        return sheet;
+    }
+
+    fs::path folder;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> root;
+    std::vector<std::string> calls;
+};
+
+TEST_F(ShareSheetTest, CompletesExactlyOnceWhicheverWayItGoes) {
+    // Cancel, then everything else that could finish it again.
+    auto sheet = present({ui::ActivityItem::withData({1, 2, 3})});
+    EXPECT_EQ(sheet->offeredActivityTypes(), (std::vector<std::string>{"saveToFiles"}));
+    sheet->cancel();
+    sheet->cancel();
+    EXPECT_FALSE(sheet->performActivity("saveToFiles"));
+    Clock::advance(1);
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(calls, (std::vector<std::string>{"none not completed"}));
+
+    // An activity, then a cancel while it closes.
+    calls.clear();
+    sheet = present({ui::ActivityItem::withData({1, 2, 3})});
+    EXPECT_TRUE(sheet->performActivity("saveToFiles"));
+    sheet->cancel();
+    Clock::advance(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"saveToFiles completed"}));
+
+    // Gone with its presenter: cancelled, once.
+    calls.clear();
+    sheet = present({ui::ActivityItem::withData({1, 2, 3})});
+    root->dismiss(false);
+    Clock::advance(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"none not completed"}));
+
+    // Excluded activities are neither offered nor run.
+    calls.clear();
+    auto bare = std::make_shared<ui::ActivityViewController>(std::vector<ui::ActivityItem>{ui::ActivityItem::withData({1})});
+    bare->excludedActivityTypes = {"saveToFiles"};
+    EXPECT_TRUE(bare->offeredActivityTypes().empty());
+    EXPECT_FALSE(bare->performActivity("saveToFiles"));
+}
+
+TEST_F(ShareSheetTest, SaveToFilesCopiesWithoutReplacingAndLeavesTheItemsAlone) {
+    const fs::path item = folder / "RAW.DNG";
+    std::ofstream(item) << "first";
+    auto sheet = present({ui::ActivityItem::withFile(item)});
+    sheet->performActivity("saveToFiles");
+    Clock::advance(1);
+    std::ofstream(item, std::ios::trunc) << "second";
+    sheet = present({ui::ActivityItem::withFile(item), ui::ActivityItem::withData({0xFF, 0xD8, 0xFF, 0xE0, 9})});
+    sheet->performActivity("saveToFiles");
+    Clock::advance(1);
+    const fs::path files = folder / "data" / "Files";
+    EXPECT_EQ(contents(files / "RAW.DNG"), "first");
+    EXPECT_EQ(contents(files / "RAW 2.DNG"), "second");
+    EXPECT_EQ(contents(files / "Shared Item.jpg").size(), 5u);
+    EXPECT_EQ(contents(item), "second");
+    EXPECT_EQ(calls, (std::vector<std::string>{"saveToFiles completed", "saveToFiles completed"}));
+
+    // An item that is gone: the activity does not complete, and the sheet still finishes once.
+    calls.clear();
+    sheet = present({ui::ActivityItem::withFile(folder / "gone.mov")});
+    sheet->performActivity("saveToFiles");
+    Clock::advance(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"saveToFiles not completed"}));
+    EXPECT_FALSE(fs::exists(files / "gone.mov"));
+}
+
+}  // namespace
