@@ -53,8 +53,8 @@ bool supportsCustomExposure(const std::shared_ptr<capture::Device>& device) {
 
 // The manual screens' crown operations, in their least form: a turn that reaches a screen is
 // taken, and moves its ruler once the screen has one.
-void adjustBias(ExposureScreenVC&, double) {}
-void adjustDuration(IsoDurationScreenVC&, double) {}
+void adjustBias(ExposureScreenVC& screen, double delta) { screen.adjustBias(delta); }
+void adjustDuration(IsoDurationScreenVC& screen, double delta) { screen.adjustDuration(delta); }
 void adjustLensPosition(FocusScreenVC&, double) {}
 void adjustTemperature(WhiteBalanceScreenVC&, double) {}
 

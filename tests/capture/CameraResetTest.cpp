@@ -1,6 +1,8 @@
 // The camera reset: from any manual state back to continuous automatic focus, exposure and white
 // balance at the centre, no bias and no zoom, without a refused write; the exposure screen's bias
 // back to the middle; nothing while the camera roll or the settings cover the camera.
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/RulerBar.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 

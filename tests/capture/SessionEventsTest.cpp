@@ -3,6 +3,8 @@
 // restart after a media-services reset; the control-centre buttons and the manual screens with the
 // camera's focus, exposure and white balance; the tap-focus mark after a tracked subject; the
 // microphone alert.
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/RulerBar.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
