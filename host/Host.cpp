@@ -171,7 +171,8 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
         for (const auto& subview : view.subviews()) subviewLayers.insert(subview->layer().get());
         std::vector<const layers::TextLayer*> texts;
         collectTextLayers(*layer, subviewLayers, texts);
-        for (const auto* text : texts) out += "text " + indent + "layer " + quoted(text->string()) + "\n";
+        // A text layer shows its attributed string when it has one.
+        for (const auto* text : texts) out += "text " + indent + "layer " + quoted(text->displayedText().string()) + "\n";
     }
     for (const auto& subview : view.subviews()) describeViews(*subview, window, depth + 1, out);
 }

@@ -20,7 +20,6 @@ std::vector<gfx::Rect> AdjuterBar::segments(gfx::Size size) const {
 }
 
 void AdjuterBar::draw(const gfx::Rect& rect) {
-    ui::View::draw(rect);
     const auto ctx = gfx::currentContext();
     if (!ctx) return;
     ctx->setFillColor(gfx::Color::fromWhite(0.2, 1));

@@ -83,7 +83,6 @@ void ControlStripButton::setNormalBackground() {
 }
 
 void ControlStripButton::draw(const gfx::Rect& rect) {
-    ui::View::draw(rect);
     const auto ctx = gfx::currentContext();
     if (!ctx) return;
     ctx->saveGState();
