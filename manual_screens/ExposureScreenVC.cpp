@@ -574,11 +574,9 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
     const double h = columnHeight();
     const double current = adjusterView->layer()->position().y;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    if (v < -100 || v > 100) {
+    if (RulerScale::isFlick(v)) {
         // A flick: the ruler glides to the nearest half stop in the direction thrown.
-        const double aim = current + 0.3 * v;
-        const float snapped = RulerScale::snappedBias(RulerScale::rawBiasForPosition(aim, h, biasMin, biasMax), biasMin, biasMax);
-        const double target = std::clamp(positionForBias(snapped), RulerScale::top(h), RulerScale::bottom(h));
+        const double target = RulerScale::biasFlick(current, v, h, biasMin, biasMax).target;
         const double distance = target - current;
         ui::SpringTimingParameters spring;
         spring.dampingRatio = 1;

@@ -630,25 +630,12 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
     const double top = RulerScale::top(h), bottom = RulerScale::bottom(h);
     const double c = rulerBar->center().y;
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
-    if (v < -100 || v > 100) {
+    if (RulerScale::isFlick(v)) {
         // A fling glides to the nearest standard value in the direction thrown.
-        double target = c + 0.3 * v;
-        std::optional<double> snapped;
-        if (target > top) {
-            if (isoSide) {
-                const float value = std::clamp(RulerScale::nearestStandardISO(RulerScale::isoForPosition(target, h, isoMin, isoMax), isoMin, isoMax),
-                                               isoMin, isoMax);
-                snapped = value;
-                target = RulerScale::positionForValue(value, h, isoMin, isoMax);
-            } else {
-                const double value = std::clamp(
-                    RulerScale::nearestStandardDuration(RulerScale::durationForPosition(target, h, durationMin, durationMax), durationMin, durationMax),
-                    durationMin, durationMax);
-                snapped = value;
-                target = RulerScale::positionForValue(value, h, durationMin, durationMax);
-            }
-        }
-        target = std::clamp(target, top, bottom);
+        const auto aim = isoSide ? RulerScale::isoFlick(c, v, h, isoMin, isoMax)
+                                   : RulerScale::durationFlick(c, v, h, durationMin, durationMax);
+        const double target = aim.target;
+        const auto snapped = aim.snapped;
         ui::SpringTimingParameters spring;
         spring.dampingRatio = 1;
         spring.initialVelocityY = target != c ? v / (target - c) : 0;

@@ -31,13 +31,16 @@ float RulerScale::snappedBias(double bias, float biasMin, float biasMax) {
 
 float RulerScale::isoForPosition(double y, double height, float min, float max) {
     if (!(height > 0)) return min;
-    const float fraction = std::pow(static_cast<float>((0.5 * y + 0.25 * height) / height), 4.0f);
+    // Above the top end the base turns negative and its fourth power would climb again: the
+    // value stays at the minimum there.
+    const float base = std::clamp(static_cast<float>((0.5 * y + 0.25 * height) / height), 0.0f, 1.0f);
+    const float fraction = std::pow(base, 4.0f);
     return std::clamp(min + (max - min) * fraction, min, max);
 }
 
 double RulerScale::durationForPosition(double y, double height, double min, double max) {
     if (!(height > 0)) return min;
-    const double fraction = std::pow((0.5 * y + 0.25 * height) / height, 4.0);
+    const double fraction = std::pow(std::clamp((0.5 * y + 0.25 * height) / height, 0.0, 1.0), 4.0);
     return std::clamp(min + (max - min) * fraction, min, max);
 }
 
@@ -93,4 +96,31 @@ double RulerScale::fineAdjusted(double dy, double sideways) {
     if (sideways <= 40) return dy;
     const double divisor = 0.02 * sideways;
     return dy / (divisor * divisor);
+}
+
+RulerScale::Flick RulerScale::isoFlick(double c, double v, double height, float min, float max) {
+    double target = c + 0.3 * v;
+    std::optional<double> snapped;
+    if (target > top(height)) {
+        const float value = std::clamp(nearestStandardISO(isoForPosition(target, height, min, max), min, max), min, max);
+        snapped = value;
+        target = positionForValue(value, height, min, max);
+    }
+    return {std::clamp(target, top(height), bottom(height)), snapped};
+}
+
+RulerScale::Flick RulerScale::durationFlick(double c, double v, double height, double min, double max) {
+    double target = c + 0.3 * v;
+    std::optional<double> snapped;
+    if (target > top(height)) {
+        const double value = std::clamp(nearestStandardDuration(durationForPosition(target, height, min, max), min, max), min, max);
+        snapped = value;
+        target = positionForValue(value, height, min, max);
+    }
+    return {std::clamp(target, top(height), bottom(height)), snapped};
+}
+
+RulerScale::Flick RulerScale::biasFlick(double c, double v, double height, float biasMin, float biasMax) {
+    const float bias = snappedBias(rawBiasForPosition(c + 0.3 * v, height, biasMin, biasMax), biasMin, biasMax);
+    return {std::clamp(positionForBias(bias, height, biasMin, biasMax), top(height), bottom(height)), bias};
 }

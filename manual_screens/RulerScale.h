@@ -6,6 +6,8 @@
 // Bias: linear over the device's range, one scale both ways, the value rounded to 0.1 EV.
 // ISO and duration: quartic, so that the low end of each range gets most of the travel.
 
+#include <optional>
+
 class RulerScale {
 public:
     // ---- Bias ----
@@ -31,6 +33,19 @@ public:
     // Holding the exposure while the other value changes from `from` to `to` by hand: the
     // reference moves by as many stops the other way (single precision, as the screen works).
     static double compensated(double reference, double from, double to);
+
+    // Where a flung ruler (centre c, vertical speed v) settles: 0.3 s of travel ahead, snapped to
+    // the nearest standard value (or half stop of bias) and kept within the travel. `snapped` is
+    // the value it shows there, none when the aim lies above the top end.
+    struct Flick {
+        double target;
+        std::optional<double> snapped;
+    };
+    static Flick isoFlick(double c, double v, double height, float min, float max);
+    static Flick durationFlick(double c, double v, double height, double min, double max);
+    static Flick biasFlick(double c, double v, double height, float biasMin, float biasMax);
+    // A release this fast (points per second, either way) is a flick.
+    static bool isFlick(double v) { return v < -100 || v > 100; }
 
     // The ends of the travel.
     static double top(double height) { return -0.5 * height; }

@@ -207,7 +207,7 @@ TEST_F(CameraResetTest, TheExposureScreenShowsNoBiasWithItsRulerInTheMiddle) {
         dispatch::Clock::advance(0.5);
         EXPECT_EQ(controller->videoDevice->exposureTargetBias(), 0.0f);
         EXPECT_EQ(screen->exposureBias, c.follows ? 0.0f : 1.5f);
-        EXPECT_EQ(screen->adjusterView->layer()->position().y, c.follows ? 150 : 60);
+        EXPECT_EQ(screen->adjusterView->layer()->position().y, c.follows ? screen->adjusterContainerView->bounds().height() / 2 : 60);
     }
 }
 

@@ -3,6 +3,7 @@
 // drag whose lock failed, a one-shot in the middle of a drag, what the frames show of ISO,
 // duration and presets, the gain clamp and the temperature and tint read back, tap to expose and
 // the reset of exposure.
+#include "camera_screen/PreviewScreenButton.h"
 #include "tests/support/LogCapture.h"
 #include "support/CameraScreenHarness.h"
 
@@ -409,8 +410,8 @@ std::vector<bool> hiddenStates(const std::shared_ptr<ControlStripView>& strip) {
     return hidden;
 }
 
-bool shown(const std::shared_ptr<ui::Button>& button) { return button->alpha() == 1 && button->isUserInteractionEnabled(); }
-bool gone(const std::shared_ptr<ui::Button>& button) { return button->alpha() == 0 && !button->isUserInteractionEnabled(); }
+bool shown(const std::shared_ptr<ui::View>& button) { return button->alpha() == 1 && button->isUserInteractionEnabled(); }
+bool gone(const std::shared_ptr<ui::View>& button) { return button->alpha() == 0 && !button->isUserInteractionEnabled(); }
 
 TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockTheRulersOtherwise) {
     const auto wide = device;

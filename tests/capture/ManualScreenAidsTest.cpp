@@ -3,6 +3,7 @@
 // remembered in the settings, brought back when a screen appears and switched off when it is
 // taken away; the renderer of a paused camera stops drawing; a depth preview set up hidden stays
 // hidden only under a preview blur, whose end shows it.
+#include "camera_screen/PreviewScreenButton.h"
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"

@@ -10,7 +10,9 @@
 
 #include "app/AlertVC.h"
 #include "camera_screen/ControlCenterButton.h"
+#include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
+#include "platform/layers/TextLayer.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
@@ -282,7 +284,8 @@ TEST_F(SessionEventsTest, ModeReportsRetypeTheControlCentreButtons) {
 }
 
 TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
-    camera->controlStripView = std::make_shared<ControlStripView>();
+    camera->controlStripView = ControlStripView::make(ActivePreviewViewController::focusVC, false, {0, 0, 390, 56});
+    const auto modeButton = camera->controlStripView->buttons().front();
     const auto focusScreen = std::make_shared<FocusScreenVC>();
     camera->focusScreenVC = focusScreen;
     const struct {
@@ -295,13 +298,13 @@ TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
         if (c.shown) showScreen(focusScreen);
         focusScreen->canTakeStatusUpdates = c.takes;
         focusScreen->focusLockedMode = false;
-        camera->controlStripView->buttonStatesMode.reset();
+        modeButton->buttonType = PreviewButtonType::none;
 
         configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::locked); });
         dispatch::Clock::advance(0);
         EXPECT_EQ(focusScreen->focusLockedMode, c.fed);
         // The notched phone's strip follows the screen.
-        EXPECT_EQ(camera->controlStripView->buttonStatesMode.has_value(), c.fed);
+        EXPECT_EQ(modeButton->buttonType == PreviewButtonType::expososureLockButton, c.fed);
         // The button follows whatever the screen does.
         EXPECT_EQ(camera->focusButton->buttonType, ControlCenterButtonType::focusButtonLocked);
         configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::continuousAutoFocus); });
@@ -442,8 +445,8 @@ TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposu
         EXPECT_DOUBLE_EQ(screen->duration, duration);
         // The ISO label is rewritten when the ruler has arrived; the duration label is not.
         dispatch::Clock::advance(0.3);
-        EXPECT_EQ(screen->mainLabel1->text(), foundation::CFormat::format("%0.0f", iso));
-        EXPECT_EQ(screen->mainLabel2->text(), "");
+        EXPECT_EQ(screen->mainLabel1->displayedText().string(), foundation::CFormat::format("%0.0f", iso));
+        EXPECT_EQ(screen->mainLabel2->displayedText().string(), "");
     }
 
     // In custom exposure the rulers are the user's.
@@ -462,12 +465,14 @@ TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
     camera->isoChanged();
     dispatch::Clock::advance(0);
     EXPECT_FALSE(camera->exposureScreenVC->isoLabelValue.has_value());
-    camera->controlStripView = std::make_shared<ControlStripView>();
+    camera->controlStripView = ControlStripView::make(ActivePreviewViewController::defaultVC, false, {0, 0, 390, 56});
     camera->isoChanged();
     camera->exposureDurationChanged();
     dispatch::Clock::advance(0);
-    EXPECT_EQ(camera->controlStripView->isoLabelValue, iso);
-    EXPECT_EQ(camera->controlStripView->durationLabelValue, camera->videoDevice->exposureDuration().seconds());
+    const auto values = camera->controlStripView->buttons().back();
+    EXPECT_EQ(values->label1->displayedText().string(), foundation::CFormat::format("%0.0f", static_cast<double>(iso)));
+    EXPECT_EQ(values->label2->displayedText().string(),
+              ControlStripView::formattedDuration(camera->videoDevice->exposureDuration().seconds()));
 
     // A phone without a notch writes them into the exposure screen.
     TearDown();
