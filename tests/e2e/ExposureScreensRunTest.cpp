@@ -229,8 +229,13 @@ TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRememb
     const auto histogram = strip.centerOf("label \"expososureHistogramButton\"");
     ASSERT_TRUE(histogram);
     const std::string tap = "tap " + std::to_string(histogram->first) + " " + std::to_string(histogram->second) + "\n";
+    // The control centre's exposure button, pressed again on its own screen, goes back to the
+    // exposure-bias screen.
+    const auto exposureButton = strip.centerOf("ControlCenterButton (235,");
+    ASSERT_TRUE(exposureButton);
+    const std::string back = "tap " + std::to_string(exposureButton->first) + " " + std::to_string(exposureButton->second) + "\n";
     const auto toggled = run("histogram", "wait-until camera-ready 30\nwait 1\n" + tap + "wait 1\ndump " + at("shown.txt") + "\nsnapshot " +
-                                              at("histogram.png") + "\nkey cmd+i\nwait-until shown durationButton 10\nwait 1\nkey cmd+e\n"
+                                              at("histogram.png") + "\nkey cmd+i\nwait-until shown durationButton 10\nwait 1\n" + back +
                                               "wait-until shown expososureHistogramButton 10\nwait 1\ndump " + at("again.txt") + "\n" + tap +
                                               "wait 2\ndump " + at("hidden.txt") + "\n");
     ASSERT_EQ(toggled.status, 0) << toggled.errors;
