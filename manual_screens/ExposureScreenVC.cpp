@@ -379,7 +379,12 @@ void ExposureScreenVC::updateFromDevice(bool animated) {
         setRulerY(y);
     }
     updateOffsetIndicator(device ? device->exposureTargetOffset() : 0, animated);
-    if (device) updateControls(device->exposureMode());
+    if (!device) return;
+    if (isoDurationButton) {
+        updateISOLabel(device->ISO());
+        updateDurationLabel(device->exposureDuration().seconds());
+    }
+    updateControls(device->exposureMode());
 }
 
 void ExposureScreenVC::updateOffsetIndicator(float offset, bool willAnimate) {

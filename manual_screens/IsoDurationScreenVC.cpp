@@ -220,9 +220,12 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
     const auto screenSize = ui::Screen::main()->bounds().size;
     const double s = phone ? std::min(screenSize.width, screenSize.height) - 100 : 400;
     const double oldHeight = columnHeight();
-    const double inset = phone ? 8 : 20;
-    adjusterContainerView1->setFrame({bounds.minX() + inset, bounds.midY() - s / 2, 8, s});
-    adjusterContainerView2->setFrame({bounds.maxX() - inset - 8, bounds.midY() - s / 2, 8, s});
+    // On a tablet the control centre covers the right of the preview: the duration column keeps
+    // clear of it.
+    const double leftInset = phone ? 8 : 20;
+    const double rightInset = phone ? 8 : 188;
+    adjusterContainerView1->setFrame({bounds.minX() + leftInset, bounds.midY() - s / 2, 8, s});
+    adjusterContainerView2->setFrame({bounds.maxX() - rightInset - 8, bounds.midY() - s / 2, 8, s});
     horizontalBarContainerView->setFrame(phone ? gfx::Rect{bounds.midX() - 110, bounds.minY() + 6, 220, 2}
                                                : gfx::Rect{bounds.midX() - 160, bounds.minY() + 20, 320, 2});
     if (!layoutDone_ || oldHeight != s) {
@@ -242,7 +245,7 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
         const double y = bounds.maxY() - 44;
         isoAutoLockButton->setFrame({bounds.minX() + 40, y, 40, 40});
         allAutoButton->setFrame({bounds.midX() - 20, y, 40, 40});
-        durationAutoLockButton->setFrame({bounds.maxX() - 80, y, 40, 40});
+        durationAutoLockButton->setFrame({bounds.maxX() - rightInset - 72, y, 40, 40});
     }
 }
 
