@@ -69,7 +69,7 @@ void openManualScreen(MainViewController& camera, ActivePreviewViewController sc
             controller = camera.exposureScreenVC = std::make_shared<ExposureScreenVC>(camera.isNotchedPhone, false);
             break;
         case ActivePreviewViewController::exposureVC:
-            controller = camera.isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>();
+            controller = camera.isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>(camera.isNotchedPhone);
             break;
         case ActivePreviewViewController::focusVC:
             controller = camera.focusScreenVC = std::make_shared<FocusScreenVC>();

@@ -79,8 +79,20 @@ void moveY(const std::shared_ptr<ui::View>& view, double y) {
 
 }  // namespace
 
-IsoDurationScreenVC::IsoDurationScreenVC()
-    : leftContainerView(ui::View::make()),
+namespace {
+
+bool deviceIsNotchedPhone() {
+    const auto device = ui::Device::current();
+    return device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone && device->isNotched();
+}
+
+}  // namespace
+
+IsoDurationScreenVC::IsoDurationScreenVC() : IsoDurationScreenVC(deviceIsNotchedPhone()) {}
+
+IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
+    : isNotchPhone(notchPhone),
+      leftContainerView(ui::View::make()),
       rightContainerView(ui::View::make()),
       adjusterContainerView1(ui::View::make()),
       adjusterView1(std::make_shared<ISORulerBar>()),
@@ -102,8 +114,6 @@ IsoDurationScreenVC::IsoDurationScreenVC()
       isoLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
       durationLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
       settings(defaults::UserDefaults::standard()) {
-    const auto device = ui::Device::current();
-    isNotchPhone = device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone && device->isNotched();
     adjusterContainerView1->addSubview(adjusterView1);
     adjusterContainerView2->addSubview(adjusterView2);
     horizontalBarContainerView->layer()->addSublayer(indicatorFill2Layer);

@@ -41,6 +41,9 @@ class TapGestureRecognizer;
 
 class IsoDurationScreenVC : public ui::ViewController, public PreviewScreenButtonDelegate {
 public:
+    // Laid out for a notched phone (the control strip then carries the toggles) or with buttons
+    // of its own; without the argument, as the device is.
+    explicit IsoDurationScreenVC(bool isNotchPhone);
     IsoDurationScreenVC();
     ~IsoDurationScreenVC() override;
 

@@ -417,7 +417,7 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     const auto wide = device;
     const auto dual = capture::Device::deviceWithUniqueID("back-dual");
     ASSERT_TRUE(dual && dual->isVirtualDevice());
-    auto iso = std::make_shared<IsoDurationScreenVC>();
+    auto iso = std::make_shared<IsoDurationScreenVC>(false);
     auto wb = std::make_shared<WhiteBalanceScreenVC>();
 
     // Elsewhere than a notched phone: the screens' own buttons.
