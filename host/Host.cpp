@@ -339,6 +339,7 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     ui::Screen::configure(profile);
     ui::Screen::reset();
     mail::MailComposeViewController::setCanSendMail(options_.mailAccount);
+    if (options_.textSize) ui::Screen::main()->setPreferredContentSizeCategory(*options_.textSize);
     if (options_.darkAppearance) {
         ui::Screen::main()->setUserInterfaceStyle(*options_.darkAppearance ? ui::UserInterfaceStyle::dark
                                                                            : ui::UserInterfaceStyle::light);

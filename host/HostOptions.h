@@ -27,6 +27,8 @@
 //                         asked: whenInUse, always, denied, restricted or notDetermined
 //   --appearance light|dark
 //                         the interface style of the screen
+//   --text-size large|extraLarge|extraExtraLarge|accessibilityLarge
+//                         the user's preferred text size (the manual screens' two font tables)
 //   --mail-account        the device has a mail account (mail can be sent)
 //   --trace-touches       print the view each touch lands on
 //   --verbose             show the application's debug and info lines on stderr
@@ -37,6 +39,7 @@
 #include "platform/capture/Authorization.h"
 #include "platform/location/AuthorizationStatus.h"
 #include "platform/photos/AuthorizationStatus.h"
+#include "platform/ui/TraitCollection.h"
 
 #include "host/PhotoSeeding.h"
 
@@ -80,6 +83,8 @@ public:
     std::optional<Place> location;
     // --appearance: dark (true) or light (false); the profile's own when absent.
     std::optional<bool> darkAppearance;
+    // --text-size: the preferred content size category; the profile's own when absent.
+    std::optional<ui::ContentSizeCategory> textSize;
     // --mail-account: the device has a mail account, so mail can be composed and sent.
     bool mailAccount = false;
     bool traceTouches = false;

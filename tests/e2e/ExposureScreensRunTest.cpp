@@ -268,4 +268,16 @@ TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
     }
 }
 
+TEST_F(ExposureScreensRunTest, TheLargerTextSizeKeepsTheReadOuts) {
+    const auto result = run("text-size", "wait-until camera-ready 30\nwait 1\ndrag 200 300 200 400 2\nwait 1\ndump " + at("big.txt") +
+                                             "\nsnapshot " + at("big.png") + "\n",
+                            "--text-size accessibilityLarge");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    look("big.png", "exposure-bias-accessibility-text.png");
+    const auto big = dump("big.txt");
+    EXPECT_TRUE(big.has("layer \"+\"") && big.has("layer \"2.5\"") && big.has("layer \"ev\""));
+    EXPECT_TRUE(big.has("layer \"iso\"") && big.has("layer \"sec\""));
+    expectNoRefusedWrites(big);
+}
+
 }  // namespace
