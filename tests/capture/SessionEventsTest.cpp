@@ -405,8 +405,11 @@ TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
 TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposure) {
     const auto screen = showScreen(std::make_shared<IsoDurationScreenVC>());
     camera->isoDurationScreenVC = screen;
-    const double height = 200;
-    screen->adjusterContainerView1->setFrame({0, 0, 40, height});
+    // The column as the screen lays it out.
+    screen->view()->setNeedsLayout();
+    screen->view()->layoutIfNeeded();
+    const double height = screen->adjusterContainerView1->bounds().height();
+    ASSERT_GT(height, 0);
     // Locked exposure holds ISO and duration still, and is not custom.
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
     dispatch::Clock::advance(0);
