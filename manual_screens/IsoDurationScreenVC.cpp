@@ -32,6 +32,7 @@
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "preview/HistogramDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,10 +296,20 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
     removalPrepared_ = false;
     canTakeStatusUpdates = true;
     updateFromDevice(false);
-    // Present, whatever its value.
+    // Present, whatever its value. The clipping preview wins over a remembered histogram.
     if (settings && settings->object(kHighlightAlertKey)) {
         isHighlightAlertVisible = true;
         if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(true);
+    } else if (settings && settings->object("HistogramVisible") && !histogramView) {
+        const double m = view()->bounds().midX();
+        const bool phone = isPhone();
+        auto display = std::make_shared<HistogramDisplay>(phone ? gfx::Rect{m - 110, 20, 220, 48} : gfx::Rect{m - 160, 40, 320, 72});
+        if (settings->intValue("HistogramVisible") == 2) display->type = HistogramDisplay::Type::luminance;
+        display->curvePush = 1;
+        display->setAccessibilityLabel("Histogram");
+        histogramView = display;
+        view()->addSubview(display);
+        if (const auto camera = delegate.lock()) camera->setIsoDurationHistogramVisible(true, display->histogramTimerDuration);
     }
 }
 
@@ -945,6 +956,9 @@ void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
     }
     endListening(true);
     endListening(false);
+    if (histogramView) {
+        if (const auto camera = delegate.lock()) camera->setIsoDurationHistogramVisible(false, histogramView->histogramTimerDuration);
+    }
     if (!isHighlightAlertVisible) return;
     if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(false);
 }

@@ -30,6 +30,8 @@ public:
     // The rulers, toggles and the unsupported-camera blocker by what the camera allows.
     virtual void configureIsoDurationScreenControls(IsoDurationScreenVC& /*screen*/) {}
     virtual void removeTapFocusShape() {}
+    // The histogram's feed, at the display's period.
+    virtual void setIsoDurationHistogramVisible(bool /*visible*/, double /*interval*/) {}
     // The watch crown turned a ruler past its end.
     virtual void isoDurationScreenCrownDidHitEdge() {}
 };

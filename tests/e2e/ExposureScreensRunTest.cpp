@@ -117,7 +117,7 @@ TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePho
                                        at("start.txt") +
                                        // Down the ISO ruler (ISO up), then back up part of the way (ISO down).
                                        "\ndrag 100 300 100 400 2\nwait 1\ndump " + at("raised.txt") +
-                                       "\ndrag 100 400 100 350 2\nwait 1\ndump " + at("lowered.txt") + "\nsnapshot " + at("iso.png") +
+                                       "\ndrag 100 400 100 350 1\nwait 1\ndump " + at("lowered.txt") + "\nsnapshot " + at("iso.png") +
                                        // Down the duration ruler: a longer duration.
                                        "\ndrag 300 300 300 380 2\nwait 1\ndump " + at("duration.txt") + "\nsnapshot " + at("duration.png") +
                                        "\nbutton volume-up\nwait-until library-count >= 1 60\nwait-until idle 60\ndump " + at("saved.txt") +
@@ -235,13 +235,14 @@ TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRememb
     ASSERT_TRUE(exposureButton);
     const std::string back = "tap " + std::to_string(exposureButton->first) + " " + std::to_string(exposureButton->second) + "\n";
     const auto toggled = run("histogram", "wait-until camera-ready 30\nwait 1\n" + tap + "wait 1\ndump " + at("shown.txt") + "\nsnapshot " +
-                                              at("histogram.png") + "\nkey cmd+i\nwait-until shown durationButton 10\nwait 1\n" + back +
+                                              at("histogram.png") + "\nkey cmd+i\nwait-until shown durationButton 10\nwait 1\ndump " + at("iso-histogram.txt") + "\n" + back +
                                               "wait-until shown expososureHistogramButton 10\nwait 1\ndump " + at("again.txt") + "\n" + tap +
                                               "wait 2\ndump " + at("hidden.txt") + "\n");
     ASSERT_EQ(toggled.status, 0) << toggled.errors;
     look("histogram.png", "exposure-histogram.png");
     EXPECT_TRUE(dump("shown.txt").has("label \"Histogram\""));
     EXPECT_NE(dump("shown.txt").line("settings").find("HistogramVisible"), std::string::npos);
+    EXPECT_TRUE(dump("iso-histogram.txt").has("label \"Histogram\""));
     EXPECT_TRUE(dump("again.txt").has("label \"Histogram\""));
     EXPECT_FALSE(dump("hidden.txt").has("label \"Histogram\""));
     expectNoRefusedWrites(dump("hidden.txt"));
