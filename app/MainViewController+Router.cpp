@@ -180,8 +180,8 @@ void resetExposure(const Self& self) {
     });
     if (const auto screen = self->exposureScreenVC) {
         const auto view = screen->viewIfLoaded();
-        // The screen's bias ruler goes back to the centre; in its least form, its bias to 0.
-        if (view && view->window()) screen->exposureBias = 0;
+        // The screen's bias ruler goes back to the centre.
+        if (view && view->window()) screen->resetBias(true);
     }
     pulse(*self, self->exposureButton, self->controlCenterMiddleStackView);
     giveTouchesBack(*self);

@@ -51,11 +51,9 @@ bool supportsCustomExposure(const std::shared_ptr<capture::Device>& device) {
     return device && device->isExposureModeSupported(capture::ExposureMode::custom);
 }
 
-// The manual screens' crown operations, in their least form: a turn that reaches a screen is
-// taken, and moves its ruler once the screen has one.
-void adjustBias(ExposureScreenVC&, double) {}
-void adjustDuration(IsoDurationScreenVC&, double) {}
-// The focus and white-balance screens move their rulers by the crown themselves.
+// The manual screens' crown operations: a turn that reaches a screen moves its ruler.
+void adjustBias(ExposureScreenVC& screen, double delta) { screen.adjustBias(delta); }
+void adjustDuration(IsoDurationScreenVC& screen, double delta) { screen.adjustDuration(delta); }
 void adjustLensPosition(FocusScreenVC& screen, double delta) { screen.adjustLensPosition(delta); }
 void adjustTemperature(WhiteBalanceScreenVC& screen, double delta) { screen.adjustTemperature(delta); }
 

@@ -67,21 +67,6 @@ void MainViewController::resetActiveScreenAfterCameraReset() {
         return;
     const auto screen = exposureScreenVC;
     if (!screen) return;
-    screen->exposureBias = 0;
     // The bias ruler back to the middle, the place of bias 0, then out of sight again.
-    const auto ruler = screen->adjusterView;
-    const auto container = screen->adjusterContainerView;
-    std::weak_ptr<ExposureScreenVC> weakScreen = screen;
-    ui::View::animate(
-        0.2, 0, ui::ViewAnimationOptions::curveEaseOut,
-        [ruler, container] {
-            const auto position = ruler->layer()->position();
-            ruler->layer()->setPosition({position.x, container->bounds().size.height / 2});
-        },
-        [weakScreen](bool) {
-            const auto shown = weakScreen.lock();
-            if (!shown) return;
-            const auto view = shown->viewIfLoaded();
-            if (view && view->window()) shown->moveBiasAdjusterOut();
-        });
+    screen->resetBias(false);
 }

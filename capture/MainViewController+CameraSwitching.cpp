@@ -164,7 +164,10 @@ void closeAdjustment(MainViewController& camera) {
             }
             break;
         case ActivePreviewViewController::exposureVC:
-            if (const auto& screen = camera.isoDurationScreenVC) screen->canTakeStatusUpdates = false;
+            if (const auto& screen = camera.isoDurationScreenVC) {
+                screen->canTakeStatusUpdates = false;
+                screen->cancelAdjustment(false);
+            }
             break;
         case ActivePreviewViewController::focusVC:
             if (const auto& screen = camera.focusScreenVC) {
@@ -178,7 +181,10 @@ void closeAdjustment(MainViewController& camera) {
             }
             break;
         default:
-            if (const auto& screen = camera.exposureScreenVC) screen->canTakeStatusUpdates = false;
+            if (const auto& screen = camera.exposureScreenVC) {
+                screen->canTakeStatusUpdates = false;
+                screen->cancelAdjustment(false);
+            }
             break;
     }
 }
@@ -200,18 +206,9 @@ void refreshManualScreen(MainViewController& camera) {
             break;
         case ActivePreviewViewController::exposureVC:
             if (const auto& screen = camera.isoDurationScreenVC) {
-                if (device) {
-                    if (const auto format = device->activeFormat()) {
-                        screen->isoMin = static_cast<float>(format->minISO());
-                        screen->isoMax = static_cast<float>(format->maxISO());
-                        screen->durationMin = format->minExposureDuration();
-                        screen->durationMax = format->maxExposureDuration();
-                    }
-                    screen->iso = device->ISO();
-                    screen->duration = device->exposureDuration().seconds();
-                    screen->updateControls(device->exposureMode());
-                    stripMode = static_cast<int>(device->exposureMode());
-                }
+                // The new camera's ranges and values; the rulers move there.
+                screen->updateFromDevice(true);
+                if (device) stripMode = static_cast<int>(device->exposureMode());
                 screen->canTakeStatusUpdates = true;
             }
             break;
@@ -226,11 +223,8 @@ void refreshManualScreen(MainViewController& camera) {
             break;
         default:
             if (const auto& screen = camera.exposureScreenVC) {
-                if (device) {
-                    screen->exposureBias = device->exposureTargetBias();
-                    screen->updateControls(device->exposureMode());
-                    stripMode = static_cast<int>(device->exposureMode());
-                }
+                screen->updateFromDevice(true);
+                if (device) stripMode = static_cast<int>(device->exposureMode());
                 screen->canTakeStatusUpdates = true;
             }
             break;

@@ -2,6 +2,7 @@
 // single change, the pinch, the exposure mode of the lock button, tap to expose, the reset of
 // exposure, and which of the screen's controls the camera allows.
 #include "capture/MainViewController.h"
+#include "camera_screen/PreviewScreenButton.h"
 
 #include "camera_screen/ShutterButton.h"
 #include "capture/ManualDeviceSteps.h"

@@ -2,11 +2,13 @@
 // crown turns and as a single change, the exposure mode of its auto and lock buttons, the
 // crown's edge, and which of the screen's controls the camera allows.
 #include "capture/MainViewController.h"
+#include "camera_screen/PreviewScreenButton.h"
 
 #include "capture/ManualDeviceSteps.h"
 #include "capture/ManualScreenControls.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
 #include "platform/capture/DeviceType.h"
 #include "platform/capture/MediaTime.h"
 #include "platform/dispatch/Queue.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -26,6 +29,12 @@ constexpr std::size_t kStripLastButton = 4;
 
 void writeCustomExposure(capture::Device& device, float iso, double duration) {
     if (!device.isExposureModeSupported(capture::ExposureMode::custom)) return;
+    // The screens' ranges may reach past the format's (their shortest duration is 1/8000 s at
+    // most): a value outside would have the whole write refused, so it is kept within.
+    if (const auto format = device.activeFormat()) {
+        iso = std::clamp(iso, static_cast<float>(format->minISO()), static_cast<float>(format->maxISO()));
+        duration = std::clamp(duration, format->minExposureDuration(), format->maxExposureDuration());
+    }
     device.setExposureModeCustom(capture::MediaTime::fromSeconds(duration, kNanoseconds), iso);
 }
 

@@ -10,6 +10,7 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "camera_screen/ShutterButton.h"
+#include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
@@ -66,10 +67,9 @@ void openManualScreen(MainViewController& camera, ActivePreviewViewController sc
     switch (screen) {
         case ActivePreviewViewController::defaultVC:
             controller = camera.exposureScreenVC = std::make_shared<ExposureScreenVC>(camera.isNotchedPhone, false);
-            camera.connectExposureScreenHistogram(camera.exposureScreenVC);
             break;
         case ActivePreviewViewController::exposureVC:
-            controller = camera.isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>();
+            controller = camera.isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>(camera.isNotchedPhone);
             break;
         case ActivePreviewViewController::focusVC:
             controller = camera.focusScreenVC = std::make_shared<FocusScreenVC>(camera.isNotchedPhone);
@@ -85,6 +85,8 @@ void openManualScreen(MainViewController& camera, ActivePreviewViewController sc
     camera.previewContainerView->addSubview(view);
     controller->didMove(std::dynamic_pointer_cast<ui::ViewController>(camera.shared_from_this()));
     camera.activePreviewVC = screen;
+    // Notched phones: the strip carries the new screen's buttons.
+    camera.showControlStrip(screen, true);
 }
 
 // The drawer's settings button, top right of the safe area: it opens the settings sheet.
@@ -133,6 +135,7 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
         activePreviewVC == ActivePreviewViewController::cameraPermissionsDenied)
         return;
 
+    if (controlStripView) controlStripView->animateButtonsOut();
     closeManualScreen(*this);
     const auto next = ownScreenOpen ? ActivePreviewViewController::defaultVC : target;
     std::weak_ptr<MainViewController> weak = weakSelf();

@@ -2,7 +2,10 @@
 // subject tracker report a change. Reports arrive on the capture system's own threads: each
 // handler reads there what it needs and queues every interface change on the main queue; the
 // session's restart after a media-services reset goes to the session queue.
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/RulerBar.h"
 #include "capture/MainViewController.h"
+#include "manual_screens/RulerScale.h"
 #include "capture/SettingsPageAlert.h"
 
 #include "app/AlertVC.h"
@@ -88,9 +91,7 @@ int raw(Mode mode) {
 // The ruler's place for a value between min and max: a quarter-power curve over twice the
 // container's height, so that the low end, where the eye is most sensitive, takes more room.
 double rulerPosition(double height, double value, double min, double max) {
-    const double span = max - min;
-    const double fraction = span > 0 ? std::clamp((value - min) / span, 0.0, 1.0) : 0.0;
-    return 2 * (height * std::pow(fraction, 0.25) - height / 4);
+    return RulerScale::positionForValue(value, height, min, max);
 }
 
 // The exposure offset as the screens show it: within -8...8 EV, to a tenth, halves away from zero.
@@ -244,8 +245,8 @@ void MainViewController::exposureDurationChanged() {
             screen->duration = duration;
             const double y = rulerPosition(screen->adjusterContainerView1->bounds().height(), duration,
                                            screen->durationMin, screen->durationMax);
-            animateRuler([screen, y] { screen->setDurationAdjusterPosition(y); },
-                         [screen, duration](bool) { screen->finishDurationAdjusterMove(false, false, duration); });
+            animateRuler([screen, y] { screen->moveDurationRuler(y); },
+                         [screen, duration](bool) { screen->durationRulerMoveFinished(false, false, duration); });
         } else if (takesUpdates(self.exposureScreenVC)) {
             if (self.isNotchedPhone) {
                 if (self.controlStripView) self.controlStripView->updateDurationLabel(duration);
@@ -266,8 +267,8 @@ void MainViewController::isoChanged() {
             screen->iso = iso;
             const double y =
                 rulerPosition(screen->adjusterContainerView1->bounds().height(), iso, screen->isoMin, screen->isoMax);
-            animateRuler([screen, y] { screen->setISOAdjusterPosition(y); },
-                         [screen, iso](bool) { screen->finishISOAdjusterMove(true, false, iso); });
+            animateRuler([screen, y] { screen->moveIsoRuler(y); },
+                         [screen, iso](bool) { screen->isoRulerMoveFinished(true, false, iso); });
         } else if (takesUpdates(self.exposureScreenVC)) {
             if (self.isNotchedPhone) {
                 if (self.controlStripView) self.controlStripView->updateISOLabel(iso);
@@ -292,10 +293,10 @@ void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChan
             screen->exposureOffset = static_cast<float>(shown);
             width = screen->adjusterBarContainerView2->bounds().width();
             screen->adjusterBar2Width = width;
-            layout = [screen](double end, double centre) { screen->layoutOffsetFill(end, centre); };
+            layout = [screen](double end, double centre) { screen->setOffsetFillFrame(end, centre); };
         } else if (const auto isoScreen = self.isoDurationScreenVC; takesUpdates(isoScreen)) {
             width = isoScreen->horizontalBarContainerView->bounds().width();
-            layout = [isoScreen](double end, double centre) { isoScreen->layoutOffsetFill(end, centre); };
+            layout = [isoScreen](double end, double centre) { isoScreen->setOffsetFillFrame(end, centre); };
         } else {
             return;
         }

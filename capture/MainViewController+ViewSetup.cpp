@@ -44,7 +44,6 @@ void MainViewController::setupViews() {
 
     // The exposure-bias screen is the first over the preview.
     exposureScreenVC = std::make_shared<ExposureScreenVC>(isNotchedPhone, false);
-    connectExposureScreenHistogram(exposureScreenVC);
     addChild(exposureScreenVC);
     const auto screenView = exposureScreenVC->view();
     screenView->setFrame(previewContainerView->bounds());
@@ -134,6 +133,9 @@ void MainViewController::setupViews() {
 
     const double side = cameraRollButton->bounds().size.width * ui::Screen::main()->scale();
     previewThumbnailSize = {side, side};
+
+    // Notched phones: the control strip carries the exposure-bias screen's buttons.
+    showControlStrip(ActivePreviewViewController::defaultVC, false);
 
     if (watch::Session::isSupported()) {
         watchSession = watch::Session::defaultSession();

@@ -18,6 +18,7 @@
 #include "manual_screens/FocusScreenVCDelegate.h"
 #include "manual_screens/WhiteBalanceScreenVCDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
+#include "manual_screens/ControlStripViewDelegate.h"
 #include "manual_screens/QuickGuideHost.h"
 #include "settings/SettingsNCDelegate.h"
 #include "platform/ui/ContextMenuInteractionDelegate.h"
@@ -174,6 +175,7 @@ class MainViewController : public ui::ViewController,
                            public WhiteBalanceScreenVCDelegate,
                            public ExposureScreenVCDelegate,
                            public IsoDurationScreenVCDelegate,
+                           public ControlStripViewDelegate,
                            // Quick guides: the manual screens ask for them, the overlay reports back.
                            public QuickGuideHost,
                            public OnboardingViewControllerDelegate,
@@ -1019,9 +1021,19 @@ public:
     // queue while the controller and its overlay exist.
     static void handleLevelMotion(const std::weak_ptr<MainViewController>& controller,
                                   const motion::DeviceMotion* motion);
-    // The exposure screen's histogram: the hook by which a new exposure screen, when it appears,
-    // brings back the histogram remembered under "HistogramVisible" and feeds it from the timer.
-    void connectExposureScreenHistogram(const std::shared_ptr<ExposureScreenVC>& screen);
+    // ---- Exposure control screens and the control strip (main queue) ----
+    // Replaces the strip (notched phones) by one for that screen, just above the control centre.
+    void showControlStrip(ActivePreviewViewController screen, bool animated);
+    void controlStripButtonPressed(int rawValue) override;
+    std::shared_ptr<IsoDurationScreenVC> activeIsoDurationScreen() override;
+    std::shared_ptr<capture::Device> currentVideoDevice() override;
+    std::shared_ptr<ControlStripView> manualControlStrip() override;
+    // The exposure screen's ISO-and-duration button: the exposure button opens that screen.
+    void exposureScreenOpenIsoDurationScreen() override;
+    double exposureScreenZoomFactor() override;
+    // The owner's side of the exposure screen's histogram (the feed paused while the display
+    // switches its kind, and the kind remembered).
+    std::shared_ptr<HistogramDisplayDelegate> makeExposureHistogramDelegate() override;
 
     // ---- Context menus and sharing (camera_screen/MainViewController+ContextMenus.cpp and
     // +Sharing.cpp), all on the main queue ----

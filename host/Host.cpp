@@ -138,10 +138,8 @@ std::string quoted(const std::string& text) {
 
 // The text layers under a view's own layer (not those of its subviews), in drawing order.
 // What a text layer shows: its attributed text when it has one, else its plain string.
-std::string shownText(const layers::TextLayer& text) {
-    if (const auto& attributed = text.attributedString(); attributed && text.string().empty()) return attributed->string();
-    return text.string();
-}
+// What a text layer shows: its attributed string, or its plain one.
+std::string shownText(const layers::TextLayer& text) { return text.displayedText().string(); }
 
 void collectTextLayers(const layers::Layer& layer, const std::set<const layers::Layer*>& subviewLayers,
                        std::vector<const layers::TextLayer*>& out) {
@@ -387,6 +385,7 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     ui::Screen::configure(profile);
     ui::Screen::reset();
     mail::MailComposeViewController::setCanSendMail(options_.mailAccount);
+    if (options_.textSize) ui::Screen::main()->setPreferredContentSizeCategory(*options_.textSize);
     if (options_.darkAppearance) {
         ui::Screen::main()->setUserInterfaceStyle(*options_.darkAppearance ? ui::UserInterfaceStyle::dark
                                                                            : ui::UserInterfaceStyle::light);

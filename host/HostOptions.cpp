@@ -91,6 +91,8 @@ const char* HostOptions::usage() {
            "                        location authorisation at launch, and the answer when asked:\n"
            "                        whenInUse, always, denied, restricted or notDetermined\n"
            "  --appearance light|dark  the screen's interface style\n"
+           "  --text-size SIZE        the preferred text size: large, extraLarge, extraExtraLarge,\n"
+           "                          accessibilityLarge\n"
            "  --mail-account        the device has a mail account (mail can be sent)\n"
            "  --outside-editor      the outside photo editor is installed (its URL scheme opens)\n"
            "  --trace-touches       print the view that each touch lands on\n"
@@ -151,7 +153,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                    argument == "--microphone-access" || argument == "--setting" ||
                    argument == "--location" || argument == "--camera-answer" || argument == "--photos-answer" ||
                    argument == "--location-access" || argument == "--location-answer" ||
-                   argument == "--photos-access" || argument == "--import" || argument == "--appearance") {
+                   argument == "--photos-access" || argument == "--import" || argument == "--appearance" ||
+                   argument == "--text-size") {
             const auto text = value();
             if (!text) return fail("option " + std::string(argument) + " needs a value");
             if (argument == "--device") {
@@ -203,6 +206,18 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 if (*text != "light" && *text != "dark")
                     return fail("option --appearance needs light or dark, got \"" + *text + "\"");
                 options.darkAppearance = *text == "dark";
+            } else if (argument == "--text-size") {
+                // ---- The preferred text size ----
+                const std::pair<const char*, ui::ContentSizeCategory> sizes[] = {
+                    {"large", ui::ContentSizeCategory::large},
+                    {"extraLarge", ui::ContentSizeCategory::extraLarge},
+                    {"extraExtraLarge", ui::ContentSizeCategory::extraExtraLarge},
+                    {"accessibilityLarge", ui::ContentSizeCategory::accessibilityLarge}};
+                for (const auto& [name, size] : sizes)
+                    if (*text == name) options.textSize = size;
+                if (!options.textSize)
+                    return fail("option --text-size needs large, extraLarge, extraExtraLarge or accessibilityLarge, got \"" +
+                                *text + "\"");
             } else if (argument == "--import") {
                 auto import = PhotoImport::parse(*text);
                 if (!import) return fail("option --import needs FILE or FILE:album=NAME, got \"" + *text + "\"");

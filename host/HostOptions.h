@@ -27,6 +27,8 @@
 //                         asked: whenInUse, always, denied, restricted or notDetermined
 //   --appearance light|dark
 //                         the interface style of the screen
+//   --text-size large|extraLarge|extraExtraLarge|accessibilityLarge
+//                         the user's preferred text size (the manual screens' two font tables)
 //   --mail-account        the device has a mail account (mail can be sent)
 //   --outside-editor      the outside photo editor is installed (its URL scheme opens)
 //   --trace-touches       print the view each touch lands on
@@ -38,6 +40,7 @@
 #include "platform/capture/Authorization.h"
 #include "platform/location/AuthorizationStatus.h"
 #include "platform/photos/AuthorizationStatus.h"
+#include "platform/ui/TraitCollection.h"
 
 #include "host/PhotoSeeding.h"
 
@@ -81,6 +84,8 @@ public:
     std::optional<Place> location;
     // --appearance: dark (true) or light (false); the profile's own when absent.
     std::optional<bool> darkAppearance;
+    // --text-size: the preferred content size category; the profile's own when absent.
+    std::optional<ui::ContentSizeCategory> textSize;
     // --mail-account: the device has a mail account, so mail can be composed and sent.
     bool mailAccount = false;
     // --outside-editor: the outside photo editor is installed, so its URL scheme can be opened.

@@ -1,30 +1,50 @@
 #pragma once
-// The exposure-bias screen over the preview: the first screen the camera controller shows.
+// The exposure-bias screen over the preview: the first screen the camera controller shows. A
+// vertical bias ruler on the left that the user drags anywhere on the screen (with fine
+// adjustment, a snap at 0 EV, rubber-band ends and flicks), the bias value beside the column's
+// mark, the metering-offset bar at the top, and off a notched phone four buttons of its own (on a
+// notched phone the control strip carries them). A tap meters at a point, a pinch zooms and a long
+// press resets the bias.
 
 #include "camera_screen/PreviewButtonType.h"
+#include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "platform/capture/ExposureMode.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+class AdjuterBar;
+class BiasRulerBar;
 class HistogramDisplay;
 class HistogramDisplayDelegate;
+class PreviewScreenButton;
 namespace defaults {
 class UserDefaults;
 }
+namespace dispatch {
+class Timer;
+}
 namespace layers {
 class Layer;
-}
+class TextLayer;
+}  // namespace layers
 namespace ui {
-class Button;
-}
+class LongPressGestureRecognizer;
+class PanGestureRecognizer;
+class PinchGestureRecognizer;
+class PropertyAnimator;
+class TapGestureRecognizer;
+}  // namespace ui
 
-class ExposureScreenVC : public ui::ViewController {
+class ExposureScreenVC : public ui::ViewController, public PreviewScreenButtonDelegate {
 public:
     ExposureScreenVC(bool isNotchPhone, bool animateBarsIn);
+    ~ExposureScreenVC() override;
 
     // Laid out for a notched phone; whether the bars animate in when shown.
     bool isNotchPhone = false;
@@ -33,77 +53,147 @@ public:
     bool canTakeStatusUpdates = true;
     float exposureBias = 0;
     float exposureOffset = 0;
-    // The exposure mode the controls show.
-    capture::ExposureMode exposureMode = capture::ExposureMode::continuousAutoExposure;
-    // The bar of the exposure offset: its container (whose width spans -8...8 EV), the width last
-    // taken from it, and the fill from the bar's centre to the offset.
-    std::shared_ptr<ui::View> adjusterBarContainerView2;
+    // The device's bias limits (read when the screen appears).
+    float biasMin = -8;
+    float biasMax = 8;
+    // The exposure mode the controls show (none before the first update).
+    std::optional<capture::ExposureMode> exposureMode;
+    // True while ruler moves are sent to the device.
+    bool listenToScroll = false;
+    bool isTopBarVisible = false;
+    bool verticalAdjusterVisible = false;
+    bool histogramVisible = false;
+    // The sign shown before the value: "+", "-" or " ".
+    std::string preLabelChar = " ";
+    gfx::TextAttributes preLabelAttributes;
+    gfx::TextAttributes mainLabelAttributes;
+    gfx::TextAttributes postLabelAttributes;
+
+    // The screen's views: the gesture surface, the bias column with its ruler and the value, the
+    // metering-offset bar with its fill.
+    std::shared_ptr<ui::View> containerView;
+    std::shared_ptr<ui::View> adjusterContainerView;
+    std::shared_ptr<BiasRulerBar> adjusterView;
+    std::shared_ptr<layers::Layer> centerAdjusterDot;
+    std::shared_ptr<layers::Layer> labelContainerView;
+    std::shared_ptr<layers::Layer> indicator;
+    std::shared_ptr<layers::TextLayer> preLabel;
+    std::shared_ptr<layers::TextLayer> mainLabel;
+    std::shared_ptr<layers::TextLayer> postLabel;
+    std::shared_ptr<AdjuterBar> adjusterBarContainerView2;
     double adjusterBar2Width = 0;
     std::shared_ptr<layers::Layer> indicatorFill2Layer;
-    // The values the ISO-and-duration button's two labels show.
-    std::optional<float> isoLabelValue;
-    std::optional<double> durationLabelValue;
-    // The bias ruler in its container; it moves by its layer's position, and bias 0 is at half
-    // the container's height.
-    std::shared_ptr<ui::View> adjusterContainerView;
-    std::shared_ptr<ui::View> adjusterView;
+    // Off a notched phone: the screen's own buttons.
+    std::shared_ptr<ui::View> centerStackView;
+    std::shared_ptr<PreviewScreenButton> isoDurationButton;
+    std::shared_ptr<PreviewScreenButton> lockUnlockButton;
+    std::shared_ptr<PreviewScreenButton> highlightAlertButton;
+    std::shared_ptr<PreviewScreenButton> histogramButton;
+    bool shouldDisplayHighlightAlertButton = true;
+    // Gestures.
+    std::shared_ptr<ui::PanGestureRecognizer> panGesture;
+    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
+    std::shared_ptr<ui::TapGestureRecognizer> tapGesture;
     // The live histogram, while shown, and its owner's side (the camera controller's feed).
     std::shared_ptr<HistogramDisplay> histogramView;
     std::shared_ptr<HistogramDisplayDelegate> histogramDelegate;
-    // Set by the camera controller: brings back the histogram that was open when the screen was
-    // last left. Run each time the screen has appeared.
-    std::function<void(ExposureScreenVC&)> restoreHistogram;
-    void viewDidAppear(bool animated) override;
-    // The exposure lock button and the highlight and shadow clipping button (off a notched
-    // phone; there the control strip carries them), and whether the clipping button is offered.
-    std::shared_ptr<ui::Button> lockUnlockButton;
-    std::shared_ptr<ui::Button> highlightAlertButton;
-    bool shouldDisplayHighlightAlertButton = true;
+    // The values the ISO-and-duration button's two labels show.
+    std::optional<float> isoLabelValue;
+    std::optional<double> durationLabelValue;
 
-    // Removes the marks of a tap to expose.
-    void removeTapToExposeLayers();
-    // The controls follow the camera's exposure mode. Main queue.
-    void updateControls(capture::ExposureMode mode);
-    void updateISOLabel(float iso);
-    // Seconds.
-    void updateDurationLabel(double duration);
-    // The offset fill, 2 points high, from 3 points beside the centre `centre` to the end `end`
-    // (points along the bar). An end within the 3-point gap leaves no fill. Used inside an
-    // animation block.
-    void layoutOffsetFill(double end, double centre);
-    // Hides the bias ruler (0.3 s), unless it is already hidden. Main queue.
-    void moveBiasAdjusterOut();
-
-    // ---- Clipping aid ----
-    // The camera controller. A screen placed in a controller that serves it takes that controller
-    // unless one was given.
     std::weak_ptr<ExposureScreenVCDelegate> delegate;
     std::shared_ptr<defaults::UserDefaults> settings;
     // The highlight and shadow clipping preview is on. It is remembered under
     // "HighlightShadowAlertVisible" (by presence) and comes back when a screen next appears.
     bool highlightAlertVisible = false;
     static constexpr const char* kHighlightAlertKey = "HighlightShadowAlertVisible";
+    static constexpr const char* kHistogramKey = "HistogramVisible";
+
+    // ---- Device state ----
+    // The controls follow the camera's exposure mode. Main queue.
+    void updateControls(capture::ExposureMode mode);
+    void updateISOLabel(float iso);
+    // Seconds.
+    void updateDurationLabel(double duration);
+    // Re-reads the limits, the bias, the offset and the mode from the camera.
+    void updateFromDevice(bool animated);
+    // The offset bar's fill for an offset in EV (−8 ... 8 across the bar).
+    void updateOffsetIndicator(float offset, bool willAnimate);
+    // The offset fill, 2 points high, from 3 points beside the centre `centre` to `position`
+    // (points along the bar). A position within the 3-point gap leaves no fill.
+    void setOffsetFillFrame(double position, double centre);
+    // The ruler moved: the bias, the labels and (while listening) the device. `y` is the ruler's
+    // centre (its presentation while a flick glides).
+    void rulerPositionChanged(std::optional<double> y = std::nullopt);
+    // Ruler position of the current bias scale.
+    double positionForBias(double bias) const;
+    double columnHeight() const;
+
+    // ---- Movements ----
+    // Back to 0 EV (the router's reset); the column hides after.
+    void resetBias(bool withFeedback);
+    // The watch crown: a delta of 1 moves the ruler 140 points up.
+    void adjustBias(double crownDelta);
+    // The camera switch: gestures end, the tap marks fade; optionally the clipping preview closes.
+    void cancelAdjustment(bool closingOverlay);
+    void moveBiasAdjusterIn();
+    // Hides the bias column (0.3 s) unless a finger is on the ruler or it is already hidden.
+    void moveBiasAdjusterOut();
+    // Removes the marks of a tap to expose.
+    void removeTapToExposeLayers();
+
+    // ---- Buttons, histogram and clipping aid ----
+    void previewScreenButtonPressed(PreviewButtonType type) override;
+    void showHistogram();
+    void hideHistogram();
     void showHighlightAlert();
     void hideHighlightAlert();
-    // A press of one of the screen's buttons (or the control strip's, forwarded): the clipping
-    // button toggles the clipping preview. Other kinds: nothing.
-    void previewScreenButtonPressed(PreviewButtonType type);
-    // Before the screen is taken away: the clipping preview goes, what is remembered stays. Runs
-    // once; leaving the parent runs it too.
+    // Before the screen is taken away: the clipping preview and the histogram feed go, what is
+    // remembered stays, a flick in flight stops. Runs once; leaving the parent runs it too.
     void prepareForRemoval();
+    // "1/60", "1/8K", "1/2.0" (the locale's separator), "2.0"; empty for a duration that is not
+    // a positive number.
+    static std::string formattedDuration(double seconds);
 
     // ---- Quick guide ----
     // The screen's buttons leave while a quick guide explains the screen, and come back.
     void hideButtonsForOnboarding();
     void showButtonsForOnboarding(bool isFinal);
 
+    void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
     void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
 
 private:
+    bool isInWindow() const;
+    void setRulerY(double y);
+    void panGestureDetected(ui::PanGestureRecognizer& pan);
+    void rulerPanBegan(ui::PanGestureRecognizer& pan);
+    void rulerPanChanged(ui::PanGestureRecognizer& pan);
+    void rulerPanEnded(ui::PanGestureRecognizer& pan);
+    void finishDrag();
+    void swipingEnded();
+    void longPressDetected(ui::LongPressGestureRecognizer& press);
+    void pinchDetected(ui::PinchGestureRecognizer& pinch);
+    void tapDetected(ui::TapGestureRecognizer& tap);
+    void showResetPulse(gfx::Point point);
     void restoreHighlightAlert();
-    void setHighlightButtonHighlighted(bool highlighted);
+    void setStripHighlight(PreviewButtonType type, bool highlighted);
+    void setButtonHighlight(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted);
+    void applyTextStyle();
     bool removalPrepared_ = false;
+    bool isSnapping_ = false;
+    int snappedScrollTimerCounter_ = 0;
+    gfx::Point lastPanGestureTranslation_;
+    // The kind of the pan in progress, fixed when it begins.
+    bool panIsRuler_ = false;
+    bool dragLocked_ = false;
+    std::shared_ptr<dispatch::Timer> swipeEndedTimer_;
+    std::shared_ptr<ui::PropertyAnimator> flickAnimator_;
+    double zoomAtPinchStart_ = 1;
+    bool layoutDone_ = false;
 };

@@ -1,5 +1,18 @@
 #pragma once
-// What the exposure-bias screen asks of the camera controller for its clipping aid. Main queue.
+// What the exposure-bias screen asks of the camera controller. Main queue; device work is queued
+// by the controller on its session queue and the screen never waits for it. Every operation has a
+// do-nothing default, so an owner serves only what it offers.
+
+#include "platform/gfx/Geometry.h"
+
+#include <memory>
+
+class ControlStripView;
+class ExposureScreenVC;
+class HistogramDisplayDelegate;
+namespace capture {
+class Device;
+}
 
 class ExposureScreenVCDelegate {
 public:
@@ -7,4 +20,34 @@ public:
 
     // The highlight and shadow clipping preview over the live preview, on or off.
     virtual void setExposureHighlightShadowPreview(bool on) = 0;
+
+    // The camera the screen reads its limits and values from.
+    virtual std::shared_ptr<capture::Device> currentVideoDevice() { return nullptr; }
+    // The strip carrying the screen's buttons on a notched phone, or null.
+    virtual std::shared_ptr<ControlStripView> manualControlStrip() { return nullptr; }
+    // A ruler drag: lock, writes while locked, unlock; a single write takes its own lock.
+    virtual void exposureScreenLockDevice() {}
+    virtual void setExposureTargetBiasWhileLocked(float /*bias*/) {}
+    virtual void exposureScreenUnlockDevice() {}
+    virtual void setExposureTargetBias(float /*bias*/) {}
+    // The long press: bias 0, continuous auto exposure at the centre and no zoom.
+    virtual void resetExposure() {}
+    // A mode's raw value (0 locked, 2 continuous auto).
+    virtual void exposureScreenSetExposureMode(int /*exposureMode*/) {}
+    // A tap: automatic exposure at the point, given in the preview's coordinates.
+    virtual void exposureScreenTapToExpose(gfx::Point /*point*/) {}
+    // The pinch.
+    virtual void exposureScreenZoomBegan() {}
+    virtual void exposureScreenSetZoomFactor(double /*zoomFactor*/) {}
+    virtual void exposureScreenZoomEnded() {}
+    // The current zoom factor (1 without a camera).
+    virtual double exposureScreenZoomFactor() { return 1; }
+    // The lock and clipping buttons by what the camera and the shooting mode allow.
+    virtual void configureExposureScreenControls(ExposureScreenVC& /*screen*/) {}
+    // The ISO-and-duration button: the control centre's exposure button opens that screen.
+    virtual void exposureScreenOpenIsoDurationScreen() {}
+    // The histogram's feed: started or stopped, and its owner's side (the timer paused while the
+    // display switches its kind).
+    virtual void setExposureHistogramVisible(bool /*visible*/) {}
+    virtual std::shared_ptr<HistogramDisplayDelegate> makeExposureHistogramDelegate() { return nullptr; }
 };

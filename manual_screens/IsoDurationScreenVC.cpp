@@ -1,111 +1,318 @@
 #include "manual_screens/IsoDurationScreenVC.h"
 
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/Font+Features.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/DurationText.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
-
 #include "manual_screens/RestrictionPan.h"
-
+#include "manual_screens/DurationRulerBar.h"
+#include "manual_screens/ISORulerBar.h"
+#include "manual_screens/RulerScale.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/foundation/CFormat.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "preview/HistogramDisplay.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace {
 
-bool isInWindow(const ui::ViewController& screen) {
-    const auto view = screen.viewIfLoaded();
-    return view && view->window();
-}
+using Options = ui::ViewAnimationOptions;
 
-void tick() {
+gfx::Color named(const char* name, const gfx::Color& fallback) { return gfx::Color::named(name).value_or(fallback); }
+gfx::Color orange() { return named("Orange", gfx::Color(1, 0.6, 0, 1)); }
+gfx::Color white() { return named("White", gfx::Color::white()); }
+gfx::Color subtitle() { return named("Subtitle", gfx::Color::fromWhite(0.6, 1)); }
+gfx::Color red() { return named("Red", gfx::Color(1, 0, 0, 1)); }
+
+void selectionHaptic() {
     ui::SelectionFeedbackGenerator generator;
-    generator.selectionChanged();
+    app::hapticSelection(generator);
 }
 
-// Shutter-speed notation: whole seconds from 0.95 s up, else a fraction of a second, with "k" for
-// a thousand and more.
-std::string shutterSpeedText(double seconds) {
-    if (seconds >= 0.95) return foundation::CFormat::format("%.0f", seconds);
-    if (seconds <= 0) return "1/-";
-    const double denominator = 1.0 / seconds;
-    if (denominator >= 1000) return foundation::CFormat::format("1/%.*fk", 1, denominator / 1000);
-    return foundation::CFormat::format("1/%.*f", 0, denominator);
+void softImpact() {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+    app::hapticImpact(generator);
 }
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+gfx::Font screenFont(double size) {
+    return gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
+}
+
+void setText(const std::shared_ptr<layers::TextLayer>& layer, const std::string& text, const gfx::TextAttributes& attributes) {
+    if (layer) layer->setAttributedString(gfx::AttributedString(text, attributes));
+}
+
+std::string textOf(const std::shared_ptr<layers::TextLayer>& layer) {
+    return layer && layer->attributedString() ? layer->attributedString()->string() : std::string();
+}
+
+std::string isoText(float iso) { return foundation::CFormat::format("%0.0f", static_cast<double>(iso)); }
 
 void moveY(const std::shared_ptr<ui::View>& view, double y) {
-    if (!view) return;
     const auto position = view->layer()->position();
     view->layer()->setPosition({position.x, y});
 }
 
 }  // namespace
 
-IsoDurationScreenVC::IsoDurationScreenVC()
-    : adjusterContainerView1(std::make_shared<ui::View>()),
-      adjusterView1(std::make_shared<ui::View>()),
-      adjusterView2(std::make_shared<ui::View>()),
-      horizontalBarContainerView(std::make_shared<ui::View>()),
+namespace {
+
+bool deviceIsNotchedPhone() {
+    const auto device = ui::Device::current();
+    return device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone && device->isNotched();
+}
+
+}  // namespace
+
+IsoDurationScreenVC::IsoDurationScreenVC() : IsoDurationScreenVC(deviceIsNotchedPhone()) {}
+
+IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
+    : isNotchPhone(notchPhone),
+      leftContainerView(ui::View::make()),
+      rightContainerView(ui::View::make()),
+      adjusterContainerView1(ui::View::make()),
+      adjusterView1(std::make_shared<ISORulerBar>()),
+      adjusterContainerView2(ui::View::make()),
+      adjusterView2(std::make_shared<DurationRulerBar>()),
+      indicator1(std::make_shared<layers::Layer>()),
+      indicator2(std::make_shared<layers::Layer>()),
+      labelContainerView1(std::make_shared<layers::Layer>()),
+      labelContainerView2(std::make_shared<layers::Layer>()),
+      mainLabel1(layers::TextLayer::make()),
+      postLabel1(layers::TextLayer::make()),
+      mainLabel2(layers::TextLayer::make()),
+      postLabel2(layers::TextLayer::make()),
+      horizontalBarContainerView(std::make_shared<AdjuterBar>(1, true)),
       indicatorFill2Layer(std::make_shared<layers::Layer>()),
-      mainLabel1(std::make_shared<ui::Label>()),
-      mainLabel2(std::make_shared<ui::Label>()),
       isoPanGesture(std::make_shared<ui::PanGestureRecognizer>()),
       durationPanGesture(std::make_shared<ui::PanGestureRecognizer>()),
-      isoAutoLockButton(std::make_shared<ui::Button>()),
-      durationAutoLockButton(std::make_shared<ui::Button>()),
-      allAutoButton(std::make_shared<ui::Button>()),
+      mainTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
+      isoLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
+      durationLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
       settings(defaults::UserDefaults::standard()) {
     adjusterContainerView1->addSubview(adjusterView1);
-    adjusterContainerView1->addSubview(adjusterView2);
+    adjusterContainerView2->addSubview(adjusterView2);
     horizontalBarContainerView->layer()->addSublayer(indicatorFill2Layer);
-}
-
-void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) { exposureMode = mode; }
-
-void IsoDurationScreenVC::setISOAdjusterPosition(double y) { moveY(adjusterView1, y); }
-
-void IsoDurationScreenVC::setDurationAdjusterPosition(double y) { moveY(adjusterView2, y); }
-
-void IsoDurationScreenVC::finishISOAdjusterMove(std::optional<bool> updateLabel, bool haptic, float isoValue) {
-    if (!isInWindow(*this)) return;
-    if (updateLabel.value_or(false)) mainLabel1->setText(foundation::CFormat::format("%0.0f", isoValue));
-    if (haptic) tick();
-}
-
-void IsoDurationScreenVC::finishDurationAdjusterMove(std::optional<bool> updateLabel, bool haptic,
-                                                     double durationValue) {
-    if (!isInWindow(*this)) return;
-    if (updateLabel.value_or(false)) mainLabel2->setText(shutterSpeedText(durationValue));
-    if (haptic) tick();
-}
-
-void IsoDurationScreenVC::layoutOffsetFill(double end, double centre) {
-    if (end > centre) {
-        indicatorFill2Layer->setFrame({centre + 3, 0, std::max(0.0, end - (centre + 3)), 2});
-    } else if (end < centre) {
-        indicatorFill2Layer->setFrame({end, 0, std::max(0.0, (centre - 3) - end), 2});
-    } else {
-        indicatorFill2Layer->setFrame({centre, 0, 0, 2});
+    if (!isNotchPhone) {
+        isoAutoLockButton = PreviewScreenButton::make();
+        isoAutoLockButton->buttonType = PreviewButtonType::isoAutoButton;
+        durationAutoLockButton = PreviewScreenButton::make();
+        durationAutoLockButton->buttonType = PreviewButtonType::durationAutoButton;
+        allAutoButton = PreviewScreenButton::make();
+        allAutoButton->buttonType = PreviewButtonType::exposureAutoButton;
+        for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) {
+            button->setUp();
+            button->setNormalBackground();
+        }
+    }
+    if (settings) {
+        isISOAuto = settings->boolValue("isISOAuto").value_or(true);
+        isDurationAuto = settings->boolValue("isDurationAuto").value_or(true);
     }
 }
 
-void IsoDurationScreenVC::adjusterRestrictionPop(bool byadding) {
-    if (!byadding || adjusterRestrictPanGesture) return;
-    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
-    adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
-        const auto self = weakSelf.lock();
-        if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
-    });
-    view()->addGestureRecognizer(adjusterRestrictPanGesture);
+IsoDurationScreenVC::~IsoDurationScreenVC() {
+    for (const auto& flick : {isoFlick_, durationFlick_})
+        if (flick) flick->stopAnimation(true);
+    for (const auto& timer : {swipeEndedISOTimer_, swipeEndedDurationTimer_})
+        if (timer) timer->invalidate();
 }
 
-// ---- Clipping aid ----
+bool IsoDurationScreenVC::isInWindow() const {
+    const auto shown = viewIfLoaded();
+    return shown && shown->window();
+}
+
+double IsoDurationScreenVC::columnHeight() const { return adjusterContainerView1->bounds().height(); }
+
+std::string IsoDurationScreenVC::durationLabelText(double seconds) {
+    return DurationText::format(seconds, "k", DurationText::localeSeparator());
+}
+
+// ---- View tree -----------------------------------------------------------------------------------
+
+void IsoDurationScreenVC::loadView() {
+    ui::ViewController::loadView();
+    const auto root = view();
+    root->setClipsToBounds(true);
+    root->setAccessibilityLabel("ISO and Duration Screen");
+    for (const auto& half : {leftContainerView, rightContainerView}) {
+        half->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+        root->addSubview(half);
+    }
+    adjusterContainerView1->setAccessibilityLabel("ISO Ruler");
+    adjusterContainerView2->setAccessibilityLabel("Duration Ruler");
+    const double scale = ui::Screen::main()->scale();
+    const std::pair<std::shared_ptr<ui::View>, std::shared_ptr<layers::Layer>> columns[] = {{adjusterContainerView1, labelContainerView1},
+                                                                                          {adjusterContainerView2, labelContainerView2}};
+    for (const auto& [column, labels] : columns) {
+        column->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+        column->setUserInteractionEnabled(false);
+        root->addSubview(column);
+        column->layer()->addSublayer(labels);
+    }
+    for (const auto& mark : {indicator1, indicator2}) {
+        mark->setMasksToBounds(false);
+        mark->setBorderWidth(0.4);
+        mark->setBorderColor(gfx::Color::fromWhite(0, 0.5));
+        mark->setBackgroundColor(red());
+    }
+    indicator1->setFrame({-11, 23, 8, 2});
+    indicator2->setFrame({63, 23, 8, 2});
+    labelContainerView1->addSublayer(indicator1);
+    labelContainerView2->addSublayer(indicator2);
+    for (const auto& text : {mainLabel1, postLabel1}) labelContainerView1->addSublayer(text);
+    for (const auto& text : {mainLabel2, postLabel2}) labelContainerView2->addSublayer(text);
+    for (const auto& text : {mainLabel1, postLabel1, mainLabel2, postLabel2}) text->setContentsScale(scale);
+    for (const auto& text : {mainLabel1, postLabel1}) text->setAlignmentMode(layers::TextLayerAlignment::left);
+    for (const auto& text : {mainLabel2, postLabel2}) text->setAlignmentMode(layers::TextLayerAlignment::right);
+    mainLabel1->setFrame({10.5, 15, 50, 18});
+    postLabel1->setFrame({10.5, 30, 40, 14});
+    mainLabel2->setFrame({0, 15, 60, 18});
+    postLabel2->setFrame({20, 30, 40, 14});
+    horizontalBarContainerView->setAccessibilityLabel("Exposure Offset Bar");
+    root->addSubview(horizontalBarContainerView);
+    indicatorFill2Layer->setBackgroundColor(gfx::Color::white());
+    indicatorFill2Layer->setCornerRadius(1);
+    const auto fonts = [](gfx::TextAttributes& value, gfx::TextAttributes& unit) {
+        value.font = app::withMonospacedDigitsAndSmallCaps(screenFont(16));
+        value.foregroundColor = gfx::Color::white();
+        value.strokeColor = gfx::Color::fromWhite(0, 1);
+        value.strokeWidth = -0.8;
+        value.kern = -0.8;
+        unit.font = app::withSmallCaps(screenFont(14));
+        unit.foregroundColor = gfx::Color::white();
+        unit.strokeColor = gfx::Color::fromWhite(0, 1);
+        unit.strokeWidth = -0.3;
+        unit.kern = 0.5;
+    };
+    fonts(mainLabel1Attributes, postLabel1Attributes);
+    fonts(mainLabel2Attributes, postLabel2Attributes);
+    setText(postLabel1, "iso", postLabel1Attributes);
+    setText(postLabel2, "sec", postLabel2Attributes);
+    if (!isNotchPhone) {
+        for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) root->addSubview(button);
+    }
+}
+
+void IsoDurationScreenVC::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    const auto root = viewIfLoaded();
+    if (!root) return;
+    const auto bounds = root->bounds();
+    leftContainerView->setFrame({0, 0, bounds.width() / 2, bounds.height()});
+    rightContainerView->setFrame({bounds.width() / 2, 0, bounds.width() / 2, bounds.height()});
+    const bool phone = isPhone();
+    const auto screenSize = ui::Screen::main()->bounds().size;
+    const double s = phone ? std::min(screenSize.width, screenSize.height) - 100 : 400;
+    const double oldHeight = columnHeight();
+    // On a tablet the control centre covers the right of the preview: the duration column keeps
+    // clear of it.
+    const double leftInset = phone ? 8 : 20;
+    const double rightInset = phone ? 8 : 188;
+    adjusterContainerView1->setFrame({bounds.minX() + leftInset, bounds.midY() - s / 2, 8, s});
+    adjusterContainerView2->setFrame({bounds.maxX() - rightInset - 8, bounds.midY() - s / 2, 8, s});
+    horizontalBarContainerView->setFrame(phone ? gfx::Rect{bounds.midX() - 110, bounds.minY() + 6, 220, 2}
+                                               : gfx::Rect{bounds.midX() - 160, bounds.minY() + 20, 320, 2});
+    if (!layoutDone_ || oldHeight != s) {
+        layoutDone_ = true;
+        adjusterView1->setFrame({0, 0, 10, 2 * s});
+        adjusterView2->setFrame({-2, 0, 10, 2 * s});
+        adjusterView1->layoutIfNeeded();
+        adjusterView2->layoutIfNeeded();
+        labelContainerView1->setFrame({11, (s - 48) / 2, 60, 48});
+        labelContainerView2->setFrame({-63, (s - 48) / 2, 60, 48});
+        if (durationMax > durationMin) {
+            moveY(adjusterView1, RulerScale::positionForValue(iso, s, isoMin, isoMax));
+            moveY(adjusterView2, RulerScale::positionForValue(duration, s, durationMin, durationMax));
+        }
+    }
+    if (!isNotchPhone) {
+        const double y = bounds.maxY() - 44;
+        isoAutoLockButton->setFrame({bounds.minX() + 40, y, 40, 40});
+        allAutoButton->setFrame({bounds.midX() - 20, y, 40, 40});
+        durationAutoLockButton->setFrame({bounds.maxX() - rightInset - 72, y, 40, 40});
+    }
+}
+
+void IsoDurationScreenVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    if (settings && !settings->object("isoScreenVisited")) {
+        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "isoScreenVisited", 3);
+        if (settings->object("isoScreenVisited")) settings->removeObject("HistogramVisible");
+    }
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    // The pans are attached to the halves they serve.
+    for (const auto& [pan, isoSide] : {std::pair{isoPanGesture, true}, std::pair{durationPanGesture, false}}) {
+        pan->setMaximumNumberOfTouches(1);
+        pan->addTarget([weakSelf, isoSide = isoSide](ui::GestureRecognizer& recognizer) {
+            if (const auto self = weakSelf.lock()) self->panDetected(static_cast<ui::PanGestureRecognizer&>(recognizer), isoSide);
+        });
+        (isoSide ? leftContainerView : rightContainerView)->addGestureRecognizer(pan);
+    }
+    for (const auto& [press, isoSide] : {std::pair{isoLongPressGesture, true}, std::pair{durationLongPressGesture, false}}) {
+        press->addTarget([weakSelf, isoSide = isoSide](ui::GestureRecognizer& recognizer) {
+            if (const auto self = weakSelf.lock())
+                self->longPressDetected(static_cast<ui::LongPressGestureRecognizer&>(recognizer), isoSide);
+        });
+        (isoSide ? leftContainerView : rightContainerView)->addGestureRecognizer(press);
+    }
+    mainTapGesture->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
+        if (const auto self = weakSelf.lock()) self->tapDetected(static_cast<ui::TapGestureRecognizer&>(recognizer));
+    });
+    view()->addGestureRecognizer(mainTapGesture);
+    const auto owner = std::static_pointer_cast<PreviewScreenButtonDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
+    for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton})
+        if (button) button->delegate = owner;
+}
+
+void IsoDurationScreenVC::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    removalPrepared_ = false;
+    canTakeStatusUpdates = true;
+    updateFromDevice(false);
+    // Present, whatever its value. The clipping preview wins over a remembered histogram.
+    if (settings && settings->object(kHighlightAlertKey)) {
+        isHighlightAlertVisible = true;
+        if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(true);
+    } else if (settings && settings->object("HistogramVisible") && !histogramView) {
+        const double m = view()->bounds().midX();
+        const bool phone = isPhone();
+        auto display = std::make_shared<HistogramDisplay>(phone ? gfx::Rect{m - 110, 20, 220, 48} : gfx::Rect{m - 160, 40, 320, 72});
+        if (settings->intValue("HistogramVisible") == 2) display->type = HistogramDisplay::Type::luminance;
+        display->curvePush = 1;
+        display->setAccessibilityLabel("Histogram");
+        histogramView = display;
+        view()->addSubview(display);
+        if (const auto camera = delegate.lock()) camera->setIsoDurationHistogramVisible(true, display->histogramTimerDuration);
+    }
+}
 
 void IsoDurationScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
     ui::ViewController::didMove(parent);
@@ -123,28 +330,613 @@ void IsoDurationScreenVC::willMove(const std::shared_ptr<ui::ViewController>& pa
     ui::ViewController::willMove(parent);
 }
 
-void IsoDurationScreenVC::viewDidAppear(bool animated) {
-    ui::ViewController::viewDidAppear(animated);
-    removalPrepared_ = false;
-    // Present, whatever its value.
-    if (settings && settings->object(kHighlightAlertKey)) {
-        isHighlightAlertVisible = true;
-        if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(true);
+// ---- Device state ----------------------------------------------------------------------------------
+
+void IsoDurationScreenVC::updateFromDevice(bool animated) {
+    const auto owner = delegate.lock();
+    if (!owner) return;
+    owner->configureIsoDurationScreenControls(*this);
+    const auto device = owner->currentVideoDevice();
+    if (!device) return;
+    if (const auto format = device->activeFormat()) {
+        isoMin = static_cast<float>(format->minISO());
+        isoMax = static_cast<float>(format->maxISO());
+        durationMin = std::min(format->minExposureDuration(), 1.0 / 8000);
+        durationMax = format->maxExposureDuration();
+    }
+    iso = std::clamp(device->ISO(), isoMin, isoMax);
+    duration = std::clamp(device->exposureDuration().seconds(), durationMin, durationMax);
+    if (std::isnan(iso)) iso = 100;
+    if (std::isnan(duration)) duration = 0.01666666667;
+    const double h = columnHeight();
+    const double isoY = RulerScale::positionForValue(iso, h, isoMin, isoMax);
+    const double durationY = RulerScale::positionForValue(duration, h, durationMin, durationMax);
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    const float isoNow = iso;
+    const double durationNow = duration;
+    ui::View::animate(animated ? 0.2 : 0, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+                      [weakSelf, isoY, durationY] {
+                          const auto self = weakSelf.lock();
+                          if (!self) return;
+                          // The camera's own values: nothing is compensated or written here.
+                          const bool isoAuto = self->isISOAuto, durationAuto = self->isDurationAuto;
+                          self->isISOAuto = self->isDurationAuto = true;
+                          self->setRulerY(true, isoY);
+                          self->setRulerY(false, durationY);
+                          self->isISOAuto = isoAuto;
+                          self->isDurationAuto = durationAuto;
+                      },
+                      [weakSelf, isoNow, durationNow](bool) {
+                          if (const auto self = weakSelf.lock()) {
+                              self->isoRulerMoveFinished(true, false, isoNow);
+                              self->durationRulerMoveFinished(true, false, durationNow);
+                          }
+                      });
+    setText(mainLabel1, isoText(iso), mainLabel1Attributes);
+    setText(mainLabel2, durationLabelText(duration), mainLabel2Attributes);
+    updateControls(device->exposureMode());
+}
+
+void IsoDurationScreenVC::setRulerY(bool isoSide, double y) {
+    moveY(isoSide ? std::static_pointer_cast<ui::View>(adjusterView1) : std::static_pointer_cast<ui::View>(adjusterView2), y);
+    if (isoSide) {
+        isoRulerPositionChanged();
+    } else {
+        durationRulerPositionChanged();
     }
 }
 
-void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
-    if (removalPrepared_) return;
-    removalPrepared_ = true;
-    canTakeStatusUpdates = false;
-    if (!isHighlightAlertVisible) return;
-    if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(false);
+void IsoDurationScreenVC::moveIsoRuler(double y) {
+    // Reports of the camera never move a ruler the user holds.
+    if (listenToISOScroll || isoPanGesture->numberOfTouches() > 0) return;
+    moveY(adjusterView1, y);
+    adjusterView1->drawLines();
+}
+
+void IsoDurationScreenVC::moveDurationRuler(double y) {
+    if (listenToDurationScroll || durationPanGesture->numberOfTouches() > 0) return;
+    moveY(adjusterView2, y);
+    adjusterView2->drawLines();
+}
+
+void IsoDurationScreenVC::isoRulerMoveFinished(bool showValue, bool haptic, float isoValue) {
+    if (!isInWindow()) return;
+    if (showValue) setText(mainLabel1, isoText(isoValue), mainLabel1Attributes);
+    if (haptic) selectionHaptic();
+}
+
+void IsoDurationScreenVC::durationRulerMoveFinished(bool showValue, bool haptic, double durationValue) {
+    if (!isInWindow()) return;
+    if (showValue) setText(mainLabel2, durationLabelText(durationValue), mainLabel2Attributes);
+    if (haptic) selectionHaptic();
+}
+
+void IsoDurationScreenVC::isoRulerPositionChanged(std::optional<double> shownY) {
+    const double y = shownY.value_or(adjusterView1->layer()->position().y);
+    const double h = columnHeight();
+    if (!isISOAuto && isoMax > isoMin) {
+        const float old = iso;
+        iso = RulerScale::isoForPosition(y, h, isoMin, isoMax);
+        if (isDurationAuto) {
+            autoDuration = RulerScale::compensated(autoDuration, old, iso);
+            duration = std::clamp(autoDuration, durationMin, durationMax);
+            const double target = RulerScale::positionForValue(duration, h, durationMin, durationMax);
+            const auto ruler = adjusterView2;
+            ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState, [ruler, target] {
+                moveY(ruler, target);
+                ruler->drawLines();
+            });
+            setText(mainLabel2, durationLabelText(duration), mainLabel2Attributes);
+        }
+    }
+    setText(mainLabel1, isoText(iso), mainLabel1Attributes);
+    if (listenToISOScroll) {
+        if (const auto owner = delegate.lock()) owner->setCustomExposureWhileLocked(iso, duration);
+    }
+    adjusterView1->drawLines();
+}
+
+void IsoDurationScreenVC::durationRulerPositionChanged(std::optional<double> shownY) {
+    const double y = shownY.value_or(adjusterView2->layer()->position().y);
+    const double h = columnHeight();
+    if (!isDurationAuto && durationMax > durationMin) {
+        const double old = duration;
+        duration = RulerScale::durationForPosition(y, h, durationMin, durationMax);
+        if (isISOAuto) {
+            autoIso = static_cast<float>(RulerScale::compensated(autoIso, old, duration));
+            iso = std::clamp(autoIso, isoMin, isoMax);
+            const double target = RulerScale::positionForValue(iso, h, isoMin, isoMax);
+            const auto ruler = adjusterView1;
+            ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState, [ruler, target] {
+                moveY(ruler, target);
+                ruler->drawLines();
+            });
+            setText(mainLabel1, isoText(iso), mainLabel1Attributes);
+        }
+        if (listenToDurationScroll) {
+            if (const auto owner = delegate.lock()) owner->setCustomExposureWhileLocked(iso, duration);
+        }
+    }
+    setText(mainLabel2, durationLabelText(duration), mainLabel2Attributes);
+    adjusterView2->drawLines();
+}
+
+void IsoDurationScreenVC::setOffsetFillFrame(double position, double centre) {
+    if (position > centre) {
+        indicatorFill2Layer->setFrame({centre + 3, 0, std::max(0.0, position - (centre + 3)), 2});
+    } else if (position < centre) {
+        indicatorFill2Layer->setFrame({position, 0, std::max(0.0, (centre - 3) - position), 2});
+    } else {
+        indicatorFill2Layer->setFrame({centre, 0, 0, 2});
+    }
+}
+
+// ---- Mode display ---------------------------------------------------------------------------------
+
+void IsoDurationScreenVC::setToggle(const std::shared_ptr<PreviewScreenButton>& button, int stripSlot, PreviewButtonType kind,
+                                    int stripRaw) {
+    if (isNotchPhone) {
+        const auto owner = delegate.lock();
+        if (const auto strip = owner ? owner->manualControlStrip() : nullptr) strip->setIsoDurationButton(stripSlot, stripRaw);
+        return;
+    }
+    if (!button || button->buttonType == kind) return;
+    button->buttonType = kind;
+    button->updateIcon();
+}
+
+void IsoDurationScreenVC::rebuildLabels() {
+    setText(mainLabel1, textOf(mainLabel1), mainLabel1Attributes);
+    setText(postLabel1, textOf(postLabel1), postLabel1Attributes);
+    setText(mainLabel2, textOf(mainLabel2), mainLabel2Attributes);
+    setText(postLabel2, textOf(postLabel2), postLabel2Attributes);
+}
+
+void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
+    exposureMode = mode;
+    constexpr int kUnlock = 164, kLock = 11, kAuto = 10;
+    if (mode == capture::ExposureMode::locked || mode == capture::ExposureMode::custom) {
+        setToggle(isoAutoLockButton, 1, isISOAuto ? PreviewButtonType::isoAutoButton : PreviewButtonType::isoLockButton,
+                  isISOAuto ? kUnlock : kLock);
+        adjusterView1->setTintColor(isISOAuto ? white() : orange());
+        mainLabel1Attributes.foregroundColor = isISOAuto ? white() : orange();
+        postLabel1Attributes.foregroundColor = isISOAuto ? subtitle() : orange().withAlphaComponent(0.6);
+        setToggle(durationAutoLockButton, 3,
+                  isDurationAuto ? PreviewButtonType::durationAutoButton : PreviewButtonType::durationLockButton,
+                  isDurationAuto ? kUnlock : kLock);
+        adjusterView2->setTintColor(isDurationAuto ? white() : orange());
+        mainLabel2Attributes.foregroundColor = isDurationAuto ? white() : orange();
+        postLabel2Attributes.foregroundColor = isDurationAuto ? subtitle() : orange().withAlphaComponent(0.6);
+        setToggle(allAutoButton, 2, PreviewButtonType::expososureLockButton, kLock);
+        rebuildLabels();
+        adjusterView1->drawLines();
+        adjusterView2->drawLines();
+        return;
+    }
+    if (mode == capture::ExposureMode::continuousAutoExposure) {
+        isISOAuto = isDurationAuto = true;
+        setToggle(allAutoButton, 2, PreviewButtonType::exposureAutoButton, kAuto);
+        setToggle(isoAutoLockButton, 1, PreviewButtonType::isoAutoButton, kUnlock);
+        setToggle(durationAutoLockButton, 3, PreviewButtonType::durationAutoButton, kUnlock);
+    }
+    mainLabel1Attributes.foregroundColor = mainLabel2Attributes.foregroundColor = white();
+    postLabel1Attributes.foregroundColor = postLabel2Attributes.foregroundColor = subtitle();
+    rebuildLabels();
+    adjusterView1->setTintColor(white());
+    adjusterView2->setTintColor(white());
+    adjusterView1->drawLines();
+    adjusterView2->drawLines();
+    if (settings) {
+        settings->set(foundation::Value(true), "isISOAuto");
+        settings->set(foundation::Value(true), "isDurationAuto");
+    }
+}
+
+void IsoDurationScreenVC::showAdjustingState(bool isoSide) {
+    const auto button = isoSide ? isoAutoLockButton : durationAutoLockButton;
+    if (button) {
+        const auto self = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+        ui::View::animate(0.3, 0, Options::curveEaseIn | Options::beginFromCurrentState,
+                          [button] { button->layer()->setTransform(layers::Transform3D::scaling(0.01, 0.01, 1)); },
+                          [button, self](bool) {
+                              if (self->isInWindow()) button->setHidden(true);
+                          });
+    }
+    (isoSide ? indicator1 : indicator2)->setBackgroundColor(red());
+    const auto ruler = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1) : std::static_pointer_cast<RulerBar>(adjusterView2);
+    ruler->setTintColor(orange());
+    auto& value = isoSide ? mainLabel1Attributes : mainLabel2Attributes;
+    auto& unit = isoSide ? postLabel1Attributes : postLabel2Attributes;
+    value.foregroundColor = orange();
+    unit.foregroundColor = orange().withAlphaComponent(0.6);
+    rebuildLabels();
+    setToggle(button, isoSide ? 1 : 3, isoSide ? PreviewButtonType::isoLockButton : PreviewButtonType::durationLockButton, 11);
+}
+
+// ---- Pans ------------------------------------------------------------------------------------------
+
+void IsoDurationScreenVC::panDetected(ui::PanGestureRecognizer& pan, bool isoSide) {
+    switch (pan.state()) {
+        case ui::GestureRecognizer::State::began: panBegan(pan, isoSide); break;
+        case ui::GestureRecognizer::State::changed: panChanged(pan, isoSide); break;
+        case ui::GestureRecognizer::State::ended:
+        case ui::GestureRecognizer::State::cancelled: panEnded(pan, isoSide); break;
+        default: break;
+    }
+}
+
+void IsoDurationScreenVC::seedReferences() {
+    autoDuration = duration;
+    autoIso = iso;
+}
+
+void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) {
+    auto& flick = isoSide ? isoFlick_ : durationFlick_;
+    if (flick) {
+        const auto animator = std::exchange(flick, nullptr);
+        animator->stopAnimation(true);
+        endListening(isoSide);
+    }
+    (isoSide ? lastISOPanGestureTranslation_ : lastDurationPanGestureTranslation_) = pan.translation(view().get());
+    seedReferences();
+    if (isoSide) {
+        isISOAuto = false;
+        listenToISOScroll = true;
+        if (swipeEndedISOTimer_) swipeEndedISOTimer_->invalidate();
+    } else {
+        isDurationAuto = false;
+        listenToDurationScroll = true;
+        if (swipeEndedDurationTimer_) swipeEndedDurationTimer_->invalidate();
+    }
+    showAdjustingState(isoSide);
+    const bool partnerLocked = isoSide ? isLockedForDuration : isLockedForISO;
+    (isoSide ? isLockedForISO : isLockedForDuration) = true;
+    if (!partnerLocked) {
+        if (const auto owner = delegate.lock()) owner->isoDurationScreenLockDevice();
+    }
+    if (settings) settings->set(foundation::Value(false), isoSide ? "isISOAuto" : "isDurationAuto");
+    const auto column = isoSide ? adjusterContainerView1 : adjusterContainerView2;
+    const auto labels = isoSide ? labelContainerView1 : labelContainerView2;
+    const auto mark = isoSide ? indicator1 : indicator2;
+    const double shift = isoSide ? 1 : -1;
+    ui::View::animateSpring(0.5, 0.4, 3, 0, Options::curveEaseIn | Options::beginFromCurrentState, [column, labels, mark, shift] {
+        column->setTransform(gfx::AffineTransform::translation(shift, 0).concatenating(gfx::AffineTransform::scaling(1.15, 1.15)));
+        labels->setTransform(layers::Transform3D::translation(2 * shift, 0, 0));
+        mark->setTransform(layers::Transform3D::translation(-2 * shift, 0, 0));
+        mark->setBounds({0, 0, 12, 2});
+    });
+    const auto ruler = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1) : std::static_pointer_cast<RulerBar>(adjusterView2);
+    ruler->doExpand = true;
+    ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
+    if (const auto owner = delegate.lock()) owner->removeTapFocusShape();
+    mainTapGesture->setEnabled(false);
+    // The manual value shows at once, in the colours of a manual value.
+    if (const auto owner = delegate.lock()) {
+        const auto device = owner->currentVideoDevice();
+        if (device && device->exposureMode() == capture::ExposureMode::continuousAutoExposure) updateControls(capture::ExposureMode::custom);
+    }
+}
+
+void IsoDurationScreenVC::panChanged(ui::PanGestureRecognizer& pan, bool isoSide) {
+    const auto t = pan.translation(view().get());
+    auto& last = isoSide ? lastISOPanGestureTranslation_ : lastDurationPanGestureTranslation_;
+    const double dy = t.y - last.y;
+    last = t;
+    const double h = columnHeight();
+    const auto ruler = isoSide ? std::static_pointer_cast<ui::View>(adjusterView1) : std::static_pointer_cast<ui::View>(adjusterView2);
+    const double c = ruler->center().y;
+    const double g = c + dy;
+    if (g < RulerScale::top(h) || g > RulerScale::bottom(h)) {
+        const double shown = RulerScale::rubberBanded(g, h);
+        setRulerY(isoSide, shown);
+        last = {t.x, t.y - (g - shown)};
+        return;
+    }
+    const double sideways = isoSide ? t.x : -t.x;
+    setRulerY(isoSide, c + RulerScale::fineAdjusted(dy, sideways));
+}
+
+void IsoDurationScreenVC::endListening(bool isoSide) {
+    (isoSide ? listenToISOScroll : listenToDurationScroll) = false;
+    bool& mine = isoSide ? isLockedForISO : isLockedForDuration;
+    const bool partner = isoSide ? isLockedForDuration : isLockedForISO;
+    if (!mine) return;
+    mine = false;
+    if (!partner) {
+        if (const auto owner = delegate.lock()) owner->isoDurationScreenUnlockDevice();
+    }
+}
+
+void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) {
+    const double h = columnHeight();
+    const double v = pan.velocity(view().get()).y;
+    const auto rulerBar = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1) : std::static_pointer_cast<RulerBar>(adjusterView2);
+    rulerBar->doExpand = false;
+    const double top = RulerScale::top(h), bottom = RulerScale::bottom(h);
+    const double c = rulerBar->center().y;
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    if (RulerScale::isFlick(v)) {
+        // A fling glides to the nearest standard value in the direction thrown.
+        const auto aim = isoSide ? RulerScale::isoFlick(c, v, h, isoMin, isoMax)
+                                   : RulerScale::durationFlick(c, v, h, durationMin, durationMax);
+        const double target = aim.target;
+        const auto snapped = aim.snapped;
+        ui::SpringTimingParameters spring;
+        spring.dampingRatio = 1;
+        spring.initialVelocityY = target != c ? v / (target - c) : 0;
+        auto animator = std::make_shared<ui::PropertyAnimator>(0.5, spring, [rulerBar, target] { moveY(rulerBar, target); });
+        animator->setManualHitTestingEnabled(true);
+        animator->setUserInteractionEnabled(true);
+        const bool atEnd = target <= top || target >= bottom;
+        animator->addCompletion([weakSelf, isoSide, atEnd, snapped](ui::ViewAnimatingPosition) {
+            const auto self = weakSelf.lock();
+            if (!self) return;
+            auto& flick = isoSide ? self->isoFlick_ : self->durationFlick_;
+            if (!flick) return;
+            flick.reset();
+            // The device takes the value the ruler settled on, then the lock goes.
+            if (isoSide) {
+                self->isoRulerPositionChanged();
+            } else {
+                self->durationRulerPositionChanged();
+            }
+            self->endListening(isoSide);
+            if (!self->isInWindow()) return;
+            if (atEnd) softImpact();
+            const auto& held = isoSide ? self->isoPanGesture : self->durationPanGesture;
+            if (held->numberOfTouches() > 0 || !snapped) return;
+            if (isoSide) {
+                setText(self->mainLabel1, isoText(static_cast<float>(*snapped)), self->mainLabel1Attributes);
+            } else {
+                setText(self->mainLabel2, durationLabelText(*snapped), self->mainLabel2Attributes);
+            }
+        });
+        (isoSide ? isoFlick_ : durationFlick_) = animator;
+        animator->startAnimation();
+        for (const double at : {0.1, 0.2, 0.3, 0.4}) {
+            dispatch::Queue::main()->after(at, [weakSelf, isoSide] {
+                const auto self = weakSelf.lock();
+                if (!self || !self->isInWindow() || !(isoSide ? self->isoFlick_ : self->durationFlick_)) return;
+                const auto ruler = isoSide ? std::static_pointer_cast<ui::View>(self->adjusterView1)
+                                           : std::static_pointer_cast<ui::View>(self->adjusterView2);
+                const auto shown = ruler->layer()->presentation();
+                if (!shown) return;
+                // The glide shows its values; the device takes the settled one at the end.
+                bool& listening = isoSide ? self->listenToISOScroll : self->listenToDurationScroll;
+                const bool was = listening;
+                listening = false;
+                if (isoSide) {
+                    self->isoRulerPositionChanged(shown->position().y);
+                } else {
+                    self->durationRulerPositionChanged(shown->position().y);
+                }
+                listening = was;
+            });
+        }
+    } else if (c < top || c > bottom) {
+        const double end = c < top ? top : bottom;
+        ui::View::animate(0.2, 0, (c < top ? Options::curveEaseOut : Options::curveEaseIn) | Options::allowUserInteraction | Options::beginFromCurrentState,
+                          [weakSelf, isoSide, end] { if (const auto self = weakSelf.lock()) self->setRulerY(isoSide, end); });
+        endListening(isoSide);
+    } else if (settings && settings->boolValue("settingStandardPresets").value_or(false)) {
+        endListening(isoSide);
+        const double h2 = h;
+        if (isoSide) {
+            const float old = iso;
+            iso = std::clamp(RulerScale::nearestStandardISO(iso, isoMin, isoMax), isoMin, isoMax);
+            const double y = RulerScale::positionForValue(iso, h2, isoMin, isoMax);
+            const float now = iso;
+            ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+                              [weakSelf, y] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView1, y); },
+                              [weakSelf, now](bool) { if (const auto self = weakSelf.lock()) self->isoRulerMoveFinished(true, true, now); });
+            if (isDurationAuto) {
+                autoDuration = RulerScale::compensated(autoDuration, old, iso);
+                duration = std::clamp(autoDuration, durationMin, durationMax);
+                const double dy = RulerScale::positionForValue(duration, h2, durationMin, durationMax);
+                const double d = duration;
+                ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+                                  [weakSelf, dy] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView2, dy); },
+                                  [weakSelf, d](bool) { if (const auto self = weakSelf.lock()) self->durationRulerMoveFinished(false, true, d); });
+            }
+        } else {
+            const double old = duration;
+            duration = std::clamp(RulerScale::nearestStandardDuration(duration, durationMin, durationMax), durationMin, durationMax);
+            const double y = RulerScale::positionForValue(duration, h2, durationMin, durationMax);
+            const double now = duration;
+            ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+                              [weakSelf, y] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView2, y); },
+                              [weakSelf, now](bool) { if (const auto self = weakSelf.lock()) self->durationRulerMoveFinished(true, true, now); });
+            if (isISOAuto) {
+                autoIso = static_cast<float>(RulerScale::compensated(autoIso, old, duration));
+                iso = std::clamp(autoIso, isoMin, isoMax);
+                const double iy = RulerScale::positionForValue(iso, h2, isoMin, isoMax);
+                const float i = iso;
+                ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+                                  [weakSelf, iy] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView1, iy); },
+                                  [weakSelf, i](bool) { if (const auto self = weakSelf.lock()) self->isoRulerMoveFinished(false, true, i); });
+            }
+        }
+        if (const auto owner = delegate.lock()) owner->setCustomExposure(iso, duration);
+    } else {
+        ui::View::animate(0.5, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
+                          [rulerBar] { rulerBar->drawLines(); });
+        endListening(isoSide);
+    }
+    const auto column = isoSide ? adjusterContainerView1 : adjusterContainerView2;
+    const auto labels = isoSide ? labelContainerView1 : labelContainerView2;
+    const auto mark = isoSide ? indicator1 : indicator2;
+    ui::View::animateSpring(0.7, 0.5, 0.5, 0, Options::curveEaseIn | Options::beginFromCurrentState, [column, labels, mark] {
+        column->setTransform({});
+        labels->setTransform(layers::Transform3D::identity());
+        mark->setTransform(layers::Transform3D::identity());
+        mark->setBounds({0, 0, 8, 2});
+    });
+    auto& timer = isoSide ? swipeEndedISOTimer_ : swipeEndedDurationTimer_;
+    if (timer) timer->invalidate();
+    timer = dispatch::Timer::scheduledTimer(0.75, false, [weakSelf, isoSide](dispatch::Timer&) {
+        const auto self = weakSelf.lock();
+        if (!self || !self->isInWindow() || self->isNotchPhone) return;
+        const auto button = isoSide ? self->isoAutoLockButton : self->durationAutoLockButton;
+        if (!button) return;
+        button->setHidden(false);
+        ui::View::animate(0.2, 0, Options::curveEaseOut | Options::beginFromCurrentState,
+                          [button] { button->layer()->setTransform(layers::Transform3D::identity()); });
+    });
+    mainTapGesture->setEnabled(true);
+}
+
+// ---- Toggles, long presses, tap, crown ---------------------------------------------------------------
+
+void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
+    const auto owner = delegate.lock();
+    const auto device = owner ? owner->currentVideoDevice() : nullptr;
+    const bool continuous = device && device->exposureMode() == capture::ExposureMode::continuousAutoExposure;
+    const auto toggle = [&](bool& mine, bool partner, const char* key) {
+        if (mine) {
+            mine = false;
+            // A value made manual holds from where it is.
+            seedReferences();
+            if (continuous && owner) {
+                owner->setExposureMode(3);
+            } else {
+                updateControls(capture::ExposureMode::custom);
+            }
+        } else {
+            mine = true;
+            if (partner && owner) {
+                owner->setExposureMode(2);
+            } else {
+                updateControls(capture::ExposureMode::custom);
+            }
+        }
+        if (settings) settings->set(foundation::Value(mine), key);
+    };
+    switch (type) {
+        case PreviewButtonType::isoAutoButton:
+        case PreviewButtonType::isoLockButton: toggle(isISOAuto, isDurationAuto, "isISOAuto"); return;
+        case PreviewButtonType::durationAutoButton:
+        case PreviewButtonType::durationLockButton: toggle(isDurationAuto, isISOAuto, "isDurationAuto"); return;
+        case PreviewButtonType::exposureAutoButton:
+        case PreviewButtonType::expososureLockButton:
+            if (continuous) {
+                isISOAuto = isDurationAuto = false;
+                seedReferences();
+                if (owner) owner->setExposureMode(0);
+                if (settings) {
+                    settings->set(foundation::Value(false), "isDurationAuto");
+                    settings->set(foundation::Value(false), "isISOAuto");
+                }
+            } else {
+                isoPanGesture->setEnabled(false);
+                durationPanGesture->setEnabled(false);
+                isISOAuto = isDurationAuto = true;
+                if (owner) owner->setExposureMode(2);
+                if (settings) {
+                    settings->set(foundation::Value(true), "isDurationAuto");
+                    settings->set(foundation::Value(true), "isISOAuto");
+                }
+                if (device && device->isExposureModeSupported(capture::ExposureMode::custom)) {
+                    isoPanGesture->setEnabled(true);
+                    durationPanGesture->setEnabled(true);
+                }
+            }
+            return;
+        default: return;
+    }
+}
+
+void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& press, bool isoSide) {
+    const auto state = press.state();
+    if (state == ui::GestureRecognizer::State::ended || state == ui::GestureRecognizer::State::cancelled) {
+        mainTapGesture->setEnabled(true);
+        return;
+    }
+    if (state != ui::GestureRecognizer::State::began) return;
+    (isoSide ? isISOAuto : isDurationAuto) = true;
+    mainTapGesture->setEnabled(false);
+    const bool partner = isoSide ? isDurationAuto : isISOAuto;
+    const auto owner = delegate.lock();
+    if (partner && owner) {
+        owner->setExposureMode(2);
+    } else {
+        updateControls(capture::ExposureMode::custom);
+    }
+    const auto half = isoSide ? leftContainerView : rightContainerView;
+    const auto at = press.location(half.get());
+    auto pulse = std::make_shared<layers::Layer>();
+    pulse->setFrame({at.x - 10, at.y - 10, 20, 20});
+    pulse->setBackgroundColor(white());
+    pulse->setCornerRadius(10);
+    half->layer()->insertSublayer(pulse, 0);
+    auto grow = layers::BasicAnimation::make("transform.scale");
+    grow->fromValue = 1.0;
+    grow->toValue = 50.0;
+    auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 0.6;
+    fade->toValue = 0.0;
+    auto group = layers::AnimationGroup::make();
+    group->animations = {grow, fade};
+    group->duration = 0.5;
+    group->timingFunction = layers::MediaTimingFunction::easeIn();
+    pulse->add(group, "PulseAnimation");
+    pulse->setOpacity(0);
+    const std::weak_ptr<layers::Layer> weakPulse = pulse;
+    dispatch::Queue::main()->after(0.5, [weakPulse] {
+        if (const auto shown = weakPulse.lock()) shown->removeFromSuperlayer();
+    });
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticSuccess(generator);
+    if (settings) settings->set(foundation::Value(true), isoSide ? "isISOAuto" : "isDurationAuto");
+}
+
+void IsoDurationScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
+    if (tap.state() != ui::GestureRecognizer::State::ended) return;
+    // Metering at a point is the exposure-bias screen's; here a tap only ends nothing.
+}
+
+void IsoDurationScreenVC::adjustDuration(double crownDelta) {
+    const double h = columnHeight();
+    double target = adjusterView2->center().y + crownDelta * -140;
+    const auto owner = delegate.lock();
+    if (target < RulerScale::top(h) || target > RulerScale::bottom(h)) {
+        if (owner) owner->isoDurationScreenCrownDidHitEdge();
+        target = std::clamp(target, RulerScale::top(h), RulerScale::bottom(h));
+    }
+    // The crown makes the duration manual first, as a drag does.
+    if (isDurationAuto) {
+        isDurationAuto = false;
+        seedReferences();
+        if (settings) settings->set(foundation::Value(false), "isDurationAuto");
+    }
+    if (owner) owner->isoDurationScreenLockDevice();
+    listenToDurationScroll = true;
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+                      [weakSelf, target] { if (const auto self = weakSelf.lock()) self->setRulerY(false, target); });
+    listenToDurationScroll = false;
+    if (owner) owner->isoDurationScreenUnlockDevice();
+}
+
+void IsoDurationScreenVC::adjusterRestrictionPop(bool byadding) {
+    if (!byadding) {
+        if (const auto blocker = std::exchange(adjusterRestrictPanGesture, nullptr)) {
+            blocker->setDelegate(nullptr);
+            view()->removeGestureRecognizer(blocker);
+        }
+        return;
+    }
+    if (adjusterRestrictPanGesture) return;
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
+        const auto self = weakSelf.lock();
+        if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
+    });
+    view()->addGestureRecognizer(adjusterRestrictPanGesture);
 }
 
 void IsoDurationScreenVC::cancelAdjustment(bool closingOverlay) {
     // A drag in progress ends; rulers the camera cannot serve stay blocked.
     for (const auto& pan : {isoPanGesture, durationPanGesture}) {
-        if (!pan) continue;
         const bool enabled = pan->isEnabled();
         pan->setEnabled(false);
         pan->setEnabled(enabled);
@@ -155,21 +947,31 @@ void IsoDurationScreenVC::cancelAdjustment(bool closingOverlay) {
     }
 }
 
-// ---- Quick guide ----------------------------------------------------------------------------------
-
-// The first visit opens the ISO-and-duration screen's guide (the histogram starts off).
-void IsoDurationScreenVC::viewDidLoad() {
-    ui::ViewController::viewDidLoad();
-    if (settings && !settings->object("isoScreenVisited")) {
-        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "isoScreenVisited", 3);
-        if (settings->object("isoScreenVisited")) settings->removeObject("HistogramVisible");
+void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
+    if (removalPrepared_) return;
+    removalPrepared_ = true;
+    canTakeStatusUpdates = false;
+    // A glide in flight stops; the device is let go.
+    for (auto* flick : {&isoFlick_, &durationFlick_}) {
+        if (const auto animator = std::exchange(*flick, nullptr)) animator->stopAnimation(true);
     }
+    endListening(true);
+    endListening(false);
+    if (histogramView) {
+        if (const auto camera = delegate.lock()) camera->setIsoDurationHistogramVisible(false, histogramView->histogramTimerDuration);
+    }
+    if (!isHighlightAlertVisible) return;
+    if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(false);
 }
 
+// ---- Quick guide ----------------------------------------------------------------------------------
+
 void IsoDurationScreenVC::hideButtonsForOnboarding() {
+    if (isNotchPhone) return;
     OnboardingButtonsAnimation::hide({isoAutoLockButton, durationAutoLockButton, allAutoButton});
 }
 
 void IsoDurationScreenVC::showButtonsForOnboarding(bool) {
+    if (isNotchPhone) return;
     OnboardingButtonsAnimation::show({isoAutoLockButton, durationAutoLockButton, allAutoButton});
 }

@@ -1,107 +1,179 @@
 #pragma once
-// The ISO-and-duration screen over the preview.
+// The ISO-and-duration screen over the preview: the ISO ruler at the left edge and the shutter
+// duration ruler at the right, each dragged anywhere in its half of the screen. A ruler's position
+// encodes its value on a quartic curve; dragging one makes that value manual and the camera's
+// exposure custom, and while the other value stays automatic it follows so that the exposure holds.
 
+#include "camera_screen/PreviewButtonType.h"
+#include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "platform/capture/ExposureMode.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 
+class AdjuterBar;
+class DurationRulerBar;
 class HistogramDisplay;
+class ISORulerBar;
+class PreviewScreenButton;
+class RulerBar;
 namespace defaults {
 class UserDefaults;
 }
+namespace dispatch {
+class Timer;
+}
 namespace layers {
 class Layer;
-}
+class TextLayer;
+}  // namespace layers
 namespace ui {
-class Button;
-class Label;
+class LongPressGestureRecognizer;
 class PanGestureRecognizer;
+class PropertyAnimator;
+class TapGestureRecognizer;
 }  // namespace ui
 
-class IsoDurationScreenVC : public ui::ViewController {
+class IsoDurationScreenVC : public ui::ViewController, public PreviewScreenButtonDelegate {
 public:
+    // Laid out for a notched phone (the control strip then carries the toggles) or with buttons
+    // of its own; without the argument, as the device is.
+    explicit IsoDurationScreenVC(bool isNotchPhone);
     IsoDurationScreenVC();
+    ~IsoDurationScreenVC() override;
 
+    bool isNotchPhone = false;
     bool canTakeStatusUpdates = true;
-    float iso = 0;
+    float iso = 100;
     float isoMin = 0;
     float isoMax = 0;
     // Seconds.
-    double duration = 0;
+    double duration = 1.0 / 60;
     double durationMin = 0;
     double durationMax = 0;
+    // The references that the automatic value follows from (they run on past the limits).
+    float autoIso = 100;
+    double autoDuration = 1.0 / 60;
+    bool isISOAuto = true;
+    bool isDurationAuto = true;
+    bool listenToISOScroll = false;
+    bool listenToDurationScroll = false;
+    bool isLockedForISO = false;
+    bool isLockedForDuration = false;
     // The exposure mode the controls show.
     capture::ExposureMode exposureMode = capture::ExposureMode::continuousAutoExposure;
-    // The rulers' container (its height is the rulers' height), the ISO ruler and the duration
-    // ruler, which move by their layers' positions.
+
+    // The halves that take the pans, the columns with their rulers and read-outs, the top bar.
+    std::shared_ptr<ui::View> leftContainerView;
+    std::shared_ptr<ui::View> rightContainerView;
     std::shared_ptr<ui::View> adjusterContainerView1;
-    std::shared_ptr<ui::View> adjusterView1;
-    std::shared_ptr<ui::View> adjusterView2;
-    // The exposure-offset bar (its width spans -8...8 EV) and its fill.
-    std::shared_ptr<ui::View> horizontalBarContainerView;
+    std::shared_ptr<ISORulerBar> adjusterView1;
+    std::shared_ptr<ui::View> adjusterContainerView2;
+    std::shared_ptr<DurationRulerBar> adjusterView2;
+    std::shared_ptr<layers::Layer> indicator1;
+    std::shared_ptr<layers::Layer> indicator2;
+    std::shared_ptr<layers::Layer> labelContainerView1;
+    std::shared_ptr<layers::Layer> labelContainerView2;
+    std::shared_ptr<layers::TextLayer> mainLabel1;
+    std::shared_ptr<layers::TextLayer> postLabel1;
+    std::shared_ptr<layers::TextLayer> mainLabel2;
+    std::shared_ptr<layers::TextLayer> postLabel2;
+    gfx::TextAttributes mainLabel1Attributes;
+    gfx::TextAttributes postLabel1Attributes;
+    gfx::TextAttributes mainLabel2Attributes;
+    gfx::TextAttributes postLabel2Attributes;
+    std::shared_ptr<AdjuterBar> horizontalBarContainerView;
     std::shared_ptr<layers::Layer> indicatorFill2Layer;
-    // The ISO and the duration values.
-    std::shared_ptr<ui::Label> mainLabel1;
-    std::shared_ptr<ui::Label> mainLabel2;
-    // The live histogram, while shown.
     std::shared_ptr<HistogramDisplay> histogramView;
-    // The rulers' pans, the auto and lock buttons (off a notched phone), and the blocker laid
-    // over the rulers while the camera cannot expose by hand.
+    // Gestures and (off a notched phone) the auto and lock toggles.
     std::shared_ptr<ui::PanGestureRecognizer> isoPanGesture;
     std::shared_ptr<ui::PanGestureRecognizer> durationPanGesture;
-    std::shared_ptr<ui::Button> isoAutoLockButton;
-    std::shared_ptr<ui::Button> durationAutoLockButton;
-    std::shared_ptr<ui::Button> allAutoButton;
+    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture;
+    std::shared_ptr<ui::LongPressGestureRecognizer> isoLongPressGesture;
+    std::shared_ptr<ui::LongPressGestureRecognizer> durationLongPressGesture;
+    std::shared_ptr<PreviewScreenButton> isoAutoLockButton;
+    std::shared_ptr<PreviewScreenButton> durationAutoLockButton;
+    std::shared_ptr<PreviewScreenButton> allAutoButton;
+    // The blocker laid over the rulers while the camera cannot expose by hand: a drag calls
+    // restrictionAction with the screen's message.
     std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
-    // A drag on the blocked rulers calls restrictionAction with the screen's message.
     std::function<void(const std::string& message)> restrictionAction;
     static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual ISO or manual exposure duration.";
 
-    // The controls follow the camera's exposure mode. Main queue.
-    void updateControls(capture::ExposureMode mode);
-    // The y of the ISO ruler's (duration ruler's) position; x stays. Used inside an animation
-    // block.
-    void setISOAdjusterPosition(double y);
-    void setDurationAdjusterPosition(double y);
-    // The end of a ruler's move: nothing unless the screen is in a window; with `updateLabel`
-    // true the value label is rewritten, with `haptic` true a selection tick plays.
-    void finishISOAdjusterMove(std::optional<bool> updateLabel, bool haptic, float isoValue);
-    void finishDurationAdjusterMove(std::optional<bool> updateLabel, bool haptic, double durationValue);
-    // As the exposure-bias screen's offset fill.
-    void layoutOffsetFill(double end, double centre);
-    // With true, lays the blocking pan over the screen (once). Main queue.
-    void adjusterRestrictionPop(bool byadding);
-
-    // ---- Clipping aid ----
-    // The camera controller. A screen placed in a controller that serves it takes that controller
-    // unless one was given.
     std::weak_ptr<IsoDurationScreenVCDelegate> delegate;
     std::shared_ptr<defaults::UserDefaults> settings;
-    // The clipping preview is on: brought back when the screen appears with
-    // "HighlightShadowAlertVisible" present (the exposure-bias screen's switch writes it).
     bool isHighlightAlertVisible = false;
     static constexpr const char* kHighlightAlertKey = "HighlightShadowAlertVisible";
-    // Before the screen is taken away: the clipping preview goes, the key stays. Runs once;
-    // leaving the parent runs it too.
-    void prepareForRemoval(bool animated);
+
+    // ---- Device state ----
+    // Ranges and values from the camera; both rulers move there.
+    void updateFromDevice(bool animated);
+    // The controls follow the camera's exposure mode. Main queue.
+    void updateControls(capture::ExposureMode mode);
+    // The camera controller's reports: the ruler's y (its x stays), used inside an animation.
+    void moveIsoRuler(double y);
+    void moveDurationRuler(double y);
+    // Completions of ruler moves: only while the screen is shown; the label shows the value and/or
+    // a selection tick plays.
+    void isoRulerMoveFinished(bool showValue, bool haptic, float isoValue);
+    void durationRulerMoveFinished(bool showValue, bool haptic, double durationValue);
+    // The position handlers: the value from the ruler's centre (`y`, or its model position), the
+    // compensation, the label and (while listening) the device.
+    void isoRulerPositionChanged(std::optional<double> y = std::nullopt);
+    void durationRulerPositionChanged(std::optional<double> y = std::nullopt);
+    double columnHeight() const;
+    // The offset fill, as on the exposure-bias screen.
+    void setOffsetFillFrame(double position, double centre);
+    // "1/60", "1/2.0", "1/4k", "2.0"; empty for a duration that is not a positive number.
+    static std::string durationLabelText(double seconds);
+
+    // ---- Controls ----
+    void previewScreenButtonPressed(PreviewButtonType type) override;
+    // The watch crown drives the duration ruler (making the duration manual first).
+    void adjustDuration(double crownDelta);
+    // With true, lays the blocking pan over the screen (once); with false takes it away.
+    void adjusterRestrictionPop(bool byadding);
     // Ends an adjustment; with `closingOverlay` the clipping preview goes as well (the key stays).
     void cancelAdjustment(bool closingOverlay);
+    // Before the screen is taken away. Runs once; leaving the parent runs it too.
+    void prepareForRemoval(bool animated);
 
     // ---- Quick guide ----
-    // The screen's buttons leave while a quick guide explains the screen, and come back.
     void hideButtonsForOnboarding();
     void showButtonsForOnboarding(bool isFinal);
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
     void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
 
 private:
+    bool isInWindow() const;
+    void panDetected(ui::PanGestureRecognizer& pan, bool isoSide);
+    void panBegan(ui::PanGestureRecognizer& pan, bool isoSide);
+    void panChanged(ui::PanGestureRecognizer& pan, bool isoSide);
+    void panEnded(ui::PanGestureRecognizer& pan, bool isoSide);
+    void endListening(bool isoSide);
+    void longPressDetected(ui::LongPressGestureRecognizer& press, bool isoSide);
+    void tapDetected(ui::TapGestureRecognizer& tap);
+    void showAdjustingState(bool isoSide);
+    void setToggle(const std::shared_ptr<PreviewScreenButton>& button, int stripSlot, PreviewButtonType kind, int stripRaw);
+    void rebuildLabels();
+    void seedReferences();
+    void setRulerY(bool isoSide, double y);
     bool removalPrepared_ = false;
+    bool layoutDone_ = false;
+    gfx::Point lastISOPanGestureTranslation_;
+    gfx::Point lastDurationPanGestureTranslation_;
+    std::shared_ptr<dispatch::Timer> swipeEndedISOTimer_;
+    std::shared_ptr<dispatch::Timer> swipeEndedDurationTimer_;
+    std::shared_ptr<ui::PropertyAnimator> isoFlick_;
+    std::shared_ptr<ui::PropertyAnimator> durationFlick_;
 };

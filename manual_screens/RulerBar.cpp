@@ -25,6 +25,7 @@ void styleTickLayer(layers::ShapeLayer& layer, double shadowRadius, double shado
 
 RulerBar::RulerBar(const Scale& scale)
     : ui::View(layers::ShapeLayer::make(), gfx::Rect{}), longLineLayer(layers::ShapeLayer::make()), scale_(scale) {
+    if (scale.mirrored) setTransform(gfx::AffineTransform::scaling(-1, 1));
     shortLineLayer = std::static_pointer_cast<layers::ShapeLayer>(layer());
     layer()->addSublayer(longLineLayer);
     setBackgroundColor(gfx::Color::fromWhite(0, 0));
@@ -41,6 +42,7 @@ double RulerBar::length() const {
 }
 
 void RulerBar::layoutSubviews() {
+    ui::View::layoutSubviews();
     longLineLayer->setFrame(bounds());
     const double l = length();
     smallGap = l * scale_.smallGapPerLength;

@@ -30,6 +30,8 @@ public:
         int longTickCount;
         // Half the length of the magnified window around the indicator.
         double window;
+        // Mirrored left to right: the ticks grow from the right edge.
+        bool mirrored = false;
     };
 
     explicit RulerBar(const Scale& scale);

@@ -1,6 +1,8 @@
 // The camera reset: from any manual state back to continuous automatic focus, exposure and white
 // balance at the centre, no bias and no zoom, without a refused write; the exposure screen's bias
 // back to the middle; nothing while the camera roll or the settings cover the camera.
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/RulerBar.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
@@ -205,7 +207,7 @@ TEST_F(CameraResetTest, TheExposureScreenShowsNoBiasWithItsRulerInTheMiddle) {
         dispatch::Clock::advance(0.5);
         EXPECT_EQ(controller->videoDevice->exposureTargetBias(), 0.0f);
         EXPECT_EQ(screen->exposureBias, c.follows ? 0.0f : 1.5f);
-        EXPECT_EQ(screen->adjusterView->layer()->position().y, c.follows ? 150 : 60);
+        EXPECT_EQ(screen->adjusterView->layer()->position().y, c.follows ? screen->adjusterContainerView->bounds().height() / 2 : 60);
     }
 }
 

@@ -3,6 +3,7 @@
 // drag whose lock failed, a one-shot in the middle of a drag, what the frames show of ISO,
 // duration and presets, the gain clamp and the temperature and tint read back, tap to expose and
 // the reset of exposure.
+#include "camera_screen/PreviewScreenButton.h"
 #include "tests/support/LogCapture.h"
 #include "support/CameraScreenHarness.h"
 
@@ -417,7 +418,7 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     const auto wide = device;
     const auto dual = capture::Device::deviceWithUniqueID("back-dual");
     ASSERT_TRUE(dual && dual->isVirtualDevice());
-    auto iso = std::make_shared<IsoDurationScreenVC>();
+    auto iso = std::make_shared<IsoDurationScreenVC>(false);
     auto wb = std::make_shared<WhiteBalanceScreenVC>();
 
     // Elsewhere than a notched phone: the screens' own buttons.

@@ -3,6 +3,9 @@
 // remembered in the settings, brought back when a screen appears and switched off when it is
 // taken away; the renderer of a paused camera stops drawing; a depth preview set up hidden stays
 // hidden only under a preview blur, whose end shows it.
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
@@ -66,12 +69,17 @@ protected:
         dispatch::Clock::advance(0.6);
     }
     static void tapButton(const std::shared_ptr<ui::View>& view) {
-        if (const auto screenButton = std::dynamic_pointer_cast<PreviewScreenButton>(view)) {
-            screenButton->buttonPressed();
-        } else {
-            const auto button = std::dynamic_pointer_cast<ui::Button>(view);
-            ASSERT_NE(button, nullptr);
+        ASSERT_NE(view, nullptr);
+        if (const auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
             button->sendActions(ui::ControlEvent::primaryActionTriggered);
+        } else if (const auto screenButton = std::dynamic_pointer_cast<PreviewScreenButton>(view)) {
+            screenButton->buttonPressed();
+        } else if (const auto stripButton = std::dynamic_pointer_cast<ControlStripButton>(view)) {
+            const auto strip = stripButton->delegate.lock();
+            ASSERT_NE(strip, nullptr);
+            strip->controlStripButtonTapped(*stripButton);
+        } else {
+            FAIL() << "not a button";
         }
         dispatch::Clock::advance(0.6);
     }
@@ -117,7 +125,10 @@ TEST_F(ManualScreenAidsTest, TheButtonSwitchesTheAidAndTheScreenBringsItBack) {
         // brings it back.
         {"clipping", "HighlightShadowAlertVisible", MetalObject::clippingFilter,
          [this] { press(camera->whiteBalanceButton); }, [this] { press(camera->whiteBalanceButton); },
-         [this] {
+         [this]() -> std::shared_ptr<ui::View> {
+             // A notched phone's strip carries the button.
+             if (camera->isNotchedPhone)
+                 return camera->controlStripView ? camera->controlStripView->button(PreviewButtonType::highlightShadowButton) : nullptr;
              return camera->exposureScreenVC ? std::static_pointer_cast<ui::View>(camera->exposureScreenVC->highlightAlertButton)
                                              : nullptr;
          }},

@@ -3,12 +3,16 @@
 // restart after a media-services reset; the control-centre buttons and the manual screens with the
 // camera's focus, exposure and white balance; the tap-focus mark after a tracked subject; the
 // microphone alert.
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/RulerBar.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
 #include "app/AlertVC.h"
 #include "camera_screen/ControlCenterButton.h"
+#include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
+#include "platform/layers/TextLayer.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
@@ -280,7 +284,8 @@ TEST_F(SessionEventsTest, ModeReportsRetypeTheControlCentreButtons) {
 }
 
 TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
-    camera->controlStripView = std::make_shared<ControlStripView>();
+    camera->controlStripView = ControlStripView::make(ActivePreviewViewController::focusVC, false, {0, 0, 390, 56});
+    const auto modeButton = camera->controlStripView->buttons().front();
     const auto focusScreen = std::make_shared<FocusScreenVC>();
     camera->focusScreenVC = focusScreen;
     const struct {
@@ -293,14 +298,14 @@ TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
         if (c.shown) showScreen(focusScreen);
         focusScreen->canTakeStatusUpdates = c.takes;
         focusScreen->lockUnlockButton->buttonType = PreviewButtonType::focusAutoButton;
-        camera->controlStripView->buttonStatesMode.reset();
+        modeButton->buttonType = PreviewButtonType::none;
 
         configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::locked); });
         dispatch::Clock::advance(0);
         // Fed, the lock button shows the padlock of the locked focus.
         EXPECT_EQ(focusScreen->lockUnlockButton->buttonType == PreviewButtonType::expososureLockButton, c.fed);
         // The notched phone's strip follows the screen.
-        EXPECT_EQ(camera->controlStripView->buttonStatesMode.has_value(), c.fed);
+        EXPECT_EQ(modeButton->buttonType == PreviewButtonType::expososureLockButton, c.fed);
         // The button follows whatever the screen does.
         EXPECT_EQ(camera->focusButton->buttonType, ControlCenterButtonType::focusButtonLocked);
         configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::continuousAutoFocus); });
@@ -401,8 +406,11 @@ TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
 TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposure) {
     const auto screen = showScreen(std::make_shared<IsoDurationScreenVC>());
     camera->isoDurationScreenVC = screen;
-    const double height = 200;
-    screen->adjusterContainerView1->setFrame({0, 0, 40, height});
+    // The column as the screen lays it out.
+    screen->view()->setNeedsLayout();
+    screen->view()->layoutIfNeeded();
+    const double height = screen->adjusterContainerView1->bounds().height();
+    ASSERT_GT(height, 0);
     // Locked exposure holds ISO and duration still, and is not custom.
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
     dispatch::Clock::advance(0);
@@ -441,8 +449,8 @@ TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposu
         EXPECT_DOUBLE_EQ(screen->duration, duration);
         // The ISO label is rewritten when the ruler has arrived; the duration label is not.
         dispatch::Clock::advance(0.3);
-        EXPECT_EQ(screen->mainLabel1->text(), foundation::CFormat::format("%0.0f", iso));
-        EXPECT_EQ(screen->mainLabel2->text(), "");
+        EXPECT_EQ(screen->mainLabel1->displayedText().string(), foundation::CFormat::format("%0.0f", iso));
+        EXPECT_EQ(screen->mainLabel2->displayedText().string(), "");
     }
 
     // In custom exposure the rulers are the user's.
@@ -461,12 +469,14 @@ TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
     camera->isoChanged();
     dispatch::Clock::advance(0);
     EXPECT_FALSE(camera->exposureScreenVC->isoLabelValue.has_value());
-    camera->controlStripView = std::make_shared<ControlStripView>();
+    camera->controlStripView = ControlStripView::make(ActivePreviewViewController::defaultVC, false, {0, 0, 390, 56});
     camera->isoChanged();
     camera->exposureDurationChanged();
     dispatch::Clock::advance(0);
-    EXPECT_EQ(camera->controlStripView->isoLabelValue, iso);
-    EXPECT_EQ(camera->controlStripView->durationLabelValue, camera->videoDevice->exposureDuration().seconds());
+    const auto values = camera->controlStripView->buttons().back();
+    EXPECT_EQ(values->label1->displayedText().string(), foundation::CFormat::format("%0.0f", static_cast<double>(iso)));
+    EXPECT_EQ(values->label2->displayedText().string(),
+              ControlStripView::formattedDuration(camera->videoDevice->exposureDuration().seconds()));
 
     // A phone without a notch writes them into the exposure screen.
     TearDown();

@@ -1,0 +1,284 @@
+// The exposure control screens used by touch on the default notched phone: the bias ruler dragged,
+// reset by a long press, turned by the watch crown and the preview pinched; the ISO and duration
+// rulers dragged with the other value following, the photo taken with what the dump shows and the
+// automatic button; a camera without custom exposure explaining itself; the control strip in its
+// four layouts with the histogram remembered. Every run's dumps show the camera with no refused
+// writes, and the snapshots are kept for looking.
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One dump: its lines, the camera line's values and the texts of the views.
+class Dump {
+public:
+    explicit Dump(const std::string& path) : text_(e2e::readFile(path)) {
+        std::istringstream in(text_);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("camera ", 0) != 0) continue;
+            camera_ = line;
+            std::istringstream words(line);
+            std::string word, previous;
+            while (words >> word) {
+                values_[previous] = word;
+                previous = word;
+            }
+        }
+    }
+    const std::string& camera() const { return camera_; }
+    std::string value(const std::string& key) const {
+        const auto found = values_.find(key);
+        return found == values_.end() ? "" : found->second;
+    }
+    double number(const std::string& key) const { return std::stod(value(key)); }
+    bool has(const std::string& part) const { return text_.find(part) != std::string::npos; }
+    std::string line(const std::string& prefix) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);)
+            if (each.rfind(prefix + " ", 0) == 0) return each.substr(prefix.size() + 1);
+        return "";
+    }
+    // The centre of the first view whose line holds `part`.
+    std::optional<std::pair<double, double>> centerOf(const std::string& part) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);) {
+            if (each.rfind("view ", 0) != 0 || each.find(part) == std::string::npos) continue;
+            double x, y, w, h;
+            const auto open = each.find(" (");
+            if (open != std::string::npos && std::sscanf(each.c_str() + open, " (%lf, %lf, %lf, %lf)", &x, &y, &w, &h) == 4)
+                return std::pair{x + w / 2, y + h / 2};
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::string text_;
+    std::string camera_;
+    std::map<std::string, std::string> values_;
+};
+
+class ExposureScreensRunTest : public e2e::OrvelaScriptTest {
+protected:
+    Dump dump(const std::string& name) const { return Dump(at(name)); }
+    void look(const std::string& name, const std::string& kept) const { e2e::keepForLooking(at(name), kept); }
+    static void expectNoRefusedWrites(const Dump& d) { EXPECT_NE(d.camera().find("refused []"), std::string::npos) << d.camera(); }
+};
+
+TEST_F(ExposureScreensRunTest, BiasRulerDragLongPressCrownAndPinch) {
+    const auto result = run("bias", "wait-until camera-ready 30\nwait 1\n"
+                                    // 100 points down the ruler over two seconds (slow: no flick).
+                                    "drag 200 300 200 400 2\nwait 1\ndump " + at("dragged.txt") + "\nsnapshot " + at("dragged.png") +
+                                    "\nhold 200 300 1.2\nwait 1\ndump " + at("reset.txt") +
+                                    "\nwatch {\"crownRotated\": 0.1}\nwait 1\ndump " + at("crown.txt") +
+                                    "\npinch 200 300 2 1\nwait 1\ndump " + at("pinched.txt") + "\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    look("dragged.png", "exposure-bias-dragged.png");
+
+    // The pan begins 10 points in: 90 points of a 580-point ruler over ±8 EV is +2.48 EV.
+    const auto dragged = dump("dragged.txt");
+    EXPECT_NEAR(dragged.number("bias"), 90.0 / 580 * 16, 0.1);
+    EXPECT_TRUE(dragged.has("layer \"+\""));
+    EXPECT_TRUE(dragged.has("layer \"2.5\""));
+    EXPECT_TRUE(dragged.has("layer \"ev\""));
+    expectNoRefusedWrites(dragged);
+
+    const auto reset = dump("reset.txt");
+    EXPECT_EQ(reset.value("bias"), "0");
+    EXPECT_EQ(reset.value("exposure"), "continuous");
+    EXPECT_NE(reset.line("feedback").find("notification success"), std::string::npos);
+    EXPECT_EQ(reset.line("activity"), "com.zulk.orvela.resetExposure \"Reset Exposure\"");
+    EXPECT_TRUE(reset.has("layer \"0.0\""));
+    expectNoRefusedWrites(reset);
+
+    // A crown step of 0.1 moves the ruler 14 points up: −0.4 EV.
+    const auto crown = dump("crown.txt");
+    EXPECT_NEAR(crown.number("bias"), -14.0 / 580 * 16, 0.1);
+    EXPECT_TRUE(crown.has("layer \"-\""));
+    expectNoRefusedWrites(crown);
+
+    const auto pinched = dump("pinched.txt");
+    EXPECT_GT(pinched.number("zoom"), 1.5);
+    expectNoRefusedWrites(pinched);
+}
+
+TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePhoto) {
+    const auto result = run("iso", "wait-until camera-ready 30\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\ndump " +
+                                       at("start.txt") +
+                                       // Down the ISO ruler (ISO up), then back up part of the way (ISO down).
+                                       "\ndrag 100 300 100 400 2\nwait 1\ndump " + at("raised.txt") +
+                                       "\ndrag 100 400 100 350 1\nwait 1\ndump " + at("lowered.txt") + "\nsnapshot " + at("iso.png") +
+                                       // Down the duration ruler: a longer duration.
+                                       "\ndrag 300 300 300 380 2\nwait 1\ndump " + at("duration.txt") + "\nsnapshot " + at("duration.png") +
+                                       "\nbutton volume-up\nwait-until library-count >= 1 60\nwait-until idle 60\ndump " + at("saved.txt") +
+                                       "\n",
+                                   "--setting FileFormatNumberBackCamera=0");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    look("iso.png", "exposure-iso-dragged.png");
+    look("duration.png", "exposure-duration-dragged.png");
+
+    const auto start = dump("start.txt");
+    const auto raised = dump("raised.txt");
+    const auto lowered = dump("lowered.txt");
+    EXPECT_EQ(start.value("exposure"), "continuous");
+    EXPECT_EQ(raised.value("exposure"), "custom");
+    EXPECT_GT(raised.number("iso"), start.number("iso"));
+    EXPECT_LT(lowered.number("iso"), raised.number("iso"));
+    // The duration follows: ISO × duration stays within 2 %.
+    const double exposure = start.number("iso") * start.number("duration");
+    for (const auto* d : {&raised, &lowered}) {
+        EXPECT_NEAR(d->number("iso") * d->number("duration") / exposure, 1.0, 0.02) << d->camera();
+        expectNoRefusedWrites(*d);
+    }
+
+    // The duration ruler sets the duration; the ISO, now manual, holds.
+    const auto duration = dump("duration.txt");
+    EXPECT_GT(duration.number("duration"), lowered.number("duration"));
+    EXPECT_NEAR(duration.number("iso"), lowered.number("iso"), 0.01);
+    expectNoRefusedWrites(duration);
+
+    // The photo carries what the dump shows.
+    fs::path photo;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path))
+        if (entry.path().extension() == ".jpg") photo = entry.path();
+    ASSERT_FALSE(photo.empty());
+    const auto tags = e2e::runProgram("exiftool", "-S -n -ExposureTime -ISO " + photo.string(), home.path);
+    double exposureTime = 0, iso = 0;
+    std::istringstream lines(tags.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("ExposureTime: ", 0) == 0) exposureTime = std::stod(line.substr(14));
+        if (line.rfind("ISO: ", 0) == 0) iso = std::stod(line.substr(5));
+    }
+    const auto saved = dump("saved.txt");
+    EXPECT_NEAR(exposureTime, saved.number("duration"), saved.number("duration") * 0.001) << tags.output;
+    EXPECT_NEAR(iso, std::round(saved.number("iso")), 1) << tags.output;
+
+    // The strip's centre button (automatic) returns to continuous auto exposure.
+    const auto autoButton = saved.centerOf("label \"exposureAutoButton\"");
+    ASSERT_TRUE(autoButton);
+    const auto back = run("auto", "wait-until camera-ready 30\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\n"
+                                  "drag 100 300 100 400 2\nwait 1\ndump " + at("manual.txt") + "\ntap " +
+                                      std::to_string(autoButton->first) + " " + std::to_string(autoButton->second) +
+                                      "\nwait 1\ndump " + at("auto.txt") + "\n");
+    ASSERT_EQ(back.status, 0) << back.errors;
+    EXPECT_EQ(dump("manual.txt").value("exposure"), "custom");
+    EXPECT_EQ(dump("auto.txt").value("exposure"), "continuous");
+    expectNoRefusedWrites(dump("auto.txt"));
+}
+
+TEST_F(ExposureScreensRunTest, ACameraWithoutCustomExposureExplainsAndChangesNothing) {
+    // The dual-photo mode runs on the triple camera, which takes no custom exposure; its own notice
+    // is answered first.
+    const auto result = run("triple", "wait-until camera-ready 30\nactivity com.zulk.orvela.dualPhotoMode\nwait-until camera-ready 30\n"
+                                      "wait 1\ndump " + at("notice.txt") + "\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto notice = dump("notice.txt");
+    const auto answer = notice.centerOf("app::AlertButton");
+    ASSERT_TRUE(answer);
+    const auto drag = run("refused", "wait-until camera-ready 30\nactivity com.zulk.orvela.dualPhotoMode\nwait-until camera-ready 30\n"
+                                     "wait 1\ntap " + std::to_string(answer->first) + " " + std::to_string(answer->second) +
+                                         "\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\ndump " + at("before.txt") +
+                                         "\ndrag 100 300 100 400 2\nwait 1\ndump " + at("after.txt") + "\nsnapshot " + at("refused.png") + "\n");
+    ASSERT_EQ(drag.status, 0) << drag.errors;
+    look("refused.png", "exposure-iso-unsupported.png");
+    const auto before = dump("before.txt");
+    const auto after = dump("after.txt");
+    EXPECT_EQ(before.value("back-triple").empty(), false);
+    EXPECT_TRUE(after.has("Current camera mode does not support manual ISO or manual exposure duration."));
+    EXPECT_NE(after.line("controllers").find("AlertVC"), std::string::npos);
+    EXPECT_EQ(after.value("exposure"), before.value("exposure"));
+    EXPECT_EQ(after.value("iso"), before.value("iso"));
+    EXPECT_EQ(after.value("duration"), before.value("duration"));
+    expectNoRefusedWrites(after);
+}
+
+TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRemembered) {
+    const auto result = run("strip", "wait-until camera-ready 30\nwait 1\ndump " + at("exposure.txt") + "\nkey cmd+f\nwait-until shown focusNearButton 10\nwait 1\ndump " +
+                                         at("focus.txt") + "\nsnapshot " + at("focus.png") + "\nkey cmd+w\nwait-until shown whiteBalanceManualButton 10\nwait 1\ndump " +
+                                         at("wb.txt") + "\nsnapshot " + at("wb.png") + "\nkey cmd+i\nwait-until shown durationButton 10\nwait 1\ndump " +
+                                         at("iso.txt") + "\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    look("focus.png", "strip-focus.png");
+    look("wb.png", "strip-white-balance.png");
+    const std::pair<const char*, std::vector<const char*>> layouts[] = {
+        {"exposure.txt", {"exposureAutoButton", "highlightShadowButton", "expososureHistogramButton", "isoDurationButton"}},
+        {"focus.txt", {"exposureAutoButton", "focusNearButton", "focusFarButton", "focusPeakingButton", "focusMagnifierButton"}},
+        {"wb.txt", {"exposureAutoButton", "whiteBalanceManualButton", "whiteBalanceHistogramButton", "whiteBalancePresetsButton2"}},
+        {"iso.txt", {"isoButton", "durationButton", "exposureAutoButton"}},
+    };
+    for (const auto& [file, buttons] : layouts) {
+        SCOPED_TRACE(file);
+        const auto d = dump(file);
+        EXPECT_TRUE(d.has("label \"Control Strip\""));
+        for (const auto* button : buttons) EXPECT_TRUE(d.has("ControlStripButton (") && d.has(std::string("label \"") + button + "\"")) << button;
+    }
+
+    // The histogram button shows the histogram; it stays across the ISO screen and back, and a
+    // second tap takes it away.
+    const auto strip = dump("exposure.txt");
+    const auto histogram = strip.centerOf("label \"expososureHistogramButton\"");
+    ASSERT_TRUE(histogram);
+    const std::string tap = "tap " + std::to_string(histogram->first) + " " + std::to_string(histogram->second) + "\n";
+    // The control centre's exposure button, pressed again on its own screen, goes back to the
+    // exposure-bias screen.
+    const auto exposureButton = strip.centerOf("ControlCenterButton (235,");
+    ASSERT_TRUE(exposureButton);
+    const std::string back = "tap " + std::to_string(exposureButton->first) + " " + std::to_string(exposureButton->second) + "\n";
+    const auto toggled = run("histogram", "wait-until camera-ready 30\nwait 1\n" + tap + "wait 1\ndump " + at("shown.txt") + "\nsnapshot " +
+                                              at("histogram.png") + "\nkey cmd+i\nwait-until shown durationButton 10\nwait 1\ndump " + at("iso-histogram.txt") + "\n" + back +
+                                              "wait-until shown expososureHistogramButton 10\nwait 1\ndump " + at("again.txt") + "\n" + tap +
+                                              "wait 2\ndump " + at("hidden.txt") + "\n");
+    ASSERT_EQ(toggled.status, 0) << toggled.errors;
+    look("histogram.png", "exposure-histogram.png");
+    EXPECT_TRUE(dump("shown.txt").has("label \"Histogram\""));
+    EXPECT_NE(dump("shown.txt").line("settings").find("HistogramVisible"), std::string::npos);
+    EXPECT_TRUE(dump("iso-histogram.txt").has("label \"Histogram\""));
+    EXPECT_TRUE(dump("again.txt").has("label \"Histogram\""));
+    EXPECT_FALSE(dump("hidden.txt").has("label \"Histogram\""));
+    expectNoRefusedWrites(dump("hidden.txt"));
+}
+
+TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
+    for (const std::string device : {"phone-classic", "tablet"}) {
+        SCOPED_TRACE(device);
+        const auto result = run("profile-" + device, "wait-until camera-ready 30\nwait 1\ndrag 200 300 200 400 2\nwait 1\ndump " +
+                                                         at(device + "-bias.txt") + "\nsnapshot " + at(device + "-bias.png") +
+                                                         "\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\ndrag 100 300 100 400 2\nwait 1\ndump " +
+                                                         at(device + "-iso.txt") + "\nsnapshot " + at(device + "-iso.png") + "\n",
+                                "--device " + device);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        look(device + "-bias.png", "exposure-bias-" + device + ".png");
+        look(device + "-iso.png", "exposure-iso-" + device + ".png");
+        const auto bias = dump(device + "-bias.txt");
+        EXPECT_GT(bias.number("bias"), 1.0);
+        EXPECT_FALSE(bias.has("label \"Control Strip\""));
+        const auto iso = dump(device + "-iso.txt");
+        EXPECT_EQ(iso.value("exposure"), "custom");
+        expectNoRefusedWrites(bias);
+        expectNoRefusedWrites(iso);
+    }
+}
+
+TEST_F(ExposureScreensRunTest, TheLargerTextSizeKeepsTheReadOuts) {
+    const auto result = run("text-size", "wait-until camera-ready 30\nwait 1\ndrag 200 300 200 400 2\nwait 1\ndump " + at("big.txt") +
+                                             "\nsnapshot " + at("big.png") + "\n",
+                            "--text-size accessibilityLarge");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    look("big.png", "exposure-bias-accessibility-text.png");
+    const auto big = dump("big.txt");
+    EXPECT_TRUE(big.has("layer \"+\"") && big.has("layer \"2.5\"") && big.has("layer \"ev\""));
+    EXPECT_TRUE(big.has("layer \"iso\"") && big.has("layer \"sec\""));
+    expectNoRefusedWrites(big);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The control strip: its four layouts, the taps it routes, the device state it mirrors and the
+// white-balance preset it restores.
+#include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/ui/View.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Kind = PreviewButtonType;
+
+class RecordingOwner : public ControlStripViewDelegate {
+public:
+    void controlStripButtonPressed(int rawValue) override { pressed.push_back(rawValue); }
+    std::shared_ptr<IsoDurationScreenVC> activeIsoDurationScreen() override { return isoScreen; }
+    float currentWhiteBalanceTemperature() override { return temperature; }
+    void setWhiteBalanceTemperature(float kelvin) override { applied.push_back(kelvin); }
+    std::vector<int> pressed;
+    std::vector<float> applied;
+    std::shared_ptr<IsoDurationScreenVC> isoScreen;
+    float temperature = 5000;
+};
+
+std::shared_ptr<ControlStripView> strip(ActivePreviewViewController kind) {
+    return ControlStripView::make(kind, false, {0, 569, 390, 56});
+}
+
+std::vector<Kind> kinds(const ControlStripView& view) {
+    std::vector<Kind> found;
+    for (const auto& button : view.buttons()) found.push_back(button->buttonType);
+    return found;
+}
+
+TEST(ControlStripViewTest, FourLayouts) {
+    using A = ActivePreviewViewController;
+    const struct {
+        A kind;
+        std::vector<Kind> buttons;
+        gfx::Rect last;
+    } cases[] = {
+        {A::defaultVC, {Kind::exposureAutoButton, Kind::highlightShadowButton, Kind::expososureHistogramButton, Kind::isoDurationButton},
+         {139, 1, 112, 54}},
+        {A::focusVC, {Kind::exposureAutoButton, Kind::focusNearButton, Kind::focusFarButton, Kind::focusPeakingButton, Kind::focusMagnifierButton},
+         {338, 8, 40, 40}},
+        {A::exposureVC, {Kind::exposureAutoButton, Kind::isoButton, Kind::exposureAutoButton, Kind::durationButton, Kind::exposureAutoButton},
+         {310, 8, 40, 40}},
+        {A::whiteBalanceVC,
+         {Kind::exposureAutoButton, Kind::whiteBalanceManualButton, Kind::whiteBalanceHistogramButton, Kind::whiteBalancePresetsButton2},
+         {171, 8, 48, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const auto view = strip(c.kind);
+        EXPECT_EQ(kinds(*view), c.buttons);
+        EXPECT_EQ(view->buttons().back()->frame(), c.last);
+        EXPECT_EQ(view->view()->frame(), (gfx::Rect{0, 569, 390, 56}));
+    }
+    // The captions of the ISO-and-duration strip take no touches.
+    const auto iso = strip(A::exposureVC);
+    EXPECT_FALSE(iso->buttons()[1]->isUserInteractionEnabled());
+    EXPECT_FALSE(iso->buttons()[3]->isUserInteractionEnabled());
+    // The value button carries its read-outs.
+    const auto values = strip(A::defaultVC)->buttons().back();
+    EXPECT_TRUE(values->shouldRotateInternally);
+    EXPECT_DOUBLE_EQ(values->touchInScale, 0.9);
+    EXPECT_EQ(values->unitLabel1->displayedText().string(), "iso");
+    EXPECT_EQ(values->unitLabel2->displayedText().string(), "sec");
+}
+
+TEST(ControlStripViewTest, TapsGoToTheOwnerOrTheIsoScreenByPosition) {
+    const auto owner = std::make_shared<RecordingOwner>();
+    const auto exposure = strip(ActivePreviewViewController::defaultVC);
+    exposure->delegate = owner;
+    exposure->controlStripButtonTapped(*exposure->buttons()[2]);
+    EXPECT_EQ(owner->pressed, (std::vector<int>{preview_button_type::rawValue(Kind::expososureHistogramButton)}));
+
+    // The ISO strip's toggles report their role, whatever icon they show; without the screen the
+    // tap is dropped.
+    const auto iso = strip(ActivePreviewViewController::exposureVC);
+    iso->delegate = owner;
+    iso->setIsoDurationButton(1, preview_button_type::rawValue(Kind::expososureLockButton));
+    EXPECT_EQ(iso->buttons()[2]->buttonType, Kind::expososureLockButton);
+    iso->controlStripButtonTapped(*iso->buttons()[2]);
+    EXPECT_EQ(owner->pressed.size(), 1u);
+    owner->isoScreen = std::make_shared<IsoDurationScreenVC>();
+    owner->isoScreen->isISOAuto = true;
+    iso->controlStripButtonTapped(*iso->buttons()[2]);
+    EXPECT_FALSE(owner->isoScreen->isISOAuto);
+    EXPECT_EQ(owner->pressed.size(), 1u);
+    // An unknown slot or raw value changes nothing.
+    iso->setIsoDurationButton(5, 10);
+    iso->setIsoDurationButton(3, 99999);
+    EXPECT_EQ(iso->buttons()[4]->buttonType, Kind::exposureAutoButton);
+}
+
+TEST(ControlStripViewTest, StatesAndValues) {
+    const auto view = strip(ActivePreviewViewController::defaultVC);
+    view->updateButtonStates(3);
+    EXPECT_EQ(view->buttons().front()->buttonType, Kind::expososureLockButton);
+    const auto orange = view->mainLabelAttributes.foregroundColor;
+    view->updateButtonStates(4);
+    EXPECT_EQ(view->buttons().front()->buttonType, Kind::expososureLockButton);
+    EXPECT_EQ(view->mainLabelAttributes.foregroundColor, orange);
+    view->updateButtonStates(2);
+    EXPECT_EQ(view->buttons().front()->buttonType, Kind::exposureAutoButton);
+    view->updateISOLabel(99.6f);
+    view->updateDurationLabel(1.0 / 8000);
+    EXPECT_EQ(view->buttons().back()->label1->displayedText().string(), "100");
+    EXPECT_EQ(view->buttons().back()->label2->displayedText().string(), "1/8k");
+    // A duration that is not a number reads as nothing.
+    view->updateDurationLabel(0);
+    EXPECT_EQ(view->buttons().back()->label2->displayedText().string(), "");
+}
+
+TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
+    const auto settings = defaults::UserDefaults::standard();
+    const struct {
+        int stored;
+        bool shown;
+    } cases[] = {{2, true}, {0, true}, {4, true}, {5, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings->set(foundation::Value(c.stored), ControlStripView::kPresetKey);
+        const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
+        EXPECT_EQ(view->isHorizontalPickerVisible, c.shown);
+        EXPECT_EQ(view->horizontalPicker->isHidden(), !c.shown);
+        EXPECT_EQ(view->buttons()[3]->isHidden(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(view->horizontalPicker->selectedRowInComponent(0), c.stored);
+        }
+    }
+    settings->removeObject(ControlStripView::kPresetKey);
+    // Opening the picker chooses the preset nearest the camera's temperature and applies it.
+    const auto owner = std::make_shared<RecordingOwner>();
+    const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
+    view->delegate = owner;
+    for (const auto& [kelvin, row] : {std::pair{5000.0f, 2}, std::pair{6500.0f, 3}, std::pair{3600.0f, 0}}) {
+        view->isHorizontalPickerVisible = false;
+        owner->temperature = kelvin;
+        view->showHorizontalPicker();
+        EXPECT_EQ(view->horizontalPicker->selectedRowInComponent(0), row);
+        EXPECT_EQ(owner->applied.back(), static_cast<float>(ControlStripView::kPresetTemperatures[row]));
+        EXPECT_EQ(settings->intValue(ControlStripView::kPresetKey), row);
+    }
+    settings->removeObject(ControlStripView::kPresetKey);
+}
+
+}  // namespace
