@@ -100,9 +100,6 @@ void MainViewController::prepareQuickSettingsOpening() {
         return;
     }
     const auto content = controlCenterContainerView->contentView();
-    content->setInsetsLayoutMarginsFromSafeArea(false);
-    content->setPreservesSuperviewLayoutMargins(false);
-    content->setDirectionalLayoutMargins({});
     controlCenterContainerView->setUserInteractionEnabled(false);
     setInteraction(activePreviewScreenView(), false);
     setInteraction(stripView(*this), false);
@@ -180,8 +177,8 @@ void MainViewController::prepareQuickSettingsOpening() {
     }
     panelView->setAlpha(0);
     for (const auto& picker : pickers(*panel)) picker->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
-    content->insertSubviewBelow(panelView, controlCenterView);
     addChild(panel);
+    content->insertSubviewBelow(panelView, controlCenterView);
     panel->didMove(sharedThis());
     shootingModeVC = panel;
 
@@ -228,8 +225,9 @@ void MainViewController::prepareQuickSettingsOpening() {
     drawer.buttonStacks.clear();
     for (int i = 0; i < 3; ++i) {
         const auto stack = ui::StackView::make({buttons[i]});
+        ui::LayoutConstraint::activate({buttons[i]->widthAnchor().constraintEqualToConstant(40),
+                                        buttons[i]->heightAnchor().constraintEqualToConstant(40)});
         stack->setFrame({origins[i].x, origins[i].y, 40, 40});
-        buttons[i]->setFrame({0, 0, 40, 40});
         if (rotation && *rotation != 0) stack->setTransform(gfx::AffineTransform::rotation(*rotation));
         view()->addSubview(stack);
         drawer.buttonStacks.push_back(stack);
@@ -241,8 +239,8 @@ void MainViewController::prepareQuickSettingsOpening() {
     drawer.quickSettingsAnimator = std::make_shared<ui::PropertyAnimator>(0.4, 0.95, [weak, lift] {
         const auto self = weak.lock();
         if (!self || !self->shootingModeVC) return;
-        self->controlCenterView->setTransform(gfx::AffineTransform::translation(0, lift));
-        self->controlCenterMiddleStackView->setTransform(gfx::AffineTransform::translation(0, 10));
+        // The control centre fades out where it stands: its buttons are laid out against views
+        // outside it, which a moved control centre would pull apart.
         const auto drawerView = self->shootingModeVC->view();
         drawerView->setTransform(gfx::AffineTransform::translation(0, lift));
         drawerView->setAlpha(1);

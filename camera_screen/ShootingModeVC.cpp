@@ -244,7 +244,9 @@ ShootingModeVC::~ShootingModeVC() {
         picker->setDelegate(nullptr);
         picker->setDataSource(nullptr);
     }
-    if (becameActiveObserver_.isValid()) foundation::NotificationCenter::defaultCenter()->removeObserver(becameActiveObserver_);
+    // The centre may already be gone when the panel goes at the process's end.
+    if (const auto center = notificationCenter_.lock(); center && becameActiveObserver_.isValid())
+        center->removeObserver(becameActiveObserver_);
 }
 
 std::shared_ptr<ShootingModeVC> ShootingModeVC::sharedThis() {
@@ -352,6 +354,7 @@ void ShootingModeVC::viewDidLoad() {
 void ShootingModeVC::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
+    notificationCenter_ = foundation::NotificationCenter::defaultCenter();
     if (!becameActiveObserver_.isValid())
         becameActiveObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
             ui::Application::didBecomeActiveNotification, [weak](const foundation::Notification&) {
@@ -387,8 +390,8 @@ void ShootingModeVC::viewDidAppear(bool animated) {
 
 void ShootingModeVC::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
-    if (becameActiveObserver_.isValid()) {
-        foundation::NotificationCenter::defaultCenter()->removeObserver(becameActiveObserver_);
+    if (const auto center = notificationCenter_.lock(); center && becameActiveObserver_.isValid()) {
+        center->removeObserver(becameActiveObserver_);
         becameActiveObserver_ = {};
     }
     pickerSelectorTileArray.clear();

@@ -21,6 +21,9 @@
 #include <vector>
 
 class QuickSettingsTileView;
+namespace foundation {
+class NotificationCenter;
+}
 namespace defaults {
 class UserDefaults;
 }
@@ -151,4 +154,5 @@ private:
     std::vector<Tile> fileFormatRowList_;
     std::optional<bool> showLabels_;
     foundation::ObserverToken becameActiveObserver_;
+    std::weak_ptr<foundation::NotificationCenter> notificationCenter_;
 };
