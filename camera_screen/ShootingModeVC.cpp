@@ -58,8 +58,8 @@ bool locationGranted() {
            status == location::AuthorizationStatus::authorizedAlways;
 }
 
-// The key of a format slot.
-std::string slotKey(int slot) { return "fileFormatShootingMode" + std::to_string(slot); }
+// The key of a format slot (0 to 8).
+std::string_view slotKey(int slot) { return settings_key::fileFormatShootingModeSlots.at(static_cast<std::size_t>(slot)); }
 
 }  // namespace
 
