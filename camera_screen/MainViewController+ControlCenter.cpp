@@ -91,13 +91,15 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
         return;
     }
     if (button == quickSettingsButton) {
+        const bool transitionRunning = quickSettingsDrawer_->quickSettingsAnimator != nullptr;
         if (shootingModeVC)
             closeQuickSettings();
         else
             openQuickSettings();
-        // The drawer's own animation takes the control centre back; a refused transition must not
-        // leave it locked.
-        controlCenterContainerView->setUserInteractionEnabled(true);
+        // The drawer's transition gives the control centre back when it ends; where none started
+        // or runs, it is given back now.
+        if (!transitionRunning && !quickSettingsDrawer_->quickSettingsAnimator)
+            controlCenterContainerView->setUserInteractionEnabled(true);
         return;
     }
     if (button != focusButton && button != exposureButton && button != whiteBalanceButton) {

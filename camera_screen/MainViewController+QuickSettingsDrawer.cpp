@@ -419,6 +419,16 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
     if (offersTip) showQuickTimerTip();
 }
 
+void MainViewController::removeQuickSettingsWithoutAnimation() {
+    auto& drawer = *quickSettingsDrawer_;
+    if (const auto animator = drawer.quickSettingsAnimator) {
+        drawer.quickSettingsAnimator.reset();
+        animator->stopAnimation(true);
+    }
+    if (!shootingModeVC) return;
+    tearDownQuickSettings(false);
+}
+
 void MainViewController::installQuickSettingsPan(bool opening) {
     auto& drawer = *quickSettingsDrawer_;
     if (const auto old = drawer.quickSettingsPanGesture) {

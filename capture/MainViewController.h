@@ -555,6 +555,8 @@ public:
     // Everything the drawer built goes, and the controls come back (the end of a closing, or of
     // an opening that went back).
     void tearDownQuickSettings(bool offersTip);
+    // The drawer goes at once, whatever transition was running (the settings sheet has come up).
+    void removeQuickSettingsWithoutAnimation();
     void previewScreenButtonPressed(PreviewButtonType type) override;
     void setShowLabelButtonHighlighted(bool highlighted) override;
     bool isNotchedPhoneForPanel() override { return isNotchedPhone; }

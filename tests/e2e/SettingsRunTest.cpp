@@ -27,7 +27,7 @@ constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --sett
 
 // The notched phone's sheet, scrolled to its end: the rows' centres in window points.
 // (the RAW row shows: the runs record RAW as available)
-constexpr const char* kOpenAndScroll = "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\nwait-until presented SettingsNC 30\n"
+constexpr const char* kOpenAndScroll = "wait-until camera-ready 60\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 30\n"
                                        "wait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
 constexpr const char* kRawSwitch = "308 449";
 constexpr const char* kProcessingSwitch = "308 393";
