@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -63,6 +64,27 @@ TEST(QuickSettingsGeotagging, TheStoredModeIsTheCurrentMode) {
     panel->applyStoredSettings();
     EXPECT_EQ(panel->currentShootingMode, 3);
     EXPECT_EQ(panel->picker3SelectedRow, 2) << "the ten-second timer's row";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuickSettingsProRAW, AnEarlierCamerasProRAWDoesNotPutItOnThisOnesPanel) {
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(foundation::Value(true), "isProRAWavailable");
+    const auto panel = std::make_shared<ShootingModeVC>(gfx::Size{390, 200});
+    panel->isProRawSupported = false;
+    panel->checkProRAWAvailability();
+    EXPECT_FALSE(panel->isProRawSupported);
+    const auto rows = ShootingModeVC::fileFormatRows(1, panel->capabilities());
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), QuickSettingsTileViewType::fileFormatPRORAW), 0);
+
+    // A camera that takes ProRAW records it once.
+    settings->removeObject("isProRAWavailable");
+    panel->isProRawSupported = true;
+    panel->checkProRAWAvailability();
+    EXPECT_EQ(settings->boolValue("isProRAWavailable"), true);
 }
 
 }  // namespace
