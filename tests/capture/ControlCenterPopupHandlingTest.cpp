@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -26,9 +28,17 @@ class ControlCenterPopupHandlingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         capture::Authorization::reset();
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
+        camera = std::make_shared<MainViewController>();
         window = startCamera(camera);
     }
-    void TearDown() override { capture::Device::resetAll(); }
+    // The camera and its screen go before the cameras are reset, as a test's locals would.
+    void TearDown() override {
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Device::resetAll();
+    }
 
     void openFlashPopup() {
         camera->controlCenterButtonPressed(camera->flashModeButton);
@@ -36,8 +46,8 @@ protected:
         dispatch::Clock::advance(0.6);
     }
 
-    CameraScreenHarness harness{loadProfile("phone-notched")};
-    std::shared_ptr<MainViewController> camera = std::make_shared<MainViewController>();
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> camera;
     std::shared_ptr<ui::Window> window;
 };
 
