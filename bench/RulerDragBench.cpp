@@ -2,8 +2,8 @@
 // value read back on the quartic scale, the duration compensated and moved, the labels and ticks
 // redrawn, and the custom exposure handed to the camera controller (queued, as the controller
 // queues it on its session queue). Beside it, the plain arithmetic of the same step alone.
+#include "manual_screens/ISORulerBar.h"
 #include "manual_screens/IsoDurationScreenVC.h"
-#include "manual_screens/RulerBar.h"
 #include "manual_screens/RulerScale.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"

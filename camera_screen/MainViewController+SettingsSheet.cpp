@@ -67,7 +67,7 @@ void MainViewController::presentFullSettings() {
     present(sheet, true, [weak] {
         const auto self = weak.lock();
         if (!self) return;
-        self->closeQuickSettings();
+        self->removeQuickSettingsWithoutAnimation();
         self->volumeSnapPossible = false;
         self->setCameraPaused(true, false, true);
         ui::Application::shared()->setIdleTimerDisabled(false);

@@ -1,5 +1,765 @@
 #include "camera_screen/ShootingModeVC.h"
 
-#include "platform/ui/View.h"
+#include "app/AlertVC.h"
+#include "app/FeedbackGenerator+Haptics.h"
+#include "artwork/QuickSettingsGeoGridLevelTiles.h"
+#include "camera_screen/QuickSettingsTileView.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/DebugLog.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/URL.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/location/LocationManager.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "settings/SettingsKey.h"
 
-ShootingModeVC::ShootingModeVC() : picker3(std::make_shared<ui::View>()) {}
+#include <algorithm>
+#include <numbers>
+#include <string>
+
+namespace {
+
+using Tile = QuickSettingsTileViewType;
+
+constexpr double kTileSize = 56;
+
+// File-format numbers.
+constexpr int kJPG = 0, kJPGHI = 1, kTIFF = 2, kPNG = 3, kRAW = 4, kRAWPlus = 5, kHEIF = 6, kHEIFHI = 7, kProRAW = 8,
+              kProRAWPlus = 9;
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 1.0; }
+
+ui::InterfaceOrientation firstSceneOrientation() {
+    const auto app = ui::Application::shared();
+    const auto windows = app->windows();
+    return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
+}
+
+bool locationGranted() {
+    const auto status = location::LocationManager::make()->authorizationStatus();
+    return status == location::AuthorizationStatus::authorizedWhenInUse ||
+           status == location::AuthorizationStatus::authorizedAlways;
+}
+
+// The key of a format slot (0 to 8).
+std::string_view slotKey(int slot) { return settings_key::fileFormatShootingModeSlots.at(static_cast<std::size_t>(slot)); }
+
+}  // namespace
+
+// ---- Row lists ------------------------------------------------------------------------------------
+
+std::vector<Tile> ShootingModeVC::shootingModeRows(const Capabilities& c) {
+    std::vector<Tile> rows{Tile::shotModeBracket,
+                           Tile::shotModeTimerIconThirtySeconds,
+                           Tile::shotModeTimerIconTenSeconds,
+                           Tile::shotModeTimerIconFiveSeconds,
+                           Tile::shotModeIconSingle,
+                           Tile::shotModeIconBurst};
+    if (c.isLivePhotoSupported) rows.push_back(Tile::shotModeLivePhoto);
+    if (c.isDepthSupported) rows.push_back(Tile::shotModeDepth);
+    if (c.isDualPhotoSupported || (c.isDualCameraDevice && c.isBackCamera)) rows.push_back(Tile::shotModeDualPhoto);
+    return rows;
+}
+
+std::vector<Tile> ShootingModeVC::fileFormatRows(int mode, const Capabilities& c) {
+    std::vector<Tile> rows;
+    const auto heif = [&](bool hi) {
+        if (!c.isHEIFSupported) return;
+        rows.push_back(Tile::fileFormatHEIF);
+        if (hi) rows.push_back(Tile::fileFormatHEIFHI);
+    };
+    switch (mode) {
+        case 0:
+            rows = {Tile::fileFormatJPG};
+            heif(false);
+            if (c.isRawSupported) rows.push_back(Tile::fileFormatRAW);
+            break;
+        case 5:
+            rows = {Tile::fileFormatJPG, Tile::fileFormatJPGHI};
+            heif(true);
+            if (c.isRawSupported) rows.push_back(Tile::fileFormatRAW);
+            if (c.isProRawSupported && c.isBackCamera) rows.push_back(Tile::fileFormatPRORAW);
+            break;
+        case 6:
+            rows = {Tile::fileFormatJPG};
+            heif(false);
+            break;
+        case 7:
+            rows = {Tile::fileFormatJPG};
+            if (c.isHEIFSupported) rows.push_back(c.isDepthSupported ? Tile::fileFormatHEIF : Tile::fileFormatJPGHI);
+            break;
+        case 8:
+            rows = {Tile::fileFormatJPG, Tile::fileFormatJPGHI};
+            heif(true);
+            break;
+        default:
+            rows = {Tile::fileFormatTIFF, Tile::fileFormatPNG, Tile::fileFormatJPG, Tile::fileFormatJPGHI};
+            heif(true);
+            if (c.isRawSupported) rows.push_back(Tile::fileFormatRAW);
+            if (c.isProRawSupported) rows.push_back(Tile::fileFormatPRORAW);
+            break;
+    }
+    return rows;
+}
+
+std::optional<int> ShootingModeVC::shootingMode(Tile tile) {
+    switch (tile) {
+        case Tile::shotModeBracket: return 5;
+        case Tile::shotModeTimerIconThirtySeconds: return 4;
+        case Tile::shotModeTimerIconTenSeconds: return 3;
+        case Tile::shotModeTimerIconFiveSeconds: return 2;
+        case Tile::shotModeIconSingle: return 1;
+        case Tile::shotModeIconBurst: return 0;
+        case Tile::shotModeLivePhoto: return 6;
+        case Tile::shotModeDepth: return 7;
+        case Tile::shotModeDualPhoto: return 8;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<int> ShootingModeVC::formatSlot(Tile tile) {
+    switch (tile) {
+        case Tile::shotModeBracket: return 0;
+        case Tile::shotModeTimerIconThirtySeconds: return 1;
+        case Tile::shotModeTimerIconTenSeconds: return 2;
+        case Tile::shotModeTimerIconFiveSeconds: return 3;
+        case Tile::shotModeIconSingle: return 4;
+        case Tile::shotModeIconBurst: return 5;
+        case Tile::shotModeLivePhoto: return 6;
+        case Tile::shotModeDepth: return 7;
+        case Tile::shotModeDualPhoto: return 8;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<int> ShootingModeVC::fileFormat(Tile tile, int mode, const Capabilities& c, bool rawJPEG) {
+    switch (tile) {
+        case Tile::fileFormatJPG: return kJPG;
+        case Tile::fileFormatJPGHI: return kJPGHI;
+        case Tile::fileFormatTIFF: return kTIFF;
+        case Tile::fileFormatPNG: return kPNG;
+        case Tile::fileFormatHEIF: return kHEIF;
+        case Tile::fileFormatHEIFHI: return kHEIFHI;
+        case Tile::fileFormatRAW: {
+            // In the single-shot, timer and bracket lists of a camera without HEIF it is plain RAW.
+            const bool stillList = mode >= 1 && mode <= 5;
+            if (stillList && !c.isHEIFSupported) return kRAW;
+            return rawJPEG ? kRAWPlus : kRAW;
+        }
+        case Tile::fileFormatPRORAW: return rawJPEG ? kProRAWPlus : kProRAW;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<ShootingModeVC::Tile> ShootingModeVC::fileFormatTile(int format) {
+    switch (format) {
+        case kJPG: return Tile::fileFormatJPG;
+        case kJPGHI: return Tile::fileFormatJPGHI;
+        case kTIFF: return Tile::fileFormatTIFF;
+        case kPNG: return Tile::fileFormatPNG;
+        case kRAW:
+        case kRAWPlus: return Tile::fileFormatRAW;
+        case kHEIF: return Tile::fileFormatHEIF;
+        case kHEIFHI: return Tile::fileFormatHEIFHI;
+        case kProRAW:
+        case kProRAWPlus: return Tile::fileFormatPRORAW;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<int> ShootingModeVC::restoredFileFormat(int slot, std::optional<std::int64_t> stored,
+                                                      const Capabilities& c, bool rawJPEG) {
+    const int D = c.isHEIFSupported ? kHEIF : kJPG;
+    const int raw = rawJPEG ? kRAWPlus : kRAW;
+    const int proRAW = rawJPEG ? kProRAWPlus : kProRAW;
+    if (!stored) return D;
+    const auto value = *stored;
+    if (value == kJPG) return kJPG;
+    if (slot >= 0 && slot <= 4) {
+        switch (value) {
+            case kJPGHI: return kJPGHI;
+            case kTIFF:
+            case kPNG:
+                if (slot == 0) return std::nullopt;
+                return static_cast<int>(value);
+            case kRAW:
+            case kRAWPlus: return c.isRawSupported ? raw : D;
+            case kHEIF: return D;
+            case kHEIFHI: return c.isHEIFSupported ? kHEIFHI : kJPG;
+            case kProRAW:
+            case kProRAWPlus: return c.isProRawSupported ? proRAW : D;
+            default: return std::nullopt;
+        }
+    }
+    switch (slot) {
+        case 5:
+            if (value == kRAW || value == kRAWPlus) return c.isRawSupported ? raw : D;
+            if (value == kHEIF) return c.isHEIFSupported ? kHEIF : D;
+            return std::nullopt;
+        case 6:
+        case 7:
+            if (value == kHEIF) return c.isHEIFSupported ? kHEIF : D;
+            return std::nullopt;
+        case 8:
+            if (value == kJPGHI) return kJPGHI;
+            if (value == kHEIF) return c.isHEIFSupported ? kHEIF : D;
+            if (value == kHEIFHI) return c.isHEIFSupported ? kHEIFHI : D;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+// ---- Construction ---------------------------------------------------------------------------------
+
+ShootingModeVC::ShootingModeVC(gfx::Size size)
+    : viewSize(size),
+      picker1(ui::PickerView::make()),
+      picker2(ui::PickerView::make()),
+      picker3(ui::PickerView::make()),
+      picker4(ui::PickerView::make()),
+      picker5(ui::PickerView::make()),
+      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
+      settings(defaults::UserDefaults::standard()) {}
+
+ShootingModeVC::~ShootingModeVC() {
+    delegate.reset();
+    for (const auto& picker : {picker1, picker2, picker3, picker4, picker5}) {
+        picker->setDelegate(nullptr);
+        picker->setDataSource(nullptr);
+    }
+    // The centre may already be gone when the panel goes at the process's end.
+    if (const auto center = notificationCenter_.lock(); center && becameActiveObserver_.isValid())
+        center->removeObserver(becameActiveObserver_);
+}
+
+std::shared_ptr<ShootingModeVC> ShootingModeVC::sharedThis() {
+    return std::static_pointer_cast<ShootingModeVC>(ui::ViewController::sharedThis());
+}
+
+ShootingModeVC::Capabilities ShootingModeVC::capabilities() const {
+    return {isDualCameraDevice, isDepthSupported, isDualPhotoSupported, isLivePhotoSupported,
+            isRawSupported,     isProRawSupported, isHEIFSupported,     isBackCamera};
+}
+
+int ShootingModeVC::storedShootingMode() const {
+    const auto stored = settings->intValue(isBackCamera ? settings_key::shootingModeNumber
+                                                        : settings_key::frontShootingModeNumber);
+    if (!stored || *stored < 0 || *stored > 8) return 1;
+    return static_cast<int>(*stored);
+}
+
+bool ShootingModeVC::rawJPEG() const { return settings->boolValue(settings_key::rawJPEG).value_or(true); }
+
+bool ShootingModeVC::showLabels() {
+    if (!showLabels_) showLabels_ = false;
+    return *showLabels_;
+}
+
+void ShootingModeVC::rebuildFileFormatRows(int mode) { fileFormatRowList_ = fileFormatRows(mode, capabilities()); }
+
+unsigned ShootingModeVC::supportedInterfaceOrientations() const { return ui::interfaceOrientationMaskPortrait; }
+
+// ---- View -----------------------------------------------------------------------------------------
+
+void ShootingModeVC::loadView() {
+    ui::ViewController::loadView();
+    const auto root = view();
+    root->setClipsToBounds(true);
+    root->setInsetsLayoutMarginsFromSafeArea(false);
+    root->setPreservesSuperviewLayoutMargins(false);
+    if (!viewSize) return;
+
+    const auto owner = delegate.lock();
+    const double w = 0.2 * viewSize->width;
+    const double h = viewSize->height - (owner && owner->isNotchedPhoneForPanel() ? 34 : 0);
+    const auto self = sharedThis();
+    const std::array pickers{picker1, picker2, picker3, picker4, picker5};
+    shootingModeRowList_ = shootingModeRows(capabilities());
+    rebuildFileFormatRows(storedShootingMode());
+    for (int k = 0; k < 5; ++k) {
+        pickers[k]->setFrame({w * k, 0, w, h});
+        pickers[k]->setDelegate(self);
+        pickers[k]->setDataSource(self);
+        root->addSubview(pickers[k]);
+        pickers[k]->reloadAllComponents();
+    }
+    const double m = picker1->frame().midY();
+    const double s = screenScale();
+    const double H = viewSize->height;
+    for (int k = 0; k < 5; ++k) {
+        const auto tile = std::make_shared<layers::Layer>();
+        tile->setContentsScale(s);
+        tile->setBackgroundColor(gfx::Color::fromWhite(1, 0.1));
+        tile->setBorderWidth(1 / s);
+        tile->setBorderColor(gfx::Color::fromWhite(1, 0.1));
+        tile->setFrame({w * k + 2, m - 30, w - 4, 60});
+        pickerSelectorTileArray.push_back(tile);
+        root->layer()->insertSublayer(tile, 0);
+        const auto divider = std::make_shared<layers::GradientLayer>();
+        divider->setContentsScale(s);
+        divider->setFrame({w * (k + 1) - 0.5 / s, m - (H - 48) / 2, 1 / s, H - 48});
+        divider->setColors({gfx::Color::fromWhite(0.5, 0), gfx::Color::fromWhite(0.5, 0.4), gfx::Color::fromWhite(0.5, 0.4),
+                            gfx::Color::fromWhite(0.5, 0)});
+        pickerDividerArray.push_back(divider);
+        root->layer()->insertSublayerAbove(divider, pickerSelectorTileArray.front());
+    }
+    pickerDividerArray.back()->setHidden(true);
+    for (const auto& tile : {pickerSelectorTileArray.front(), pickerSelectorTileArray.back()}) {
+        tile->setCornerCurve(layers::CornerCurve::continuous);
+        tile->setCornerRadius(8);
+    }
+    pickerSelectorTileArray.front()->setMaskedCorners(layers::minXMinYCorner | layers::minXMaxYCorner);
+    pickerSelectorTileArray.back()->setMaskedCorners(layers::maxXMinYCorner | layers::maxXMaxYCorner);
+
+    if (!settings->object(settings_key::quickSettingsVisited)) {
+        showLabels_ = true;
+        if (owner) owner->setShowLabelButtonHighlighted(true);
+        for (const auto& picker : pickers) picker->reloadAllComponents();
+    }
+}
+
+void ShootingModeVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    for (const auto& picker : {picker1, picker2, picker3, picker4, picker5}) picker->setExclusiveTouch(true);
+    std::weak_ptr<ShootingModeVC> weak = sharedThis();
+    longPressGesture->addTarget([weak](ui::GestureRecognizer& recognizer) {
+        if (const auto self = weak.lock()) self->pickerTouched(recognizer);
+    });
+    longPressGesture->setDelegate(sharedThis());
+    longPressGesture->setMinimumPressDuration(0);
+    longPressGesture->setNumberOfTouchesRequired(1);
+    longPressGesture->setCancelsTouchesInView(false);
+    longPressGesture->setDelaysTouchesBegan(false);
+    longPressGesture->setDelaysTouchesEnded(false);
+    view()->addGestureRecognizer(longPressGesture);
+}
+
+void ShootingModeVC::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    std::weak_ptr<ShootingModeVC> weak = sharedThis();
+    notificationCenter_ = foundation::NotificationCenter::defaultCenter();
+    if (!becameActiveObserver_.isValid())
+        becameActiveObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
+            ui::Application::didBecomeActiveNotification, [weak](const foundation::Notification&) {
+                if (const auto self = weak.lock()) self->applicationDidBecomeActive();
+            });
+    if (isBackCamera) {
+        const bool before = isDepthSupported;
+        if (isPhone()) {
+            if (isDualCameraDevice) isDepthSupported = true;
+        } else {
+            isDepthSupported = false;
+        }
+        if (before != isDepthSupported) {
+            shootingModeRowList_ = shootingModeRows(capabilities());
+            rebuildFileFormatRows(storedShootingMode());
+            picker3->reloadAllComponents();
+            picker2->reloadAllComponents();
+        }
+    }
+}
+
+void ShootingModeVC::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    const auto root = view();
+    root->setInsetsLayoutMarginsFromSafeArea(false);
+    root->setPreservesSuperviewLayoutMargins(false);
+    applyStoredSettings();
+    for (const auto& picker : {picker1, picker2, picker3, picker4, picker5}) {
+        const auto& sublayers = picker->layer()->sublayers();
+        if (sublayers.size() > 1) sublayers[1]->setOpacity(0);
+    }
+}
+
+void ShootingModeVC::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    if (const auto center = notificationCenter_.lock(); center && becameActiveObserver_.isValid()) {
+        center->removeObserver(becameActiveObserver_);
+        becameActiveObserver_ = {};
+    }
+    pickerSelectorTileArray.clear();
+    pickerDividerArray.clear();
+    pickerSubviewArray.clear();
+}
+
+void ShootingModeVC::checkProRAWAvailability() {
+    // The key records that ProRAW was seen on this device; whether the panel offers it follows
+    // what the output supports now.
+    if (isProRawSupported && !settings->object(settings_key::isProRAWAvailable))
+        settings->set(foundation::Value(true), settings_key::isProRAWAvailable);
+}
+
+// ---- Wheels ---------------------------------------------------------------------------------------
+
+int ShootingModeVC::numberOfRowsInComponent(ui::PickerView& picker, int /*component*/) {
+    if (&picker == picker1.get()) return 2;
+    if (&picker == picker2.get()) return static_cast<int>(fileFormatRowList_.size());
+    if (&picker == picker3.get()) return static_cast<int>(shootingModeRowList_.size());
+    if (&picker == picker4.get()) return 5;
+    if (&picker == picker5.get()) return 3;
+    return 0;
+}
+
+double ShootingModeVC::widthForComponent(ui::PickerView&, int) { return kTileSize; }
+double ShootingModeVC::rowHeightForComponent(ui::PickerView&, int) { return kTileSize; }
+
+std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int row, int /*component*/,
+                                                     const std::shared_ptr<ui::View>& reusing) {
+    if (reusing) return reusing;
+    const auto tile = QuickSettingsTileView::make({0, 0, kTileSize, kTileSize});
+    std::vector<Tile> rows;
+    if (&picker == picker1.get()) rows = {Tile::geoLocationOff, Tile::geoLocationOn};
+    else if (&picker == picker2.get()) rows = fileFormatRowList_;
+    else if (&picker == picker3.get()) rows = shootingModeRowList_;
+    else if (&picker == picker4.get())
+        rows = {Tile::gridIconOff, Tile::gridIconThirds, Tile::gridIconGoldenSimple, Tile::gridIconQuadrant,
+                Tile::gridIconSquare};
+    else if (&picker == picker5.get()) rows = {Tile::levelIconOff, Tile::levelIconStandard, Tile::levelIconPitch};
+    if (row >= 0 && row < static_cast<int>(rows.size())) tile->viewType = rows[row];
+    tile->setShowLabel(showLabels());
+    double angle = 0;
+    if (!isPhone()) {
+        angle = std::numbers::pi / 2;
+    } else {
+        switch (firstSceneOrientation()) {
+            case ui::InterfaceOrientation::portraitUpsideDown: angle = std::numbers::pi; break;
+            case ui::InterfaceOrientation::landscapeLeft: angle = std::numbers::pi / 2; break;
+            case ui::InterfaceOrientation::landscapeRight: angle = -std::numbers::pi / 2; break;
+            default: break;
+        }
+    }
+    if (angle != 0) tile->setTransform(gfx::AffineTransform::rotation(angle));
+    pickerSubviewArray.push_back(tile);
+    return tile;
+}
+
+void ShootingModeVC::didSelectRow(ui::PickerView& picker, int row, int /*component*/) {
+    int* selected = nullptr;
+    if (&picker == picker1.get()) selected = &picker1SelectedRow;
+    else if (&picker == picker2.get()) selected = &picker2SelectedRow;
+    else if (&picker == picker3.get()) selected = &picker3SelectedRow;
+    else if (&picker == picker4.get()) selected = &picker4SelectedRow;
+    else if (&picker == picker5.get()) selected = &picker5SelectedRow;
+    if (!selected) return;
+    if (row == *selected) {
+        longPressGesture->setEnabled(true);
+        return;
+    }
+    if (!picker.isUserInteractionEnabled() || !view()->isUserInteractionEnabled()) {
+        picker.selectRow(*selected, 0, true);
+    } else if (&picker == picker1.get()) {
+        geoLocationSelected(row);
+    } else if (&picker == picker2.get()) {
+        fileFormatSelected(row);
+    } else if (&picker == picker3.get()) {
+        shootingModeSelected(row);
+    } else {
+        *selected = row;
+        const bool grid = &picker == picker4.get();
+        settings->set(foundation::Value(row), grid ? settings_key::gridNumber : settings_key::levelNumber);
+        settings->synchronize();
+        if (const auto owner = delegate.lock()) {
+            if (grid)
+                owner->gridNumberChanged(row);
+            else
+                owner->levelNumberChanged(row);
+        }
+    }
+    pulseTile(picker);
+    longPressGesture->setEnabled(true);
+}
+
+void ShootingModeVC::pulseTile(ui::PickerView& picker) {
+    const auto tile = picker.viewForRow(picker.selectedRowInComponent(0), 0);
+    if (!tile) return;
+    const auto shrink = layers::BasicAnimation::make("transform.scale");
+    shrink->fromValue = 1.0;
+    shrink->toValue = 0.95;
+    shrink->duration = 0.1;
+    shrink->timingFunction = layers::MediaTimingFunction::easeInEaseOut();
+    const auto grow = layers::BasicAnimation::make("transform.scale");
+    grow->fromValue = 0.95;
+    grow->toValue = 1.0;
+    grow->beginTime = 0.1;
+    grow->duration = 0.35;
+    grow->timingFunction = layers::MediaTimingFunction::easeIn();
+    const auto group = layers::AnimationGroup::make();
+    group->animations = {shrink, grow};
+    group->duration = 0.45;
+    tile->layer()->add(group, "pulse");
+}
+
+void ShootingModeVC::geoLocationSelected(int row) {
+    if (locationGranted()) {
+        picker1SelectedRow = row;
+        settings->set(foundation::Value(row), settings_key::geoLocationOn);
+        settings->synchronize();
+        if (const auto owner = delegate.lock()) owner->geoLocationChanged(row);
+        return;
+    }
+    showLocationDeniedAlert();
+    std::weak_ptr<ShootingModeVC> weak = sharedThis();
+    dispatch::Queue::main()->async([weak] {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->picker1->selectRow(0, 0, true);
+        self->picker1SelectedRow = 0;
+    });
+}
+
+void ShootingModeVC::showLocationDeniedAlert() {
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticError(generator);
+    auto picture = gfx::renderImage({56, 56}, screenScale(), false,
+                                    [] { drawQuickSettingsGeoLocationOffIcon(false, {0, 0, 56, 56}, 8); });
+    const auto alert = app::AlertVC::make(
+        ui::Image::withBitmap(std::move(picture)),
+        resources::localizedString("Location Access Denied", "Location Access Denied alert title."),
+        resources::localizedString("To allow Orvela to tag photos with the location where they are taken, go to "
+                                   "Privacy in System Settings.",
+                                   "Alert message displayed when the user has denied access to Location Services."),
+        resources::localizedString("Settings", "Alert button title."), resources::localizedString("OK", "Alert button title."),
+        64, 12);
+    alert->didPressButton1 = [] {
+        if (const auto url = foundation::URL::parse(ui::Application::openSettingsURLString))
+            ui::Application::shared()->open(*url);
+    };
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    present(alert, true);
+}
+
+void ShootingModeVC::fileFormatSelected(int row) {
+    if (row > 7 || row >= static_cast<int>(fileFormatRowList_.size())) return;
+    const int mode = currentShootingMode;
+    const auto format = fileFormat(fileFormatRowList_[row], mode, capabilities(), rawJPEG());
+    if (!format) return;
+    picker2SelectedRow = row;
+    givenFileFormatNumber = *format;
+    if (const auto owner = delegate.lock()) owner->picker2ValueChanged(*format);
+    const auto modeRow = picker3->selectedRowInComponent(0);
+    if (modeRow >= 0 && modeRow < static_cast<int>(shootingModeRowList_.size())) {
+        if (const auto slot = formatSlot(shootingModeRowList_[modeRow]))
+            settings->set(foundation::Value(*format), slotKey(*slot));
+    }
+}
+
+void ShootingModeVC::shootingModeSelected(int row) {
+    if (row < 0 || row >= static_cast<int>(shootingModeRowList_.size())) return;
+    const auto tile = shootingModeRowList_[row];
+    const auto mode = shootingMode(tile);
+    const auto slot = formatSlot(tile);
+    if (!mode || !slot) return;
+    view()->setUserInteractionEnabled(false);
+    picker3SelectedRow = row;
+    if (*mode <= 6 && currentShootingMode > 6 && isDualCameraDevice && isBackCamera) isRawSupported = true;
+
+    const auto stored = settings->intValue(slotKey(*slot));
+    const auto restored = restoredFileFormat(*slot, stored, capabilities(), rawJPEG());
+    const auto newRows = fileFormatRows(*mode, capabilities());
+    if (restored) {
+        const auto shownTile = fileFormatTile(*restored);
+        const auto at = shownTile ? std::find(newRows.begin(), newRows.end(), *shownTile) : newRows.end();
+        animateFileFormatChange(at == newRows.end() ? 0 : static_cast<int>(at - newRows.begin()), *restored);
+    } else {
+        // The format stays; the wheel shows the new mode's list with it.
+        fileFormatRowList_ = newRows;
+        picker2->reloadAllComponents();
+        if (const auto shownTile = fileFormatTile(givenFileFormatNumber)) {
+            const auto at = std::find(newRows.begin(), newRows.end(), *shownTile);
+            if (at != newRows.end()) picker2->selectRow(static_cast<int>(at - newRows.begin()), 0, false);
+        }
+        picker2SelectedRow = picker2->selectedRowInComponent(0);
+    }
+    if (*mode == 0) {
+        if (stored)
+            foundation::logDebug("FORMAT SAVED FOR BUST MODE ", *stored);
+        else
+            foundation::logDebug("NO FORMAT SAVED FOR BUST MODE ");
+    }
+    currentShootingMode = *mode;
+    settings->set(foundation::Value(*mode), isBackCamera ? settings_key::shootingModeNumber
+                                                         : settings_key::frontShootingModeNumber);
+    settings->synchronize();
+    if (const auto owner = delegate.lock()) owner->picker3ValueChanged(*mode);
+    std::weak_ptr<ShootingModeVC> weak = sharedThis();
+    dispatch::Queue::main()->after(0.5, [weak] {
+        if (const auto self = weak.lock()) self->view()->setUserInteractionEnabled(true);
+    });
+}
+
+void ShootingModeVC::animateFileFormatChange(int row, int format) {
+    picker2->setUserInteractionEnabled(false);
+    givenFileFormatNumber = format;
+    if (const auto owner = delegate.lock()) owner->picker2ValueChanged(format);
+    const auto self = sharedThis();
+    ui::ViewAnimation::Parameters fade;
+    fade.duration = 0.2;
+    ui::ViewAnimation::run(fade, [self] {
+        self->picker2->setAlpha(0);
+        self->picker2->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+    }, [self, row](bool) {
+        self->rebuildFileFormatRows(self->storedShootingMode());
+        self->pickerSubviewArray.clear();
+        self->picker2->reloadAllComponents();
+        self->picker2->selectRow(row, 0, false);
+        self->picker2SelectedRow = row;
+        ui::ViewAnimation::Parameters spring;
+        spring.duration = 0.3;
+        spring.springDampingRatio = 0.7;
+        spring.springInitialVelocity = 10;
+        spring.options = ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState;
+        ui::ViewAnimation::run(spring, [self] {
+            self->picker2->setAlpha(1);
+            self->picker2->setTransform(gfx::AffineTransform::identity());
+        }, [](bool) {
+            ui::SelectionFeedbackGenerator generator;
+            app::hapticSelection(generator);
+        });
+        self->picker2->setUserInteractionEnabled(true);
+    });
+}
+
+// ---- Touch feedback and captions -------------------------------------------------------------------
+
+void ShootingModeVC::pickerTouched(ui::GestureRecognizer& recognizer) {
+    if (pickerSelectorTileArray.size() < 5) return;
+    const auto state = recognizer.state();
+    if (state == ui::GestureRecognizer::State::began) {
+        const auto root = view();
+        const auto location = recognizer.location(root.get());
+        const double bottom = root->safeAreaInsets().bottom;
+        if (bottom > 0 && location.y > root->bounds().size.height - bottom) return;
+        const double W = root->bounds().size.width;
+        int column = 0;
+        if (location.x > 4 * W / 5) column = 4;
+        else if (location.x > 3 * W / 5) column = 3;
+        else if (location.x > 2 * W / 5) column = 2;
+        else if (location.x > W / 5) column = 1;
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0.3);
+        pickerSelectorTileArray[column]->setBackgroundColor(gfx::Color::fromWhite(1, 0.16));
+        layers::Transaction::commit();
+    } else if (state == ui::GestureRecognizer::State::ended || state == ui::GestureRecognizer::State::cancelled) {
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0.5);
+        for (const auto& tile : pickerSelectorTileArray) tile->setBackgroundColor(gfx::Color::fromWhite(1, 0.08));
+        layers::Transaction::commit();
+    }
+}
+
+void ShootingModeVC::toggleLabels() {
+    showLabels_ = !showLabels();
+    const bool shown = *showLabels_;
+    if (const auto owner = delegate.lock()) owner->setShowLabelButtonHighlighted(shown);
+    view()->setUserInteractionEnabled(false);
+    const auto self = sharedThis();
+    ui::ViewAnimation::Parameters out;
+    out.duration = 0.3;
+    out.options = ui::ViewAnimationOptions::curveEaseIn;
+    ui::ViewAnimation::run(out, [self] {
+        for (const auto& picker : {self->picker1, self->picker2}) {
+            picker->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+            picker->setAlpha(0);
+        }
+        for (const auto& picker : {self->picker3, self->picker4, self->picker5}) {
+            picker->setTransform(gfx::AffineTransform::scaling(0.9, 0.8));
+            picker->setAlpha(0);
+        }
+    }, [self](bool) {
+        if (!self->viewIfLoaded() || !self->view()->window()) return;
+        self->pickerSubviewArray.clear();
+        for (const auto& picker : {self->picker1, self->picker2, self->picker3, self->picker4, self->picker5})
+            picker->reloadAllComponents();
+        ui::ViewAnimation::Parameters spring;
+        spring.duration = 0.5;
+        spring.springDampingRatio = 0.7;
+        spring.springInitialVelocity = 10;
+        spring.options = ui::ViewAnimationOptions::curveEaseOut;
+        ui::ViewAnimation::run(spring, [self] {
+            for (const auto& picker : {self->picker1, self->picker2, self->picker3, self->picker4, self->picker5}) {
+                picker->setTransform(gfx::AffineTransform::identity());
+                picker->setAlpha(1);
+            }
+        }, [self](bool) {
+            if (self->viewIfLoaded() && self->view()->window()) self->view()->setUserInteractionEnabled(true);
+        });
+    });
+    if (shown)
+        settings->removeObject(settings_key::quickSettingsVisited);
+    else
+        settings->set(foundation::Value(true), settings_key::quickSettingsVisited);
+}
+
+void ShootingModeVC::applicationDidBecomeActive() { applyStoredModeFormatAndLocation(); }
+
+// ---- Stored settings --------------------------------------------------------------------------------
+
+void ShootingModeVC::applyStoredSettings() {
+    const int geo = static_cast<int>(settings->intValue(settings_key::geoLocationOn).value_or(1));
+    const int grid = static_cast<int>(settings->intValue(settings_key::gridNumber).value_or(0));
+    const int level = static_cast<int>(settings->intValue(settings_key::levelNumber).value_or(0));
+    if (picker1->selectRow(std::clamp(geo, 0, 1), 0, false)) picker1SelectedRow = picker1->selectedRowInComponent(0);
+    if (picker4->selectRow(std::clamp(grid, 0, 4), 0, false)) picker4SelectedRow = picker4->selectedRowInComponent(0);
+    if (picker5->selectRow(std::clamp(level, 0, 2), 0, false)) picker5SelectedRow = picker5->selectedRowInComponent(0);
+    applyStoredModeFormatAndLocation();
+}
+
+void ShootingModeVC::applyStoredModeFormatAndLocation() {
+    const int mode = storedShootingMode();
+    currentShootingMode = mode;
+    int modeRow = 4;
+    for (std::size_t i = 0; i < shootingModeRowList_.size(); ++i)
+        if (shootingMode(shootingModeRowList_[i]) == mode) modeRow = static_cast<int>(i);
+    picker3->selectRow(modeRow, 0, false);
+    picker3SelectedRow = picker3->selectedRowInComponent(0);
+
+    rebuildFileFormatRows(mode);
+    picker2->reloadAllComponents();
+    if (givenFileFormatNumber >= 0 && givenFileFormatNumber <= 9) {
+        if (const auto tile = fileFormatTile(givenFileFormatNumber)) {
+            const auto at = std::find(fileFormatRowList_.begin(), fileFormatRowList_.end(), *tile);
+            if (at != fileFormatRowList_.end()) picker2->selectRow(static_cast<int>(at - fileFormatRowList_.begin()), 0, false);
+        }
+    }
+    picker2SelectedRow = picker2->selectedRowInComponent(0);
+
+    const bool granted = locationGranted();
+    std::weak_ptr<ShootingModeVC> weak = sharedThis();
+    dispatch::Queue::main()->async([weak, granted] {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (granted) {
+            const auto stored = self->settings->intValue(settings_key::geoLocationOn);
+            if (!stored) return;
+            const int row = std::clamp(static_cast<int>(*stored), 0, 1);
+            self->picker1->selectRow(row, 0, false);
+            self->picker1SelectedRow = row;
+            if (const auto owner = self->delegate.lock()) owner->geoLocationChanged(row);
+            return;
+        }
+        // Without permission geotagging is off, and says so.
+        self->picker1->selectRow(0, 0, false);
+        self->picker1SelectedRow = 0;
+        self->settings->set(foundation::Value(0), settings_key::geoLocationOn);
+        if (const auto owner = self->delegate.lock()) owner->geoLocationChanged(0);
+    });
+    picker1SelectedRow = picker1->selectedRowInComponent(0);
+}

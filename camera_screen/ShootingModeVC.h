@@ -1,18 +1,158 @@
 #pragma once
-// The quick-settings panel: shooting modes, file formats and the quick settings.
+// The quick-settings panel: five narrow wheels side by side, each one column of 56-point tiles,
+// choosing (left to right) geotagging, the file format, the shooting mode, the grid and the level
+// guide, behind one translucent band across the centre rows. The drawer makes a new panel for
+// each opening and sets its capability flags before the view loads. Each choice is stored and
+// reported to the owner; the wheels turn to the stored settings when the panel appears and
+// whenever the application becomes active. Main queue.
 
+#include "camera_screen/QuickSettingsTileViewType.h"
+#include "camera_screen/ShootingModeVCDelegate.h"
+#include "platform/foundation/ObserverToken.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
+class QuickSettingsTileView;
+namespace foundation {
+class NotificationCenter;
+}
+namespace defaults {
+class UserDefaults;
+}
+namespace layers {
+class GradientLayer;
+class Layer;
+}  // namespace layers
 namespace ui {
-class View;
+class LongPressGestureRecognizer;
 }
 
-class ShootingModeVC : public ui::ViewController {
+class ShootingModeVC : public ui::ViewController,
+                       public ui::PickerViewDataSource,
+                       public ui::PickerViewDelegate,
+                       public ui::GestureRecognizerDelegate {
 public:
-    ShootingModeVC();
+    using Tile = QuickSettingsTileViewType;
 
-    // The shooting-mode picker; dimmed while the camera is being switched.
-    std::shared_ptr<ui::View> picker3;
+    // What the current camera and photo output can do.
+    struct Capabilities {
+        bool isDualCameraDevice = false;
+        bool isDepthSupported = false;
+        bool isDualPhotoSupported = false;
+        bool isLivePhotoSupported = false;
+        bool isRawSupported = false;
+        bool isProRawSupported = false;
+        bool isHEIFSupported = false;
+        bool isBackCamera = false;
+    };
+
+    // The shooting-mode rows, top to bottom: bracket, the three timers, single, burst, then Live
+    // Photo, depth and dual photo as far as the camera offers them.
+    static std::vector<Tile> shootingModeRows(const Capabilities& capabilities);
+    // The file-format rows of a shooting mode.
+    static std::vector<Tile> fileFormatRows(int shootingMode, const Capabilities& capabilities);
+    // The shooting-mode number and the format slot ("fileFormatShootingMode" + slot) of a
+    // shooting-mode tile; none for another tile.
+    static std::optional<int> shootingMode(Tile tile);
+    static std::optional<int> formatSlot(Tile tile);
+    // The format number a file-format tile stands for in a mode's list.
+    static std::optional<int> fileFormat(Tile tile, int shootingMode, const Capabilities& capabilities, bool rawJPEG);
+    // The tile that shows a format number (RAW and RAW+ share one, ProRAW and ProRAW+ too).
+    static std::optional<Tile> fileFormatTile(int fileFormat);
+    // The format restored when a mode's slot is chosen, from the value stored in it (none:
+    // absent); none when the format stays as it is. Where the camera lacks RAW or HEIF the
+    // default format is restored instead.
+    static std::optional<int> restoredFileFormat(int slot, std::optional<std::int64_t> stored,
+                                                 const Capabilities& capabilities, bool rawJPEG);
+
+    explicit ShootingModeVC(gfx::Size viewSize = {});
+    ~ShootingModeVC() override;
+
+    std::weak_ptr<ShootingModeVCDelegate> delegate;
+    bool isDualCameraDevice = false;
+    bool isDepthSupported = false;
+    bool isDualPhotoSupported = false;
+    bool isLivePhotoSupported = false;
+    bool isRawSupported = false;
+    bool isProRawSupported = false;
+    bool isHEIFSupported = false;
+    bool isBackCamera = false;
+    std::optional<gfx::Size> viewSize;
+    std::shared_ptr<ui::PickerView> picker1;
+    std::shared_ptr<ui::PickerView> picker2;
+    std::shared_ptr<ui::PickerView> picker3;
+    std::shared_ptr<ui::PickerView> picker4;
+    std::shared_ptr<ui::PickerView> picker5;
+    std::vector<std::shared_ptr<layers::Layer>> pickerSelectorTileArray;
+    std::vector<std::shared_ptr<layers::GradientLayer>> pickerDividerArray;
+    std::vector<std::shared_ptr<QuickSettingsTileView>> pickerSubviewArray;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
+    std::shared_ptr<defaults::UserDefaults> settings;
+    int givenFileFormatNumber = 0;
+    int currentShootingMode = 0;
+    int picker1SelectedRow = 0;
+    int picker2SelectedRow = 0;
+    int picker3SelectedRow = 0;
+    int picker4SelectedRow = 0;
+    int picker5SelectedRow = 0;
+
+    Capabilities capabilities() const;
+    // The rows the wheels show now (the shooting-mode list is built once, when the view loads).
+    const std::vector<Tile>& shootingModeRowList() const { return shootingModeRowList_; }
+    const std::vector<Tile>& fileFormatRowList() const { return fileFormatRowList_; }
+    // The stored shooting mode of the current camera (single shot when absent or out of range).
+    int storedShootingMode() const;
+
+    bool showLabels();
+    void checkProRAWAvailability();
+    void toggleLabels();
+    void pickerTouched(ui::GestureRecognizer& recognizer);
+    void applicationDidBecomeActive();
+
+    // Applies the stored settings to the wheels: all five on appearing, the mode, format and
+    // location ones when the application becomes active.
+    void applyStoredSettings();
+    void applyStoredModeFormatAndLocation();
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    unsigned supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override { return false; }
+    bool shouldAutomaticallyForwardRotationMethods() const override { return false; }
+
+    int numberOfRowsInComponent(ui::PickerView& picker, int component) override;
+    double widthForComponent(ui::PickerView& picker, int component) override;
+    double rowHeightForComponent(ui::PickerView& picker, int component) override;
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView& picker, int row, int component,
+                                         const std::shared_ptr<ui::View>& reusing) override;
+    void didSelectRow(ui::PickerView& picker, int row, int component) override;
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
+
+private:
+    std::shared_ptr<ShootingModeVC> sharedThis();
+    void rebuildFileFormatRows(int shootingMode);
+    void geoLocationSelected(int row);
+    void fileFormatSelected(int row);
+    void shootingModeSelected(int row);
+    void animateFileFormatChange(int row, int fileFormat);
+    void pulseTile(ui::PickerView& picker);
+    void showLocationDeniedAlert();
+    bool rawJPEG() const;
+
+    std::vector<Tile> shootingModeRowList_;
+    std::vector<Tile> fileFormatRowList_;
+    std::optional<bool> showLabels_;
+    foundation::ObserverToken becameActiveObserver_;
+    std::weak_ptr<foundation::NotificationCenter> notificationCenter_;
 };

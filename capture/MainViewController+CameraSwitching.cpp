@@ -712,31 +712,4 @@ void MainViewController::updateInterfaceAfterCameraChange() {
 
 // ---- Services of the camera screen the switch relies on ----------------------------------------------
 
-void MainViewController::updateFlashModeButton() {
-    if (videoDevice && videoDevice->isTorchActive()) {
-        std::string error;
-        if (videoDevice->lockForConfiguration(&error)) {
-            videoDevice->setTorchMode(capture::TorchMode::off);
-            videoDevice->unlockForConfiguration();
-        } else {
-            logLockFailure(error);
-        }
-    }
-    switch (flashMode) {
-        case capture::FlashMode::off: flashModeButton->buttonType = Type::flashModeButtonOff; break;
-        case capture::FlashMode::on: flashModeButton->buttonType = Type::flashModeButtonOn; break;
-        case capture::FlashMode::automatic: flashModeButton->buttonType = Type::flashModeButtonAutoOff; break;
-    }
-    std::weak_ptr<MainViewController> weak = weakSelf();
-    const auto mode = flashMode;
-    sessionQueue->async([weak, mode] {
-        const auto self = weak.lock();
-        if (!self) return;
-        auto monitoring = capture::PhotoSettings::make();
-        monitoring->setFlashMode(mode);
-        self->photoOutput->setPhotoSettingsForSceneMonitoring(std::move(monitoring));
-    });
-    flashModeButton->setNeedsDisplay();
-    updateMaxResIndicator(true);
-}
 

@@ -16,12 +16,7 @@
 
 void MainViewController::showControlStrip(ActivePreviewViewController screen, bool animated) {
     if (!isNotchedPhone || !controlCenterContainerView) return;
-    if (const auto previous = std::exchange(controlStripView, nullptr)) {
-        previous->delegate.reset();
-        previous->willMove(nullptr);
-        if (const auto shown = previous->viewIfLoaded()) shown->removeFromSuperview();
-        previous->removeFromParent();
-    }
+    removeControlStrip();
     const auto root = view();
     const gfx::Rect frame{0, controlCenterContainerView->frame().minY() - 56, root->bounds().width(), 56};
     auto strip = std::make_shared<ControlStripView>(screen, animated, frame);

@@ -2,6 +2,8 @@
 // foreground, termination) and the continuation of the first launch once the permissions screen
 // is finished.
 #include "capture/MainViewController.h"
+
+#include "camera_screen/ControlCenterPopup.h"
 #include "capture/VolumeCapture.h"
 #include "camera_screen/SelfTimer.h"
 #include "capture/CapturesInFlightTask.h"
@@ -90,14 +92,19 @@ void MainViewController::applicationDidEnterBackground() {
     removeTapFocusShape();
     subjectTracker.reset();
 
-    if (videoDevice && videoDevice->isTorchActive()) {
-        std::string error;
-        if (videoDevice->lockForConfiguration(&error)) {
-            videoDevice->setTorchMode(capture::TorchMode::off);
-            videoDevice->unlockForConfiguration();
+    // Control centre: the popup goes at once (on a tablet the camera-information panel first
+    // gives back the control centre and the manual screen it hid), and the flash button shows the
+    // flash mode again with the torch out.
+    if (controlCenterPopup) {
+        if (controlCenterPopup->isCameraInfoVisible &&
+            ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone) {
+            controlCenterView->setAlpha(1);
+            if (const auto screen = activePreviewScreenView()) screen->setAlpha(1);
         }
-        torchLevel = 1.0f;
+        controlCenterPopup->isCameraInfoVisible = false;
+        removeControlCenterPopup(false);
     }
+    if (flashModeButton) updateFlashModeButton();
 
     if (isDualCameraDevice) {
         const auto group = defaults::UserDefaults::suite("group.zulk.orvela.defaults");

@@ -3,7 +3,9 @@
 // handler reads there what it needs and queues every interface change on the main queue; the
 // session's restart after a media-services reset goes to the session queue.
 #include "manual_screens/AdjuterBar.h"
-#include "manual_screens/RulerBar.h"
+#include "manual_screens/BiasRulerBar.h"
+#include "manual_screens/DurationRulerBar.h"
+#include "manual_screens/ISORulerBar.h"
 #include "capture/MainViewController.h"
 #include "manual_screens/RulerScale.h"
 #include "capture/SettingsPageAlert.h"

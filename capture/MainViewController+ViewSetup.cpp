@@ -106,12 +106,8 @@ void MainViewController::setupViews() {
         flashModeButton->setUserInteractionEnabled(false);
     }
 
-    quickSettingsDrawer_->quickSettingsPanGesture = std::make_shared<ui::PanGestureRecognizer>();
-    quickSettingsDrawer_->quickSettingsPanGesture->setMaximumNumberOfTouches(1);
-    quickSettingsDrawer_->quickSettingsPanGesture->setCancelsTouchesInView(false);
-    quickSettingsDrawer_->quickSettingsPanGesture->setDelaysTouchesBegan(false);
-    quickSettingsDrawer_->quickSettingsPanGesture->setDelaysTouchesEnded(false);
-    quickSettingsButton->addGestureRecognizer(quickSettingsDrawer_->quickSettingsPanGesture);
+    // The drag that opens the quick-settings drawer.
+    installQuickSettingsPan(true);
 
     // Below the capture-event interaction's systems, the volume buttons are read through a hidden
     // volume view off screen.

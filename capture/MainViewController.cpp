@@ -99,7 +99,3 @@ ui::InterfaceOrientation MainViewController::preferredInterfaceOrientationForPre
 
 
 
-void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonType> /*buttonTypes*/,
-                                                int /*selectedIndex*/, bool /*hasTorch*/, int /*buttonID*/,
-                                                gfx::Point /*origin*/) {}
-void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<ControlCenterButton>& /*button*/) {}

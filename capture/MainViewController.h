@@ -11,6 +11,9 @@
 #include "camera_screen/CameraPickerDelegate.h"
 #include "camera_screen/CameraRollButtonDelegate.h"
 #include "camera_screen/ControlCenterButtonDelegate.h"
+#include "camera_screen/ControlCenterPopupDelegate.h"
+#include "camera_screen/PreviewScreenButtonDelegate.h"
+#include "camera_screen/ShootingModeVCDelegate.h"
 #include "camera_screen/ShutterButtonDelegate.h"
 #include "onboarding/OnboardingViewControllerDelegate.h"
 #include "onboarding/PermissionsVCDelegate.h"
@@ -121,6 +124,7 @@ namespace ui {
 class AttachmentBehavior;
 class DynamicAnimator;
 class DynamicItemBehavior;
+class GestureRecognizer;
 class Interaction;
 class Label;
 class LayoutConstraint;
@@ -167,6 +171,10 @@ class MainViewController : public ui::ViewController,
                            public CameraRollButtonDelegate,
                            public CameraRollVCDelegate,
                            public ControlCenterButtonDelegate,
+                           // The control-centre popup and the quick-settings drawer with its panel.
+                           public ControlCenterPopupDelegate,
+                           public ShootingModeVCDelegate,
+                           public PreviewScreenButtonDelegate,
                            public capture::VideoDataOutputSampleBufferDelegate,
                            public PermissionsVCDelegate,
                            public watch::SessionDelegate,
@@ -522,12 +530,62 @@ public:
     // The roll's zoom transition and transitioning delegate (main queue).
     std::shared_ptr<CameraRollTransition> cameraRollTransition;
     // The quick-settings pickers: a file-format number, a shooting-mode number.
-    virtual void picker2ValueChanged(int fileFormat);
-    virtual void picker3ValueChanged(int shootingMode);
+    void picker2ValueChanged(int fileFormat) override;
+    void picker3ValueChanged(int shootingMode) override;
     // A pulse on the view, centred on the point (in the camera view's coordinates).
     virtual void showPulseAnimation(const std::shared_ptr<ui::View>& view, gfx::Point point);
     virtual void removeTapFocusShape();
     virtual void cancelSubjectTracking();
+
+    // ---- Control centre: buttons, popup and the quick-settings drawer (camera screen) -------
+    // The popup (main queue). Opening locks the control centre and the volume buttons; an animated
+    // removal collapses it into its origin in 0.2 s, an immediate one also resets the preview's
+    // transform and alpha. Neither happens while the camera-information panel shows.
+    void controlCenterPopupDidSelect(ControlCenterButtonType type, int buttonID) override;
+    void controlCenterPopupSetTorchLevel(float torchLevel) override;
+    float controlCenterPopupGetTorchLevel() override;
+    void controlCenterPopupSetMaxResolution(bool largest) override;
+    void removeControlCenterPopup(bool animated) override;
+    std::pair<bool, bool> rawCapabilities() override;
+    void collapseControlCenterPopup();
+    void detachControlCenterPopup();
+    // The torch on at the level (capped by the device's maximum), and off (torchLevel back to 1).
+    void setTorch(float level);
+    void switchTorchOff();
+    void setSceneMonitoringFlashMode(capture::FlashMode mode);
+    // The manual screen over the preview and its control strip (notched phones), swapped 0.2 s
+    // after a tap on the focus, exposure or white-balance button.
+    void removeControlStrip();
+    void replaceManualScreen(const std::shared_ptr<ControlCenterButton>& pressedButton);
+    void embedManualScreen(const std::shared_ptr<ui::ViewController>& screen);
+    // The long presses' resets (session queue) and the quick-settings reset (main queue).
+    void resetFocusToContinuousAuto();
+    void resetExposureToContinuousAuto();
+    void applyWhiteBalanceMode(int whiteBalanceMode);
+    void resetQuickSettings();
+    void restoreSessionAfterQuickSettingsReset();
+    // The drawer: built on demand, opened and closed by an interruptible spring (0.4 s) or by a
+    // drag, torn down when closed. shootingModeVC is set exactly while it is built.
+    void startQuickSettingsAnimator(bool opening);
+    void prepareQuickSettingsOpening();
+    void prepareQuickSettingsClosing();
+    void quickSettingsPanGestureDetected(ui::PanGestureRecognizer& recognizer);
+    void quickSettingsClosingPanGestureDetected(ui::PanGestureRecognizer& recognizer);
+    bool quickSettingsPanShouldBegin(ui::GestureRecognizer& recognizer);
+    // The drawer's recogniser of a state: the opening one on the quick-settings button, or the
+    // closing one on the drawer's close button.
+    void installQuickSettingsPan(bool opening);
+    // Everything the drawer built goes, and the controls come back (the end of a closing, or of
+    // an opening that went back).
+    void tearDownQuickSettings(bool offersTip);
+    // The drawer goes at once, whatever transition was running (the settings sheet has come up).
+    void removeQuickSettingsWithoutAnimation();
+    void previewScreenButtonPressed(PreviewButtonType type) override;
+    void setShowLabelButtonHighlighted(bool highlighted) override;
+    bool isNotchedPhoneForPanel() override { return isNotchedPhone; }
+    void geoLocationChanged(int row) override { setGeoLocationOn(row); }
+    // The machine field of the system's uname information.
+    static std::string deviceModelIdentifier();
 
     // ---- Quick guides and the quick-timer tip (camera screen) ----------------------------------
     // The guide of a manual screen (1 focus, 2 exposure, 3 ISO and duration, 4 white balance) over
@@ -945,7 +1003,7 @@ public:
     // Slides the lines to the kind's places in 0.4 s; gridNumber keeps the number of the set-up.
     virtual void changeGridOverlay(int to);
     // The quick-settings grid choice, after the choice was stored.
-    virtual void gridNumberChanged(int to);
+    void gridNumberChanged(int to) override;
     // The grid's path in previewContainerView's coordinates. Phones lay every kind out in the
     // container's bounds (0.5-point lines, 16-point margins); other idioms lay thirds, golden and
     // quadrant out in the root view's bounds (1-point lines, 36 points in, 136 above the bottom),
@@ -998,7 +1056,7 @@ public:
     void removeLevelGuide(bool animated);
     // The quick-settings level choice (the caller stores it): 1 or 2 adds the guide, anything else
     // removes it, both animated.
-    void levelNumberChanged(int to);
+    void levelNumberChanged(int to) override;
     // Starts the motion updates into the overlay; needs motionManager and motionManagerQueue.
     void startLevelMotionUpdates();
     // The ends of the guide's scale-in and scale-out, for the overlay that was animated (the

@@ -35,6 +35,11 @@ inline constexpr SettingsKey frontShootingModeNumber{"SettingsFrontShootingModeN
 inline constexpr SettingsKey fileFormatBackCamera{"FileFormatNumberBackCamera", T::integer, "0", "JPG"};
 inline constexpr SettingsKey fileFormatFrontCamera{"FileFormatNumberFrontCamera", T::integer, "0", "JPG"};
 inline constexpr SettingsKey fileFormatUltraWideCamera{"FileFormatNumberUltraWideCamera", T::integer, "0", "JPG"};
+// The quick-settings panel's format slots, one per shooting-mode row (0 bracket, 1 to 3 the
+// timers, 4 single shot, 5 burst, 6 Live Photo, 7 depth, 8 dual photo).
+inline constexpr SettingsKey fileFormatShootingMode0{"fileFormatShootingMode0", T::integer, "", "the default format"};
+inline constexpr SettingsKey fileFormatShootingMode1{"fileFormatShootingMode1", T::integer, "", "the default format"};
+inline constexpr SettingsKey fileFormatShootingMode2{"fileFormatShootingMode2", T::integer, "", "the default format"};
 inline constexpr SettingsKey fileFormatShootingMode3{"fileFormatShootingMode3", T::integer, "", "the current format stays"};
 inline constexpr SettingsKey fileFormatShootingMode4{"fileFormatShootingMode4", T::integer, "", "the current format stays"};
 inline constexpr SettingsKey fileFormatShootingMode5{"fileFormatShootingMode5", T::integer, "", "the current format stays"};
@@ -123,7 +128,8 @@ inline constexpr SettingsKey sunsetTime{"sunsetTime", T::string, "", "relevance 
 // Every key above.
 inline constexpr std::array all{
     cameraChoice, depthModeCameraChoice, shootingModeNumber, frontShootingModeNumber, fileFormatBackCamera,
-    fileFormatFrontCamera, fileFormatUltraWideCamera, fileFormatShootingMode3, fileFormatShootingMode4,
+    fileFormatFrontCamera, fileFormatUltraWideCamera, fileFormatShootingMode0, fileFormatShootingMode1,
+    fileFormatShootingMode2, fileFormatShootingMode3, fileFormatShootingMode4,
     fileFormatShootingMode5, fileFormatShootingMode6, fileFormatShootingMode7, fileFormatShootingMode8,
     maxResolutionEnabled, photoQualityPriority, flashMode, copyright, shotCount, deviceID, nativeZoomFactor,
     hapticFeedback, maxScreenBrightness, tapToFocus, focusTracking, standardPresets, maxImageProcessing, rawJPEG,
@@ -136,6 +142,13 @@ inline constexpr std::array all{
     rawPlusWarning, rawOnlyWarning, dualCameraWarningTimeStamp, tipShownMagnifier, tipShownHistogram,
     tipShown2SecTimer, firstAppLaunchTimeStamp, externalRequestForLaunch, externalRequestWhenActive,
     isLivePhotoAvailable, isDepthAvailable, lastKnownLatitude, lastKnownLongitude, sunriseTime, sunsetTime,
+};
+
+// The format slots by slot number.
+inline constexpr std::array fileFormatShootingModeSlots{
+    fileFormatShootingMode0, fileFormatShootingMode1, fileFormatShootingMode2, fileFormatShootingMode3,
+    fileFormatShootingMode4, fileFormatShootingMode5, fileFormatShootingMode6, fileFormatShootingMode7,
+    fileFormatShootingMode8,
 };
 
 // The entry of a key string, or null for a string that is no key of the store.

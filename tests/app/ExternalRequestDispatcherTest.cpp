@@ -59,6 +59,8 @@ TEST_F(DispatcherTest, AnOpenDrawerStartsClosingAndTheRequestIsRoutedInTheSameCa
     openDrawer();
     h.send("orvela://burst");
     EXPECT_THAT(h.camera->actions, ElementsAre("closeQuickSettings", "route orvela://burst", "fileFormat 0", "shootingMode 0"));
+    // The drawer is gone once its closing has run.
+    h.advance(1);
     EXPECT_FALSE(h.camera->shootingModeVC);
 }
 

@@ -140,7 +140,7 @@ TEST_F(WatchLinkTest, ACaptureIsTakenOnlyWhenTheCameraIsFree) {
              c.settingsVC = liveSheet;
          }},
         {"quick guides", [](MainViewController& c) { c.onboardingVC = std::make_shared<OnboardingViewController>(); }},
-        {"popup", [](MainViewController& c) { c.controlCenterPopup = std::make_shared<ControlCenterPopup>(); }},
+        {"popup", [](MainViewController& c) { c.controlCenterPopup = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

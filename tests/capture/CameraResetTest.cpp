@@ -2,7 +2,9 @@
 // balance at the centre, no bias and no zoom, without a refused write; the exposure screen's bias
 // back to the middle; nothing while the camera roll or the settings cover the camera.
 #include "manual_screens/AdjuterBar.h"
-#include "manual_screens/RulerBar.h"
+#include "manual_screens/BiasRulerBar.h"
+#include "manual_screens/DurationRulerBar.h"
+#include "manual_screens/ISORulerBar.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 

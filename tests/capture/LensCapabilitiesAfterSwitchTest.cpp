@@ -153,10 +153,10 @@ TEST_F(LensCapabilitiesAfterSwitchTest, AStampThatDoesNotReadKeepsTheWarningAway
 
 TEST_F(LensCapabilitiesAfterSwitchTest, AnOpenCameraInformationPageTakesTheRAWBadgesInsteadOfTheWarning) {
     start();
-    const auto page = std::make_shared<CameraProfileVC>();
+    const auto page = std::make_shared<CameraProfileVC>(nullptr, 0, std::nullopt);
     const auto pages = std::make_shared<ui::ViewController>();
     pages->addChild(page);
-    controller->controlCenterPopup = std::make_shared<ControlCenterPopup>();
+    controller->controlCenterPopup = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0);
     controller->controlCenterPopup->isCameraInfoVisible = true;
     controller->controlCenterPopup->cameraInfoPC = pages;
 

@@ -4,7 +4,9 @@
 // camera's focus, exposure and white balance; the tap-focus mark after a tracked subject; the
 // microphone alert.
 #include "manual_screens/AdjuterBar.h"
-#include "manual_screens/RulerBar.h"
+#include "manual_screens/BiasRulerBar.h"
+#include "manual_screens/DurationRulerBar.h"
+#include "manual_screens/ISORulerBar.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 

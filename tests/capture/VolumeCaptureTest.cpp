@@ -103,7 +103,7 @@ TEST_F(VolumeCaptureTest, AnythingOverTheCameraHoldsTheShutterButTheVolumeStillG
         {"settings sheet", [&sheet](MainViewController& c) { c.settingsVC = sheet; }},
         {"quick guide", [](MainViewController& c) { c.onboardingVC = std::make_shared<OnboardingViewController>(); }},
         {"control-centre popup",
-         [](MainViewController& c) { c.controlCenterPopup = std::make_shared<ControlCenterPopup>(); }},
+         [](MainViewController& c) { c.controlCenterPopup = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0); }},
         {"camera not free", [](MainViewController& c) { c.volumeSnapPossible = false; }},
     };
     for (const auto& c : cases) {

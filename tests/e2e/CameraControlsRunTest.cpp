@@ -241,11 +241,12 @@ TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt)
         EXPECT_EQ(switched.line("activity"), "com.zulk.orvela." + c.action + " \"" + c.title + "\"");
         EXPECT_NE(switched.line("donated").find("com.zulk.orvela." + c.action), std::string::npos);
         EXPECT_TRUE(switched.has("label \"Camera Choice Button\""));
-        // A long press on the standard list asks for the lens popup and switches nothing.
+        // A long press on the standard list opens the camera profiles, which donate their own
+        // activity, and switches nothing.
         const Dump pressed(folder, "pressed.txt");
         EXPECT_EQ(pressed.line("settings").find("\"CameraChoice\":\"" + c.camera + "\"") != std::string::npos,
                   switched.line("settings").find("\"CameraChoice\":\"" + c.camera + "\"") != std::string::npos);
-        EXPECT_EQ(pressed.line("activity"), switched.line("activity"));
+        EXPECT_EQ(pressed.line("activity"), "com.zulk.orvela.showCameraProfiles \"Camera Profiles\"");
         keepForLooking(folder / "switched.png", "controls-lens-wheel-" + c.device + ".png");
     }
 }

@@ -46,7 +46,7 @@ double centreY(const std::string& line) {
 }
 
 // The drawer's settings button opens the sheet, two drags take it to its last rows.
-constexpr const char* kOpenSheetToItsEnd = "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\n"
+constexpr const char* kOpenSheetToItsEnd = "wait-until camera-ready 60\ntap 48 23\nwait 1\ntap 39 597\n"
                                            "wait-until presented SettingsNC 30\nwait 1\ndrag 200 700 200 150 0.5\nwait 1\n"
                                            "drag 200 700 200 150 0.5\nwait 1\n";
 
@@ -171,7 +171,7 @@ TEST(SettingsPagesRunTest, TheSheetGoesByASwipeDownOnItsBarAndStaysWhenLetGoEarl
     TempHome home;
     const auto at = [&](const std::string& name) { return (home.path / name).string(); };
     const auto script = home.write(
-        "swipe.txt", "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\nwait-until presented SettingsNC 30\nwait 1\n"
+        "swipe.txt", "wait-until camera-ready 60\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 30\nwait 1\n"
                      "drag 195 90 195 160 0.4\nwait 1\ndump " + at("early.txt") + "\ndrag 195 90 195 700 0.4\n"
                      "wait-until presented SuperViewController 10\nwait 1\nsnapshot " + at("swiped.png") + "\ndump " +
                      at("swiped.txt") + "\nquit\n");

@@ -26,13 +26,14 @@ constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --sett
                                     "--setting focusScreenVisited=true --setting wbScreenVisited=true";
 
 // The notched phone's sheet, scrolled to its end: the rows' centres in window points.
-// (the RAW row shows: the runs record RAW as available)
-constexpr const char* kOpenAndScroll = "wait-until camera-ready 60\ntap 48 23\nwait 0.5\ntap 352 77\nwait-until presented SettingsNC 30\n"
+// (the RAW row shows: the runs record RAW as available; the drawer, once opened, records the dual
+// camera, so the depth-preview row shows too)
+constexpr const char* kOpenAndScroll = "wait-until camera-ready 60\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 30\n"
                                        "wait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
 constexpr const char* kRawSwitch = "308 449";
 constexpr const char* kProcessingSwitch = "308 393";
-constexpr const char* kCopyrightRow = "150 505";
-constexpr const char* kCopyrightField = "200 604";
+constexpr const char* kCopyrightRow = "150 561";
+constexpr const char* kCopyrightField = "200 660";
 constexpr const char* kCloseButton = "360 79";
 
 std::string line(const std::string& text, const std::string& prefix) {
@@ -149,7 +150,7 @@ TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
         return {};
     };
     const int status = runLive(home, "", "TMPDIR=" + temporary.string(), [&](FILE* input) {
-        send(input, std::string(kOpenAndScroll) + "tap 150 560\nwait 1\nsnapshot " + (home.path / "specs.png").string() +
+        send(input, std::string(kOpenAndScroll) + "tap 150 617\nwait 1\nsnapshot " + (home.path / "specs.png").string() +
                         "\ntap " + kCloseButton + "\nwait-until presented ActivityViewController 30\nwait 1\nsnapshot " +
                         (home.path / "share.png").string() + "\ndump " + (home.path / "share.txt").string() + "\n");
         // The file lives while the share sheet shows: it is whole once the sheet is there.

@@ -2,7 +2,9 @@
 // writes it hands over, the crown making the duration manual, the camera's reports leaving a held
 // ruler alone, toggles seeding the references, and removal letting the camera go.
 #include "manual_screens/IsoDurationScreenVC.h"
-#include "manual_screens/RulerBar.h"
+#include "manual_screens/BiasRulerBar.h"
+#include "manual_screens/DurationRulerBar.h"
+#include "manual_screens/ISORulerBar.h"
 #include "manual_screens/RulerScale.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"

@@ -27,7 +27,7 @@ std::set<std::string> keysUsedInCode() {
     const std::string store = R"re((?:settings|defaults|standard\(\)|suite|groupDefaults|store)(?:->|\.))re";
     // A key given as a string, or as a constant of the same file (`kSomethingKey`).
     const std::string key = R"re(("[^"]+"|k\w+))re";
-    const std::regex read(store + "(?:boolValue|intValue|doubleValue|stringValue|dateValue|object|removeObject|arrayValue|dictionaryValue)\\(" + key + "\\)");
+    const std::regex read(store + "(?:boolValue|intValue|integerValue<\\w+>|doubleValue|stringValue|dateValue|object|removeObject|arrayValue|dictionaryValue)\\(" + key + "\\)");
     const std::regex write(store + "set\\([^;]*,\\s*" + key + "\\)\\s*;");
     const std::regex constant(R"re(constexpr\s+(?:const\s+char\s*\*|std::string_view|char)\s+(k\w+)(?:\[\])?\s*=\s*"([^"]+)")re");
     std::set<std::string> keys;

@@ -1,0 +1,351 @@
+// The lens popup's camera-information panel: a blurred panel carrying the camera profile pager.
+// On a phone it rises from the bottom edge while the live preview moves up above it and the
+// control centre fades; the pager's close button or a drag down closes it. On a tablet it slides
+// in from the right and closes with the close button.
+#include "camera_screen/ControlCenterPopup.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/SuperViewController.h"
+#include "capture/MainViewController.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
+#include "preview/PreviewView.h"
+#include "settings/CameraProfilePC.h"
+#include "settings/CameraProfileVC.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+bool inWindow(const ui::ViewController& controller) {
+    const auto shown = controller.viewIfLoaded();
+    return shown && shown->window();
+}
+
+}  // namespace
+
+gfx::Rect ControlCenterPopup::cameraInfoFrame(const gfx::Rect& viewBounds, bool phone) {
+    const double width = viewBounds.size.width;
+    if (!phone) return {width - 420, viewBounds.midY() - 170, 400, 340};
+    const double height = width > 400 ? 392 : 360;
+    return {0, viewBounds.size.height - height, width, height};
+}
+
+double ControlCenterPopup::relativeVelocity(double velocity, double distance) {
+    if (distance == 0 || !std::isfinite(velocity / distance)) return 0;
+    return velocity / distance;
+}
+
+void ControlCenterPopup::showCameraInfo() {
+    ui::ImpactFeedbackGenerator impact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(impact);
+    isCameraInfoVisible = true;
+    isDualResVisible = false;
+    const int count = static_cast<int>(buttonTypeArray.size());
+    const int firstPage = count - 1 - selectedButtonIndex;
+
+    const bool phone = isPhone();
+    const auto root = view();
+    const auto frame = cameraInfoFrame(root->bounds(), phone);
+    cameraInfoBlurView = ui::VisualEffectView::make(app::darkBlurEffect());
+    cameraInfoBlurView->setInsetsLayoutMarginsFromSafeArea(false);
+    cameraInfoBlurView->setClipsToBounds(true);
+    cameraInfoBlurView->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    cameraInfoBlurView->setFrame(frame);
+    if (phone) {
+        cameraInfoBlurView->layer()->setCornerRadius(32);
+        cameraInfoBlurView->layer()->setMaskedCorners(layers::minXMinYCorner | layers::maxXMinYCorner);
+        cameraInfoBlurView->layer()->setBorderWidth(0.5);
+        cameraInfoBlurView->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.1));
+    } else {
+        cameraInfoBlurView->layer()->setCornerRadius(20);
+    }
+    root->addSubview(cameraInfoBlurView);
+
+    const auto camera = cameraController.lock();
+    if (!phone && camera) {
+        camera->controlCenterView->setAlpha(0);
+        if (const auto screen = camera->activePreviewScreenView()) screen->setAlpha(0);
+    }
+
+    const auto pager = CameraProfilePC::make(true, firstPage, frame, cameraController);
+    if (!pager) {
+        // No camera to describe: the panel closes again at once.
+        isCameraInfoVisible = false;
+        if (const auto owner = delegate.lock()) owner->removeControlCenterPopup(false);
+        return;
+    }
+    cameraInfoPC = pager;
+    std::weak_ptr<ControlCenterPopup> weak = sharedThis();
+    pager->didPressCloseButton = [weak] {
+        if (const auto popup = weak.lock()) popup->closeCameraInfo();
+    };
+    addChild(pager);
+    pager->didMove(sharedThis());
+    const auto pagerView = pager->view();
+    pagerView->setFrame({0, 0, frame.size.width, frame.size.height});
+    cameraInfoBlurView->contentView()->addSubview(pagerView);
+
+    if (const auto owner = delegate.lock()) {
+        const auto [raw, proRAW] = owner->rawCapabilities();
+        if (const auto page = pager->currentPage()) page->setRAWAvailability(raw, proRAW);
+    }
+
+    const auto self = sharedThis();
+    const auto completion = [weak](bool) {
+        const auto popup = weak.lock();
+        if (popup && inWindow(*popup)) popup->cameraInfoDidAppear();
+    };
+    if (phone) {
+        cameraInfoBlurView->setTransform(gfx::AffineTransform::translation(0, frame.size.height));
+        ui::ViewAnimation::Parameters spring;
+        if (ui::Device::current()->isSystemVersionAtLeast(17)) {
+            spring.duration = 0.35;
+            spring.springBounce = 0.2;
+            spring.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
+        } else {
+            spring.duration = 0.5;
+            spring.springDampingRatio = 0.7;
+        }
+        ui::ViewAnimation::run(spring, [self] {
+            self->cameraInfoBlurView->setTransform(gfx::AffineTransform::identity());
+            self->view()->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+            self->raiseCameraPreview();
+        }, completion);
+    } else {
+        cameraInfoBlurView->setTransform(gfx::AffineTransform::translation(400, 0));
+        ui::ViewAnimation::Parameters spring;
+        spring.duration = 0.5;
+        spring.springDampingRatio = 0.7;
+        spring.springInitialVelocity = 1.0;
+        spring.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
+        ui::ViewAnimation::run(spring, [self, camera] {
+            self->cameraInfoBlurView->setTransform(gfx::AffineTransform::identity());
+            if (camera) camera->controlCenterContainerView->setNeedsLayout();
+            self->view()->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+        }, completion);
+    }
+}
+
+void ControlCenterPopup::cameraInfoDidAppear() {
+    isCameraPreviewLowered = false;
+    if (!cameraInfoBlurView) return;
+    cameraInfoPanGesture = std::make_shared<ui::PanGestureRecognizer>();
+    cameraInfoPanGesture->setMinimumNumberOfTouches(1);
+    cameraInfoPanGesture->setMaximumNumberOfTouches(1);
+    cameraInfoPanGesture->setCancelsTouchesInView(true);
+    cameraInfoPanGesture->setDelaysTouchesBegan(false);
+    cameraInfoPanGesture->setDelaysTouchesEnded(false);
+    const auto self = sharedThis();
+    cameraInfoPanGesture->setDelegate(self);
+    std::weak_ptr<ControlCenterPopup> weak = self;
+    cameraInfoPanGesture->addTarget([weak](ui::GestureRecognizer& recognizer) {
+        if (const auto popup = weak.lock()) popup->handleCameraInfoPanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
+    });
+    cameraInfoBlurView->addGestureRecognizer(cameraInfoPanGesture);
+    if (const auto camera = cameraController.lock())
+        camera->donateShortcut("showCameraProfiles", "Camera Profiles",
+                               {"cameras", "camera profiles", "aperture", "focal", "macro"});
+}
+
+void ControlCenterPopup::closeCameraInfo() {
+    view()->setUserInteractionEnabled(false);
+    if (!cameraInfoBlurView) return;
+    const auto self = sharedThis();
+    std::weak_ptr<ControlCenterPopup> weak = self;
+    const auto finish = [weak] {
+        const auto popup = weak.lock();
+        if (!popup || !inWindow(*popup)) return;
+        popup->isCameraInfoVisible = false;
+        if (const auto owner = popup->delegate.lock()) owner->removeControlCenterPopup(false);
+    };
+    const double height = cameraInfoBlurView->frame().size.height;
+    const double width = cameraInfoBlurView->frame().size.width;
+    if (isPhone()) {
+        const auto animator = std::make_shared<ui::PropertyAnimator>(0.4, layers::MediaTimingFunction(0.75, -0.35, 1.0, 1.0), [self, height] {
+            auto centre = self->cameraInfoBlurView->center();
+            centre.y += height;
+            self->cameraInfoBlurView->setCenter(centre);
+        });
+        animator->addCompletion([finish](ui::ViewAnimatingPosition) { finish(); });
+        animator->startAnimation();
+        ui::ViewAnimation::Parameters lower;
+        lower.duration = 0.3;
+        ui::ViewAnimation::run(lower, [self] { self->lowerCameraPreview(); }, {});
+    } else {
+        const auto camera = cameraController.lock();
+        ui::ViewAnimation::Parameters slide;
+        slide.duration = 0.3;
+        slide.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
+        ui::ViewAnimation::run(slide, [self, width, camera] {
+            auto centre = self->cameraInfoBlurView->center();
+            centre.x += width;
+            self->cameraInfoBlurView->setCenter(centre);
+            if (camera) {
+                camera->controlCenterView->setAlpha(1);
+                if (const auto screen = camera->activePreviewScreenView()) screen->setAlpha(1);
+            }
+        }, [finish](bool) { finish(); });
+    }
+}
+
+void ControlCenterPopup::handleCameraInfoPanGesture(ui::PanGestureRecognizer& gesture) {
+    if (!cameraInfoBlurView) return;
+    const auto root = view();
+    const double y = gesture.translation(root.get()).y * 0.8;
+    const double panelHeight = cameraInfoBlurView->frame().size.height;
+    const double resting = root->bounds().size.height - panelHeight / 2;
+    const auto velocity = gesture.velocity(root.get());
+    const auto state = gesture.state();
+    if (state == ui::GestureRecognizer::State::changed) {
+        if (!std::isfinite(y)) return;
+        auto centre = cameraInfoBlurView->center();
+        if (y < 0) {
+            centre.y = resting - std::pow(std::abs(y), 0.6);
+            cameraInfoBlurView->setCenter(centre);
+            return;
+        }
+        centre.y = resting + y;
+        cameraInfoBlurView->setCenter(centre);
+        const auto self = sharedThis();
+        ui::ViewAnimation::Parameters spring;
+        spring.springDampingRatio = 0.9;
+        spring.springInitialVelocity = 1.0;
+        spring.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
+        if (isCameraPreviewLowered && y < 40 && velocity.y < 0) {
+            spring.duration = 0.3;
+            ui::ViewAnimation::run(spring, [self] { self->raiseCameraPreview(); }, {});
+            isCameraPreviewLowered = false;
+        } else if (!isCameraPreviewLowered && y > 40 && velocity.y > 0) {
+            spring.duration = 0.4;
+            ui::ViewAnimation::run(spring, [self] { self->lowerCameraPreview(); }, {});
+            isCameraPreviewLowered = true;
+        }
+        return;
+    }
+    if (state != ui::GestureRecognizer::State::ended && state != ui::GestureRecognizer::State::cancelled) return;
+    const double speed = std::hypot(velocity.x, velocity.y);
+    bool dismiss;
+    if (speed > 800 && velocity.y != 0) {
+        dismiss = velocity.y > 0;
+    } else {
+        dismiss = cameraInfoBlurView->center().y >= resting && y > 0.3 * panelHeight;
+    }
+    if (dismiss)
+        dismissCameraInfo(resting, velocity.y);
+    else
+        settleCameraInfo(resting, velocity.y);
+}
+
+void ControlCenterPopup::settleCameraInfo(double restingCenterY, double velocity) {
+    const double v = std::clamp(velocity, -1000.0, 1000.0);
+    const double distance = restingCenterY - cameraInfoBlurView->center().y;
+    ui::SpringTimingParameters spring;
+    spring.dampingRatio = 0.65;
+    spring.initialVelocityY = relativeVelocity(v, distance);
+    const auto self = sharedThis();
+    const auto animator = std::make_shared<ui::PropertyAnimator>(0.8, spring, [self, restingCenterY] {
+        auto centre = self->cameraInfoBlurView->center();
+        centre.y = restingCenterY;
+        self->cameraInfoBlurView->setCenter(centre);
+    });
+    std::weak_ptr<ControlCenterPopup> weak = self;
+    animator->addCompletion([weak](ui::ViewAnimatingPosition) {
+        const auto popup = weak.lock();
+        if (!popup || !inWindow(*popup)) return;
+        ui::SelectionFeedbackGenerator generator;
+        app::hapticSelection(generator);
+    });
+    animator->startAnimation();
+    if (isCameraPreviewLowered) {
+        ui::ViewAnimation::Parameters raise;
+        raise.duration = 0.2;
+        ui::ViewAnimation::run(raise, [self] { self->raiseCameraPreview(); }, {});
+        isCameraPreviewLowered = false;
+    }
+}
+
+void ControlCenterPopup::dismissCameraInfo(double restingCenterY, double velocity) {
+    const double v = std::clamp(velocity, -2000.0, 2000.0);
+    const double panelHeight = cameraInfoBlurView->frame().size.height;
+    const double target = panelHeight + restingCenterY;
+    const double distance = target - cameraInfoBlurView->center().y;
+    ui::SpringTimingParameters spring;
+    spring.dampingRatio = 0.8;
+    spring.initialVelocityY = relativeVelocity(v, distance);
+    const auto self = sharedThis();
+    const auto animator = std::make_shared<ui::PropertyAnimator>(0.6, spring, [self, target] {
+        auto centre = self->cameraInfoBlurView->center();
+        centre.y = target;
+        self->cameraInfoBlurView->setCenter(centre);
+    });
+    std::weak_ptr<ControlCenterPopup> weak = self;
+    const auto camera = cameraController;
+    animator->addCompletion([weak, camera](ui::ViewAnimatingPosition) {
+        const auto popup = weak.lock();
+        if (!popup || !inWindow(*popup)) return;
+        ui::SelectionFeedbackGenerator generator;
+        app::hapticSelection(generator);
+        // On a tablet the opening hid the control centre and the manual screen: both come back.
+        if (const auto controller = camera.lock(); controller && !isPhone()) {
+            controller->controlCenterView->setAlpha(1);
+            if (const auto screen = controller->activePreviewScreenView()) screen->setAlpha(1);
+        }
+        popup->isCameraInfoVisible = false;
+        if (const auto owner = popup->delegate.lock()) owner->removeControlCenterPopup(false);
+    });
+    animator->startAnimation();
+    if (!isCameraPreviewLowered) {
+        ui::ViewAnimation::Parameters lower;
+        lower.duration = 0.2;
+        ui::ViewAnimation::run(lower, [self] { self->lowerCameraPreview(); }, {});
+        isCameraPreviewLowered = true;
+    }
+}
+
+void ControlCenterPopup::raiseCameraPreview() {
+    const auto camera = cameraController.lock();
+    if (!camera) return;
+    const auto raised = gfx::AffineTransform::translation(0, -(camera->topSafeArea + 2));
+    camera->previewView->setTransform(raised);
+    camera->previewContainerView->setTransform(raised);
+    camera->previewContainerView->setAlpha(0);
+    camera->controlCenterView->setAlpha(0);
+}
+
+void ControlCenterPopup::lowerCameraPreview() {
+    const auto camera = cameraController.lock();
+    if (!camera) return;
+    camera->previewView->setTransform(gfx::AffineTransform::identity());
+    camera->previewContainerView->setTransform(gfx::AffineTransform::identity());
+    camera->previewContainerView->setAlpha(1);
+    camera->controlCenterView->setAlpha(1);
+}
+
+void ControlCenterPopup::removeCameraInfo() {
+    if (cameraInfoPC) {
+        if (const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(cameraInfoPC)) {
+            pager->setDelegate(nullptr);
+            pager->didPressCloseButton = nullptr;
+        }
+        cameraInfoPC->willMove(nullptr);
+        if (const auto shown = cameraInfoPC->viewIfLoaded()) shown->removeFromSuperview();
+        cameraInfoPC->removeFromParent();
+        cameraInfoPC.reset();
+    }
+    if (cameraInfoBlurView) {
+        cameraInfoBlurView->removeFromSuperview();
+        cameraInfoBlurView.reset();
+    }
+}

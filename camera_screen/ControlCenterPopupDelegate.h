@@ -1,0 +1,30 @@
+#pragma once
+// What the control-centre popup asks of its owner, the camera controller: apply a chosen row, set
+// and read the torch level, choose the maximum photo resolution, close the popup, and tell which
+// RAW kinds the current camera can take. Main queue.
+
+#include "camera_screen/ControlCenterButtonType.h"
+
+#include <utility>
+
+class ControlCenterPopupDelegate {
+public:
+    virtual ~ControlCenterPopupDelegate() = default;
+
+    // A row of the popup's main picker was chosen; buttonID names the popup (1 flash, 6 lens).
+    virtual void controlCenterPopupDidSelect(ControlCenterButtonType type, int buttonID) = 0;
+    // The torch-level picker moved.
+    virtual void controlCenterPopupSetTorchLevel(float torchLevel) = 0;
+    // The level the torch picker shows when it opens: 0 while the torch is off.
+    virtual float controlCenterPopupGetTorchLevel() = 0;
+    // True for the largest supported photo resolution, false for the smallest.
+    virtual void controlCenterPopupSetMaxResolution(bool largest) = 0;
+    virtual void removeControlCenterPopup(bool animated) = 0;
+    // (Bayer RAW available, ProRAW supported) for the camera in use.
+    virtual std::pair<bool, bool> rawCapabilities() = 0;
+
+protected:
+    ControlCenterPopupDelegate() = default;
+    ControlCenterPopupDelegate(const ControlCenterPopupDelegate&) = default;
+    ControlCenterPopupDelegate& operator=(const ControlCenterPopupDelegate&) = default;
+};

@@ -1,0 +1,444 @@
+// The camera controller's side of the control-centre buttons: a tap swaps the manual screen over
+// the preview (with its control strip on notched phones), opens the flash popup or the
+// quick-settings drawer; a long press resets what the button controls, with a pulse and, for the
+// manual controls, a voice-shortcut donation.
+#include "capture/MainViewController.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/PreviewButtonType.h"
+#include "camera_screen/QuickSettingsDrawer.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "camera_screen/ShutterButton.h"
+#include "capture/ManualDeviceSteps.h"
+#include "capture/PhotoSettingsFormats.h"
+#include "manual_screens/BiasRulerBar.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/DiscoverySession.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/Session.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NotificationFeedbackGenerator.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/PreviewView.h"
+#include "settings/SettingsKey.h"
+
+namespace {
+
+using Type = ControlCenterButtonType;
+using Screen = ActivePreviewViewController;
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+// A button's centre in the controller's view: from the control-centre view on a tablet, from the
+// given phone container otherwise.
+gfx::Point buttonCentre(MainViewController& camera, const ControlCenterButton& button, const ui::View* phoneContainer) {
+    const ui::View* from = isPhone() ? phoneContainer : camera.controlCenterView.get();
+    if (!from) from = button.superview().get();
+    return from->convertPointTo(button.center(), camera.view().get());
+}
+
+void successHaptic() {
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticSuccess(generator);
+}
+
+// Removes a child controller and its view.
+void removeChild(const std::shared_ptr<ui::ViewController>& child) {
+    if (!child) return;
+    child->willMove(nullptr);
+    if (const auto shown = child->viewIfLoaded()) shown->removeFromSuperview();
+    child->removeFromParent();
+}
+
+}  // namespace
+
+// ---- Tap --------------------------------------------------------------------------------------------
+
+void MainViewController::controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& button) {
+    if (!button) return;
+    // Quick guides: no other screen opens while a guide explains the current one.
+    if (onboardingVC) return;
+    controlCenterContainerView->setUserInteractionEnabled(false);
+
+    if (button == flashModeButton) {
+        controlCenterContainerView->setUserInteractionEnabled(true);
+        std::vector<Type> rows{Type::flashModeButtonOff, Type::flashModeButtonAutoOff, Type::flashModeButtonOn};
+        const bool hasTorch = videoDevice && videoDevice->hasTorch();
+        if (hasTorch) rows.push_back(Type::flashModeButtonTorch);
+        int selected = flashMode == capture::FlashMode::off ? 0 : flashMode == capture::FlashMode::on ? 2 : 1;
+        if ((videoDevice && videoDevice->torchMode() == capture::TorchMode::on) ||
+            flashModeButton->buttonType == Type::flashModeButtonTorch)
+            selected = 3;
+        if (selected >= static_cast<int>(rows.size())) selected = static_cast<int>(rows.size()) - 1;
+        const auto origin = buttonCentre(*this, *flashModeButton, flashModeButton->superview().get());
+        showControlCenterPopup(rows, selected, hasTorch, 1, origin);
+        return;
+    }
+    if (button == quickSettingsButton) {
+        const bool transitionRunning = quickSettingsDrawer_->quickSettingsAnimator != nullptr;
+        if (shootingModeVC)
+            closeQuickSettings();
+        else
+            openQuickSettings();
+        // The drawer's transition gives the control centre back when it ends; where none started
+        // or runs, it is given back now.
+        if (!transitionRunning && !quickSettingsDrawer_->quickSettingsAnimator)
+            controlCenterContainerView->setUserInteractionEnabled(true);
+        return;
+    }
+    if (button != focusButton && button != exposureButton && button != whiteBalanceButton) {
+        controlCenterContainerView->setUserInteractionEnabled(true);
+        return;
+    }
+
+    if (button == exposureButton) {
+        if (activePreviewVC == Screen::exposureVC) {
+            exposureButton->isSelected = false;
+        } else {
+            exposureButton->isSelected = true;
+            focusButton->deselect(true);
+            whiteBalanceButton->deselect(true);
+        }
+    } else if (button == focusButton) {
+        if (activePreviewVC == Screen::focusVC) {
+            focusButton->isSelected = false;
+        } else {
+            exposureButton->deselect(true);
+            focusButton->isSelected = true;
+            whiteBalanceButton->deselect(true);
+        }
+    } else {
+        if (activePreviewVC == Screen::whiteBalanceVC) {
+            whiteBalanceButton->isSelected = false;
+        } else {
+            exposureButton->deselect(true);
+            focusButton->deselect(true);
+            whiteBalanceButton->isSelected = true;
+        }
+    }
+    for (const auto& each : {focusButton, exposureButton, whiteBalanceButton}) each->setNeedsDisplay();
+
+    switch (activePreviewVC) {
+        case Screen::defaultVC:
+            if (exposureScreenVC) {
+                exposureScreenVC->prepareForRemoval();
+                exposureScreenVC->delegate.reset();
+            }
+            break;
+        case Screen::focusVC:
+            if (focusScreenVC) {
+                focusScreenVC->prepareForRemoval();
+                focusScreenVC->delegate.reset();
+            }
+            break;
+        case Screen::exposureVC:
+            if (isoDurationScreenVC) {
+                isoDurationScreenVC->prepareForRemoval(true);
+                isoDurationScreenVC->delegate.reset();
+            }
+            break;
+        case Screen::whiteBalanceVC:
+            if (whiteBalanceScreenVC) {
+                whiteBalanceScreenVC->prepareForRemoval(true);
+                whiteBalanceScreenVC->delegate.reset();
+            }
+            break;
+        default:
+            // No manual screen is up (none, or camera access denied): nothing to swap, and the
+            // control centre stays usable.
+            controlCenterContainerView->setUserInteractionEnabled(true);
+            cancelSubjectTracking();
+            return;
+    }
+    if (controlStripView) controlStripView->animateButtonsOut();
+    std::weak_ptr<MainViewController> weak = weakSelf();
+    std::weak_ptr<ControlCenterButton> pressed = button;
+    dispatch::Queue::main()->after(0.2, [weak, pressed] {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->removeControlStrip();
+        self->replaceManualScreen(pressed.lock());
+    });
+    cancelSubjectTracking();
+}
+
+// ---- Screen swap ------------------------------------------------------------------------------------
+
+void MainViewController::removeControlStrip() {
+    const auto previous = std::exchange(controlStripView, nullptr);
+    if (!previous) return;
+    previous->delegate.reset();
+    previous->willMove(nullptr);
+    if (const auto shown = previous->viewIfLoaded()) shown->removeFromSuperview();
+    previous->removeFromParent();
+}
+
+void MainViewController::replaceManualScreen(const std::shared_ptr<ControlCenterButton>& pressedButton) {
+    const auto old = activePreviewVC;
+    switch (old) {
+        case Screen::defaultVC: removeChild(exposureScreenVC); exposureScreenVC.reset(); break;
+        case Screen::focusVC: removeChild(focusScreenVC); focusScreenVC.reset(); break;
+        case Screen::exposureVC: removeChild(isoDurationScreenVC); isoDurationScreenVC.reset(); break;
+        case Screen::whiteBalanceVC: removeChild(whiteBalanceScreenVC); whiteBalanceScreenVC.reset(); break;
+        default: break;
+    }
+    Screen next = Screen::defaultVC;
+    if (pressedButton == focusButton && old != Screen::focusVC)
+        next = Screen::focusVC;
+    else if (pressedButton == exposureButton && old != Screen::exposureVC)
+        next = Screen::exposureVC;
+    else if (pressedButton == whiteBalanceButton && old != Screen::whiteBalanceVC)
+        next = Screen::whiteBalanceVC;
+
+    const auto self = weakSelf().lock();
+    switch (next) {
+        case Screen::focusVC:
+            focusScreenVC = std::make_shared<FocusScreenVC>(isNotchedPhone);
+            focusScreenVC->delegate = self;
+            embedManualScreen(focusScreenVC);
+            break;
+        case Screen::exposureVC:
+            isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>(isNotchedPhone);
+            isoDurationScreenVC->delegate = self;
+            embedManualScreen(isoDurationScreenVC);
+            break;
+        case Screen::whiteBalanceVC:
+            whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>(isNotchedPhone);
+            whiteBalanceScreenVC->delegate = self;
+            embedManualScreen(whiteBalanceScreenVC);
+            break;
+        default:
+            exposureScreenVC = std::make_shared<ExposureScreenVC>(isNotchedPhone, true);
+            exposureScreenVC->delegate = self;
+            embedManualScreen(exposureScreenVC);
+            break;
+    }
+    activePreviewVC = next;
+
+    // Notched phones: the strip carries the new screen's buttons and the device's state.
+    showControlStrip(next, true);
+    controlCenterContainerView->setUserInteractionEnabled(true);
+}
+
+void MainViewController::embedManualScreen(const std::shared_ptr<ui::ViewController>& screen) {
+    addChild(screen);
+    screen->didMove(sharedThis());
+    const auto screenView = screen->view();
+    screenView->setFrame(previewContainerView->bounds());
+    previewContainerView->addSubview(screenView);
+}
+
+// ---- Long press -------------------------------------------------------------------------------------
+
+void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<ControlCenterButton>& button) {
+    if (!button) return;
+    const auto pulse = [this, &button] {
+        showPulseAnimation(button, buttonCentre(*this, *button, controlCenterMiddleStackView.get()));
+    };
+    if (button == focusButton) {
+        if (!videoDevice || !videoDevice->isFocusModeSupported(capture::FocusMode::autoFocus)) return;
+        successHaptic();
+        isSubjectTracking = false;
+        removeTapFocusShape();
+        subjectTracker.reset();
+        resetFocusToContinuousAuto();
+        pulse();
+        donateShortcut("resetFocus", "Reset Focus");
+    } else if (button == exposureButton) {
+        successHaptic();
+        removeTapFocusShape();
+        if (exposureScreenVC && exposureScreenVC->viewIfLoaded() && exposureScreenVC->view()->window()) {
+            const auto screen = exposureScreenVC;
+            screen->exposureBias = 0;
+            if (screen->adjusterView && screen->adjusterContainerView) {
+                ui::ViewAnimation::Parameters parameters;
+                parameters.duration = 0.2;
+                parameters.options = ui::ViewAnimationOptions::curveEaseOut;
+                ui::ViewAnimation::run(parameters, [screen] {
+                    auto centre = screen->adjusterView->center();
+                    centre.y = screen->adjusterContainerView->bounds().size.height / 2;
+                    screen->adjusterView->setCenter(centre);
+                }, [screen](bool) {
+                    if (screen->viewIfLoaded() && screen->view()->window()) screen->moveBiasAdjusterOut();
+                });
+            }
+        }
+        resetExposureToContinuousAuto();
+        pulse();
+        donateShortcut("resetExposure", "Reset Exposure");
+    } else if (button == whiteBalanceButton) {
+        successHaptic();
+        applyWhiteBalanceMode(2);
+        pulse();
+        donateShortcut("resetWhiteBalance", "Reset White Balance");
+    } else if (button == flashModeButton) {
+        successHaptic();
+        flashMode = capture::FlashMode::automatic;
+        updateFlashModeButton();
+        settings->removeObject(settings_key::flashMode);
+        settings->synchronize();
+        pulse();
+    } else if (button == quickSettingsButton) {
+        resetQuickSettings();
+    }
+}
+
+void MainViewController::resetFocusToContinuousAuto() {
+    manual_device::queueOneShot(*this, [](MainViewController&, capture::Device& device) {
+        if (device.isFocusModeSupported(capture::FocusMode::continuousAutoFocus))
+            device.setFocusMode(capture::FocusMode::continuousAutoFocus);
+        if (device.isFocusPointOfInterestSupported()) device.setFocusPointOfInterest({0.5, 0.5});
+        if (device.videoZoomFactor() > 1) device.rampToVideoZoomFactor(1.0, 10000);
+    });
+}
+
+void MainViewController::resetExposureToContinuousAuto() {
+    manual_device::queueOneShot(*this, [](MainViewController&, capture::Device& device) {
+        device.setExposureMode(capture::ExposureMode::continuousAutoExposure);
+        device.setExposureTargetBias(0);
+        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest({0.5, 0.5});
+    });
+}
+
+void MainViewController::applyWhiteBalanceMode(int whiteBalanceMode) {
+    manual_device::queueOneShot(*this, [whiteBalanceMode](MainViewController&, capture::Device& device) {
+        device.setWhiteBalanceMode(static_cast<capture::WhiteBalanceMode>(whiteBalanceMode));
+    });
+}
+
+// ---- Quick-settings reset ---------------------------------------------------------------------------
+
+void MainViewController::resetQuickSettings() {
+    view()->setUserInteractionEnabled(false);
+    successHaptic();
+    if (const auto& pan = quickSettingsDrawer_->quickSettingsPanGesture) {
+        pan->setEnabled(false);
+        pan->setEnabled(true);
+    }
+    showPulseAnimation(quickSettingsButton, buttonCentre(*this, *quickSettingsButton, controlCenterMiddleStackView.get()));
+
+    levelNumber = 0;
+    removeLevelGuide(true);
+    settings->set(foundation::Value(0), settings_key::levelNumber);
+    settings->set(foundation::Value(0), settings_key::gridNumber);
+    changeGridOverlay(0);
+
+    fileFormatNumber = photoOutput && photo_settings_formats::offersHEVC(*photoOutput) ? 6 : 0;
+    const bool back = videoDevice && videoDevice->position() == capture::DevicePosition::back;
+    settings->set(foundation::Value(fileFormatNumber),
+                  back ? settings_key::fileFormatBackCamera : settings_key::fileFormatFrontCamera);
+    if (isNotchedPhone) {
+        setLeftNotchIcon(fileFormatNumber + 800, true);
+    } else {
+        quickSettingsButton->buttonType = Type::quickSettings;
+        quickSettingsButton->updateIcon("fade");
+    }
+
+    settings->set(foundation::Value(1), back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
+    const auto shutter = shutterButton;
+    const bool notched = isNotchedPhone;
+    ui::View::transition(shutter, 0.2,
+                         ui::ViewAnimationOptions::transitionCrossDissolve | ui::ViewAnimationOptions::beginFromCurrentState,
+                         [shutter, notched] { shutter->setShootingMode(1, true, notched); });
+
+    if (videoDevice && videoDevice->isVirtualDevice()) {
+        const capture::DiscoverySession discovery(
+            {capture::DeviceType::builtInWideAngleCamera(), capture::DeviceType::builtInTelephotoCamera(),
+             capture::DeviceType::builtInUltraWideCamera()},
+            capture::MediaType::video, capture::DevicePosition::back);
+        const auto devices = discovery.devices();
+        if (!devices.empty() && devices.front() != videoDevice) {
+            changeCamera(devices.front(), static_cast<int>(capture::DevicePosition::back), 1.0);
+            if (cameraPicker)
+                cameraPicker->updateCameraList(capture::DeviceType::builtInWideAngleCamera().rawValue(),
+                                               capture::DevicePosition::back, true);
+        }
+    } else {
+        std::weak_ptr<MainViewController> weak = weakSelf();
+        sessionQueue->async([weak] {
+            if (const auto self = weak.lock()) self->restoreSessionAfterQuickSettingsReset();
+        });
+    }
+
+    settings->set(foundation::Value(1), settings_key::geoLocationOn);
+    geoLocationOn = true;
+    settings->synchronize();
+    view()->setUserInteractionEnabled(true);
+    removeDualPhotoOverlay();
+}
+
+void MainViewController::restoreSessionAfterQuickSettingsReset() {
+    std::shared_ptr<capture::Input> microphone;
+    for (const auto& input : session->inputs()) {
+        const auto deviceInput = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+        if (deviceInput && deviceInput->device() &&
+            deviceInput->device()->deviceType() == capture::DeviceType::builtInMicrophone()) {
+            microphone = input;
+            break;
+        }
+    }
+    const bool modern = ui::Device::current()->isSystemVersionAtLeast(14, 3);
+    if (!microphone && (!modern || photoOutput->isProRAWEnabled())) return;
+    std::weak_ptr<MainViewController> weak = weakSelf();
+    dispatch::Queue::main()->async([weak] {
+        if (const auto self = weak.lock()) self->addPreviewBlur();
+    });
+    session->stopRunning();
+    removeObservers();
+    session->beginConfiguration();
+    if (microphone) session->removeInput(microphone);
+    if (modern) photoOutput->setProRAWEnabled(photoOutput->isProRAWSupported());
+    session->commitConfiguration();
+    addObservers();
+    session->startRunning();
+    const double fade = microphone ? 0.3 : 0.2;
+    dispatch::Queue::main()->after(0.1, [weak, fade] {
+        if (const auto self = weak.lock()) self->removePreviewBlur(fade);
+    });
+}
+
+// ---- Pulse ------------------------------------------------------------------------------------------
+
+void MainViewController::showPulseAnimation(const std::shared_ptr<ui::View>& target, gfx::Point point) {
+    if (!target) return;
+    const auto size = target->bounds().size;
+    const auto pulse = std::make_shared<layers::Layer>();
+    pulse->setFrame({point.x - size.width / 2, point.y - size.height / 2, size.width, size.height});
+    pulse->setBackgroundColor(gfx::Color::named("White").value_or(gfx::Color::white()));
+    pulse->setCornerCurve(layers::CornerCurve::continuous);
+    pulse->setCornerRadius(target->layer()->cornerRadius());
+    view()->layer()->addSublayer(pulse);
+
+    const auto scale = layers::BasicAnimation::make("transform.scale");
+    scale->fromValue = 1.0;
+    scale->toValue = 8.0;
+    const auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 0.5;
+    fade->toValue = 0.0;
+    const auto group = layers::AnimationGroup::make();
+    group->animations = {scale, fade};
+    group->duration = 0.4;
+    group->repeatCount = 1;
+    group->timingFunction = layers::MediaTimingFunction::easeIn();
+    // The layer goes when its pulse is over, finished or not.
+    setAnimationDelegate(*group, "PulseAnimation", pulse);
+    pulse->add(group, "PulseAnimation");
+    pulse->setOpacity(0);
+}

@@ -1,0 +1,232 @@
+// The camera controller's side of the control-centre popup: making and embedding it, removing it
+// with or without its collapse, applying a chosen flash row, the torch and its level, the maximum
+// photo resolution and the RAW capabilities; and the flash state behind the flash button.
+#include "capture/MainViewController.h"
+
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ControlCenterPopup.h"
+#include "capture/ManualDeviceSteps.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ViewAnimation.h"
+#include "preview/PreviewView.h"
+#include "settings/SettingsKey.h"
+
+#include <algorithm>
+
+namespace {
+
+using Type = ControlCenterButtonType;
+
+}  // namespace
+
+void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonType> buttonTypes, int selectedIndex,
+                                                bool hasTorch, int buttonID, gfx::Point origin) {
+    controlCenterView->setUserInteractionEnabled(false);
+    volumeSnapPossible = false;
+    const double selectorHeight = quickSettingsButton ? quickSettingsButton->bounds().size.width : 60;
+    const auto popup = std::make_shared<ControlCenterPopup>(std::move(buttonTypes), selectedIndex, buttonID, hasTorch,
+                                                            origin, selectorHeight);
+    if (controlCenterPopup) {
+        // A popup that is still up goes at once: one popup at a time.
+        controlCenterPopup->delegate.reset();
+        controlCenterPopup->willMove(nullptr);
+        if (const auto shown = controlCenterPopup->viewIfLoaded()) shown->removeFromSuperview();
+        controlCenterPopup->removeFromParent();
+    }
+    controlCenterPopup = popup;
+    popup->delegate = weakSelf();
+    popup->cameraController = weakSelf();
+    addChild(popup);
+    popup->didMove(sharedThis());
+    const auto popupView = popup->view();
+    popupView->setFrame(view()->bounds());
+    view()->addSubview(popupView);
+}
+
+void MainViewController::removeControlCenterPopup(bool animated) {
+    if (controlCenterPopup && (controlCenterPopup->isCameraInfoVisible || controlCenterPopup->isDualResVisible)) return;
+    if (controlCenterPopup) {
+        if (const auto shown = controlCenterPopup->viewIfLoaded()) shown->setUserInteractionEnabled(false);
+    }
+    controlCenterView->setUserInteractionEnabled(false);
+    if (animated) {
+        std::weak_ptr<MainViewController> weak = weakSelf();
+        ui::ViewAnimation::Parameters parameters;
+        parameters.duration = 0.2;
+        parameters.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
+        ui::ViewAnimation::run(parameters, [weak] {
+            if (const auto self = weak.lock()) self->collapseControlCenterPopup();
+        }, [weak](bool) {
+            const auto self = weak.lock();
+            if (!self) return;
+            self->detachControlCenterPopup();
+            self->controlCenterView->setUserInteractionEnabled(true);
+            self->volumeSnapPossible = true;
+        });
+        return;
+    }
+    previewView->setTransform(gfx::AffineTransform::identity());
+    previewContainerView->setTransform(gfx::AffineTransform::identity());
+    previewContainerView->setAlpha(1);
+    controlCenterView->setAlpha(1);
+    if (controlCenterPopup) {
+        controlCenterPopup->removeCameraInfo();
+        detachControlCenterPopup();
+        // The volume buttons capture again once nothing covers the camera (an immediate removal
+        // otherwise left them off until the next activation).
+        volumeSnapPossible = true;
+    }
+    controlCenterView->setTransform(gfx::AffineTransform::identity());
+    controlCenterView->setAlpha(1);
+    controlCenterView->setUserInteractionEnabled(true);
+}
+
+void MainViewController::collapseControlCenterPopup() {
+    if (!controlCenterPopup) return;
+    controlCenterPopup->collapseToOrigin();
+    controlCenterPopup->view()->setAlpha(0);
+}
+
+void MainViewController::detachControlCenterPopup() {
+    const auto popup = controlCenterPopup;
+    if (!popup) return;
+    popup->delegate.reset();
+    popup->willMove(nullptr);
+    if (const auto shown = popup->viewIfLoaded()) shown->removeFromSuperview();
+    popup->removeFromParent();
+    controlCenterPopup.reset();
+}
+
+void MainViewController::controlCenterPopupDidSelect(ControlCenterButtonType type, int buttonID) {
+    if (buttonID == 6) {
+        switchCamera(type);
+        return;
+    }
+    if (buttonID != 1) return;
+    const auto close = [this] { removeControlCenterPopup(true); };
+    switch (type) {
+        case Type::flashModeButtonOff:
+            flashMode = capture::FlashMode::off;
+            updateFlashModeButton();
+            settings->set(foundation::Value(0), settings_key::flashMode);
+            close();
+            break;
+        case Type::flashModeButtonOn:
+            flashMode = capture::FlashMode::on;
+            updateFlashModeButton();
+            settings->set(foundation::Value(1), settings_key::flashMode);
+            close();
+            break;
+        case Type::flashModeButtonAutoOff:
+            flashMode = capture::FlashMode::automatic;
+            updateFlashModeButton();
+            settings->removeObject(settings_key::flashMode);
+            settings->synchronize();
+            close();
+            break;
+        case Type::flashModeButtonTorch:
+            flashMode = capture::FlashMode::off;
+            updateFlashModeButton();
+            setTorch(1.0f);
+            flashModeButton->buttonType = Type::flashModeButtonTorch;
+            flashModeButton->setNeedsDisplay();
+            break;
+        default: break;
+    }
+    updateMaxResIndicator(true);
+}
+
+void MainViewController::setTorch(float level) {
+    const auto device = videoDevice;
+    if (!device) return;
+    std::string error;
+    if (!device->lockForConfiguration(&error)) {
+        manual_device::logLockFailure(error);
+        return;
+    }
+    const float capped = std::min(level, capture::Device::maxAvailableTorchLevel);
+    if (!device->setTorchModeOn(capped, &error)) manual_device::logLockFailure(error);
+    // The device is unlocked whether or not the torch took the level.
+    device->unlockForConfiguration();
+}
+
+void MainViewController::controlCenterPopupSetTorchLevel(float level) {
+    if (flashMode != capture::FlashMode::off) {
+        flashMode = capture::FlashMode::off;
+        updateFlashModeButton();
+    }
+    setTorch(level);
+    torchLevel = level;
+    if (flashModeButton->buttonType != Type::flashModeButtonTorch) {
+        flashModeButton->buttonType = Type::flashModeButtonTorch;
+        flashModeButton->setNeedsDisplay();
+    }
+}
+
+float MainViewController::controlCenterPopupGetTorchLevel() {
+    if (videoDevice && !videoDevice->isTorchActive()) return 0;
+    return torchLevel;
+}
+
+void MainViewController::controlCenterPopupSetMaxResolution(bool largest) {
+    if (!ui::Device::current()->isSystemVersionAtLeast(16)) return;
+    const auto format = videoDevice ? videoDevice->activeFormat() : nullptr;
+    const auto& sizes = format ? format->supportedMaxPhotoDimensions() : std::vector<capture::VideoDimensions>{};
+    if (sizes.empty())
+        maxPhotoResolution.reset();
+    else
+        maxPhotoResolution = largest ? sizes.back() : sizes.front();
+    updateMaxResIndicator(true);
+}
+
+std::pair<bool, bool> MainViewController::rawCapabilities() {
+    if (!photoOutput) return {false, false};
+    const auto formats = photoOutput->availableRawPhotoPixelFormatTypes();
+    const bool modern = ui::Device::current()->isSystemVersionAtLeast(14, 3);
+    const bool bayer = (modern ? std::any_of(formats.begin(), formats.end(), capture::PhotoOutput::isBayerRAWPixelFormat)
+                               : !formats.empty()) &&
+                       nativeZoomFactor != 2.0;
+    const bool proRAW = modern && photoOutput->isProRAWSupported();
+    return {bayer, proRAW};
+}
+
+void MainViewController::switchTorchOff() {
+    const auto device = videoDevice;
+    if (device && device->hasTorch() && device->isTorchActive()) {
+        std::string error;
+        if (device->lockForConfiguration(&error)) {
+            device->setTorchMode(capture::TorchMode::off);
+            device->unlockForConfiguration();
+        } else {
+            manual_device::logLockFailure(error);
+        }
+    }
+    torchLevel = 1.0f;
+}
+
+void MainViewController::setSceneMonitoringFlashMode(capture::FlashMode mode) {
+    auto monitoring = capture::PhotoSettings::make();
+    monitoring->setFlashMode(mode);
+    photoOutput->setPhotoSettingsForSceneMonitoring(std::move(monitoring));
+}
+
+void MainViewController::updateFlashModeButton() {
+    switch (flashMode) {
+        case capture::FlashMode::off: flashModeButton->buttonType = Type::flashModeButtonOff; break;
+        case capture::FlashMode::on: flashModeButton->buttonType = Type::flashModeButtonOn; break;
+        default: flashModeButton->buttonType = Type::flashModeButtonAutoOff; break;
+    }
+    switchTorchOff();
+    std::weak_ptr<MainViewController> weak = weakSelf();
+    const auto mode = flashMode;
+    sessionQueue->async([weak, mode] {
+        if (const auto self = weak.lock(); self && self->photoOutput) self->setSceneMonitoringFlashMode(mode);
+    });
+    flashModeButton->setNeedsDisplay();
+    updateMaxResIndicator(true);
+}

@@ -1,0 +1,549 @@
+// The quick-settings drawer: the panel that slides up over the control centre with the
+// quick-settings wheels and three buttons (close, full settings, captions). It is built when it
+// starts to open, opens and closes with an interruptible spring or by a drag, and is torn down
+// when it has closed.
+#include "capture/MainViewController.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/QuickSettingsDrawer.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "capture/CameraScreenLayout.h"
+#include "capture/HistogramFeeds.h"
+#include "capture/PhotoSettingsFormats.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/foundation/DebugLog.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
+#include "settings/SettingsKey.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Screen = ActivePreviewViewController;
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+ui::InterfaceOrientation firstSceneOrientation() {
+    const auto app = ui::Application::shared();
+    const auto windows = app->windows();
+    return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
+}
+
+void selectionHaptic() {
+    ui::SelectionFeedbackGenerator generator;
+    app::hapticSelection(generator);
+}
+
+std::shared_ptr<ui::View> stripView(MainViewController& camera) {
+    return camera.controlStripView ? camera.controlStripView->viewIfLoaded() : nullptr;
+}
+
+void setInteraction(const std::shared_ptr<ui::View>& view, bool enabled) {
+    if (view) view->setUserInteractionEnabled(enabled);
+}
+
+std::vector<std::shared_ptr<ui::PickerView>> pickers(const ShootingModeVC& panel) {
+    return {panel.picker1, panel.picker2, panel.picker3, panel.picker4, panel.picker5};
+}
+
+}  // namespace
+
+std::string MainViewController::deviceModelIdentifier() { return ui::Device::current()->modelIdentifier(); }
+
+void MainViewController::openQuickSettings() { startQuickSettingsAnimator(true); }
+
+void MainViewController::closeQuickSettings() { startQuickSettingsAnimator(false); }
+
+void MainViewController::startQuickSettingsAnimator(bool opening) {
+    auto& drawer = *quickSettingsDrawer_;
+    if (drawer.quickSettingsAnimator) return;
+    if (opening)
+        prepareQuickSettingsOpening();
+    else
+        prepareQuickSettingsClosing();
+    const auto& animator = drawer.quickSettingsAnimator;
+    if (!animator) return;
+    drawer.animatorDragged = false;
+    animator->setManualHitTestingEnabled(false);
+    animator->setUserInteractionEnabled(false);
+    animator->setInterruptible(false);
+    animator->startAnimation();
+}
+
+void MainViewController::prepareQuickSettingsOpening() {
+    auto& drawer = *quickSettingsDrawer_;
+    if (shootingModeVC) {
+        // A drawer still built from an opening that went back: it closes first.
+        prepareQuickSettingsClosing();
+        return;
+    }
+    const auto content = controlCenterContainerView->contentView();
+    controlCenterContainerView->setUserInteractionEnabled(false);
+    setInteraction(activePreviewScreenView(), false);
+    setInteraction(stripView(*this), false);
+    volumeSnapPossible = false;
+    if (histogramFeeds_->isHistogramVisible && histogramFeeds_->histogramUpdateTimer &&
+        histogramFeeds_->histogramUpdateTimer->isValid())
+        histogramFeeds_->histogramUpdateTimer->invalidate();
+
+    const auto owner = weakSelf().lock();
+    const std::array<PreviewButtonType, 3> kinds{PreviewButtonType::closeButton, PreviewButtonType::settingsButton,
+                                                 PreviewButtonType::questionMarkButton};
+    std::array<std::shared_ptr<PreviewScreenButton>, 3> buttons;
+    for (int i = 0; i < 3; ++i) {
+        const auto button = PreviewScreenButton::make({0, 0, 40, 40});
+        button->isHighlighted = false;
+        ui::ViewAnimation::Parameters fill;
+        fill.duration = 0.2;
+        ui::ViewAnimation::run(fill, [button] { button->setNormalBackground(); }, {});
+        button->delegate = owner;
+        button->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+        button->setAlpha(0);
+        button->buttonType = kinds[i];
+        button->setUp();
+        button->setUserInteractionEnabled(false);
+        buttons[i] = button;
+    }
+    closeButton = buttons[0];
+    settingsButton = buttons[1];
+    showLabelButton = buttons[2];
+    closeButton->setAccessibilityLabel("Close Quick Settings");
+    settingsButton->setAccessibilityLabel("Settings");
+    showLabelButton->setAccessibilityLabel("Show Labels");
+
+    const auto ccBounds = controlCenterView->bounds();
+    const auto container = controlCenterContainerView;
+    std::shared_ptr<ShootingModeVC> panel;
+    if (!isPhone()) {
+        panel = std::make_shared<ShootingModeVC>(gfx::Size{460, 200});
+    } else {
+        panel = std::make_shared<ShootingModeVC>(ccBounds.size);
+    }
+    panel->delegate = owner;
+    panel->isDualCameraDevice = isDualCameraDevice;
+    if (photoOutput) {
+        panel->isLivePhotoSupported = photoOutput->isLivePhotoCaptureSupported();
+        const auto formats = photoOutput->availableRawPhotoPixelFormatTypes();
+        if (ui::Device::current()->isSystemVersionAtLeast(14, 3)) {
+            bool raw = false;
+            if (!formats.empty())
+                raw = capture::PhotoOutput::isBayerRAWPixelFormat(formats.front()) ||
+                      capture::PhotoOutput::isBayerRAWPixelFormat(formats.back());
+            if (nativeZoomFactor == 2.0) raw = false;
+            panel->isRawSupported = raw;
+            panel->isProRawSupported = photoOutput->isProRAWSupported();
+        } else {
+            panel->isRawSupported = !formats.empty();
+        }
+        panel->isHEIFSupported = photo_settings_formats::offersHEVC(*photoOutput);
+        panel->isDepthSupported = photoOutput->isDepthDataDeliverySupported();
+        panel->isDualPhotoSupported = photoOutput->isDualCameraDualPhotoDeliverySupported();
+    }
+    panel->isBackCamera = videoDevice && videoDevice->position() == capture::DevicePosition::back;
+    panel->givenFileFormatNumber = fileFormatNumber;
+
+    const auto panelView = panel->view();
+    if (!isPhone()) {
+        panelView->setBackgroundColor(gfx::Color::named("PSBBackground").value_or(gfx::Color::fromWhite(0.1)).withAlphaComponent(0.95));
+        panelView->layer()->setCornerRadius(16);
+        panelView->layer()->setCornerCurve(layers::CornerCurve::continuous);
+        const auto cb = container->bounds();
+        panelView->setFrame({cb.midX() - 230, cb.midY() + 9 - 100, 460, 200});
+    } else {
+        panelView->setFrame({controlCenterView->frame().origin.x, container->bounds().midY() / 2, ccBounds.size.width,
+                             ccBounds.size.height});
+    }
+    panelView->setAlpha(0);
+    for (const auto& picker : pickers(*panel)) picker->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+    addChild(panel);
+    content->insertSubviewBelow(panelView, controlCenterView);
+    panel->didMove(sharedThis());
+    shootingModeVC = panel;
+
+    // The buttons, each alone in a stack view on the controller's view.
+    const auto bounds = view()->bounds();
+    const double w = bounds.size.width, h = bounds.size.height, midX = bounds.midX(), midY = bounds.midY();
+    std::array<gfx::Point, 3> origins{};  // close, settings, caption
+    std::optional<double> rotation;
+    const auto orientation = firstSceneOrientation();
+    if (!isPhone()) {
+        switch (orientation) {
+            case ui::InterfaceOrientation::portrait:
+                origins = {gfx::Point{w - 280, midY - 20}, gfx::Point{w - 280, midY - 112}, gfx::Point{w - 280, midY + 72}};
+                rotation = 0;
+                break;
+            case ui::InterfaceOrientation::portraitUpsideDown:
+                origins = {gfx::Point{240, midY - 20}, gfx::Point{240, midY + 72}, gfx::Point{240, midY - 112}};
+                rotation = std::numbers::pi;
+                break;
+            case ui::InterfaceOrientation::landscapeRight:
+                origins = {gfx::Point{midX - 20, h - 280}, gfx::Point{midX + 72, h - 280}, gfx::Point{midX - 112, h - 280}};
+                rotation = std::numbers::pi / 2;
+                break;
+            case ui::InterfaceOrientation::landscapeLeft:
+                origins = {gfx::Point{midX - 20, 240}, gfx::Point{midX - 112, 240}, gfx::Point{midX + 72, 240}};
+                rotation = -std::numbers::pi / 2;
+                break;
+            default: break;
+        }
+    } else {
+        const auto cf = container->frame();
+        const double bottomGap = cameraScreenLayout_->previewViewBottomConstraint
+                                     ? cameraScreenLayout_->previewViewBottomConstraint->constant()
+                                     : 0;
+        const double y = isNotchedPhone ? cf.origin.y - 48 : cf.origin.y - (bottomGap + 44);
+        origins = {gfx::Point{midX - 20, y}, gfx::Point{w / 10 - 20, y}, gfx::Point{w / 10 * 9 - 20, y}};
+        switch (orientation) {
+            case ui::InterfaceOrientation::portraitUpsideDown: rotation = std::numbers::pi; break;
+            case ui::InterfaceOrientation::landscapeRight: rotation = std::numbers::pi / 2; break;
+            case ui::InterfaceOrientation::landscapeLeft: rotation = -std::numbers::pi / 2; break;
+            default: rotation = 0; break;
+        }
+    }
+    drawer.buttonStacks.clear();
+    for (int i = 0; i < 3; ++i) {
+        const auto stack = ui::StackView::make({buttons[i]});
+        ui::LayoutConstraint::activate({buttons[i]->widthAnchor().constraintEqualToConstant(40),
+                                        buttons[i]->heightAnchor().constraintEqualToConstant(40)});
+        stack->setFrame({origins[i].x, origins[i].y, 40, 40});
+        if (rotation && *rotation != 0) stack->setTransform(gfx::AffineTransform::rotation(*rotation));
+        view()->addSubview(stack);
+        drawer.buttonStacks.push_back(stack);
+    }
+
+    const std::weak_ptr<MainViewController> weak = weakSelf();
+    const double lift = -0.25 * container->bounds().size.height;
+    drawer.animatorOpens = true;
+    drawer.quickSettingsAnimator = std::make_shared<ui::PropertyAnimator>(0.4, 0.95, [weak, lift] {
+        const auto self = weak.lock();
+        if (!self || !self->shootingModeVC) return;
+        // The control centre fades out where it stands: its buttons are laid out against views
+        // outside it, which a moved control centre would pull apart.
+        const auto drawerView = self->shootingModeVC->view();
+        drawerView->setTransform(gfx::AffineTransform::translation(0, lift));
+        drawerView->setAlpha(1);
+        self->controlCenterView->setAlpha(0);
+        if (const auto screen = self->activePreviewScreenView()) screen->setAlpha(0);
+        if (const auto strip = stripView(*self)) strip->setAlpha(0);
+    });
+    drawer.quickSettingsAnimator->addAnimations([weak] {
+        const auto self = weak.lock();
+        if (!self || !self->shootingModeVC) return;
+        for (const auto& picker : pickers(*self->shootingModeVC)) picker->setTransform(gfx::AffineTransform::identity());
+        for (const auto& button : {self->closeButton, self->settingsButton, self->showLabelButton}) {
+            if (!button) continue;
+            button->setTransform(gfx::AffineTransform::identity());
+            button->setAlpha(1);
+        }
+    }, 0.2);
+    drawer.quickSettingsAnimator->addCompletion([weak](ui::ViewAnimatingPosition position) {
+        const auto self = weak.lock();
+        if (!self) return;
+        auto& state = *self->quickSettingsDrawer_;
+        if (position == ui::ViewAnimatingPosition::start) {
+            // A reversed opening: the drawer goes exactly as after a closing.
+            state.quickSettingsAnimator.reset();
+            self->tearDownQuickSettings(false);
+            return;
+        }
+        if (position != ui::ViewAnimatingPosition::end) return;
+        if (const auto screen = self->activePreviewScreenView()) screen->setHidden(true);
+        self->controlCenterContainerView->setUserInteractionEnabled(true);
+        for (const auto& button : {self->closeButton, self->settingsButton, self->showLabelButton})
+            setInteraction(button, true);
+        setInteraction(stripView(*self), true);
+        if (self->isDualCameraDevice) self->settings->set(foundation::Value(true), settings_key::settingIsDualCameraDevice);
+        switch (self->activePreviewVC) {
+            case Screen::whiteBalanceVC:
+                if (const auto screen = self->whiteBalanceScreenVC) {
+                    screen->canTakeStatusUpdates = false;
+                    screen->listenToScroll = false;
+                    if (screen->panGesture) {
+                        screen->panGesture->setEnabled(false);
+                        screen->panGesture->setEnabled(true);
+                    }
+                }
+                break;
+            case Screen::focusVC:
+                if (const auto screen = self->focusScreenVC) {
+                    screen->canTakeStatusUpdates = false;
+                    if (screen->panGesture) {
+                        screen->panGesture->setEnabled(false);
+                        screen->panGesture->setEnabled(true);
+                    }
+                }
+                break;
+            case Screen::exposureVC:
+                if (const auto screen = self->isoDurationScreenVC) {
+                    screen->canTakeStatusUpdates = false;
+                    screen->cancelAdjustment(false);
+                }
+                break;
+            default:
+                if (const auto screen = self->exposureScreenVC) screen->canTakeStatusUpdates = false;
+                break;
+        }
+        self->settings->set(foundation::Value(deviceModelIdentifier()), settings_key::deviceID);
+        if (self->photoOutput)
+            self->settings->set(foundation::Value(static_cast<int>(self->photoOutput->maxPhotoQualityPrioritization())),
+                                settings_key::photoQualityPriority);
+        selectionHaptic();
+        self->installQuickSettingsPan(false);
+        state.quickSettingsAnimator.reset();
+        if (self->shootingModeVC) self->shootingModeVC->checkProRAWAvailability();
+    });
+}
+
+void MainViewController::prepareQuickSettingsClosing() {
+    auto& drawer = *quickSettingsDrawer_;
+    if (!shootingModeVC) return;
+    controlCenterContainerView->setUserInteractionEnabled(false);
+    const auto shownScreen = activePreviewScreenView();
+    setInteraction(shownScreen, false);
+    if (shownScreen) shownScreen->setHidden(false);
+    controlCenterView->setAlpha(0);
+    setInteraction(stripView(*this), false);
+    const std::weak_ptr<MainViewController> weak = weakSelf();
+    drawer.animatorOpens = false;
+    drawer.quickSettingsAnimator = std::make_shared<ui::PropertyAnimator>(0.4, 0.95, [weak] {
+        const auto self = weak.lock();
+        if (!self || !self->shootingModeVC) return;
+        for (const auto& picker : pickers(*self->shootingModeVC)) picker->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+        const auto panelView = self->shootingModeVC->view();
+        panelView->setTransform(gfx::AffineTransform::identity());
+        self->controlCenterView->setTransform(gfx::AffineTransform::identity());
+        self->controlCenterMiddleStackView->setTransform(gfx::AffineTransform::identity());
+        panelView->setAlpha(0);
+        self->controlCenterView->setAlpha(1);
+        if (const auto shown = self->activePreviewScreenView()) shown->setAlpha(1);
+        if (const auto strip = stripView(*self)) strip->setAlpha(1);
+        for (const auto& button : {self->closeButton, self->settingsButton, self->showLabelButton})
+            if (button) button->setAlpha(0);
+    });
+    drawer.quickSettingsAnimator->addCompletion([weak](ui::ViewAnimatingPosition position) {
+        const auto self = weak.lock();
+        if (!self) return;
+        auto& state = *self->quickSettingsDrawer_;
+        if (position == ui::ViewAnimatingPosition::start) {
+            // The closing went back: the drawer stays open.
+            self->controlCenterContainerView->setUserInteractionEnabled(true);
+            if (const auto screen = self->activePreviewScreenView()) {
+                screen->setUserInteractionEnabled(false);
+                screen->setHidden(true);
+            }
+            self->controlCenterView->setAlpha(0);
+            state.quickSettingsAnimator.reset();
+            return;
+        }
+        if (position != ui::ViewAnimatingPosition::end) return;
+        state.quickSettingsAnimator.reset();
+        self->tearDownQuickSettings(true);
+    });
+}
+
+void MainViewController::tearDownQuickSettings(bool offersTip) {
+    auto& drawer = *quickSettingsDrawer_;
+    switch (activePreviewVC) {
+        case Screen::whiteBalanceVC: startWhiteBalanceHistogramTimer(); break;
+        case Screen::exposureVC: startIsoDurationHistogramTimer(); break;
+        case Screen::defaultVC: startExposureHistogramTimer(); break;
+        default: break;
+    }
+    controlCenterContainerView->setUserInteractionEnabled(true);
+    if (const auto screen = activePreviewScreenView()) {
+        screen->setUserInteractionEnabled(true);
+        screen->setHidden(false);
+        screen->setAlpha(1);
+    }
+    setInteraction(stripView(*this), true);
+    controlCenterView->setTransform(gfx::AffineTransform::identity());
+    controlCenterMiddleStackView->setTransform(gfx::AffineTransform::identity());
+    controlCenterView->setAlpha(1);
+    for (auto* field : {&settingsButton, &closeButton, &showLabelButton}) {
+        if (*field) {
+            (*field)->delegate.reset();
+            (*field)->removeFromSuperview();
+        }
+        field->reset();
+    }
+    for (const auto& stack : drawer.buttonStacks) stack->removeFromSuperview();
+    drawer.buttonStacks.clear();
+    if (const auto panel = shootingModeVC) {
+        panel->delegate.reset();
+        panel->willMove(nullptr);
+        if (const auto panelView = panel->viewIfLoaded()) panelView->removeFromSuperview();
+        panel->removeFromParent();
+        shootingModeVC.reset();
+    }
+    volumeSnapPossible = true;
+    selectionHaptic();
+    installQuickSettingsPan(true);
+    drawer.quickSettingsAnimator.reset();
+    switch (activePreviewVC) {
+        case Screen::whiteBalanceVC:
+            if (whiteBalanceScreenVC) whiteBalanceScreenVC->canTakeStatusUpdates = true;
+            break;
+        case Screen::exposureVC:
+            if (isoDurationScreenVC) isoDurationScreenVC->canTakeStatusUpdates = true;
+            break;
+        case Screen::focusVC:
+            if (focusScreenVC) focusScreenVC->canTakeStatusUpdates = true;
+            break;
+        default:
+            if (exposureScreenVC) exposureScreenVC->canTakeStatusUpdates = true;
+            break;
+    }
+    // Quick-timer tip: offered once the drawer has closed.
+    if (offersTip) showQuickTimerTip();
+}
+
+void MainViewController::removeQuickSettingsWithoutAnimation() {
+    auto& drawer = *quickSettingsDrawer_;
+    if (const auto animator = drawer.quickSettingsAnimator) {
+        drawer.quickSettingsAnimator.reset();
+        animator->stopAnimation(true);
+    }
+    if (!shootingModeVC) return;
+    tearDownQuickSettings(false);
+}
+
+void MainViewController::installQuickSettingsPan(bool opening) {
+    auto& drawer = *quickSettingsDrawer_;
+    if (const auto old = drawer.quickSettingsPanGesture) {
+        old->setDelegate(nullptr);
+        if (const auto holder = old->view()) holder->removeGestureRecognizer(old);
+    }
+    const auto pan = std::make_shared<ui::PanGestureRecognizer>();
+    pan->setMaximumNumberOfTouches(1);
+    pan->setCancelsTouchesInView(false);
+    pan->setDelaysTouchesBegan(false);
+    pan->setDelaysTouchesEnded(false);
+    const std::weak_ptr<MainViewController> weak = weakSelf();
+    if (opening) {
+        pan->addTarget([weak](ui::GestureRecognizer& recognizer) {
+            if (const auto self = weak.lock())
+                self->quickSettingsPanGestureDetected(static_cast<ui::PanGestureRecognizer&>(recognizer));
+        });
+        drawer.panDelegate->shouldBegin = [weak](ui::GestureRecognizer& recognizer) {
+            const auto self = weak.lock();
+            return !self || self->quickSettingsPanShouldBegin(recognizer);
+        };
+        pan->setDelegate(drawer.panDelegate);
+        quickSettingsButton->addGestureRecognizer(pan);
+    } else {
+        pan->addTarget([weak](ui::GestureRecognizer& recognizer) {
+            if (const auto self = weak.lock())
+                self->quickSettingsClosingPanGestureDetected(static_cast<ui::PanGestureRecognizer&>(recognizer));
+        });
+        if (closeButton) closeButton->addGestureRecognizer(pan);
+    }
+    drawer.quickSettingsPanGesture = pan;
+}
+
+bool MainViewController::quickSettingsPanShouldBegin(ui::GestureRecognizer& recognizer) {
+    const auto& pan = quickSettingsDrawer_->quickSettingsPanGesture;
+    if (!pan || &recognizer != pan.get()) return true;
+    const auto location = recognizer.location(controlCenterView.get());
+    const auto holder = pan->view();
+    if (!isPhone()) {
+        if (!quickSettingsButton->frame().contains(location)) return true;
+        return pan->translation(holder.get()).x < -1;
+    }
+    const auto frame = controlCenterMiddleStackView->convertRectTo(quickSettingsButton->frame(), controlCenterView.get());
+    if (!frame.contains(location)) return true;
+    return pan->translation(holder.get()).y < -1;
+}
+
+namespace {
+
+// One drag step of a drawer transition; `prepare` builds the animator when none exists.
+void driveDrawer(MainViewController& camera, QuickSettingsDrawer& drawer, ui::PanGestureRecognizer& recognizer,
+                 bool opening, const std::function<void()>& prepare) {
+    const auto state = recognizer.state();
+    const double height = camera.controlCenterView->bounds().size.height;
+    if (state == ui::GestureRecognizer::State::began) {
+        if (drawer.quickSettingsAnimator && !drawer.animatorDragged) return;  // a running transition is left alone
+        if (!drawer.quickSettingsAnimator) {
+            prepare();
+            if (!drawer.quickSettingsAnimator) return;
+            drawer.animatorDragged = true;
+        }
+        drawer.quickSettingsAnimator->setManualHitTestingEnabled(true);
+        drawer.quickSettingsAnimator->setUserInteractionEnabled(false);
+        drawer.quickSettingsAnimator->setInterruptible(true);
+        drawer.quickSettingsAnimator->pauseAnimation();
+        return;
+    }
+    const auto animator = drawer.quickSettingsAnimator;
+    if (!animator || !drawer.animatorDragged || drawer.animatorOpens != opening) return;
+    const auto view = camera.view();
+    const double fraction = QuickSettingsDrawer::dragFraction(opening, recognizer.translation(view.get()).y, height);
+    if (state == ui::GestureRecognizer::State::changed) {
+        animator->setFractionComplete(fraction);
+        return;
+    }
+    if (state != ui::GestureRecognizer::State::ended && state != ui::GestureRecognizer::State::cancelled) return;
+    const auto outcome = QuickSettingsDrawer::dragOutcome(opening, fraction, recognizer.velocity(view.get()), height);
+    foundation::logDebug("quick settings drag ends at ", fraction, outcome.finishes ? " finishing" : " going back",
+                         ", relative velocity ", outcome.dy);
+    animator->setReversed(!outcome.finishes);
+    animator->continueAnimation(1.5);
+}
+
+}  // namespace
+
+void MainViewController::quickSettingsPanGestureDetected(ui::PanGestureRecognizer& recognizer) {
+    driveDrawer(*this, *quickSettingsDrawer_, recognizer, true, [this] { prepareQuickSettingsOpening(); });
+}
+
+void MainViewController::quickSettingsClosingPanGestureDetected(ui::PanGestureRecognizer& recognizer) {
+    driveDrawer(*this, *quickSettingsDrawer_, recognizer, false, [this] { prepareQuickSettingsClosing(); });
+}
+
+void MainViewController::previewScreenButtonPressed(PreviewButtonType type) {
+    switch (type) {
+        case PreviewButtonType::settingsButton: presentFullSettings(); break;
+        case PreviewButtonType::questionMarkButton:
+            if (shootingModeVC) shootingModeVC->toggleLabels();
+            break;
+        case PreviewButtonType::closeButton: startQuickSettingsAnimator(false); break;
+        default: break;
+    }
+}
+
+void MainViewController::setShowLabelButtonHighlighted(bool highlighted) {
+    const auto button = showLabelButton;
+    if (!button) return;
+    button->isHighlighted = highlighted;
+    if (highlighted) foundation::logDebug("highlight");
+    ui::ViewAnimation::Parameters fill;
+    fill.duration = 0.2;
+    ui::ViewAnimation::run(fill, [button, highlighted] {
+        if (highlighted)
+            button->setHighlightedBackground();
+        else
+            button->setNormalBackground();
+    }, {});
+}

@@ -1,0 +1,266 @@
+#include "settings/CameraProfilePC.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "capture/MainViewController.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DiscoverySession.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/Transaction.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "settings/CameraProfileVC.h"
+#include "settings/SettingsKey.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace {
+
+using D = capture::DeviceType;
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 1.0; }
+
+bool storedTrue(std::string_view key) {
+    const auto store = defaults::UserDefaults::standard();
+    return store && store->boolValue(key).value_or(false);
+}
+
+ui::InterfaceOrientation firstSceneOrientation() {
+    const auto app = ui::Application::shared();
+    const auto windows = app->windows();
+    return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
+}
+
+bool isBackWide(const capture::Device& device) {
+    return device.deviceType() == D::builtInWideAngleCamera() && device.position() == capture::DevicePosition::back;
+}
+
+}  // namespace
+
+CameraProfilePC::CameraList CameraProfilePC::cameraList() {
+    CameraList list;
+    const capture::DiscoverySession front({D::builtInWideAngleCamera()}, capture::MediaType::video,
+                                          capture::DevicePosition::front);
+    const capture::DiscoverySession back({D::builtInUltraWideCamera(), D::builtInWideAngleCamera(),
+                                          D::builtInTelephotoCamera()},
+                                         capture::MediaType::video, capture::DevicePosition::back);
+    for (const auto& device : front.devices()) list.cameras.push_back(device);
+    for (const auto& device : back.devices()) list.cameras.push_back(device);
+    if (storedTrue(settings_key::ultraResolutionCapable)) {
+        // The back wide camera's page is shown twice, the second right after the first.
+        const auto wide = std::find_if(list.cameras.begin(), list.cameras.end(),
+                                       [](const auto& device) { return device && isBackWide(*device); });
+        if (wide != list.cameras.end()) {
+            const auto at = list.cameras.insert(wide + 1, *wide);
+            if (storedTrue(settings_key::secondTelephotoAvailable))
+                list.secondTelephotoIndex = static_cast<int>(at - list.cameras.begin());
+        }
+    }
+    return list;
+}
+
+std::shared_ptr<CameraProfilePC> CameraProfilePC::make(bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds,
+                                                       std::weak_ptr<MainViewController> cameraController) {
+    auto list = cameraList();
+    if (list.cameras.empty()) return nullptr;
+    const auto pager = std::make_shared<CameraProfilePC>(isNotchPhone, selectedCameraIndex, selfBounds);
+    pager->cameraArray = std::move(list.cameras);
+    pager->secondTelephotoIndex = list.secondTelephotoIndex;
+    pager->cameraController = std::move(cameraController);
+    pager->setUp();
+    return pager;
+}
+
+CameraProfilePC::CameraProfilePC(bool notchPhone, int selectedIndex, gfx::Rect bounds)
+    : selfBounds(bounds),
+      isNotchPhone(notchPhone),
+      selectedCameraIndex(selectedIndex),
+      pageController(std::make_shared<layers::Layer>()),
+      closeButton(ui::Button::make()) {}
+
+CameraProfilePC::~CameraProfilePC() = default;
+
+void CameraProfilePC::setUp() {
+    const auto self = std::static_pointer_cast<CameraProfilePC>(sharedThis());
+    setDataSource(self);
+    setDelegate(self);
+    const int count = static_cast<int>(cameraArray.size());
+    if (selectedCameraIndex < 0) selectedCameraIndex = 0;
+    if (selectedCameraIndex >= count) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (cameraArray[i] && isBackWide(*cameraArray[i])) {
+                selectedCameraIndex = i;
+                break;
+            }
+        }
+        if (selectedCameraIndex >= count) selectedCameraIndex = count - 1;
+        std::weak_ptr<CameraProfilePC> weak = self;
+        dispatch::Queue::main()->after(0.5, [weak] {
+            if (const auto pager = weak.lock()) pager->switchToWideCameraIfVisible();
+        });
+    }
+
+    closeButton->setImage(ui::Image::systemImage(
+        "xmark.circle", ui::Image::SymbolConfiguration{20, gfx::FontWeight::light, ui::Image::SymbolScale::large}));
+    closeButton->setTintColor(gfx::Color::fromWhite(1, 0.4));
+    std::weak_ptr<CameraProfilePC> weak = self;
+    closeButton->addTarget([weak](ui::Control&) {
+        if (const auto pager = weak.lock()) pager->closeButtonPressed();
+    }, ui::ControlEvent::touchUpInside);
+    closeButton->setAccessibilityLabel("Close");
+
+    setViewControllers({makePage(selectedCameraIndex)}, ui::PageViewControllerNavigationDirection::forward, false);
+
+    pageController->setBounds({0, 0, count * 20.0, 12});
+    pageController->setBackgroundColor(gfx::Color::clear());
+    pageController->setContentsScale(screenScale());
+    for (int i = 0; i < count; ++i) {
+        const auto dot = std::make_shared<layers::Layer>();
+        dot->setBounds({0, 0, 8, 8});
+        dot->setPosition({10 + 20.0 * i, 6});
+        dot->setBackgroundColor(gfx::Color::white());
+        dot->setOpacity(0.2f);
+        dot->setContentsScale(screenScale());
+        // The first dot is a rounded square, the others circles.
+        dot->setCornerRadius(i == 0 ? 2 : 4);
+        if (i == 0) dot->setCornerCurve(layers::CornerCurve::continuous);
+        pageController->addSublayer(dot);
+        pageIndicatorArray.push_back(dot);
+    }
+    highlightDot(selectedCameraIndex);
+}
+
+void CameraProfilePC::loadView() {
+    ui::PageViewController::loadView();
+    const auto root = view();
+    root->setInsetsLayoutMarginsFromSafeArea(false);
+    root->addSubview(closeButton);
+    closeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+    ui::LayoutConstraint::activate({
+        closeButton->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -8),
+        closeButton->topAnchor().constraintEqualTo(root->topAnchor(), 8),
+        closeButton->widthAnchor().constraintEqualToConstant(48),
+        closeButton->heightAnchor().constraintEqualToConstant(48),
+    });
+    root->layer()->addSublayer(pageController);
+}
+
+std::shared_ptr<CameraProfileVC> CameraProfilePC::makePage(int index) {
+    if (index < 0 || index >= static_cast<int>(cameraArray.size())) return nullptr;
+    const auto page = std::make_shared<CameraProfileVC>(cameraArray[index], index, selfBounds);
+    page->isSecondaryTele = secondTelephotoIndex && *secondTelephotoIndex == index;
+    page->cameraController = cameraController;
+    return page;
+}
+
+std::shared_ptr<CameraProfileVC> CameraProfilePC::currentPage() const {
+    const auto pages = viewControllers();
+    return pages.empty() ? nullptr : std::dynamic_pointer_cast<CameraProfileVC>(pages.front());
+}
+
+void CameraProfilePC::highlightDot(int index) {
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    for (const auto& dot : pageIndicatorArray) dot->setOpacity(0.2f);
+    if (index >= 0 && index < static_cast<int>(pageIndicatorArray.size())) pageIndicatorArray[index]->setOpacity(0.8f);
+    layers::Transaction::commit();
+}
+
+void CameraProfilePC::viewWillAppear(bool animated) {
+    ui::PageViewController::viewWillAppear(animated);
+    const auto area = selfBounds.value_or(gfx::Rect{});
+    double rotation = 0;
+    gfx::Size size = area.size;
+    if (isPhone()) {
+        const auto orientation = firstSceneOrientation();
+        if (orientation == ui::InterfaceOrientation::landscapeLeft || orientation == ui::InterfaceOrientation::landscapeRight) {
+            rotation = orientation == ui::InterfaceOrientation::landscapeLeft ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+            size = {area.size.height, area.size.width};
+        }
+    }
+    if (const auto page = currentPage()) page->selfBounds = gfx::Rect{0, 0, size.width, size.height};
+    const auto root = view();
+    root->setTransform(gfx::AffineTransform::rotation(rotation));
+    root->setBounds({0, 0, size.width, size.height});
+    if (const auto page = currentPage(); page && page->viewIfLoaded()) page->view()->setNeedsLayout();
+    updatePageIndicatorPosition();
+}
+
+void CameraProfilePC::updatePageIndicatorPosition() {
+    if (!viewIfLoaded()) return;
+    const auto root = view();
+    const double height = root->bounds().size.height;
+    const double inset = isPhone() && height > 358 ? 44 : 24;
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    pageController->setPosition({root->frame().size.width / 2, height - inset});
+    layers::Transaction::commit();
+}
+
+void CameraProfilePC::switchToWideCameraIfVisible() {
+    if (!viewIfLoaded() || !view()->window()) return;
+    if (const auto camera = cameraController.lock()) camera->switchCamera(ControlCenterButtonType::cameraChangeButtonWide);
+}
+
+void CameraProfilePC::closeButtonPressed() {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+    app::hapticImpact(generator);
+    if (didPressCloseButton) didPressCloseButton();
+}
+
+std::shared_ptr<ui::ViewController> CameraProfilePC::viewControllerBefore(ui::PageViewController&,
+                                                                          ui::ViewController& page) {
+    const auto sheet = dynamic_cast<CameraProfileVC*>(&page);
+    if (!sheet || sheet->deviceIndex < 1) return nullptr;
+    return makePage(sheet->deviceIndex - 1);
+}
+
+std::shared_ptr<ui::ViewController> CameraProfilePC::viewControllerAfter(ui::PageViewController&,
+                                                                         ui::ViewController& page) {
+    const auto sheet = dynamic_cast<CameraProfileVC*>(&page);
+    if (!sheet || sheet->deviceIndex >= static_cast<int>(cameraArray.size()) - 1) return nullptr;
+    return makePage(sheet->deviceIndex + 1);
+}
+
+void CameraProfilePC::pageViewControllerWillTransition(ui::PageViewController&,
+                                                       const std::vector<std::shared_ptr<ui::ViewController>>& pending) {
+    if (!pending.empty()) {
+        if (const auto sheet = std::dynamic_pointer_cast<CameraProfileVC>(pending.front())) {
+            const auto bounds = view()->bounds();
+            sheet->selfBounds = gfx::Rect{0, 0, bounds.size.width, bounds.size.height};
+            if (sheet->viewIfLoaded()) sheet->view()->setNeedsLayout();
+        }
+    }
+    ui::View::performWithoutAnimation([this] { closeButton->setAlpha(0); });
+}
+
+void CameraProfilePC::pageViewControllerDidFinishAnimating(ui::PageViewController&, bool /*finished*/,
+                                                           const std::vector<std::shared_ptr<ui::ViewController>>&,
+                                                           bool /*completed*/) {
+    ui::SelectionFeedbackGenerator generator;
+    app::hapticSelection(generator);
+    const auto sheet = currentPage();
+    if (sheet) {
+        highlightDot(sheet->deviceIndex);
+        sheet->updateCameraPickerSelection();
+        if (const auto camera = cameraController.lock()) camera->switchCamera(sheet->cameraButtonType());
+    }
+    const auto button = closeButton;
+    ui::ViewAnimation::Parameters parameters;
+    parameters.duration = 0.3;
+    parameters.delay = 0.5;
+    parameters.options = ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState;
+    ui::ViewAnimation::run(parameters, [button] { button->setAlpha(1); }, {});
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The camera profiles: one specification sheet (CameraProfileVC) per camera of the device, swiped
+// horizontally, with a row of page dots and a close button. Paging is also choosing a camera:
+// when a swipe ends, the camera screen switches to the camera of the page now shown and its lens
+// picker follows. The control-centre popup makes the pager when camera information opens and
+// removes it when it closes. Main queue.
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/PageViewController.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CameraProfileVC;
+class MainViewController;
+namespace capture {
+class Device;
+}
+namespace layers {
+class Layer;
+}
+namespace ui {
+class Button;
+}
+
+class CameraProfilePC : public ui::PageViewController,
+                        public ui::PageViewControllerDataSource,
+                        public ui::PageViewControllerDelegate {
+public:
+    // The cameras, one a page: the front wide cameras, then the back ultra-wide, wide and
+    // telephoto cameras. With the ultra-resolution key the back wide camera is listed twice (the
+    // second entry right after the first), which is the second telephoto when that key is set too.
+    struct CameraList {
+        std::vector<std::shared_ptr<capture::Device>> cameras;
+        // The index of the entry that stands for the second telephoto, if any.
+        std::optional<int> secondTelephotoIndex;
+    };
+    static CameraList cameraList();
+
+    // Null for a device without cameras. An index below 0 opens the first page; one past the end
+    // opens the back wide camera's page and switches to that camera 0.5 s later.
+    static std::shared_ptr<CameraProfilePC> make(bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds,
+                                                 std::weak_ptr<MainViewController> cameraController = {});
+    CameraProfilePC(bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds);
+    ~CameraProfilePC() override;
+
+    // Run when the close button is pressed (after its haptic).
+    std::function<void()> didPressCloseButton;
+    std::vector<std::shared_ptr<capture::Device>> cameraArray;
+    std::optional<int> secondTelephotoIndex;
+    std::optional<gfx::Rect> selfBounds;
+    bool isNotchPhone = true;
+    int selectedCameraIndex = 0;
+    // The dots' container and the dots, one per camera.
+    std::shared_ptr<layers::Layer> pageController;
+    std::vector<std::shared_ptr<layers::Layer>> pageIndicatorArray;
+    std::shared_ptr<ui::Button> closeButton;
+    std::weak_ptr<MainViewController> cameraController;
+
+    // The sheet shown now, if any.
+    std::shared_ptr<CameraProfileVC> currentPage() const;
+    // A new sheet for an index of cameraArray, or null outside it.
+    std::shared_ptr<CameraProfileVC> makePage(int index);
+
+    void updatePageIndicatorPosition();
+    void switchToWideCameraIfVisible();
+    void closeButtonPressed();
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+
+    std::shared_ptr<ui::ViewController> viewControllerBefore(ui::PageViewController&, ui::ViewController& page) override;
+    std::shared_ptr<ui::ViewController> viewControllerAfter(ui::PageViewController&, ui::ViewController& page) override;
+    void pageViewControllerWillTransition(ui::PageViewController&,
+                                          const std::vector<std::shared_ptr<ui::ViewController>>& pending) override;
+    void pageViewControllerDidFinishAnimating(ui::PageViewController&, bool finished,
+                                              const std::vector<std::shared_ptr<ui::ViewController>>& previous,
+                                              bool completed) override;
+
+private:
+    void setUp();
+    void highlightDot(int index);
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The value of a cell of a camera profile sheet: white, centred, one line that shrinks to fit.
+
+#include "platform/ui/Label.h"
+
+#include <memory>
+
+class SubtitleLabel : public ui::Label {
+public:
+    SubtitleLabel();
+    static std::shared_ptr<SubtitleLabel> make() { return std::make_shared<SubtitleLabel>(); }
+};

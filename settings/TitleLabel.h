@@ -1,0 +1,12 @@
+#pragma once
+// The title of a cell of a camera profile sheet: small, semi-bold, half-white, centred, one line.
+
+#include "platform/ui/Label.h"
+
+#include <memory>
+
+class TitleLabel : public ui::Label {
+public:
+    TitleLabel();
+    static std::shared_ptr<TitleLabel> make() { return std::make_shared<TitleLabel>(); }
+};

@@ -1,0 +1,148 @@
+// The camera controller's side of the flash popup and the control-centre buttons: the rows it
+// offers, what a chosen row stores, the torch and its level, the closing rules, and the control
+// centre left usable when there is nothing to swap.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ControlCenterPopup.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+using Type = ControlCenterButtonType;
+
+class ControlCenterPopupHandlingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
+        camera = std::make_shared<MainViewController>();
+        window = startCamera(camera);
+    }
+    // The camera and its screen go before the cameras are reset, as a test's locals would.
+    void TearDown() override {
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Device::resetAll();
+    }
+
+    void openFlashPopup() {
+        camera->controlCenterButtonPressed(camera->flashModeButton);
+        ASSERT_TRUE(camera->controlCenterPopup);
+        dispatch::Clock::advance(0.6);
+    }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> camera;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(ControlCenterPopupHandlingTest, TheFlashRowsStoreTheModeAndCloseThePopup) {
+    struct Case {
+        Type row;
+        capture::FlashMode mode;
+        std::optional<std::int64_t> stored;
+        Type button;
+    };
+    for (const auto& c : {Case{Type::flashModeButtonOff, capture::FlashMode::off, 0, Type::flashModeButtonOff},
+                          Case{Type::flashModeButtonOn, capture::FlashMode::on, 1, Type::flashModeButtonOn},
+                          Case{Type::flashModeButtonAutoOff, capture::FlashMode::automatic, std::nullopt,
+                               Type::flashModeButtonAutoOff}}) {
+        SCOPED_TRACE(control_center_button_type::rawValue(c.row));
+        openFlashPopup();
+        EXPECT_EQ(camera->controlCenterPopup->buttonTypeArray.size(), 4u) << "the camera has a torch";
+        EXPECT_FALSE(camera->volumeSnapPossible) << "no volume capture while the popup is up";
+        camera->controlCenterPopupDidSelect(c.row, 1);
+        EXPECT_EQ(camera->flashMode, c.mode);
+        EXPECT_EQ(camera->settings->intValue("FlashMode"), c.stored);
+        EXPECT_EQ(camera->flashModeButton->buttonType, c.button);
+        dispatch::Clock::advance(0.5);
+        EXPECT_FALSE(camera->controlCenterPopup) << "collapsed and gone";
+        EXPECT_TRUE(camera->volumeSnapPossible);
+    }
+}
+
+TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlashOff) {
+    camera->flashMode = capture::FlashMode::on;
+    openFlashPopup();
+    camera->controlCenterPopupDidSelect(Type::flashModeButtonTorch, 1);
+    EXPECT_TRUE(camera->controlCenterPopup) << "the torch row leaves the popup open";
+    EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 1.0f);
+    EXPECT_EQ(camera->flashModeButton->buttonType, Type::flashModeButtonTorch);
+
+    camera->flashMode = capture::FlashMode::on;
+    camera->controlCenterPopupSetTorchLevel(0.3f);
+    EXPECT_EQ(camera->flashMode, capture::FlashMode::off);
+    EXPECT_EQ(camera->flashModeButton->buttonType, Type::flashModeButtonTorch);
+    EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 0.3f);
+    EXPECT_FLOAT_EQ(camera->controlCenterPopupGetTorchLevel(), 0.3f);
+
+    // Any flash change puts the torch out and forgets its level.
+    camera->updateFlashModeButton();
+    EXPECT_FALSE(camera->videoDevice->isTorchActive());
+    EXPECT_FLOAT_EQ(camera->torchLevel, 1.0f);
+    camera->torchLevel = 0.7f;
+    EXPECT_EQ(camera->controlCenterPopupGetTorchLevel(), 0) << "an inactive torch reads 0 whatever was kept";
+}
+
+TEST_F(ControlCenterPopupHandlingTest, ARefusedTorchLevelStillUnlocksTheCamera) {
+    camera->setTorch(0);  // a level the camera refuses
+    EXPECT_FALSE(camera->videoDevice->isLockedForConfiguration());
+    EXPECT_FALSE(camera->videoDevice->isTorchActive());
+}
+
+TEST_F(ControlCenterPopupHandlingTest, TheCameraInformationPanelKeepsThePopupUntilItClosesItself) {
+    openFlashPopup();
+    camera->controlCenterPopup->isCameraInfoVisible = true;
+    camera->removeControlCenterPopup(true);
+    camera->removeControlCenterPopup(false);
+    dispatch::Clock::advance(0.5);
+    ASSERT_TRUE(camera->controlCenterPopup) << "removal requests are ignored meanwhile";
+
+    // The panel's own closing removes the popup at once; the volume buttons capture again.
+    camera->controlCenterPopup->isCameraInfoVisible = false;
+    camera->removeControlCenterPopup(false);
+    EXPECT_FALSE(camera->controlCenterPopup);
+    EXPECT_TRUE(camera->volumeSnapPossible);
+    EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
+}
+
+TEST_F(ControlCenterPopupHandlingTest, AManualButtonWithNoScreenUpLeavesTheControlCentreUsable) {
+    for (const auto screen : {ActivePreviewViewController::none, ActivePreviewViewController::cameraPermissionsDenied}) {
+        camera->activePreviewVC = screen;
+        camera->controlCenterButtonPressed(camera->focusButton);
+        dispatch::Clock::advance(0.5);
+        EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
+        EXPECT_EQ(camera->activePreviewVC, screen);
+    }
+}
+
+TEST_F(ControlCenterPopupHandlingTest, TheManualButtonsSwapTheScreenAfterAFifthOfASecond) {
+    ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
+    camera->controlCenterButtonPressed(camera->exposureButton);
+    EXPECT_FALSE(camera->controlCenterContainerView->isUserInteractionEnabled());
+    dispatch::Clock::advance(0.25);
+    EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::exposureVC) << "the ISO-and-duration screen";
+    EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
+    EXPECT_TRUE(camera->controlStripView) << "notched phone: the strip comes with the screen";
+    camera->controlCenterButtonPressed(camera->exposureButton);
+    dispatch::Clock::advance(0.25);
+    EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC) << "its own button goes back";
+    EXPECT_FALSE(camera->exposureButton->isSelected);
+}
+
+}  // namespace

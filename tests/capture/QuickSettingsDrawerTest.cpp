@@ -1,0 +1,147 @@
+// The quick-settings drawer: the drag's fraction and end decision, and the drawer built on
+// demand, opened, closed and torn down, also when an opening drag is reversed.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+#include "tests/support/MainViewControllerPeer.h"
+
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/QuickSettingsDrawer.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+TEST(QuickSettingsDrawerDrag, TheFractionFollowsTheDragAndStaysWithinItsRange) {
+    struct Case {
+        bool opening;
+        double translation;
+        double fraction;
+    };
+    // The control centre is 200 points high: 120 points of drag is the whole way.
+    for (const auto& c : {Case{true, -60, 0.5}, Case{true, -240, 1}, Case{true, 30, 0}, Case{false, 60, 0.5},
+                          Case{false, -30, 0}, Case{false, 500, 1}}) {
+        SCOPED_TRACE(std::string(c.opening ? "opening " : "closing ") + std::to_string(c.translation));
+        EXPECT_DOUBLE_EQ(QuickSettingsDrawer::dragFraction(c.opening, c.translation, 200), c.fraction);
+    }
+    EXPECT_EQ(QuickSettingsDrawer::dragFraction(true, -60, 0), 0) << "no control centre, no fraction";
+}
+
+TEST(QuickSettingsDrawerDrag, ALetGoDragFinishesOrGoesBackByItsSpeedAndFraction) {
+    struct Case {
+        const char* name;
+        bool opening;
+        double fraction;
+        gfx::Point velocity;
+        bool finishes;
+        double dy;
+    };
+    const double H = 200;
+    for (const auto& c : {
+             // Opening: a slow drag let go at 40 % goes back, at 60 % finishes.
+             Case{"open slow 40%", true, 0.4, {0, -100}, false, -100 / (H * 0.6)},
+             Case{"open slow 60%", true, 0.6, {0, -100}, true, -100 / (0.4 * -H)},
+             // A fast flick up finishes from anywhere, a fast flick down goes back.
+             Case{"open flick up", true, 0.1, {0, -2000}, true, -2000 / (0.9 * -H)},
+             Case{"open flick down", true, 0.9, {0, 2000}, false, 2000 / (H * 0.1 + 0)},
+             // Fast but sideways: the half-way rule.
+             Case{"open sideways", true, 0.7, {1500, 0}, true, 0},
+             // Closing: the mirror image.
+             Case{"close slow 60%", false, 0.6, {0, 100}, true, 100 / (H * 0.4)},
+             Case{"close flick up", false, 0.8, {0, -2000}, false, -2000 / (0.2 * -H)},
+             // The velocity is clamped to 3000 points per second.
+             Case{"close flick down", false, 0.5, {0, 9000}, true, 3000 / (H * 0.5)},
+             // At the very end no distance is left: the spring starts at rest.
+             Case{"open at the end", true, 1.0, {0, -50}, true, 0},
+             Case{"close at the end", false, 1.0, {0, 50}, true, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = QuickSettingsDrawer::dragOutcome(c.opening, c.fraction, c.velocity, H);
+        EXPECT_EQ(outcome.finishes, c.finishes);
+        EXPECT_NEAR(outcome.dy, c.dy, 1e-9);
+    }
+}
+
+class QuickSettingsDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override { capture::Authorization::reset(); }
+    void TearDown() override { capture::Device::resetAll(); }
+
+    static bool onQuickSettingsButton(MainViewController& camera) {
+        const auto& pan = MainViewControllerPeer::quickSettingsDrawer(camera).quickSettingsPanGesture;
+        const auto& held = camera.quickSettingsButton->gestureRecognizers();
+        return pan && std::find(held.begin(), held.end(), pan) != held.end();
+    }
+};
+
+TEST_F(QuickSettingsDrawerTest, TheDrawerIsBuiltWhileOpenAndTornDownWhenClosed) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    ASSERT_FALSE(camera->shootingModeVC);
+    EXPECT_TRUE(onQuickSettingsButton(*camera));
+
+    camera->openQuickSettings();
+    ASSERT_TRUE(camera->shootingModeVC) << "built as soon as the opening starts";
+    EXPECT_FALSE(camera->volumeSnapPossible);
+    camera->openQuickSettings();  // a second request while the first runs is ignored
+    dispatch::Clock::advance(1.0);
+    auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+    EXPECT_FALSE(drawer.quickSettingsAnimator);
+    ASSERT_TRUE(camera->closeButton);
+    const auto& held = camera->closeButton->gestureRecognizers();
+    EXPECT_NE(std::find(held.begin(), held.end(), drawer.quickSettingsPanGesture), held.end())
+        << "open, the drag that closes sits on the close button";
+    EXPECT_TRUE(camera->settings->stringValue("DeviceID").has_value());
+
+    camera->closeQuickSettings();
+    EXPECT_TRUE(camera->shootingModeVC) << "still built while it closes";
+    dispatch::Clock::advance(1.0);
+    EXPECT_FALSE(camera->shootingModeVC);
+    EXPECT_FALSE(camera->closeButton);
+    EXPECT_TRUE(camera->volumeSnapPossible);
+    EXPECT_TRUE(onQuickSettingsButton(*camera));
+}
+
+TEST_F(QuickSettingsDrawerTest, AnOpeningDragLetGoBackwardsTearsTheDrawerDownAsAClosingWould) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->prepareQuickSettingsOpening();
+    auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+    const auto animator = drawer.quickSettingsAnimator;
+    ASSERT_TRUE(animator);
+    animator->pauseAnimation();
+    animator->setFractionComplete(0.3);
+    animator->setReversed(true);
+    animator->continueAnimation(1.5);
+    dispatch::Clock::advance(1.0);
+
+    EXPECT_FALSE(drawer.quickSettingsAnimator);
+    EXPECT_FALSE(camera->shootingModeVC) << "nothing left built and invisible";
+    EXPECT_TRUE(camera->volumeSnapPossible);
+    EXPECT_TRUE(onQuickSettingsButton(*camera));
+    // The next tap opens a drawer again, one panel only.
+    camera->openQuickSettings();
+    dispatch::Clock::advance(1.0);
+    ASSERT_TRUE(camera->shootingModeVC);
+    int panels = 0;
+    for (const auto& child : camera->children()) panels += std::dynamic_pointer_cast<ShootingModeVC>(child) != nullptr;
+    EXPECT_EQ(panels, 1);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The control centre by touch on the default phone: the flash popup with the torch and its level,
+// the quick-settings drawer (self-timer, file format, grid, kept across a relaunch), the manual
+// screens swapped by their buttons, the quick-settings reset by a long press, and the camera
+// profiles from the lens picker's long press. Effects are read from the host's dumps (settings,
+// the camera's torch, haptics, donations, views), the saved files and the snapshots.
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::keepForLooking;
+
+// Places on the default phone (points), from its dumps.
+constexpr const char* kFlashButton = "51 669";
+constexpr const char* kFocusButton = "123 669";
+constexpr const char* kQuickSettingsButton = "195 669";
+constexpr const char* kExposureButton = "267 669";
+constexpr const char* kWhiteBalanceButton = "339 669";
+constexpr const char* kShutter = "195 760";
+constexpr const char* kLensPicker = "321 760";
+constexpr const char* kDrawerClose = "195 597";
+constexpr const char* kPagerClose = "358 516";
+
+class ControlCentreRun : public e2e::OrvelaScriptTest {
+protected:
+    std::string dump(const std::string& name) const { return e2e::readFile(home.path / name); }
+    // The text after "KEY" in a dump's line that starts with it.
+    static std::string line(const std::string& text, const std::string& prefix) {
+        std::istringstream in(text);
+        for (std::string each; std::getline(in, each);)
+            if (each.rfind(prefix + " ", 0) == 0) return each.substr(prefix.size() + 1);
+        return "";
+    }
+    static std::string setting(const std::string& text, const std::string& key) {
+        const auto settings = line(text, "settings");
+        const auto at = settings.find("\"" + key + "\":");
+        if (at == std::string::npos) return "";
+        const auto start = at + key.size() + 3;
+        return settings.substr(start, settings.find_first_of(",}", start) - start);
+    }
+    std::vector<fs::path> savedFiles() const {
+        std::vector<fs::path> files;
+        const auto root = home.path / "data" / "photos" / "originals";
+        if (!fs::exists(root)) return files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        return files;
+    }
+    std::string tap(const char* where) const { return std::string("tap ") + where + "\n"; }
+};
+
+}  // namespace
+
+TEST_F(ControlCentreRun, TheFlashPopupTurnsTheTorchOnAtAChosenLevelAndTheFlashOffAgain) {
+    const std::string script = "wait-until camera-ready 60\n" + tap(kFlashButton) + "wait 1\n"
+                               "dump " + at("popup.txt") + "\nsnapshot " + at("popup.png") + "\n"
+                               // The torch is the last row: drag the wheel up to it.
+                               "drag 78 700 78 560 0.5\nwait 2\ndump " + at("torch.txt") + "\nsnapshot " + at("torch.png") + "\n"
+                               // A row of the level wheel below the middle: a brighter level.
+                               "tap 132 701\nwait 1\n"
+                               // A tap outside the panel closes it and leaves the torch burning.
+                               "tap 300 200\nwait 1\ndump " + at("outside.txt") + "\n" +
+                               tap(kFlashButton) + "wait 1\ndump " + at("reopened.txt") + "\n"
+                               // Back to the flash off row, three rows up, on the left of the mode wheel (the
+                               // level wheel lies over its right part).
+                               "drag 40 620 40 820 0.5\nwait 2\ndump " + at("off.txt") + "\nsnapshot " + at("off.png") + "\n";
+    const auto result = run("flash", script);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+
+    const auto popup = dump("popup.txt");
+    EXPECT_NE(popup.find("[ControlCenterPopup]"), std::string::npos);
+    EXPECT_NE(popup.find("FlashPickerView"), std::string::npos) << "the camera has a torch: its level wheel is there";
+
+    const auto torch = dump("torch.txt");
+    EXPECT_NE(line(torch, "camera").find("torch 0.5"), std::string::npos) << line(torch, "camera");
+
+    const auto outside = dump("outside.txt");
+    EXPECT_EQ(outside.find("[ControlCenterPopup]"), std::string::npos) << "the tap outside closed the popup";
+    EXPECT_NE(line(outside, "camera").find("torch 0.6"), std::string::npos) << line(outside, "camera");
+
+    // Opened again while the torch burns, the popup shows the torch row and reads the level back.
+    const auto reopened = dump("reopened.txt");
+    EXPECT_NE(reopened.find("[ControlCenterPopup]"), std::string::npos);
+    EXPECT_NE(line(reopened, "camera").find("torch 0.6"), std::string::npos) << line(reopened, "camera");
+
+    const auto off = dump("off.txt");
+    EXPECT_NE(line(off, "camera").find("torch 0 "), std::string::npos) << line(off, "camera");
+    EXPECT_EQ(setting(off, "FlashMode"), "0");
+    EXPECT_EQ(off.find("[ControlCenterPopup]"), std::string::npos);
+    keepForLooking(home.path / "popup.png", "control-centre-flash-popup.png");
+    keepForLooking(home.path / "torch.png", "control-centre-torch-levels.png");
+}
+
+TEST_F(ControlCentreRun, TheTenSecondTimerChosenInTheDrawerCountsDownAndTakesOnePhoto) {
+    const std::string script = "wait-until camera-ready 60\n" + tap(kQuickSettingsButton) + "wait 1\n"
+                               // Single shot is in the middle; the 10 s timer is two rows up.
+                               "tap 195 661\nwait 1\ntap 195 661\nwait 1\n"
+                               "snapshot " + at("drawer.png") + "\ndump " + at("drawer.txt") + "\n" +
+                               tap(kDrawerClose) + "wait 1\ndump " + at("closed.txt") + "\n" + tap(kShutter) +
+                               "wait 3\nsnapshot " + at("counting.png") + "\ndump " + at("counting.txt") + "\n"
+                               "wait 5\ndump " + at("before.txt") + "\n"
+                               "wait-until library-count >= 1 60\nwait-until idle 60\ndump " + at("after.txt") + "\n";
+    const auto result = run("timer", script, "--photos-answer granted");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_NE(dump("drawer.txt").find("[ShootingModeVC]"), std::string::npos);
+    EXPECT_EQ(setting(dump("drawer.txt"), "SettingsShootingModeNumber"), "3");
+    const auto closed = dump("closed.txt");
+    EXPECT_EQ(closed.find("[ShootingModeVC]"), std::string::npos) << "the drawer is torn down once closed";
+    EXPECT_EQ(line(dump("before.txt"), "photos"), "no access") << "nothing is saved before the ten seconds";
+    EXPECT_EQ(line(dump("after.txt"), "photos"), "1");
+    EXPECT_EQ(savedFiles().size(), 1u);
+    keepForLooking(home.path / "drawer.png", "control-centre-drawer.png");
+    keepForLooking(home.path / "counting.png", "control-centre-timer-counting.png");
+}
+
+TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreenAndAreKept) {
+    const std::string script = "wait-until camera-ready 60\n" + tap(kQuickSettingsButton) + "wait 1\n"
+                               // HEIF is in the middle: JPG HIGH (with its notice) and JPG above it.
+                               "tap 117 661\nwait 1\ntap 195 516\nwait 1\ntap 117 661\nwait 1\n"
+                               // The grid of thirds is one row down.
+                               "tap 273 773\nwait 1\n" + tap(kDrawerClose) + "wait 1\n" + tap(kShutter) +
+                               "wait-until library-count >= 1 60\nwait-until idle 60\n"
+                               "dump " + at("first.txt") + "\nsnapshot " + at("first.png") + "\n";
+    const auto first = run("choose", script, "--photos-answer granted");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const auto files = savedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.front().extension(), ".jpg");
+    EXPECT_EQ(setting(dump("first.txt"), "FileFormatNumberBackCamera"), "0");
+    EXPECT_EQ(setting(dump("first.txt"), "QuickSettingsGridNumber"), "1");
+
+    const auto again = run("relaunch", "wait-until camera-ready 60\nsnapshot " + at("relaunch.png") + "\n" +
+                                           tap(kQuickSettingsButton) + "wait 1\nsnapshot " + at("relaunch-drawer.png") +
+                                           "\ndump " + at("relaunch.txt") + "\n");
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(setting(dump("relaunch.txt"), "FileFormatNumberBackCamera"), "0");
+    EXPECT_EQ(setting(dump("relaunch.txt"), "QuickSettingsGridNumber"), "1");
+    keepForLooking(home.path / "relaunch.png", "control-centre-relaunch-grid.png");
+    keepForLooking(home.path / "relaunch-drawer.png", "control-centre-relaunch-drawer.png");
+}
+
+TEST_F(ControlCentreRun, TheManualButtonsSwapTheScreensAndALongPressResetsTheQuickSettings) {
+    const std::string script = "wait-until camera-ready 60\n" + tap(kFocusButton) + "wait 1\ndump " + at("focus.txt") + "\n" +
+                               tap(kExposureButton) + "wait 1\ndump " + at("iso.txt") + "\n" + tap(kWhiteBalanceButton) +
+                               "wait 1\ndump " + at("wb.txt") + "\n" + tap(kWhiteBalanceButton) + "wait 1\ndump " +
+                               at("back.txt") + "\nhold " + kQuickSettingsButton + " 1\nwait 1\ndump " + at("reset.txt") + "\n";
+    const auto result = run("screens", script,
+                            "--setting QuickSettingsGridNumber=2 --setting QuickSettingsLevelNumber=1 "
+                            "--setting SettingsShootingModeNumber=3 --setting FileFormatNumberBackCamera=1");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(dump("focus.txt").find("[FocusScreenVC]"), std::string::npos);
+    EXPECT_NE(dump("iso.txt").find("[IsoDurationScreenVC]"), std::string::npos);
+    EXPECT_NE(dump("wb.txt").find("[WhiteBalanceScreenVC]"), std::string::npos);
+    EXPECT_NE(dump("back.txt").find("[ExposureScreenVC]"), std::string::npos) << "the open screen's button goes back";
+    EXPECT_NE(dump("focus.txt").find("[ControlStripView]"), std::string::npos) << "a notched phone shows the strip";
+
+    const auto reset = dump("reset.txt");
+    EXPECT_NE(line(reset, "feedback").find("notification success"), std::string::npos) << line(reset, "feedback");
+    EXPECT_EQ(setting(reset, "QuickSettingsGridNumber"), "0");
+    EXPECT_EQ(setting(reset, "QuickSettingsLevelNumber"), "0");
+    EXPECT_EQ(setting(reset, "SettingsShootingModeNumber"), "1");
+    EXPECT_EQ(setting(reset, "FileFormatNumberBackCamera"), "6") << "the camera encodes HEIF";
+    EXPECT_EQ(setting(reset, "QuickSettingsGeoLocationOn"), "1");
+}
+
+TEST_F(ControlCentreRun, TheLensPickersLongPressOpensTheCameraProfilesAndTheVolumeButtonStillCaptures) {
+    const std::string script = std::string("wait-until camera-ready 60\nhold ") + kLensPicker + " 1\nwait 1\n"
+                               "dump " + at("open.txt") + "\nsnapshot " + at("open.png") + "\n"
+                               "drag 300 650 60 650 0.3\nwait 1\nwait-until idle 60\ndump " + at("swiped.txt") +
+                               "\nsnapshot " + at("swiped.png") + "\n" + tap(kPagerClose) + "wait 1\ndump " +
+                               at("closed.txt") + "\nsnapshot " + at("closed.png") +
+                               "\nbutton volume-up\nwait-until library-count >= 1 60\nwait-until idle 60\ndump " +
+                               at("captured.txt") + "\n";
+    const auto result = run("profiles", script, "--photos-answer granted");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    const auto open = dump("open.txt");
+    EXPECT_NE(open.find("[CameraProfilePC]"), std::string::npos);
+    EXPECT_NE(open.find("WIDE ANGLE CAMERA"), std::string::npos) << "the pager opens on the lens in use";
+    EXPECT_NE(line(open, "donated").find("showCameraProfiles"), std::string::npos);
+    // The preview rose above the panel.
+    EXPECT_NE(open.find("PreviewView (0, 0,"), std::string::npos) << open.substr(0, 3000);
+
+    const auto swiped = dump("swiped.txt");
+    EXPECT_NE(swiped.find("TELEPHOTO CAMERA"), std::string::npos);
+    EXPECT_NE(line(swiped, "camera").find("zoom 2"), std::string::npos) << line(swiped, "camera");
+
+    const auto closed = dump("closed.txt");
+    EXPECT_EQ(closed.find("[ControlCenterPopup]"), std::string::npos);
+    EXPECT_NE(closed.find("PreviewView (0, 49,"), std::string::npos) << "the preview is back in its place";
+    EXPECT_EQ(line(dump("captured.txt"), "photos"), "1");
+    keepForLooking(home.path / "open.png", "control-centre-camera-profiles.png");
+    keepForLooking(home.path / "swiped.png", "control-centre-camera-profiles-swiped.png");
+}
