@@ -14,6 +14,7 @@
 #include "camera_screen/PreviewScreenButton.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
+#include "manual_screens/ZoomPinch.h"
 #include "platform/capture/FocusMode.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/gfx/AttributedString.h"
@@ -96,9 +97,8 @@ public:
     // While set, every movement of the ruler goes to the device as a lens position.
     bool listenToScroll = false;
     bool isMagnifierPresent = false;
-    double zoomPinchLastScale = 0;
-    std::shared_ptr<ui::Label> zoomLabel;
-    bool zoomEdgeFeedBackDone = false;
+    // The pinch that zooms the camera, with its read-out.
+    ZoomPinch zoomPinch;
     bool canTakeStatusUpdates = false;
     const bool isNotchPhone;
 

@@ -10,6 +10,7 @@
 #include "manual_screens/StripButtons.h"
 #include "manual_screens/TemperatureRulerBar.h"
 #include "manual_screens/TintRulerBar.h"
+#include "manual_screens/ZoomPinch.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/defaults/UserDefaults.h"
@@ -21,8 +22,8 @@
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/GradientLayer.h"
-#include "platform/layers/ShapeLayer.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/layers/Transition.h"
 #include "platform/ui/Device.h"
@@ -1317,78 +1318,19 @@ void WhiteBalanceScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& reco
     const int format = camera->screensFileFormatNumber();
     const int mode = camera->screensShootingModeNumber();
     if (format == 4 || format == 5 || mode == 7 || mode == 8) return;
-    const auto root = view();
-    switch (recognizer.state()) {
-        case ui::GestureRecognizer::State::began: {
-            camera->whiteBalanceScreenZoomBegan();
-            zoomPinchLastScale = 1;
-            zoomEdgeFeedBackDone = false;
-            if (zoomLabel) zoomLabel->removeFromSuperview();
-            auto label = ui::Label::make({0, 0, 300, 100});
-            label->setTextColor(asset("Orange"));
-            label->setTextAlignment(ui::TextAlignment::center);
-            label->setFont(app::withMonospacedDigits(screenFont(52)));
-            label->setText(foundation::CFormat::format("%0.1f×", zoomPinchLastScale));
-            label->setAlpha(0);
-            label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
-            root->addSubview(label);
-            label->setCenter({root->bounds().midX(), root->bounds().midY()});
-            zoomLabel = label;
-            ui::View::animate(0.1, [label] {
-                label->setAlpha(1);
-                label->setTransform(gfx::AffineTransform::identity());
-            });
-            return;
-        }
-        case ui::GestureRecognizer::State::changed: {
-            const auto device = camera->screensVideoDevice();
-            if (!device) return;
-            const double z0 = device->videoZoomFactor();
-            const double s = recognizer.scale();
-            const double last = zoomPinchLastScale;
-            double z = z0 + 2 * z0 * (s / last - 1);
-            const auto activeFormat = device->activeFormat();
-            const double cap = std::min(activeFormat ? activeFormat->videoMaxZoomFactor() : 1.0, 10.0);
-            const auto edgeTap = [this] {
-                zoomEdgeFeedBackDone = true;
-                ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
-                app::hapticImpact(generator);
-            };
-            if (z > cap) {
-                z = cap;
-                if (!zoomEdgeFeedBackDone && s > last) edgeTap();
-            } else if (z < 1) {
-                if (!zoomEdgeFeedBackDone && s < last) edgeTap();
-                z = 1;
-            }
-            camera->whiteBalanceScreenSetZoomFactor(z);
-            if (zoomLabel) zoomLabel->setText(foundation::CFormat::format("%0.1f×", z));
-            zoomPinchLastScale = s;
-            return;
-        }
-        case ui::GestureRecognizer::State::ended:
-        case ui::GestureRecognizer::State::cancelled: {
-            camera->whiteBalanceScreenZoomEnded();
-            zoomEdgeFeedBackDone = false;
-            const auto label = zoomLabel;
-            if (!label) return;
-            const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
-            ui::View::animate(
-                0.1,
-                [label] {
-                    label->setAlpha(0);
-                    label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
-                },
-                [weakSelf, label](bool) {
-                    const auto screen = weakSelf.lock();
-                    if (!screen || !screen->isInWindow()) return;
-                    label->removeFromSuperview();
-                    if (screen->zoomLabel == label) screen->zoomLabel.reset();
-                });
-            return;
-        }
-        default: return;
-    }
+    const std::weak_ptr<WhiteBalanceScreenVCDelegate> weakCamera = camera;
+    ZoomPinch::Camera zoom;
+    zoom.began = [weakCamera] {
+        if (const auto c = weakCamera.lock()) c->whiteBalanceScreenZoomBegan();
+    };
+    zoom.setZoomFactor = [weakCamera](double factor) {
+        if (const auto c = weakCamera.lock()) c->whiteBalanceScreenSetZoomFactor(factor);
+    };
+    zoom.ended = [weakCamera] {
+        if (const auto c = weakCamera.lock()) c->whiteBalanceScreenZoomEnded();
+    };
+    if (recognizer.state() == ui::GestureRecognizer::State::changed) zoom.device = camera->screensVideoDevice();
+    zoomPinch.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
 }
 
 // ---- Quick guide ----------------------------------------------------------------------------------

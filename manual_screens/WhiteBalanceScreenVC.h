@@ -15,6 +15,7 @@
 #include "manual_screens/ManualWBScreenVC.h"
 #include "manual_screens/ManualWBScreenVCDelegate.h"
 #include "manual_screens/WhiteBalanceScreenVCDelegate.h"
+#include "manual_screens/ZoomPinch.h"
 #include "platform/capture/WhiteBalanceMode.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/gfx/AttributedString.h"
@@ -124,9 +125,8 @@ public:
     gfx::TextAttributes mainLabelAttributes;
     gfx::TextAttributes postLabelAttributes;
     gfx::TextAttributes tintLabelAttributes;
-    double zoomPinchLastScale = 0;
-    std::shared_ptr<ui::Label> zoomLabel;
-    bool zoomEdgeFeedBackDone = false;
+    // The pinch that zooms the camera, with its read-out.
+    ZoomPinch zoomPinch;
     bool canTakeStatusUpdates = false;
     const bool isNotchPhone;
     // The white-balance mode the controls show.
