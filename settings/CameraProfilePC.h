@@ -1,5 +1,5 @@
 #pragma once
-// The camera profiles: one specification sheet (CameraProfileVC) per camera of the device, swiped
+// The camera profiles: one data sheet (CameraProfileVC) per camera of the device, swiped
 // horizontally, with a row of page dots and a close button. Paging is also choosing a camera:
 // when a swipe ends, the camera screen switches to the camera of the page now shown and its lens
 // picker follows. The control-centre popup makes the pager when camera information opens and

@@ -1,5 +1,5 @@
 #pragma once
-// One page of the camera profiles: the specification sheet of one camera. From top to bottom its
+// One page of the camera profiles: the data sheet of one camera. From top to bottom its
 // icon and name, a hairline, one line with focal length, field of view, aperture and megapixels,
 // and a grid of nine cells (manual focus, tap-to-focus, focus range; manual exposure, ISO range,
 // duration range; manual white balance, gray-card white balance, the RAW and ProRAW badges). A
