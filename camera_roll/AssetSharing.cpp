@@ -4,6 +4,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
+#include "platform/media/AssetExportSession.h"
 #include "platform/photos/AssetResourceManager.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/ui/ActivityViewController.h"
@@ -82,16 +83,23 @@ void AssetSharing::stageVideo(const photos::Asset& asset, Staged done) {
         if (!extension.empty()) extension.erase(0, 1);
         std::string error;
         auto file = TemporaryShareFile::make(TemporaryShareFile::videoFileName(foundation::Date::now(), extension), "Video", &error);
-        if (file && !file->copyFrom(source, &error)) {
-            file->remove();
-            file.reset();
-        }
         if (!file) {
             foundation::logMessage(foundation::LogLevel::Warning, "Cannot Write File: " + error);
             onMain(std::move(done), std::nullopt, "The video could not be prepared for sharing (" + error + ").");
             return;
         }
-        onMain(std::move(done), file, {});
+        // The movie as it is, streamed into the staged file; only a completed export is shared.
+        const auto session = media::AssetExportSession::make(source);
+        session->outputURL = file->path();
+        session->exportAsynchronously([session, file = *file, done = std::move(done)]() mutable {
+            if (session->status() == media::AssetExportSession::Status::completed) {
+                onMain(std::move(done), file, {});
+                return;
+            }
+            file.remove();
+            foundation::logMessage(foundation::LogLevel::Warning, "Cannot Write File: " + session->error());
+            onMain(std::move(done), std::nullopt, "The video could not be prepared for sharing (" + session->error() + ").");
+        });
     });
 }
 

@@ -55,44 +55,7 @@ std::string TemporaryShareFile::videoFileName(const foundation::Date& now, std::
 }
 
 bool TemporaryShareFile::copyFrom(const fs::path& source, std::string* error) const {
-    const auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + std::strerror(errno);
-        return false;
-    };
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fail("cannot read " + source.filename().string());
-    const int out = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        const bool ok = fail("cannot write " + path_.filename().string());
-        ::close(in);
-        return ok;
-    }
-    std::vector<char> buffer(256 * 1024);
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ok = fail("cannot read " + source.filename().string());
-            break;
-        }
-        if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) {
-                ok = fail("cannot write " + path_.filename().string());
-                break;
-            }
-            done += put;
-        }
-        if (!ok) break;
-    }
-    if (ok && ::fsync(out) != 0) ok = fail("cannot flush " + path_.filename().string());
-    if (::close(out) != 0 && ok) ok = fail("cannot close " + path_.filename().string());
-    ::close(in);
-    if (!ok) ::unlink(path_.c_str());
-    return ok;
+    return foundation::FileSystem::copyNew(source, path_, error);
 }
 
 void TemporaryShareFile::remove() const {

@@ -164,28 +164,26 @@ std::shared_ptr<ui::ContextMenuConfiguration> MainViewController::contextMenuCon
                 return self ? self->cameraRollContextMenu(asset) : nullptr;
             });
     }
-    if (!videoDevice) return nullptr;
-    if (view == focusButton) {
-        if (activePreviewVC == ActivePreviewViewController::focusVC || !videoDevice->isFocusModeSupported(capture::FocusMode::autoFocus)) {
-            return nullptr;
-        }
+    if (!opensControlMenu(view)) return nullptr;
+    if (view == focusButton)
         return ui::ContextMenuConfiguration::make(std::nullopt, nullptr, builder(&MainViewController::focusContextMenu));
-    }
-    if (view == exposureButton) {
-        if (activePreviewVC == ActivePreviewViewController::exposureVC ||
-            !videoDevice->isExposureModeSupported(capture::ExposureMode::autoExpose)) {
-            return nullptr;
-        }
+    if (view == exposureButton)
         return ui::ContextMenuConfiguration::make(std::nullopt, nullptr, builder(&MainViewController::exposureContextMenu));
-    }
-    if (view == whiteBalanceButton) {
-        if (activePreviewVC == ActivePreviewViewController::whiteBalanceVC ||
-            !videoDevice->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::continuousAutoWhiteBalance)) {
-            return nullptr;
-        }
-        return ui::ContextMenuConfiguration::make(std::nullopt, nullptr, builder(&MainViewController::whiteBalanceContextMenu));
-    }
-    return nullptr;
+    return ui::ContextMenuConfiguration::make(std::nullopt, nullptr, builder(&MainViewController::whiteBalanceContextMenu));
+}
+
+bool MainViewController::opensControlMenu(const std::shared_ptr<ui::View>& view) const {
+    if (!videoDevice || !view) return false;
+    if (view == focusButton)
+        return activePreviewVC != ActivePreviewViewController::focusVC &&
+               videoDevice->isFocusModeSupported(capture::FocusMode::autoFocus);
+    if (view == exposureButton)
+        return activePreviewVC != ActivePreviewViewController::exposureVC &&
+               videoDevice->isExposureModeSupported(capture::ExposureMode::autoExpose);
+    if (view == whiteBalanceButton)
+        return activePreviewVC != ActivePreviewViewController::whiteBalanceVC &&
+               videoDevice->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
+    return false;
 }
 
 std::optional<ui::TargetedPreview> MainViewController::previewForHighlightingMenu(ui::ContextMenuInteraction& interaction,

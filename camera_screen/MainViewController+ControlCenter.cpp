@@ -249,6 +249,9 @@ void MainViewController::embedManualScreen(const std::shared_ptr<ui::ViewControl
 
 void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<ControlCenterButton>& button) {
     if (!button) return;
+    // A press that opens the button's menu of quick choices is the menu's: the resets below are
+    // for a press that opens none (so choosing "Macro" is not undone by a focus reset).
+    if (opensControlMenu(button)) return;
     const auto pulse = [this, &button] {
         showPulseAnimation(button, buttonCentre(*this, *button, controlCenterMiddleStackView.get()));
     };

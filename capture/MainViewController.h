@@ -1106,6 +1106,9 @@ public:
                                                                 const ui::ContextMenuConfiguration& configuration) override;
     void willPerformPreviewAction(ui::ContextMenuInteraction& interaction, const ui::ContextMenuConfiguration& configuration,
                                   ui::ContextMenuInteractionAnimator& animator) override;
+    // Whether a long press on the view (the focus, exposure or white-balance button) opens its
+    // menu now: not while the button's own screen is open, nor for a camera without the mode.
+    bool opensControlMenu(const std::shared_ptr<ui::View>& view) const;
     // The menus, rebuilt from the device and the settings each time one opens.
     std::shared_ptr<ui::Menu> focusContextMenu();
     std::shared_ptr<ui::Menu> exposureContextMenu();

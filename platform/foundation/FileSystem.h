@@ -36,6 +36,10 @@ public:
     static bool createDirectories(const Path& path, std::string* error = nullptr);
     // Removes a file, or a directory with everything in it. Fails for a missing path.
     static bool remove(const Path& path, std::string* error = nullptr);
+    // Copies `source` to `destination` in pieces (a large file is never held whole in memory),
+    // flushed to disk. The destination must not exist yet; a copy that fails part way leaves no
+    // destination. False with the reason on failure.
+    static bool copyNew(const Path& source, const Path& destination, std::string* error = nullptr);
     // Renames within a file system, replacing a file at the destination.
     static bool move(const Path& from, const Path& to, std::string* error = nullptr);
     // The names of the directory's entries, sorted, without "." and "..".
