@@ -30,14 +30,16 @@ std::shared_ptr<ContextMenuInteraction> ContextMenuInteraction::make(const std::
 void ContextMenuInteraction::addTo(const std::shared_ptr<View>& view) {
     if (!view) return;
     view_ = view;
-    // The recogniser holds the interaction, so the view keeps it for as long as it lives.
-    longPress_ = std::make_shared<LongPressGestureRecognizer>([self = shared_from_this()](GestureRecognizer& recognizer) {
-        if (recognizer.state() != GestureRecognizer::State::began) return;
-        if (const auto pressed = self->view()) self->presentMenu(recognizer.location(pressed.get()));
-    });
-    longPress_->setMinimumPressDuration(kPressDuration);
-    longPress_->setDelegate(shared_from_this());
-    view->addGestureRecognizer(longPress_);
+    // The recogniser holds the interaction, so the view keeps it for as long as it lives; the
+    // interaction keeps no hold on the recogniser, so both go with the view.
+    const auto longPress =
+        std::make_shared<LongPressGestureRecognizer>([self = shared_from_this()](GestureRecognizer& recognizer) {
+            if (recognizer.state() != GestureRecognizer::State::began) return;
+            if (const auto pressed = self->view()) self->presentMenu(recognizer.location(pressed.get()));
+        });
+    longPress->setMinimumPressDuration(kPressDuration);
+    longPress->setDelegate(shared_from_this());
+    view->addGestureRecognizer(longPress);
 }
 
 bool ContextMenuInteraction::presentMenu(gfx::Point location) {

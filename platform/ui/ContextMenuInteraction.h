@@ -19,7 +19,6 @@ namespace ui {
 
 class ContextMenuConfiguration;
 class ContextMenuViewController;
-class LongPressGestureRecognizer;
 class View;
 
 class ContextMenuInteraction : public std::enable_shared_from_this<ContextMenuInteraction>, public GestureRecognizerDelegate {
@@ -55,7 +54,6 @@ private:
 
     std::weak_ptr<ContextMenuInteractionDelegate> delegate_;
     std::weak_ptr<View> view_;
-    std::shared_ptr<LongPressGestureRecognizer> longPress_;
     std::shared_ptr<ContextMenuConfiguration> configuration_;
     std::shared_ptr<ContextMenuViewController> menu_;
     bool closing_ = false;
