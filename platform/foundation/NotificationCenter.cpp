@@ -3,8 +3,10 @@
 namespace foundation {
 
 std::shared_ptr<NotificationCenter> NotificationCenter::defaultCenter() {
-    static const std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
-    return center;
+    // Never destroyed: a queue still at work while the process exits (a session that is starting)
+    // may post to it after the static destructors have begun, and must not find it freed.
+    static const auto* center = new std::shared_ptr<NotificationCenter>(std::make_shared<NotificationCenter>());
+    return *center;
 }
 
 ObserverToken NotificationCenter::addObserver(std::string name, Block block) {
