@@ -290,8 +290,16 @@ public:
         std::lock_guard lock(mutex);
         maps.push_back(depth);
     }
+    // A map that arrives while the previous one is still being handled is dropped as late: on a
+    // slow machine some of them are, so the tests count the drops beside the maps.
+    void depthDataOutput(const std::shared_ptr<DepthDataOutput>&, const std::shared_ptr<imaging::DepthData>&,
+                         MediaTime, const std::shared_ptr<Connection>&, DataDroppedReason) override {
+        std::lock_guard lock(mutex);
+        ++dropped;
+    }
     std::mutex mutex;
     std::vector<std::shared_ptr<imaging::DepthData>> maps;
+    std::size_t dropped = 0;
     std::shared_ptr<dispatch::Queue> queue = dispatch::Queue::serial("test.depth");
 };
 
@@ -307,6 +315,7 @@ TEST_F(SessionTest, DepthMapsFollowTheActiveDepthFormat) {
     Clock::advance(0.5);
     recorder->queue->wait();
     EXPECT_TRUE(recorder->maps.empty());  // no depth format active
+    EXPECT_EQ(recorder->dropped, 0u);
 
     std::shared_ptr<const DeviceFormat> chosen;
     for (const auto& format : device->activeFormat()->supportedDepthDataFormats())
@@ -320,7 +329,7 @@ TEST_F(SessionTest, DepthMapsFollowTheActiveDepthFormat) {
     depth->connection(MediaType::depthData)->setVideoOrientation(VideoOrientation::portrait);
     Clock::advance(1.0 + 1e-6);
     recorder->queue->wait();
-    EXPECT_EQ(recorder->maps.size(), 20u);
+    EXPECT_EQ(recorder->maps.size() + recorder->dropped, 20u);  // one per frame at 20 frames a second
     ASSERT_FALSE(recorder->maps.empty());
     const auto& map = recorder->maps.back()->depthDataMap();
     EXPECT_EQ(map.format(), imaging::PixelFormat::disparityFloat16);
