@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -56,6 +58,23 @@ const std::string kOpenRoll =
 const std::string kDepthMaps = "tap 304 738\nwait 1\nwait-until idle 30\n";
 const std::string kDepthEditor = "tap 264 738\nwait 1\nwait-until idle 30\n";
 const std::string kSave = "tap 344 733\n";
+// A tap on the f-number right of the middle turns the wheel one row towards the small apertures.
+const std::string kSmallerAperture = "tap 259 732\nwait 1\nwait-until idle 30\n";
+
+// The mean difference between horizontal neighbours over the striped ball in front (pixels of a
+// snapshot): the sharper the ball, the larger. The effect keeps the middle of the picture, the
+// wall, in focus, so the ball is what the aperture blurs.
+double ballDetail(const gfx::Bitmap& shot) {
+    double sum = 0;
+    int count = 0;
+    for (int y = 545 * 3; y < 610 * 3; y += 3)
+        for (int x = 40 * 3; x < 115 * 3; ++x) {
+            const auto a = shot.pixel(x, y), b = shot.pixel(x + 1, y);
+            sum += std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b));
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
 
 TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto) {
     // Depth mode by its address, on the camera of two lenses that gives depth.
@@ -90,11 +109,22 @@ TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANew
     e2e::keepForLooking(at("press1.png"), "depth-views-depth-map.png");
     e2e::keepForLooking(at("press2.png"), "depth-views-portrait-matte.png");
 
-    result = run("save", kOpenRoll + kDepthEditor + "snapshot " + at("preview.png") + "\n" + kSave +
+    // The editor opens on f/2.8; eight rows on is f/16, whose preview blurs the near ball less.
+    std::string toF16;
+    for (int step = 0; step < 8; ++step) toF16 += kSmallerAperture;
+    result = run("save", kOpenRoll + kDepthEditor + "snapshot " + at("preview.png") + "\n" + toF16 + "dump " +
+                             at("editor.txt") + "\nsnapshot " + at("preview-f16.png") + "\n" + kSave +
                              "wait-until library-count >= 2 300\nwait 1\nwait-until idle 120\nsnapshot " + at("saved.png") +
                              "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("preview.png"), "depth-views-effect-preview.png");
+    e2e::keepForLooking(at("preview-f16.png"), "depth-views-effect-preview-f16.png");
+    const auto wide = gfx::Bitmap::readPNG(at("preview.png"));
+    const auto narrow = gfx::Bitmap::readPNG(at("preview-f16.png"));
+    ASSERT_TRUE(wide && narrow);
+    EXPECT_GT(ballDetail(*narrow), 2 * ballDetail(*wide)) << "f/16 blurs the ball less than f/2.8";
+    const std::string editor = e2e::readFile(at("editor.txt"));
+    EXPECT_NE(editor.find("\"f/16\""), std::string::npos) << editor;
     const auto files = heifFiles(home.path);
     ASSERT_EQ(files.size(), 2u) << "a HEIF photo makes a HEIF copy";
     e2e::keepForLooking(at("saved.png"), "depth-views-saved-copy.png");
