@@ -5,6 +5,7 @@
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/CameraRollButton.h"
 #include "capture/MainViewController.h"
+#include "manual_screens/OrientationMapping.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/Device.h"
@@ -40,15 +41,9 @@ gfx::Point CameraRollTransition::buttonCentre() const {
     const auto view = camera->view();
     const auto superview = button->superview();
     const auto p = superview ? superview->convertPointTo(button->center(), view.get()) : button->center();
-    const double W = view->bounds().size.width, H = view->bounds().size.height;
     const auto window = view->window();
-    switch (window ? window->interfaceOrientation() : ui::InterfaceOrientation::portrait) {
-        case ui::InterfaceOrientation::portrait: return p;
-        case ui::InterfaceOrientation::portraitUpsideDown: return {W - p.x, H - p.y};
-        case ui::InterfaceOrientation::landscapeRight: return {p.y, W - p.x};
-        case ui::InterfaceOrientation::landscapeLeft: return {H - p.y, p.x};
-        default: return p;
-    }
+    return orientation_mapping::pointForInterfaceOrientation(
+        p, view->bounds().size, window ? window->interfaceOrientation() : ui::InterfaceOrientation::portrait);
 }
 
 void CameraRollTransition::animateTransition(const std::shared_ptr<ui::ContextTransitioning>& context) {

@@ -692,8 +692,8 @@ public:
     // The exposure screen's picked values: slot 1, 2 or 3 takes the device's current duration
     // (seconds) and ISO, each within the active format's range; the reset clears all six. Main
     // queue. bracketingTappedValues is read on the session queue: both go through the mutex.
-    void storeBracketExposure(int slot);
-    void resetBracketExposures();
+    void storeBracketExposure(int slot) override;
+    void resetBracketExposures() override;
 
     // The capture steps the requests hand to their delegates (called on the photo output's
     // callback thread or the photo library's completion queue; each hops where it must).

@@ -39,6 +39,7 @@
 #include "platform/ui/UserActivity.h"
 #include "platform/ui/View.h"
 #include "preview/HistogramDisplay.h"
+#include "preview/TapToFocusLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,12 +278,15 @@ void ExposureScreenVC::viewDidLoad() {
         if (const auto self = weakSelf.lock()) self->longPressDetected(static_cast<ui::LongPressGestureRecognizer&>(recognizer));
     });
     tapGesture->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
-        if (const auto self = weakSelf.lock()) self->tapDetected(static_cast<ui::TapGestureRecognizer&>(recognizer));
+        if (const auto self = weakSelf.lock()) self->tapToExposeTapped(static_cast<ui::TapGestureRecognizer&>(recognizer));
     });
+    const auto gestureOwner = std::static_pointer_cast<ui::GestureRecognizerDelegate>(std::static_pointer_cast<ExposureScreenVC>(sharedThis()));
     for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
          {std::static_pointer_cast<ui::GestureRecognizer>(panGesture), std::static_pointer_cast<ui::GestureRecognizer>(pinchGesture),
-          std::static_pointer_cast<ui::GestureRecognizer>(longPressGesture), std::static_pointer_cast<ui::GestureRecognizer>(tapGesture)})
+          std::static_pointer_cast<ui::GestureRecognizer>(longPressGesture), std::static_pointer_cast<ui::GestureRecognizer>(tapGesture)}) {
+        recognizer->setDelegate(gestureOwner);
         containerView->addGestureRecognizer(recognizer);
+    }
     const auto owner = std::static_pointer_cast<PreviewScreenButtonDelegate>(std::static_pointer_cast<ExposureScreenVC>(sharedThis()));
     for (const auto& button : {isoDurationButton, lockUnlockButton, highlightAlertButton, histogramButton})
         if (button) button->delegate = owner;
@@ -291,6 +295,7 @@ void ExposureScreenVC::viewDidLoad() {
 void ExposureScreenVC::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     removalPrepared_ = false;
+    pinchGesture->setEnabled(true);
     canTakeStatusUpdates = true;
     updateFromDevice(false);
     // The clipping preview, when remembered, comes back in place of the histogram.
@@ -448,6 +453,20 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
         return;
     }
     if (exposureBias != 0 && (adjusterContainerView->isHidden() || panGesture->numberOfTouches() > 0)) moveBiasAdjusterIn();
+    if (!tapToExposeLayers) return;
+    const auto& points = *tapToExposeLayers;
+    if (mode == capture::ExposureMode::autoExpose || mode == capture::ExposureMode::continuousAutoExposure) {
+        // Back to automatic with no point waiting for its lock: the points have had their day.
+        if (std::none_of(points.begin(), points.end(), [](const auto& point) { return point->isLocking; })) fadeOutTapToExposeLayers();
+    } else if (locked) {
+        // The camera has locked at the exposure of the first point that asked: kept for its slot.
+        for (std::size_t index = 0; index < points.size(); ++index) {
+            if (!points[index]->isLocking) continue;
+            points[index]->isLocking = false;
+            if (const auto owner = delegate.lock()) owner->storeBracketExposure(static_cast<int>(index) + 1);
+            break;
+        }
+    }
 }
 
 void ExposureScreenVC::updateISOLabel(float iso) {
@@ -471,16 +490,30 @@ std::string ExposureScreenVC::formattedDuration(double seconds) {
 void ExposureScreenVC::panGestureDetected(ui::PanGestureRecognizer& pan) {
     switch (pan.state()) {
         case ui::GestureRecognizer::State::began:
-            // The pan's kind is fixed here, for all of its events.
-            panIsRuler_ = true;
-            rulerPanBegan(pan);
+            // The pan's kind is fixed here, for all of its events: a pan that begins on a bracket
+            // point moves the point, any other the ruler.
+            if (pointAt(pan.location(view().get()))) {
+                panIsRuler_ = false;
+                pointPanBegan(pan);
+            } else {
+                panIsRuler_ = true;
+                rulerPanBegan(pan);
+            }
             break;
         case ui::GestureRecognizer::State::changed:
-            if (panIsRuler_) rulerPanChanged(pan);
+            if (panIsRuler_) {
+                rulerPanChanged(pan);
+            } else {
+                pointPanChanged(pan);
+            }
             break;
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled:
-            if (panIsRuler_) rulerPanEnded(pan);
+            if (panIsRuler_) {
+                rulerPanEnded(pan);
+            } else {
+                pointPanEnded();
+            }
             panIsRuler_ = false;
             break;
         default: break;
@@ -752,7 +785,7 @@ void ExposureScreenVC::cancelAdjustment(bool closingOverlay) {
         recognizer->setEnabled(false);
         recognizer->setEnabled(enabled);
     }
-    removeTapToExposeLayers();
+    fadeOutTapToExposeLayers();
     if (!closingOverlay || !highlightAlertVisible) return;
     highlightAlertVisible = false;
     if (const auto owner = delegate.lock()) owner->setExposureHighlightShadowPreview(false);
@@ -765,6 +798,14 @@ void ExposureScreenVC::cancelAdjustment(bool closingOverlay) {
 
 void ExposureScreenVC::longPressDetected(ui::LongPressGestureRecognizer& press) {
     if (press.state() != ui::GestureRecognizer::State::began) return;
+    // On a bracket point: meter there again. Anywhere else: the bias goes back to 0.
+    if (const auto point = pointAt(press.location(view().get()))) {
+        point->isDragging = false;
+        point->pulseTouchRing();
+        selectionHaptic();
+        meterAtPoint(*point);
+        return;
+    }
     exposureBias = 0;
     const double y = columnHeight() / 2;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
@@ -809,32 +850,6 @@ void ExposureScreenVC::showResetPulse(gfx::Point point) {
         if (const auto shown = weakPulse.lock()) shown->removeFromSuperlayer();
     });
 }
-
-void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
-    const auto owner = delegate.lock();
-    if (!owner) return;
-    switch (pinch.state()) {
-        case ui::GestureRecognizer::State::began:
-            zoomAtPinchStart_ = owner->exposureScreenZoomFactor();
-            owner->exposureScreenZoomBegan();
-            break;
-        case ui::GestureRecognizer::State::changed:
-            owner->exposureScreenSetZoomFactor(std::max(1.0, zoomAtPinchStart_ * pinch.scale()));
-            break;
-        case ui::GestureRecognizer::State::ended:
-        case ui::GestureRecognizer::State::cancelled:
-            owner->exposureScreenZoomEnded();
-            break;
-        default: break;
-    }
-}
-
-void ExposureScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
-    if (tap.state() != ui::GestureRecognizer::State::ended) return;
-    if (const auto owner = delegate.lock()) owner->exposureScreenTapToExpose(tap.location(view().get()));
-}
-
-void ExposureScreenVC::removeTapToExposeLayers() {}
 
 // ---- Buttons, histogram and clipping aid ---------------------------------------------------------
 
@@ -932,6 +947,7 @@ void ExposureScreenVC::showHistogram() {
                           display->animationCurve = layers::MediaTimingFunction::linear();
                           display->curvePush = 1;
                           if (self->histogramButton) self->histogramButton->setUserInteractionEnabled(true);
+                          self->showHistogramTipIfDue();
                       });
 }
 
@@ -1004,6 +1020,8 @@ void ExposureScreenVC::prepareForRemoval() {
     }
     finishDrag();
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
+    pinchGesture->setEnabled(false);
+    fadeOutTapToExposeLayers();
     const auto camera = delegate.lock();
     if (histogramView && camera) camera->setExposureHistogramVisible(false);
     if (highlightAlertVisible && camera) camera->setExposureHighlightShadowPreview(false);

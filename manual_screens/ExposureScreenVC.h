@@ -11,18 +11,22 @@
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "platform/capture/ExposureMode.h"
 #include "platform/gfx/AttributedString.h"
+#include "platform/layers/AnimationDelegate.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AdjuterBar;
 class BiasRulerBar;
 class HistogramDisplay;
 class HistogramDisplayDelegate;
 class PreviewScreenButton;
+class TapToFocusLayer;
 namespace defaults {
 class UserDefaults;
 }
@@ -34,6 +38,7 @@ class Layer;
 class TextLayer;
 }  // namespace layers
 namespace ui {
+class Label;
 class LongPressGestureRecognizer;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
@@ -41,7 +46,10 @@ class PropertyAnimator;
 class TapGestureRecognizer;
 }  // namespace ui
 
-class ExposureScreenVC : public ui::ViewController, public PreviewScreenButtonDelegate {
+class ExposureScreenVC : public ui::ViewController,
+                         public PreviewScreenButtonDelegate,
+                         public ui::GestureRecognizerDelegate,
+                         public layers::AnimationDelegate {
 public:
     ExposureScreenVC(bool isNotchPhone, bool animateBarsIn);
     ~ExposureScreenVC() override;
@@ -95,6 +103,16 @@ public:
     std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
     std::shared_ptr<ui::TapGestureRecognizer> tapGesture;
+    // The bracket's metering points: none, or exactly three (bracket slots 1 to 3), from the first
+    // tap in the bracket mode until they fade.
+    std::optional<std::vector<std::shared_ptr<TapToFocusLayer>>> tapToExposeLayers;
+    // A pan that began on a point moves that point.
+    bool isTapToExposePointDragging = false;
+    // The pinch's zoom read-out (only during a pinch), the previous event's scale, and whether the
+    // zoom limit's haptic has played in this pinch.
+    std::shared_ptr<ui::Label> zoomLabel;
+    double zoomPinchLastScale = 0;
+    bool zoomEdgeFeedBackDone = false;
     // The live histogram, while shown, and its owner's side (the camera controller's feed).
     std::shared_ptr<HistogramDisplay> histogramView;
     std::shared_ptr<HistogramDisplayDelegate> histogramDelegate;
@@ -140,8 +158,9 @@ public:
     void moveBiasAdjusterIn();
     // Hides the bias column (0.3 s) unless a finger is on the ruler or it is already hidden.
     void moveBiasAdjusterOut();
-    // Removes the marks of a tap to expose.
+    // The bracket's metering points go at once, or fade out in 0.15 s (the kept exposures with them).
     void removeTapToExposeLayers();
+    void fadeOutTapToExposeLayers();
 
     // ---- Buttons, histogram and clipping aid ----
     void previewScreenButtonPressed(PreviewButtonType type) override;
@@ -155,6 +174,17 @@ public:
     // "1/60", "1/8K", "1/2.0" (the locale's separator), "2.0"; empty for a duration that is not
     // a positive number.
     static std::string formattedDuration(double seconds);
+    // The tip that a tap switches the histogram's kind, once, two days after the first launch.
+    void showHistogramTipIfDue();
+
+    // ---- Gesture and animation delegate ----
+    // No gesture of the screen runs with another; a tap never meters on or around the screen's
+    // buttons (or, on a notched phone, while a pan runs).
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer, ui::GestureRecognizer& other) override;
+    void animationDidStart(const layers::Animation& animation) override;
+    // Removes the faded bracket points ("topToExpososeIconsRemoval").
+    void animationDidStop(const layers::Animation& animation, bool finished) override;
 
     // ---- Quick guide ----
     // The screen's buttons leave while a quick guide explains the screen, and come back.
@@ -179,7 +209,16 @@ private:
     void swipingEnded();
     void longPressDetected(ui::LongPressGestureRecognizer& press);
     void pinchDetected(ui::PinchGestureRecognizer& pinch);
-    void tapDetected(ui::TapGestureRecognizer& tap);
+    void tapToExposeTapped(ui::TapGestureRecognizer& tap);
+    void placeBracketPoints(gfx::Point tap);
+    // The first point whose frame holds the location, or null.
+    std::shared_ptr<TapToFocusLayer> pointAt(gfx::Point location) const;
+    void pointPanBegan(ui::PanGestureRecognizer& pan);
+    void pointPanChanged(ui::PanGestureRecognizer& pan);
+    void pointPanEnded();
+    void meterAtPoint(TapToFocusLayer& point);
+    // The tap-to-expose point in the frame the controller works in.
+    gfx::Point mappedPoint(gfx::Point point) const;
     void showResetPulse(gfx::Point point);
     void restoreHighlightAlert();
     void setStripHighlight(PreviewButtonType type, bool highlighted);
@@ -194,6 +233,5 @@ private:
     bool dragLocked_ = false;
     std::shared_ptr<dispatch::Timer> swipeEndedTimer_;
     std::shared_ptr<ui::PropertyAnimator> flickAnimator_;
-    double zoomAtPinchStart_ = 1;
     bool layoutDone_ = false;
 };

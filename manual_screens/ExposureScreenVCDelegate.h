@@ -3,6 +3,8 @@
 // by the controller on its session queue and the screen never waits for it. Every operation has a
 // do-nothing default, so an owner serves only what it offers.
 
+#include "camera_screen/FileFormat.h"
+#include "camera_screen/ShootingMode.h"
 #include "platform/gfx/Geometry.h"
 
 #include <memory>
@@ -42,6 +44,14 @@ public:
     virtual void exposureScreenZoomEnded() {}
     // The current zoom factor (1 without a camera).
     virtual double exposureScreenZoomFactor() { return 1; }
+    // The shutter's shooting mode and the file format in use: a tap in the bracket mode places the
+    // bracket's three metering points; RAW formats and the depth and dual modes do not zoom.
+    virtual int screensShootingModeNumber() { return shooting_mode::rawValue(ShootingMode::singleShot); }
+    virtual int screensFileFormatNumber() { return file_format::rawValue(FileFormat::jpg); }
+    // The exposure the camera has just locked at a bracket point is kept for its slot (1 to 3);
+    // the points went, and with them the kept exposures.
+    virtual void storeBracketExposure(int /*slot*/) {}
+    virtual void resetBracketExposures() {}
     // The lock and clipping buttons by what the camera and the shooting mode allow.
     virtual void configureExposureScreenControls(ExposureScreenVC& /*screen*/) {}
     // The ISO-and-duration button: the control centre's exposure button opens that screen.

@@ -4,6 +4,7 @@
 // automatic button; a camera without custom exposure explaining itself; the control strip in its
 // four layouts with the histogram remembered. Every run's dumps show the camera with no refused
 // writes, and the snapshots are kept for looking.
+#include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -282,3 +284,42 @@ TEST_F(ExposureScreensRunTest, TheLargerTextSizeKeepsTheReadOuts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The share of pixels in a ring of radii 30 to 37 points around a point (in points of the default
+// phone, snapshot pixels at 3 per point) that are orange: a bracket point's circle.
+double orangeRingShare(const gfx::Bitmap& shot, double cx, double cy) {
+    int orange = 0, all = 0;
+    for (int a = 0; a < 360; a += 3)
+        for (double r = 30; r <= 37; r += 1) {
+            const double rad = a * std::numbers::pi / 180;
+            const int x = static_cast<int>(std::lround((cx + r * std::cos(rad)) * 3));
+            const int y = static_cast<int>(std::lround((cy + r * std::sin(rad)) * 3));
+            const auto p = shot.pixel(x, y);
+            orange += (p.r > 200 && p.g > 90 && p.g < 190 && p.b < 80) ? 1 : 0;
+            ++all;
+        }
+    return double(orange) / all;
+}
+
+}  // namespace
+
+TEST_F(ExposureScreensRunTest, ABracketTapPlacesThreeMeteringPoints) {
+    // In the exposure bracket the first tap places the bracket's three metering points around it.
+    const auto result = run("bracket", "wait-until camera-ready 30\nwait 1\ntap 200 300\nwait 1\nwait-until idle 30\nsnapshot " +
+                                           at("points.png") + "\ndump " + at("points.txt") + "\n",
+                            "--setting SettingsShootingModeNumber=5");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    look("points.png", "exposure-bracket-points.png");
+    const auto shot = gfx::Bitmap::readPNG(at("points.png"));
+    ASSERT_TRUE(shot);
+    // The tap's point (solid, it meters first), then 60 points to either side and 60 up (dashed).
+    EXPECT_GT(orangeRingShare(*shot, 200, 300), 0.2);
+    for (const auto& [x, y] : {std::pair{140.0, 240.0}, std::pair{260.0, 240.0}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_GT(orangeRingShare(*shot, x, y), 0.08);
+    }
+    EXPECT_LT(orangeRingShare(*shot, 200, 450), 0.05) << "no point elsewhere";
+    expectNoRefusedWrites(dump("points.txt"));
+}

@@ -1,0 +1,364 @@
+// The exposure screen's preview as a touch surface: a tap meters at a point (in the bracket mode
+// the first tap places the bracket's three metering points, which a drag moves and a long press
+// meters again), a pinch zooms with a large read-out, and the gesture rules that keep taps off the
+// screen's buttons. Also the histogram's one-time tip. Main queue only.
+#include "manual_screens/ExposureScreenVC.h"
+
+#include "app/FeedbackGenerator+Haptics.h"
+#include "app/Font+Features.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "capture/FirstLaunchTimeStamp.h"
+#include "manual_screens/OrientationMapping.h"
+#include "onboarding/CustomTip.h"
+#include "onboarding/FirstLaunchTimeStamp.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/foundation/CFormat.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DebugLog.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/SpringAnimation.h"
+#include "platform/layers/Transaction.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TipPopoverViewController.h"
+#include "platform/ui/View.h"
+#include "preview/HistogramDisplay.h"
+#include "preview/TapToFocusLayer.h"
+
+#include <algorithm>
+
+namespace {
+
+using Options = ui::ViewAnimationOptions;
+
+constexpr double kPointSide = 72;
+// A point near the left or top edge sends its neighbours inwards.
+constexpr double kEdge = 116;
+constexpr double kNeighbourOffset = 60;
+// The longest zoom a pinch reaches, whatever the camera offers.
+constexpr double kZoomCeiling = 10;
+constexpr const char* kAnimationIdKey = "id";
+constexpr const char* kPointsRemovalId = "topToExpososeIconsRemoval";
+constexpr const char* kTipShownKey = "TipShownHistogram";
+
+gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.6, 0, 1)); }
+
+void lightImpact() {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
+    app::hapticImpact(generator);
+}
+
+void selectionTick() {
+    ui::SelectionFeedbackGenerator generator;
+    app::hapticSelection(generator);
+}
+
+// 80 to 120 frames a second, 120 preferred, for the points' entrance.
+constexpr layers::FrameRateRange kFastFrames{80, 120, 120};
+
+}  // namespace
+
+gfx::Point ExposureScreenVC::mappedPoint(gfx::Point point) const {
+    const auto root = viewIfLoaded();
+    return orientation_mapping::pointForCurrentInterfaceOrientation(point, root ? root->bounds().size : gfx::Size{});
+}
+
+std::shared_ptr<TapToFocusLayer> ExposureScreenVC::pointAt(gfx::Point location) const {
+    if (!tapToExposeLayers) return nullptr;
+    for (const auto& point : *tapToExposeLayers)
+        if (point->frame().contains(location)) return point;
+    return nullptr;
+}
+
+// ---- Tap ----------------------------------------------------------------------------------------
+
+void ExposureScreenVC::tapToExposeTapped(ui::TapGestureRecognizer& tap) {
+    if (tap.state() != ui::GestureRecognizer::State::ended) return;
+    const auto p = tap.location(view().get());
+    if (const auto owner = delegate.lock()) {
+        if (shooting_mode::fromNumber(owner->screensShootingModeNumber()) == ShootingMode::bracket) {
+            if (tapToExposeLayers) {
+                // The points stay as they are until they are gone; a tap only stops them moving.
+                for (const auto& point : *tapToExposeLayers) point->removeAllAnimations();
+            } else {
+                placeBracketPoints(p);
+            }
+        } else {
+            owner->exposureScreenTapToExpose(mappedPoint(p));
+        }
+    }
+    lightImpact();
+}
+
+void ExposureScreenVC::placeBracketPoints(gfx::Point p) {
+    const auto owner = delegate.lock();
+    const auto layer = view()->layer();
+    tapToExposeLayers.emplace();
+    auto first = TapToFocusLayer::make(true);
+    first->setFrame({0, 0, kPointSide, kPointSide});
+    first->setPosition(p);
+    layer->insertSublayer(first, 0);
+    tapToExposeLayers->push_back(first);
+    first->isLocking = true;
+    if (owner) owner->exposureScreenTapToExpose(mappedPoint(p));
+
+    // The two others spread from the tap: sideways and up or down by 60 points, inwards near an edge.
+    const double W = view()->bounds().size.width;
+    const double dx = p.x < kEdge ? kNeighbourOffset : -kNeighbourOffset;
+    const double dy = p.y < kEdge ? kNeighbourOffset : -kNeighbourOffset;
+    const double step = p.x < kEdge ? 86 : (p.x > W - 146 ? -86 : 120);
+    const gfx::Point targets[] = {{p.x + dx, p.y + dy}, {p.x + dx + step, p.y + dy}};
+    for (const auto& target : targets) {
+        auto point = TapToFocusLayer::make(false);
+        point->setFrame({0, 0, kPointSide, kPointSide});
+        point->setPosition(p);
+        layer->insertSublayer(point, 0);
+        tapToExposeLayers->push_back(point);
+
+        auto move = layers::SpringAnimation::make("position");
+        move->fromValue = p;
+        move->toValue = target;
+        move->initialVelocity = 0;
+        move->damping = 15;
+        move->stiffness = 200;
+        move->mass = 1;
+        move->preferredFrameRateRange = kFastFrames;
+        auto fade = layers::BasicAnimation::make("opacity");
+        fade->fromValue = 0.0;
+        fade->toValue = 1.0;
+        fade->duration = 0.5;
+        fade->preferredFrameRateRange = kFastFrames;
+        auto group = layers::AnimationGroup::make();
+        group->animations = {move, fade};
+        group->duration = 0.7;
+        group->timingFunction = layers::MediaTimingFunction::easeOut();
+        group->preferredFrameRateRange = kFastFrames;
+        point->add(group);
+        layers::Transaction::begin();
+        layers::Transaction::setDisableActions(true);
+        point->setPosition(target);
+        point->setOpacity(1);
+        layers::Transaction::commit();
+    }
+}
+
+// ---- Points: drag and long press ------------------------------------------------------------------
+
+void ExposureScreenVC::pointPanBegan(ui::PanGestureRecognizer& pan) {
+    const auto touch = pan.location(view().get());
+    const auto point = pointAt(touch);
+    if (!point) return;
+    point->isDragging = true;
+    isTapToExposePointDragging = true;
+    layers::Transaction::begin();
+    layers::Transaction::setAnimationDuration(0.1);
+    point->setPosition(touch);
+    layers::Transaction::commit();
+    point->showTouchRing();
+    selectionTick();
+}
+
+void ExposureScreenVC::pointPanChanged(ui::PanGestureRecognizer& pan) {
+    if (!isTapToExposePointDragging || !tapToExposeLayers) return;
+    for (const auto& point : *tapToExposeLayers) {
+        if (!point->isDragging) continue;
+        layers::Transaction::begin();
+        layers::Transaction::setAnimationDuration(0.05);
+        point->setPosition(pan.location(view().get()));
+        layers::Transaction::commit();
+        return;
+    }
+}
+
+void ExposureScreenVC::pointPanEnded() {
+    isTapToExposePointDragging = false;
+    if (!tapToExposeLayers) return;
+    for (const auto& point : *tapToExposeLayers) {
+        if (!point->isDragging) continue;
+        point->isDragging = false;
+        point->hideTouchRing();
+        selectionTick();
+        meterAtPoint(*point);
+        return;
+    }
+}
+
+void ExposureScreenVC::meterAtPoint(TapToFocusLayer& point) {
+    point.isLocking = true;
+    if (const auto owner = delegate.lock()) owner->exposureScreenTapToExpose(mappedPoint(point.position()));
+}
+
+void ExposureScreenVC::removeTapToExposeLayers() {
+    if (!tapToExposeLayers) return;
+    for (const auto& point : *tapToExposeLayers) point->removeFromSuperlayer();
+    tapToExposeLayers.reset();
+}
+
+void ExposureScreenVC::fadeOutTapToExposeLayers() {
+    if (!tapToExposeLayers) return;
+    const auto& points = *tapToExposeLayers;
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        auto fade = layers::BasicAnimation::make("opacity");
+        fade->fromValue = static_cast<double>(points[index]->opacity());
+        fade->toValue = 0.0;
+        fade->duration = 0.15;
+        fade->isRemovedOnCompletion = false;
+        fade->fillMode = layers::FillMode::forwards;
+        if (index + 1 == points.size()) {
+            // The last one's end removes all three.
+            fade->setValue(foundation::Value(std::string(kPointsRemovalId)), kAnimationIdKey);
+            fade->delegate = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
+        }
+        points[index]->add(fade);
+    }
+    if (const auto owner = delegate.lock()) owner->resetBracketExposures();
+}
+
+void ExposureScreenVC::animationDidStart(const layers::Animation&) {}
+
+void ExposureScreenVC::animationDidStop(const layers::Animation& animation, bool) {
+    if (!isInWindow()) return;
+    const auto id = animation.value(kAnimationIdKey).stringValue();
+    if (id && *id == kPointsRemovalId) removeTapToExposeLayers();
+}
+
+// ---- Pinch ----------------------------------------------------------------------------------------
+
+void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
+    const auto owner = delegate.lock();
+    if (!owner || file_format::isBayerRaw(file_format::fromNumber(owner->screensFileFormatNumber()))) return;
+    const auto mode = shooting_mode::fromNumber(owner->screensShootingModeNumber());
+    if (mode == ShootingMode::depth || mode == ShootingMode::dualPhoto) return;
+    switch (pinch.state()) {
+        case ui::GestureRecognizer::State::began: {
+            owner->exposureScreenZoomBegan();
+            zoomPinchLastScale = 1;
+            zoomEdgeFeedBackDone = false;
+            if (zoomLabel) zoomLabel->removeFromSuperview();
+            auto label = ui::Label::make({0, 0, 300, 100});
+            label->setTextColor(orange());
+            label->setTextAlignment(ui::TextAlignment::center);
+            label->setFont(app::withMonospacedDigits(
+                gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 52).value_or(gfx::Font::systemFont(52, gfx::FontWeight::bold))));
+            label->setText(foundation::CFormat::format("%0.1f×", zoomPinchLastScale));
+            label->setAlpha(0);
+            label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+            view()->addSubview(label);
+            label->setCenter({view()->bounds().midX(), view()->bounds().midY()});
+            zoomLabel = label;
+            ui::View::animate(0.1, [label] {
+                label->setAlpha(1);
+                label->setTransform({});
+            });
+            break;
+        }
+        case ui::GestureRecognizer::State::changed: {
+            const auto device = owner->currentVideoDevice();
+            if (!device || zoomPinchLastScale <= 0) return;
+            const double z = device->videoZoomFactor();
+            const double s = pinch.scale(), l = zoomPinchLastScale;
+            // A relative change of the pinch moves the zoom twice as far.
+            double zoom = z + 2 * z * (s / l - 1);
+            const auto format = device->activeFormat();
+            const double ceiling = std::min(format ? format->videoMaxZoomFactor() : 1.0, kZoomCeiling);
+            if (zoom > ceiling) {
+                zoom = ceiling;
+                if (!zoomEdgeFeedBackDone && s > l) {
+                    zoomEdgeFeedBackDone = true;
+                    lightImpact();
+                }
+            }
+            if (zoom < 1) {
+                zoom = 1;
+                if (!zoomEdgeFeedBackDone && s < l) {
+                    zoomEdgeFeedBackDone = true;
+                    lightImpact();
+                }
+            }
+            owner->exposureScreenSetZoomFactor(zoom);
+            if (zoomLabel) zoomLabel->setText(foundation::CFormat::format("%0.1f×", zoom));
+            foundation::logDebug(s);
+            zoomPinchLastScale = s;
+            break;
+        }
+        case ui::GestureRecognizer::State::ended:
+        case ui::GestureRecognizer::State::cancelled: {
+            owner->exposureScreenZoomEnded();
+            zoomEdgeFeedBackDone = false;
+            const auto label = zoomLabel;
+            if (!label) return;
+            const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
+            ui::View::animate(
+                0.1, 0, Options::none,
+                [label] {
+                    label->setAlpha(0);
+                    label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+                },
+                [weakSelf, label](bool) {
+                    const auto self = weakSelf.lock();
+                    if (!self || !self->isInWindow()) return;
+                    label->removeFromSuperview();
+                    // A new pinch's label stays.
+                    if (self->zoomLabel == label) self->zoomLabel = nullptr;
+                });
+            break;
+        }
+        default: break;
+    }
+}
+
+// ---- Gesture rules ------------------------------------------------------------------------------
+
+bool ExposureScreenVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return false; }
+
+bool ExposureScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    if (&recognizer != tapGesture.get()) return true;
+    if (isNotchPhone) {
+        const auto state = panGesture->state();
+        return state != ui::GestureRecognizer::State::changed && state != ui::GestureRecognizer::State::ended &&
+               state != ui::GestureRecognizer::State::cancelled;
+    }
+    const auto root = view();
+    const auto touch = recognizer.location(root.get());
+    if (histogramButton) {
+        // The button, 12 points around it and everything below it.
+        const auto button = histogramButton->frame();
+        const gfx::Rect guarded{{button.origin.x - 12, button.origin.y - 12},
+                                {button.size.width + 24, root->bounds().size.height - (button.origin.y - 12)}};
+        if (guarded.contains(touch)) return false;
+    }
+    if (centerStackView && centerStackView->frame().insetBy(-12, -12).contains(touch)) return false;
+    return true;
+}
+
+// ---- Histogram tip --------------------------------------------------------------------------------
+
+void ExposureScreenVC::showHistogramTipIfDue() {
+    if (!settings || !ui::Device::current()->isSystemVersionAtLeast(17)) return;
+    if (settings->object(kTipShownKey)) return;
+    // Two days after the first launch.
+    const auto now = foundation::Date::now();
+    const auto firstLaunch = first_launch_time_stamp::read(*settings, now);
+    if (!firstLaunch || now.timeIntervalSince(*firstLaunch) <= FirstLaunchTimeStamp::tipDelay) return;
+    if (!histogramView || presentedViewController()) return;
+    settings->set(foundation::Value(true), kTipShownKey);
+    const auto tip = std::make_shared<CustomTip>(
+        resources::localizedString("Histogram Mode", "Tip Title"),
+        resources::localizedString("Tap to toggle between RGB and RGB luminance histograms.", "Tip Message"),
+        ui::Image::systemImage("hand.tap"));
+    const auto popover = std::make_shared<ui::TipPopoverViewController>(tip, histogramView, [] {});
+    popover->view()->setTintColor(orange());
+    present(popover, true);
+}

@@ -1,0 +1,267 @@
+// The exposure screen's touch surface against a camera controller that writes down what it is
+// asked: the bracket's three metering points (where they land, drag, long press, the slot stored
+// when the camera locks, the fade), a tap outside the bracket mode, the pinch's limits and the taps
+// kept off the screen's buttons. Also the orientation table the screens share.
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/OrientationMapping.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/TapToFocusLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dispatch::Clock;
+
+class Camera : public ExposureScreenVCDelegate {
+public:
+    void setExposureHighlightShadowPreview(bool) override {}
+    std::shared_ptr<capture::Device> currentVideoDevice() override { return device; }
+    void exposureScreenTapToExpose(gfx::Point point) override { metered.push_back(point); }
+    void exposureScreenSetZoomFactor(double zoom) override {
+        zooms.push_back(zoom);
+        if (device->lockForConfiguration()) {
+            device->setVideoZoomFactor(zoom);
+            device->unlockForConfiguration();
+        }
+    }
+    int screensShootingModeNumber() override { return mode; }
+    int screensFileFormatNumber() override { return format; }
+    void storeBracketExposure(int slot) override { stored.push_back(slot); }
+    void resetBracketExposures() override { ++resets; }
+
+    std::shared_ptr<capture::Device> device;
+    int mode = 5;  // the exposure bracket
+    int format = 0;
+    std::vector<gfx::Point> metered;
+    std::vector<double> zooms;
+    std::vector<int> stored;
+    int resets = 0;
+};
+
+class ExposureTapPointsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::useVirtualTime();
+        defaults::UserDefaults::standard()->set(foundation::Value(true), "exposureScreenVisited");
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-classic")));
+        camera->device = capture::Device::deviceWithUniqueID("back-wide");
+    }
+    void TearDown() override {
+        window.reset();
+        screen.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+        capture::Device::resetAll();
+    }
+    void show() {
+        screen = std::make_shared<ExposureScreenVC>(false, false);
+        screen->delegate = camera;
+        window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        Clock::advance(1);
+    }
+    void tap(gfx::Point at) {
+        const auto touch = window->touchBegan(at);
+        Clock::advance(0.05);
+        window->touchEnded(at, touch);
+        Clock::advance(1);
+    }
+    std::vector<gfx::Point> points() const {
+        std::vector<gfx::Point> out;
+        if (screen->tapToExposeLayers)
+            for (const auto& point : *screen->tapToExposeLayers) out.push_back(point->position());
+        return out;
+    }
+
+    std::shared_ptr<Camera> camera = std::make_shared<Camera>();
+    std::shared_ptr<ExposureScreenVC> screen;
+    std::shared_ptr<ui::Window> window;
+};
+
+void expectPoint(gfx::Point actual, gfx::Point expected) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01);
+    EXPECT_NEAR(actual.y, expected.y, 0.01);
+}
+
+TEST_F(ExposureTapPointsTest, ABracketTapPlacesThreePointsSpreadInwardsNearTheEdges) {
+    ASSERT_LT(ui::Screen::main()->bounds().size.width - 146, 360);
+    const struct {
+        gfx::Point tap, second, third;
+    } cases[] = {
+        {{200, 300}, {140, 240}, {260, 240}},  // the middle: 60 to either side, 60 up
+        {{50, 80}, {110, 140}, {196, 140}},    // near the left and top: both inwards, down
+        {{360, 400}, {300, 340}, {214, 340}},  // near the right edge (over W − 146): both inwards
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tap.x << "," << c.tap.y);
+        camera->metered.clear();
+        show();
+        tap(c.tap);
+        const auto placed = points();
+        ASSERT_EQ(placed.size(), 3u);
+        expectPoint(placed[0], c.tap);
+        expectPoint(placed[1], c.second);
+        expectPoint(placed[2], c.third);
+        EXPECT_TRUE((*screen->tapToExposeLayers)[0]->isLocking);
+        EXPECT_FALSE((*screen->tapToExposeLayers)[1]->isLocking);
+        // Only the first point meters.
+        ASSERT_EQ(camera->metered.size(), 1u);
+        expectPoint(camera->metered[0], c.tap);
+
+        // A second tap moves and adds nothing.
+        tap({c.tap.x + 5, c.tap.y + 150});
+        EXPECT_EQ(points().size(), 3u);
+        EXPECT_EQ(camera->metered.size(), 1u);
+    }
+}
+
+TEST_F(ExposureTapPointsTest, OutsideTheBracketATapMetersThereAndPlacesNoPoint) {
+    camera->mode = 1;
+    show();
+    const auto before = ui::FeedbackLog::shared().descriptions().size();
+    tap({120, 260});
+    EXPECT_FALSE(screen->tapToExposeLayers);
+    ASSERT_EQ(camera->metered.size(), 1u);
+    expectPoint(camera->metered[0], {120, 260});
+    EXPECT_GT(ui::FeedbackLog::shared().descriptions().size(), before) << "a light impact";
+}
+
+TEST_F(ExposureTapPointsTest, TheCameraLockingAtAPointStoresItsSlotAndAutomaticExposureFadesThePoints) {
+    show();
+    tap({200, 300});
+    ASSERT_EQ(points().size(), 3u);
+    // A drag on the third point moves it and asks to meter there.
+    const auto from = points()[2];
+    const auto touch = window->touchBegan(from);
+    for (int i = 1; i <= 10; ++i) {
+        Clock::advance(1.0 / 60);
+        window->touchMoved({from.x, from.y + 4 * i}, touch);
+    }
+    Clock::advance(1.0 / 60);
+    window->touchEnded({from.x, from.y + 40}, touch);
+    Clock::advance(1);
+    expectPoint(points()[2], {from.x, from.y + 40});
+    ASSERT_EQ(camera->metered.size(), 2u);
+    expectPoint(camera->metered[1], {from.x, from.y + 40});
+
+    // The camera locks: the first point still waiting (point 1) gets its slot, then point 3.
+    screen->updateControls(capture::ExposureMode::locked);
+    screen->updateControls(capture::ExposureMode::locked);
+    EXPECT_EQ(camera->stored, (std::vector<int>{1, 3}));
+    screen->updateControls(capture::ExposureMode::locked);
+    EXPECT_EQ(camera->stored.size(), 2u);
+
+    // Back to automatic with none waiting: the points fade and go, and the kept values with them.
+    screen->updateControls(capture::ExposureMode::continuousAutoExposure);
+    EXPECT_EQ(camera->resets, 1);
+    Clock::advance(1);
+    EXPECT_FALSE(screen->tapToExposeLayers);
+    EXPECT_EQ(std::count_if(screen->view()->layer()->sublayers().begin(), screen->view()->layer()->sublayers().end(),
+                            [](const auto& layer) { return std::dynamic_pointer_cast<TapToFocusLayer>(layer) != nullptr; }),
+              0);
+}
+
+TEST_F(ExposureTapPointsTest, APinchStopsAtTheCamerasLimitWithOneHapticAndRawOrDepthDoNotZoom) {
+    camera->mode = 1;
+    show();
+    const auto pinch = [&](std::vector<double> scales) {
+        auto a = window->touchBegan({150, 300});
+        auto b = window->touchBegan({250, 300});
+        double last = 1;
+        for (double s : scales) {
+            Clock::advance(1.0 / 60);
+            // The fingers' distance follows the scale.
+            window->touchMoved({200 - 50 * s, 300}, a);
+            window->touchMoved({200 + 50 * s, 300}, b);
+            last = s;
+        }
+        Clock::advance(1.0 / 60);
+        window->touchEnded({200 - 50 * last, 300}, a);
+        window->touchEnded({200 + 50 * last, 300}, b);
+        Clock::advance(1);
+    };
+    const auto impacts = [] {
+        const auto entries = ui::FeedbackLog::shared().descriptions();
+        return std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.find("impact light") != std::string::npos; });
+    };
+    const auto before = impacts();
+    // Far past any camera's zoom, back in a little and out again: one haptic.
+    pinch({1.5, 3, 6, 12, 20, 18, 24});
+    ASSERT_FALSE(camera->zooms.empty());
+    const double ceiling = std::min(camera->device->activeFormat()->videoMaxZoomFactor(), 10.0);
+    EXPECT_LE(*std::max_element(camera->zooms.begin(), camera->zooms.end()), ceiling + 1e-9);
+    EXPECT_DOUBLE_EQ(camera->zooms.back(), ceiling);
+    EXPECT_EQ(impacts() - before, 1);
+    EXPECT_FALSE(screen->zoomLabel) << "the read-out goes with the pinch";
+
+    for (const auto& [mode, format] : {std::pair{1, 4}, std::pair{1, 5}, std::pair{7, 0}, std::pair{8, 0}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " format " << format);
+        camera->mode = mode;
+        camera->format = format;
+        camera->zooms.clear();
+        pinch({1.5, 2});
+        EXPECT_TRUE(camera->zooms.empty());
+    }
+}
+
+TEST_F(ExposureTapPointsTest, ATapOnOrAroundTheHistogramButtonOrBelowItDoesNotMeter) {
+    camera->mode = 1;
+    show();
+    ASSERT_TRUE(screen->histogramButton);
+    const auto button = screen->histogramButton->frame();
+    const double bottom = screen->view()->bounds().size.height;
+    for (const gfx::Point at : {gfx::Point{button.midX(), button.origin.y - 6}, gfx::Point{button.origin.x - 6, button.midY()},
+                                gfx::Point{button.midX(), bottom - 2}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        camera->metered.clear();
+        tap(at);
+        EXPECT_TRUE(camera->metered.empty());
+    }
+    camera->metered.clear();
+    tap({button.midX(), button.origin.y - 40});
+    EXPECT_EQ(camera->metered.size(), 1u) << "clear of the button";
+}
+
+TEST(OrientationMappingTest, APointTurnsWithTheInterface) {
+    using ui::InterfaceOrientation;
+    const gfx::Size size{390, 844};
+    const struct {
+        InterfaceOrientation orientation;
+        gfx::Point expected;
+    } cases[] = {
+        {InterfaceOrientation::portrait, {100, 200}},
+        {InterfaceOrientation::unknown, {100, 200}},
+        {InterfaceOrientation::portraitUpsideDown, {290, 644}},
+        {InterfaceOrientation::landscapeLeft, {644, 100}},
+        {InterfaceOrientation::landscapeRight, {200, 290}},
+    };
+    for (const auto& c : cases) {
+        const auto p = orientation_mapping::pointForInterfaceOrientation({100, 200}, size, c.orientation);
+        EXPECT_EQ(p.x, c.expected.x);
+        EXPECT_EQ(p.y, c.expected.y);
+    }
+}
+
+}  // namespace
