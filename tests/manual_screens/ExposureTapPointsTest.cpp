@@ -3,17 +3,21 @@
 // when the camera locks, the fade), a tap outside the bracket mode, the pinch's limits and the taps
 // kept off the screen's buttons. Also the orientation table the screens share.
 #include "camera_screen/PreviewScreenButton.h"
+#include "capture/FirstLaunchTimeStamp.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/OrientationMapping.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/Date.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TipPopoverViewController.h"
+#include "preview/HistogramDisplay.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "preview/TapToFocusLayer.h"
@@ -262,6 +266,48 @@ TEST(OrientationMappingTest, APointTurnsWithTheInterface) {
         EXPECT_EQ(p.x, c.expected.x);
         EXPECT_EQ(p.y, c.expected.y);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExposureTapPointsTest, TheHistogramTipComesOnceTwoDaysAfterTheFirstLaunch) {
+    // A system with tips (the notched phone's), the first launch three days ago.
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->removeObject("TipShownHistogram");
+    settings->set(foundation::Value(first_launch_time_stamp::text(foundation::Date::now().addingTimeInterval(-3 * 86400))),
+                  "FistAppLaunchTimeStamp");
+    show();
+    screen->settings = settings;
+    screen->showHistogram();
+    Clock::advance(1);
+    const auto tip = std::dynamic_pointer_cast<ui::TipPopoverViewController>(screen->presentedViewController());
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->sourceView(), std::static_pointer_cast<ui::View>(screen->histogramView));
+    EXPECT_EQ(settings->boolValue("TipShownHistogram"), true);
+    screen->dismiss(false);
+    Clock::advance(1);
+
+    // Shown once only.
+    screen->hideHistogram();
+    Clock::advance(1);
+    screen->showHistogram();
+    Clock::advance(1);
+    EXPECT_FALSE(screen->presentedViewController());
+
+    // Not before two days have passed.
+    settings->removeObject("TipShownHistogram");
+    settings->set(foundation::Value(first_launch_time_stamp::text(foundation::Date::now().addingTimeInterval(-86400))),
+                  "FistAppLaunchTimeStamp");
+    screen->hideHistogram();
+    Clock::advance(1);
+    screen->showHistogram();
+    Clock::advance(1);
+    EXPECT_FALSE(screen->presentedViewController());
+    settings->removeObject("FistAppLaunchTimeStamp");
+    settings->removeObject("HistogramVisible");
 }
 
 }  // namespace
