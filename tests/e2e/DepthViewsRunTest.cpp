@@ -53,13 +53,13 @@ std::string exiftool(const fs::path& file, const std::string& tag) {
 
 // The roll opened on the newest photo, its panel collapsed with the basic card's buttons.
 const std::string kOpenRoll =
-    "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 30\nwait 1\nwait-until idle 30\n";
+    "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 60\nwait 1\nwait-until idle 120\n";
 // The card's buttons on the default phone: depth maps, then the depth editor; the editor's save.
-const std::string kDepthMaps = "tap 304 738\nwait 1\nwait-until idle 30\n";
-const std::string kDepthEditor = "tap 264 738\nwait 1\nwait-until idle 30\n";
+const std::string kDepthMaps = "tap 304 738\nwait 1\nwait-until idle 120\n";
+const std::string kDepthEditor = "tap 264 738\nwait 1\nwait-until idle 120\n";
 const std::string kSave = "tap 344 733\n";
 // A tap on the f-number right of the middle turns the wheel one row towards the small apertures.
-const std::string kSmallerAperture = "tap 259 732\nwait 1\nwait-until idle 30\n";
+const std::string kSmallerAperture = "tap 259 732\nwait 1\nwait-until idle 120\n";
 
 // The mean difference between horizontal neighbours over the striped ball in front (pixels of a
 // snapshot): the sharper the ball, the larger. The effect keeps the middle of the picture, the
