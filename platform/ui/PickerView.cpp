@@ -19,6 +19,7 @@ constexpr double kGlidePerVelocity = 0.2;
 // How long the wheel takes to come to rest on a row, at least and at most.
 constexpr double kShortestSettle = 0.25;
 constexpr double kLongestSettle = 0.6;
+constexpr double kQuarterTurn = 1.5707963267948966;
 
 }  // namespace
 
@@ -98,7 +99,8 @@ void PickerView::reloadComponent(int component) {
 void PickerView::reloadAllComponents() {
     ++generation_;
     settling_ = false;
-    for (const auto& row : rows_) row->removeFromSuperview();
+    for (const auto& slot : slots_) slot->removeFromSuperview();
+    slots_.clear();
     rows_.clear();
     rowsSizedHere_.clear();
     const auto source = dataSource();
@@ -113,8 +115,13 @@ void PickerView::reloadAllComponents() {
         // A row view made without a size (a bare label) takes the row's.
         const bool sizeless = view->bounds().size.width <= 0 && view->bounds().size.height <= 0;
         if (sizeless) view->setBounds({{0, 0}, {width, height}});
-        view->setCenter({width / 2, height * row + height / 2});
-        content_->addSubview(view);
+        auto slot = View::make({{0, 0}, {width, height}});
+        slot->setUserInteractionEnabled(false);
+        slot->setCenter({width / 2, height * row + height / 2});
+        view->setCenter({width / 2, height / 2});
+        slot->addSubview(view);
+        content_->addSubview(slot);
+        slots_.push_back(slot);
         rows_.push_back(view);
         rowsSizedHere_.push_back(sizeless);
     }
@@ -156,16 +163,35 @@ void PickerView::layoutSubviews() {
         content_->setBounds({{0, 0}, {width, height * static_cast<double>(rows_.size())}});
         for (std::size_t row = 0; row < rows_.size(); ++row) {
             if (rowsSizedHere_[row]) rows_[row]->setBounds({{0, 0}, {width, height}});
-            rows_[row]->setCenter({width / 2, height * static_cast<double>(row) + height / 2});
+            slots_[row]->setBounds({{0, 0}, {width, height}});
+            slots_[row]->setCenter({width / 2, height * static_cast<double>(row) + height / 2});
+            rows_[row]->setCenter({width / 2, height / 2});
         }
         if (!settling_) applyOffset(offset_);
     });
 }
 
+double PickerView::drumRadius() const { return std::max(bounds().size.height / 2, height_); }
+
 void PickerView::applyOffset(double offset) {
     const auto area = bounds();
     const auto size = content_->bounds().size;
     content_->setCenter({area.size.width / 2, area.size.height / 2 - rowHeight() / 2 - offset + size.height / 2});
+    // The rows lie on a drum: a row `d` points along the wheel from the middle is seen at
+    // R sin(d / R), squeezed by cos(d / R) and dimmed with it; past a quarter turn it is out of sight.
+    const double radius = drumRadius();
+    for (std::size_t row = 0; row < slots_.size(); ++row) {
+        const double along = height_ * static_cast<double>(row) - offset;
+        const double angle = along / radius;
+        if (std::fabs(angle) >= kQuarterTurn) {
+            slots_[row]->setAlpha(0);
+            continue;
+        }
+        const double squeeze = std::cos(angle);
+        slots_[row]->setTransform(gfx::AffineTransform::scaling(1, squeeze)
+                                      .concatenating(gfx::AffineTransform::translation(0, radius * std::sin(angle) - along)));
+        slots_[row]->setAlpha(squeeze);
+    }
 }
 
 double PickerView::shownOffset() const {
@@ -228,9 +254,10 @@ void PickerView::panned() {
 void PickerView::tapped() {
     if (tap_->state() != GestureRecognizer::State::ended || rows_.empty()) return;
     const double height = rowHeight();
-    // The slot under the finger, counted from the one in the middle.
-    const double fromMiddle = tap_->location(this).y - bounds().size.height / 2;
-    const int steps = static_cast<int>(std::lround(fromMiddle / height));
+    // The slot under the finger, counted from the one in the middle, seen on the drum.
+    const double radius = drumRadius();
+    const double seen = std::clamp((tap_->location(this).y - bounds().size.height / 2) / radius, -1.0, 1.0);
+    const int steps = static_cast<int>(std::lround(radius * std::asin(seen) / height));
     const int row = selected_ + steps;
     if (steps == 0 || row < 0 || row >= static_cast<int>(rows_.size())) return;
     settle(row, 0.3, true);

@@ -1,7 +1,8 @@
 // A spinning wheel of rows, one component: the rows come from the delegate's viewForRow (never
 // a reused view: each reload builds every row anew), as real subviews of the wheel, each centred
 // in its slot of the delegate's row height. The selected row rests in the middle, under the
-// wheel's selection band, which is the second sublayer of the wheel's layer.
+// wheel's selection band, which is the second sublayer of the wheel's layer. The rows are seen as
+// on a drum: squeezed and dimmed away from the middle, out of sight past a quarter turn.
 //
 // A finger drags the rows; on lifting, the wheel glides on with the finger's speed and settles on
 // the nearest row. A tap on another row turns the wheel to it. Either way, once the wheel has
@@ -84,6 +85,8 @@ private:
     double rowHeight();
     // Places the rows' column for a scroll position (0 = row 0 in the middle).
     void applyOffset(double offset);
+    // The radius of the drum the rows are seen on: half the wheel's height, at least a row.
+    double drumRadius() const;
     // The scroll position shown now, mid-animation included.
     double shownOffset() const;
     void settle(int row, double duration, bool tellDelegate);
@@ -94,6 +97,9 @@ private:
     std::weak_ptr<PickerViewDataSource> dataSource_;
     std::shared_ptr<View> content_;
     std::shared_ptr<layers::ShapeLayer> band_;
+    // Each row sits in a slot of the column, which carries the drum's squeeze and shade, so that
+    // the row's own transform and alpha stay its owner's.
+    std::vector<std::shared_ptr<View>> slots_;
     std::vector<std::shared_ptr<View>> rows_;
     std::vector<bool> rowsSizedHere_;  // rows made without a size, which follow the row size
     std::shared_ptr<PanGestureRecognizer> pan_;

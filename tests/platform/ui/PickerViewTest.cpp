@@ -82,9 +82,29 @@ TEST_F(PickerViewTest, RowsAreSubviewsUnderTheBandWhichIsTheSecondSublayer) {
     ASSERT_GE(picker->layer()->sublayers().size(), 2u);
     EXPECT_EQ(picker->layer()->sublayers()[1], picker->selectionBand());
     EXPECT_EQ(rows->reusedOffers, 0);
-    // The selected row rests in the middle of the wheel.
+    // The selected row rests in the middle of the wheel; the next one is seen on the drum.
     EXPECT_NEAR(rowCenter(2).y, 166, 1e-6);
-    EXPECT_NEAR(rowCenter(3).y, 210, 1e-6);
+    EXPECT_NEAR(rowCenter(3).y, 166 + 66 * std::sin(44.0 / 66), 1e-6);
+}
+
+TEST_F(PickerViewTest, RowsAwayFromTheMiddleAreSqueezedAndDimmedAndPastAQuarterTurnHidden) {
+    // A wheel 132 points high is a drum of radius 66: two rows (88 points) along is 1.33 rad round.
+    const auto seenHeight = [this](int row) {
+        const auto view = picker->viewForRow(row, 0);
+        return view->convertRectTo(view->bounds(), nullptr).size.height;
+    };
+    const auto seenAlpha = [this](int row) { return picker->viewForRow(row, 0)->superview()->alpha(); };
+    EXPECT_NEAR(seenHeight(2), 40, 1e-6);
+    EXPECT_NEAR(seenAlpha(2), 1, 1e-6);
+    EXPECT_NEAR(seenHeight(4), 40 * std::cos(88.0 / 66), 1e-6);
+    EXPECT_NEAR(seenAlpha(4), std::cos(88.0 / 66), 1e-6);
+    EXPECT_NEAR(seenHeight(0), seenHeight(4), 1e-6);
+    // The rows' own alpha is their owner's.
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(picker->viewForRow(row, 0)->alpha(), 1);
+    // Three rows along (132 points, past 66 × π/2) the row is out of sight.
+    ASSERT_TRUE(picker->selectRow(0, 0, false));
+    EXPECT_EQ(seenAlpha(3), 0);
+    EXPECT_GT(seenAlpha(2), 0);
 }
 
 TEST_F(PickerViewTest, SelectRowRefusesRowsOutOfRangeAndNeverTellsTheDelegate) {
@@ -151,7 +171,7 @@ TEST_F(PickerViewTest, DraggingFollowsTheFingerUnderTheOwnersTurnAndScale) {
     Clock::advance(0);
     const auto start = rowCenter(2);
     const auto next = rowCenter(3);
-    EXPECT_NEAR(std::hypot(next.x - start.x, next.y - start.y), 88, 1e-6);
+    EXPECT_NEAR(std::hypot(next.x - start.x, next.y - start.y), 2 * 66 * std::sin(44.0 / 66), 1e-6);
     // Dragging row 3 onto the middle slot.
     drag(next, start, 1.0);
     Clock::advance(1);
