@@ -375,14 +375,16 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     ASSERT_TRUE(preset && grayCard);
 
     // The preset button opens the picker on the nearest preset; rows sit 40 points apart along
-    // the turned wheel, the chosen one in the middle.
+    // the turned wheel, the chosen one in the middle, and a tap on the neighbouring row turns the
+    // wheel by one.
     const double middle = preset->midX();
     result = run(folder, "phone-classic",
                  open + "tap " + at(preset->midX(), preset->midY()) + "\nwait-until idle 10\nwait 1\ndump picker.txt\n" +
                      "tap " + at(middle + 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump next.txt\n" +
                      "snapshot next.png\n"
                      "tap 207 670\nwait-until library-count >= 1 60\nwait-until idle 60\n" +
-                     "tap " + at(middle - 79, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump tungsten.txt\n"
+                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\n" +
+                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump tungsten.txt\n"
                      "tap 207 670\nwait-until library-count >= 2 60\nwait-until idle 60\n" +
                      "tap " + at(grayCard->midX(), grayCard->midY()) +
                      "\nwait-until shown Position Neutral Color Below 5\nwait 1\ndump card.txt\nsnapshot card.png\n"
