@@ -80,7 +80,7 @@ protected:
 TEST_F(ExposureScreensRunTest, BiasRulerDragLongPressCrownAndPinch) {
     const auto result = run("bias", "wait-until camera-ready 30\nwait 1\n"
                                     // 100 points down the ruler over two seconds (slow: no flick).
-                                    "drag 200 300 200 400 2\nwait 1\ndump " + at("dragged.txt") + "\nsnapshot " + at("dragged.png") +
+                                    "drag 200 300 200 400 2\nwait 1\nwait-until idle 30\ndump " + at("dragged.txt") + "\nsnapshot " + at("dragged.png") +
                                     "\nhold 200 300 1.2\nwait 1\ndump " + at("reset.txt") +
                                     "\nwatch {\"crownRotated\": 0.1}\nwait 1\ndump " + at("crown.txt") +
                                     "\npinch 200 300 2 1\nwait 1\ndump " + at("pinched.txt") + "\n");
@@ -118,10 +118,10 @@ TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePho
     const auto result = run("iso", "wait-until camera-ready 30\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\ndump " +
                                        at("start.txt") +
                                        // Down the ISO ruler (ISO up), then back up part of the way (ISO down).
-                                       "\ndrag 100 300 100 400 2\nwait 1\ndump " + at("raised.txt") +
-                                       "\ndrag 100 400 100 350 1\nwait 1\ndump " + at("lowered.txt") + "\nsnapshot " + at("iso.png") +
+                                       "\ndrag 100 300 100 400 2\nwait 1\nwait-until idle 30\ndump " + at("raised.txt") +
+                                       "\ndrag 100 400 100 350 1\nwait 1\nwait-until idle 30\ndump " + at("lowered.txt") + "\nsnapshot " + at("iso.png") +
                                        // Down the duration ruler: a longer duration.
-                                       "\ndrag 300 300 300 380 2\nwait 1\ndump " + at("duration.txt") + "\nsnapshot " + at("duration.png") +
+                                       "\ndrag 300 300 300 380 2\nwait 1\nwait-until idle 30\ndump " + at("duration.txt") + "\nsnapshot " + at("duration.png") +
                                        "\nbutton volume-up\nwait-until library-count >= 1 60\nwait-until idle 60\ndump " + at("saved.txt") +
                                        "\n",
                                    "--setting FileFormatNumberBackCamera=0");
@@ -169,7 +169,7 @@ TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePho
     const auto autoButton = saved.centerOf("label \"exposureAutoButton\"");
     ASSERT_TRUE(autoButton);
     const auto back = run("auto", "wait-until camera-ready 30\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\n"
-                                  "drag 100 300 100 400 2\nwait 1\ndump " + at("manual.txt") + "\ntap " +
+                                  "drag 100 300 100 400 2\nwait 1\nwait-until idle 30\ndump " + at("manual.txt") + "\ntap " +
                                       std::to_string(autoButton->first) + " " + std::to_string(autoButton->second) +
                                       "\nwait 1\ndump " + at("auto.txt") + "\n");
     ASSERT_EQ(back.status, 0) << back.errors;
@@ -190,7 +190,7 @@ TEST_F(ExposureScreensRunTest, ACameraWithoutCustomExposureExplainsAndChangesNot
     const auto drag = run("refused", "wait-until camera-ready 30\nactivity com.zulk.orvela.dualPhotoMode\nwait-until camera-ready 30\n"
                                      "wait 1\ntap " + std::to_string(answer->first) + " " + std::to_string(answer->second) +
                                          "\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\ndump " + at("before.txt") +
-                                         "\ndrag 100 300 100 400 2\nwait 1\ndump " + at("after.txt") + "\nsnapshot " + at("refused.png") + "\n");
+                                         "\ndrag 100 300 100 400 2\nwait 1\nwait-until idle 30\ndump " + at("after.txt") + "\nsnapshot " + at("refused.png") + "\n");
     ASSERT_EQ(drag.status, 0) << drag.errors;
     look("refused.png", "exposure-iso-unsupported.png");
     const auto before = dump("before.txt");
@@ -253,9 +253,9 @@ TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRememb
 TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
     for (const std::string device : {"phone-classic", "tablet"}) {
         SCOPED_TRACE(device);
-        const auto result = run("profile-" + device, "wait-until camera-ready 30\nwait 1\ndrag 200 300 200 400 2\nwait 1\ndump " +
+        const auto result = run("profile-" + device, "wait-until camera-ready 30\nwait 1\ndrag 200 300 200 400 2\nwait 1\nwait-until idle 30\ndump " +
                                                          at(device + "-bias.txt") + "\nsnapshot " + at(device + "-bias.png") +
-                                                         "\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\ndrag 100 300 100 400 2\nwait 1\ndump " +
+                                                         "\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\ndrag 100 300 100 400 2\nwait 1\nwait-until idle 30\ndump " +
                                                          at(device + "-iso.txt") + "\nsnapshot " + at(device + "-iso.png") + "\n",
                                 "--device " + device);
         ASSERT_EQ(result.status, 0) << result.errors;
@@ -272,7 +272,7 @@ TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
 }
 
 TEST_F(ExposureScreensRunTest, TheLargerTextSizeKeepsTheReadOuts) {
-    const auto result = run("text-size", "wait-until camera-ready 30\nwait 1\ndrag 200 300 200 400 2\nwait 1\ndump " + at("big.txt") +
+    const auto result = run("text-size", "wait-until camera-ready 30\nwait 1\ndrag 200 300 200 400 2\nwait 1\nwait-until idle 30\ndump " + at("big.txt") +
                                              "\nsnapshot " + at("big.png") + "\n",
                             "--text-size accessibilityLarge");
     ASSERT_EQ(result.status, 0) << result.errors;
