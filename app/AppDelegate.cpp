@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 #include "app/OrvelaAppShortcutsProvider.h"
 #include "app/SuperViewController.h"
 #include "capture/MainViewController.h"

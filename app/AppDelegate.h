@@ -10,6 +10,7 @@
 // when no launch request is held.
 #pragma once
 
+#include "common/LaunchRequestHolder.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Responder.h"
 
@@ -25,11 +26,8 @@ namespace app {
 
 class SuperViewController;
 
-class AppDelegate : public ui::Responder, public ui::ApplicationDelegate {
+class AppDelegate : public ui::Responder, public ui::ApplicationDelegate, public LaunchRequestHolder {
 public:
-    // The settings key under which a launch request waits to be routed (a string).
-    static constexpr const char* launchRequestKey = "externalRequestStringForLaunch";
-
     // Creates the root view controller (and with it the camera controller); the window is made on
     // first use.
     AppDelegate();
@@ -50,7 +48,7 @@ public:
 
     // Called by the camera controller when it has read and removed the parked launch request: the
     // held copy is let go too, so that the next warm request is routed rather than swallowed.
-    void launchRequestConsumed();
+    void launchRequestConsumed() override;
 
     // Launching: shows the root controller in the window, switches the idle timer off and parks a
     // request carried by the launch. Returns false when the launch carried a request.

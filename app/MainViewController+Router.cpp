@@ -9,9 +9,9 @@
 #include "capture/MainViewController.h"
 #include "capture/PhotoSettingsFormats.h"
 
-#include "app/ExternalRequestTable.h"
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/ShootingModeFileFormat.h"
+#include "common/ExternalRequestTable.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/ShootingModeFileFormat.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"

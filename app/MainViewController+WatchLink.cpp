@@ -8,7 +8,7 @@
 // those fields are written, and the capture reply goes from there.
 #include "capture/MainViewController.h"
 
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"

@@ -4,10 +4,11 @@
 // against the interface orientation when the root view appears and along every size transition.
 // It also answers the status-bar and home-indicator preferences of the whole application.
 //
-// The two blur effects that panels and cells throughout the application put behind them are made
-// here, once, on first use.
+// The two blur effects that panels and cells throughout the application put behind them
+// (common/SharedBlurEffects.h) come with this header.
 #pragma once
 
+#include "common/SharedBlurEffects.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/TraitCollection.h"
@@ -22,10 +23,6 @@ class TransitionCoordinator;
 }
 
 namespace app {
-
-// The shared light blur (style light, raw value 1) and dark blur (style dark, raw value 2).
-std::shared_ptr<ui::BlurEffect> lightBlurEffect();
-std::shared_ptr<ui::BlurEffect> darkBlurEffect();
 
 class SuperViewController : public ui::ViewController {
 public:

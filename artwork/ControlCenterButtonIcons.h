@@ -6,7 +6,7 @@
 // there, which the owner's drawing pass discards). A kind without an icon for that owner draws
 // nothing; a value that names no kind draws nothing and is logged once.
 
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 #include "platform/gfx/Geometry.h"
 
 // The control-centre button: the icon of every kind that has one, the lens icons in the given

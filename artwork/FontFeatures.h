@@ -1,7 +1,7 @@
 #pragma once
 // The icon routines that draw text use the interface's shared font variants.
 
-#include "app/Font+Features.h"
+#include "common/Font+Features.h"
 
 namespace artwork {
 using app::withFeature;

@@ -7,7 +7,7 @@
 #include "artwork/IconPreconditions.h"
 #include "artwork/OutlineShapes.h"
 #include "artwork/OutlineTable.h"
-#include "capture/TelephotoPower.h"
+#include "common/TelephotoPower.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/gfx/Font.h"

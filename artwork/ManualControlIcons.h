@@ -8,7 +8,7 @@
 // redraw instead of the box. Nothing is drawn after the icon, and the pre-transforms the routines
 // leave behind are the owner's to discard with its drawing pass.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "platform/gfx/Geometry.h"
 
 namespace artwork {

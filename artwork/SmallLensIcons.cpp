@@ -3,7 +3,7 @@
 #include "artwork/ControlCenterIconStyle.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/LensIcons.h"
-#include "capture/TelephotoPower.h"
+#include "common/TelephotoPower.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"

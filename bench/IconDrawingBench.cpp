@@ -2,7 +2,7 @@
 // of an empty image of the same size as the reference.
 #include "artwork/FormatBadges.h"
 #include "artwork/ManualControlIcons.h"
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "host/IconSheet.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"

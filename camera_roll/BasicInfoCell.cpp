@@ -1,6 +1,6 @@
 #include "camera_roll/BasicInfoCell.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/MetadataBadges.h"
 #include "camera_roll/ExifCardStyle.h"
 #include "platform/foundation/DateFormatter.h"

@@ -4,7 +4,7 @@
 // to a folder of their own and are removed with it when the sheet closes.
 #include "camera_roll/CameraRollGC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ButtonGlyphs.h"
 #include "camera_roll/AssetSharing.h"
 #include "camera_roll/CameraRollGCell.h"

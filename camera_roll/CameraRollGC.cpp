@@ -1,6 +1,6 @@
 #include "camera_roll/CameraRollGC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollGBadge.h"
 #include "camera_roll/CameraRollGCell.h"
 #include "camera_roll/CameraRollPhotoPC.h"

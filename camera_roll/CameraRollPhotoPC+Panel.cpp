@@ -1,6 +1,6 @@
 // The photo pager's metadata panel: where it rests, its drag between collapsed and expanded, its
 // moves off screen, rotation, and the file-type badges it shows.
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollVC.h"

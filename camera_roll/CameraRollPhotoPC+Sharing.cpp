@@ -4,7 +4,7 @@
 // folder of their own and are removed with it once the sheet closes.
 #include "camera_roll/CameraRollPhotoPC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/AssetSharing.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollVC.h"

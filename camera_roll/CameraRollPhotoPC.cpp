@@ -1,6 +1,6 @@
 #include "camera_roll/CameraRollPhotoPC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollPhotoVC.h"

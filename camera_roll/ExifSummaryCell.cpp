@@ -1,6 +1,6 @@
 #include "camera_roll/ExifSummaryCell.h"
 
-#include "app/Font+Features.h"
+#include "common/Font+Features.h"
 #include "camera_roll/ExifCardStyle.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/layers/Transaction.h"

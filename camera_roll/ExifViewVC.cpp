@@ -1,7 +1,7 @@
 #include "camera_roll/ExifViewVC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/SuperViewController.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/SharedBlurEffects.h"
 #include "artwork/ButtonGlyphs.h"
 #include "camera_roll/ExifSummaryCell.h"
 #include "camera_roll/GpsMapCell.h"

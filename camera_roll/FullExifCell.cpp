@@ -1,6 +1,6 @@
 #include "camera_roll/FullExifCell.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/ExifCardStyle.h"
 #include "camera_roll/FullExifTable.h"
 #include "platform/layers/Layer.h"

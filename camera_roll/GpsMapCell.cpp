@@ -1,7 +1,7 @@
 #include "camera_roll/GpsMapCell.h"
 
-#include "app/AlertVC.h"
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/AlertVC.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ButtonGlyphs.h"
 #include "camera_roll/ExifCardStyle.h"
 #include "platform/dispatch/Queue.h"

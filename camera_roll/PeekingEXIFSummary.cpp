@@ -1,6 +1,6 @@
 #include "camera_roll/PeekingEXIFSummary.h"
 
-#include "app/Font+Features.h"
+#include "common/Font+Features.h"
 #include "camera_roll/ExifCardStyle.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/FontMetrics.h"

@@ -1,7 +1,7 @@
 #include "camera_roll/RawSharePopup.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/SuperViewController.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/SharedBlurEffects.h"
 #include "platform/gfx/Font.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/ContextTransitioning.h"

@@ -1,6 +1,6 @@
 #include "camera_screen/CameraPicker.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ControlCenterButtonIcons.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DiscoverySession.h"

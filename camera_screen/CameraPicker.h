@@ -6,7 +6,7 @@
 // popup, or leaves a virtual device for the back wide-angle camera.
 
 #include "camera_screen/CameraPickerDelegate.h"
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 #include "platform/capture/DevicePosition.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/PickerView.h"

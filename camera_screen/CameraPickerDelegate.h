@@ -1,7 +1,7 @@
 #pragma once
 // What the lens picker asks of its owner.
 
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 #include "platform/gfx/Geometry.h"
 
 #include <vector>

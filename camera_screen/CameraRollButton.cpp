@@ -1,6 +1,6 @@
 #include "camera_screen/CameraRollButton.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"

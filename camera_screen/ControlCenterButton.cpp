@@ -1,6 +1,6 @@
 #include "camera_screen/ControlCenterButton.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ControlCenterButtonIcons.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Context.h"

@@ -4,7 +4,7 @@
 // Owners lay it out with constraints and set its kind after creating it.
 
 #include "camera_screen/ControlCenterButtonDelegate.h"
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/View.h"
 

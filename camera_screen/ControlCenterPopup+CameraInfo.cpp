@@ -4,8 +4,8 @@
 // in from the right and closes with the close button.
 #include "camera_screen/ControlCenterPopup.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/SuperViewController.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/SharedBlurEffects.h"
 #include "capture/MainViewController.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"

@@ -9,7 +9,7 @@
 // The camera controller is the delegate, keeps the popup in controlCenterPopup and removes it. A
 // popup is used once. Main queue.
 
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 #include "camera_screen/ControlCenterPopupDelegate.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/GestureRecognizerDelegate.h"

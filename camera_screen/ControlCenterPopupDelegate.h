@@ -3,7 +3,7 @@
 // and read the torch level, choose the maximum photo resolution, close the popup, and tell which
 // RAW kinds the current camera can take. Main queue.
 
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "camera_screen/LensGlyphs.h"
 
 #include "artwork/ControlCenterButtonIcons.h"
-#include "capture/TelephotoPower.h"
+#include "common/TelephotoPower.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/gfx/Context.h"
 

@@ -2,7 +2,7 @@
 // Lens glyphs of the camera screen: the lens picker's rows, drawn with the picker rows' lens icons
 // of the artwork, and the short label of each lens kind.
 
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 #include "platform/gfx/Geometry.h"
 
 #include <string>

@@ -6,8 +6,8 @@
 #include "preview/LevelGuide.h"
 #include "capture/SettingsPageAlert.h"
 
-#include "app/AlertVC.h"
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/AlertVC.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/CameraRollButton.h"
 #include "capture/CameraRollTransition.h"

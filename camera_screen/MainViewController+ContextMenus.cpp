@@ -5,7 +5,7 @@
 // which opens the roll when tapped.
 #include "capture/MainViewController.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ButtonGlyphs.h"
 #include "artwork/ContextMenuIcons.h"
 #include "camera_roll/CameraRollPhotoPC.h"
@@ -39,7 +39,7 @@
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TargetedPreview.h"
 #include "platform/ui/Window.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 #include <algorithm>
 #include <cmath>

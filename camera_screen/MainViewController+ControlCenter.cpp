@@ -4,10 +4,10 @@
 // manual controls, a voice-shortcut donation.
 #include "capture/MainViewController.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "camera_screen/ShutterButton.h"
@@ -37,7 +37,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/VisualEffectView.h"
 #include "preview/PreviewView.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/ViewAnimation.h"
 #include "preview/PreviewView.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 #include <algorithm>
 

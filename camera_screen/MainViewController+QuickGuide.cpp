@@ -3,7 +3,7 @@
 // put back when the guide ends. Also the one-time quick-timer tip on the shutter.
 #include "capture/MainViewController.h"
 
-#include "app/SuperViewController.h"
+#include "common/SharedBlurEffects.h"
 #include "artwork/QuickSettingsShootingModeTiles.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"

@@ -4,7 +4,7 @@
 // when it has closed.
 #include "capture/MainViewController.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "camera_screen/QuickSettingsDrawer.h"
@@ -34,7 +34,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,8 +4,8 @@
 #include "capture/MainViewController.h"
 #include "camera_screen/SelfTimer.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/Font+Features.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/Font+Features.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"

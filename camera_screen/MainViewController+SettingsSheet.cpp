@@ -21,7 +21,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "preview/LevelOverlay.h"
 #include "preview/MetalObject.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 #include "settings/SettingsNC.h"
 #include "settings/SettingsStoryboard.h"
 

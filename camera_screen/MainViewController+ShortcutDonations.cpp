@@ -2,7 +2,7 @@
 // activity of the camera view and is made current, so that the system can offer it again.
 #include "capture/MainViewController.h"
 
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/UserActivity.h"
 #include "platform/ui/View.h"

@@ -1,6 +1,6 @@
 #include "camera_screen/PreviewScreenButton.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ManualControlIcons.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"

@@ -4,7 +4,7 @@
 // two value read-outs with units, shrinks with a fading halo while pressed, and reports a tap to its
 // owner with its kind, followed by a light haptic.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "platform/layers/AnimationDelegate.h"
 #include "platform/ui/View.h"

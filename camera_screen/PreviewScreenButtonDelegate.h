@@ -2,7 +2,7 @@
 // What a manual-control button over the preview tells its owner (a manual screen, or the camera
 // controller for the quick-settings drawer's buttons).
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 
 class PreviewScreenButtonDelegate {
 public:

@@ -3,7 +3,7 @@
 // shooting mode, geotagging, a grid or a level guide), with its caption when asked. The panel sets
 // both fields right after making a tile and replaces the tile rather than changing it.
 
-#include "camera_screen/QuickSettingsTileViewType.h"
+#include "common/QuickSettingsTileViewType.h"
 #include "platform/ui/View.h"
 
 #include <memory>

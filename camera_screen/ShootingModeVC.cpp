@@ -1,7 +1,7 @@
 #include "camera_screen/ShootingModeVC.h"
 
-#include "app/AlertVC.h"
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/AlertVC.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/QuickSettingsGeoGridLevelTiles.h"
 #include "camera_screen/QuickSettingsTileView.h"
 #include "platform/defaults/UserDefaults.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 #include <algorithm>
 #include <numbers>

@@ -6,7 +6,7 @@
 // reported to the owner; the wheels turn to the stored settings when the panel appears and
 // whenever the application becomes active. Main queue.
 
-#include "camera_screen/QuickSettingsTileViewType.h"
+#include "common/QuickSettingsTileViewType.h"
 #include "camera_screen/ShootingModeVCDelegate.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/gfx/Geometry.h"

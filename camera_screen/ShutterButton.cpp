@@ -1,6 +1,6 @@
 #include "camera_screen/ShutterButton.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ShotModeInfoIcons.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Color.h"

@@ -3,7 +3,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 namespace first_launch_time_stamp {
 

@@ -10,7 +10,7 @@
 #include "capture/DepthFrameDuration.h"
 #include "capture/PhotoSettingsFormats.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShootingModeVC.h"

@@ -5,7 +5,7 @@
 #include "capture/MainViewController.h"
 #include "capture/VolumeCapture.h"
 
-#include "camera_screen/FileFormat.h"
+#include "common/FileFormat.h"
 #include "capture/CaptureRequestSteps.h"
 #include "capture/PhotoCaptureDelegate.h"
 #include "camera_screen/CameraRollButton.h"

@@ -5,7 +5,7 @@
 #include "capture/MainViewController.h"
 
 #include "camera_screen/ControlCenterButton.h"
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"

@@ -7,7 +7,7 @@
 #include "capture/MainViewController.h"
 #include "capture/ManualDeviceLocks.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "artwork/LensIcons.h"
 #include "camera_screen/CameraPicker.h"
 #include "platform/capture/Device.h"

@@ -12,7 +12,7 @@
 #include "capture/MainViewController.h"
 #include "capture/FocusMagnifier.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "onboarding/CustomTip.h"
 #include "platform/capture/Connection.h"

@@ -6,7 +6,7 @@
 #include "capture/ManualDeviceLocks.h"
 #include "capture/FocusMagnifier.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "manual_screens/ControlStripView.h"
 #include "capture/ManualScreenControls.h"
 #include "manual_screens/FocusScreenVC.h"

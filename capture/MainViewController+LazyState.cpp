@@ -2,7 +2,7 @@
 #include "capture/MainViewController.h"
 
 #include "camera_screen/ControlCenterButton.h"
-#include "camera_screen/FileFormat.h"
+#include "common/FileFormat.h"
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"

@@ -4,7 +4,7 @@
 // lies over the camera preview in depth mode.
 #include "capture/MainViewController.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "artwork/LensIcons.h"
 #include "camera_screen/ControlCenterPopup.h"
 #include "platform/capture/Device.h"

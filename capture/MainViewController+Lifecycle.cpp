@@ -9,9 +9,9 @@
 #include "capture/CapturesInFlightTask.h"
 
 #include "capture/FirstLaunchTimeStamp.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "artwork/SettingsPreferenceIcons.h"
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/CameraRollButton.h"

@@ -11,11 +11,11 @@
 #include "capture/MainViewController.h"
 #include "capture/PhotoSettingsFormats.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "artwork/ControlCenterButtonIcons.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 #include "camera_screen/ShutterButton.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"

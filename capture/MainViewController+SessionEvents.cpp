@@ -10,8 +10,8 @@
 #include "manual_screens/RulerScale.h"
 #include "capture/SettingsPageAlert.h"
 
-#include "app/AlertVC.h"
-#include "app/AppDelegate.h"
+#include "common/AlertVC.h"
+#include "common/LaunchRequestHolder.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
@@ -118,13 +118,13 @@ void MainViewController::sessionDidStart(const foundation::Notification& /*notif
 
     // The request that launched the application waits for the first start; later starts find the
     // key gone. A value that is not a string is left where it is.
-    const auto parked = settings->object(app::AppDelegate::launchRequestKey);
+    const auto parked = settings->object(app::LaunchRequestHolder::launchRequestKey);
     if (!parked) return;
     const auto request = parked->stringValue();
     if (!request) return;
-    settings->removeObject(app::AppDelegate::launchRequestKey);
+    settings->removeObject(app::LaunchRequestHolder::launchRequestKey);
     onMain(*this, [request = *request](MainViewController& self) {
-        if (const auto delegate = std::dynamic_pointer_cast<app::AppDelegate>(ui::Application::shared()->delegate()))
+        if (const auto delegate = std::dynamic_pointer_cast<app::LaunchRequestHolder>(ui::Application::shared()->delegate()))
             delegate->launchRequestConsumed();
         self.handleExternalRequest(request);
     });

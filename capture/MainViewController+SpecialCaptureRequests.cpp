@@ -5,7 +5,7 @@
 #include "capture/LivePhotoCaptures.h"
 
 #include "artwork/LivePhotoIndicatorPaths.h"
-#include "camera_screen/FileFormat.h"
+#include "common/FileFormat.h"
 #include "capture/CaptureRequestSteps.h"
 #include "capture/PhotoSettingsFormats.h"
 #include "camera_screen/CameraRollButton.h"

@@ -11,7 +11,7 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
-#include "camera_screen/ShootingMode.h"
+#include "common/ShootingMode.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Device.h"

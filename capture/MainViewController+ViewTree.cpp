@@ -3,8 +3,8 @@
 #include "capture/MainViewController.h"
 #include "capture/CameraScreenLayout.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/SuperViewController.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/SharedBlurEffects.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"

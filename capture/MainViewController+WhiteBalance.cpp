@@ -3,7 +3,7 @@
 // read back from the device, the gray-card (gray-world) gains, and the gray-card overlay.
 #include "capture/MainViewController.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "artwork/LensIcons.h"
 #include "capture/ManualDeviceSteps.h"
 #include "capture/ManualScreenControls.h"

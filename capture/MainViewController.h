@@ -27,7 +27,7 @@
 #include "platform/ui/ContextMenuInteractionDelegate.h"
 #include "capture/ActivePreviewViewController.h"
 #include "capture/SessionSetupResult.h"
-#include "capture/TelephotoPower.h"
+#include "common/TelephotoPower.h"
 #include "platform/capture/DepthDataOutput.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/capture/FlashMode.h"

@@ -4,7 +4,7 @@
 // screen's own buttons, shown with alpha 1 and touches or hidden with alpha 0 and none. A drag on
 // rulers the camera cannot serve warns and explains why.
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "capture/MainViewController.h"
 #include "manual_screens/ControlStripView.h"
 #include "platform/layers/ShapeLayer.h"

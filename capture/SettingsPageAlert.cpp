@@ -1,6 +1,6 @@
 #include "capture/SettingsPageAlert.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"

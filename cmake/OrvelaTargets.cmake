@@ -26,14 +26,44 @@ function(orvela_path_definitions sources)
   endforeach()
 endfunction()
 
-# orvela_library(<name> [DIR dir] [DEPS ...] [PRIVATE_DEPS ...])
-# Builds every .cpp of the directory (recursively) into a static library named <name>.
+# The units of the application's own code, as scripts/check_include_graph.py sorts them: the leaf
+# library of shared kinds and helpers, the standalone classes of each folder, the controller (every
+# MainViewController* file wherever its part lives, and the classes that work on it) and the shell.
+# Each unit is one static library, linked in the units' order without a group; the sorting is read
+# once per configure (every folder's library globs its folder, so a new file configures again).
+function(orvela_unit_sources unit out)
+  get_property(read GLOBAL PROPERTY ORVELA_UNITS_READ)
+  if(NOT read)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_include_graph.py
+                            ${PROJECT_SOURCE_DIR} --units
+                    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "scripts/check_include_graph.py --units failed (${status})")
+    endif()
+    string(REPLACE "\n" ";" lines "${listing}")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^([a-z_]+) (.+)$")
+        set_property(GLOBAL APPEND PROPERTY ORVELA_UNIT_${CMAKE_MATCH_1} ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY ORVELA_UNITS_READ TRUE)
+  endif()
+  get_property(sources GLOBAL PROPERTY ORVELA_UNIT_${unit})
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# orvela_library(<name> [DIR dir] [UNIT unit] [DEPS ...] [PRIVATE_DEPS ...])
+# Builds every .cpp of the directory (recursively) into a static library named <name>; with UNIT,
+# the sources of that unit of the application's code instead (see orvela_unit_sources).
 function(orvela_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;UNIT" "DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(ARG_UNIT)
+    orvela_unit_sources(${ARG_UNIT} sources)
+  endif()
   if(NOT sources)
     # A folder whose code is still to come: an empty library that passes on its dependencies.
     add_library(${name} INTERFACE)

@@ -4,7 +4,7 @@
 // to the strip. The ISO-and-duration button also carries two value read-outs with their units and
 // keeps them upright by turning its two inner containers instead of itself.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "manual_screens/ControlStripButtonDelegate.h"
 #include "platform/ui/View.h"
 

@@ -1,7 +1,7 @@
 #include "manual_screens/ControlStripView.h"
 
-#include "app/Font+Features.h"
-#include "camera_screen/PreviewButtonType.h"
+#include "common/Font+Features.h"
+#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/ControlStripButton.h"
 #include "manual_screens/DurationText.h"

@@ -1,8 +1,8 @@
 #include "manual_screens/ExposureScreenVC.h"
 
-#include "app/ExternalRequestTable.h"
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/Font+Features.h"
+#include "common/ExternalRequestTable.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/AdjuterBar.h"
 #include "manual_screens/ControlStripButton.h"

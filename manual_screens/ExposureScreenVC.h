@@ -6,7 +6,7 @@
 // notched phone the control strip carries them). A tap meters at a point, a pinch zooms and a long
 // press resets the bias.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "platform/capture/ExposureMode.h"

@@ -1,7 +1,7 @@
 #include "manual_screens/FocusScreenVC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/Font+Features.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/FocusRulerBar.h"

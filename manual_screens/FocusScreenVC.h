@@ -10,7 +10,7 @@
 // a crown step), a device call. Device reports move the ruler with listenToScroll clear, so they
 // never echo back. Main queue.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"

@@ -4,7 +4,7 @@
 // encodes its value on a quartic curve; dragging one makes that value manual and the camera's
 // exposure custom, and while the other value stays automatic it follows so that the exposure holds.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "platform/capture/ExposureMode.h"

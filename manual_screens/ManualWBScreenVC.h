@@ -5,7 +5,7 @@
 // its controls fade, the dimming opens out and the owner removes it. A close that comes while one
 // is under way is ignored. Main queue.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/ManualWBScreenVCDelegate.h"
 #include "platform/ui/ViewController.h"

@@ -1,6 +1,6 @@
 #include "manual_screens/ScreenActivity.h"
 
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/UserActivity.h"
 #include "platform/ui/View.h"

@@ -3,7 +3,7 @@
 // a kind among the strip's subviews, shown highlighted or normal (0.2 s, ease-out). A button with a
 // value read-out changes its flag without the background. No strip or no such button: nothing.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 
 #include <memory>
 

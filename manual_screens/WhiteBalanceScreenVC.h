@@ -9,7 +9,7 @@
 // position into the value, the label and, while listenToScroll is set (a drag, a flick or a crown
 // step), a device call. Device reports move the rulers with listenToScroll clear. Main queue.
 
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/ManualWBScreenVC.h"

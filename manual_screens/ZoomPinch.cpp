@@ -1,7 +1,7 @@
 #include "manual_screens/ZoomPinch.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/Font+Features.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/Font+Features.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/foundation/CFormat.h"

@@ -1,6 +1,6 @@
 #include "onboarding/CameraPermissionsDeniedVC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/foundation/URL.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGuide.h"
-#include "settings/SettingsIconView.h"
+#include "artwork/SettingsIconView.h"
 
 #include <utility>
 

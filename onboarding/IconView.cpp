@@ -1,6 +1,6 @@
 #include "onboarding/IconView.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"

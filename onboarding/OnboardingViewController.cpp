@@ -1,6 +1,6 @@
 #include "onboarding/OnboardingViewController.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/QuickGuideButtons.h"
 #include "artwork/QuickGuideIllustrations.h"
 #include "onboarding/OnboardingPageContentVC.h"

@@ -1,6 +1,6 @@
 #include "onboarding/PermissionsVC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "onboarding/IconView.h"
 #include "onboarding/PermissionsButton.h"
 #include "platform/capture/Authorization.h"

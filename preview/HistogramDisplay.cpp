@@ -1,6 +1,6 @@
 #include "preview/HistogramDisplay.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Color.h"

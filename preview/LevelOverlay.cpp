@@ -1,6 +1,6 @@
 #include "preview/LevelOverlay.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"

@@ -6,7 +6,7 @@
 #include "capture/MainViewController.h"
 #include "preview/OverlayAnimations.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/Value.h"

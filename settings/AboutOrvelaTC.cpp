@@ -2,7 +2,7 @@
 
 #include "settings/SettingsPageInsets.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/layers/Layer.h"
 #include "platform/resources/Localization.h"

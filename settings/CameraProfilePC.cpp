@@ -1,6 +1,6 @@
 #include "settings/CameraProfilePC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "capture/MainViewController.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DiscoverySession.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "settings/CameraProfileVC.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 #include <algorithm>
 #include <numbers>

@@ -1,6 +1,6 @@
 #include "settings/CameraProfileVC.h"
 
-#include "app/Font+Features.h"
+#include "common/Font+Features.h"
 #include "artwork/LensIcons.h"
 #include "artwork/QuickSettingsFileFormatTiles.h"
 #include "camera_screen/CameraPicker.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "settings/CellBackgroundLayer.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 #include "settings/SubtitleLabel.h"
 #include "settings/TitleLabel.h"
 

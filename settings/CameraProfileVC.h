@@ -5,7 +5,7 @@
 // duration range; manual white balance, gray-card white balance, the RAW and ProRAW badges). A
 // sheet reads its camera once, when its view loads. Main queue.
 
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Geometry.h"

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "settings/SettingsIconView.h"
+#include "artwork/SettingsIconView.h"
 
 class DeviceInfoCell : public ui::TableViewCell {
 public:

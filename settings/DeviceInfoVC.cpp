@@ -2,8 +2,8 @@
 
 #include "settings/SettingsPageInsets.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/Font+Features.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/Font+Features.h"
 #include "artwork/DeviceInfoDetailIcons.h"
 #include "platform/capture/DiscoverySession.h"
 #include "platform/capture/FocusMode.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/VisualEffectView.h"
-#include "settings/SettingsIconView.h"
+#include "artwork/SettingsIconView.h"
 
 #include <filesystem>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "settings/SettingsArrowView.h"
-#include "settings/SettingsIconView.h"
+#include "artwork/SettingsIconView.h"
 
 #include <memory>
 #include <optional>

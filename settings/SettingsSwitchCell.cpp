@@ -1,6 +1,6 @@
 #include "settings/SettingsSwitchCell.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "artwork/QuickSettingsBadgeIcons.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/gfx/ImageContext.h"
@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 #include <algorithm>
 

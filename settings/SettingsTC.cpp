@@ -2,9 +2,9 @@
 
 #include "settings/SettingsPageInsets.h"
 
-#include "app/AlertVC.h"
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/Label+Kerning.h"
+#include "common/AlertVC.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/Label+Kerning.h"
 #include "artwork/ButtonGlyphs.h"
 #include "artwork/SettingsPreferenceIcons.h"
 #include "platform/defaults/UserDefaults.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/VibrancyEffect.h"
 #include "platform/ui/Window.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 #include "settings/SettingsNC.h"
 #include "settings/SettingsNormalCell.h"
 #include "settings/SettingsStoryboard.h"

@@ -2,8 +2,8 @@
 
 #include "settings/SettingsPageInsets.h"
 
-#include "app/ExternalRequestTable.h"
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/ExternalRequestTable.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/SiriShortcutModeIcons.h"
 #include "camera_screen/DiscoverySession+ContainsDevice.h"
 #include "platform/capture/DiscoverySession.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/VibrancyEffect.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 #include "settings/SettingsNC.h"
 #include "settings/SiriShortcutCell.h"
 

@@ -12,7 +12,7 @@
 #include "platform/intents/VoiceShortcut.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/VisualEffectView.h"
-#include "settings/SettingsIconView.h"
+#include "artwork/SettingsIconView.h"
 
 #include <memory>
 #include <optional>

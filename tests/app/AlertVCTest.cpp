@@ -1,7 +1,7 @@
 // The shared alert: its layout on a phone in portrait and landscape, its buttons (haptic tick,
 // closure, dismissal), the shrinking touch feedback, and how it springs in. Renders each layout
 // to PNG at 3x.
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"

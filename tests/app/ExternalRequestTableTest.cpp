@@ -1,7 +1,7 @@
 // The request table: which strings it holds and what they ask for, that near misses are not in
 // it, and the file format a shooting-mode request brings back from the settings.
-#include "app/ExternalRequestTable.h"
-#include "app/ShootingModeFileFormat.h"
+#include "common/ExternalRequestTable.h"
+#include "common/ShootingModeFileFormat.h"
 
 #include "platform/defaults/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "app/Font+Features.h"
+#include "common/Font+Features.h"
 
 #include <gtest/gtest.h>
 

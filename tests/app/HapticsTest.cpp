@@ -1,6 +1,6 @@
 // The haptic helpers obey the user's switch: every call either plays its feedback and prepares
 // the generator, or leaves the generator untouched.
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/Value.h"

@@ -1,5 +1,5 @@
 // Letter spacing on labels: every character but the last is spaced.
-#include "app/Label+Kerning.h"
+#include "common/Label+Kerning.h"
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/ui/Label.h"

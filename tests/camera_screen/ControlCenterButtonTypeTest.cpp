@@ -1,5 +1,5 @@
 // The camera-screen button kinds are built from stored numbers: every raw value names one kind.
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The stored file-format and shooting-mode numbers as typed values: every number reads as a format
 // (JPG for those that name none), and only the sensor's own RAW formats count as Bayer RAW.
-#include "camera_screen/FileFormat.h"
-#include "camera_screen/ShootingMode.h"
+#include "common/FileFormat.h"
+#include "common/ShootingMode.h"
 
 #include <gtest/gtest.h>
 

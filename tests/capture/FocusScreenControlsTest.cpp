@@ -4,8 +4,8 @@
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
-#include "app/AlertButton.h"
-#include "app/AlertVC.h"
+#include "common/AlertButton.h"
+#include "common/AlertVC.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "platform/capture/Authorization.h"

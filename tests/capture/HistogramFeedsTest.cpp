@@ -7,7 +7,7 @@
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"

@@ -4,7 +4,7 @@
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "camera_screen/ControlCenterPopup.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"

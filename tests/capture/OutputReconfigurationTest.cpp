@@ -7,7 +7,7 @@
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "capture/ActivePreviewViewController.h"

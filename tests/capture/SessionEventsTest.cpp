@@ -10,7 +10,7 @@
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"

@@ -3,7 +3,7 @@
 // table and every key command with the effect each must have, requests parked while the
 // application is not active, and the blur over the preview in the background. Effects are read
 // from the host's dumps (views, settings, haptics), its output and its snapshots.
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 

@@ -2,7 +2,7 @@
 // --home, then the widget extension, run as its own program on the same home, shows that photo
 // (its pixels, its exposure values, the place when the camera knew its position), and a tap on it
 // gives the address that opens the camera roll.
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/photos/ImageManager.h"

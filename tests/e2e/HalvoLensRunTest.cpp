@@ -1,7 +1,7 @@
 // The lens widgets and the camera-types widget hand the camera application its own requests: the
 // URL that `halvo url` reports for a tap on the widget, given to `orvela --open`, switches the
 // camera. The application starts on another camera; its dump tells the camera chosen afterwards.
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>

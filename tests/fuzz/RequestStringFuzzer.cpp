@@ -1,6 +1,6 @@
 // A string from outside that asks the camera for something: a URL to open, an activity type or a
 // quick action. The URL reader and the request table take any bytes.
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 #include "platform/foundation/URL.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "settings/SettingsIconView.h"
+#include "artwork/SettingsIconView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The key table: every settings key string that the code reads or writes is in it, once.
-#include "settings/SettingsKey.h"
+#include "common/SettingsKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ExternalRequestTable.h"
+#include "common/ExternalRequestTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/Font+Features.h"
+#include "common/Font+Features.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "capture/TelephotoPower.h"
+#include "common/TelephotoPower.h"
 
 #include "platform/capture/Device.h"
 

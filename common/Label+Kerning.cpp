@@ -1,4 +1,4 @@
-#include "app/Label+Kerning.h"
+#include "common/Label+Kerning.h"
 
 #include "platform/foundation/Graphemes.h"
 #include "platform/gfx/AttributedString.h"

@@ -1,6 +1,6 @@
-#include "app/AlertVC.h"
+#include "common/AlertVC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"

@@ -1,4 +1,4 @@
-#include "camera_screen/QuickSettingsTileViewType.h"
+#include "common/QuickSettingsTileViewType.h"
 
 namespace quick_settings_tile_view_type {
 

@@ -1,4 +1,4 @@
-#include "settings/SettingsIconView.h"
+#include "artwork/SettingsIconView.h"
 
 #include "artwork/SettingsIcons.h"
 #include "platform/gfx/Context.h"

@@ -15,7 +15,7 @@
 // haptic tick (unless haptics are off), calls the button's closure, then dismisses the alert.
 #pragma once
 
-#include "app/AlertButton.h"
+#include "common/AlertButton.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"

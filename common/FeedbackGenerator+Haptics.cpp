@@ -1,4 +1,4 @@
-#include "app/FeedbackGenerator+Haptics.h"
+#include "common/FeedbackGenerator+Haptics.h"
 
 #include "platform/defaults/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "camera_screen/ControlCenterButtonType.h"
+#include "common/ControlCenterButtonType.h"
 
 namespace control_center_button_type {
 

@@ -3,7 +3,7 @@
 // its own; a request for such a mode brings that format back.
 #pragma once
 
-#include "camera_screen/FileFormat.h"
+#include "common/FileFormat.h"
 
 #include <optional>
 #include <string>

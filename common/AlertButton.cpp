@@ -1,4 +1,4 @@
-#include "app/AlertButton.h"
+#include "common/AlertButton.h"
 
 #include "platform/gfx/AffineTransform.h"
 #include "platform/layers/AnimationValue.h"

@@ -1,4 +1,4 @@
-#include "camera_screen/PreviewButtonType.h"
+#include "common/PreviewButtonType.h"
 
 namespace preview_button_type {
 

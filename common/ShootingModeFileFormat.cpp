@@ -1,4 +1,4 @@
-#include "app/ShootingModeFileFormat.h"
+#include "common/ShootingModeFileFormat.h"
 
 #include "platform/defaults/UserDefaults.h"
 
