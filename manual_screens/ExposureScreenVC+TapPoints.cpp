@@ -4,8 +4,8 @@
 // screen's buttons. Also the histogram's one-time tip. Main queue only.
 #include "manual_screens/ExposureScreenVC.h"
 
-#include "app/FeedbackGenerator+Haptics.h"
-#include "app/Font+Features.h"
+#include "common/FeedbackGenerator+Haptics.h"
+#include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "capture/FirstLaunchTimeStamp.h"
 #include "manual_screens/OrientationMapping.h"

@@ -3,8 +3,8 @@
 // by the controller on its session queue and the screen never waits for it. Every operation has a
 // do-nothing default, so an owner serves only what it offers.
 
-#include "camera_screen/FileFormat.h"
-#include "camera_screen/ShootingMode.h"
+#include "common/FileFormat.h"
+#include "common/ShootingMode.h"
 #include "platform/gfx/Geometry.h"
 
 #include <memory>
