@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "settings/CameraProfileVC.h"
 #include "settings/SettingsKey.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <algorithm>
 #include <numbers>
