@@ -7,6 +7,7 @@
 // the table, 0.5 s after single shot and the camera roll, 1.0 s after the other mode changes and
 // the manual screens. A mode change also keeps the camera view from taking touches until then.
 #include "capture/MainViewController.h"
+#include "common/SettingsKey.h"
 #include "capture/PhotoSettingsFormats.h"
 
 #include "common/ExternalRequestTable.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/NotificationFeedbackGenerator.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
+#include "platform/capture/MediaTime.h"
 
 #include <algorithm>
 #include <functional>
@@ -262,7 +264,7 @@ void switchToFrontCamera(const Self& self) {
 void MainViewController::performExternalRequest(const std::string& request) {
     if (ui::Application::shared()->applicationState() != ui::ApplicationState::active) {
         // Parked: only the latest waits, and touches stay off until it is replayed.
-        settings->set(foundation::Value(request), parkedRequestKey);
+        settings->set(foundation::Value(request), settings_key::externalRequestWhenActive);
         return;
     }
     const auto self = weakSelf().lock();
@@ -306,9 +308,9 @@ void MainViewController::performExternalRequest(const std::string& request) {
 }
 
 void MainViewController::replayParkedExternalRequest() {
-    const auto parked = settings->stringValue(parkedRequestKey);
+    const auto parked = settings->stringValue(settings_key::externalRequestWhenActive);
     if (!parked) return;
-    settings->removeObject(parkedRequestKey);
+    settings->removeObject(settings_key::externalRequestWhenActive);
     const auto self = weakSelf().lock();
     dispatch::Queue::main()->async([self, request = *parked] { self->handleExternalRequest(request); });
 }

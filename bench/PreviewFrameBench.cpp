@@ -6,6 +6,7 @@
 // frame of the same size.
 #include "bench/SceneCamera.h"
 #include "capture/MainViewController.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "capture/ObjectTracker.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/Device.h"
@@ -17,6 +18,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/Screen.h"
+#include "platform/capture/MediaTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,7 +115,7 @@ void BM_ControllerFrameWork(benchmark::State& state) {
             state.ResumeTiming();
         }
         camera->captureOutput(nullptr, samples[index++ % frames], connection);
-        benchmark::DoNotOptimize(camera->cameraBufferImage.get());
+        benchmark::DoNotOptimize(MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height * 4);
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

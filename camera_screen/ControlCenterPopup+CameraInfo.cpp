@@ -20,6 +20,7 @@
 #include "preview/PreviewView.h"
 #include "settings/CameraProfilePC.h"
 #include "settings/CameraProfileVC.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -32,6 +32,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
+#include "platform/gfx/AffineTransform.h"
 
 namespace {
 

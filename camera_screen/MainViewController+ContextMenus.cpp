@@ -40,6 +40,8 @@
 #include "platform/ui/TargetedPreview.h"
 #include "platform/ui/Window.h"
 #include "common/SettingsKey.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Path.h"
 
 #include <algorithm>
 #include <cmath>

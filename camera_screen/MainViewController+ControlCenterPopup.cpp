@@ -2,6 +2,7 @@
 // with or without its collapse, applying a chosen flash row, the torch and its level, the maximum
 // photo resolution and the RAW capabilities; and the flash state behind the flash button.
 #include "capture/MainViewController.h"
+#include "camera_screen/ControlCenterTorch.h"
 
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "preview/PreviewView.h"
 #include "common/SettingsKey.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <algorithm>
 
@@ -161,7 +163,7 @@ void MainViewController::controlCenterPopupSetTorchLevel(float level) {
         updateFlashModeButton();
     }
     setTorch(level);
-    torchLevel = level;
+    controlCenterTorch_->torchLevel = level;
     if (flashModeButton->buttonType != Type::flashModeButtonTorch) {
         flashModeButton->buttonType = Type::flashModeButtonTorch;
         flashModeButton->setNeedsDisplay();
@@ -170,7 +172,7 @@ void MainViewController::controlCenterPopupSetTorchLevel(float level) {
 
 float MainViewController::controlCenterPopupGetTorchLevel() {
     if (videoDevice && !videoDevice->isTorchActive()) return 0;
-    return torchLevel;
+    return controlCenterTorch_->torchLevel;
 }
 
 void MainViewController::controlCenterPopupSetMaxResolution(bool largest) {
@@ -206,7 +208,7 @@ void MainViewController::switchTorchOff() {
             manual_device::logLockFailure(error);
         }
     }
-    torchLevel = 1.0f;
+    controlCenterTorch_->torchLevel = 1.0f;
 }
 
 void MainViewController::setSceneMonitoringFlashMode(capture::FlashMode mode) {

@@ -2,6 +2,7 @@
 // the overlay, the manual screen's buttons that leave and come back page by page, and everything
 // put back when the guide ends. Also the one-time quick-timer tip on the shutter.
 #include "capture/MainViewController.h"
+#include "camera_screen/QuickGuides.h"
 
 #include "common/SharedBlurEffects.h"
 #include "artwork/QuickSettingsShootingModeTiles.h"
@@ -62,21 +63,21 @@ void MainViewController::showQuickGuide(int screenNumber) {
     if (controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(false);
 
     // The preview blurs behind the guide.
-    if (!onboardingBlurView) {
-        onboardingBlurView = std::make_shared<ui::VisualEffectView>(nullptr);
-        onboardingBlurView->setFrame(previewView->frame());
-        onboardingBlurView->setClipsToBounds(true);
-        onboardingBlurView->layer()->setCornerRadius(previewView->layer()->cornerRadius());
+    if (!quickGuides_->onboardingBlurView) {
+        quickGuides_->onboardingBlurView = std::make_shared<ui::VisualEffectView>(nullptr);
+        quickGuides_->onboardingBlurView->setFrame(previewView->frame());
+        quickGuides_->onboardingBlurView->setClipsToBounds(true);
+        quickGuides_->onboardingBlurView->layer()->setCornerRadius(previewView->layer()->cornerRadius());
         const auto below = metalObject && metalObject->metalView && metalObject->metalView->superview() == root
                                ? metalObject->metalView
                                : std::static_pointer_cast<ui::View>(previewView);
         if (below->superview() == root) {
-            root->insertSubviewAbove(onboardingBlurView, below);
+            root->insertSubviewAbove(quickGuides_->onboardingBlurView, below);
         } else {
-            root->insertSubview(onboardingBlurView, 0);
+            root->insertSubview(quickGuides_->onboardingBlurView, 0);
         }
     }
-    const auto blur = onboardingBlurView;
+    const auto blur = quickGuides_->onboardingBlurView;
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
                       [blur] {
                           blur->setEffect(app::lightBlurEffect());
@@ -200,7 +201,7 @@ void MainViewController::removeOnboarding() {
         overlay->removeFromParent();
         onboardingVC.reset();
     }
-    if (const auto blur = onboardingBlurView) {
+    if (const auto blur = quickGuides_->onboardingBlurView) {
         std::weak_ptr<MainViewController> weak = weakSelf();
         ui::View::animate(
             0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState,
@@ -211,7 +212,7 @@ void MainViewController::removeOnboarding() {
             [weak, blur](bool) {
                 blur->removeFromSuperview();
                 const auto self = weak.lock();
-                if (self && self->onboardingBlurView == blur) self->onboardingBlurView.reset();
+                if (self && self->quickGuides_->onboardingBlurView == blur) self->quickGuides_->onboardingBlurView.reset();
             });
     }
 }

@@ -35,6 +35,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "common/SettingsKey.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <cmath>
 #include <numbers>
@@ -126,12 +127,12 @@ void MainViewController::prepareQuickSettingsOpening() {
         button->setUserInteractionEnabled(false);
         buttons[i] = button;
     }
-    closeButton = buttons[0];
-    settingsButton = buttons[1];
-    showLabelButton = buttons[2];
-    closeButton->setAccessibilityLabel("Close Quick Settings");
-    settingsButton->setAccessibilityLabel("Settings");
-    showLabelButton->setAccessibilityLabel("Show Labels");
+    quickSettingsDrawer_->closeButton = buttons[0];
+    quickSettingsDrawer_->settingsButton = buttons[1];
+    quickSettingsDrawer_->showLabelButton = buttons[2];
+    quickSettingsDrawer_->closeButton->setAccessibilityLabel("Close Quick Settings");
+    quickSettingsDrawer_->settingsButton->setAccessibilityLabel("Settings");
+    quickSettingsDrawer_->showLabelButton->setAccessibilityLabel("Show Labels");
 
     const auto ccBounds = controlCenterView->bounds();
     const auto container = controlCenterContainerView;
@@ -252,7 +253,7 @@ void MainViewController::prepareQuickSettingsOpening() {
         const auto self = weak.lock();
         if (!self || !self->shootingModeVC) return;
         for (const auto& picker : pickers(*self->shootingModeVC)) picker->setTransform(gfx::AffineTransform::identity());
-        for (const auto& button : {self->closeButton, self->settingsButton, self->showLabelButton}) {
+        for (const auto& button : self->quickSettingsDrawer_->buttons()) {
             if (!button) continue;
             button->setTransform(gfx::AffineTransform::identity());
             button->setAlpha(1);
@@ -271,7 +272,7 @@ void MainViewController::prepareQuickSettingsOpening() {
         if (position != ui::ViewAnimatingPosition::end) return;
         if (const auto screen = self->activePreviewScreenView()) screen->setHidden(true);
         self->controlCenterContainerView->setUserInteractionEnabled(true);
-        for (const auto& button : {self->closeButton, self->settingsButton, self->showLabelButton})
+        for (const auto& button : self->quickSettingsDrawer_->buttons())
             setInteraction(button, true);
         setInteraction(stripView(*self), true);
         if (self->isDualCameraDevice) self->settings->set(foundation::Value(true), settings_key::settingIsDualCameraDevice);
@@ -339,7 +340,7 @@ void MainViewController::prepareQuickSettingsClosing() {
         self->controlCenterView->setAlpha(1);
         if (const auto shown = self->activePreviewScreenView()) shown->setAlpha(1);
         if (const auto strip = stripView(*self)) strip->setAlpha(1);
-        for (const auto& button : {self->closeButton, self->settingsButton, self->showLabelButton})
+        for (const auto& button : self->quickSettingsDrawer_->buttons())
             if (button) button->setAlpha(0);
     });
     drawer.quickSettingsAnimator->addCompletion([weak](ui::ViewAnimatingPosition position) {
@@ -381,7 +382,7 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
     controlCenterView->setTransform(gfx::AffineTransform::identity());
     controlCenterMiddleStackView->setTransform(gfx::AffineTransform::identity());
     controlCenterView->setAlpha(1);
-    for (auto* field : {&settingsButton, &closeButton, &showLabelButton}) {
+    for (auto* field : {&quickSettingsDrawer_->settingsButton, &quickSettingsDrawer_->closeButton, &quickSettingsDrawer_->showLabelButton}) {
         if (*field) {
             (*field)->delegate.reset();
             (*field)->removeFromSuperview();
@@ -457,7 +458,7 @@ void MainViewController::installQuickSettingsPan(bool opening) {
             if (const auto self = weak.lock())
                 self->quickSettingsClosingPanGestureDetected(static_cast<ui::PanGestureRecognizer&>(recognizer));
         });
-        if (closeButton) closeButton->addGestureRecognizer(pan);
+        if (quickSettingsDrawer_->closeButton) quickSettingsDrawer_->closeButton->addGestureRecognizer(pan);
     }
     drawer.quickSettingsPanGesture = pan;
 }
@@ -534,7 +535,7 @@ void MainViewController::previewScreenButtonPressed(PreviewButtonType type) {
 }
 
 void MainViewController::setShowLabelButtonHighlighted(bool highlighted) {
-    const auto button = showLabelButton;
+    const auto button = quickSettingsDrawer_->showLabelButton;
     if (!button) return;
     button->isHighlighted = highlighted;
     if (highlighted) foundation::logDebug("highlight");

@@ -25,6 +25,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "preview/PreviewView.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <numbers>
 

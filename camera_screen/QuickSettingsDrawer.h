@@ -7,6 +7,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,8 @@ class PanGestureRecognizer;
 class PropertyAnimator;
 class StackView;
 }  // namespace ui
+
+class PreviewScreenButton;
 
 class QuickSettingsDrawer {
 public:
@@ -54,4 +57,9 @@ public:
     bool animatorDragged = false;
     // The close, settings and caption buttons' stack views, in that order.
     std::vector<std::shared_ptr<ui::StackView>> buttonStacks;
+    // The drawer's three buttons, made with it and gone with it.
+    std::shared_ptr<PreviewScreenButton> closeButton;
+    std::shared_ptr<PreviewScreenButton> settingsButton;
+    std::shared_ptr<PreviewScreenButton> showLabelButton;
+    std::array<std::shared_ptr<PreviewScreenButton>, 3> buttons() const { return {closeButton, settingsButton, showLabelButton}; }
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Window.h"
+#include "platform/gfx/AffineTransform.h"
 
 namespace {
 

@@ -26,4 +26,6 @@ public:
     // Phones: the top of the button row and the bottom of the shutter row.
     std::shared_ptr<ui::LayoutConstraint> centerStackYConstraint;
     std::shared_ptr<ui::LayoutConstraint> shutterButtonBottomConstraint;
+    // The device has a second telephoto camera (settled by the view tree, given to the lens picker).
+    bool isSecondTelephotoAvailable = false;
 };

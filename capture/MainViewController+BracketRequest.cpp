@@ -13,6 +13,7 @@
 #include "platform/capture/PhotoOutput.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/ui/Device.h"
+#include "platform/capture/MediaTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -46,6 +46,7 @@
 #include "platform/ui/View.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <algorithm>
 #include <atomic>

@@ -22,6 +22,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "preview/PreviewView.h"
+#include "platform/capture/MediaTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 // isSubjectTracking.
 #include "capture/MainViewController.h"
 
+#include "capture/FrameDelivery.h"
 #include "capture/ObjectTracker.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/SampleBuffer.h"
@@ -15,6 +16,8 @@
 #include "platform/imaging/Image.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "preview/MetalObject.h"
+#include "platform/capture/DepthDataOutput.h"
+#include "platform/capture/MediaTime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -70,7 +73,7 @@ private:
 }  // namespace
 
 std::shared_ptr<imaging::Image> MainViewController::latestCameraBufferImage() const {
-    return std::atomic_load(&cameraBufferImage);
+    return std::atomic_load(&frameDelivery_->cameraBufferImage);
 }
 
 void MainViewController::captureOutput(const std::shared_ptr<capture::VideoDataOutput>& /*output*/,
@@ -82,7 +85,7 @@ void MainViewController::captureOutput(const std::shared_ptr<capture::VideoDataO
     if (pixels->format() != imaging::PixelFormat::bgra8) return;
     const auto image = imaging::Image::make(pixels);
 
-    std::atomic_store(&cameraBufferImage, halfScale(*pixels));
+    std::atomic_store(&frameDelivery_->cameraBufferImage, halfScale(*pixels));
 
     if (const auto renderer = std::atomic_load(&metalObject)) renderer->update(image);
 
@@ -111,8 +114,8 @@ void MainViewController::depthDataOutputDidDrop(const std::shared_ptr<capture::D
 }
 
 std::shared_ptr<capture::DepthDataOutputDelegate> MainViewController::depthDataDelegate() {
-    if (!depthDataDelegateForwarder)
-        depthDataDelegateForwarder = std::make_shared<DepthDataForwarder>(
+    if (!frameDelivery_->depthDataDelegateForwarder)
+        frameDelivery_->depthDataDelegateForwarder = std::make_shared<DepthDataForwarder>(
             weakSelf());
-    return depthDataDelegateForwarder;
+    return frameDelivery_->depthDataDelegateForwarder;
 }

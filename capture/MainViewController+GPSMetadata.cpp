@@ -6,6 +6,7 @@
 // whole update at a time, under gpsDictionaryMutex so that the session queue can copy it safely.
 #include "capture/MainViewController.h"
 
+#include "capture/LocationMetadata.h"
 #include "onboarding/PermissionsVC.h"
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Queue.h"
@@ -119,15 +120,15 @@ double orientedDirection(double direction, ui::InterfaceOrientation orientation)
 }  // namespace
 
 std::shared_ptr<location::LocationManagerDelegate> MainViewController::gpsLocationManagerDelegate() {
-    if (!gpsLocationDelegate)
-        gpsLocationDelegate =
+    if (!locationMetadata_->gpsLocationDelegate)
+        locationMetadata_->gpsLocationDelegate =
             std::make_shared<GPSLocationDelegate>(weakSelf());
-    return gpsLocationDelegate;
+    return locationMetadata_->gpsLocationDelegate;
 }
 
 foundation::ValueDictionary MainViewController::copyGPSDictionary() {
-    const std::lock_guard lock(gpsDictionaryMutex);
-    return gpsDictionary;
+    const std::lock_guard lock(locationMetadata_->gpsDictionaryMutex);
+    return locationMetadata_->gpsDictionary;
 }
 
 void MainViewController::locationManager(location::LocationManager& /*manager*/,
@@ -140,8 +141,8 @@ void MainViewController::locationManager(location::LocationManager& /*manager*/,
         dispatch::Queue::main()->async([weak, values = std::move(values)] {
             const auto self = weak.lock();
             if (!self) return;
-            const std::lock_guard lock(self->gpsDictionaryMutex);
-            auto& dictionary = self->gpsDictionary;
+            const std::lock_guard lock(self->locationMetadata_->gpsDictionaryMutex);
+            auto& dictionary = self->locationMetadata_->gpsDictionary;
             dictionary.set(gps::latitude, values.latitude);
             dictionary.set(gps::latitudeRef, values.latitudeRef);
             dictionary.set(gps::longitude, values.longitude);
@@ -174,8 +175,8 @@ void MainViewController::locationManager(location::LocationManager& /*manager*/,
             const auto self = weak.lock();
             if (!self) return;
             const double imageDirection = orientedDirection(direction, firstWindowInterfaceOrientation());
-            const std::lock_guard lock(self->gpsDictionaryMutex);
-            auto& dictionary = self->gpsDictionary;
+            const std::lock_guard lock(self->locationMetadata_->gpsDictionaryMutex);
+            auto& dictionary = self->locationMetadata_->gpsDictionary;
             if (trueHeading < 0) {
                 // No valid true heading (no position to correct the compass): an earlier
                 // direction would be wrong for this one.

@@ -4,6 +4,7 @@
 #include "capture/MainViewController.h"
 
 #include "camera_screen/ControlCenterPopup.h"
+#include "capture/ApplicationLife.h"
 #include "capture/VolumeCapture.h"
 #include "camera_screen/SelfTimer.h"
 #include "capture/CapturesInFlightTask.h"
@@ -59,8 +60,8 @@ void sendReady(const std::shared_ptr<watch::Session>& session, bool ready) {
 void MainViewController::applicationDidBecomeActive() {
     foundation::logDebug("applicationDidBecomeActive");
     const auto screen = ui::Screen::main();
-    screenBrightnessInitial = screen->brightness();
-    settings->set(screenBrightnessInitial, "screenBrightnessInitial");
+    applicationLife_->screenBrightnessInitial = screen->brightness();
+    settings->set(applicationLife_->screenBrightnessInitial, "screenBrightnessInitial");
     if (const auto maxBrightness = settings->boolValue("settingMaxScreenBrightness"); maxBrightness && *maxBrightness)
         screen->setBrightness(1.0);
     prepareVolumeCapture();
@@ -79,7 +80,7 @@ void MainViewController::applicationWillResignActive() {
     const auto screen = ui::Screen::main();
     if (const auto maxBrightness = settings->boolValue("settingMaxScreenBrightness");
         maxBrightness && *maxBrightness && screen->brightness() == 1.0)
-        screen->setBrightness(screenBrightnessInitial);
+        screen->setBrightness(applicationLife_->screenBrightnessInitial);
     if (selfTimer_->shootingModeTimerLabel) shutterButton->cancelTimer();
     if (activePreviewVC == ActivePreviewViewController::defaultVC && exposureScreenVC)
         exposureScreenVC->removeTapToExposeLayers();
@@ -232,7 +233,7 @@ void MainViewController::setupAfterPermissions() {
     // While the permissions screen is still fading out the prompt could not be presented and
     // would be lost: it follows once the screen is gone.
     if (permissionsVC)
-        onboardingPromptWaitsForPermissionsScreen = true;
+        applicationLife_->onboardingPromptWaitsForPermissionsScreen = true;
     else
         showOnboardingPrompt();
 }
@@ -243,8 +244,8 @@ void MainViewController::removePermissionsScreen() {
     permissionsVC->removeFromParent();
     permissionsVC->setView(nullptr);
     permissionsVC.reset();
-    if (onboardingPromptWaitsForPermissionsScreen) {
-        onboardingPromptWaitsForPermissionsScreen = false;
+    if (applicationLife_->onboardingPromptWaitsForPermissionsScreen) {
+        applicationLife_->onboardingPromptWaitsForPermissionsScreen = false;
         showOnboardingPrompt();
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/layers/ShapeLayer.h"
 #include "platform/layers/Transaction.h"
 #include "preview/PreviewView.h"
+#include "platform/foundation/Notification.h"
 
 #include <algorithm>
 #include <atomic>

@@ -25,6 +25,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "preview/LevelOverlay.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <cmath>
 #include <numbers>

@@ -19,6 +19,7 @@
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/PixelFormat.h"
 #include "platform/ui/Device.h"
+#include "platform/capture/MediaTime.h"
 
 #include <cstdint>
 

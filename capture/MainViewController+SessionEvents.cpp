@@ -36,6 +36,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 #include "preview/PreviewView.h"
+#include "platform/capture/KeyValueObservable.h"
+#include "platform/foundation/Notification.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "capture/SessionObservers.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
 #include "onboarding/PermissionsVC.h"
 #include "platform/capture/AudioSession.h"
@@ -37,6 +38,9 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "preview/PreviewView.h"
+#include "platform/capture/KeyValueObservable.h"
+#include "platform/foundation/Notification.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <cmath>
 #include <numbers>
@@ -282,15 +286,16 @@ void MainViewController::viewWillDisappear(bool animated) {
 void MainViewController::addObservers() {
     // The handlers hold the controller weakly: reports can arrive while it goes away.
     std::weak_ptr<MainViewController> weak = weakSelf();
+    auto& observations = sessionObservers_->keyValueObservations;
     const auto observeDevice = [&](capture::KeyValueObservable& object, const char* keyPath, unsigned options,
                                    void (MainViewController::*handler)(const capture::KeyValueChange&)) {
-        keyValueObservations.push_back(object.observe(keyPath, options, [weak, handler](const capture::KeyValueChange& c) {
+        observations.push_back(object.observe(keyPath, options, [weak, handler](const capture::KeyValueChange& c) {
             if (const auto self = weak.lock()) ((*self).*handler)(c);
         }));
     };
     const auto observePlain = [&](capture::KeyValueObservable& object, const char* keyPath, unsigned options,
                                   void (MainViewController::*handler)()) {
-        keyValueObservations.push_back(object.observe(keyPath, options, [weak, handler](const capture::KeyValueChange&) {
+        observations.push_back(object.observe(keyPath, options, [weak, handler](const capture::KeyValueChange&) {
             if (const auto self = weak.lock()) ((*self).*handler)();
         }));
     };
@@ -323,6 +328,7 @@ void MainViewController::addObservers() {
         };
     };
     const auto inputDevice = videoDeviceInput ? videoDeviceInput->device() : nullptr;
+    auto& notificationObservers = sessionObservers_->notificationObservers;
     if (inputDevice)
         notificationObservers.push_back(center->addObserver(capture::Device::subjectAreaDidChangeNotification, inputDevice,
                                                             forward(&MainViewController::subjectAreaDidChange)));
@@ -345,15 +351,15 @@ void MainViewController::addObservers() {
 
 void MainViewController::removeNotificationObservers() {
     const auto center = foundation::NotificationCenter::defaultCenter();
-    for (const auto& token : notificationObservers) center->removeObserver(token);
-    notificationObservers.clear();
+    for (const auto& token : sessionObservers_->notificationObservers) center->removeObserver(token);
+    sessionObservers_->notificationObservers.clear();
 }
 
 void MainViewController::removeObservers() {
     removeNotificationObservers();
-    for (const auto& observation : keyValueObservations)
+    for (const auto& observation : sessionObservers_->keyValueObservations)
         if (observation) std::static_pointer_cast<capture::KeyValueObservation>(observation)->invalidate();
-    keyValueObservations.clear();
+    sessionObservers_->keyValueObservations.clear();
 }
 
 // ---- Location and the denied screen -----------------------------------------------------------

@@ -2,6 +2,7 @@
 // over the preview, the controls set from the stored settings and the camera's abilities, the
 // quick-settings drag and the maximum-resolution badge.
 #include "capture/MainViewController.h"
+#include "capture/FrameDelivery.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "capture/VolumeCapture.h"
 #include "capture/PhotoSettingsFormats.h"
@@ -77,7 +78,7 @@ void MainViewController::setupViews() {
 
     // The simulated cameras record in sRGB; pictures are rendered and tagged in it.
     colorspace = imaging::ColorSpace::sRGB();
-    context = std::make_shared<imaging::Context>(colorspace, colorspace);
+    frameDelivery_->context = std::make_shared<imaging::Context>(colorspace, colorspace);
 
     const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
     if (auto format = settings->integerValue<int>("FileFormatNumberBackCamera")) {

@@ -98,7 +98,7 @@ void MainViewController::settleLensCapabilities() {
     if (const auto stored = settings->boolValue("UltraResolutionCapable")) {
         isUltraResolutionCapable = *stored;
         if (const auto secondTelephoto = settings->boolValue("SecondTelephotoAvailable"))
-            isSecondTelephotoAvailable = *secondTelephoto;
+            cameraScreenLayout_->isSecondTelephotoAvailable = *secondTelephoto;
         return;
     }
 
@@ -113,11 +113,11 @@ void MainViewController::settleLensCapabilities() {
         if (dimensions.empty()) continue;
         if (dimensions.back().width >= kUltraResolutionWidth) {
             isUltraResolutionCapable = true;
-            if (!format->secondaryNativeResolutionZoomFactors().empty()) isSecondTelephotoAvailable = true;
+            if (!format->secondaryNativeResolutionZoomFactors().empty()) cameraScreenLayout_->isSecondTelephotoAvailable = true;
         }
     }
     settings->set(foundation::Value(isUltraResolutionCapable), "UltraResolutionCapable");
-    settings->set(foundation::Value(isSecondTelephotoAvailable), "SecondTelephotoAvailable");
+    settings->set(foundation::Value(cameraScreenLayout_->isSecondTelephotoAvailable), "SecondTelephotoAvailable");
 }
 
 void MainViewController::buildTabletLayout() {
@@ -140,7 +140,7 @@ void MainViewController::buildTabletLayout() {
     useConstraints(controlCenterView);
     controlCenterContainerView->contentView()->addSubview(controlCenterView);
 
-    cameraPicker = CameraPicker::make(isSecondTelephotoAvailable);
+    cameraPicker = CameraPicker::make(cameraScreenLayout_->isSecondTelephotoAvailable);
     cameraPicker->setBackgroundColor(gfx::Color::named("PSBBackground"));
     cameraPicker->layer()->setCornerCurve(layers::CornerCurve::continuous);
     cameraPicker->layer()->setCornerRadius(10);
@@ -272,7 +272,7 @@ void MainViewController::buildPhoneLayout() {
     bottom->setDistribution(ui::StackView::Distribution::equalCentering);
     useConstraints(bottom);
     center->addSubview(bottom);
-    cameraPicker = CameraPicker::make(isSecondTelephotoAvailable);
+    cameraPicker = CameraPicker::make(cameraScreenLayout_->isSecondTelephotoAvailable);
     for (const std::shared_ptr<ui::View>& view :
          {std::shared_ptr<ui::View>(cameraRollButton), std::shared_ptr<ui::View>(shutterButton),
           std::shared_ptr<ui::View>(cameraPicker)}) {

@@ -11,6 +11,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/CFormat.h"
+#include "platform/capture/KeyValueObservable.h"
 
 #include <cmath>
 #include <optional>

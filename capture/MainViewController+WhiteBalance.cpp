@@ -32,6 +32,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 #include "preview/PreviewView.h"
+#include "platform/capture/MediaTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,6 +19,13 @@
 #include "capture/CameraScreenLayout.h"
 #include "preview/TapMarks.h"
 #include "camera_screen/QuickSettingsDrawer.h"
+#include "camera_screen/ControlCenterTorch.h"
+#include "camera_screen/QuickGuides.h"
+#include "capture/ApplicationLife.h"
+#include "capture/FrameDelivery.h"
+#include "capture/LocationMetadata.h"
+#include "capture/SessionObservers.h"
+#include "preview/PreviewOverlays.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceType.h"
 #include "platform/capture/PhotoOutput.h"
@@ -73,7 +80,14 @@ MainViewController::MainViewController()
       overlayAnimations_(std::make_unique<OverlayAnimations>()),
       cameraScreenLayout_(std::make_unique<CameraScreenLayout>()),
       tapMarks_(std::make_unique<TapMarks>()),
-      quickSettingsDrawer_(std::make_unique<QuickSettingsDrawer>()) {}
+      quickSettingsDrawer_(std::make_unique<QuickSettingsDrawer>()),
+      locationMetadata_(std::make_unique<LocationMetadata>()),
+      frameDelivery_(std::make_unique<FrameDelivery>()),
+      sessionObservers_(std::make_unique<SessionObservers>()),
+      applicationLife_(std::make_unique<ApplicationLife>()),
+      quickGuides_(std::make_unique<QuickGuides>()),
+      controlCenterTorch_(std::make_unique<ControlCenterTorch>()),
+      previewOverlays_(std::make_unique<PreviewOverlays>()) {}
 
 MainViewController::~MainViewController() = default;
 

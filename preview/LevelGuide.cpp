@@ -1,4 +1,43 @@
 #include "preview/LevelGuide.h"
 
+#include "platform/motion/DeviceMotion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Gravity along the screen's normal beyond which the device counts as lying face up or down.
+constexpr double kFaceUpGravity = 0.95;
+
+}  // namespace
+
 LevelGuide::LevelGuide() = default;
 LevelGuide::~LevelGuide() = default;
+
+std::optional<LevelGuide::LevelReading> LevelGuide::levelReading(const motion::DeviceMotion& motion) {
+    const auto& g = motion.gravity;
+    if (-kFaceUpGravity < g.z && g.z < kFaceUpGravity) {
+        const double length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+        if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
+        LevelReading reading;
+        reading.upright = true;
+        reading.tilt = std::atan2(g.x, g.y) + kPi;
+        const double theta = std::acos(std::clamp(g.z / length, -1.0, 1.0)) * 180 / kPi;
+        // Negated: the bar rises as the top of the device leans back.
+        reading.pitch = -(theta - 90);
+        return reading;
+    }
+    if (!std::isfinite(g.z)) return std::nullopt;
+    double roll = motion.attitude.roll;
+    // Face down, the roll is read from the nearer side.
+    if (roll > kPi / 2) roll = kPi - roll;
+    if (roll < -kPi / 2) roll = -kPi - roll;
+    LevelReading reading;
+    reading.upright = false;
+    reading.roll = roll * 100;
+    reading.pitch = motion.attitude.pitch * 100;
+    return reading;
+}

@@ -24,6 +24,7 @@
 #include "preview/LevelOverlay.h"
 #include "preview/PreviewView.h"
 #include "preview/SystemSoundPlayback.h"
+#include "platform/layers/AnimationDelegate.h"
 
 #include <cstdint>
 #include <limits>
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr const char* kAnimatedLayerKey = "animatedLayer";
 constexpr const char* kPresentationKey = "tapFocusShapePresentation";
 constexpr const char* kTapToFocusSoundKey = "settingTapToFocus";
 constexpr double kGrayCardPulseDuration = 1.5;
@@ -101,14 +101,9 @@ void MainViewController::setAnimationDelegate(layers::Animation& animation, cons
     animation.setValue(foundation::Value(id), "id");
     animation.delegate = animationDelegate();
     // Weakly: an animation kept on its layer must not keep the layer.
-    animation.setObject(std::make_shared<std::weak_ptr<layers::Layer>>(layer), kAnimatedLayerKey);
+    animation.setObject(std::make_shared<std::weak_ptr<layers::Layer>>(layer), OverlayAnimations::animatedLayerKey);
     if (layer && layer == tapFocusExposeShapeLayer)
         animation.setValue(foundation::Value(static_cast<std::int64_t>(overlayAnimations_->tapFocusShapePresentation)), kPresentationKey);
-}
-
-std::shared_ptr<layers::Layer> MainViewController::animatedLayer(const layers::Animation& animation) {
-    const auto held = animation.object<std::weak_ptr<layers::Layer>>(kAnimatedLayerKey);
-    return held ? held->lock() : nullptr;
 }
 
 void MainViewController::animationDidStart(const layers::Animation& animation) {
@@ -121,7 +116,7 @@ void MainViewController::animationDidStart(const layers::Animation& animation) {
 
 void MainViewController::animationDidStop(const layers::Animation& animation, bool finished) {
     const std::string id = animation.value("id").stringValue().value_or("");
-    const auto layer = animatedLayer(animation);
+    const auto layer = OverlayAnimations::animatedLayer(animation);
     // The tap mark's phases belong to one presentation; a newer one supersedes them.
     const bool currentTapMark = [&] {
         const auto stamp = animation.value(kPresentationKey).intValue();

@@ -29,8 +29,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kMotionInterval = 0.1;
 constexpr double kScaleDuration = 0.2;
-// Gravity along the screen's normal beyond which the device counts as lying face up or down.
-constexpr double kFaceUpGravity = 0.95;
 
 ui::InterfaceOrientation firstWindowOrientation() {
     const auto app = ui::Application::shared();
@@ -164,35 +162,10 @@ void MainViewController::startLevelMotionUpdates() {
     });
 }
 
-std::optional<MainViewController::LevelReading> MainViewController::levelReading(const motion::DeviceMotion& motion) {
-    const auto& g = motion.gravity;
-    if (-kFaceUpGravity < g.z && g.z < kFaceUpGravity) {
-        const double length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
-        if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
-        LevelReading reading;
-        reading.upright = true;
-        reading.tilt = std::atan2(g.x, g.y) + kPi;
-        const double theta = std::acos(std::clamp(g.z / length, -1.0, 1.0)) * 180 / kPi;
-        // Negated: the bar rises as the top of the device leans back.
-        reading.pitch = -(theta - 90);
-        return reading;
-    }
-    if (!std::isfinite(g.z)) return std::nullopt;
-    double roll = motion.attitude.roll;
-    // Face down, the roll is read from the nearer side.
-    if (roll > kPi / 2) roll = kPi - roll;
-    if (roll < -kPi / 2) roll = -kPi - roll;
-    LevelReading reading;
-    reading.upright = false;
-    reading.roll = roll * 100;
-    reading.pitch = motion.attitude.pitch * 100;
-    return reading;
-}
-
 void MainViewController::handleLevelMotion(const std::weak_ptr<MainViewController>& controller,
                                            const motion::DeviceMotion* motion) {
     if (!motion) return;
-    const auto reading = levelReading(*motion);
+    const auto reading = LevelGuide::levelReading(*motion);
     if (!reading) return;
     dispatch::Queue::main()->async([controller, r = *reading] {
         const auto self = controller.lock();

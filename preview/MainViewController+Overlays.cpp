@@ -1,6 +1,7 @@
 // The two passive overlays over the live preview: the composition grid, whose four lines slide
 // between the kinds, and the dual-photo frame, which fades in, pulses orange and fades out.
 #include "capture/MainViewController.h"
+#include "preview/PreviewOverlays.h"
 
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceType.h"
@@ -127,8 +128,8 @@ void MainViewController::setUpGridOverlay() {
     grid->setLineWidth(0.1);
     grid->setFrame(previewContainerView->bounds());
     if (settings)
-        if (const auto stored = settings->integerValue<int>(kGridNumberKey)) gridNumber = *stored;
-    grid->setPath(gridOverlayPath(gridNumber, view()->bounds(), previewContainerView->bounds()));
+        if (const auto stored = settings->integerValue<int>(kGridNumberKey)) previewOverlays_->gridNumber = *stored;
+    grid->setPath(gridOverlayPath(previewOverlays_->gridNumber, view()->bounds(), previewContainerView->bounds()));
     grid->setFillRule(gfx::FillRule::evenOdd);
     layers::Transaction::commit();
     previewContainerView->layer()->insertSublayer(grid, 0);

@@ -8,8 +8,10 @@
 #include <memory>
 
 namespace layers {
+class Animation;
 class AnimationDelegate;
-}
+class Layer;
+}  // namespace layers
 
 class OverlayAnimations {
 public:
@@ -21,4 +23,9 @@ public:
     // Counts the tap mark's presentations; an animation of an earlier presentation is superseded.
     std::uint64_t tapFocusShapePresentation = 0;
     std::shared_ptr<layers::AnimationDelegate> animationDelegateForwarder;
+
+    // The key under which an animation holds, weakly, the layer it was started on, and that layer
+    // (null once it has gone).
+    static constexpr const char* animatedLayerKey = "animatedLayer";
+    static std::shared_ptr<layers::Layer> animatedLayer(const layers::Animation& animation);
 };

@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "settings/CameraProfileVC.h"
 #include "common/SettingsKey.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <algorithm>
 #include <numbers>

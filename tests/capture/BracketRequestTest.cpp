@@ -15,6 +15,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/capture/MediaTime.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,8 @@
 #include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/TargetedPreview.h"
 #include "platform/ui/Window.h"
+#include "platform/capture/MediaTime.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "common/TelephotoPower.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     EXPECT_EQ(c->previewThumbnailSize, (gfx::Size{240, 240}));
     EXPECT_EQ(MainViewControllerPeer::bracketExposures(*c).bracketingTappedValues, std::vector<float>(6, 0.0f));
     EXPECT_TRUE(c->geoLocationOn);
-    EXPECT_DOUBLE_EQ(c->screenBrightnessInitial, 0.5);
-    EXPECT_FLOAT_EQ(c->torchLevel, 1.0f);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::applicationLife(*c).screenBrightnessInitial, 0.5);
+    EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*c).torchLevel, 1.0f);
     EXPECT_TRUE(MainViewControllerPeer::magnifier(*c).magnifierShowFilter);
     EXPECT_DOUBLE_EQ(c->nativeZoomFactor, 1.0);
     EXPECT_FALSE(c->volumeSnapPossible);

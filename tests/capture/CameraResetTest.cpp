@@ -19,6 +19,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "settings/SettingsNC.h"
+#include "platform/capture/MediaTime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

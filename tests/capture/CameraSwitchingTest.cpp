@@ -3,6 +3,7 @@
 // cameras, lenses the device lacks, and a session that runs again after every switch without a
 // single refused write.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "camera_screen/ControlCenterButton.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/Window.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
+#include "platform/foundation/Notification.h"
+#include "platform/foundation/ObserverToken.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -120,7 +123,7 @@ protected:
         EXPECT_FALSE(controller->session->isConfiguring());
         EXPECT_EQ(starts.load(), 1);
         EXPECT_EQ(stops.load(), 1);
-        EXPECT_FALSE(controller->keyValueObservations.empty());
+        EXPECT_FALSE(MainViewControllerPeer::sessionObservers(*controller).keyValueObservations.empty());
         // The interface is given back.
         EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
         EXPECT_TRUE(controller->previewContainerView->isUserInteractionEnabled());

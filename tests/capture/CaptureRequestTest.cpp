@@ -339,8 +339,8 @@ TEST(CaptureRequestTest, TheCaptureValuesFollowGeotaggingAndTheCopyrightSetting)
     CaptureRig rig(smallStillProfile(), storeMode(1));
     auto& camera = rig.camera();
     {
-        const std::lock_guard lock(camera.gpsDictionaryMutex);
-        camera.gpsDictionary.set("Latitude", foundation::Value(33.5));
+        const std::lock_guard lock(MainViewControllerPeer::locationMetadata(camera).gpsDictionaryMutex);
+        MainViewControllerPeer::locationMetadata(camera).gpsDictionary.set("Latitude", foundation::Value(33.5));
     }
     struct Case {
         bool geotagging;

@@ -2,6 +2,7 @@
 // offers, what a chosen row stores, the torch and its level, the closing rules, and the control
 // centre left usable when there is nothing to swap.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "camera_screen/ControlCenterButton.h"
@@ -94,8 +95,8 @@ TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlash
     // Any flash change puts the torch out and forgets its level.
     camera->updateFlashModeButton();
     EXPECT_FALSE(camera->videoDevice->isTorchActive());
-    EXPECT_FLOAT_EQ(camera->torchLevel, 1.0f);
-    camera->torchLevel = 0.7f;
+    EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*camera).torchLevel, 1.0f);
+    MainViewControllerPeer::controlCenterTorch(*camera).torchLevel = 0.7f;
     EXPECT_EQ(camera->controlCenterPopupGetTorchLevel(), 0) << "an inactive torch reads 0 whatever was kept";
 }
 

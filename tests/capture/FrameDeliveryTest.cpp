@@ -21,6 +21,7 @@
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/ui/Window.h"
 #include "preview/MetalObject.h"
+#include "platform/capture/MediaTime.h"
 
 #include <gtest/gtest.h>
 

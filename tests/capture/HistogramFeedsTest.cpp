@@ -28,6 +28,7 @@
 #include "preview/HistogramDisplay.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
+#include "platform/capture/MediaTime.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
         SCOPED_TRACE(feed.name);
         for (const auto& display : displays) display->setImageRef(nullptr);
         const auto first = frame(8);
-        std::atomic_store(&camera->cameraBufferImage, first);
+        std::atomic_store(&MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage, first);
         feed.show(*camera, true, 0.5);
         // The first picture at once, and only to this screen's display.
         EXPECT_EQ(displays[i]->imageRef(), first);
@@ -161,13 +162,13 @@ TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
         }
 
         const auto next = frame(4);
-        std::atomic_store(&camera->cameraBufferImage, next);
+        std::atomic_store(&MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage, next);
         dispatch::Clock::advance(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->timeInterval() / 2);
         EXPECT_EQ(displays[i]->imageRef(), first);
         dispatch::Clock::advance(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->timeInterval() / 2 + 0.001);
         EXPECT_EQ(displays[i]->imageRef(), next);
         // No frame: the curves clear.
-        std::atomic_store(&camera->cameraBufferImage, std::shared_ptr<imaging::Image>());
+        std::atomic_store(&MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage, std::shared_ptr<imaging::Image>());
         dispatch::Clock::advance(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->timeInterval());
         EXPECT_EQ(displays[i]->imageRef(), nullptr);
         feed.show(*camera, false, 0.5);

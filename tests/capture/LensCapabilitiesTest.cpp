@@ -1,6 +1,7 @@
 // What the view construction settles from the settings store and the cameras: the native zoom
 // factor, the ultra-resolution and second-telephoto capabilities, the flash button's kind.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include "camera_screen/ControlCenterButton.h"
 #include "platform/defaults/UserDefaults.h"
@@ -52,7 +53,7 @@ TEST(LensCapabilitiesTest, DetectedFromTheWideCameraAndStored) {
         CameraScreenHarness harness(phoneWithWideStill(testCase.width, testCase.secondaryZoom));
         harness.show();
         EXPECT_EQ(harness.controller()->isUltraResolutionCapable, testCase.ultra);
-        EXPECT_EQ(harness.controller()->isSecondTelephotoAvailable, testCase.secondTelephoto);
+        EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(*harness.controller()).isSecondTelephotoAvailable, testCase.secondTelephoto);
         EXPECT_EQ(store()->boolValue("UltraResolutionCapable"), testCase.ultra);
         EXPECT_EQ(store()->boolValue("SecondTelephotoAvailable"), testCase.secondTelephoto);
     }
@@ -65,7 +66,7 @@ TEST(LensCapabilitiesTest, StoredAnswersAreTakenWithoutDetecting) {
         CameraScreenHarness harness(phoneWithWideStill(8064, true));
         harness.show();
         EXPECT_TRUE(harness.controller()->isUltraResolutionCapable);
-        EXPECT_FALSE(harness.controller()->isSecondTelephotoAvailable);
+        EXPECT_FALSE(MainViewControllerPeer::cameraScreenLayout(*harness.controller()).isSecondTelephotoAvailable);
         EXPECT_FALSE(store()->object("SecondTelephotoAvailable").has_value());
     }
     // Stored answers win over what the camera could do.
@@ -75,7 +76,7 @@ TEST(LensCapabilitiesTest, StoredAnswersAreTakenWithoutDetecting) {
         CameraScreenHarness harness(phoneWithWideStill(8064, true));
         harness.show();
         EXPECT_FALSE(harness.controller()->isUltraResolutionCapable);
-        EXPECT_TRUE(harness.controller()->isSecondTelephotoAvailable);
+        EXPECT_TRUE(MainViewControllerPeer::cameraScreenLayout(*harness.controller()).isSecondTelephotoAvailable);
     }
     // A stored value of another type is no answer: the camera is asked and the Bools written.
     store()->set(foundation::Value(std::int64_t{1}), "UltraResolutionCapable");
@@ -96,7 +97,7 @@ TEST(LensCapabilitiesTest, OlderSystemsNeitherReadNorWrite) {
     }));
     harness.show();
     EXPECT_FALSE(harness.controller()->isUltraResolutionCapable);
-    EXPECT_FALSE(harness.controller()->isSecondTelephotoAvailable);
+    EXPECT_FALSE(MainViewControllerPeer::cameraScreenLayout(*harness.controller()).isSecondTelephotoAvailable);
     EXPECT_FALSE(store()->object("UltraResolutionCapable").has_value());
 }
 

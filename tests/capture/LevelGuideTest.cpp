@@ -70,15 +70,15 @@ TEST(LevelReadingTest, GravityGivesTheUprightTiltAndPitchAndTheAttitudeTheFlatBu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pose);
-        const auto r = MainViewController::levelReading(c.motion);
+        const auto r = LevelGuide::levelReading(c.motion);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->upright, c.upright);
         EXPECT_NEAR(c.upright ? r->tilt : r->roll, c.first, 1e-6);
         EXPECT_NEAR(r->pitch, c.second, 1e-6);
     }
     // Gravity of no length is no reading.
-    EXPECT_FALSE(MainViewController::levelReading(reading({0, 0, 0})));
-    EXPECT_FALSE(MainViewController::levelReading(reading({NAN, 0, 0})));
+    EXPECT_FALSE(LevelGuide::levelReading(reading({0, 0, 0})));
+    EXPECT_FALSE(LevelGuide::levelReading(reading({NAN, 0, 0})));
 }
 
 class LevelGuideTest : public ::testing::Test {
@@ -195,7 +195,7 @@ TEST_F(LevelGuideTest, ChosenInQuickSettingsTheGuideScalesInAndMovesOnlyOnceItHa
     ASSERT_TRUE(grow);
     EXPECT_EQ(grow->value("id").stringValue(), "addLevelGuideAnimation");
     EXPECT_DOUBLE_EQ(grow->duration, 0.2);
-    EXPECT_EQ(MainViewController::animatedLayer(*grow), overlay);
+    EXPECT_EQ(OverlayAnimations::animatedLayer(*grow), overlay);
     // No motion until the scale-in ends.
     EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
     // Its end, through the animation bookkeeping, starts the motion.

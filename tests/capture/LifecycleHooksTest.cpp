@@ -1,6 +1,7 @@
 // The camera controller through the application's states: the preview blur laid and lifted, the
 // request parked while inactive replayed when the blur goes, and the first-launch continuation.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "camera_roll/CameraRollVC.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "common/SettingsKey.h"
 #include "preview/PreviewView.h"
 #include "settings/SettingsNC.h"
 
@@ -57,7 +59,7 @@ protected:
         harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
         camera = std::make_shared<RecordingCamera>();
         window = startCamera(camera);
-        camera->cameraBufferImage = edgeFrame();
+        MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = edgeFrame();
     }
     void TearDown() override {
         window.reset();
@@ -136,14 +138,14 @@ TEST_F(LifecycleHooksTest, EnteringTheBackgroundCoversThePreviewAtOnce) {
     // With no frame yet there is nothing to lay.
     camera->previewBlurLayer->removeFromSuperlayer();
     camera->previewBlurLayer.reset();
-    camera->cameraBufferImage.reset();
+    MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage.reset();
     camera->applicationDidEnterBackground();
     EXPECT_EQ(camera->previewBlurLayer, nullptr);
 }
 
 TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
     const auto settings = defaults::UserDefaults::standard();
-    settings->set("orvela://burst", MainViewController::parkedRequestKey);
+    settings->set("orvela://burst", settings_key::externalRequestWhenActive);
 
     camera->addPreviewBlur();
     camera->removePreviewBlur(0.3);
@@ -152,25 +154,25 @@ TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(camera->previewBlurLayer, nullptr);
     EXPECT_EQ(camera->handled, std::vector<std::string>{"orvela://burst"});
-    EXPECT_FALSE(settings->stringValue(MainViewController::parkedRequestKey));
+    EXPECT_FALSE(settings->stringValue(settings_key::externalRequestWhenActive));
 
     // Without a blur the replay comes on the next turn; a value that is not a string stays.
-    settings->set("orvela://depth", MainViewController::parkedRequestKey);
+    settings->set("orvela://depth", settings_key::externalRequestWhenActive);
     camera->removePreviewBlur(0.3);
     dispatch::Clock::advance(0);
     EXPECT_EQ(camera->handled.size(), 2u);
-    settings->set(7, MainViewController::parkedRequestKey);
+    settings->set(7, settings_key::externalRequestWhenActive);
     camera->removePreviewBlur(0.3);
     dispatch::Clock::advance(0);
     EXPECT_EQ(camera->handled.size(), 2u);
-    EXPECT_EQ(settings->intValue(MainViewController::parkedRequestKey), 7);
+    EXPECT_EQ(settings->intValue(settings_key::externalRequestWhenActive), 7);
 }
 
 TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {
     camera->addPreviewBlur();
     const auto first = camera->previewBlurLayer;
     const auto picture = first->contents();
-    camera->cameraBufferImage = edgeFrame();
+    MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = edgeFrame();
     camera->addPreviewBlur();
     EXPECT_EQ(camera->previewBlurLayer, first);
     EXPECT_EQ(camera->previewBlurLayer->contents(), picture);
@@ -209,7 +211,7 @@ TEST_F(FirstLaunchTest, GrantedAccessConfiguresStartsAndSetsUpTheScreen) {
     EXPECT_EQ(camera->setupResult, SessionSetupResult::success);
     EXPECT_TRUE(camera->session->isRunning());
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
-    EXPECT_EQ(camera->keyValueObservations.size(), 9u);  // eight device key paths and the flash scene
+    EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.size(), 9u);  // eight device key paths and the flash scene
     EXPECT_EQ(camera->permissionsVC, nullptr);
     EXPECT_TRUE(defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp"));
 }

@@ -31,6 +31,7 @@
 #include "platform/ui/Window.h"
 #include "manual_screens/ControlStripView.h"
 #include "preview/PreviewView.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <gtest/gtest.h>
 

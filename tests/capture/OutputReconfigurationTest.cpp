@@ -24,6 +24,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/Notification.h"
+#include "platform/foundation/ObserverToken.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

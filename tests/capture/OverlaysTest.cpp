@@ -175,7 +175,7 @@ TEST_F(OverlaysTest, AGridChangeSlidesTheLinesWhileTheModelTakesTheNewKindAtOnce
     EXPECT_EQ(second->fromValue, layers::AnimationValue(thirds));
     dispatch::Clock::advance(0.45);
     EXPECT_EQ(std::static_pointer_cast<layers::ShapeLayer>(grid->presentation())->path(), golden);
-    EXPECT_EQ(camera->gridNumber, 0) << "only the set-up sets the number";
+    EXPECT_EQ(MainViewControllerPeer::previewOverlays(*camera).gridNumber, 0) << "only the set-up sets the number";
 }
 
 TEST_F(OverlaysTest, TheViewSetUpShowsTheStoredGridAndTheOverlaysAtOnce) {
@@ -186,7 +186,7 @@ TEST_F(OverlaysTest, TheViewSetUpShowsTheStoredGridAndTheOverlaysAtOnce) {
     const auto controller = std::make_shared<MainViewController>();
     const auto window = testing_support::startCamera(controller);
 
-    EXPECT_EQ(controller->gridNumber, 4);
+    EXPECT_EQ(MainViewControllerPeer::previewOverlays(*controller).gridNumber, 4);
     const auto grid = controller->gridOverlayShapeLayer;
     EXPECT_EQ(grid->path(), MainViewController::gridOverlayPath(4, controller->view()->bounds(),
                                                                  controller->previewContainerView->bounds()));
@@ -200,7 +200,7 @@ TEST_F(OverlaysTest, TheViewSetUpShowsTheStoredGridAndTheOverlaysAtOnce) {
                                 std::static_pointer_cast<layers::Layer>(controller->dualPhotoOverlayShapeLayer)})
         EXPECT_NE(std::find(overlays.begin(), overlays.end(), overlay), overlays.end());
     controller->changeGridOverlay(1);
-    EXPECT_EQ(controller->gridNumber, 4);
+    EXPECT_EQ(MainViewControllerPeer::previewOverlays(*controller).gridNumber, 4);
 }
 
 TEST_F(OverlaysTest, TheDualPhotoFrameFramesTheCentreHalfAndOnATripleCameraTheCentreQuarter) {

@@ -102,8 +102,8 @@ TEST_F(QuickSettingsDrawerTest, TheDrawerIsBuiltWhileOpenAndTornDownWhenClosed) 
     dispatch::Clock::advance(1.0);
     auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
     EXPECT_FALSE(drawer.quickSettingsAnimator);
-    ASSERT_TRUE(camera->closeButton);
-    const auto& held = camera->closeButton->gestureRecognizers();
+    ASSERT_TRUE(MainViewControllerPeer::quickSettingsDrawer(*camera).closeButton);
+    const auto& held = MainViewControllerPeer::quickSettingsDrawer(*camera).closeButton->gestureRecognizers();
     EXPECT_NE(std::find(held.begin(), held.end(), drawer.quickSettingsPanGesture), held.end())
         << "open, the drag that closes sits on the close button";
     EXPECT_TRUE(camera->settings->stringValue("DeviceID").has_value());
@@ -112,7 +112,7 @@ TEST_F(QuickSettingsDrawerTest, TheDrawerIsBuiltWhileOpenAndTornDownWhenClosed) 
     EXPECT_TRUE(camera->shootingModeVC) << "still built while it closes";
     dispatch::Clock::advance(1.0);
     EXPECT_FALSE(camera->shootingModeVC);
-    EXPECT_FALSE(camera->closeButton);
+    EXPECT_FALSE(MainViewControllerPeer::quickSettingsDrawer(*camera).closeButton);
     EXPECT_TRUE(camera->volumeSnapPossible);
     EXPECT_TRUE(onQuickSettingsButton(*camera));
 }

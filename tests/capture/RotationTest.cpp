@@ -18,6 +18,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
+#include "platform/gfx/AffineTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "common/AlertVC.h"
@@ -40,6 +41,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "preview/PreviewView.h"
+#include "platform/capture/KeyValueObservable.h"
+#include "platform/foundation/Notification.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +116,7 @@ protected:
         harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
         camera = std::make_shared<RecordingCamera>();
         window = startCamera(camera);
-        camera->cameraBufferImage = greyFrame();
+        MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = greyFrame();
         ASSERT_TRUE(camera->videoDevice);
         ASSERT_TRUE(camera->session->isRunning());
     }

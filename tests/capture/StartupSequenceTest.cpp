@@ -1,6 +1,7 @@
 // The camera controller's start-up: what each camera authorisation leads to, a configuration that
 // fails, and the session and its observers across appearances.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "camera_screen/ControlCenterButton.h"
@@ -75,7 +76,7 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
         EXPECT_EQ(camera->activePreviewVC, c.screen);
         // Only an authorised camera is configured at load.
         EXPECT_EQ(camera->session->inputs().empty(), c.status != S::authorized);
-        EXPECT_EQ(!camera->keyValueObservations.empty(), c.running);
+        EXPECT_EQ(!MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.empty(), c.running);
 
         const auto presented = std::dynamic_pointer_cast<PermissionsVC>(camera->presentedViewController());
         EXPECT_EQ(presented != nullptr, c.permissionsShown);
@@ -103,8 +104,8 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
         }
         if (c.running) {
             // Eight device observations and the flash scene (no audio session on this system) and seven registrations.
-            EXPECT_EQ(camera->keyValueObservations.size(), 9u);
-            EXPECT_EQ(camera->notificationObservers.size(), 7u);
+            EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.size(), 9u);
+            EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.size(), 7u);
             ASSERT_NE(camera->gpsLocationManager, nullptr);
             EXPECT_DOUBLE_EQ(camera->gpsLocationManager->distanceFilter(), 2.0);
             // The preview shows what the camera sees.
@@ -128,8 +129,8 @@ TEST_F(StartupSequenceTest, AFailedConfigurationShowsTheAlertAndStartsNothing) {
     EXPECT_FALSE(camera->session->isRunning());
     EXPECT_FALSE(camera->isSessionRunning);
     EXPECT_FALSE(camera->session->isConfiguring());
-    EXPECT_TRUE(camera->keyValueObservations.empty());
-    EXPECT_TRUE(camera->notificationObservers.empty());
+    EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.empty());
+    EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.empty());
 
     const auto alert = std::dynamic_pointer_cast<ui::AlertController>(camera->presentedViewController());
     ASSERT_NE(alert, nullptr);
@@ -207,15 +208,15 @@ TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers)
         camera->endAppearanceTransition();
         testing_support::drainCameraQueues(*camera);
         EXPECT_FALSE(camera->session->isRunning());
-        EXPECT_TRUE(camera->keyValueObservations.empty());
-        EXPECT_TRUE(camera->notificationObservers.empty());
+        EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.empty());
+        EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.empty());
 
         camera->beginAppearanceTransition(true, false);
         camera->endAppearanceTransition();
         testing_support::drainCameraQueues(*camera);
         EXPECT_TRUE(camera->session->isRunning());
-        EXPECT_EQ(camera->keyValueObservations.size(), 9u);
-        EXPECT_EQ(camera->notificationObservers.size(), 7u);
+        EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.size(), 9u);
+        EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.size(), 7u);
     }
 }
 

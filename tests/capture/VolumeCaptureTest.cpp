@@ -17,6 +17,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/Window.h"
 #include "settings/SettingsNC.h"
+#include "platform/capture/KeyValueObservable.h"
 
 #include <gtest/gtest.h>
 

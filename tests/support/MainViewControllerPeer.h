@@ -2,17 +2,24 @@
 // The tests' one way to the camera controller's internals: the state its parts keep to themselves.
 // Production code never includes this.
 
+#include "camera_screen/ControlCenterTorch.h"
+#include "camera_screen/QuickGuides.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/SelfTimer.h"
+#include "capture/ApplicationLife.h"
 #include "capture/BracketExposures.h"
 #include "capture/CameraScreenLayout.h"
 #include "capture/FocusMagnifier.h"
+#include "capture/FrameDelivery.h"
 #include "capture/HistogramFeeds.h"
 #include "capture/LivePhotoCaptures.h"
+#include "capture/LocationMetadata.h"
 #include "capture/MainViewController.h"
+#include "capture/SessionObservers.h"
 #include "capture/VolumeCapture.h"
 #include "preview/LevelGuide.h"
 #include "preview/OverlayAnimations.h"
+#include "preview/PreviewOverlays.h"
 #include "preview/TapMarks.h"
 
 class MainViewControllerPeer {
@@ -39,4 +46,11 @@ public:
     static const TapMarks& tapMarks(const MainViewController& camera) { return *camera.tapMarks_; }
     static QuickSettingsDrawer& quickSettingsDrawer(MainViewController& camera) { return *camera.quickSettingsDrawer_; }
     static const QuickSettingsDrawer& quickSettingsDrawer(const MainViewController& camera) { return *camera.quickSettingsDrawer_; }
+    static LocationMetadata& locationMetadata(MainViewController& camera) { return *camera.locationMetadata_; }
+    static FrameDelivery& frameDelivery(MainViewController& camera) { return *camera.frameDelivery_; }
+    static SessionObservers& sessionObservers(MainViewController& camera) { return *camera.sessionObservers_; }
+    static ApplicationLife& applicationLife(MainViewController& camera) { return *camera.applicationLife_; }
+    static QuickGuides& quickGuides(MainViewController& camera) { return *camera.quickGuides_; }
+    static ControlCenterTorch& controlCenterTorch(MainViewController& camera) { return *camera.controlCenterTorch_; }
+    static PreviewOverlays& previewOverlays(MainViewController& camera) { return *camera.previewOverlays_; }
 };

@@ -1,0 +1,4 @@
+#include "camera_screen/ControlCenterTorch.h"
+
+ControlCenterTorch::ControlCenterTorch() = default;
+ControlCenterTorch::~ControlCenterTorch() = default;

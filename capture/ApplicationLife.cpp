@@ -1,0 +1,4 @@
+#include "capture/ApplicationLife.h"
+
+ApplicationLife::ApplicationLife() = default;
+ApplicationLife::~ApplicationLife() = default;

@@ -1,0 +1,6 @@
+#include "capture/LocationMetadata.h"
+
+#include "platform/location/LocationManagerDelegate.h"
+
+LocationMetadata::LocationMetadata() = default;
+LocationMetadata::~LocationMetadata() = default;

@@ -1,0 +1,4 @@
+#include "capture/SessionObservers.h"
+
+SessionObservers::SessionObservers() = default;
+SessionObservers::~SessionObservers() = default;

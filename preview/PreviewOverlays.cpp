@@ -1,0 +1,4 @@
+#include "preview/PreviewOverlays.h"
+
+PreviewOverlays::PreviewOverlays() = default;
+PreviewOverlays::~PreviewOverlays() = default;
