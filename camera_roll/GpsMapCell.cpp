@@ -12,6 +12,7 @@
 #include "platform/maps/MapSnapshotter.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
@@ -91,6 +92,7 @@ void GpsMapCell::build() {
     elevationLabel->setTextAlignment(ui::TextAlignment::right);
     numberFormatter.setLocale(foundation::Locale::current());
 
+    ui::ContextMenuInteraction::make(std::static_pointer_cast<GpsMapCell>(shared_from_this()))->addTo(mapImageView);
     tapGesture_ = std::make_shared<ui::TapGestureRecognizer>();
     tapGesture_->setNumberOfTapsRequired(1);
     tapGesture_->setNumberOfTouchesRequired(1);
