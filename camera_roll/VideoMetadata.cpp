@@ -8,12 +8,21 @@
 #include <filesystem>
 #include <string>
 
-foundation::ValueDictionary VideoMetadata::dictionary(const media::MovieProbe& probe, const photos::Asset& asset) {
+VideoMetadata::AssetFacts VideoMetadata::AssetFacts::of(const photos::Asset& asset) {
+    AssetFacts facts;
+    facts.creationDate = asset.creationDate();
+    if (const auto& place = asset.location()) facts.place = place->coordinate();
+    facts.pixelWidth = asset.pixelWidth();
+    facts.pixelHeight = asset.pixelHeight();
+    return facts;
+}
+
+foundation::ValueDictionary VideoMetadata::dictionary(const media::MovieProbe& probe, const AssetFacts& asset) {
     foundation::ValueDictionary info;
     if (!probe.ok()) return info;
     foundation::ValueDictionary exif;
     // The creation date to the second, as the camera's metadata writes dates.
-    const auto created = static_cast<std::time_t>(std::floor(asset.creationDate().timeIntervalSince1970()));
+    const auto created = static_cast<std::time_t>(std::floor(asset.creationDate.timeIntervalSince1970()));
     std::tm local{};
     localtime_r(&created, &local);
     exif.set("DateTimeOriginal", foundation::CFormat::format("%d:%02d:%02d %02d:%02d:%02d", local.tm_year + 1900,
@@ -22,8 +31,8 @@ foundation::ValueDictionary VideoMetadata::dictionary(const media::MovieProbe& p
     exif.set("ExposureTime", probe.duration);
     info.set("{Exif}", std::move(exif));
     // The size as shown; the library's own when it knows it.
-    const int width = asset.pixelWidth() > 0 ? asset.pixelWidth() : probe.displayWidth();
-    const int height = asset.pixelHeight() > 0 ? asset.pixelHeight() : probe.displayHeight();
+    const int width = asset.pixelWidth > 0 ? asset.pixelWidth : probe.displayWidth();
+    const int height = asset.pixelHeight > 0 ? asset.pixelHeight : probe.displayHeight();
     info.set("PixelWidth", static_cast<std::int64_t>(width));
     info.set("PixelHeight", static_cast<std::int64_t>(height));
     if (!probe.make.empty()) info.set("DeviceMake", probe.make);
@@ -37,8 +46,8 @@ foundation::ValueDictionary VideoMetadata::dictionary(const media::MovieProbe& p
     if (probe.isHDR) info.set("HDR", true);
     if (probe.audioChannelLayoutTag == media::AudioChannelLayoutTag::mono) info.set("Sound", std::string("MONO"));
     if (probe.audioChannelLayoutTag == media::AudioChannelLayoutTag::stereo) info.set("Sound", std::string("STEREO"));
-    if (const auto& place = asset.location()) {
-        const auto c = place->coordinate();
+    if (asset.place) {
+        const auto c = *asset.place;
         foundation::ValueDictionary gps;
         gps.set("Latitude", std::abs(c.latitude));
         gps.set("Longitude", std::abs(c.longitude));

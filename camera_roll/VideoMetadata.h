@@ -9,11 +9,23 @@
 #include "platform/photos/Asset.h"
 
 #include <cstdint>
+#include <optional>
 
 class VideoMetadata {
 public:
+    // What the library knows of the video beside its movie.
+    struct AssetFacts {
+        foundation::Date creationDate;
+        std::optional<location::Coordinate2D> place;
+        int pixelWidth = 0, pixelHeight = 0;  // 0 when unknown: the movie's shown size is taken
+        static AssetFacts of(const photos::Asset& asset);
+    };
+
     // The dictionary for a probe that read its movie (an empty one for a probe that failed).
-    static foundation::ValueDictionary dictionary(const media::MovieProbe& probe, const photos::Asset& asset);
+    static foundation::ValueDictionary dictionary(const media::MovieProbe& probe, const AssetFacts& asset);
+    static foundation::ValueDictionary dictionary(const media::MovieProbe& probe, const photos::Asset& asset) {
+        return dictionary(probe, AssetFacts::of(asset));
+    }
     // The bytes of all the asset's resources that can be found.
     static std::int64_t resourcesSize(const photos::Asset& asset);
 };
