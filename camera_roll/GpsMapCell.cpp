@@ -15,6 +15,7 @@
 #include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -101,6 +102,10 @@ void GpsMapCell::build() {
     GpsMapCell* self = this;
     tapGesture_->addTarget([self](ui::GestureRecognizer& recognizer) { self->handleTapGesture(recognizer); });
     mapImageView->addGestureRecognizer(tapGesture_);
+    // A press held long enough for the context menu is no tap.
+    for (const auto& recognizer : mapImageView->gestureRecognizers()) {
+        if (std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recognizer)) tapGesture_->require(recognizer);
+    }
 }
 
 void GpsMapCell::setShown(bool shown) {

@@ -7,6 +7,8 @@
 #include "platform/ui/ContextMenuConfiguration.h"
 #include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TargetedPreview.h"
 #include "platform/ui/ViewController.h"
@@ -40,6 +42,11 @@ void HistogramCell::build() {
     contentView()->addSubview(histogramView);
     const auto self = std::static_pointer_cast<HistogramCell>(shared_from_this());
     ui::ContextMenuInteraction::make(self)->addTo(histogramView);
+    // A press held long enough for the context menu does not also switch the curves.
+    for (const auto& recognizer : histogramView->gestureRecognizers()) {
+        if (histogramView->tapGesture && std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recognizer))
+            histogramView->tapGesture->require(recognizer);
+    }
 }
 
 void HistogramCell::layoutSubviews() {
