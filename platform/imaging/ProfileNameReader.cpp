@@ -1,5 +1,6 @@
 #include "platform/imaging/ProfileNameReader.h"
 
+#include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/TypeIdentifier.h"
 
 #include <libheif/heif.h>
@@ -187,20 +188,25 @@ std::optional<std::string> fromPng(const Bytes& data) {
 // HEIF: the primary picture's colour box, an nclx set or an ICC profile.
 std::optional<std::string> fromHeif(const Bytes& data) {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
-    if (!context ||
-        heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code != heif_error_Ok)
+    if (!context) return std::nullopt;
+    // The same bound on a picture's size as the HEIF codec sets before it reads.
+    heif_context_set_maximum_image_size_limit(context.get(), PixelBuffer::kMaxSide);
+    if (heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code != heif_error_Ok)
         return std::nullopt;
+    // The first top-level picture, as the HEIF codec reads it.
+    heif_item_id first = 0;
+    if (heif_context_get_list_of_top_level_image_IDs(context.get(), &first, 1) != 1) return std::nullopt;
     heif_image_handle* raw = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &raw).code != heif_error_Ok || !raw) return std::nullopt;
+    if (heif_context_get_image_handle(context.get(), first, &raw).code != heif_error_Ok || !raw) return std::nullopt;
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(raw, heif_image_handle_release);
     switch (heif_image_handle_get_color_profile_type(handle.get())) {
         case heif_color_profile_type_nclx: {
-            heif_color_profile_nclx* nclx = nullptr;
-            if (heif_image_handle_get_nclx_color_profile(handle.get(), &nclx).code != heif_error_Ok || !nclx)
-                return std::nullopt;
-            auto name = ProfileNameReader::nclxName(nclx->color_primaries, nclx->transfer_characteristics);
-            heif_nclx_color_profile_free(nclx);
-            return name;
+            heif_color_profile_nclx* box = nullptr;
+            const heif_error read = heif_image_handle_get_nclx_color_profile(handle.get(), &box);
+            // The box is ours to free even when reading it failed.
+            std::unique_ptr<heif_color_profile_nclx, decltype(&heif_nclx_color_profile_free)> nclx(box, heif_nclx_color_profile_free);
+            if (read.code != heif_error_Ok || !nclx) return std::nullopt;
+            return ProfileNameReader::nclxName(nclx->color_primaries, nclx->transfer_characteristics);
         }
         case heif_color_profile_type_prof:
         case heif_color_profile_type_rICC: {
