@@ -1,18 +1,14 @@
 // The page's metadata for the metadata panel: a photo's property dictionary, file type, size and
 // auxiliary pictures, or a video's facts in a dictionary of the same shape.
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/VideoMetadata.h"
 
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/CFormat.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
-
-#include <cmath>
-#include <ctime>
-#include <filesystem>
 
 namespace {
 
@@ -24,20 +20,6 @@ std::string lastPart(const std::string& type) {
 
 bool isRaw(const photos::AssetResource& resource) {
     return resource.uniformTypeIdentifier().find("raw-image") != std::string::npos;
-}
-
-std::int64_t totalSize(const photos::Asset& asset) {
-    std::int64_t total = 0;
-    const auto library = photos::Library::shared();
-    for (const auto& resource : asset.resources()) {
-        try {
-            std::error_code code;
-            const auto size = std::filesystem::file_size(library->resourceFileURL(resource).path(), code);
-            if (!code) total += static_cast<std::int64_t>(size);
-        } catch (const photos::Error&) {
-        }
-    }
-    return total;
 }
 
 }  // namespace
@@ -94,48 +76,13 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
         });
     }
     assetFileType = type;
-    assetFileSize = totalSize(asset);
+    assetFileSize = VideoMetadata::resourcesSize(asset);
     exifImage = std::move(image);
     if (hasDepth) hasDepthMaps = true;
 }
 
 void CameraRollPhotoVC::readVideoMetadata(const foundation::URL& movie) {
     assetFileType = lastPart(asset.uniformTypeIdentifier());
-    const auto probe = media::MovieProbe::probe(movie);
-    foundation::ValueDictionary info;
-    if (probe.ok()) {
-        foundation::ValueDictionary exif;
-        // The creation date to the second, as the camera's metadata writes dates.
-        const auto created = static_cast<std::time_t>(std::floor(asset.creationDate().timeIntervalSince1970()));
-        std::tm local{};
-        localtime_r(&created, &local);
-        exif.set("DateTimeOriginal", foundation::CFormat::format("%d:%02d:%02d %02d:%02d:%02d", local.tm_year + 1900,
-                                                                  local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                                                  local.tm_min, local.tm_sec));
-        exif.set("ExposureTime", probe.duration);
-        info.set("{Exif}", std::move(exif));
-        info.set("PixelWidth", static_cast<std::int64_t>(asset.pixelWidth()));
-        info.set("PixelHeight", static_cast<std::int64_t>(asset.pixelHeight()));
-        if (!probe.make.empty()) info.set("DeviceMake", probe.make);
-        if (!probe.model.empty()) info.set("DeviceModel", probe.model);
-        info.set("Duration", probe.duration);
-        info.set("FrameRate", probe.frameRate);
-        info.set("DataRate", probe.dataRate);
-        if (!probe.colorPrimaries.empty()) info.set("ColorProfile", probe.colorPrimaries);
-        info.set("Codec", probe.formatName);
-        if (probe.isHDR) info.set("HDR", true);
-        if (probe.audioChannelLayoutTag == media::AudioChannelLayoutTag::mono) info.set("Sound", std::string("MONO"));
-        if (probe.audioChannelLayoutTag == media::AudioChannelLayoutTag::stereo) info.set("Sound", std::string("STEREO"));
-        if (const auto& place = asset.location()) {
-            const auto c = place->coordinate();
-            foundation::ValueDictionary gps;
-            gps.set("Latitude", std::abs(c.latitude));
-            gps.set("Longitude", std::abs(c.longitude));
-            gps.set("LatitudeRef", std::string(c.latitude > 0 ? "N" : "S"));
-            gps.set("LongitudeRef", std::string(c.longitude > 0 ? "E" : "W"));
-            info.set("{GPS}", std::move(gps));
-        }
-    }
-    exifDictionary = std::move(info);
-    assetFileSize = totalSize(asset);
+    exifDictionary = VideoMetadata::dictionary(media::MovieProbe::probe(movie), asset);
+    assetFileSize = VideoMetadata::resourcesSize(asset);
 }

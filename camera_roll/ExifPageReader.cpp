@@ -1,9 +1,12 @@
 #include "camera_roll/ExifPageReader.h"
 
 #include "camera_roll/HistogramCell.h"
+#include "camera_roll/VideoMetadata.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/MetadataReader.h"
+#include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
 
 namespace {
@@ -52,8 +55,33 @@ std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset) {
                 });
             });
         }
+    } else {
+        readVideo(asset);
     }
     cachedAsset_ = asset.localIdentifier();
     cachedPage_ = std::move(info);
     return cachedPage_;
+}
+
+void ExifPageReader::readVideo(const photos::Asset& asset) {
+    std::weak_ptr<ExifPageReader> weak = weak_from_this();
+    // The movie is probed where the library answers, off the main queue; the page takes the
+    // facts on it, and the panel shows them at once if its cards are out.
+    photos::ImageManager::defaultManager()->requestVideo(asset, [weak, asset](std::optional<foundation::URL> movie) {
+        if (!movie) return;
+        const auto probe = media::MovieProbe::probe(*movie);
+        if (!probe.ok()) {
+            foundation::logDebug("Video metadata: " + probe.message);
+            return;
+        }
+        auto facts = VideoMetadata::dictionary(probe, asset);
+        const std::int64_t size = VideoMetadata::resourcesSize(asset);
+        dispatch::Queue::main()->async([weak, id = asset.localIdentifier(), facts = std::move(facts), size]() mutable {
+            const auto self = weak.lock();
+            if (!self || !self->cachedPage_ || self->cachedAsset_ != id) return;
+            self->cachedPage_->exifDictionary = std::move(facts);
+            self->cachedPage_->assetFileSize = size;
+            if (const auto panel = self->panel_.lock()) panel->pageMetadataDidArrive();
+        });
+    });
 }

@@ -2,7 +2,7 @@
 // What the metadata panel shows of the page on screen, read once per asset: the photo's property
 // dictionary and file size at once, the picture for its histogram and whether it has depth data
 // off the main queue (a full decode takes seconds for a large HEIF), handed to the panel when
-// ready.
+// ready; a video's facts from its movie, read off the main queue too.
 
 #include "camera_roll/ExifViewVC.h"
 #include "camera_roll/ExifViewVCDelegate.h"
@@ -20,6 +20,9 @@ public:
     std::optional<ExifPageInfo> read(const photos::Asset& asset);
 
 private:
+    // A video's facts come from its movie, read off the main queue.
+    void readVideo(const photos::Asset& asset);
+
     std::weak_ptr<ExifViewVC> panel_;
     std::string cachedAsset_;
     std::optional<ExifPageInfo> cachedPage_;

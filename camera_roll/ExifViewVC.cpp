@@ -178,6 +178,12 @@ void ExifViewVC::updateBasicInfoCell() {
     cell->updateDepthButtons(page && page->hasDepthMaps, page && page->hasHeatMap);
 }
 
+void ExifViewVC::pageMetadataDidArrive() {
+    // An open full table keeps its rows; a collapsed panel hands its cards out when it expands.
+    if (!isViewLoaded() || !shouldDisplayCells || shouldDisplayFullExif) return;
+    collectionView()->reloadData();
+}
+
 std::optional<gfx::Size> ExifViewVC::sizeForItem(ui::CollectionView& view, ui::CollectionViewFlowLayout&,
                                                  const ui::IndexPath& indexPath) {
     const double w = view.bounds().size.width;

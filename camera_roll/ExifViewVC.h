@@ -33,6 +33,8 @@ public:
     void refreshHistogramAndFullExifCells();
     void updateExternalEditorButton();
     void updateBasicInfoCell();
+    // The page's metadata came after the cards were handed out: they are handed out again.
+    void pageMetadataDidArrive();
     void hideButtons();
     void showButtons();
     void closeButtonPressed();

@@ -7,6 +7,7 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +59,15 @@ void FullExifCell::fullExifButtonPressed() {
 void FullExifCell::showFullExifTable() {
     if (tableView) return;
     model = FullExifTableModel::load(exifDictionary ? &*exifDictionary : nullptr);
-    tableView = FullExifTable::make(model);
+    std::weak_ptr<FullExifCell> weak = std::static_pointer_cast<FullExifCell>(shared_from_this());
+    FullExifTable::PullHandlers pull;
+    pull.didScroll = [weak](double y) {
+        if (const auto cell = weak.lock()) cell->tableViewDidScroll(y);
+    };
+    pull.willEndDragging = [weak] {
+        if (const auto cell = weak.lock()) cell->tableViewWillEndDragging();
+    };
+    tableView = FullExifTable::make(model, std::move(pull));
     tableView->setFrame(contentView()->bounds());
     contentView()->addSubview(tableView);
 
@@ -99,6 +108,45 @@ void FullExifCell::tableViewCloseButtonPressed() {
     softImpact();
     toggled(false);
     removeFullExifTable();
+    if (closeButtonAnimator) {
+        closeButtonAnimator->stopAnimation(true);
+        closeButtonAnimator.reset();
+    }
+}
+
+void FullExifCell::tableViewDidScroll(double y) {
+    if (y >= 0 || !tableView || !tableViewCloseButton) return;
+    if (y < -pullToCloseDistance) {
+        ui::SelectionFeedbackGenerator generator;
+        app::hapticSelection(generator);
+        if (closeButtonAnimator) {
+            closeButtonAnimator->stopAnimation(true);
+            closeButtonAnimator.reset();
+        }
+        toggled(false);
+        removeFullExifTable();
+        return;
+    }
+    if (!closeButtonAnimator) {
+        const auto button = tableViewCloseButton;
+        closeButtonAnimator = ui::PropertyAnimator::make(0.2, ui::ViewAnimationOptions::curveEaseIn, [button] {
+            button->setTransform(gfx::AffineTransform::scaling(1.4, 1.4));
+            button->setTintColor(gfx::Color::label());
+        });
+    }
+    closeButtonAnimator->setFractionComplete(std::clamp(y / -pullToCloseDistance, 0.0, 1.0));
+}
+
+void FullExifCell::tableViewWillEndDragging() {
+    if (closeButtonAnimator) {
+        // The button shrinks back; the animator keeps itself until it is done.
+        const auto animator = std::move(closeButtonAnimator);
+        closeButtonAnimator.reset();
+        animator->setReversed(true);
+        animator->addCompletion([animator](ui::ViewAnimatingPosition) {});
+        animator->startAnimation();
+    }
+    if (tableViewCloseButton) tableViewCloseButton->setTintColor(gfx::Color::named("Grey").value_or(gfx::Color::secondaryLabel()));
 }
 
 void FullExifCell::layoutSubviews() {

@@ -6,8 +6,9 @@
 #include "camera_roll/ExifButton.h"
 #include "camera_roll/FullExifTableModel.h"
 #include "platform/foundation/ValueDictionary.h"
-#include "platform/ui/CollectionView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/PropertyAnimator.h"
 
 #include <optional>
 
@@ -31,6 +32,8 @@ public:
     // The table (see FullExifTable.h), present exactly while it is open.
     std::shared_ptr<ui::View> tableView;
     std::shared_ptr<ui::Button> tableViewCloseButton;
+    // Grows the close button while the table is pulled down; present only during a pull.
+    std::shared_ptr<ui::PropertyAnimator> closeButtonAnimator;
     std::optional<foundation::ValueDictionary> exifDictionary;
     FullExifTableModel model;
 
@@ -39,6 +42,11 @@ public:
     void removeFullExifTable();
     void closeFullExifIfOpen();
     void tableViewCloseButtonPressed();
+    // Pull to close: a pull of the table beyond 60 points closes it; a shorter one grows the
+    // close button with the pull, and shrinks it back when the finger lifts.
+    static constexpr double pullToCloseDistance = 60;
+    void tableViewDidScroll(double offsetY);
+    void tableViewWillEndDragging();
 
     void layoutSubviews() override;
     void prepareForReuse() override;

@@ -49,6 +49,13 @@ public:
     double heightForHeader(ui::TableView&, int) override { return ui::TableView::automaticDimension; }
     std::shared_ptr<ui::View> viewForHeader(ui::TableView& table, int section) override;
     bool shouldHighlightRow(ui::TableView&, ui::IndexPath) override { return false; }
+    void didScroll(ui::TableView& table) override {
+        if (handlers.didScroll) handlers.didScroll(table.contentOffset().y);
+    }
+    void willEndDragging(ui::TableView&) override {
+        if (handlers.willEndDragging) handlers.willEndDragging();
+    }
+    FullExifTable::PullHandlers handlers;
 };
 
 // The table that owns the source it shows.
@@ -143,9 +150,11 @@ std::shared_ptr<ui::View> Source::viewForHeader(ui::TableView& table, int sectio
 
 namespace FullExifTable {
 
-std::shared_ptr<ui::View> make(const FullExifTableModel& model) {
+std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers handlers) {
     auto table = std::make_shared<OwningTableView>();
     table->source = std::make_shared<Source>(model);
+    table->source->handlers = std::move(handlers);
+    table->setBouncesAtTop(true);
     table->setDataSource(table->source);
     table->setDelegate(table->source);
     table->setBackgroundColor(gfx::Color::clear());

@@ -6,11 +6,20 @@
 #include "camera_roll/FullExifTableModel.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 
 namespace FullExifTable {
 
-// The table view, keeping its rows' source alive for as long as it lives.
-std::shared_ptr<ui::View> make(const FullExifTableModel& model);
+// What the card hears of a pull on its table: the table scrolled (with its vertical content
+// offset, below 0 when pulled past its top), and the finger lifted after a drag.
+struct PullHandlers {
+    std::function<void(double offsetY)> didScroll;
+    std::function<void()> willEndDragging;
+};
+
+// The table view, keeping its rows' source alive for as long as it lives; it may be pulled down
+// past its top.
+std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers handlers = {});
 
 }  // namespace FullExifTable

@@ -12,8 +12,10 @@
 #include "platform/maps/MapSnapshotter.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -91,6 +93,7 @@ void GpsMapCell::build() {
     elevationLabel->setTextAlignment(ui::TextAlignment::right);
     numberFormatter.setLocale(foundation::Locale::current());
 
+    ui::ContextMenuInteraction::make(std::static_pointer_cast<GpsMapCell>(shared_from_this()))->addTo(mapImageView);
     tapGesture_ = std::make_shared<ui::TapGestureRecognizer>();
     tapGesture_->setNumberOfTapsRequired(1);
     tapGesture_->setNumberOfTouchesRequired(1);
@@ -99,6 +102,10 @@ void GpsMapCell::build() {
     GpsMapCell* self = this;
     tapGesture_->addTarget([self](ui::GestureRecognizer& recognizer) { self->handleTapGesture(recognizer); });
     mapImageView->addGestureRecognizer(tapGesture_);
+    // A press held long enough for the context menu is no tap.
+    for (const auto& recognizer : mapImageView->gestureRecognizers()) {
+        if (std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recognizer)) tapGesture_->require(recognizer);
+    }
 }
 
 void GpsMapCell::setShown(bool shown) {

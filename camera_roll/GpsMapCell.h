@@ -1,7 +1,9 @@
 #pragma once
 // The location card of the metadata panel: a map 1,600 m across around where the photo was
 // taken, with the location mark at its centre, the place found by reverse geocoding and the
-// altitude in metres and feet. A tap on the map offers to show the place in Maps.
+// altitude in metres and feet. A tap on the map offers to show the place in Maps; a long press
+// shows a live map of the place as a context-menu preview (a menu without actions), and a tap on
+// that preview opens Maps at once.
 
 #include "camera_roll/LocationMarkLayer.h"
 #include "platform/foundation/NumberFormatter.h"
@@ -9,6 +11,7 @@
 #include "platform/location/Placemark.h"
 #include "platform/maps/MapSnapshotOptions.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ContextMenuInteractionDelegate.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -17,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-class GpsMapCell : public ui::CollectionViewCell {
+class GpsMapCell : public ui::CollectionViewCell, public ui::ContextMenuInteractionDelegate {
 public:
     static constexpr const char* reuseIdentifier = "GpsMapCell";
     static constexpr double height = 304;
@@ -41,6 +44,18 @@ public:
     void layoutSubviews() override;
     void prepareForReuse() override;
     void traitCollectionDidChange(const ui::TraitCollection& previous) override;
+
+    // The long press on the map (GpsMapCell+ContextMenu.cpp).
+    std::shared_ptr<ui::ContextMenuConfiguration> contextMenuConfiguration(ui::ContextMenuInteraction& interaction,
+                                                                           gfx::Point location) override;
+    std::optional<ui::TargetedPreview> previewForHighlightingMenu(ui::ContextMenuInteraction& interaction,
+                                                                  const ui::ContextMenuConfiguration& configuration) override;
+    std::optional<ui::TargetedPreview> previewForDismissingMenu(ui::ContextMenuInteraction& interaction,
+                                                                const ui::ContextMenuConfiguration& configuration) override;
+    void willPerformPreviewAction(ui::ContextMenuInteraction& interaction, const ui::ContextMenuConfiguration& configuration,
+                                  ui::ContextMenuInteractionAnimator& animator) override;
+    // The live map of the preview; none while the card has no place.
+    std::shared_ptr<ui::ViewController> makeMapPreview() const;
 
     // The card's texts, from the GPS dictionary and the placemark.
     static std::string altitudeText(const foundation::ValueDictionary& gps, const foundation::NumberFormatter& formatter);

@@ -330,6 +330,15 @@ Command parseWords(std::string_view line) {
         withText(Command::Kind::type, "the text to type");
     } else if (verb == "tap-shown") {
         withText(Command::Kind::tapShown, "the text shown on what to tap");
+    } else if (verb == "hold-shown") {
+        // The text keeps its inner spaces: everything before the duration.
+        if (arguments.size() < 2) throw Problem{"expected hold-shown TEXT SECONDS"};
+        const auto* begin = arguments[0].data();
+        const auto* end = arguments[arguments.size() - 2].data() + arguments[arguments.size() - 2].size();
+        command.kind = Command::Kind::holdShown;
+        command.text = std::string(begin, static_cast<std::size_t>(end - begin));
+        command.seconds = numbers({arguments.back()}, "hold-shown TEXT SECONDS")[0];
+        if (!(command.seconds >= 0)) throw Problem{"the duration must not be negative, got " + inQuotes(arguments.back())};
     } else if (verb == "quit") {
         expectCount(arguments, 0, "nothing after quit");
         command.kind = Command::Kind::quit;
@@ -383,6 +392,7 @@ const char* Command::name(Kind kind) {
     case Kind::quit: return "quit";
     case Kind::type: return "type";
     case Kind::tapShown: return "tap-shown";
+    case Kind::holdShown: return "hold-shown";
     }
     return "?";
 }
@@ -435,6 +445,7 @@ std::string Command::description() const {
     case Kind::dump:
     case Kind::type:
     case Kind::tapShown: out << ' ' << text; break;
+    case Kind::holdShown: out << ' ' << text << ' ' << seconds; break;
     case Kind::key: out << ' ' << keyDescription(key); break;
     case Kind::tap:
     case Kind::press:

@@ -23,7 +23,10 @@ public:
                       pinch,
                       // A tap on the middle of the frontmost view that shows a text (menu rows,
                       // sheet and alert buttons, wherever they were laid out).
-                      tapShown };
+                      tapShown,
+                      // A press held still on the middle of the frontmost view that shows a text
+                      // (a context menu on a card, wherever the card was scrolled to).
+                      holdShown };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
@@ -99,6 +102,7 @@ public:
     //   type TEXT                   (typed into the text being edited, spaces kept)
     //   pinch X Y SCALE SECONDS     (two fingers about X Y, their span multiplied by SCALE)
     //   tap-shown TEXT              (the frontmost visible view showing TEXT, as wait-until shown)
+    //   hold-shown TEXT SECONDS     (a press held still there)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 
     static const char* name(Kind kind);

@@ -541,6 +541,17 @@ bool Host::execute(const Command& command, std::string* error) {
         endTouch(middle);
         break;
     }
+    case Command::Kind::holdShown: {
+        const auto window = touchWindow();
+        if (!window) return fail("no window is shown");
+        const auto frame = frameShowingText(*window, *window, command.text);
+        if (!frame) return fail("nothing shows " + command.text);
+        const gfx::Point middle{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
+        beginTouch(middle);
+        runFor(command.seconds);
+        endTouch(middle);
+        break;
+    }
     // A finger put down and lifted in separate lines, or held still: bursts and long presses.
     case Command::Kind::press:
         if (!checkOnScreen(command, command.point, error)) return false;

@@ -103,6 +103,7 @@ const char* HostOptions::usage() {
            "  tap X Y | drag X1 Y1 X2 Y2 SECONDS | press X Y | release X Y | hold X Y SECONDS\n"
            "  type TEXT (into the text being edited)\n"
            "  tap-shown TEXT (the frontmost visible view showing the text)\n"
+           "  hold-shown TEXT SECONDS (a press held still there)\n"
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"

@@ -2,6 +2,8 @@
 
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/MetadataCodec.h"
+#include "platform/imaging/ProfileNameReader.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 
 #include <cstdint>
@@ -356,6 +358,11 @@ MetadataReader::Result MetadataReader::read(const Bytes& data, const Limits& lim
             if (source) properties = source->properties(0, &error);
         });
         if (ran && properties) {
+            // The colour profile's name, as the file gives it; damage there only leaves it out.
+            std::string ignored;
+            guarded(ignored, [&] {
+                if (auto name = ProfileNameReader::read(*readable, result.type)) properties->set(property::profileName, *name);
+            });
             result.properties = std::move(properties);
             if (!blockDamage.empty()) {
                 result.partial = true;

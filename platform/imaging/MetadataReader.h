@@ -1,6 +1,6 @@
 // Reads the property dictionary of a saved picture for display: the top-level entries and the
 // {TIFF}, {Exif}, {GPS} and {ExifAux} dictionaries of its first picture, from a JPEG, HEIF, PNG,
-// TIFF or DNG file.
+// TIFF or DNG file, with the name of its colour profile ("ProfileName") when the file gives one.
 //
 // Files come from outside (the library holds whatever was imported), so the reader trusts
 // nothing: the file's structure is walked with every length checked against the data before any

@@ -15,6 +15,9 @@ inline constexpr const char* depth = "Depth";              // int, bits per samp
 inline constexpr const char* colorModel = "ColorModel";    // "RGB" or "Gray"
 inline constexpr const char* hasAlpha = "HasAlpha";        // bool
 inline constexpr const char* orientation = "Orientation";  // int 1 to 8 (see Orientation.h)
+// Read only: the name of the picture's colour profile as the file gives it ("sRGB built-in",
+// "Display P3"); see ProfileNameReader.h.
+inline constexpr const char* profileName = "ProfileName";
 // Given to a destination only: 0 (smallest file) to 1 (best picture), for JPEG and HEIF.
 inline constexpr const char* lossyCompressionQuality = "LossyCompressionQuality";
 // Given to a destination only: an int, the longer side of a thumbnail to embed in the file (JPEG

@@ -5,6 +5,7 @@
 #include <H5Epublic.h>
 #include <netcdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,8 @@ struct GeographyData::Layer {
     std::vector<int> firstPoint;            // per segment
     std::vector<int> pointCount;            // per segment
     std::vector<int> level;                 // per segment
+    std::vector<std::uint8_t> firstSide, lastSide;  // per shoreline segment
+    std::vector<std::int16_t> nodeLevels;          // per shoreline bin: 3 bits per corner
     int longitudeVariable = -1, latitudeVariable = -1;
 
     ~Layer() {
@@ -102,10 +105,18 @@ struct GeographyData::Layer {
                 return "no segment levels in " + path.string();
             pointCount.resize(segmentTotal);
             level.resize(segmentTotal);
+            firstSide.resize(segmentTotal);
+            lastSide.resize(segmentTotal);
             for (std::size_t s = 0; s < segmentTotal; ++s) {
                 pointCount[s] = packed[s] >> 9;
                 level[s] = (packed[s] >> 6) & 7;
+                firstSide[s] = static_cast<std::uint8_t>(std::min((packed[s] >> 3) & 7, 4));
+                lastSide[s] = static_cast<std::uint8_t>(std::min(packed[s] & 7, 4));
             }
+            // The levels at each bin's corners: south-west in the highest three of twelve bits,
+            // then south-east, north-east and north-west.
+            if (!readArray(file, "Embedded_node_levels_in_a_bin", binCount, nodeLevels))
+                return "no corner levels in " + path.string();
         } else {
             std::vector<std::int16_t> counts, levels;
             if (!readArray(file, "N_points_for_a_segment", segmentTotal, counts) ||
@@ -129,6 +140,8 @@ struct GeographyData::Layer {
             return "no points in " + path.string();
         return {};
     }
+
+    ShoreBin shoreBin(int row, int column, double shift) const;
 
     // The segments of bin (row, column); `shift` moves their longitudes into the query's range.
     void readBin(int row, int column, double shift, std::vector<Feature>& out) const {
@@ -154,6 +167,10 @@ struct GeographyData::Layer {
             Feature feature;
             feature.kind = kind;
             feature.level = level[static_cast<std::size_t>(s)];
+            if (!firstSide.empty()) {
+                feature.firstSide = firstSide[static_cast<std::size_t>(s)];
+                feature.lastSide = lastSide[static_cast<std::size_t>(s)];
+            }
             const std::size_t from = static_cast<std::size_t>(firstPoint[static_cast<std::size_t>(s)]) - start;
             const std::size_t n = static_cast<std::size_t>(pointCount[static_cast<std::size_t>(s)]);
             feature.points.reserve(n);
@@ -167,6 +184,18 @@ struct GeographyData::Layer {
         }
     }
 };
+
+ShoreBin GeographyData::Layer::shoreBin(int row, int column, double shift) const {
+    ShoreBin bin;
+    bin.size = binDegrees;
+    bin.west = column * binDegrees + shift;
+    bin.south = 90 - (row + 1) * binDegrees;
+    const auto packed = static_cast<std::uint16_t>(
+        nodeLevels[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)]);
+    for (int corner = 0; corner < 4; ++corner) bin.cornerLevels[corner] = (packed >> (9 - 3 * corner)) & 7;
+    readBin(row, column, shift, bin.shores);
+    return bin;
+}
 
 GeographyData::GeographyData(const std::filesystem::path& directory) {
     quietHdf5();
@@ -226,6 +255,33 @@ std::vector<Feature> GeographyData::features(double south, double west, double n
             for (long c = firstColumn; c <= lastColumn; ++c) {
                 const long column = ((c % layer->columns) + layer->columns) % layer->columns;
                 layer->readBin(row, static_cast<int>(column), static_cast<double>(c - column) * d, out);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace maps
+
+namespace maps {
+
+std::vector<ShoreBin> GeographyData::shoreBins(double south, double west, double north, double east, int maxBins) const {
+    std::vector<ShoreBin> out;
+    if (!isAvailable() || !(south <= north) || !(west <= east) || !std::isfinite(south + west + north + east)) return out;
+    std::lock_guard lock(mutex_);
+    quietHdf5();
+    for (const auto& layer : layers_) {
+        if (layer->kind != FeatureKind::shoreline) continue;
+        const double d = layer->binDegrees;
+        const int firstRow = std::max(0, static_cast<int>(std::floor((90 - north) / d)));
+        const int lastRow = std::min(layer->rows - 1, static_cast<int>(std::floor((90 - south) / d)));
+        const long firstColumn = static_cast<long>(std::floor(west / d));
+        const long lastColumn = static_cast<long>(std::floor(east / d));
+        if (static_cast<long>(lastRow - firstRow + 1) * (lastColumn - firstColumn + 1) > maxBins) return {};
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (long c = firstColumn; c <= lastColumn; ++c) {
+                const long column = ((c % layer->columns) + layer->columns) % layer->columns;
+                out.push_back(layer->shoreBin(row, static_cast<int>(column), static_cast<double>(c - column) * d));
             }
         }
     }

@@ -26,6 +26,20 @@ struct Feature {
     // canals. Borders: 1 national, 2 internal (states, provinces), 3 maritime.
     int level = 0;
     std::vector<location::Coordinate2D> points;  // longitudes continuous with the query's box
+    // Shorelines: the sides of the bin where the piece starts and ends (0 south, 1 east, 2 north,
+    // 3 west), or 4 for a piece that closes inside its bin. The higher level lies to the left
+    // of the piece's direction for odd levels (land) and to the right for even ones (water).
+    int firstSide = 4;
+    int lastSide = 4;
+};
+
+// One bin of the shorelines: its square, the levels at its corners and the pieces inside it.
+struct ShoreBin {
+    double south = 0, west = 0, size = 0;  // degrees; west continuous with the query's box
+    // Level at the south-west, south-east, north-east and north-west corners: 0 sea, 1 land,
+    // 2 lake, 3 island in a lake, 4 pond on such an island.
+    int cornerLevels[4] = {0, 0, 0, 0};
+    std::vector<Feature> shores;
 };
 
 class GeographyData {
@@ -48,6 +62,10 @@ public:
     // 180th meridian (west below -180 or east above 180): longitudes come back in the box's
     // range. At most `maxBins` bins are read; a larger box gives nothing.
     std::vector<Feature> features(double south, double west, double north, double east, int maxBins = 1024) const;
+
+    // The shoreline bins that meet the box, for filling land and water. Nothing without data or
+    // for a box of more than `maxBins` bins.
+    std::vector<ShoreBin> shoreBins(double south, double west, double north, double east, int maxBins = 1024) const;
 
 private:
     struct Layer;

@@ -7,6 +7,7 @@
 #include "platform/location/Geocoder.h"
 #include "platform/maps/MapProjection.h"
 #include "platform/maps/MapStyle.h"
+#include "platform/maps/ShoreAreas.h"
 
 #include <algorithm>
 
@@ -71,6 +72,38 @@ void strokeDashed(gfx::Context& context, const gfx::Path& path, const gfx::Color
     context.strokePath(dashes);
 }
 
+// Seas, lakes and the land between them. The sea is what no land covers, so the picture starts
+// as water and the areas of each level are painted over it in turn: land, lakes, islands in
+// lakes, ponds. Each level is one path, so that bins meet without seams. Without data (or for a
+// region too large to read) the picture is land.
+void fillLandAndWater(gfx::Context& context, const GeographyData& data, const MapProjection& projection, gfx::Size size,
+                      const MapStyle& style) {
+    const gfx::Rect all{0, 0, size.width, size.height};
+    const auto bins = data.shoreBins(projection.south(), projection.west(), projection.north(), projection.east());
+    if (bins.empty()) {
+        context.setFillColor(style.land);
+        context.fillRect(all);
+        return;
+    }
+    context.setFillColor(style.waterFill);
+    context.fillRect(all);
+    std::vector<gfx::Path> levels(ShoreAreas::maxLevel + 1);
+    for (const ShoreBin& bin : bins) {
+        for (const ShoreArea& area : ShoreAreas::assemble(bin)) {
+            gfx::Path& path = levels[static_cast<std::size_t>(area.level)];
+            path.moveTo(projection.point(area.ring.front()));
+            for (std::size_t i = 1; i < area.ring.size(); ++i) path.lineTo(projection.point(area.ring[i]));
+            path.closePath();
+        }
+    }
+    for (int level = 1; level <= ShoreAreas::maxLevel; ++level) {
+        const gfx::Path& path = levels[static_cast<std::size_t>(level)];
+        if (path.isEmpty()) continue;
+        context.setFillColor(level % 2 == 1 ? style.land : style.waterFill);
+        context.fillPath(path);
+    }
+}
+
 }  // namespace
 
 void MapRenderer::draw(const GeographyData& data, const CoordinateRegion& region, gfx::Size size, MapAppearance appearance) {
@@ -81,8 +114,7 @@ void MapRenderer::draw(const GeographyData& data, const CoordinateRegion& region
 
     context->saveGState();
     context->clipToRect({0, 0, size.width, size.height});
-    context->setFillColor(style.land);
-    context->fillRect({0, 0, size.width, size.height});
+    fillLandAndWater(*context, data, projection, size, style);
 
     const auto features = data.features(projection.south(), projection.west(), projection.north(), projection.east());
     strokeDashed(*context, linesOf(features, projection, FeatureKind::border, 2, 2), style.border,

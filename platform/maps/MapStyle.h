@@ -2,6 +2,8 @@
 // The one style of the offline maps, chosen for pictures a few hundred points wide that show a
 // place a kilometre or two across:
 // - land is a flat warm paper tone (light) or a deep grey (dark);
+// - open water (seas, oceans, lakes, ponds) is filled a pale blue (light) or a deep blue-grey
+//   (dark), light enough that the lines drawn over it still read;
 // - sea shores are 1.5-point blue lines, lake shores 1.2-point lines of the same blue;
 // - rivers are blue lines, 2.5 points for the large rivers, 1 point for the others, with round
 //   ends and joins;
@@ -19,7 +21,8 @@ namespace maps {
 
 struct MapStyle {
     gfx::Color land;
-    gfx::Color water;
+    gfx::Color water;      // the lines of shores and rivers
+    gfx::Color waterFill;  // the surface of seas and lakes
     gfx::Color border;
     gfx::Color townDot;
     gfx::Color townText;

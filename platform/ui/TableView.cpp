@@ -360,7 +360,9 @@ void TableView::placeVisible(bool animated) {
     for (int pass = 0; pass < 8; ++pass) {
         computeLayout();
         if (!offsetChosen_) offset_.y = minOffsetY();
-        offset_.y = std::clamp(offset_.y, minOffsetY(), maxOffsetY());
+        // A list pulled past its top stays there while the finger holds it.
+        const bool pulled = bouncesAtTop_ && dragging_ && offset_.y < minOffsetY();
+        if (!pulled) offset_.y = std::clamp(offset_.y, minOffsetY(), maxOffsetY());
         const double top = offset_.y;
         const double bottom = offset_.y + bounds().size.height;
         bool remeasured = false;
@@ -491,16 +493,38 @@ void TableView::touchesMoved(const TouchSet& touches, const Event& event) {
         unhighlight();
     }
     if (dragging_) {
-        offset_.y = std::clamp(touchStartOffset_ - dy, minOffsetY(), maxOffsetY());
+        double target = touchStartOffset_ - dy;
+        if (bouncesAtTop_ && target < minOffsetY()) {
+            target = minOffsetY() + (target - minOffsetY()) / 2;
+        } else {
+            target = std::clamp(target, minOffsetY(), maxOffsetY());
+        }
+        const double before = offset_.y;
+        offset_.y = target;
         offsetChosen_ = true;
         setNeedsLayout();
         layoutIfNeeded();
+        if (offset_.y != before) {
+            // The delegate may take the table away: it lives to the end of this call.
+            const auto keep = weak_from_this().lock();
+            if (const auto delegate = delegate_.lock()) delegate->didScroll(*this);
+        }
     }
 }
 
 void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
     if (dragging_) {
+        const auto keep = weak_from_this().lock();
+        const auto delegate = delegate_.lock();
+        if (delegate) delegate->willEndDragging(*this);
         dragging_ = false;
+        if (offset_.y < minOffsetY()) {
+            // Back from a pull past the top.
+            offset_.y = minOffsetY();
+            setNeedsLayout();
+            layoutIfNeeded();
+            if (delegate) delegate->didScroll(*this);
+        }
         return;
     }
     const auto path = highlighted_;
@@ -511,6 +535,11 @@ void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
 
 void TableView::touchesCancelled(const TouchSet& touches, const Event& event) {
     dragging_ = false;
+    if (offset_.y < minOffsetY()) {
+        offset_.y = minOffsetY();
+        setNeedsLayout();
+        layoutIfNeeded();
+    }
     unhighlight();
 }
 

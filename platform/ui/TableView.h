@@ -60,6 +60,10 @@ public:
     virtual void didHighlightRow(TableView& tableView, IndexPath indexPath) {}
     virtual void didUnhighlightRow(TableView& tableView, IndexPath indexPath) {}
     virtual void didSelectRow(TableView& tableView, IndexPath indexPath) {}
+    // Pull past the top (with setBouncesAtTop): the content offset moved under a drag or settled
+    // back, and the finger lifted after a drag (before the list settles back).
+    virtual void didScroll(TableView& tableView) {}
+    virtual void willEndDragging(TableView& tableView) {}
 };
 
 enum class ContentInsetAdjustmentBehavior { automatic = 0, never = 2 };
@@ -132,6 +136,10 @@ public:
     bool automaticallyAdjustsScrollIndicatorInsets() const { return adjustsIndicators_; }
     void setAutomaticallyAdjustsScrollIndicatorInsets(bool adjusts) { adjustsIndicators_ = adjusts; }
     bool isDragging() const { return dragging_; }
+    // Pull past the top: a drag may pull the list down beyond its top, the list following half
+    // the finger's travel there, and it settles back when the finger lifts. Off by default.
+    bool bouncesAtTop() const { return bouncesAtTop_; }
+    void setBouncesAtTop(bool bounces) { bouncesAtTop_ = bounces; }
 
     // ---- Appearance --------------------------------------------------------------------------
     const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
@@ -196,6 +204,7 @@ private:
     EdgeInsets indicatorInsets_;
     ContentInsetAdjustmentBehavior adjustment_ = ContentInsetAdjustmentBehavior::automatic;
     bool adjustsIndicators_ = true;
+    bool bouncesAtTop_ = false;
     std::shared_ptr<View> backgroundView_;
     std::shared_ptr<VisualEffect> separatorEffect_;
     std::optional<IndexPath> selected_;

@@ -7,10 +7,12 @@
 #include "camera_roll/FullExifTableModel.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/imaging/MetadataReader.h"
+#include "platform/maps/MapStyle.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -68,6 +70,20 @@ int bluePixels(const gfx::Bitmap& shot, int x0, int y0, int x1, int y1) {
         for (int x = x0; x < x1; ++x) {
             const auto p = shot.pixel(x, y);
             if (p.b > 170 && p.r < 130 && p.b > p.r + 60) ++count;
+        }
+    }
+    return count;
+}
+
+// Pixels of one colour (within a small tolerance) in a box of a snapshot.
+int pixelsOf(const gfx::Bitmap& shot, const gfx::Color& colour, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const auto p = shot.pixel(x, y);
+            if (std::abs(p.r / 255.0 - colour.red()) < 0.03 && std::abs(p.g / 255.0 - colour.green()) < 0.03 &&
+                std::abs(p.b / 255.0 - colour.blue()) < 0.03)
+                ++count;
         }
     }
     return count;
@@ -195,6 +211,13 @@ TEST_F(MetadataViewerRunTest, APhotoTakenInMarseilleShowsTheCoast) {
     const auto px = [&](double points) { return static_cast<int>(points * s); };
     EXPECT_GT(bluePixels(*shot, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height)), 300)
         << "the coastline";
+    // The sea and the old port are filled with the map's water; the town is land.
+    const auto style = maps::MapStyle::forAppearance(maps::MapAppearance::light);
+    const int all = (px(map->x + map->width) - px(map->x)) * (px(map->y + map->height) - px(map->y));
+    const int water = pixelsOf(*shot, style.waterFill, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height));
+    const int land = pixelsOf(*shot, style.land, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height));
+    EXPECT_GT(water, all / 8) << "the sea is filled";
+    EXPECT_GT(land, all / 3) << "the land is not";
 }
 
 // Every tag exiftool lists in the file's IFD0, Exif and GPS directories is a row of the table,
@@ -239,6 +262,124 @@ TEST_F(MetadataViewerRunTest, TheFullTableListsEveryTagExiftoolLists) {
         ++compared;
     }
     EXPECT_GT(compared, 25);
+    // The colour profile's name, as exiftool reads the file's ICC profile.
+    const auto profile = std::find(model.keyArrayForGeneral.begin(), model.keyArrayForGeneral.end(), "ProfileName");
+    ASSERT_NE(profile, model.keyArrayForGeneral.end());
+    EXPECT_EQ(model.valueArrayForGeneral[static_cast<std::size_t>(profile - model.keyArrayForGeneral.begin())],
+              exiftool(photo, "ProfileDescription"));
 }
 
 }  // namespace
+
+namespace {
+
+// A movie with what the summary reads: HEVC, 30 frames a second, a stereo sound track, Rec. 709
+// colour and the recording camera.
+fs::path writeMovie(const fs::path& folder) {
+    const fs::path clip = folder / "clip.mov";
+    const auto made = e2e::runProgram(
+        "ffmpeg",
+        "-v error -y -f lavfi -i testsrc=size=1280x720:rate=30 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 2 "
+        "-c:v libx265 -x265-params log-level=error -tag:v hvc1 -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 "
+        "-colorspace bt709 -c:a aac -ac 2 -movflags use_metadata_tags -metadata com.apple.quicktime.make=Orvela "
+        "-metadata com.apple.quicktime.model=Orvela_Rig " + clip.string(),
+        folder);
+    EXPECT_EQ(made.status, 0) << made.errors;
+    return clip;
+}
+
+std::string ffprobe(const fs::path& file, const std::string& stream, const std::string& entry) {
+    auto out = e2e::runProgram("ffprobe", "-v error -select_streams " + stream + " -show_entries stream=" + entry +
+                                              " -of default=noprint_wrappers=1:nokey=1 " + file.string(),
+                               file.parent_path());
+    std::string value = out.output;
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    return value;
+}
+
+}  // namespace
+
+// A video's summary shows what its movie holds: codec, data rate, frame rate, running time,
+// camera, sound layout and colour primaries, and its size with its class; it has no histogram
+// and no full table.
+TEST_F(MetadataViewerRunTest, AVideosSummaryShowsWhatItsMovieHolds) {
+    const fs::path clip = writeMovie(paris.path);
+    const auto at = [&](const std::string& name) { return (paris.path / name).string(); };
+    const auto result = run(paris, "video",
+                            "wait-until camera-ready 60\nkey cmd+l\nwait 1\nwait-until idle 30\nkey cmd+l\n"
+                            "wait-until presented CameraRollVC 30\nwait 1\nwait-until idle 30\n"
+                            "drag 120 730 120 150 0.4\nwait 2\nwait-until shown HEVC 30\nwait-until idle 30\nwait 1\ndump " +
+                                at("video.txt") + "\nsnapshot " + at("video.png") + "\nquit\n",
+                            "--photos-access granted --import " + clip.string());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("video.png"), "metadata-viewer-video.png");
+    const auto dump = lines(e2e::readFile(at("video.txt")));
+    EXPECT_EQ(ffprobe(clip, "v:0", "codec_name"), "hevc");
+    EXPECT_TRUE(hasText(dump, "HEVC"));
+    const double rate = std::stod(ffprobe(clip, "v:0", "bit_rate"));
+    std::ostringstream kbps;
+    kbps << std::round(rate / 10) / 100 << " Kb/s";
+    EXPECT_TRUE(hasText(dump, kbps.str())) << kbps.str();
+    EXPECT_EQ(ffprobe(clip, "v:0", "avg_frame_rate"), "30/1");
+    EXPECT_TRUE(hasText(dump, "30.0 FPS"));
+    EXPECT_TRUE(hasText(dump, "00:02"));
+    EXPECT_TRUE(hasText(dump, "Orvela"));
+    EXPECT_TRUE(hasText(dump, "Orvela_Rig"));
+    EXPECT_TRUE(hasText(dump, "1,280\u00A0\u00D7\u00A0720 \u2022 720p"));
+    EXPECT_EQ(ffprobe(clip, "a:0", "channels"), "2");
+    EXPECT_EQ(ffprobe(clip, "v:0", "color_primaries"), "bt709");
+    // No histogram and no full table for a video.
+    const auto histogram = frameOf(lineOf(dump, "label \"Histogram\""));
+    if (histogram) {
+        EXPECT_EQ(histogram->width * histogram->height, 0);
+    }
+    EXPECT_TRUE(lineOf(dump, "Full Metadata Table").empty());
+}
+
+// The location card's long press shows a live map of the place, and tapping it opens Maps; the
+// histogram's shows a larger histogram; the full table closes when pulled down past 60 points,
+// and not before.
+TEST_F(MetadataViewerRunTest, PreviewsOfTheMapAndHistogramAndTheTablesPullToClose) {
+    capture(marseille, "43.2965,5.3698,12");
+    const fs::path photo = photoIn(marseille.path);
+    ASSERT_FALSE(photo.empty());
+    const auto at = [&](const std::string& name) { return (marseille.path / name).string(); };
+    const auto result = run(
+        marseille, "previews",
+        openPanel() + toMap() + "hold-shown Photo Location Map 0.8\nwait 1\nwait-until idle 30\ndump " + at("map.txt") + "\nsnapshot " +
+            at("map.png") + "\ntap-shown Photo Location Preview Map\nwait 1\nwait-until idle 30\ndump " + at("committed.txt") +
+            "\nhold-shown Histogram 0.8\nwait 1\nwait-until idle 30\ndump " + at("histogram.txt") + "\nsnapshot " + at("histogram.png") +
+            "\ntap 195 820\nwait 1\nwait-until idle 30\ntap-shown Full Metadata\nwait 2\nwait-until shown Close Full Metadata 10\n"
+            "wait-until idle 30\ndump " + at("table.txt") + "\nsnapshot " + at("table.png") +
+            "\ndrag 195 300 195 420 0.5\nwait 1\ndump " + at("short.txt") + "\ndrag 195 300 195 470 0.5\nwait 2\nwait-until idle 30\ndump " +
+            at("pulled.txt") + "\nsnapshot " + at("pulled.png") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("map.png"), "metadata-viewer-map-preview.png");
+    e2e::keepForLooking(at("histogram.png"), "metadata-viewer-histogram-preview.png");
+    e2e::keepForLooking(at("table.png"), "metadata-viewer-full-table.png");
+    e2e::keepForLooking(at("pulled.png"), "metadata-viewer-table-pulled.png");
+
+    const auto map = lines(e2e::readFile(at("map.txt")));
+    EXPECT_NE(lineOf(map, "controllers ").find("ContextMenuViewController"), std::string::npos);
+    EXPECT_FALSE(lineOf(map, "label \"Photo Location Preview Map\"").empty());
+    EXPECT_EQ(lineOf(map, "controllers ").find("AlertVC"), std::string::npos) << "the held press is no tap";
+    const auto committed = lines(e2e::readFile(at("committed.txt")));
+    EXPECT_EQ(lineOf(committed, "opened-urls "), "opened-urls maps://?ll=43.296500,5.369800&q=Photo%20Location");
+    EXPECT_EQ(lineOf(committed, "controllers ").find("ContextMenuViewController"), std::string::npos);
+
+    const auto histogram = lines(e2e::readFile(at("histogram.txt")));
+    const auto enlarged = frameOf(lineOf(histogram, "label \"Enlarged Histogram\""));
+    const auto card = frameOf(lineOf(histogram, "label \"Histogram\""));
+    ASSERT_TRUE(enlarged && card);
+    EXPECT_NEAR(enlarged->height, card->height * 2 - 48, 1) << "twice the card's height, less 24 points above and below";
+
+    // The table names the colour profile; a pull of 60 points leaves it open, one beyond closes it.
+    const auto table = lines(e2e::readFile(at("table.txt")));
+    EXPECT_TRUE(hasText(table, "ProfileName"));
+    EXPECT_TRUE(hasText(table, exiftool(photo, "ProfileDescription")));
+    EXPECT_FALSE(lineOf(lines(e2e::readFile(at("short.txt"))), "Full Metadata Table").empty()) << "a pull of 60 points";
+    const auto pulled = lines(e2e::readFile(at("pulled.txt")));
+    EXPECT_TRUE(lineOf(pulled, "Full Metadata Table").empty());
+    EXPECT_NE(lineOf(pulled, "feedback ").find("selection"), std::string::npos);
+    EXPECT_FALSE(lineOf(pulled, "label \"Full Metadata\"").empty());
+}

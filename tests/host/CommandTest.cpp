@@ -81,6 +81,12 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"press 195 760", press},
         {"release 195 900.5", release},
         {"hold 321 760 3", hold},
+        {"hold-shown Photo  Location Map 0.8", [] {
+             Command c = make(Command::Kind::holdShown);
+             c.text = "Photo  Location Map";
+             c.seconds = 0.8;
+             return c;
+         }()},
         {"button capture-secondary", button},
         {"watch {\"request\": \"capture\", \"count\": 2}", text(Command::Kind::watch, "{\"request\": \"capture\", \"count\": 2}")},
         {"state background", background},
@@ -135,6 +141,8 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"tap 1e999 20", "line 12: tap: expected a number, got \"1e999\""},
         {"drag 0 0 10 10", "line 12: drag: expected X1 Y1 X2 Y2 SECONDS, got 4 arguments"},
         {"drag 0 0 10 10 -1", "line 12: drag: the duration must not be negative"},
+        {"hold-shown 0.8", "line 12: hold-shown: expected hold-shown TEXT SECONDS"},
+        {"hold-shown Map -1", "line 12: hold-shown: the duration must not be negative, got \"-1\""},
         {"pinch 195 420 2", "line 12: pinch: expected X Y SCALE SECONDS, got 3 arguments"},
         {"pinch 195 420 0 1", "line 12: pinch: the scale must be above 0, got \"0\""},
         {"pinch 195 420 -2 1", "line 12: pinch: the scale must be above 0, got \"-2\""},

@@ -86,6 +86,49 @@ TEST(MapSnapshotter, DrawsTheSeineAtParisAndTheCoastAtMarseille) {
     EXPECT_NEAR(centre.y, 80, 1e-6);
 }
 
+// The sea and lakes are filled; the land between them is not.
+TEST(MapSnapshotter, FillsSeasAndLakesAndNotTheLand) {
+    ASSERT_TRUE(GeographyData::shared()->isAvailable()) << GeographyData::shared()->error();
+    const struct {
+        const char* what;
+        location::Coordinate2D centre;
+        double span;
+        location::Coordinate2D water, land;
+    } cases[] = {
+        // The Mediterranean by the harbour's breakwater, and the streets east of the old port.
+        {"Marseille", {43.2965, 5.3698}, 1600, {43.2983, 5.3513}, {43.2990, 5.3800}},
+        // The old port's own water.
+        {"Marseille's old port", {43.2965, 5.3698}, 1600, {43.2950, 5.3690}, {43.2990, 5.3800}},
+        // Lake Geneva off Lausanne, and the town above it.
+        {"Lausanne", {46.50, 6.63}, 8000, {46.48, 6.63}, {46.53, 6.63}},
+        // The open Atlantic west of Brittany, and inland Brittany, over several bins.
+        {"Brittany", {48.2, -4.2}, 120000, {48.2, -5.0}, {48.2, -3.5}},
+    };
+    for (const auto appearance : {MapAppearance::light, MapAppearance::dark}) {
+        const MapStyle style = MapStyle::forAppearance(appearance);
+        for (const auto& c : cases) {
+            MapSnapshotOptions options;
+            options.region = CoordinateRegion::withDistances(c.centre, c.span, c.span);
+            options.size = {320, 160};
+            options.scale = 2;
+            options.appearance = appearance;
+            const auto snapshot = render(options);
+            ASSERT_TRUE(snapshot) << c.what;
+            snapshot->image().writePNG(outputDir() / (std::string(c.what) + (appearance == MapAppearance::dark ? "-dark.png" : ".png")));
+            const auto colourAt = [&](location::Coordinate2D where) {
+                const gfx::Point p = snapshot->pointForCoordinate(where);
+                return snapshot->image().pixel(static_cast<int>(p.x * 2), static_cast<int>(p.y * 2));
+            };
+            const auto is = [](gfx::RGBA8 p, const gfx::Color& colour) {
+                return std::abs(p.r / 255.0 - colour.red()) < 0.03 && std::abs(p.g / 255.0 - colour.green()) < 0.03 &&
+                       std::abs(p.b / 255.0 - colour.blue()) < 0.03;
+            };
+            EXPECT_TRUE(is(colourAt(c.water), style.waterFill)) << c.what << ": the water is filled";
+            EXPECT_TRUE(is(colourAt(c.land), style.land)) << c.what << ": the land is not";
+        }
+    }
+}
+
 TEST(MapSnapshotter, TheSameInputsGiveTheSamePicture) {
     const auto first = render(cardOptions(43.2965, 5.3698));
     const auto second = render(cardOptions(43.2965, 5.3698));

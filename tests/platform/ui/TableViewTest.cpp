@@ -46,6 +46,9 @@ public:
     void didHighlightRow(ui::TableView&, IndexPath p) override { log.push_back("highlight " + name(p)); }
     void didUnhighlightRow(ui::TableView&, IndexPath p) override { log.push_back("unhighlight " + name(p)); }
     void didSelectRow(ui::TableView&, IndexPath p) override { log.push_back("select " + name(p)); }
+    void didScroll(ui::TableView& table) override { offsets.push_back(table.contentOffset().y); }
+    void willEndDragging(ui::TableView& table) override { log.push_back("end drag at " + std::to_string(static_cast<int>(table.contentOffset().y))); }
+    std::vector<double> offsets;
     static std::string name(IndexPath p) { return std::to_string(p.section) + "." + std::to_string(p.row); }
 };
 
@@ -120,3 +123,30 @@ TEST_F(TableViewTest, UnknownIdentifiersGiveNoCell) {
 }
 
 }  // namespace
+
+// A list that bounces at its top follows half of a pull past it, says where it is at each move,
+// and settles back when the finger lifts; without the setting the pull stops at the top.
+TEST_F(TableViewTest, APullPastTheTopFollowsHalfTheFingerAndSettlesBack) {
+    auto touch = window->touchBegan({150, 100});
+    window->touchMoved({150, 200}, touch);
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y, 0);
+    window->touchEnded({150, 200}, touch);
+
+    table()->setBouncesAtTop(true);
+    rows->offsets.clear();
+    rows->log.clear();
+    touch = window->touchBegan({150, 100});
+    window->touchMoved({150, 150}, touch);
+    window->touchMoved({150, 221}, touch);
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y, -60.5);
+    ASSERT_FALSE(table()->indexPathsForVisibleRows().empty());
+    window->touchEnded({150, 221}, touch);
+    EXPECT_EQ(rows->offsets, (std::vector<double>{-25, -60.5, 0}));
+    EXPECT_EQ(rows->log.back(), "end drag at -60");
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y, 0);
+    // Scrolling down the list is as before.
+    touch = window->touchBegan({150, 300});
+    window->touchMoved({150, 100}, touch);
+    window->touchEnded({150, 100}, touch);
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y, 200);
+}

@@ -1,0 +1,101 @@
+// The full metadata card's pull to close: a pull of the table beyond 60 points closes it and tells
+// the panel once; a shorter pull grows the close button with the pull and shrinks it back when
+// the finger lifts; the table opens again with its rows listed once.
+#include "camera_roll/FullExifCell.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using foundation::ValueDictionary;
+
+namespace {
+
+class Heard : public FullExifCellDelegate {
+public:
+    std::vector<bool> toggles;
+    void fullExifCellToggled(bool open) override { toggles.push_back(open); }
+};
+
+struct Shown {
+    std::shared_ptr<ui::Window> window = ui::Window::make({0, 0, 390, 844});
+    std::shared_ptr<FullExifCell> cell = FullExifCell::make();
+    std::shared_ptr<Heard> heard = std::make_shared<Heard>();
+    Shown() {
+        cell->setFrame({0, 0, 390, 700});
+        window->addSubview(cell);
+        cell->delegate = heard;
+        cell->exifDictionary = ValueDictionary{{"ProfileName", "sRGB built-in"},
+                                               {"{Exif}", ValueDictionary{{"FNumber", 1.8}, {"ISOSpeedRatings", foundation::ValueArray{100}}}}};
+        dispatch::Clock::advance(0);
+    }
+    void open() {
+        cell->fullExifButtonPressed();
+        cell->layoutIfNeeded();
+        dispatch::Clock::advance(0);
+    }
+    // A drag down the table by `distance` points, lifted at the end.
+    void pull(double distance) {
+        const auto touch = window->touchBegan({200, 200});
+        window->touchMoved({200, 200 + distance / 2}, touch);
+        window->touchMoved({200, 200 + distance}, touch);
+        window->touchEnded({200, 200 + distance}, touch);
+    }
+};
+
+}  // namespace
+
+TEST(FullExifCell, APullBeyondSixtyPointsClosesTheTable) {
+    Shown shown;
+    shown.open();
+    ASSERT_TRUE(shown.cell->tableView);
+    EXPECT_EQ(shown.heard->toggles, std::vector<bool>{true});
+
+    // The list follows half the finger past its top: 120 points of finger are 60 of pull.
+    shown.pull(120);
+    EXPECT_TRUE(shown.cell->tableView) << "a pull to exactly 60 points does not close";
+    shown.pull(121);
+    EXPECT_FALSE(shown.cell->tableView);
+    EXPECT_FALSE(shown.cell->tableViewCloseButton);
+    EXPECT_FALSE(shown.cell->fullExifButton->isHidden());
+    EXPECT_EQ(shown.heard->toggles, (std::vector<bool>{true, false}));
+
+    // Open again: the rows are listed once.
+    shown.open();
+    ASSERT_TRUE(shown.cell->tableView);
+    EXPECT_EQ(shown.cell->model.keyArrayForGeneral, std::vector<std::string>{"ProfileName"});
+    ASSERT_EQ(shown.cell->model.keyArrays.size(), 1u);
+    EXPECT_EQ(shown.cell->model.keyArrays[0].size(), 2u);
+    EXPECT_EQ(shown.heard->toggles, (std::vector<bool>{true, false, true}));
+}
+
+TEST(FullExifCell, AShorterPullGrowsTheCloseButtonAndReleasingShrinksItBack) {
+    Shown shown;
+    shown.open();
+    const auto button = shown.cell->tableViewCloseButton;
+    ASSERT_TRUE(button);
+    shown.cell->tableViewDidScroll(-30);
+    ASSERT_TRUE(shown.cell->closeButtonAnimator);
+    EXPECT_DOUBLE_EQ(shown.cell->closeButtonAnimator->fractionComplete(), 0.5);
+    shown.cell->tableViewDidScroll(-90 + 30);  // -60: still open, the button fully grown
+    EXPECT_DOUBLE_EQ(shown.cell->closeButtonAnimator->fractionComplete(), 1.0);
+    EXPECT_TRUE(shown.cell->tableView);
+    dispatch::Clock::advance(0);
+    EXPECT_NEAR(button->layer()->presentation()->transform().m11, 1.4, 1e-6);
+
+    shown.cell->tableViewWillEndDragging();
+    EXPECT_FALSE(shown.cell->closeButtonAnimator);
+    dispatch::Clock::advance(0.5);
+    EXPECT_NEAR(button->layer()->presentation()->transform().m11, 1.0, 1e-6);
+    EXPECT_EQ(shown.heard->toggles, std::vector<bool>{true});
+
+    // The close button closes and drops an animator left from a pull.
+    shown.cell->tableViewDidScroll(-20);
+    shown.cell->tableViewCloseButtonPressed();
+    EXPECT_FALSE(shown.cell->closeButtonAnimator);
+    EXPECT_FALSE(shown.cell->tableView);
+    EXPECT_EQ(shown.heard->toggles, (std::vector<bool>{true, false}));
+}

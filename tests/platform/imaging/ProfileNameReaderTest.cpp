@@ -1,0 +1,149 @@
+// The colour profile's name, as each format the camera writes gives it: the description of an
+// embedded ICC profile (JPEG, TIFF), the sRGB chunk of a PNG and the nclx box of a HEIF; none for
+// a DNG. A profile cut into several JPEG segments is joined; a missing piece, a damaged profile
+// or a lying length gives no name, never a crash.
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/MetadataReader.h"
+#include "platform/imaging/ProfileNameReader.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/SRGBProfile.h"
+#include "platform/imaging/TypeIdentifier.h"
+#include "tests/platform/imaging/support/ImagingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+#include <string_view>
+
+using namespace imaging;
+using namespace imaging_test;
+using foundation::Bytes;
+
+namespace {
+
+Bytes encode(const char* type) {
+    auto destination = ImageDestination::createWithData(type);
+    const bool dng = std::string_view(type) == type::dng;
+    EXPECT_TRUE(destination->addImage(dng ? bayerPicture(64, 48, BayerLayout{}) : blockPicture(64, 48), foundation::ValueDictionary{}));
+    EXPECT_TRUE(destination->finalize()) << destination->error();
+    return destination->data();
+}
+
+std::optional<std::string> profileName(const Bytes& data) {
+    const auto read = MetadataReader::read(data);
+    EXPECT_TRUE(read.properties) << read.error;
+    if (!read.properties) return std::nullopt;
+    const auto* name = read.properties->find(property::profileName);
+    return name && name->ifString() ? std::optional<std::string>(*name->ifString()) : std::nullopt;
+}
+
+// A JPEG whose ICC profile is carried in APP2 segments of at most `pieceSize` bytes each, placed
+// right after the start-of-image marker; `drop` leaves one piece out (1-based, 0 none).
+Bytes jpegWithProfile(const Bytes& profile, std::size_t pieceSize, int drop = 0) {
+    Bytes plain;
+    {
+        // A JPEG with no profile of its own: the writer's, with its APP2 segments taken out.
+        const Bytes written = encode(type::jpeg);
+        plain.insert(plain.end(), written.begin(), written.begin() + 2);
+        std::size_t pos = 2;
+        while (pos + 4 <= written.size() && written[pos] == 0xFF && written[pos + 1] != 0xDA) {
+            const std::size_t length = (std::size_t{written[pos + 2]} << 8) | written[pos + 3];
+            if (written[pos + 1] != 0xE2) plain.insert(plain.end(), written.begin() + pos, written.begin() + pos + 2 + length);
+            pos += 2 + length;
+        }
+        plain.insert(plain.end(), written.begin() + pos, written.end());
+    }
+    const std::size_t count = (profile.size() + pieceSize - 1) / pieceSize;
+    Bytes out(plain.begin(), plain.begin() + 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (static_cast<int>(i + 1) == drop) continue;
+        const std::size_t size = std::min(pieceSize, profile.size() - i * pieceSize);
+        const std::size_t length = 2 + 12 + 2 + size;
+        const std::string_view tag("ICC_PROFILE\0", 12);
+        out.insert(out.end(), {0xFF, 0xE2, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF)});
+        out.insert(out.end(), tag.begin(), tag.end());
+        out.push_back(static_cast<std::uint8_t>(i + 1));
+        out.push_back(static_cast<std::uint8_t>(count));
+        out.insert(out.end(), profile.begin() + i * pieceSize, profile.begin() + i * pieceSize + size);
+    }
+    out.insert(out.end(), plain.begin() + 2, plain.end());
+    return out;
+}
+
+// An RGB profile with the Display P3 primaries and the given description.
+Bytes displayP3Profile(const char* description) {
+    const cmsCIExyY white{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", description);
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    Bytes bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ProfileNameReader, EachFormatTheCameraWritesNamesItsProfile) {
+    const struct {
+        const char* type;
+        std::optional<std::string> name;
+    } cases[] = {
+        {type::jpeg, "sRGB built-in"},         // the ICC profile the writer embeds
+        {type::tiff, "sRGB built-in"},
+        {type::png, "sRGB IEC61966-2.1"},      // the sRGB chunk
+        {type::heic, "sRGB IEC61966-2.1"},     // the nclx box: BT.709 primaries, sRGB transfer
+        {type::dng, std::nullopt},             // raw data has no output profile
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(profileName(encode(c.type)), c.name) << c.type;
+    }
+}
+
+TEST(ProfileNameReader, JoinsProfilePiecesAndRefusesDamage) {
+    const Bytes p3 = displayP3Profile("Display P3");
+    ASSERT_GT(p3.size(), 300u);
+    Bytes lying = p3;
+    lying[3] = 0xFF;  // the header claims more bytes than the profile has
+    Bytes garbage(600, 0x5A);
+    const struct {
+        const char* what;
+        Bytes file;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"one piece", jpegWithProfile(p3, 60000), "Display P3"},
+        {"three pieces", jpegWithProfile(p3, p3.size() / 3 + 1), "Display P3"},
+        {"a piece missing", jpegWithProfile(p3, p3.size() / 3 + 1, 2), std::nullopt},
+        {"a profile that claims more than it holds", jpegWithProfile(lying, 60000), std::nullopt},
+        {"no profile at all", jpegWithProfile(garbage, 60000), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProfileNameReader::read(c.file, type::jpeg), c.name) << c.what;
+        EXPECT_TRUE(MetadataReader::read(c.file).properties) << c.what << ": the rest is still read";
+    }
+    EXPECT_EQ(ProfileNameReader::iccDescription(nullptr, 0), std::nullopt);
+    EXPECT_EQ(ProfileNameReader::iccDescription(p3.data(), 100), std::nullopt) << "shorter than a header";
+}
+
+TEST(ProfileNameReader, NamesTheColourSpacesOfNclxBoxes) {
+    const struct {
+        int primaries, transfer;
+        std::optional<std::string> name;
+    } cases[] = {
+        {1, 13, "sRGB IEC61966-2.1"}, {12, 13, "Display P3"}, {1, 1, "ITU-R BT.709"},
+        {9, 16, "ITU-R BT.2100 PQ"},  {9, 18, "ITU-R BT.2100 HLG"}, {9, 14, "ITU-R BT.2020"},
+        {2, 2, std::nullopt},         {12, 16, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProfileNameReader::nclxName(c.primaries, c.transfer), c.name) << c.primaries << "/" << c.transfer;
+    }
+}
