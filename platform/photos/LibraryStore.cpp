@@ -415,6 +415,25 @@ void LibraryStore::check() {
     resources.run();
 }
 
+std::int64_t LibraryStore::dataVersion() {
+    Statement query(db_, "PRAGMA data_version");
+    return query.step() ? query.integer(0) : 0;
+}
+
+std::map<std::string, bool> LibraryStore::favoriteFlags() {
+    std::map<std::string, bool> flags;
+    Statement query(db_, "SELECT identifier, favorite FROM assets");
+    while (query.step()) flags.emplace(query.text(0), query.integer(1) != 0);
+    return flags;
+}
+
+std::set<std::pair<std::string, std::string>> LibraryStore::memberships() {
+    std::set<std::pair<std::string, std::string>> pairs;
+    Statement query(db_, "SELECT album, asset FROM album_assets");
+    while (query.step()) pairs.emplace(query.text(0), query.text(1));
+    return pairs;
+}
+
 // ---- Albums, folders and favourites ----------------------------------------------------------
 
 std::vector<LibraryStore::AlbumRow> LibraryStore::albums(const std::string& parent) {

@@ -5,7 +5,9 @@
 #include "platform/photos/Asset.h"
 #include "platform/photos/FetchOptions.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -87,6 +89,15 @@ public:
     void setFolder(const std::string& localIdentifier, const std::string& folder);
     // Reads the whole index through; throws StoreError when any of it is damaged.
     void check();
+
+    // ---- Commits of other processes ----
+    // A number that moves whenever another connection (another process) commits to the index;
+    // this connection's own commits leave it.
+    std::int64_t dataVersion();
+    // Every asset's identifier with its favourite flag.
+    std::map<std::string, bool> favoriteFlags();
+    // Every album membership, as (album, asset).
+    std::set<std::pair<std::string, std::string>> memberships();
 
     // ---- Albums and folders ----
     struct AlbumRow {
