@@ -26,17 +26,10 @@ bool isRaw(const photos::AssetResource& resource) {
     return resource.uniformTypeIdentifier().find("raw-image") != std::string::npos;
 }
 
+// The sizes the library recorded for the asset's files.
 std::int64_t totalSize(const photos::Asset& asset) {
     std::int64_t total = 0;
-    const auto library = photos::Library::shared();
-    for (const auto& resource : asset.resources()) {
-        try {
-            std::error_code code;
-            const auto size = std::filesystem::file_size(library->resourceFileURL(resource).path(), code);
-            if (!code) total += static_cast<std::int64_t>(size);
-        } catch (const photos::Error&) {
-        }
-    }
+    for (const auto& resource : asset.resources()) total += resource.fileSize();
     return total;
 }
 

@@ -432,6 +432,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             const bool image = std::any_of(resources.begin(), resources.end(),
                                            [](const auto& r) { return isStill(r.type); });
             bool sized = false;
+            bool depth = false;
             for (std::size_t i = 0; i < resources.size(); ++i) {
                 const auto& resource = resources[i];
                 LibraryStore::NewAsset::Resource entry;
@@ -466,10 +467,19 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                                            resource.options.shouldMoveFile);
                     if (resource.options.shouldMoveFile) movedSources.push_back(*resource.file);
                 }
-                // The asset's size is that of its first still (or of its video).
-                if (!sized && (isStill(resource.type) || (!image && resource.type == ResourceType::video))) {
+                entry.fileSize = resource.data ? static_cast<std::int64_t>(resource.data->size())
+                                               : static_cast<std::int64_t>(fs::file_size(asset.staged / entry.fileName));
+                // The asset's size is that of its first still (or of its video, with its length).
+                if (!sized && isStill(resource.type)) {
                     row.pixelWidth = found.pixelWidth;
                     row.pixelHeight = found.pixelHeight;
+                    depth = found.hasDepth;
+                    sized = true;
+                } else if (!sized && !image && resource.type == ResourceType::video) {
+                    const auto movie = ResourceInspector::inspectMovie(asset.staged / entry.fileName);
+                    row.pixelWidth = movie.pixelWidth;
+                    row.pixelHeight = movie.pixelHeight;
+                    row.duration = movie.duration;
                     sized = true;
                 }
                 row.resources.push_back(std::move(entry));
@@ -478,8 +488,9 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             const bool live = image && std::any_of(resources.begin(), resources.end(), [](const auto& r) {
                                   return r.type == ResourceType::pairedVideo;
                               });
-            row.mediaSubtypes =
-                static_cast<std::uint32_t>(live ? MediaSubtype::photoLive : MediaSubtype::none);
+            // A still that carries depth is a depth-effect photo.
+            row.mediaSubtypes = static_cast<std::uint32_t>((live ? MediaSubtype::photoLive : MediaSubtype::none) |
+                                                           (depth ? MediaSubtype::photoDepthEffect : MediaSubtype::none));
             row.creationDate = request->creationDate().timeIntervalSince1970();
             row.location = request->location();
             row.favorite = request->isFavorite();

@@ -41,6 +41,8 @@ public:
         int pixelWidth = 0;
         int pixelHeight = 0;
         bool favorite = false;
+        // A video's length in seconds; 0 for a still.
+        double duration = 0;
         // Relative to the library's folder.
         std::string folder;
         struct Resource {
@@ -48,6 +50,7 @@ public:
             std::string originalFilename;
             std::string typeIdentifier;
             std::string fileName;
+            std::int64_t fileSize = 0;
         };
         std::vector<Resource> resources;
     };
@@ -123,8 +126,16 @@ private:
     std::vector<Asset> readAssets(Statement& statement);
     void readResources(Statement& query, Asset& asset, std::int64_t sequence, const std::string& folder);
 
+    // Adds the columns that later versions of the index keep (a video's length, a file's size);
+    // an index without them reads them as unknown.
+    void addMediaColumns();
+    // The media columns of an asset query, or NULLs where the index has none.
+    const char* mediaColumns() const;
+
     sqlite3* db_ = nullptr;
     std::filesystem::path root_;
+    // Whether the index has the duration and file-size columns.
+    bool hasMediaColumns_ = false;
 };
 
 }  // namespace photos
