@@ -361,6 +361,20 @@ std::optional<Asset> LibraryStore::asset(const std::string& localIdentifier) {
 }
 
 std::vector<Asset> LibraryStore::readAssets(Statement& query) {
+    // The rows and their resources in one read transaction: one snapshot of the index, and its
+    // lock taken once rather than for every asset's resources.
+    struct ReadTransaction {
+        sqlite3* db;
+        bool own;
+        explicit ReadTransaction(sqlite3* d) : db(d), own(sqlite3_get_autocommit(d) != 0) {
+            if (own && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) own = false;
+        }
+        ~ReadTransaction() {
+            if (own) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+    } transaction(db_);
     std::vector<Asset> assets;
     std::vector<std::pair<std::int64_t, std::string>> keys;
     while (query.step()) {
