@@ -388,6 +388,7 @@ void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& d
     const auto view = collectionView();
     if (view->visibleCells().empty()) {
         // With no cell on screen the grid has nothing to move: it shows the new fetch whole.
+        foundation::logMessage(foundation::LogLevel::Debug, "grid: a library change reloads the grid (no cell shown)");
         view->reloadData();
         countPhotosAndVideos();
         return;
@@ -398,6 +399,11 @@ void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& d
             for (const auto i : indexes) list.push_back({0, static_cast<int>(i)});
             return list;
         };
+        foundation::logMessage(foundation::LogLevel::Debug,
+                               "grid: a library change in one batch update: " + std::to_string(details.removedIndexes().size()) +
+                                   " removed, " + std::to_string(details.insertedIndexes().size()) + " inserted, " +
+                                   std::to_string(details.changedIndexes().size()) + " changed, " +
+                                   std::to_string(details.moves().size()) + " moved");
         try {
             view->performBatchUpdates([&] {
                 if (!details.removedIndexes().empty()) view->deleteItems(paths(details.removedIndexes()));
@@ -413,6 +419,7 @@ void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& d
             view->reloadData();
         }
     } else {
+        foundation::logMessage(foundation::LogLevel::Debug, "grid: a library change reloads the grid (not incremental)");
         view->reloadData();
     }
     countPhotosAndVideos();

@@ -12,6 +12,8 @@
 #include "platform/photos/Library.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/LayoutGuide.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewAnimation.h"
@@ -49,6 +51,20 @@ void CameraRollPhotoVC::loadView() {
     imageView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
     photoScrollView->addSubview(imageView);
     view->addSubview(photoScrollView);
+    // The scroll view fills the page, and so does its content at zoom 1 (the picture is placed by
+    // hand, as zooming scales it).
+    photoScrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    const auto content = photoScrollView->contentLayoutGuide();
+    ui::LayoutConstraint::activate({
+        photoScrollView->leadingAnchor().constraintEqualTo(view->leadingAnchor()),
+        photoScrollView->trailingAnchor().constraintEqualTo(view->trailingAnchor()),
+        photoScrollView->topAnchor().constraintEqualTo(view->topAnchor()),
+        photoScrollView->bottomAnchor().constraintEqualTo(view->bottomAnchor()),
+        content->leadingAnchor().constraintEqualTo(view->leadingAnchor()),
+        content->trailingAnchor().constraintEqualTo(view->trailingAnchor()),
+        content->topAnchor().constraintEqualTo(view->topAnchor()),
+        content->bottomAnchor().constraintEqualTo(view->bottomAnchor()),
+    });
     setView(view);
     photoScrollView->setScrollDelegate(std::dynamic_pointer_cast<ui::ScrollViewDelegate>(sharedThis()));
 }
@@ -126,8 +142,8 @@ void CameraRollPhotoVC::viewDidDisappear(bool) {
 
 void CameraRollPhotoVC::viewDidLayoutSubviews() {
     const auto bounds = view()->bounds();
-    photoScrollView->setFrame(bounds);
-    // At zoom 1 the content is exactly the page; a zoomed picture keeps its scale.
+    // At zoom 1 the content is exactly the page (its size comes from the content guide); a zoomed
+    // picture keeps its scale.
     if (photoScrollView->zoomScale() == 1) {
         for (const auto& content : {std::static_pointer_cast<ui::View>(imageView), std::static_pointer_cast<ui::View>(livePhotoView)}) {
             if (!content) continue;
@@ -135,7 +151,6 @@ void CameraRollPhotoVC::viewDidLayoutSubviews() {
             content->setBounds({{0, 0}, bounds.size});
             content->setCenter({bounds.size.width / 2, bounds.size.height / 2});
         }
-        photoScrollView->setContentSize(bounds.size);
     }
     if (videoPlayButton) videoPlayButton->setCenter({bounds.size.width / 2, bounds.size.height / 2});
     placeOverlays();

@@ -59,16 +59,8 @@ foundation::ValueDictionary VideoMetadata::dictionary(const media::MovieProbe& p
 }
 
 std::int64_t VideoMetadata::resourcesSize(const photos::Asset& asset) {
+    // The sizes the library recorded for the asset's files.
     std::int64_t total = 0;
-    const auto library = photos::Library::shared();
-    if (!library) return 0;
-    for (const auto& resource : asset.resources()) {
-        try {
-            std::error_code code;
-            const auto size = std::filesystem::file_size(library->resourceFileURL(resource).path(), code);
-            if (!code) total += static_cast<std::int64_t>(size);
-        } catch (const photos::Error&) {
-        }
-    }
+    for (const auto& resource : asset.resources()) total += resource.fileSize();
     return total;
 }

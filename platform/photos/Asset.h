@@ -22,9 +22,12 @@ public:
     MediaSubtype mediaSubtypes() const { return mediaSubtypes_; }
     foundation::Date creationDate() const { return creationDate_; }
     const std::optional<location::Location>& location() const { return location_; }
-    // The still's size in pixels; 0 when it could not be read from the data.
+    // The still's size in pixels (a video's frame as shown); 0 when it could not be read from the
+    // data.
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
+    // A video's length in seconds; 0 for a still (and for a movie that could not be read).
+    double duration() const { return duration_; }
     bool isFavorite() const { return favorite_; }
     // In the order they were added.
     const std::vector<AssetResource>& resources() const { return resources_; }
@@ -45,6 +48,7 @@ private:
     std::optional<location::Location> location_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
+    double duration_ = 0;
     bool favorite_ = false;
     std::vector<AssetResource> resources_;
 };

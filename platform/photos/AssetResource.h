@@ -16,6 +16,8 @@ public:
     const std::string& originalFilename() const { return originalFilename_; }
     const std::string& uniformTypeIdentifier() const { return uniformTypeIdentifier_; }
     const std::string& assetLocalIdentifier() const { return assetLocalIdentifier_; }
+    // The size of the file in bytes, as saved.
+    std::int64_t fileSize() const { return fileSize_; }
 
     bool operator==(const AssetResource&) const = default;
 
@@ -28,6 +30,7 @@ private:
     std::string originalFilename_;
     std::string uniformTypeIdentifier_;
     std::string assetLocalIdentifier_;
+    std::int64_t fileSize_ = 0;
     // Where the library keeps the bytes.
     std::filesystem::path file_;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumericConversion.h"
@@ -151,7 +153,9 @@ Library::Library(Key, fs::path folder, bool readOnly)
     open();
 }
 
-Library::~Library() = default;
+Library::~Library() {
+    if (watchTimer_) watchTimer_->invalidate();
+}
 
 void Library::open() {
     if (readOnly_) return openReader(folder_ / "library.sqlite");
@@ -373,6 +377,7 @@ std::optional<Error> Library::runChanges(const ChangeBlock& block, bool mainThre
     std::vector<std::string> removedFolders;
     std::vector<fs::path> movedSources;
     if (auto error = save(changes, removedFolders, movedSources)) return error;
+    recordOwnChanges(changes);
 
     // Saved: what was moved in and what was removed goes away. A failure here loses nothing; an
     // asset folder left behind is cleared when the library next opens.
@@ -427,6 +432,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             const bool image = std::any_of(resources.begin(), resources.end(),
                                            [](const auto& r) { return isStill(r.type); });
             bool sized = false;
+            bool depth = false;
             for (std::size_t i = 0; i < resources.size(); ++i) {
                 const auto& resource = resources[i];
                 LibraryStore::NewAsset::Resource entry;
@@ -461,10 +467,19 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                                            resource.options.shouldMoveFile);
                     if (resource.options.shouldMoveFile) movedSources.push_back(*resource.file);
                 }
-                // The asset's size is that of its first still (or of its video).
-                if (!sized && (isStill(resource.type) || (!image && resource.type == ResourceType::video))) {
+                entry.fileSize = resource.data ? static_cast<std::int64_t>(resource.data->size())
+                                               : static_cast<std::int64_t>(fs::file_size(asset.staged / entry.fileName));
+                // The asset's size is that of its first still (or of its video, with its length).
+                if (!sized && isStill(resource.type)) {
                     row.pixelWidth = found.pixelWidth;
                     row.pixelHeight = found.pixelHeight;
+                    depth = found.hasDepth;
+                    sized = true;
+                } else if (!sized && !image && resource.type == ResourceType::video) {
+                    const auto movie = ResourceInspector::inspectMovie(asset.staged / entry.fileName);
+                    row.pixelWidth = movie.pixelWidth;
+                    row.pixelHeight = movie.pixelHeight;
+                    row.duration = movie.duration;
                     sized = true;
                 }
                 row.resources.push_back(std::move(entry));
@@ -473,8 +488,9 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             const bool live = image && std::any_of(resources.begin(), resources.end(), [](const auto& r) {
                                   return r.type == ResourceType::pairedVideo;
                               });
-            row.mediaSubtypes =
-                static_cast<std::uint32_t>(live ? MediaSubtype::photoLive : MediaSubtype::none);
+            // A still that carries depth is a depth-effect photo.
+            row.mediaSubtypes = static_cast<std::uint32_t>((live ? MediaSubtype::photoLive : MediaSubtype::none) |
+                                                           (depth ? MediaSubtype::photoDepthEffect : MediaSubtype::none));
             row.creationDate = request->creationDate().timeIntervalSince1970();
             row.location = request->location();
             row.favorite = request->isFavorite();
@@ -561,6 +577,10 @@ void Library::notify(const ChangeSet& changes) {
             removed.push_back(identifier);
         }
     }
+    notify(change);
+}
+
+void Library::notify(const LibraryChange& change) {
     std::vector<std::weak_ptr<LibraryChangeObserver>> observers;
     {
         std::lock_guard lock(mutex_);
@@ -648,9 +668,12 @@ void Library::setDeletionConfirmation(DeletionConfirmation confirmation) {
 }
 
 void Library::registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
-    observers_.push_back(std::move(observer));
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
+        observers_.push_back(std::move(observer));
+    }
+    startWatchingForOutsideChanges();
 }
 
 void Library::unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer) {
@@ -659,6 +682,107 @@ void Library::unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserv
         const auto entry = weak.lock();
         return !entry || entry == observer;
     });
+}
+
+// ---- Changes saved by other processes ----------------------------------------------------------
+
+void Library::startWatchingForOutsideChanges() {
+    // A library read in place (another process's view) and one that did not open have nothing
+    // to watch.
+    if (readOnly_ || !store_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (watchTimer_) return;
+        std::weak_ptr<Library> weak = weak_from_this();
+        watchTimer_ = dispatch::Timer::make(outsideChangeInterval, true, [weak](dispatch::Timer& timer) {
+            const auto self = weak.lock();
+            if (!self) return timer.invalidate();
+            {
+                std::lock_guard observersLock(self->mutex_);
+                std::erase_if(self->observers_, [](const auto& each) { return each.expired(); });
+                // Nobody listens: the timer stops until an observer registers again.
+                if (self->observers_.empty()) {
+                    timer.invalidate();
+                    self->watchTimer_.reset();
+                    return;
+                }
+            }
+            self->queue_->async([weak] {
+                if (const auto library = weak.lock()) library->lookForOutsideChanges();
+            });
+        });
+    }
+    // What the index holds now is the starting point: only later commits count as changes.
+    queue_->async([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->lookForOutsideChanges();
+    });
+    std::shared_ptr<dispatch::Timer> timer;
+    {
+        std::lock_guard lock(mutex_);
+        timer = watchTimer_;
+    }
+    if (timer) dispatch::RunLoop::main().add(timer);
+}
+
+void Library::lookForOutsideChanges() {
+    IndexState now;
+    try {
+        std::lock_guard lock(mutex_);
+        now.dataVersion = store_->dataVersion();
+        if (known_ && known_->dataVersion == now.dataVersion) return;
+        now.favorites = store_->favoriteFlags();
+        now.memberships = store_->memberships();
+    } catch (const std::exception& e) {
+        warn(std::string("cannot look at the index for other processes' changes: ") + e.what());
+        return;
+    }
+    if (!known_) {
+        known_ = std::move(now);
+        return;
+    }
+    LibraryChange change;
+    for (const auto& [identifier, favorite] : now.favorites) {
+        const auto before = known_->favorites.find(identifier);
+        if (before == known_->favorites.end()) {
+            change.insertedLocalIdentifiers.push_back(identifier);
+        } else if (before->second != favorite) {
+            change.changedLocalIdentifiers.push_back(identifier);
+        }
+    }
+    for (const auto& [identifier, favorite] : known_->favorites) {
+        if (!now.favorites.contains(identifier)) change.removedLocalIdentifiers.push_back(identifier);
+    }
+    for (const auto& [album, identifier] : now.memberships) {
+        if (!known_->memberships.contains({album, identifier}) && now.favorites.contains(identifier) &&
+            known_->favorites.contains(identifier)) {
+            change.changedLocalIdentifiers.push_back(identifier);
+        }
+    }
+    known_ = std::move(now);
+    if (change.insertedLocalIdentifiers.empty() && change.removedLocalIdentifiers.empty() &&
+        change.changedLocalIdentifiers.empty()) {
+        return;
+    }
+    foundation::logMessage(foundation::LogLevel::Debug,
+                           "photos: another process changed the library: " +
+                               std::to_string(change.insertedLocalIdentifiers.size()) + " inserted, " +
+                               std::to_string(change.removedLocalIdentifiers.size()) + " removed, " +
+                               std::to_string(change.changedLocalIdentifiers.size()) + " changed");
+    notify(change);
+}
+
+void Library::recordOwnChanges(const ChangeSet& changes) {
+    if (!known_) return;
+    auto& known = *known_;
+    for (const auto& request : changes.creations()) known.favorites[request->placeholderLocalIdentifier()] = request->isFavorite();
+    for (const auto& identifier : changes.removals()) {
+        known.favorites.erase(identifier);
+        std::erase_if(known.memberships, [&](const auto& pair) { return pair.second == identifier; });
+    }
+    for (const auto& [album, identifier] : changes.albumAdditions()) known.memberships.emplace(album, identifier);
+    for (const auto& [identifier, favorite] : changes.favorites()) {
+        if (const auto found = known.favorites.find(identifier); found != known.favorites.end()) found->second = favorite;
+    }
 }
 
 }  // namespace photos

@@ -26,13 +26,21 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bytes.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace dispatch {
+class Timer;
+}
 
 namespace photos {
 
@@ -121,6 +129,12 @@ public:
     static void setDeletionConfirmation(DeletionConfirmation confirmation);
 
     // Observers are held weakly and told of each saved change that inserted or removed assets.
+    // Changes that another process saves to the same library reach them too: while any observer
+    // is registered, a timer on the main run loop has the library look at its index every
+    // `outsideChangeInterval` seconds of the clock, and when another process has committed since,
+    // the observers hear the assets it inserted, removed, (un)favourited or added to albums, as
+    // one change.
+    static constexpr double outsideChangeInterval = 1.0;
     void registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer);
     void unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer);
 
@@ -136,6 +150,12 @@ private:
     std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
                               std::vector<std::filesystem::path>& movedSources);
     void notify(const ChangeSet& changes);
+    void notify(const LibraryChange& change);
+    // ---- Changes of other processes (on the library's queue) ----
+    void startWatchingForOutsideChanges();
+    void lookForOutsideChanges();
+    // Keeps what the library knows of its index in step with a change it saved itself.
+    void recordOwnChanges(const ChangeSet& changes);
     bool canRead() const;
     // The query of a fetch, run again for change details (holds the library weakly).
     std::shared_ptr<const FetchResult::Query> assetQuery(const FetchOptions& options) const;
@@ -152,6 +172,17 @@ private:
     AuthorizationStatus status_ = AuthorizationStatus::notDetermined;
     AuthorizationStatus answer_ = AuthorizationStatus::authorized;
     std::vector<std::weak_ptr<LibraryChangeObserver>> observers_;
+
+    // What the index held when last looked at, so that another process's commits can be told
+    // apart; read and written on the library's queue only.
+    struct IndexState {
+        std::int64_t dataVersion = 0;
+        std::map<std::string, bool> favorites;
+        std::set<std::pair<std::string, std::string>> memberships;
+    };
+    std::optional<IndexState> known_;
+    // The main run loop's timer that looks for outside changes; guarded by mutex_.
+    std::shared_ptr<dispatch::Timer> watchTimer_;
 };
 
 }  // namespace photos

@@ -37,6 +37,8 @@ struct Found {
     std::string typeIdentifier;
     int width = 0;
     int height = 0;
+    bool hasDepth = false;
+    std::int64_t size = 0;
     Kind kind = Kind::other;
 };
 
@@ -197,6 +199,8 @@ std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& 
             found.typeIdentifier = result.typeIdentifier;
             found.width = result.pixelWidth;
             found.height = result.pixelHeight;
+            found.hasDepth = result.hasDepth;
+            found.size = static_cast<std::int64_t>(mapped.bytes().size());
         } catch (const std::exception&) {
             continue;
         }
@@ -234,16 +238,22 @@ std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& 
         resource.type = static_cast<int>(type);
         resource.typeIdentifier = file.typeIdentifier;
         resource.fileName = file.file.filename().string();
+        resource.fileSize = file.size;
         adoption.unnamed.push_back(row.resources.size());
         row.resources.push_back(std::move(resource));
     }
     row.mediaType = static_cast<int>(isImage ? MediaType::image : MediaType::video);
-    row.mediaSubtypes = static_cast<std::uint32_t>(live ? MediaSubtype::photoLive : MediaSubtype::none);
+    row.mediaSubtypes = static_cast<std::uint32_t>((live ? MediaSubtype::photoLive : MediaSubtype::none) |
+                                                   (files.front().hasDepth ? MediaSubtype::photoDepthEffect : MediaSubtype::none));
     row.pixelWidth = files.front().width;
     row.pixelHeight = files.front().height;
     if (isImage) {
         readMetadata(files.front().file, row);
     } else {
+        const auto movie = ResourceInspector::inspectMovie(files.front().file);
+        row.pixelWidth = movie.pixelWidth;
+        row.pixelHeight = movie.pixelHeight;
+        row.duration = movie.duration;
         row.creationDate = modificationTime(files.front().file);
     }
     return adoption;

@@ -65,6 +65,11 @@ constexpr const char* kAssetColumns =
     "location_timestamp, "
     "folder";
 
+// A video's length and a file's size came later: added to an older index, unknown (NULL) in its
+// earlier rows, which read as 0 and as the file's size on disk.
+constexpr const char* kAssetMediaColumns = ", duration";
+constexpr const char* kAssetNoMediaColumns = ", NULL";
+
 }  // namespace
 
 class LibraryStore::Statement {
@@ -185,12 +190,15 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
             if (found < kSchemaVersion) {
                 throw StoreError("the photo library " + databaseFile.string() + " is not set up yet");
             }
+            Statement columns(db_, "SELECT COUNT(*) FROM pragma_table_info('assets') WHERE name = 'duration'");
+            hasMediaColumns_ = columns.step() && columns.integer(0) > 0;
             return;
         }
         // One commit is one write of the log, flushed to disk before it counts.
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA synchronous=FULL");
         execute(kSchema);
+        addMediaColumns();
         execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     } catch (...) {
         sqlite3_close(db_);
@@ -200,6 +208,19 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
 }
 
 LibraryStore::~LibraryStore() { sqlite3_close(db_); }
+
+const char* LibraryStore::mediaColumns() const { return hasMediaColumns_ ? kAssetMediaColumns : kAssetNoMediaColumns; }
+
+void LibraryStore::addMediaColumns() {
+    const auto hasColumn = [&](const char* table, const char* column) {
+        Statement query(db_, std::string("SELECT COUNT(*) FROM pragma_table_info('") + table + "') WHERE name = ?");
+        query.bind(1, std::string(column));
+        return query.step() && query.integer(0) > 0;
+    };
+    if (!hasColumn("assets", "duration")) execute("ALTER TABLE assets ADD COLUMN duration REAL");
+    if (!hasColumn("resources", "file_size")) execute("ALTER TABLE resources ADD COLUMN file_size INTEGER");
+    hasMediaColumns_ = true;
+}
 
 void LibraryStore::execute(const char* sql) {
     char* message = nullptr;
@@ -236,8 +257,8 @@ void LibraryStore::insert(const NewAsset& asset) {
     Statement row(db_,
                   "INSERT INTO assets(identifier, media_type, media_subtypes, creation_date, favorite, "
                   "pixel_width, pixel_height, latitude, longitude, altitude, horizontal_accuracy, "
-                  "vertical_accuracy, course, speed, location_timestamp, folder) "
-                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                  "vertical_accuracy, course, speed, location_timestamp, folder, duration) "
+                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     row.bind(1, asset.localIdentifier)
         .bind(2, static_cast<std::int64_t>(asset.mediaType))
         .bind(3, static_cast<std::int64_t>(asset.mediaSubtypes))
@@ -257,12 +278,12 @@ void LibraryStore::insert(const NewAsset& asset) {
     } else {
         for (int column = 8; column <= 15; ++column) row.bindNull(column);
     }
-    row.bind(16, asset.folder).run();
+    row.bind(16, asset.folder).bind(17, asset.duration).run();
     const std::int64_t sequence = sqlite3_last_insert_rowid(db_);
 
     Statement resource(db_,
                        "INSERT INTO resources(asset, position, type, original_filename, type_identifier, "
-                       "file_name) VALUES(?, ?, ?, ?, ?, ?)");
+                       "file_name, file_size) VALUES(?, ?, ?, ?, ?, ?, ?)");
     std::int64_t position = 0;
     for (const auto& r : asset.resources) {
         resource.reset();
@@ -272,6 +293,7 @@ void LibraryStore::insert(const NewAsset& asset) {
             .bind(4, r.originalFilename)
             .bind(5, r.typeIdentifier)
             .bind(6, r.fileName)
+            .bind(7, r.fileSize)
             .run();
     }
 }
@@ -311,7 +333,7 @@ std::vector<Asset> LibraryStore::fetch(const FetchOptions& options) {
     validate(options);
     const bool ascending = options.sortDescriptors.empty() || options.sortDescriptors.front().ascending;
 
-    std::string sql = std::string("SELECT ") + kAssetColumns + " FROM assets WHERE 1";
+    std::string sql = std::string("SELECT ") + kAssetColumns + mediaColumns() + " FROM assets WHERE 1";
     if (options.createdOnOrAfter) sql += " AND creation_date >= ?1";
     if (options.createdBefore) sql += " AND creation_date < ?2";
     if (options.mediaType) sql += " AND media_type = ?4";
@@ -331,7 +353,7 @@ std::vector<Asset> LibraryStore::fetch(const FetchOptions& options) {
 }
 
 std::optional<Asset> LibraryStore::asset(const std::string& localIdentifier) {
-    Statement query(db_, std::string("SELECT ") + kAssetColumns + " FROM assets WHERE identifier = ?");
+    Statement query(db_, std::string("SELECT ") + kAssetColumns + mediaColumns() + " FROM assets WHERE identifier = ?");
     query.bind(1, localIdentifier);
     auto assets = readAssets(query);
     if (assets.empty()) return std::nullopt;
@@ -339,6 +361,20 @@ std::optional<Asset> LibraryStore::asset(const std::string& localIdentifier) {
 }
 
 std::vector<Asset> LibraryStore::readAssets(Statement& query) {
+    // The rows and their resources in one read transaction: one snapshot of the index, and its
+    // lock taken once rather than for every asset's resources.
+    struct ReadTransaction {
+        sqlite3* db;
+        bool own;
+        explicit ReadTransaction(sqlite3* d) : db(d), own(sqlite3_get_autocommit(d) != 0) {
+            if (own && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) own = false;
+        }
+        ~ReadTransaction() {
+            if (own) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+    } transaction(db_);
     std::vector<Asset> assets;
     std::vector<std::pair<std::int64_t, std::string>> keys;
     while (query.step()) {
@@ -356,13 +392,14 @@ std::vector<Asset> LibraryStore::readAssets(Statement& query) {
                                                  query.real(11), query.real(12), query.real(13),
                                                  query.real(14), foundation::Date(query.real(15)));
         }
+        asset.duration_ = query.isNull(17) ? 0 : query.real(17);
         keys.emplace_back(query.integer(0), query.text(16));
         assets.push_back(std::move(asset));
     }
     if (assets.empty()) return assets;
-    Statement resources(db_,
-                        "SELECT type, original_filename, type_identifier, file_name FROM resources "
-                        "WHERE asset = ? ORDER BY position");
+    Statement resources(db_, std::string("SELECT type, original_filename, type_identifier, file_name") +
+                                 (hasMediaColumns_ ? ", file_size" : ", NULL") +
+                                 " FROM resources WHERE asset = ? ORDER BY position");
     for (std::size_t i = 0; i < assets.size(); ++i) {
         readResources(resources, assets[i], keys[i].first, keys[i].second);
     }
@@ -381,6 +418,14 @@ void LibraryStore::readResources(Statement& query, Asset& asset, std::int64_t se
         resource.uniformTypeIdentifier_ = query.text(2);
         resource.assetLocalIdentifier_ = asset.localIdentifier_;
         resource.file_ = root_ / folder / query.text(3);
+        if (query.isNull(4)) {
+            // Saved before sizes were kept: the file says.
+            std::error_code code;
+            const auto size = std::filesystem::file_size(resource.file_, code);
+            resource.fileSize_ = code ? 0 : static_cast<std::int64_t>(size);
+        } else {
+            resource.fileSize_ = query.integer(4);
+        }
         asset.resources_.push_back(std::move(resource));
     }
 }
@@ -413,6 +458,25 @@ void LibraryStore::check() {
     assets.run();
     Statement resources(db_, "SELECT count(*) FROM resources");
     resources.run();
+}
+
+std::int64_t LibraryStore::dataVersion() {
+    Statement query(db_, "PRAGMA data_version");
+    return query.step() ? query.integer(0) : 0;
+}
+
+std::map<std::string, bool> LibraryStore::favoriteFlags() {
+    std::map<std::string, bool> flags;
+    Statement query(db_, "SELECT identifier, favorite FROM assets");
+    while (query.step()) flags.emplace(query.text(0), query.integer(1) != 0);
+    return flags;
+}
+
+std::set<std::pair<std::string, std::string>> LibraryStore::memberships() {
+    std::set<std::pair<std::string, std::string>> pairs;
+    Statement query(db_, "SELECT album, asset FROM album_assets");
+    while (query.step()) pairs.emplace(query.text(0), query.text(1));
+    return pairs;
 }
 
 // ---- Albums, folders and favourites ----------------------------------------------------------

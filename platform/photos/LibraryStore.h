@@ -5,7 +5,9 @@
 #include "platform/photos/Asset.h"
 #include "platform/photos/FetchOptions.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,6 +41,8 @@ public:
         int pixelWidth = 0;
         int pixelHeight = 0;
         bool favorite = false;
+        // A video's length in seconds; 0 for a still.
+        double duration = 0;
         // Relative to the library's folder.
         std::string folder;
         struct Resource {
@@ -46,6 +50,7 @@ public:
             std::string originalFilename;
             std::string typeIdentifier;
             std::string fileName;
+            std::int64_t fileSize = 0;
         };
         std::vector<Resource> resources;
     };
@@ -88,6 +93,15 @@ public:
     // Reads the whole index through; throws StoreError when any of it is damaged.
     void check();
 
+    // ---- Commits of other processes ----
+    // A number that moves whenever another connection (another process) commits to the index;
+    // this connection's own commits leave it.
+    std::int64_t dataVersion();
+    // Every asset's identifier with its favourite flag.
+    std::map<std::string, bool> favoriteFlags();
+    // Every album membership, as (album, asset).
+    std::set<std::pair<std::string, std::string>> memberships();
+
     // ---- Albums and folders ----
     struct AlbumRow {
         std::string identifier;
@@ -112,8 +126,16 @@ private:
     std::vector<Asset> readAssets(Statement& statement);
     void readResources(Statement& query, Asset& asset, std::int64_t sequence, const std::string& folder);
 
+    // Adds the columns that later versions of the index keep (a video's length, a file's size);
+    // an index without them reads them as unknown.
+    void addMediaColumns();
+    // The media columns of an asset query, or NULLs where the index has none.
+    const char* mediaColumns() const;
+
     sqlite3* db_ = nullptr;
     std::filesystem::path root_;
+    // Whether the index has the duration and file-size columns.
+    bool hasMediaColumns_ = false;
 };
 
 }  // namespace photos

@@ -1,8 +1,13 @@
 #include "platform/photos/ResourceInspector.h"
 
+#include "platform/foundation/URL.h"
+#include "platform/media/MovieProbe.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -282,6 +287,24 @@ Size heifSize(Bytes b) {
     return quarterTurn ? Size{size.height, size.width} : size;
 }
 
+// Whether the file holds a depth map: an auxiliary picture whose type names depth.
+bool heifHasDepth(Bytes b) {
+    const auto meta = child(b, 0, b.size(), "meta");
+    if (!meta || meta->start + 4 > meta->end) return false;
+    const auto iprp = child(b, meta->start + 4, meta->end, "iprp");
+    if (!iprp) return false;
+    const auto ipco = child(b, iprp->start, iprp->end, "ipco");
+    if (!ipco) return false;
+    for (const auto& property : boxes(b, ipco->start, ipco->end)) {
+        if (!property.is("auxC") || property.start + 4 >= property.end) continue;
+        // A full box: version and flags, then the type as text ending in a zero.
+        const auto* text = reinterpret_cast<const char*>(b.data() + property.start + 4);
+        const std::string_view type(text, strnlen(text, property.end - property.start - 4));
+        if (type == "urn:mpeg:hevc:2015:auxid:2" || type == "urn:mpeg:mpegB:cicp:systems:auxiliary:depth") return true;
+    }
+    return false;
+}
+
 std::string lower(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
@@ -328,9 +351,11 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
         if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis") {
             result.typeIdentifier = "public.heic";
             size = heifSize(bytes);
+            result.hasDepth = heifHasDepth(bytes);
         } else if (brand == "mif1" || brand == "msf1") {
             result.typeIdentifier = "public.heif";
             size = heifSize(bytes);
+            result.hasDepth = heifHasDepth(bytes);
         } else if (brand == "qt  ") {
             result.typeIdentifier = "com.apple.quicktime-movie";
         } else {
@@ -342,6 +367,16 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
     result.pixelWidth = static_cast<int>(clampToInt(size.width));
     result.pixelHeight = static_cast<int>(clampToInt(size.height));
     return result;
+}
+
+ResourceInspector::Movie ResourceInspector::inspectMovie(const std::filesystem::path& file) {
+    const auto probe = media::MovieProbe::probe(foundation::URL::fileURL(file));
+    Movie movie;
+    if (!probe.ok()) return movie;
+    movie.duration = std::isfinite(probe.duration) && probe.duration > 0 ? probe.duration : 0;
+    movie.pixelWidth = probe.displayWidth();
+    movie.pixelHeight = probe.displayHeight();
+    return movie;
 }
 
 std::string ResourceInspector::extensionFor(std::string_view typeIdentifier) {

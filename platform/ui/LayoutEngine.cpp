@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 
@@ -556,6 +557,28 @@ private:
             }
             return guideBoxes_.emplace(&guide, std::move(b)).first->second;
         }
+        if (guide.kind() == LayoutGuide::Kind::scrollFrame) return box(*owner);
+        if (guide.kind() == LayoutGuide::Kind::scrollContent) {
+            if (auto it = guideBoxes_.find(&guide); it != guideBoxes_.end()) return it->second;
+            // The content starts where the content's origin shows; its size is free inside the
+            // subtree (and becomes the content size), fixed outside it.
+            Box b = box(*owner);
+            const gfx::Rect bounds = owner->bounds();
+            b.left.constant -= bounds.origin.x;
+            b.top.constant -= bounds.origin.y;
+            const gfx::Rect content = guide.layoutFrame();
+            if (owner.get() == &container_ || inStrictSubtree(owner.get())) {
+                const int w = system_.addVariable();
+                const int h = system_.addVariable();
+                contentGuideVariables_.push_back({std::static_pointer_cast<LayoutGuide>(guide.shared_from_this()), {w, h}});
+                b.width = variableExpression(w);
+                b.height = variableExpression(h);
+            } else {
+                b.width = constantExpression(content.size.width);
+                b.height = constantExpression(content.size.height);
+            }
+            return guideBoxes_.emplace(&guide, std::move(b)).first->second;
+        }
         // The safe area and the margins: the owning view's rectangle inset by what it reports.
         const EdgeInsets insets =
             guide.kind() == LayoutGuide::Kind::safeArea ? owner->safeAreaInsets() : owner->layoutMargins();
@@ -692,6 +715,11 @@ private:
             stay(v.w, r.size.width);
             stay(v.h, r.size.height);
         }
+        for (const auto& [guide, size] : contentGuideVariables_) {
+            const gfx::Rect r = guide->layoutFrame();
+            stay(size.first, r.size.width);
+            stay(size.second, r.size.height);
+        }
     }
 
     double evaluate(const Expression& e) const {
@@ -724,6 +752,18 @@ private:
                                    system_.value(v.y) - evaluate(parent.top) + ownerBounds.origin.y,
                                    std::max(0.0, system_.value(v.w)), std::max(0.0, system_.value(v.h))};
         }
+        // A scroll view's content guide sizes its content, at the zoom scale it shows.
+        for (const auto& [guide, size] : contentGuideVariables_) {
+            auto* scroll = dynamic_cast<ScrollView*>(guide->owningView().get());
+            if (!scroll) continue;
+            const double zoom = scroll->zoomScale() > 0 ? scroll->zoomScale() : 1;
+            const gfx::Size content{std::max(0.0, system_.value(size.first)) * zoom,
+                                    std::max(0.0, system_.value(size.second)) * zoom};
+            if (std::abs(content.width - scroll->contentSize().width) > 1e-9 ||
+                std::abs(content.height - scroll->contentSize().height) > 1e-9) {
+                scroll->setContentSize(content);
+            }
+        }
         for (const auto& p : placements) {
             // Through bounds and center, so a transformed view keeps its transform.
             const gfx::Rect bounds = p.view->bounds();
@@ -748,6 +788,8 @@ private:
     std::unordered_map<const LayoutGuide*, Box> guideBoxes_;
     std::vector<std::pair<std::shared_ptr<View>, Variable>> variables_;
     std::vector<std::pair<std::shared_ptr<LayoutGuide>, Variable>> guideVariables_;
+    // Scroll views' content guides: their width and height.
+    std::vector<std::pair<std::shared_ptr<LayoutGuide>, std::pair<int, int>>> contentGuideVariables_;
 };
 
 void LayoutEngine::layout(View& container) {

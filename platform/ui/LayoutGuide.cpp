@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutGuide.h"
 
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -11,6 +12,14 @@ gfx::Rect LayoutGuide::layoutFrame() const {
             return owner ? owner->bounds().inset(owner->safeAreaInsets()) : gfx::Rect{};
         case Kind::layoutMargins:
             return owner ? owner->bounds().inset(owner->layoutMargins()) : gfx::Rect{};
+        case Kind::scrollFrame:
+            return owner ? owner->bounds() : gfx::Rect{};
+        case Kind::scrollContent:
+            if (const auto* scroll = dynamic_cast<const ScrollView*>(owner.get())) {
+                const double zoom = scroll->zoomScale() > 0 ? scroll->zoomScale() : 1;
+                return {0, 0, scroll->contentSize().width / zoom, scroll->contentSize().height / zoom};
+            }
+            return {};
         case Kind::free:
             break;
     }

@@ -1,6 +1,8 @@
 // A rectangle that takes part in layout like a view without being one. A view's safe-area guide
 // and layout-margins guide follow its bounds inset by its safe-area insets or its margins; a guide
-// added with View::addLayoutGuide is placed by constraints.
+// added with View::addLayoutGuide is placed by constraints. A scroll view's frame guide is its
+// visible rectangle; its content guide is its content at zoom scale 1, which starts at the
+// content's origin and whose size, when constraints decide it, becomes the content size.
 #pragma once
 
 #include "platform/gfx/Geometry.h"
@@ -15,7 +17,7 @@ class View;
 
 class LayoutGuide : public std::enable_shared_from_this<LayoutGuide> {
 public:
-    enum class Kind { free, safeArea, layoutMargins };
+    enum class Kind { free, safeArea, layoutMargins, scrollFrame, scrollContent };
 
     LayoutGuide() = default;
     static std::shared_ptr<LayoutGuide> make() { return std::make_shared<LayoutGuide>(); }
@@ -41,6 +43,7 @@ public:
 private:
     friend class View;
     friend class LayoutEngine;
+    friend class ScrollView;
     LayoutAnchor anchor(LayoutAttribute attribute) const;
 
     Kind kind_ = Kind::free;

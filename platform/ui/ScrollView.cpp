@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/ui/LayoutGuide.h"
+
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -93,6 +95,26 @@ gfx::Point ScrollView::clamped(gfx::Point offset) const {
     const auto low = minimumContentOffset();
     const auto high = maximumContentOffset();
     return {std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)};
+}
+
+std::shared_ptr<LayoutGuide> ScrollView::contentLayoutGuide() {
+    if (!contentGuide_) {
+        contentGuide_ = LayoutGuide::make();
+        contentGuide_->kind_ = LayoutGuide::Kind::scrollContent;
+        contentGuide_->owningView_ = sharedView();
+        contentGuide_->identifier = "ContentLayoutGuide";
+    }
+    return contentGuide_;
+}
+
+std::shared_ptr<LayoutGuide> ScrollView::frameLayoutGuide() {
+    if (!frameGuide_) {
+        frameGuide_ = LayoutGuide::make();
+        frameGuide_->kind_ = LayoutGuide::Kind::scrollFrame;
+        frameGuide_->owningView_ = sharedView();
+        frameGuide_->identifier = "FrameLayoutGuide";
+    }
+    return frameGuide_;
 }
 
 void ScrollView::setContentSize(gfx::Size size) {

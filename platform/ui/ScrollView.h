@@ -57,6 +57,11 @@ public:
     // The content inset plus the safe area on the scrolling edges (unless told never).
     EdgeInsets adjustedContentInset() const;
     ContentInsetAdjustmentBehavior contentInsetAdjustmentBehavior = ContentInsetAdjustmentBehavior::automatic;
+    // The content for constraints, at zoom scale 1: its edges are the content's, and constraints
+    // that decide its width and height set the content size (times the zoom scale).
+    std::shared_ptr<LayoutGuide> contentLayoutGuide();
+    // The scroll view's visible rectangle for constraints, which does not move with the content.
+    std::shared_ptr<LayoutGuide> frameLayoutGuide();
     EdgeInsets verticalScrollIndicatorInsets;
     // The offsets a drag or deceleration may reach.
     gfx::Point minimumContentOffset() const;
@@ -123,6 +128,8 @@ private:
 
     gfx::Size contentSize_;
     EdgeInsets contentInset_;
+    std::shared_ptr<LayoutGuide> contentGuide_;
+    std::shared_ptr<LayoutGuide> frameGuide_;
     bool scrollEnabled_ = true;
     bool tracking_ = false;
     bool dragging_ = false;

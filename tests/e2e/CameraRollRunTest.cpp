@@ -1,8 +1,9 @@
 // The camera roll by script on the default phone: three photos taken in JPEG, HEIF and RAW+;
 // the roll opened from the camera (Command-L, as the camera-roll button opens it) on the newest
-// photo; the grid of all photos with its three cells and format badges; the album list with its
+// photo (the camera-roll button tapped); the grid of all photos with its three cells and format badges; the album list with its
 // smart albums and counts; a photo imported into a user album showing there; a drag down that
 // closes the roll into the button, after which the live preview is sharp again.
+#include "camera_roll/CameraRollGBadge.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
@@ -71,6 +72,23 @@ double sharpness(const gfx::Bitmap& picture, int x0, int y0, int x1, int y1) {
     return n ? sum / n : 0;
 }
 
+// How far the snapshot's pixels at (x0, y0) are from a badge's picture: the mean difference over
+// the picture's opaque pixels (the badge is drawn over the thumbnail).
+double badgeDistance(const gfx::Bitmap& shot, int x0, int y0, const gfx::Bitmap& badge) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < badge.pixelHeight(); ++y) {
+        for (int x = 0; x < badge.pixelWidth(); ++x) {
+            const auto want = badge.pixel(x, y);
+            if (want.a < 250) continue;
+            const auto got = shot.pixel(x0 + x, y0 + y);
+            sum += std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
+            ++n;
+        }
+    }
+    return n ? sum / (3.0 * n) : 1e9;
+}
+
 using CameraRollRunTest = e2e::OrvelaScriptTest;
 
 TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag) {
@@ -85,7 +103,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     // Opened from the camera on the pager; back to the grid; back to the album list.
     const auto opened = run("open",
                             "wait-until camera-ready 60\nsnapshot " + at("camera.png") +
-                                "\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\ndump " + at("pager.txt") +
+                                "\ntap 57 761\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\ndump " + at("pager.txt") +
                                 "\nsnapshot " + at("pager.png") + "\ntap 50 69\nwait 1\nwait-until idle 120\ndump " + at("grid.txt") +
                                 "\nsnapshot " + at("grid.png") + "\ntap 50 69\nwait-until shown Favorites 120\nwait 1\nwait-until idle 120\ndump " + at("albums.txt") +
                                 "\nsnapshot " + at("albums.png") + "\nquit\n");
@@ -106,6 +124,26 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     // The three cells of a 390 pt phone, one row, below the bar.
     EXPECT_EQ(countOf(grid, "CameraRollGCell (0, 92, 129, 129)"), 1);
     EXPECT_EQ(countOf(grid, "CameraRollGCell (260, 92, 129, 129)"), 1);
+
+    // The badges in the cells' top-left corners, oldest to newest: JPEG, HEIC, RAW (the RAW+).
+    const auto gridShot = gfx::Bitmap::readPNG(at("grid.png"));
+    ASSERT_TRUE(gridShot);
+    const double scale = gridShot->pixelWidth() / 390.0;
+    const CameraRollGBadge expected[] = {CameraRollGBadge::jpeg, CameraRollGBadge::heic, CameraRollGBadge::raw};
+    for (int cell = 0; cell < 3; ++cell) {
+        const int x0 = static_cast<int>(std::lround(130 * cell * scale));
+        const int y0 = static_cast<int>(std::lround(92 * scale));
+        std::string distances;
+        CameraRollGBadge nearest = CameraRollGBadge::none;
+        double best = 1e9;
+        for (const auto badge : expected) {
+            const double d = badgeDistance(*gridShot, x0, y0, camera_roll_badge::picture(badge, scale));
+            distances += " " + std::to_string(d);
+            if (d < best) best = d, nearest = badge;
+        }
+        EXPECT_EQ(nearest, expected[cell]) << "cell " << cell << ":" << distances;
+        EXPECT_LT(best, 8) << "cell " << cell << ":" << distances;
+    }
 
     const auto albums = lines(at("albums.txt"));
     EXPECT_EQ(countUnder(albums, "All Photos"), "3") << e2e::readFile(at("albums.txt"));

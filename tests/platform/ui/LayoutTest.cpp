@@ -4,6 +4,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/LayoutGuide.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -478,3 +479,58 @@ TEST(Layout, CameraScreenTable) {
 }
 
 }  // namespace
+
+TEST(Layout, AScrollViewsContentGuideSetsItsContentSizeAndItsFrameGuideStaysPut) {
+    auto root = View::make({0, 0, 400, 300});
+    auto scroll = std::make_shared<ui::ScrollView>();
+    scroll->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(scroll);
+    auto content = scroll->contentLayoutGuide();
+    auto frame = scroll->frameLayoutGuide();
+    auto badge = constrainedView(scroll);
+    LayoutConstraint::activate({
+        scroll->leftAnchor().constraintEqualTo(root->leftAnchor(), 20),
+        scroll->topAnchor().constraintEqualTo(root->topAnchor()),
+        scroll->rightAnchor().constraintEqualTo(root->rightAnchor(), -20),
+        scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+        // The content: as wide as the root, twice as tall.
+        content->leftAnchor().constraintEqualTo(root->leftAnchor()),
+        content->topAnchor().constraintEqualTo(root->topAnchor()),
+        content->widthAnchor().constraintEqualTo(root->widthAnchor()),
+        content->heightAnchor().constraintEqualTo(root->heightAnchor(), 2, 0),
+        // A view pinned to the frame's top-right corner does not scroll with the content.
+        badge->rightAnchor().constraintEqualTo(frame->rightAnchor(), -5),
+        badge->topAnchor().constraintEqualTo(frame->topAnchor(), 5),
+        badge->widthAnchor().constraintEqualToConstant(10),
+        badge->heightAnchor().constraintEqualToConstant(10),
+    });
+    ui::LayoutEngine::layout(*root);
+    expectFrame(*scroll, {20, 0, 360, 300}, "scroll view");
+    EXPECT_EQ(scroll->contentSize(), (gfx::Size{400, 600}));
+    EXPECT_EQ(content->layoutFrame(), (gfx::Rect{0, 0, 400, 600}));
+    expectFrame(*badge, {345, 5, 10, 10}, "badge at the top right");
+
+    scroll->setContentOffset({0, 120});
+    ui::LayoutEngine::layout(*root);
+    EXPECT_EQ(scroll->contentSize(), (gfx::Size{400, 600})) << "the content keeps its size when it scrolls";
+    expectFrame(*badge, {345, 125, 10, 10}, "the badge stays in sight");
+
+    // Zoomed to twice, the content is twice the guide's size.
+    auto zoomed = std::make_shared<ui::ScrollView>(gfx::Rect{0, 0, 100, 100});
+    zoomed->minimumZoomScale = 1;
+    zoomed->maximumZoomScale = 4;
+    struct ZoomDelegate : ui::ScrollViewDelegate {
+        std::shared_ptr<View> view = View::make({0, 0, 100, 100});
+        std::shared_ptr<View> viewForZooming(ui::ScrollView&) override { return view; }
+    };
+    auto delegate = std::make_shared<ZoomDelegate>();
+    zoomed->addSubview(delegate->view);
+    zoomed->setScrollDelegate(delegate);
+    auto box = View::make({0, 0, 100, 100});
+    box->addSubview(zoomed);
+    LayoutConstraint::activate({zoomed->contentLayoutGuide()->widthAnchor().constraintEqualToConstant(100),
+                                zoomed->contentLayoutGuide()->heightAnchor().constraintEqualToConstant(100)});
+    zoomed->setZoomScale(2);
+    ui::LayoutEngine::layout(*box);
+    EXPECT_EQ(zoomed->contentSize(), (gfx::Size{200, 200}));
+}
