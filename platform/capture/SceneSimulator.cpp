@@ -158,11 +158,6 @@ struct RowScratch {
     }
 };
 
-// The noise's strength is read from a table by the signal, in this many steps per unit, up to
-// kSigmaTop (brighter than that is clipped white whatever its noise).
-constexpr int kSigmaSteps = 1024;
-constexpr float kSigmaTop = 4.0f;
-
 // A turned frame is rendered this many of its columns at a time.
 constexpr int kTileRows = 16;
 
@@ -424,10 +419,6 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     const float gain = float(std::max(settings.iso, 1.0) / 100.0);
     const float shot = float(kShotNoise) * gain, read = float(kReadNoise) * gain;
     const float readVariance = read * read;
-    // The noise's standard deviation by signal, in steps of 1 / kSigmaSteps up to kSigmaTop.
-    std::array<float, std::size_t(kSigmaTop) * kSigmaSteps + 1> sigma;
-    for (std::size_t k = 0; k < sigma.size(); ++k)
-        sigma[k] = std::sqrt(float(k) / float(kSigmaSteps) * shot + readVariance);
     const std::uint64_t frameSeed = frameIndex * 0x9E3779B97F4A7C15ULL;
 
     // One upright row, finished, into `packed` as BGRA words.
@@ -500,8 +491,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
                 float* v = channels[c] + start;
                 for (int i = 0; i < count; ++i) {
                     const float x = v[i] > 0.0f ? v[i] : 0.0f;
-                    const float at = (x < kSigmaTop ? x : kSigmaTop) * float(kSigmaSteps) + 0.5f;
-                    v[i] += sigma[int(at)] * noiseRun[i];
+                    v[i] += std::sqrt(x * shot + readVariance) * noiseRun[i];
                 }
             }
         }
