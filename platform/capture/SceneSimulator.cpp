@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -126,15 +128,54 @@ void resize(Plane& plane, int width, int height) {
 }
 
 // The blur pyramid of a rendering thread, kept between frames of the live preview: fresh large
-// allocations cost a page fault per page on every frame. A still's is released after it.
+// allocations cost a page fault per page on every frame.
 struct Scratch {
     std::vector<Plane> levels = std::vector<Plane>(kBlurLevels + 1);
     static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
 
-    void releaseIfLarge() {
-        if (levels[1].data.size() * sizeof(float) <= kLargestKept) return;
-        for (auto& level : levels) level = Plane{};
+    static bool isLarge(int width, int height) {
+        return std::size_t(std::max(1, width / 2)) * std::size_t(std::max(1, height / 2)) * 3 * sizeof(float) >
+               kLargestKept;
     }
+};
+
+// A still's pyramid, too large to keep on every thread: lent to one still at a time, kept for the
+// next shot of a burst, and freed by the next render once no still has wanted it for
+// kLargeLifetime, so that memory returns to its idle level soon after a capture.
+class LargeScratch {
+public:
+    static constexpr std::chrono::milliseconds kLargeLifetime{2000};
+
+    static LargeScratch& shared() {
+        // Never destroyed: a still may be rendering during static destruction.
+        static LargeScratch* const instance = new LargeScratch();  // NOLINT
+        return *instance;
+    }
+
+    std::unique_ptr<Scratch> take() {
+        std::lock_guard lock(mutex_);
+        if (kept_) return std::move(kept_);
+        return std::make_unique<Scratch>();
+    }
+
+    void give(std::unique_ptr<Scratch> scratch) {
+        std::unique_ptr<Scratch> replaced;  // freed outside the lock
+        std::lock_guard lock(mutex_);
+        replaced = std::move(kept_);
+        kept_ = std::move(scratch);
+        released_ = std::chrono::steady_clock::now();
+    }
+
+    void expire() {
+        std::unique_ptr<Scratch> expired;  // freed outside the lock
+        std::lock_guard lock(mutex_);
+        if (kept_ && std::chrono::steady_clock::now() - released_ > kLargeLifetime) expired = std::move(kept_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<Scratch> kept_;
+    std::chrono::steady_clock::time_point released_;
 };
 
 // Per-thread rows of one band: the light of a row, channel by channel, each pixel's blur as a
@@ -363,8 +404,11 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     const int uprightWidth = view.width, uprightHeight = view.height;
     // The first level of the blur pyramid is sampled from the scene at half the size (each of its
     // pixels at the middle of the four it stands for); it also tells the largest blur in view.
-    thread_local Scratch scratch;
-    auto& levels = scratch.levels;
+    LargeScratch::shared().expire();
+    thread_local Scratch frameScratch;
+    std::unique_ptr<Scratch> stillScratch =
+        Scratch::isLarge(uprightWidth, uprightHeight) ? LargeScratch::shared().take() : nullptr;
+    auto& levels = stillScratch ? stillScratch->levels : frameScratch.levels;
     resize(levels[1], std::max(1, uprightWidth / 2), std::max(1, uprightHeight / 2));
     const SceneColumns halfColumns =
         sceneColumns(levels[1].width, view.originX + 0.5 * view.stepX, 2 * view.stepX, sampler.sw);
@@ -548,7 +592,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             },
             1);
     }
-    scratch.releaseIfLarge();
+    if (stillScratch) LargeScratch::shared().give(std::move(stillScratch));
     return buffer;
 }
 
