@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -42,6 +43,14 @@ public:
 
 capture::FrameSettings wideCamera() { return wideCameraAtChart(400); }
 
+// CPU time of the whole process (every thread), for a cost per frame that a loaded machine's
+// waiting does not inflate.
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void BM_ProduceAndDeliverFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     auto& simulator = capture::SceneSimulator::shared();
@@ -54,12 +63,14 @@ void BM_ProduceAndDeliverFrame(benchmark::State& state) {
                                                             capture::VideoOrientation::portrait);
     const auto settings = wideCamera();
     std::uint64_t index = 0;
+    const double cpuBefore = processSeconds();
     for (auto _ : state) {
         auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
         output->deliver(std::make_shared<capture::SampleBuffer>(frame, capture::MediaTime(std::int64_t(index), 30)),
                         connection);
         queue->wait();
     }
+    state.counters["cpu_ms/frame"] = (processSeconds() - cpuBefore) * 1e3 / double(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(delegate->bytes.load()));
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -72,10 +83,12 @@ void BM_RenderStill(benchmark::State& state) {
     simulator.scene();  // the scene is built once, outside the measurement
     const auto settings = wideCamera();
     std::uint64_t index = 0;
+    const double cpuBefore = processSeconds();
     for (auto _ : state) {
         auto frame = simulator.render(settings, 4032, 3024, capture::VideoOrientation::landscapeRight, false, index++);
         benchmark::DoNotOptimize(frame->data());
     }
+    state.counters["cpu_ms/frame"] = (processSeconds() - cpuBefore) * 1e3 / double(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4032 * 3024 * 4);
 }
 BENCHMARK(BM_RenderStill)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -49,24 +49,66 @@ void gradientRow(const std::int16_t* above, const std::int16_t* middle, const st
     if (width > 1) squared[width - 1] = at(width - 1, width - 2, width - 1);
 }
 
+// A row of the frame with green and blue lightened towards white by each pixel's amount (0...255);
+// opaque.
+void glowRow(const std::uint8_t* __restrict amount, const std::uint8_t* __restrict source,
+             std::uint8_t* __restrict target, int width) {
+    for (int x = 0; x < width; ++x) {
+        const unsigned a = amount[x];
+        const unsigned b = source[x * 4], g = source[x * 4 + 1];
+        const unsigned lightB = (255 - b) * a + 128, lightG = (255 - g) * a + 128;
+        target[x * 4] = static_cast<std::uint8_t>(b + ((lightB + (lightB >> 8)) >> 8));
+        target[x * 4 + 1] = static_cast<std::uint8_t>(g + ((lightG + (lightG >> 8)) >> 8));
+        target[x * 4 + 2] = source[x * 4 + 2];
+        target[x * 4 + 3] = 255;
+    }
+}
+
+// A row of the frame with its BT.709 luma (weights in ten thousandths of the byte values) at or
+// above `highlight` red, at or below `shadow` blue, and the rest as it is.
+void clipRow(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, int width, std::uint32_t highlight,
+             std::uint32_t shadow) {
+    // As BGRA bytes read little-endian: red (1, 0.1, 0.1) and blue (0, 0.1, 1), opaque.
+    constexpr std::uint32_t kRed = 0xFFFF1A1Au, kBlue = 0xFF001AFFu;
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, source + x * 4, 4);
+        const std::uint32_t luma = 722 * (p & 0xFF) + 7152 * ((p >> 8) & 0xFF) + 2126 * ((p >> 16) & 0xFF);
+        const std::uint32_t q = luma >= highlight ? kRed : luma <= shadow ? kBlue : p;
+        std::memcpy(target + x * 4, &q, 4);
+    }
+}
+
 // Sharp edges lightened in cyan, in one integer pass over the frame: the luma's Sobel gradient,
 // compared squared against a threshold set above the frame's noise, lightens green and blue by
 // the edge's strength (full at the gradient where the edge and colour intensities saturate).
 class FocusPeakingFilter final : public imaging::Filter {
 public:
     FocusPeakingFilter(float edgeIntensity, float colorIntensity)
-        : edgeIntensity_(edgeIntensity), colorIntensity_(colorIntensity) {}
+        : edgeIntensity_(edgeIntensity), colorIntensity_(colorIntensity) {
+        // The glow by squared gradient, up to the first at full glow. A unit step of the sRGB value
+        // gives a gradient of 4 × 255; the glow is full at 1 / gain of it.
+        // No gradient squared exceeds 2 × 1020².
+        constexpr double kSteepest = 2.0 * 1020.0 * 1020.0;
+        const float gain = edgeIntensity_ * colorIntensity_;
+        const float fullGlow = 1020.0f / gain;
+        const float toAmount = 255.0f / fullGlow;
+        const auto full = gain > 0 && std::isfinite(toAmount)
+                              ? static_cast<std::size_t>(std::min(std::ceil(double(fullGlow) * fullGlow), kSteepest))
+                              : 0;
+        glow_.resize(full + 1);
+        for (std::size_t m = 0; m <= full; ++m)
+            glow_[m] = static_cast<std::uint8_t>(std::min(255.0f, std::sqrt(static_cast<float>(m)) * toAmount) + 0.5f);
+    }
 
     bool renderOutput(const imaging::MutableImageView& out) const override {
         const imaging::ImageView& in = inputImage();
         if (in.isEmpty() || out.width != in.width || out.height != in.height) return false;
-        const float gain = edgeIntensity_ * colorIntensity_;
-        // A unit step of the sRGB value gives a gradient of 4 × 255; the glow is full at 1 / gain of it.
-        const float fullGlow = gain > 0 ? 1020.0f / gain : std::numeric_limits<float>::infinity();
-        const float toAmount = 255.0f / fullGlow;
         const std::int32_t gate = noiseGate(in);
         const int width = in.width, height = in.height;
-        imaging::parallelRows(height, [&in, &out, toAmount, gate, width, height](int begin, int end) {
+        const std::uint8_t* const glow = glow_.data();
+        const std::int32_t brightest = static_cast<std::int32_t>(glow_.size()) - 1;
+        imaging::parallelRows(height, [&in, &out, glow, brightest, gate, width, height](int begin, int end) {
             // Three luma rows, a gradient row and an amount row per thread, kept between frames.
             thread_local std::vector<std::int16_t> lumas;
             thread_local std::vector<std::int32_t> squared;
@@ -84,20 +126,10 @@ public:
                 std::uint8_t* amount = amounts.data();
                 const std::int32_t* m2 = squared.data();
                 for (int x = 0; x < width; ++x) {
-                    const float a = std::min(255.0f, std::sqrt(static_cast<float>(m2[x])) * toAmount);
-                    amount[x] = m2[x] >= gate ? static_cast<std::uint8_t>(a + 0.5f) : 0;
+                    const std::int32_t m = m2[x];
+                    amount[x] = m >= gate ? glow[m < brightest ? m : brightest] : 0;
                 }
-                const std::uint8_t* source = in.row(y);
-                std::uint8_t* target = out.row(y);
-                for (int x = 0; x < width; ++x) {
-                    const unsigned a = amount[x];
-                    const unsigned b = source[x * 4], g = source[x * 4 + 1];
-                    const unsigned lightB = (255 - b) * a + 128, lightG = (255 - g) * a + 128;
-                    target[x * 4] = static_cast<std::uint8_t>(b + ((lightB + (lightB >> 8)) >> 8));
-                    target[x * 4 + 1] = static_cast<std::uint8_t>(g + ((lightG + (lightG >> 8)) >> 8));
-                    target[x * 4 + 2] = source[x * 4 + 2];
-                    target[x * 4 + 3] = 255;
-                }
+                glowRow(amount, in.row(y), out.row(y), width);
                 std::swap(rows[0], rows[1]);
                 std::swap(rows[1], rows[2]);
             }
@@ -143,6 +175,7 @@ public:
 private:
     float edgeIntensity_;
     float colorIntensity_;
+    std::vector<std::uint8_t> glow_;
 };
 
 // Highlights red, shadows blue, the rest as it is: the BT.709 luma in integers (weights in ten
@@ -154,20 +187,9 @@ public:
         if (in.isEmpty() || out.width != in.width || out.height != in.height) return false;
         const auto highlight = static_cast<std::uint32_t>(std::ceil(static_cast<float>(inputThreshold) * 2550000.0f));
         const auto shadow = static_cast<std::uint32_t>(std::lround(MetalObject::kShadowLuma * 2550000.0f));
-        // As BGRA bytes read little-endian: red (1, 0.1, 0.1) and blue (0, 0.1, 1), opaque.
-        constexpr std::uint32_t kRed = 0xFFFF1A1Au, kBlue = 0xFF001AFFu;
-        imaging::parallelRows(in.height, [&](int begin, int end) {
-            for (int y = begin; y < end; ++y) {
-                const std::uint8_t* source = in.row(y);
-                std::uint8_t* target = out.row(y);
-                for (int x = 0; x < in.width; ++x) {
-                    std::uint32_t p;
-                    std::memcpy(&p, source + x * 4, 4);
-                    const std::uint32_t luma = 722 * (p & 0xFF) + 7152 * ((p >> 8) & 0xFF) + 2126 * ((p >> 16) & 0xFF);
-                    const std::uint32_t q = luma >= highlight ? kRed : luma <= shadow ? kBlue : p;
-                    std::memcpy(target + x * 4, &q, 4);
-                }
-            }
+        const int width = in.width;
+        imaging::parallelRows(in.height, [&in, &out, highlight, shadow, width](int begin, int end) {
+            for (int y = begin; y < end; ++y) clipRow(in.row(y), out.row(y), width, highlight, shadow);
         });
         return true;
     }

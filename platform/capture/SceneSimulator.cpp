@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -126,22 +128,63 @@ void resize(Plane& plane, int width, int height) {
 }
 
 // The blur pyramid of a rendering thread, kept between frames of the live preview: fresh large
-// allocations cost a page fault per page on every frame. A still's is released after it.
+// allocations cost a page fault per page on every frame.
 struct Scratch {
     std::vector<Plane> levels = std::vector<Plane>(kBlurLevels + 1);
     static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
 
-    void releaseIfLarge() {
-        if (levels[1].data.size() * sizeof(float) <= kLargestKept) return;
-        for (auto& level : levels) level = Plane{};
+    static bool isLarge(int width, int height) {
+        return std::size_t(std::max(1, width / 2)) * std::size_t(std::max(1, height / 2)) * 3 * sizeof(float) >
+               kLargestKept;
     }
 };
 
-// Per-thread rows of one band: the light of a row, channel by channel, the blur radius, and each
-// pyramid level's row at the row's height (mixed from the level's two rows around it).
+// A still's pyramid, too large to keep on every thread: lent to one still at a time, kept for the
+// next shot of a burst, and freed by the next render once no still has wanted it for
+// kLargeLifetime, so that memory returns to its idle level soon after a capture.
+class LargeScratch {
+public:
+    static constexpr std::chrono::milliseconds kLargeLifetime{2000};
+
+    static LargeScratch& shared() {
+        // Never destroyed: a still may be rendering during static destruction.
+        static LargeScratch* const instance = new LargeScratch();  // NOLINT
+        return *instance;
+    }
+
+    std::unique_ptr<Scratch> take() {
+        std::lock_guard lock(mutex_);
+        if (kept_) return std::move(kept_);
+        return std::make_unique<Scratch>();
+    }
+
+    void give(std::unique_ptr<Scratch> scratch) {
+        std::unique_ptr<Scratch> replaced;  // freed outside the lock
+        std::lock_guard lock(mutex_);
+        replaced = std::move(kept_);
+        kept_ = std::move(scratch);
+        released_ = std::chrono::steady_clock::now();
+    }
+
+    void expire() {
+        std::unique_ptr<Scratch> expired;  // freed outside the lock
+        std::lock_guard lock(mutex_);
+        if (kept_ && std::chrono::steady_clock::now() - released_ > kLargeLifetime) expired = std::move(kept_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<Scratch> kept_;
+    std::chrono::steady_clock::time_point released_;
+};
+
+// Per-thread rows of one band: the light of a row, channel by channel, each pixel's blur as a
+// level of the pyramid, the tone curve's indices, the finished pixels, and each pyramid level's
+// row at the row's height (mixed from the level's two rows around it).
 struct RowScratch {
-    std::vector<float> red, green, blue, radius;
+    std::vector<float> red, green, blue, level;
     std::vector<std::uint16_t> tone[3];
+    std::vector<std::uint32_t> packed;
     std::vector<float> levelRows[kBlurLevels + 1];
     void resize(int width) {
         const auto n = std::size_t(width);
@@ -149,11 +192,15 @@ struct RowScratch {
             red.resize(n);
             green.resize(n);
             blue.resize(n);
-            radius.resize(n);
+            level.resize(n);
+            packed.resize(n);
             for (auto& t : tone) t.resize(n);
         }
     }
 };
+
+// A turned frame is rendered this many of its columns at a time.
+constexpr int kTileRows = 16;
 
 // Unit-variance sensor noise (the sum of two uniform variables), read at a random offset per row
 // and channel. Stored twice over so that a run of up to kNoiseLength values never wraps.
@@ -172,9 +219,69 @@ const std::vector<float>& noiseTable() {
     return table;
 }
 
+// The frame in the scene's own orientation ("upright"), whose rows run along the scene's rows: a
+// portrait frame is upright already; a landscape frame's rows run down the scene, so it is
+// rendered upright, a tile of rows at a time, and written out turned. Upright pixel (u, v) lies at
+// scene (originX + u·stepX, originY + v·stepY).
+struct UprightView {
+    bool turned;
+    int width, height;
+    double originX, originY, stepX, stepY;
+};
+
+UprightView uprightView(const ViewMapping& m, int width, int height) {
+    if (std::fabs(m.dxX) < std::fabs(m.dxY)) return {true, height, width, m.originX, m.originY, m.dyX, m.dxY};
+    return {false, width, height, m.originX, m.originY, m.dxX, m.dyY};
+}
+
+// Where an upright column falls in the scene: its two neighbours, the second's weight, and the
+// nearer of the two.
+struct SceneColumn {
+    int x0, x1, nearest;
+    float ax;
+};
+
+struct SceneColumns {
+    std::vector<SceneColumn> columns;
+    int lo = 0, hi = 0;  // the scene columns they reach
+};
+
+SceneColumns sceneColumns(int count, double origin, double step, int sceneWidth) {
+    SceneColumns table;
+    table.columns.resize(std::size_t(count));
+    table.lo = sceneWidth - 1;
+    table.hi = 0;
+    for (int i = 0; i < count; ++i) {
+        const float fx = std::clamp(float(origin + step * i) - 0.5f, 0.0f, float(sceneWidth - 1));
+        const int x0 = int(fx), x1 = std::min(x0 + 1, sceneWidth - 1);
+        const float ax = fx - float(x0);
+        table.columns[std::size_t(i)] = {x0, x1, ax < 0.5f ? x0 : x1, ax};
+        table.lo = std::min(table.lo, x0);
+        table.hi = std::max(table.hi, x1);
+    }
+    return table;
+}
+
+// One scene row's worth of what the frame samples, over the columns in view: the light (the two
+// scene rows around the row's height mixed, times the exposure), the blur radius of each scene
+// pixel and its pyramid level, and, with the torch on, the surfaces' colour and the torch's light.
+struct SceneRowScratch {
+    std::vector<float> light, albedo, lit, radius, level;
+    void resize(int sceneWidth) {
+        const auto n = std::size_t(sceneWidth);
+        if (radius.size() < n) {
+            light.resize(3 * n);
+            albedo.resize(3 * n);
+            lit.resize(n);
+            radius.resize(n);
+            level.resize(n);
+        }
+    }
+};
+
 // What a frame's pixels see of the scene at these settings: the light reaching the sensor and
-// the blur radius, by bilinear sampling of the scene's pictures.
-struct SceneSampler {
+// the blur radius, by bilinear sampling of the scene's pictures, a row at a time.
+struct SceneRows {
     int sw, sh;
     const float* radiance;
     const float* albedo;
@@ -184,34 +291,49 @@ struct SceneSampler {
     float torchColour[3];
     float blurScale, focusDioptres;
 
-    // The light at scene pixel (sx, sy) into rgb; returns the blur radius there.
-    [[gnu::always_inline]] inline float sample(float sx, float sy, float& r, float& g, float& b) const {
-        const float fx = std::clamp(sx - 0.5f, 0.0f, float(sw - 1));
+    // The scene row at height sy (scene pixels) into `p`, over the columns `columns` reach; with
+    // `levels`, each pixel's pyramid level too (below 0 where it is sharp).
+    void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel) const {
+        p.resize(sw);
         const float fy = std::clamp(sy - 0.5f, 0.0f, float(sh - 1));
-        const int x0 = int(fx), y0 = int(fy);
-        const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
-        const float ax = fx - float(x0), ay = fy - float(y0);
-        const std::size_t i00 = std::size_t(y0) * sw + x0, i01 = std::size_t(y0) * sw + x1;
-        const std::size_t i10 = std::size_t(y1) * sw + x0, i11 = std::size_t(y1) * sw + x1;
-        const float w00 = (1 - ax) * (1 - ay), w01 = ax * (1 - ay), w10 = (1 - ax) * ay, w11 = ax * ay;
-        const float d = depth[ay < 0.5f ? (ax < 0.5f ? i00 : i01) : (ax < 0.5f ? i10 : i11)];
-        const float* a = radiance + i00 * 3;
-        const float* bb = radiance + i01 * 3;
-        const float* c = radiance + i10 * 3;
-        const float* e = radiance + i11 * 3;
-        float v[3];
-        for (int k = 0; k < 3; ++k) v[k] = (a[k] * w00 + bb[k] * w01 + c[k] * w10 + e[k] * w11) * exposure;
+        const int y0 = int(fy), y1 = std::min(y0 + 1, sh - 1);
+        const float ay = fy - float(y0);
+        const float* depthRow = depth + std::size_t(ay < 0.5f ? y0 : y1) * std::size_t(sw);
+        const int lo = columns.lo, hi = columns.hi;
+        const float* top = radiance + std::size_t(y0) * std::size_t(sw) * 3;
+        const float* bottom = radiance + std::size_t(y1) * std::size_t(sw) * 3;
+        float* light = p.light.data();
+        const float w0 = (1 - ay) * exposure, w1 = ay * exposure;
+        for (int k = lo * 3; k < (hi + 1) * 3; ++k) light[k] = top[k] * w0 + bottom[k] * w1;
+        float* radius = p.radius.data();
+        for (int x = lo; x <= hi; ++x)
+            radius[x] = std::min(float(kMaxBlurRadius),
+                                 blurScale * std::fabs(focusDioptres - 1.0f / std::max(depthRow[x], 0.01f)));
         if (torch > 0) {
-            const float lit = torch / std::max(d * d, 0.04f);
-            for (int k = 0; k < 3; ++k)
-                v[k] += (albedo[i00 * 3 + k] * w00 + albedo[i01 * 3 + k] * w01 + albedo[i10 * 3 + k] * w10 +
-                         albedo[i11 * 3 + k] * w11) *
-                        lit * torchColour[k];
+            const float* a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
+            const float* a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
+            float* mixed = p.albedo.data();
+            for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
+            for (int x = lo; x <= hi; ++x) p.lit[std::size_t(x)] = torch / std::max(depthRow[x] * depthRow[x], 0.04f);
         }
-        r = v[0];
-        g = v[1];
-        b = v[2];
-        return std::min(float(kMaxBlurRadius), blurScale * std::fabs(focusDioptres - 1.0f / std::max(d, 0.01f)));
+        if (levels)
+            for (int x = lo; x <= hi; ++x)
+                p.level[std::size_t(x)] =
+                    radius[x] > 0.6f ? std::min(std::log2(radius[x] / 0.6f), deepestLevel) : -1.0f;
+    }
+
+    // The light at one column of the prepared row into rgb; returns the blur radius there.
+    [[gnu::always_inline]] inline float sample(const SceneColumn& c, const SceneRowScratch& p, float* rgb) const {
+        const float* a = p.light.data() + c.x0 * 3;
+        const float* b = p.light.data() + c.x1 * 3;
+        for (int k = 0; k < 3; ++k) rgb[k] = a[k] + (b[k] - a[k]) * c.ax;
+        if (torch > 0) {
+            const float* e = p.albedo.data() + c.x0 * 3;
+            const float* f = p.albedo.data() + c.x1 * 3;
+            const float lit = p.lit[std::size_t(c.nearest)];
+            for (int k = 0; k < 3; ++k) rgb[k] += (e[k] + (f[k] - e[k]) * c.ax) * lit * torchColour[k];
+        }
+        return p.radius[std::size_t(c.nearest)];
     }
 };
 
@@ -254,9 +376,9 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     if (!buffer) return nullptr;
     const auto current = scene();
     const Scene& sc = *current;
-    const ViewMapping m = mappingFor(sc, settings, width, height, orientation, mirrored);
+    const UprightView view = uprightView(mappingFor(sc, settings, width, height, orientation, mirrored), width, height);
 
-    SceneSampler sampler{};
+    SceneRows sampler{};
     sampler.sw = sc.width();
     sampler.sh = sc.height();
     sampler.radiance = sc.radiance().data();
@@ -279,25 +401,28 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     sampler.blurScale = float(kBlurPerDioptre * focalFactor * std::max(settings.zoomFactor, 1.0) /
                               std::max(settings.aperture, 0.5) * std::max(width, height) / 640.0);
 
+    const int uprightWidth = view.width, uprightHeight = view.height;
     // The first level of the blur pyramid is sampled from the scene at half the size (each of its
     // pixels at the middle of the four it stands for); it also tells the largest blur in view.
-    thread_local Scratch scratch;
-    auto& levels = scratch.levels;
-    resize(levels[1], std::max(1, width / 2), std::max(1, height / 2));
-    const ViewMapping half{m.originX + 0.5 * (m.dxX + m.dyX), m.originY + 0.5 * (m.dxY + m.dyY),
-                           2 * m.dxX, 2 * m.dxY, 2 * m.dyX, 2 * m.dyY};
+    LargeScratch::shared().expire();
+    thread_local Scratch frameScratch;
+    std::unique_ptr<Scratch> stillScratch =
+        Scratch::isLarge(uprightWidth, uprightHeight) ? LargeScratch::shared().take() : nullptr;
+    auto& levels = stillScratch ? stillScratch->levels : frameScratch.levels;
+    resize(levels[1], std::max(1, uprightWidth / 2), std::max(1, uprightHeight / 2));
+    const SceneColumns halfColumns =
+        sceneColumns(levels[1].width, view.originX + 0.5 * view.stepX, 2 * view.stepX, sampler.sw);
     std::mutex largestMutex;
     float largestRadius = 0;
     imaging::parallelRows(levels[1].height, [&](int begin, int end) {
         Plane& plane = levels[1];
+        thread_local SceneRowScratch prepared;
         float largest = 0;
         for (int y = begin; y < end; ++y) {
+            sampler.prepare(float(view.originY + (2.0 * y + 0.5) * view.stepY), halfColumns, prepared, false, 0);
             float* out = &plane.data[std::size_t(y) * plane.width * 3];
-            for (int x = 0; x < plane.width; ++x) {
-                const double sx = half.originX + half.dxX * x + half.dyX * y;
-                const double sy = half.originY + half.dxY * x + half.dyY * y;
-                largest = std::max(largest, sampler.sample(float(sx), float(sy), out[x * 3], out[x * 3 + 1], out[x * 3 + 2]));
-            }
+            for (int x = 0; x < plane.width; ++x)
+                largest = std::max(largest, sampler.sample(halfColumns.columns[std::size_t(x)], prepared, out + x * 3));
         }
         std::lock_guard lock(largestMutex);
         largestRadius = std::max(largestRadius, largest);
@@ -322,13 +447,14 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             const Plane& level = levels[std::size_t(l)];
             const float scale = 1.0f / float(1 << l);
             auto& table = columns[l];
-            table.resize(std::size_t(width));
-            for (int i = 0; i < width; ++i) {
+            table.resize(std::size_t(uprightWidth));
+            for (int i = 0; i < uprightWidth; ++i) {
                 const float fx = std::clamp((float(i) + 0.5f) * scale - 0.5f, 0.0f, float(level.width - 1));
                 const int x0 = int(fx);
                 table[std::size_t(i)] = {x0, std::min(x0 + 1, level.width - 1), fx - float(x0)};
             }
         }
+    const SceneColumns fullColumns = sceneColumns(uprightWidth, view.originX, view.stepX, sampler.sw);
 
     const auto& tone = toneTable();
     const float* noise = noiseTable().data();
@@ -339,92 +465,134 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     const float readVariance = read * read;
     const std::uint64_t frameSeed = frameIndex * 0x9E3779B97F4A7C15ULL;
 
-    imaging::parallelRows(height, [&](int begin, int end) {
-        thread_local RowScratch rows;
-        rows.resize(width);
+    // One upright row, finished, into `packed` as BGRA words.
+    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, std::uint32_t* packed) {
+        const int n = uprightWidth;
         float* red = rows.red.data();
         float* green = rows.green.data();
         float* blue = rows.blue.data();
-        float* rad = rows.radius.data();
+        float* level = rows.level.data();
         float* channels[3] = {red, green, blue};
-        for (int j = begin; j < end; ++j) {
-            // The sharp picture.
-            const double rowX = m.originX + m.dyX * j, rowY = m.originY + m.dyY * j;
-            for (int i = 0; i < width; ++i)
-                rad[i] = sampler.sample(float(rowX + m.dxX * i), float(rowY + m.dxY * i), red[i], green[i], blue[i]);
-            // Blur only where the radius calls for it: between the two levels around the radius,
-            // each sampled bilinearly from its row at this height.
-            if (blurred && *std::max_element(rad, rad + width) > 0.6f) {
-                for (int l = 1; l <= deepest; ++l) {
-                    const Plane& level = levels[std::size_t(l)];
-                    const float fy = std::clamp((float(j) + 0.5f) / float(1 << l) - 0.5f, 0.0f, float(level.height - 1));
-                    const int y0 = int(fy), y1 = std::min(y0 + 1, level.height - 1);
-                    const float ay = fy - float(y0);
-                    const float* top = &level.data[std::size_t(y0) * level.width * 3];
-                    const float* bottom = &level.data[std::size_t(y1) * level.width * 3];
-                    auto& mixed = rows.levelRows[l];
-                    if (mixed.size() < std::size_t(level.width) * 3) mixed.resize(std::size_t(level.width) * 3);
-                    float* into = mixed.data();
-                    for (int k = 0; k < level.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
-                }
-                const auto at = [&](int l, int i, float out[3]) {
-                    const LevelColumn& column = columns[l][std::size_t(i)];
-                    const float* a = rows.levelRows[l].data() + column.x0 * 3;
-                    const float* b = rows.levelRows[l].data() + column.x1 * 3;
-                    for (int c = 0; c < 3; ++c) out[c] = a[c] + (b[c] - a[c]) * column.ax;
-                };
-                for (int i = 0; i < width; ++i) {
-                    if (rad[i] <= 0.6f) continue;
-                    const float level = std::min(std::log2(rad[i] / 0.6f), deepestLevel);
-                    const int l0 = int(level);
-                    const float t = level - float(l0);
-                    float a[3], b[3];
-                    if (l0 == 0) {
-                        a[0] = red[i];
-                        a[1] = green[i];
-                        a[2] = blue[i];
-                    } else {
-                        at(l0, i, a);
-                    }
-                    at(l0 + 1, i, b);
-                    red[i] = a[0] + (b[0] - a[0]) * t;
-                    green[i] = a[1] + (b[1] - a[1]) * t;
-                    blue[i] = a[2] + (b[2] - a[2]) * t;
-                }
+        // The sharp picture, and each pixel's blur as a level of the pyramid (below 0: sharp).
+        sampler.prepare(float(view.originY + view.stepY * j), fullColumns, prepared, blurred, deepestLevel);
+        bool anyBlur = false;
+        for (int i = 0; i < n; ++i) {
+            const SceneColumn& column = fullColumns.columns[std::size_t(i)];
+            float rgb[3];
+            sampler.sample(column, prepared, rgb);
+            red[i] = rgb[0];
+            green[i] = rgb[1];
+            blue[i] = rgb[2];
+            level[i] = blurred ? prepared.level[std::size_t(column.nearest)] : -1.0f;
+            anyBlur |= level[i] >= 0;
+        }
+        // Blur only where the radius calls for it: between the two levels around the radius,
+        // each sampled bilinearly from its row at this height.
+        if (anyBlur) {
+            for (int l = 1; l <= deepest; ++l) {
+                const Plane& plane = levels[std::size_t(l)];
+                const float fy = std::clamp((float(j) + 0.5f) / float(1 << l) - 0.5f, 0.0f, float(plane.height - 1));
+                const int y0 = int(fy), y1 = std::min(y0 + 1, plane.height - 1);
+                const float ay = fy - float(y0);
+                const float* top = &plane.data[std::size_t(y0) * plane.width * 3];
+                const float* bottom = &plane.data[std::size_t(y1) * plane.width * 3];
+                auto& mixed = rows.levelRows[l];
+                if (mixed.size() < std::size_t(plane.width) * 3) mixed.resize(std::size_t(plane.width) * 3);
+                float* into = mixed.data();
+                for (int k = 0; k < plane.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
             }
-            // Sensor noise: shot noise grows with the square root of the signal, read noise is flat.
-            for (int start = 0; start < width; start += kNoiseLength) {
-                const int count = std::min(kNoiseLength, width - start);
-                for (int c = 0; c < 3; ++c) {
-                    const std::uint64_t h =
-                        mix(frameSeed ^ (std::uint64_t(j) << 32) ^ (std::uint64_t(start) << 2) ^ std::uint64_t(c));
-                    const float* n = noise + (h % std::uint64_t(kNoiseLength));
-                    float* v = channels[c] + start;
-                    for (int i = 0; i < count; ++i) v[i] += std::sqrt(std::max(v[i], 0.0f) * shot + readVariance) * n[i];
+            const auto at = [&](int l, int i, float out[3]) {
+                const LevelColumn& column = columns[l][std::size_t(i)];
+                const float* a = rows.levelRows[l].data() + column.x0 * 3;
+                const float* b = rows.levelRows[l].data() + column.x1 * 3;
+                for (int c = 0; c < 3; ++c) out[c] = a[c] + (b[c] - a[c]) * column.ax;
+            };
+            for (int i = 0; i < n; ++i) {
+                if (level[i] < 0) continue;
+                const int l0 = int(level[i]);
+                const float t = level[i] - float(l0);
+                float a[3], b[3];
+                if (l0 == 0) {
+                    a[0] = red[i];
+                    a[1] = green[i];
+                    a[2] = blue[i];
+                } else {
+                    at(l0, i, a);
                 }
-            }
-            // White balance, clipping and the tone curve; written as B, G, R.
-            for (int c = 0; c < 3; ++c) {
-                const float* k = &matrix[(2 - c) * 3];
-                std::uint16_t* index = rows.tone[c].data();
-                for (int i = 0; i < width; ++i) {
-                    const float v = std::clamp(k[0] * red[i] + k[1] * green[i] + k[2] * blue[i], 0.0f, 1.0f);
-                    index[i] = std::uint16_t(v * 4096.0f);
-                }
-            }
-            std::uint8_t* row = buffer->row(j);
-            const std::uint16_t* b = rows.tone[0].data();
-            const std::uint16_t* g = rows.tone[1].data();
-            const std::uint16_t* r = rows.tone[2].data();
-            for (int i = 0; i < width; ++i) {
-                row[i * 4] = tone[b[i]];
-                row[i * 4 + 1] = tone[g[i]];
-                row[i * 4 + 2] = tone[r[i]];
-                row[i * 4 + 3] = 255;
+                at(l0 + 1, i, b);
+                red[i] = a[0] + (b[0] - a[0]) * t;
+                green[i] = a[1] + (b[1] - a[1]) * t;
+                blue[i] = a[2] + (b[2] - a[2]) * t;
             }
         }
-    });
-    scratch.releaseIfLarge();
+        // Sensor noise: shot noise grows with the square root of the signal, read noise is flat.
+        for (int start = 0; start < n; start += kNoiseLength) {
+            const int count = std::min(kNoiseLength, n - start);
+            for (int c = 0; c < 3; ++c) {
+                const std::uint64_t h =
+                    mix(frameSeed ^ (std::uint64_t(j) << 32) ^ (std::uint64_t(start) << 2) ^ std::uint64_t(c));
+                const float* noiseRun = noise + (h % std::uint64_t(kNoiseLength));
+                float* v = channels[c] + start;
+                for (int i = 0; i < count; ++i) {
+                    const float x = v[i] > 0.0f ? v[i] : 0.0f;
+                    v[i] += std::sqrt(x * shot + readVariance) * noiseRun[i];
+                }
+            }
+        }
+        // White balance, clipping and the tone curve; packed as B, G, R, A.
+        for (int c = 0; c < 3; ++c) {
+            const float* k = &matrix[(2 - c) * 3];
+            std::uint16_t* index = rows.tone[c].data();
+            for (int i = 0; i < n; ++i) {
+                const float v = k[0] * red[i] + k[1] * green[i] + k[2] * blue[i];
+                const float clipped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+                index[i] = std::uint16_t(int(clipped * 4096.0f));
+            }
+        }
+        const std::uint16_t* b = rows.tone[0].data();
+        const std::uint16_t* g = rows.tone[1].data();
+        const std::uint16_t* r = rows.tone[2].data();
+        for (int i = 0; i < n; ++i)
+            packed[i] = std::uint32_t(tone[b[i]]) | std::uint32_t(tone[g[i]]) << 8 | std::uint32_t(tone[r[i]]) << 16 |
+                        0xFF000000u;
+    };
+
+    if (!view.turned) {
+        imaging::parallelRows(uprightHeight, [&](int begin, int end) {
+            thread_local RowScratch rows;
+            thread_local SceneRowScratch prepared;
+            rows.resize(uprightWidth);
+            for (int j = begin; j < end; ++j) {
+                renderRow(j, rows, prepared, rows.packed.data());
+                std::memcpy(buffer->row(j), rows.packed.data(), std::size_t(uprightWidth) * 4);
+            }
+        });
+    } else {
+        // Upright rows are the frame's columns: a tile of kTileRows of them at a time, written out
+        // a cache line of each frame row at a time.
+        const int tiles = (uprightHeight + kTileRows - 1) / kTileRows;
+        imaging::parallelRows(
+            tiles,
+            [&](int begin, int end) {
+                thread_local RowScratch rows;
+                thread_local SceneRowScratch prepared;
+                thread_local std::vector<std::uint32_t> tile;
+                rows.resize(uprightWidth);
+                if (tile.size() < std::size_t(uprightWidth) * kTileRows) tile.resize(std::size_t(uprightWidth) * kTileRows);
+                for (int t = begin; t < end; ++t) {
+                    const int first = t * kTileRows, count = std::min(kTileRows, uprightHeight - first);
+                    for (int k = 0; k < count; ++k)
+                        renderRow(first + k, rows, prepared, tile.data() + std::size_t(k) * uprightWidth);
+                    for (int i = 0; i < uprightWidth; ++i) {
+                        std::uint32_t run[kTileRows];
+                        for (int k = 0; k < count; ++k) run[k] = tile[std::size_t(k) * uprightWidth + std::size_t(i)];
+                        std::memcpy(buffer->row(i) + std::size_t(first) * 4, run, std::size_t(count) * 4);
+                    }
+                }
+            },
+            1);
+    }
+    if (stillScratch) LargeScratch::shared().give(std::move(stillScratch));
     return buffer;
 }
 

@@ -108,12 +108,13 @@ TEST(FrameRenderingTest, NoiseGrowsWithISOAtEqualBrightness) {
 TEST(FrameRenderingTest, TheSameFrameIndexGivesTheSameFrameEvenInReusedBuffers) {
     // Frames are rendered in bands on several threads into recycled buffers that are not cleared:
     // a frame rendered again after another of the same size (in the first one's storage) comes
-    // out byte for byte the same, in portrait and in landscape.
+    // out byte for byte the same, in portrait and in landscape, and a still's after another still
+    // (whose blur pyramid it then inherits).
     auto& simulator = SceneSimulator::shared();
     FrameSettings noisy = wideCamera();
     noisy.iso = 3200;
     noisy.exposureDuration /= 32;
-    for (const auto& [width, height] : {std::pair{1440, 1920}, std::pair{640, 480}}) {
+    for (const auto& [width, height] : {std::pair{1440, 1920}, std::pair{640, 480}, std::pair{4032, 3024}}) {
         SCOPED_TRACE(width);
         const auto orientation = width < height ? VideoOrientation::portrait : VideoOrientation::landscapeRight;
         std::vector<std::uint8_t> first;
