@@ -531,24 +531,16 @@ bool Host::execute(const Command& command, std::string* error) {
         endTouch(command.point);
         break;
     }
-    case Command::Kind::tapShown: {
-        const auto window = touchWindow();
-        if (!window) return fail("no window is shown");
-        const auto frame = frameShowingText(*window, *window, command.text);
-        if (!frame) return fail("nothing shows " + command.text);
-        const gfx::Point middle{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
-        beginTouch(middle);
-        endTouch(middle);
-        break;
-    }
+    case Command::Kind::tapShown:
     case Command::Kind::holdShown: {
+        // The middle of the view that shows the text; a hold stays there for its seconds.
         const auto window = touchWindow();
         if (!window) return fail("no window is shown");
         const auto frame = frameShowingText(*window, *window, command.text);
         if (!frame) return fail("nothing shows " + command.text);
         const gfx::Point middle{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
         beginTouch(middle);
-        runFor(command.seconds);
+        if (command.kind == Command::Kind::holdShown) runFor(command.seconds);
         endTouch(middle);
         break;
     }

@@ -239,24 +239,41 @@ std::shared_ptr<const GeographyData> GeographyData::shared() {
     return data;
 }
 
+namespace {
+
+// Visits every bin of the layer that the region covers, with the longitude shift that brings a
+// bin past the date line next to the region; false, visiting nothing, when they are more than
+// `maxBins`.
+template <typename LayerType, typename Visit>
+bool forEachCoveredBin(const LayerType& layer, double south, double west, double north, double east, int maxBins,
+                       Visit&& visit) {
+    const double d = layer.binDegrees;
+    const int firstRow = std::max(0, static_cast<int>(std::floor((90 - north) / d)));
+    const int lastRow = std::min(layer.rows - 1, static_cast<int>(std::floor((90 - south) / d)));
+    const long firstColumn = static_cast<long>(std::floor(west / d));
+    const long lastColumn = static_cast<long>(std::floor(east / d));
+    if (static_cast<long>(lastRow - firstRow + 1) * (lastColumn - firstColumn + 1) > maxBins) return false;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (long c = firstColumn; c <= lastColumn; ++c) {
+            const long column = ((c % layer.columns) + layer.columns) % layer.columns;
+            visit(row, static_cast<int>(column), static_cast<double>(c - column) * d);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<Feature> GeographyData::features(double south, double west, double north, double east, int maxBins) const {
     std::vector<Feature> out;
     if (!isAvailable() || !(south <= north) || !(west <= east) || !std::isfinite(south + west + north + east)) return out;
     std::lock_guard lock(mutex_);
     quietHdf5();
     for (const auto& layer : layers_) {
-        const double d = layer->binDegrees;
-        const int firstRow = std::max(0, static_cast<int>(std::floor((90 - north) / d)));
-        const int lastRow = std::min(layer->rows - 1, static_cast<int>(std::floor((90 - south) / d)));
-        const long firstColumn = static_cast<long>(std::floor(west / d));
-        const long lastColumn = static_cast<long>(std::floor(east / d));
-        if (static_cast<long>(lastRow - firstRow + 1) * (lastColumn - firstColumn + 1) > maxBins) return {};
-        for (int row = firstRow; row <= lastRow; ++row) {
-            for (long c = firstColumn; c <= lastColumn; ++c) {
-                const long column = ((c % layer->columns) + layer->columns) % layer->columns;
-                layer->readBin(row, static_cast<int>(column), static_cast<double>(c - column) * d, out);
-            }
-        }
+        const bool within = forEachCoveredBin(*layer, south, west, north, east, maxBins, [&](int row, int column, double shift) {
+            layer->readBin(row, column, shift, out);
+        });
+        if (!within) return {};
     }
     return out;
 }
@@ -272,18 +289,10 @@ std::vector<ShoreBin> GeographyData::shoreBins(double south, double west, double
     quietHdf5();
     for (const auto& layer : layers_) {
         if (layer->kind != FeatureKind::shoreline) continue;
-        const double d = layer->binDegrees;
-        const int firstRow = std::max(0, static_cast<int>(std::floor((90 - north) / d)));
-        const int lastRow = std::min(layer->rows - 1, static_cast<int>(std::floor((90 - south) / d)));
-        const long firstColumn = static_cast<long>(std::floor(west / d));
-        const long lastColumn = static_cast<long>(std::floor(east / d));
-        if (static_cast<long>(lastRow - firstRow + 1) * (lastColumn - firstColumn + 1) > maxBins) return {};
-        for (int row = firstRow; row <= lastRow; ++row) {
-            for (long c = firstColumn; c <= lastColumn; ++c) {
-                const long column = ((c % layer->columns) + layer->columns) % layer->columns;
-                out.push_back(layer->shoreBin(row, static_cast<int>(column), static_cast<double>(c - column) * d));
-            }
-        }
+        const bool within = forEachCoveredBin(*layer, south, west, north, east, maxBins, [&](int row, int column, double shift) {
+            out.push_back(layer->shoreBin(row, column, shift));
+        });
+        if (!within) return {};
     }
     return out;
 }

@@ -211,6 +211,31 @@ TEST(CameraControlsRun, HoldingTheShutterInBurstModeKeepsTakingPhotosUntilReleas
     EXPECT_EQ(later.photos(), released.photos());
 }
 
+TEST(CameraControlsRun, AThreeSecondHoldInBurstModeOnTheDefaultPhoneSavesAtLeastThreeWholePhotos) {
+    // The shutter held three seconds in JPEG: a photo after each one processed, each file whole.
+    TempHome home;
+    const auto places = placesOn(home, "phone-notched");
+    const auto folder = home.path / "run";
+    const auto result = run(folder, "phone-notched",
+                            "wait-until camera-ready 60\nhold " + at(places.shutter) +
+                                " 3\nwait 4\nwait-until idle 120\ndump held.txt\n",
+                            "--setting SettingsShootingModeNumber=0 --setting FileFormatNumberBackCamera=0");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump held(folder, "held.txt");
+    EXPECT_GE(held.photos(), 3) << held.text();
+    int whole = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path)) {
+        if (entry.path().extension() != ".jpg") continue;
+        const auto bytes = e2e::readFile(entry.path());
+        const bool starts = bytes.size() > 4 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+        const bool ends = bytes.size() > 4 && static_cast<unsigned char>(bytes[bytes.size() - 2]) == 0xFF &&
+                          static_cast<unsigned char>(bytes.back()) == 0xD9;
+        EXPECT_TRUE(starts && ends) << entry.path();
+        whole += starts && ends;
+    }
+    EXPECT_EQ(whole, held.photos());
+}
+
 TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt) {
     // The wheel's next row: the ultra-wide camera, but the front one on the classic phone, which
     // has no other back camera.
