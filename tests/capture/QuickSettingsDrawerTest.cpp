@@ -117,6 +117,37 @@ TEST_F(QuickSettingsDrawerTest, TheDrawerIsBuiltWhileOpenAndTornDownWhenClosed) 
     EXPECT_TRUE(onQuickSettingsButton(*camera));
 }
 
+// A pan whose states the test sets, handed to the controller as its own recogniser would be.
+class ScriptedPan : public ui::PanGestureRecognizer {
+public:
+    void move(State state) { setState(state); }
+};
+
+TEST_F(QuickSettingsDrawerTest, ADragWhileATappedOpeningRunsLeavesThatOpeningAlone) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->openQuickSettings();
+    auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+    const auto animator = drawer.quickSettingsAnimator;
+    ASSERT_TRUE(animator);
+    dispatch::Clock::advance(0.05);
+    ASSERT_TRUE(animator->isRunning());
+    // A drag begins and moves while the tapped opening runs: the opening is neither paused nor
+    // scrubbed.
+    ScriptedPan pan;
+    for (const auto state : {ui::GestureRecognizer::State::began, ui::GestureRecognizer::State::changed}) {
+        pan.move(state);
+        ASSERT_EQ(pan.state(), state);
+        camera->quickSettingsPanGestureDetected(pan);
+        EXPECT_TRUE(animator->isRunning());
+        EXPECT_FALSE(drawer.animatorDragged);
+    }
+    dispatch::Clock::advance(1.0);
+    EXPECT_FALSE(drawer.quickSettingsAnimator) << "the opening finished on its own";
+    EXPECT_TRUE(camera->shootingModeVC);
+}
+
 TEST_F(QuickSettingsDrawerTest, AnOpeningDragLetGoBackwardsTearsTheDrawerDownAsAClosingWould) {
     CameraScreenHarness harness(loadProfile("phone-notched"));
     const auto camera = std::make_shared<MainViewController>();
