@@ -5,12 +5,14 @@
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
+#include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
@@ -144,6 +146,34 @@ TEST_F(ControlCenterPopupHandlingTest, TheManualButtonsSwapTheScreenAfterAFifthO
     dispatch::Clock::advance(0.25);
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC) << "its own button goes back";
     EXPECT_FALSE(camera->exposureButton->isSelected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAndTheManualScreenBack) {
+    capture::Authorization::reset();
+    CameraScreenHarness harness(loadProfile("tablet"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray, camera->cameraPicker->cameraPicker->selectedRowInComponent(0), false, 6, {0, 0});
+    dispatch::Clock::advance(1);
+    const auto popup = camera->controlCenterPopup;
+    ASSERT_TRUE(popup && popup->isCameraInfoVisible);
+    const auto screen = camera->activePreviewScreenView();
+    ASSERT_TRUE(screen);
+    EXPECT_LT(camera->controlCenterView->alpha(), 0.01) << "the panel hides the control centre on a tablet";
+
+    // A flick down dismisses the panel.
+    const double resting = popup->cameraInfoBlurView->center().y;
+    popup->dismissCameraInfo(resting, 1500);
+    dispatch::Clock::advance(1);
+    EXPECT_FALSE(camera->controlCenterPopup);
+    EXPECT_EQ(camera->controlCenterView->alpha(), 1);
+    EXPECT_EQ(screen->alpha(), 1);
+    EXPECT_TRUE(camera->volumeSnapPossible);
+    capture::Device::resetAll();
 }
 
 }  // namespace
