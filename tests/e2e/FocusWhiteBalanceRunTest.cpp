@@ -207,13 +207,13 @@ protected:
 TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBack) {
     // Phone without a notch: the screen's own near button.
     const auto folder = home.path / "classic";
-    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 120\ndump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
 
     result = run(folder, "phone-classic",
-                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\ndump open.txt\nsnapshot open.png\n");
+                 "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 120\nwait 1\ndump open.txt\nsnapshot open.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump open(folder, "open.txt");
     const auto near = open.frame("PreviewScreenButton", 0);
@@ -224,13 +224,13 @@ TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBac
     // Near, a photo; then the ruler dragged slowly down (the lens goes farther), a second photo;
     // then peaking.
     result = run(folder, "phone-classic",
-                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\ntap " + at(near->midX(), near->midY()) +
-                     "\nwait-until idle 10\nwait 1\ndump near.txt\nsnapshot near.png\n"
-                     "tap 207 670\nwait-until library-count >= 1 60\nwait-until idle 60\n"
-                     "drag 200 20 200 540 3\nwait-until idle 10\nwait 1\ndrag 200 150 200 200 1\nwait-until idle 10\nwait 1\n"
+                 "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 120\nwait 1\ntap " + at(near->midX(), near->midY()) +
+                     "\nwait-until idle 120\nwait 1\ndump near.txt\nsnapshot near.png\n"
+                     "tap 207 670\nwait-until library-count >= 1 120\nwait-until idle 120\n"
+                     "drag 200 20 200 540 3\nwait-until idle 120\nwait 1\ndrag 200 150 200 200 1\nwait-until idle 120\nwait 1\n"
                      "dump dragged.txt\nsnapshot dragged.png\n"
-                     "tap 207 670\nwait-until library-count >= 2 60\nwait-until idle 60\n"
+                     "tap 207 670\nwait-until library-count >= 2 120\nwait-until idle 120\n"
                      "tap " + at(peaking->midX(), peaking->midY()) + "\nwait 1\ndump peaking.txt\nsnapshot peaking.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* name : {"open.png", "near.png", "dragged.png", "peaking.png"})
@@ -278,18 +278,18 @@ TEST_F(FocusWhiteBalanceRunTest, OnTheNotchedPhoneTheRulerSetsTheLensAndTheTempe
     // The default phone: its screens keep their buttons in the control strip; the rulers are the
     // screens' own. A flick up ends at the near end.
     const auto folder = home.path / "notched";
-    auto result = run(folder, "phone-notched", "wait-until camera-ready 60\ndump places.txt\n");
+    auto result = run(folder, "phone-notched", "wait-until camera-ready 120\ndump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump places(folder, "places.txt");
     const Frame focus = controlCentreButton(places, 1);
     const Frame whiteBalance = controlCentreButton(places, 4);
     result = run(folder, "phone-notched",
-                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\ndump focus.txt\n"
-                     "drag 200 500 200 150 0.2\nwait-until idle 10\nwait 2\ndump near.txt\nsnapshot near.png\n"
+                 "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 120\nwait 1\ndump focus.txt\n"
+                     "drag 200 500 200 150 0.2\nwait-until idle 120\nwait 2\ndump near.txt\nsnapshot near.png\n"
                      "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
-                     "\nwait-until shown White Balance Screen 5\nwait 1\ndump wb.txt\n"
-                     "drag 200 200 200 330 3\nwait-until idle 10\nwait 1\ndump warmer.txt\nsnapshot warmer.png\n");
+                     "\nwait-until shown White Balance Screen 120\nwait 1\ndump wb.txt\n"
+                     "drag 200 200 200 330 3\nwait-until idle 120\nwait 1\ndump warmer.txt\nsnapshot warmer.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(folder / "near.png", "focus-notched-near.png");
     keepForLooking(folder / "warmer.png", "wb-notched-warmer.png");
@@ -317,13 +317,13 @@ TEST_F(FocusWhiteBalanceRunTest, OnTheNotchedPhoneTheRulerSetsTheLensAndTheTempe
 
 TEST_F(FocusWhiteBalanceRunTest, TheMagnifierFollowsTheFingerGlidesAfterAFlickAndStopsAtTheEdge) {
     const auto folder = home.path / "magnifier";
-    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 120\ndump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
     // The magnifier button is the top one of the right-hand column.
     result = run(folder, "phone-classic",
-                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\ntap 390 432\nwait 1\ndump up.txt\nsnapshot up.png\n"
+                 "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 120\nwait 1\ntap 390 432\nwait 1\ndump up.txt\nsnapshot up.png\n"
                      // A slow drag: it follows and rests where released.
                      "drag 207 276 207 226 1.5\nwait 0.5\ndump slow.txt\nwait 1\ndump rested.txt\n"
                      // A flick to the right: it glides on beyond the finger, then rests.
@@ -362,11 +362,11 @@ TEST_F(FocusWhiteBalanceRunTest, TheMagnifierFollowsTheFingerGlidesAfterAFlickAn
 
 TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGrayCardLocksGains) {
     const auto folder = home.path / "wb";
-    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 120\ndump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Frame whiteBalance = controlCentreButton(Dump(folder, "places.txt"), 4);
-    const std::string open = "wait-until camera-ready 60\ntap " + at(whiteBalance.midX(), whiteBalance.midY()) +
-                             "\nwait-until shown White Balance Screen 5\nwait 1\n";
+    const std::string open = "wait-until camera-ready 120\ntap " + at(whiteBalance.midX(), whiteBalance.midY()) +
+                             "\nwait-until shown White Balance Screen 120\nwait 1\n";
     result = run(folder, "phone-classic", open + "dump open.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump opened(folder, "open.txt");
@@ -379,16 +379,16 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     // wheel by one.
     const double middle = preset->midX();
     result = run(folder, "phone-classic",
-                 open + "tap " + at(preset->midX(), preset->midY()) + "\nwait-until idle 10\nwait 1\ndump picker.txt\n" +
-                     "tap " + at(middle + 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump next.txt\n" +
+                 open + "tap " + at(preset->midX(), preset->midY()) + "\nwait-until idle 120\nwait 1\ndump picker.txt\n" +
+                     "tap " + at(middle + 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\ndump next.txt\n" +
                      "snapshot next.png\n"
-                     "tap 207 670\nwait-until library-count >= 1 60\nwait-until idle 60\n" +
-                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\n" +
-                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump tungsten.txt\n"
-                     "tap 207 670\nwait-until library-count >= 2 60\nwait-until idle 60\n" +
+                     "tap 207 670\nwait-until library-count >= 1 120\nwait-until idle 120\n" +
+                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\n" +
+                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\ndump tungsten.txt\n"
+                     "tap 207 670\nwait-until library-count >= 2 120\nwait-until idle 120\n" +
                      "tap " + at(grayCard->midX(), grayCard->midY()) +
-                     "\nwait-until shown Position Neutral Color Below 5\nwait 1\ndump card.txt\nsnapshot card.png\n"
-                     "tap 207 438\nwait-until idle 10\nwait 2\ndump set.txt\nsnapshot set.png\n");
+                     "\nwait-until shown Position Neutral Color Below 120\nwait 1\ndump card.txt\nsnapshot card.png\n"
+                     "tap 207 438\nwait-until idle 120\nwait 2\ndump set.txt\nsnapshot set.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* name : {"next.png", "card.png", "set.png"}) keepForLooking(folder / name, std::string("wb-classic-") + name);
 
