@@ -14,7 +14,9 @@
 #include "platform/gfx/AffineTransform.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
 
@@ -331,6 +333,26 @@ TEST_F(ScreenRotationTest, TheFocusScreenRefusesTouchesWhileTurningThenPlacesThe
     root->removeFromSuperview();
     Clock::advance(0.5);
     EXPECT_FALSE(root->isUserInteractionEnabled());
+}
+
+TEST_F(ScreenRotationTest, InLandscapeADragDownTheWindowMovesTheLensRulerDown) {
+    turn(InterfaceOrientation::landscapeLeft, false);
+    const auto focus = std::make_shared<FocusScreenVC>(true);
+    focus->delegate = camera;
+    embed(focus);
+    const double before = focus->adjusterView->center().y;
+    const double lensBefore = focus->manualFocusDistance;
+    // Down the window, slowly, in the middle of the screen.
+    const auto touch = window->touchBegan({422, 100});
+    for (int i = 1; i <= 30; ++i) {
+        Clock::advance(1.0 / 60);
+        window->touchMoved({422, 100.0 + 2 * i}, touch);
+    }
+    Clock::advance(0.5);
+    window->touchEnded({422, 160}, touch);
+    Clock::advance(1);
+    EXPECT_GT(focus->adjusterView->center().y, before + 20);
+    EXPECT_GT(focus->manualFocusDistance, lensBefore);
 }
 
 TEST_F(ScreenRotationTest, TheWhiteBalanceScreenTurnsWithItsHistogramAndGrayCard) {
