@@ -28,7 +28,8 @@ using e2e::keepForLooking;
 using e2e::TempHome;
 
 // Runs a script on a device; `dump NAME` and `snapshot NAME` lines name files of the folder.
-e2e::ProcessResult run(const fs::path& folder, const std::string& device, const std::string& script) {
+e2e::ProcessResult run(const fs::path& folder, const std::string& device, const std::string& script,
+                       const std::string& extraOptions = "") {
     fs::create_directories(folder);
     std::string expanded;
     std::istringstream lines(script);
@@ -43,8 +44,8 @@ e2e::ProcessResult run(const fs::path& folder, const std::string& device, const 
     return e2e::runProgram(ORVELA_EXECUTABLE,
                            std::string(e2e::kGuidesSeen) + " --headless --device " + device + " --home " +
                                (folder / "home").string() +
-                               " --camera-access granted --photos-answer granted --setting FileFormatNumberBackCamera=0 "
-                               "--script " + file.string(),
+                               " --camera-access granted --photos-answer granted --setting FileFormatNumberBackCamera=0 " +
+                               extraOptions + " --script " + file.string(),
                            folder);
 }
 
@@ -422,6 +423,142 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     EXPECT_FALSE(set.has("[ManualWBScreenVC]"));
     EXPECT_EQ(set.cameraWord("white-balance"), "locked");
     EXPECT_GT(std::fabs(set.camera("temperature") - cooler), 50);
+}
+
+// The interface turned while a manual screen is up, on the default phone held sideways (landscape
+// left): the screen stands upright over the sideways preview and fills the window; a tap focuses
+// where the finger is on the preview, as the same preview point tapped in portrait does; a drag down
+// the window still moves the lens ruler; the white-balance screen and its gray card likewise.
+TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheScreensStandUprightAndTapsFocusUnderTheFinger) {
+    const auto folder = home.path / "landscape";
+    // Without subject tracking the focus stays on the tapped point.
+    const std::string options = "--setting settingFocusTracking=false";
+    auto result = run(folder, "phone-notched", "wait-until camera-ready 60\ndump places.txt\nsnapshot places.png\n", options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
+
+    // Two points of the preview (its own portrait frame): on the near floor and on the far wall.
+    const double nearX = kNearPoint[0], nearY = kNearPoint[1], farX = kFarPoint[0], farY = kFarPoint[1];
+    // Landscape left turns the portrait preview a quarter in the 844 x 390 window: its point
+    // (x, y) lies under the window's (844 − y, x).
+    const auto sideways = [](double x, double y) { return at(844 - y, x); };
+    const std::string settle = "\nwait-until idle 20\nwait 1.5\n";
+    result = run(folder, "phone-notched",
+                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 5\nwait 1\n"
+                     "tap " + at(nearX, nearY) + settle + "dump portrait-near.txt\n"
+                     "tap " + at(farX, farY) + settle + "dump portrait-far.txt\n"
+                     "orient landscape-left\nwait 1\nwait-until idle 20\ndump turned.txt\nsnapshot turned.png\n"
+                     "tap " + sideways(nearX, nearY) + settle + "dump sideways-near.txt\nsnapshot sideways-near.png\n"
+                     "tap " + sideways(farX, farY) + settle + "dump sideways-far.txt\n"
+                     "drag 500 100 500 280 1.5\nwait-until idle 20\nwait 1\ndump dragged.txt\nsnapshot dragged.png\n",
+                 options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const char* name : {"turned.png", "sideways-near.png", "dragged.png"})
+        keepForLooking(folder / name, std::string("focus-landscape-") + name);
+
+    // Upright and whole: the screen fills the sideways window; its ruler stands tall at the left.
+    const Dump turned(folder, "turned.txt");
+    const auto screen = turned.frame("[FocusScreenVC]");
+    const auto ruler = turned.frame("FocusRulerBar");
+    ASSERT_TRUE(screen && ruler) << turned.text();
+    EXPECT_DOUBLE_EQ(screen->w, 844);
+    EXPECT_DOUBLE_EQ(screen->h, 390);
+    EXPECT_DOUBLE_EQ(screen->x, 0);
+    EXPECT_DOUBLE_EQ(screen->y, 0);
+    EXPECT_GT(ruler->h, ruler->w * 10);
+    EXPECT_LT(ruler->x, 40);
+
+    // The same preview point focuses the same lens position in either orientation, and the two
+    // points focus differently.
+    const double portraitNear = Dump(folder, "portrait-near.txt").camera("lens");
+    const double portraitFar = Dump(folder, "portrait-far.txt").camera("lens");
+    const double sidewaysNear = Dump(folder, "sideways-near.txt").camera("lens");
+    const double sidewaysFar = Dump(folder, "sideways-far.txt").camera("lens");
+    EXPECT_GT(std::fabs(portraitNear - portraitFar), 0.1) << portraitNear << " " << portraitFar;
+    EXPECT_NEAR(sidewaysNear, portraitNear, 0.02);
+    EXPECT_NEAR(sidewaysFar, portraitFar, 0.02);
+
+    // A drag down the sideways window moves the ruler down and the lens farther, by the ruler's
+    // travel over twice the column's height.
+    const Dump dragged(folder, "dragged.txt");
+    const auto rulerAfter = dragged.frame("FocusRulerBar");
+    ASSERT_TRUE(rulerAfter);
+    const double moved = rulerAfter->y - ruler->y;
+    EXPECT_GT(moved, 80);
+    EXPECT_EQ(dragged.cameraWord("focus"), "locked");
+    EXPECT_NEAR(dragged.camera("lens"), std::min(1.0, sidewaysFar + moved / ruler->h), 0.03);
+}
+
+TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheWhiteBalanceScreenAndTheGrayCardStandUpright) {
+    const auto folder = home.path / "landscape-wb";
+    auto result = run(folder, "phone-notched", "wait-until camera-ready 60\norient landscape-left\nwait 1\ndump places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Frame whiteBalance = controlCentreButton(Dump(folder, "places.txt"), 4);
+    const std::string open = "wait-until camera-ready 60\norient landscape-left\nwait 1\ntap " +
+                             at(whiteBalance.midX(), whiteBalance.midY()) +
+                             "\nwait-until shown White Balance Screen 5\nwait 1\n";
+    result = run(folder, "phone-notched", open + "dump wb.txt\nsnapshot wb.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "wb.png", "wb-landscape.png");
+    const Dump wb(folder, "wb.txt");
+    const auto screen = wb.frame("[WhiteBalanceScreenVC]");
+    const auto temperature = wb.frame("TemperatureRulerBar");
+    const auto tint = wb.frame("TintRulerBar");
+    ASSERT_TRUE(screen && temperature && tint) << wb.text();
+    EXPECT_DOUBLE_EQ(screen->w, 844);
+    EXPECT_DOUBLE_EQ(screen->h, 390);
+    // The temperature ruler stands at the left, the tint ruler lies along the top.
+    EXPECT_GT(temperature->h, temperature->w * 10);
+    EXPECT_GT(tint->w, tint->h * 10);
+    EXPECT_LT(tint->y, 40);
+
+    // The gray card, opened in landscape from the control strip's button.
+    const auto card = wb.frame(kGrayCardStripButton);
+    ASSERT_TRUE(card) << wb.text();
+    result = run(folder, "phone-notched",
+                 open + "tap " + at(card->midX(), card->midY()) +
+                     "\nwait-until shown Position Neutral Color Below 5\nwait 1\ndump card.txt\nsnapshot card.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "card.png", "wb-landscape-card.png");
+    const Dump grayCard(folder, "card.txt");
+    const auto cardScreen = grayCard.frame("[ManualWBScreenVC]");
+    ASSERT_TRUE(cardScreen) << grayCard.text();
+    EXPECT_DOUBLE_EQ(cardScreen->w, 844);
+    EXPECT_DOUBLE_EQ(cardScreen->h, 390);
+    // Its label reads across the window above the cut-out; Set and Cancel side by side below it.
+    const auto label = grayCard.frame("ui::Label");
+    const auto set = grayCard.frame("PreviewScreenButton", 0);
+    const auto cancel = grayCard.frame("PreviewScreenButton", 1);
+    ASSERT_TRUE(label && set && cancel) << grayCard.text();
+    EXPECT_GT(label->w, label->h * 3);
+    EXPECT_LT(label->y + label->h, 195 - 97.5 + 1);
+    EXPECT_NEAR(set->midY(), cancel->midY(), 0.01);
+    EXPECT_NEAR(cancel->midX() - set->midX(), 96, 0.01);
+    EXPECT_GT(set->y, 195 + 97.5);
+    EXPECT_LE(set->y + set->h, 390);
+}
+
+// The tablet turned sideways with the focus screen, then the white-balance screen.
+TEST_F(FocusWhiteBalanceRunTest, ATabletTurnedSidewaysKeepsItsScreensUpright) {
+    const auto folder = home.path / "tablet";
+    auto result = run(folder, "tablet", "wait-until camera-ready 60\ndump places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
+    result = run(folder, "tablet",
+                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 5\nwait 1\norient landscape-left\nwait 1\nwait-until idle 20\n"
+                     "dump focus.txt\nsnapshot focus.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "focus.png", "focus-tablet-landscape.png");
+    const Dump dump(folder, "focus.txt");
+    const auto screen = dump.frame("[FocusScreenVC]");
+    const auto ruler = dump.frame("FocusRulerBar");
+    ASSERT_TRUE(screen && ruler) << dump.text();
+    EXPECT_GT(screen->w, screen->h);
+    EXPECT_DOUBLE_EQ(screen->x, 0);
+    EXPECT_DOUBLE_EQ(screen->y, 0);
+    EXPECT_GT(ruler->h, ruler->w * 10);
 }
 
 }  // namespace

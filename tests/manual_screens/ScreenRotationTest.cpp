@@ -410,13 +410,15 @@ TEST_F(ScreenRotationTest, AGrayCardTurnedWhileItClosesOrComesInTakesNoTouchesTo
 
     // Turned while its controls are still coming in: touches wait for both.
     wb->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
-    Clock::advance(0.05);
+    Clock::advance(0.3);
     const auto card = wb->manualWBVC;
     ASSERT_TRUE(card);
-    window->setInterfaceOrientation(InterfaceOrientation::landscapeLeft, true);
-    Clock::advance(0.46);  // the controls are in; the turn is not over
     EXPECT_FALSE(card->view()->isUserInteractionEnabled());
-    Clock::advance(0.2);
+    window->setInterfaceOrientation(InterfaceOrientation::landscapeLeft, true);
+    Clock::advance(0.25);  // the controls are in (0.5 s after the press); the turn is not over
+    EXPECT_DOUBLE_EQ(card->manualWBSetButton->alpha(), 1);
+    EXPECT_FALSE(card->view()->isUserInteractionEnabled());
+    Clock::advance(0.1);
     EXPECT_TRUE(card->view()->isUserInteractionEnabled());
 
     // Turned while it closes: it stays untouchable.
