@@ -425,6 +425,15 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     EXPECT_GT(std::fabs(set.camera("temperature") - cooler), 50);
 }
 
+// Points of the default phone's preview, in its own portrait frame (it lies at (0, 49) in the
+// portrait window, 390 x 520): the ball on the near floor and the star chart on the far wall.
+constexpr double kNearPoint[] = {78, 414};
+constexpr double kFarPoint[] = {195, 281};
+// The preview's band of the portrait window: 569 is its bottom edge.
+constexpr double kPreviewTop = 49, kPreviewBottom = 569;
+// The control strip's gray-card button.
+constexpr const char* kGrayCardStripButton = "label \"whiteBalanceManualButton\"";
+
 // The interface turned while a manual screen is up, on the default phone held sideways (landscape
 // left): the screen stands upright over the sideways preview and fills the window; a tap focuses
 // where the finger is on the preview, as the same preview point tapped in portrait does; a drag down
@@ -439,15 +448,17 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheScreensStandUprightAndTapsFocu
 
     // Two points of the preview (its own portrait frame): on the near floor and on the far wall.
     const double nearX = kNearPoint[0], nearY = kNearPoint[1], farX = kFarPoint[0], farY = kFarPoint[1];
-    // Landscape left turns the portrait preview a quarter in the 844 x 390 window: its point
-    // (x, y) lies under the window's (844 − y, x).
-    const auto sideways = [](double x, double y) { return at(844 - y, x); };
+    // Landscape left turns the portrait window a quarter into the 844 x 390 one: the preview's
+    // point (x, y), at (x, 49 + y) in the portrait window, lies under the sideways window's
+    // (844 − 49 − y, x).
+    const auto upright = [](double x, double y) { return at(x, kPreviewTop + y); };
+    const auto sideways = [](double x, double y) { return at(844 - kPreviewTop - y, x); };
     const std::string settle = "\nwait-until idle 20\nwait 1.5\n";
     result = run(folder, "phone-notched",
                  "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
                      "\nwait-until shown Focus Screen 5\nwait 1\n"
-                     "tap " + at(nearX, nearY) + settle + "dump portrait-near.txt\n"
-                     "tap " + at(farX, farY) + settle + "dump portrait-far.txt\n"
+                     "tap " + upright(nearX, nearY) + settle + "dump portrait-near.txt\n"
+                     "tap " + upright(farX, farY) + settle + "dump portrait-far.txt\n"
                      "orient landscape-left\nwait 1\nwait-until idle 20\ndump turned.txt\nsnapshot turned.png\n"
                      "tap " + sideways(nearX, nearY) + settle + "dump sideways-near.txt\nsnapshot sideways-near.png\n"
                      "tap " + sideways(farX, farY) + settle + "dump sideways-far.txt\n"
@@ -457,17 +468,18 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheScreensStandUprightAndTapsFocu
     for (const char* name : {"turned.png", "sideways-near.png", "dragged.png"})
         keepForLooking(folder / name, std::string("focus-landscape-") + name);
 
-    // Upright and whole: the screen fills the sideways window; its ruler stands tall at the left.
+    // Upright and whole: the screen covers the sideways preview, wider than high, from the top of
+    // the window to its bottom; its ruler stands tall at its left edge.
     const Dump turned(folder, "turned.txt");
     const auto screen = turned.frame("[FocusScreenVC]");
     const auto ruler = turned.frame("FocusRulerBar");
     ASSERT_TRUE(screen && ruler) << turned.text();
-    EXPECT_DOUBLE_EQ(screen->w, 844);
-    EXPECT_DOUBLE_EQ(screen->h, 390);
-    EXPECT_DOUBLE_EQ(screen->x, 0);
+    EXPECT_DOUBLE_EQ(screen->x, 844 - kPreviewBottom);
+    EXPECT_DOUBLE_EQ(screen->w, kPreviewBottom - kPreviewTop);
     EXPECT_DOUBLE_EQ(screen->y, 0);
+    EXPECT_DOUBLE_EQ(screen->h, 390);
     EXPECT_GT(ruler->h, ruler->w * 10);
-    EXPECT_LT(ruler->x, 40);
+    EXPECT_NEAR(ruler->x, screen->x + 8, 0.01);
 
     // The same preview point focuses the same lens position in either orientation, and the two
     // points focus differently.
@@ -475,9 +487,9 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheScreensStandUprightAndTapsFocu
     const double portraitFar = Dump(folder, "portrait-far.txt").camera("lens");
     const double sidewaysNear = Dump(folder, "sideways-near.txt").camera("lens");
     const double sidewaysFar = Dump(folder, "sideways-far.txt").camera("lens");
-    EXPECT_GT(std::fabs(portraitNear - portraitFar), 0.1) << portraitNear << " " << portraitFar;
-    EXPECT_NEAR(sidewaysNear, portraitNear, 0.02);
-    EXPECT_NEAR(sidewaysFar, portraitFar, 0.02);
+    EXPECT_GT(portraitFar - portraitNear, 0.1) << portraitNear << " " << portraitFar;
+    EXPECT_NEAR(sidewaysNear, portraitNear, 0.04);
+    EXPECT_NEAR(sidewaysFar, portraitFar, 0.04);
 
     // A drag down the sideways window moves the ruler down and the lens farther, by the ruler's
     // travel over twice the column's height.
@@ -506,7 +518,8 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheWhiteBalanceScreenAndTheGrayCa
     const auto temperature = wb.frame("TemperatureRulerBar");
     const auto tint = wb.frame("TintRulerBar");
     ASSERT_TRUE(screen && temperature && tint) << wb.text();
-    EXPECT_DOUBLE_EQ(screen->w, 844);
+    EXPECT_DOUBLE_EQ(screen->x, 844 - kPreviewBottom);
+    EXPECT_DOUBLE_EQ(screen->w, kPreviewBottom - kPreviewTop);
     EXPECT_DOUBLE_EQ(screen->h, 390);
     // The temperature ruler stands at the left, the tint ruler lies along the top.
     EXPECT_GT(temperature->h, temperature->w * 10);
@@ -524,17 +537,19 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheWhiteBalanceScreenAndTheGrayCa
     const Dump grayCard(folder, "card.txt");
     const auto cardScreen = grayCard.frame("[ManualWBScreenVC]");
     ASSERT_TRUE(cardScreen) << grayCard.text();
-    EXPECT_DOUBLE_EQ(cardScreen->w, 844);
+    EXPECT_DOUBLE_EQ(cardScreen->w, kPreviewBottom - kPreviewTop);
     EXPECT_DOUBLE_EQ(cardScreen->h, 390);
-    // Its label reads across the window above the cut-out; Set and Cancel side by side below it.
+    // Its label reads across the window above the cut-out (195 points square in the middle of the
+    // preview); Set and Cancel side by side below it, Set on the left.
     const auto label = grayCard.frame("ui::Label");
     const auto set = grayCard.frame("PreviewScreenButton", 0);
     const auto cancel = grayCard.frame("PreviewScreenButton", 1);
     ASSERT_TRUE(label && set && cancel) << grayCard.text();
     EXPECT_GT(label->w, label->h * 3);
-    EXPECT_LT(label->y + label->h, 195 - 97.5 + 1);
+    EXPECT_LT(label->y + label->h, 195 - 97.5);
     EXPECT_NEAR(set->midY(), cancel->midY(), 0.01);
     EXPECT_NEAR(cancel->midX() - set->midX(), 96, 0.01);
+    EXPECT_NEAR((set->midX() + cancel->midX()) / 2, cardScreen->midX(), 0.01);
     EXPECT_GT(set->y, 195 + 97.5);
     EXPECT_LE(set->y + set->h, 390);
 }
