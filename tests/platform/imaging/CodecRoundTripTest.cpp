@@ -104,10 +104,9 @@ TEST(CodecRoundTripJpeg, NoiseOutgrowingTheFirstGuessStaysWhole) {
     std::uint32_t state = 12345;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                state = state * 1664525u + 1013904223u;
-                buffer->row(y)[x * 4 + c] = static_cast<std::uint8_t>(state >> 24);
-            }
+            // Grey noise: all of it in the luma the encoder keeps at full resolution.
+            state = state * 1664525u + 1013904223u;
+            for (int c = 0; c < 3; ++c) buffer->row(y)[x * 4 + c] = static_cast<std::uint8_t>(state >> 24);
             buffer->row(y)[x * 4 + 3] = 255;
         }
     const foundation::Bytes bytes =
@@ -131,7 +130,7 @@ TEST(CodecRoundTripJpeg, NoiseOutgrowingTheFirstGuessStaysWhole) {
         for (int x = 0; x < kWidth; ++x)
             for (int c = 0; c < 3; ++c)
                 difference += std::abs(int(image->pixelBuffer().row(y)[x * 4 + c]) - int(buffer->row(y)[x * 4 + c]));
-    EXPECT_LT(difference / (kWidth * kHeight * 3), 12.0);
+    EXPECT_LT(difference / (kWidth * kHeight * 3), 4.0);
 }
 
 // PNG and TIFF keep 16 bits per sample; JPEG and HEIF round them to 8.
