@@ -10,6 +10,7 @@
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/capture/Device.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -58,6 +59,9 @@ void MainViewController::controlStripButtonPressed(int rawValue) {
             break;
         case ActivePreviewViewController::exposureVC:
             if (isoDurationScreenVC) isoDurationScreenVC->previewScreenButtonPressed(*type);
+            break;
+        case ActivePreviewViewController::whiteBalanceVC:
+            if (whiteBalanceScreenVC) whiteBalanceScreenVC->previewScreenButtonPressed(*type);
             break;
         default: break;
     }

@@ -13,6 +13,7 @@
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/Device.h"
@@ -49,7 +50,7 @@ protected:
         // Nothing remembered from an earlier round of the same test.
         defaults::UserDefaults::standard()->removeObject("FocusPeakingViewVisible");
         defaults::UserDefaults::standard()->removeObject("HighlightShadowAlertVisible");
-        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-classic"));
+        harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
         camera = std::make_shared<MainViewController>();
         window = testing_support::startCamera(camera);
         settings = defaults::UserDefaults::standard();
@@ -100,6 +101,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    const char* profile = "phone-classic";
     std::unique_ptr<CameraScreenHarness> harness;
     std::shared_ptr<MainViewController> camera;
     std::shared_ptr<ui::Window> window;
@@ -165,6 +167,23 @@ TEST_F(ManualScreenAidsTest, TheButtonSwitchesTheAidAndTheScreenBringsItBack) {
         aid.open();
         EXPECT_TRUE(filterShown(aid.filterType));
     }
+}
+
+// On a notched phone the screens' buttons sit on the control strip, whose taps the camera
+// controller hands to the open screen: the white-balance screen's too.
+TEST_F(ManualScreenAidsTest, TheStripOfTheWhiteBalanceScreenReachesIt) {
+    TearDown();
+    profile = "phone-notched";
+    SetUp();
+    ASSERT_TRUE(camera->isNotchedPhone);
+    press(camera->whiteBalanceButton);
+    ASSERT_NE(camera->whiteBalanceScreenVC, nullptr);
+    ASSERT_NE(camera->controlStripView, nullptr);
+    EXPECT_FALSE(camera->whiteBalanceScreenVC->isHistogramVisible);
+    tapButton(camera->controlStripView->button(PreviewButtonType::whiteBalanceHistogramButton));
+    EXPECT_TRUE(camera->whiteBalanceScreenVC->isHistogramVisible);
+    tapButton(camera->controlStripView->button(PreviewButtonType::whiteBalanceHistogramButton));
+    EXPECT_FALSE(camera->whiteBalanceScreenVC->isHistogramVisible);
 }
 
 TEST_F(ManualScreenAidsTest, TheScreensBringTheAidBackWhenTheKeyIsPresentWhateverItsValue) {
