@@ -88,7 +88,7 @@ TEST_F(QuickSettingsParallaxTest, EachWheelDriftsWithTheDevicesTilt) {
             EXPECT_NEAR(wheels[i]->center().y, laidOut[i].y + tilt.drift.y, 1e-9);
         }
     }
-    // Two openings later the wheels of the new panel carry one parallax each, not two.
+    // Asked again, the wheels keep one parallax each.
     panel->checkProRAWAvailability();
     for (const auto& wheel : wheels) EXPECT_EQ(wheel->motionEffects().size(), 1u);
 }
