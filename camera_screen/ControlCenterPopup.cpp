@@ -302,8 +302,9 @@ void ControlCenterPopup::viewWillTransition(gfx::Size size, const std::shared_pt
         root->setBounds({0, 0, screen.width, screen.height});
         const auto bounds = root->bounds();
         if (const auto panel = popup->cameraInfoBlurView) {
-            const auto size = panel->bounds().size;
-            panel->setFrame({bounds.size.width - size.width - 20, bounds.midY() - size.height / 2, size.width, size.height});
+            const auto panelSize = panel->bounds().size;
+            panel->setFrame({bounds.size.width - panelSize.width - 20, bounds.midY() - panelSize.height / 2,
+                             panelSize.width, panelSize.height});
         } else if (popup->pickerBlurView && popup->pickerBlurView->window()) {
             popup->originLocation = {bounds.size.width - 57, bounds.midY() - 146};
             popup->pickerBlurView->setCenter({bounds.size.width - 115, bounds.midY() - 146});

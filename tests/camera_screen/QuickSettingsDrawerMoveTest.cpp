@@ -6,6 +6,8 @@
 #include "tests/support/MainViewControllerPeer.h"
 
 #include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "camera_screen/ShutterButton.h"
@@ -80,10 +82,10 @@ protected:
             {"control centre", camera.controlCenterView},
             {"button row", camera.controlCenterMiddleStackView},
             {"bottom row", camera.controlCenterBottomStackView},
-            {"shutter", camera.shutterButton},
-            {"lens picker", camera.cameraPicker},
-            {"camera-roll button", camera.cameraRollButton},
-            {"quick-settings button", camera.quickSettingsButton},
+            {"shutter", std::static_pointer_cast<ui::View>(camera.shutterButton)},
+            {"lens picker", std::static_pointer_cast<ui::View>(camera.cameraPicker)},
+            {"camera-roll button", std::static_pointer_cast<ui::View>(camera.cameraRollButton)},
+            {"quick-settings button", std::static_pointer_cast<ui::View>(camera.quickSettingsButton)},
         };
         for (const auto& [name, view] : views) {
             const auto b = view->bounds();

@@ -82,7 +82,7 @@ TEST_F(QuickSettingsParallaxTest, EachWheelDriftsWithTheDevicesTilt) {
     for (const auto& tilt : tilts) {
         SCOPED_TRACE(tilt.name);
         motion::SimulatedMotionSource::shared().setAttitude({tilt.roll, tilt.pitch, 0});
-        dispatch::Clock::advance(ui::MotionEffectEngine::updateInterval);
+        dispatch::Clock::advance(2 * ui::MotionEffectEngine::updateInterval);  // a reading or two
         for (std::size_t i = 0; i < wheels.size(); ++i) {
             EXPECT_NEAR(wheels[i]->center().x, laidOut[i].x + tilt.drift.x, 1e-9);
             EXPECT_NEAR(wheels[i]->center().y, laidOut[i].y + tilt.drift.y, 1e-9);

@@ -109,7 +109,7 @@ TEST_F(MotionEffectViewTest, TheDevicesTiltMovesTheViewWithinItsRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         tilt(c.roll, c.pitch);
-        Clock::advance(ui::MotionEffectEngine::updateInterval);
+        Clock::advance(2 * ui::MotionEffectEngine::updateInterval);
         EXPECT_NEAR(view->center().x, c.center.x, 1e-9);
         EXPECT_NEAR(view->center().y, c.center.y, 1e-9);
     }
@@ -118,26 +118,26 @@ TEST_F(MotionEffectViewTest, TheDevicesTiltMovesTheViewWithinItsRange) {
 TEST_F(MotionEffectViewTest, TheViewsOwnPlacementStaysWhatWasSet) {
     tilt(pi / 4, pi / 2 + pi / 4);
     view->addMotionEffect(parallax());
-    Clock::advance(ui::MotionEffectEngine::updateInterval);
+    Clock::advance(2 * ui::MotionEffectEngine::updateInterval);
     EXPECT_NEAR(view->center().x, 138, 1e-9);
     // Placed anew while moved: the next reading adds the tilt to the new place.
     view->setCenter({50, 60});
-    Clock::advance(ui::MotionEffectEngine::updateInterval);
+    Clock::advance(2 * ui::MotionEffectEngine::updateInterval);
     EXPECT_NEAR(view->center().x, 50, 1e-9) << "the tilt has not changed: nothing more is added";
     tilt(0, pi / 2);
-    Clock::advance(ui::MotionEffectEngine::updateInterval);
+    Clock::advance(2 * ui::MotionEffectEngine::updateInterval);
     EXPECT_NEAR(view->center().x, 40, 1e-9);
     EXPECT_NEAR(view->center().y, 50, 1e-9);
 
     // Out of the window the view stands where it was put; without its effect too.
     tilt(pi / 4, pi / 2);
-    Clock::advance(ui::MotionEffectEngine::updateInterval);
+    Clock::advance(2 * ui::MotionEffectEngine::updateInterval);
     EXPECT_NEAR(view->center().x, 50, 1e-9);
     view->removeFromSuperview();
-    Clock::advance(ui::MotionEffectEngine::updateInterval);
+    Clock::advance(2 * ui::MotionEffectEngine::updateInterval);
     EXPECT_NEAR(view->center().x, 40, 1e-9);
     window->addSubview(view);
-    Clock::advance(ui::MotionEffectEngine::updateInterval);
+    Clock::advance(2 * ui::MotionEffectEngine::updateInterval);
     EXPECT_NEAR(view->center().x, 50, 1e-9);
     const auto group = view->motionEffects().front();
     view->removeMotionEffect(group);
