@@ -32,14 +32,17 @@ void MotionEffectEngine::effectsChanged(const std::shared_ptr<View>& view) {
     if (!view) return;
     std::erase_if(entries_, [](const Entry& e) { return e.view.expired(); });
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.view.lock() == view; });
+    bool added = false;
     if (it == entries_.end()) {
         if (view->motionEffects().empty()) return;
         entries_.push_back({view, {0, 0}});
         it = entries_.end() - 1;
+        added = true;
     }
     apply(*it);
     if (view->motionEffects().empty()) entries_.erase(it);
-    if (!entries_.empty() && (!manager_ || !manager_->isDeviceMotionActive())) {
+    // A newly followed view starts a new run of readings, its first at once.
+    if (!entries_.empty() && (added || !manager_ || !manager_->isDeviceMotionActive())) {
         if (manager_) manager_->stopDeviceMotionUpdates();
         manager_ = motion::MotionManager::make();
         manager_->setDeviceMotionUpdateInterval(updateInterval);
