@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,14 @@ private:
 void collectConstraints(const ui::View& view, std::vector<std::shared_ptr<ui::LayoutConstraint>>& into) {
     for (const auto& c : view.constraints()) into.push_back(c);
     for (const auto& sub : view.subviews()) collectConstraints(*sub, into);
+}
+
+// The window as the screen shows it now, for looking at: ORVELA_TEST_OUTPUT_DIR/camera-screen/<name>.png.
+void writeSnapshot(ui::Window& window, const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera-screen";
+    std::filesystem::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(window.snapshot().writePNG(folder / (name + ".png"), &error)) << error;
 }
 
 void expectSameRect(const gfx::Rect& actual, const gfx::Rect& expected, const std::string& what) {
@@ -190,6 +199,7 @@ TEST_F(QuickSettingsDrawerMoveTest, ADragMovesTheControlCentreAndItsReleaseSprin
     const double dragged = shownTranslationY(*camera->controlCenterView);
     EXPECT_LT(dragged, -1) << "the drag moves the control centre";
     expectPlaces(*camera, atRest, "dragged");
+    writeSnapshot(*window, "drawer-dragged-midway");
 
     // Let go: slower than 1200 points a second and past half-way, it springs on to open,
     // starting with the drag's speed relative to the distance left.
