@@ -43,6 +43,18 @@ std::optional<double> orientationAngle(ui::InterfaceOrientation orientation) {
     }
 }
 
+// The turn of a phone's row made in an orientation: the turn the interface made from portrait, so
+// that a row made in landscape stands as one turned there alongside the interface does.
+std::optional<double> rowAngle(ui::InterfaceOrientation orientation) {
+    switch (orientation) {
+        case ui::InterfaceOrientation::portrait: return 0.0;
+        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
+        case ui::InterfaceOrientation::landscapeLeft: return -std::numbers::pi / 2;
+        case ui::InterfaceOrientation::landscapeRight: return std::numbers::pi / 2;
+        default: return std::nullopt;
+    }
+}
+
 // Hides a wheel's own selection band: only the popup's band shows.
 void hideBuiltInBand(ui::PickerView& picker) {
     const auto& sublayers = picker.layer()->sublayers();
@@ -347,7 +359,7 @@ std::shared_ptr<ui::View> ControlCenterPopup::viewForRow(ui::PickerView& picker,
     const auto rowView = std::make_shared<MainPickerView>(gfx::Rect{0, 0, h, h});
     if (row >= 0 && row < static_cast<int>(buttonTypeArray.size())) rowView->buttonType = buttonTypeArray[row];
     if (isPhone()) {
-        if (const auto angle = orientationAngle(firstSceneOrientation()))
+        if (const auto angle = rowAngle(firstSceneOrientation()))
             rowView->setTransform(gfx::AffineTransform::rotation(*angle));
     }
     buttonArray.push_back(rowView);

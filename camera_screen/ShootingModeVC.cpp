@@ -481,10 +481,12 @@ std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int
     if (!isPhone()) {
         angle = std::numbers::pi / 2;
     } else {
+        // The turn the interface makes from portrait, so that a tile made in landscape stands as
+        // one turned there alongside the interface (and as the drawer's buttons) does.
         switch (firstSceneOrientation()) {
             case ui::InterfaceOrientation::portraitUpsideDown: angle = std::numbers::pi; break;
-            case ui::InterfaceOrientation::landscapeLeft: angle = std::numbers::pi / 2; break;
-            case ui::InterfaceOrientation::landscapeRight: angle = -std::numbers::pi / 2; break;
+            case ui::InterfaceOrientation::landscapeLeft: angle = -std::numbers::pi / 2; break;
+            case ui::InterfaceOrientation::landscapeRight: angle = std::numbers::pi / 2; break;
             default: break;
         }
     }

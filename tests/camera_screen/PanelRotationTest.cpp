@@ -131,6 +131,38 @@ TEST_F(PanelRotationTest, TheFlashPopupsRowsTurnAndSettleOnAQuarterTurn) {
     }
 }
 
+// Made while the interface stands in an orientation, a tile or a row stands as one turned there
+// alongside the interface does (and as the drawer's buttons do): upright for the viewer.
+TEST_F(PanelRotationTest, TilesAndRowsMadeInAnOrientationStandAsThoseTurnedThere) {
+    const struct {
+        ui::InterfaceOrientation orientation;
+        double angle;
+    } table[] = {
+        {ui::InterfaceOrientation::portrait, 0},
+        {ui::InterfaceOrientation::portraitUpsideDown, pi},
+        {ui::InterfaceOrientation::landscapeLeft, -pi / 2},
+        {ui::InterfaceOrientation::landscapeRight, pi / 2},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(static_cast<int>(row.orientation));
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        camera->openQuickSettings();
+        camera->controlCenterButtonPressed(camera->flashModeButton);
+        dispatch::Clock::advance(1.0);
+        const auto panel = camera->shootingModeVC;
+        const auto popup = camera->controlCenterPopup;
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(popup);
+        window->setInterfaceOrientation(row.orientation);
+        const auto tile = panel->viewForRow(*panel->picker4, 1, 0, nullptr);
+        EXPECT_TRUE(sameAngle(zRotation(*tile), row.angle)) << "tile";
+        const auto flashRow = popup->viewForRow(*popup->mainPicker, 0, 0, nullptr);
+        EXPECT_TRUE(sameAngle(zRotation(*flashRow), row.angle)) << "row";
+    }
+}
+
 TEST_F(PanelRotationTest, OnATabletThePopupTurnsWholeAndItsPanelTakesItsPlace) {
     CameraScreenHarness harness(loadProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
