@@ -32,20 +32,10 @@ ui::InterfaceOrientation firstSceneOrientation() {
     return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
 }
 
-// The turn of a row that keeps it upright, or none for an orientation that is none of the four.
+// The turn of a row (or of a tablet's whole popup) that keeps it upright, or none for an
+// orientation that is none of the four: the turn the interface made from portrait, so that what is
+// made in landscape stands as what was turned there alongside the interface does.
 std::optional<double> orientationAngle(ui::InterfaceOrientation orientation) {
-    switch (orientation) {
-        case ui::InterfaceOrientation::portrait: return 0.0;
-        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
-        case ui::InterfaceOrientation::landscapeLeft: return std::numbers::pi / 2;
-        case ui::InterfaceOrientation::landscapeRight: return -std::numbers::pi / 2;
-        default: return std::nullopt;
-    }
-}
-
-// The turn of a phone's row made in an orientation: the turn the interface made from portrait, so
-// that a row made in landscape stands as one turned there alongside the interface does.
-std::optional<double> rowAngle(ui::InterfaceOrientation orientation) {
     switch (orientation) {
         case ui::InterfaceOrientation::portrait: return 0.0;
         case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
@@ -359,7 +349,7 @@ std::shared_ptr<ui::View> ControlCenterPopup::viewForRow(ui::PickerView& picker,
     const auto rowView = std::make_shared<MainPickerView>(gfx::Rect{0, 0, h, h});
     if (row >= 0 && row < static_cast<int>(buttonTypeArray.size())) rowView->buttonType = buttonTypeArray[row];
     if (isPhone()) {
-        if (const auto angle = rowAngle(firstSceneOrientation()))
+        if (const auto angle = orientationAngle(firstSceneOrientation()))
             rowView->setTransform(gfx::AffineTransform::rotation(*angle));
     }
     buttonArray.push_back(rowView);

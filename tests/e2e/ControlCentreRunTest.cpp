@@ -243,7 +243,9 @@ TEST_F(ControlCentreRun, TheFlashPopupAndTheDrawerTurnWithTheInterface) {
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
     EXPECT_NE(dump("popup.txt").find("[ControlCenterPopup]"), std::string::npos);
+    EXPECT_EQ(line(dump("popup.txt"), "orientation"), "landscape-left");
     EXPECT_NE(dump("drawer.txt").find("[ShootingModeVC]"), std::string::npos);
+    EXPECT_EQ(line(dump("drawer.txt"), "orientation"), "landscape-left");
     keepForLooking(home.path / "popup.png", "control-centre-flash-popup-landscape-left.png");
     keepForLooking(home.path / "drawer.png", "control-centre-drawer-landscape-left.png");
     keepForLooking(home.path / "back.png", "control-centre-drawer-portrait-again.png");
