@@ -10,6 +10,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/ViewAnimation.h"
@@ -31,13 +32,15 @@ ui::InterfaceOrientation firstSceneOrientation() {
     return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
 }
 
-// The turn of a row that keeps it upright, or none for an orientation that is none of the four.
+// The turn of a row (or of a tablet's whole popup) that keeps it upright, or none for an
+// orientation that is none of the four: the turn the interface made from portrait, so that what is
+// made in landscape stands as what was turned there alongside the interface does.
 std::optional<double> orientationAngle(ui::InterfaceOrientation orientation) {
     switch (orientation) {
         case ui::InterfaceOrientation::portrait: return 0.0;
         case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
-        case ui::InterfaceOrientation::landscapeLeft: return std::numbers::pi / 2;
-        case ui::InterfaceOrientation::landscapeRight: return -std::numbers::pi / 2;
+        case ui::InterfaceOrientation::landscapeLeft: return -std::numbers::pi / 2;
+        case ui::InterfaceOrientation::landscapeRight: return std::numbers::pi / 2;
         default: return std::nullopt;
     }
 }
@@ -255,6 +258,61 @@ void ControlCenterPopup::viewDidDisappear(bool animated) {
     }
     buttonArray.clear();
     buttonTypeArray.clear();
+}
+
+void ControlCenterPopup::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::ViewController::viewWillTransition(size, coordinator);
+    if (!coordinator) return;
+    const auto turn = coordinator->targetTransform();
+    const double angle = std::atan2(turn.b, turn.a);
+    const auto self = sharedThis();
+    const std::weak_ptr<ControlCenterPopup> weak = self;
+    if (isPhone()) {
+        if (buttonArray.empty()) return;
+        const double base =
+            buttonArray.front()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+        // A hair past the turn, so the rows take the short way round as the interface does.
+        const double target = angle + 0.0001 + base;
+        coordinator->animate(
+            [weak, target](ui::TransitionCoordinator&) {
+                const auto popup = weak.lock();
+                if (!popup) return;
+                for (const auto& row : popup->buttonArray)
+                    if (row->buttonType != ControlCenterButtonType::none)
+                        row->layer()->setValueForKeyPath(layers::AnimationValue(target), "transform.rotation.z");
+            },
+            [weak](ui::TransitionCoordinator&) {
+                const auto popup = weak.lock();
+                if (!popup || popup->buttonArray.empty()) return;
+                const auto shown = popup->viewIfLoaded();
+                if (!shown || !shown->window()) return;
+                // Settled: the rows stand at an exact quarter turn.
+                auto upright = popup->buttonArray.front()->transform();
+                for (double* v : {&upright.a, &upright.b, &upright.c, &upright.d}) *v = std::round(*v);
+                for (const auto& row : popup->buttonArray)
+                    if (row->buttonType != ControlCenterButtonType::none) row->setTransform(upright);
+            });
+        return;
+    }
+    coordinator->animate([weak, angle](ui::TransitionCoordinator&) {
+        const auto popup = weak.lock();
+        if (!popup) return;
+        const auto root = popup->view();
+        const double current = root->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+        root->setTransform(gfx::AffineTransform::rotation(current + angle));
+        const auto screen = ui::Screen::main()->bounds().size;
+        root->setBounds({0, 0, screen.width, screen.height});
+        const auto bounds = root->bounds();
+        if (const auto panel = popup->cameraInfoBlurView) {
+            const auto panelSize = panel->bounds().size;
+            panel->setFrame({bounds.size.width - panelSize.width - 20, bounds.midY() - panelSize.height / 2,
+                             panelSize.width, panelSize.height});
+        } else if (popup->pickerBlurView && popup->pickerBlurView->window()) {
+            popup->originLocation = {bounds.size.width - 57, bounds.midY() - 146};
+            popup->pickerBlurView->setCenter({bounds.size.width - 115, bounds.midY() - 146});
+        }
+        root->layoutIfNeeded();
+    });
 }
 
 void ControlCenterPopup::collapseToOrigin() {

@@ -118,6 +118,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // The interface turns: on a phone the rows turn alongside; on a tablet the whole popup turns
+    // and its panel takes its place again in the new bounds.
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
 
     // ---- Wheels ----
     int numberOfRowsInComponent(ui::PickerView& picker, int component) override;

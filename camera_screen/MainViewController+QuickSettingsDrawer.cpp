@@ -240,8 +240,10 @@ void MainViewController::prepareQuickSettingsOpening() {
     drawer.quickSettingsAnimator = std::make_shared<ui::PropertyAnimator>(0.4, 0.95, [weak, lift] {
         const auto self = weak.lock();
         if (!self || !self->shootingModeVC) return;
-        // The control centre fades out where it stands: its buttons are laid out against views
-        // outside it, which a moved control centre would pull apart.
+        // The control centre rises with the panel as it fades; layout ignores the transform, so
+        // what it holds keeps its constraints.
+        self->controlCenterView->setTransform(gfx::AffineTransform::translation(0, lift));
+        self->controlCenterMiddleStackView->setTransform(gfx::AffineTransform::translation(0, 10));
         const auto drawerView = self->shootingModeVC->view();
         drawerView->setTransform(gfx::AffineTransform::translation(0, lift));
         drawerView->setAlpha(1);
@@ -510,7 +512,7 @@ void driveDrawer(MainViewController& camera, QuickSettingsDrawer& drawer, ui::Pa
     foundation::logDebug("quick settings drag ends at ", fraction, outcome.finishes ? " finishing" : " going back",
                          ", relative velocity ", outcome.dy);
     animator->setReversed(!outcome.finishes);
-    animator->continueAnimation(1.5);
+    animator->continueAnimation(ui::SpringTimingParameters{0.7, 0, outcome.dy}, 1.5);
 }
 
 }  // namespace

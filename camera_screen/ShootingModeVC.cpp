@@ -21,15 +21,19 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterpolatingMotionEffect.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/MotionEffectGroup.h"
 #include "platform/ui/NotificationFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "common/SettingsKey.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <string>
 
@@ -274,6 +278,30 @@ bool ShootingModeVC::showLabels() {
 
 void ShootingModeVC::rebuildFileFormatRows(int mode) { fileFormatRowList_ = fileFormatRows(mode, capabilities()); }
 
+void ShootingModeVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::ViewController::viewWillTransition(size, coordinator);
+    if (!isPhone() || pickerSubviewArray.empty() || !coordinator) return;
+    const auto root = viewIfLoaded();
+    if (root) root->setUserInteractionEnabled(false);
+    const auto turn = coordinator->targetTransform();
+    const double base =
+        pickerSubviewArray.front()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+    const double angle = base + std::atan2(turn.b, turn.a);
+    const std::weak_ptr<ShootingModeVC> weak = sharedThis();
+    coordinator->animate(
+        [weak, angle](ui::TransitionCoordinator&) {
+            const auto self = weak.lock();
+            if (!self) return;
+            for (const auto& tile : self->pickerSubviewArray)
+                tile->layer()->setValueForKeyPath(layers::AnimationValue(angle), "transform.rotation.z");
+        },
+        [weak](ui::TransitionCoordinator&) {
+            const auto self = weak.lock();
+            if (!self) return;
+            if (const auto shown = self->viewIfLoaded(); shown && shown->window()) shown->setUserInteractionEnabled(true);
+        });
+}
+
 unsigned ShootingModeVC::supportedInterfaceOrientations() const { return ui::interfaceOrientationMaskPortrait; }
 
 // ---- View -----------------------------------------------------------------------------------------
@@ -404,6 +432,21 @@ void ShootingModeVC::checkProRAWAvailability() {
     // what the output supports now.
     if (isProRawSupported && !settings->object(settings_key::isProRAWAvailable))
         settings->set(foundation::Value(true), settings_key::isProRAWAvailable);
+    // Parallax: each wheel drifts up to 10 points either way as the device tilts.
+    for (const auto& picker : {picker1, picker2, picker3, picker4, picker5}) {
+        if (!picker || !picker->motionEffects().empty()) continue;
+        auto horizontal = std::make_shared<ui::InterpolatingMotionEffect>(
+            "center.x", ui::InterpolatingMotionEffect::Type::tiltAlongHorizontalAxis);
+        horizontal->minimumRelativeValue = -10;
+        horizontal->maximumRelativeValue = 10;
+        auto vertical = std::make_shared<ui::InterpolatingMotionEffect>(
+            "center.y", ui::InterpolatingMotionEffect::Type::tiltAlongVerticalAxis);
+        vertical->minimumRelativeValue = -10;
+        vertical->maximumRelativeValue = 10;
+        auto group = std::make_shared<ui::MotionEffectGroup>();
+        group->motionEffects = {horizontal, vertical};
+        picker->addMotionEffect(group);
+    }
 }
 
 // ---- Wheels ---------------------------------------------------------------------------------------
@@ -438,10 +481,12 @@ std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int
     if (!isPhone()) {
         angle = std::numbers::pi / 2;
     } else {
+        // The turn the interface makes from portrait, so that a tile made in landscape stands as
+        // one turned there alongside the interface (and as the drawer's buttons) does.
         switch (firstSceneOrientation()) {
             case ui::InterfaceOrientation::portraitUpsideDown: angle = std::numbers::pi; break;
-            case ui::InterfaceOrientation::landscapeLeft: angle = std::numbers::pi / 2; break;
-            case ui::InterfaceOrientation::landscapeRight: angle = -std::numbers::pi / 2; break;
+            case ui::InterfaceOrientation::landscapeLeft: angle = -std::numbers::pi / 2; break;
+            case ui::InterfaceOrientation::landscapeRight: angle = std::numbers::pi / 2; break;
             default: break;
         }
     }

@@ -127,6 +127,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The interface turns: the tiles turn alongside by the same angle (phones only).
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     unsigned supportedInterfaceOrientations() const override;
     bool shouldAutorotate() const override { return false; }
     bool shouldAutomaticallyForwardRotationMethods() const override { return false; }

@@ -3,6 +3,7 @@
 #include "platform/foundation/CFormat.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
@@ -451,6 +452,37 @@ std::vector<std::shared_ptr<View>> itemViews(const LayoutConstraint& c) {
     return views;
 }
 
+// Layout ignores transforms, as the constraints do: a view stands where its bounds and center put
+// it, and a transform only moves what it shows. The point of `view`'s bounds coordinates that
+// lands on the origin of the root's coordinates, by untransformed frames.
+gfx::Point untransformedOriginInRoot(const View& view) {
+    gfx::Point offset{0, 0};
+    for (auto v = view.sharedView(); v; v = v->superview()) {
+        if (!v->superview()) break;
+        const gfx::Rect b = v->bounds();
+        const gfx::Point position = v->center();
+        const gfx::Point anchor = v->layer()->anchorPoint();
+        offset.x += position.x - anchor.x * b.size.width - b.origin.x;
+        offset.y += position.y - anchor.y * b.size.height - b.origin.y;
+    }
+    return offset;
+}
+
+// `rect` of `from`'s bounds coordinates in `to`'s, as layout sees them (no transforms).
+gfx::Rect layoutRect(const gfx::Rect& rect, const View& from, const View& to) {
+    const gfx::Point a = untransformedOriginInRoot(from);
+    const gfx::Point b = untransformedOriginInRoot(to);
+    return {rect.origin.x + a.x - b.x, rect.origin.y + a.y - b.y, rect.size.width, rect.size.height};
+}
+
+// The rectangle a view covers in its superview before its transform.
+gfx::Rect untransformedFrame(const View& view) {
+    const gfx::Rect b = view.bounds();
+    const gfx::Point position = view.center();
+    const gfx::Point anchor = view.layer()->anchorPoint();
+    return {position.x - anchor.x * b.size.width, position.y - anchor.y * b.size.height, b.size.width, b.size.height};
+}
+
 }  // namespace
 
 class LayoutEngine::Pass {
@@ -520,7 +552,7 @@ private:
         if (&view == &container_) {
             b = constantBox(view.bounds());
         } else if (!inStrictSubtree(&view)) {
-            b = constantBox(view.convertRectTo(view.bounds(), &container_));
+            b = constantBox(layoutRect(view.bounds(), view, container_));
         } else if (!view.translatesAutoresizingMaskIntoConstraints()) {
             Variable v{system_.addVariable(), system_.addVariable(), system_.addVariable(), system_.addVariable()};
             variables_.push_back({view.sharedView(), v});
@@ -529,7 +561,7 @@ private:
             // A view that keeps its frame, inside a superview that may move.
             auto superview = view.superview();
             const Box parent = box(*superview);
-            const gfx::Rect frame = view.frame();
+            const gfx::Rect frame = untransformedFrame(view);
             const gfx::Rect parentBounds = superview->bounds();
             b.left = parent.left;
             b.left.constant += frame.origin.x - parentBounds.origin.x;
@@ -553,7 +585,7 @@ private:
                 b = {variableExpression(v.x), variableExpression(v.y), variableExpression(v.w),
                      variableExpression(v.h)};
             } else {
-                b = constantBox(owner->convertRectTo(guide.layoutFrame(), &container_));
+                b = constantBox(layoutRect(guide.layoutFrame(), *owner, container_));
             }
             return guideBoxes_.emplace(&guide, std::move(b)).first->second;
         }
@@ -701,7 +733,7 @@ private:
             system_.addOptional(std::move(e), Relation::equal, 0.0);
         };
         for (const auto& [view, v] : variables_) {
-            const gfx::Rect r = view->convertRectTo(view->bounds(), &container_);
+            const gfx::Rect r = layoutRect(view->bounds(), *view, container_);
             stay(v.x, r.origin.x);
             stay(v.y, r.origin.y);
             stay(v.w, view->bounds().size.width);
@@ -709,7 +741,7 @@ private:
         }
         for (const auto& [guide, v] : guideVariables_) {
             auto owner = guide->owningView();
-            const gfx::Rect r = owner->convertRectTo(guide->layoutFrame(), &container_);
+            const gfx::Rect r = layoutRect(guide->layoutFrame(), *owner, container_);
             stay(v.x, r.origin.x);
             stay(v.y, r.origin.y);
             stay(v.w, r.size.width);

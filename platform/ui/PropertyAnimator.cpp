@@ -5,10 +5,12 @@
 #include "platform/layers/Animation.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/SpringAnimation.h"
 #include "platform/layers/Transaction.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -40,6 +42,13 @@ void withoutActions(F&& f) {
 double SpringTimingParameters::initialSpeed() const {
     const double speed = std::hypot(initialVelocityX, initialVelocityY);
     return std::isfinite(speed) ? speed : 0;
+}
+
+double SpringTimingParameters::signedInitialSpeed() const {
+    const double speed = initialSpeed();
+    if (speed == 0 || !std::isfinite(initialVelocityX) || !std::isfinite(initialVelocityY)) return 0;
+    const double larger = std::fabs(initialVelocityY) >= std::fabs(initialVelocityX) ? initialVelocityY : initialVelocityX;
+    return larger < 0 ? -speed : speed;
 }
 
 PropertyAnimator::PropertyAnimator(double duration, const SpringTimingParameters& spring, Animations animations)
@@ -108,6 +117,57 @@ void PropertyAnimator::continueAnimation(double durationFactor) {
     if (state_ != ViewAnimatingState::active || running_) return;
     speed_ = std::isfinite(durationFactor) && durationFactor > 0 ? 1 / durationFactor : 1;
     startAnimation();
+}
+
+void PropertyAnimator::continueAnimation(const SpringTimingParameters& timing, double durationFactor) {
+    if (state_ != ViewAnimatingState::active || running_) return;
+    const double factor = std::isfinite(durationFactor) && durationFactor > 0 ? durationFactor : 1;
+    const double at = elapsedAtAnchor_;
+    const double left = (reversed_ ? at : duration_ - at) * factor;
+    if (!(left > 1e-9)) {
+        continueAnimation(durationFactor);
+        return;
+    }
+    const double ratio = std::isfinite(timing.dampingRatio) ? std::clamp(timing.dampingRatio, 0.01, 1.0) : 1.0;
+    const double velocity = timing.signedInitialSpeed();
+    // The stiffness that lets the spring settle (within 0.1 % of its change) in the time left:
+    // ln(1000) / (ζω) under-damped, about 9.233 / ω critically damped.
+    const double omega = (ratio >= 1 ? 9.233 : 6.907755278982137 / ratio) / left;
+    const bool back = reversed_;
+    std::vector<Steered> continued;
+    withoutActions([&] {
+        for (const auto& s : steered_) {
+            auto layer = s.layer.lock();
+            if (!layer) continue;
+            const auto& target = back ? s.from : s.to;
+            if (target.isNull()) continue;
+            auto shown = layer->presentation()->valueForKeyPath(s.key);
+            if (shown.isNull()) shown = back ? s.to : s.from;
+            auto spring = layers::SpringAnimation::make(s.key);
+            spring->fromValue = shown;
+            spring->toValue = target;
+            spring->mass = 1;
+            spring->stiffness = omega * omega;
+            spring->damping = 2 * ratio * omega;
+            spring->initialVelocity = velocity;
+            spring->duration = left;
+            layer->removeAnimation(s.key);
+            layer->setValueForKeyPath(target, s.key);
+            continued.push_back({s.layer, s.key, spring, 0, s.from, s.to});
+        }
+    });
+    // A new timeline: the spring's, played forwards to where the animator ends.
+    steered_ = std::move(continued);
+    if (!givenDuration_) givenDuration_ = duration_;
+    duration_ = left;
+    elapsedAtAnchor_ = 0;
+    speed_ = 1;
+    reversed_ = false;
+    endsAtStart_ = endsAtStart_ != back;
+    anchorTime_ = dispatch::Clock::now();
+    running_ = true;
+    reapply(true);
+    scheduleEnd();
 }
 
 void PropertyAnimator::stepBack(unsigned generation) {
@@ -247,7 +307,7 @@ void PropertyAnimator::scheduleEnd() {
     // A running animator keeps itself alive until its end.
     dispatch::Queue::main()->after(wait, [keep, generation] {
         if (keep->generation_ != generation || !keep->running_) return;
-        keep->finish(ViewAnimatingPosition::end);
+        keep->finish(keep->endsAtStart_ ? ViewAnimatingPosition::start : ViewAnimatingPosition::end);
     });
 }
 
@@ -297,6 +357,8 @@ void PropertyAnimator::stopAnimation(bool withoutFinishing) {
     });
     if (withoutFinishing) {
         state_ = ViewAnimatingState::inactive;
+        endsAtStart_ = false;
+        if (givenDuration_) duration_ = *std::exchange(givenDuration_, std::nullopt);
         steered_.clear();
         completions_.clear();
     } else {
@@ -321,6 +383,8 @@ void PropertyAnimator::finishAnimation(ViewAnimatingPosition position) {
 
 void PropertyAnimator::finish(ViewAnimatingPosition position) {
     ++generation_;
+    endsAtStart_ = false;
+    if (givenDuration_) duration_ = *std::exchange(givenDuration_, std::nullopt);
     running_ = false;
     state_ = ViewAnimatingState::inactive;
     elapsedAtAnchor_ = position == ViewAnimatingPosition::start ? 0 : duration_;

@@ -37,6 +37,9 @@ struct SpringTimingParameters {
     double initialVelocityY = 0;
     // The speed the spring starts with: the vector's length, 0 when it is not finite.
     double initialSpeed() const;
+    // The velocity towards the end: the vector's length, negative when its larger component is
+    // (a start away from the end); 0 when the vector is zero or not finite.
+    double signedInitialSpeed() const;
 };
 
 class PropertyAnimator : public std::enable_shared_from_this<PropertyAnimator> {
@@ -109,6 +112,11 @@ public:
     // Resumes a paused animator over what is left of its duration times the factor (a factor that
     // is not positive and finite counts as 1).
     void continueAnimation(double durationFactor = 1);
+    // Resumes a paused animator with a new timing: every view goes from where it shows now to
+    // where the animator ends (the start, when reversed) on a damped spring of the given damping
+    // ratio that starts with the given velocity (in units of the change left per second) and
+    // settles within what is left of the duration times the factor.
+    void continueAnimation(const SpringTimingParameters& timing, double durationFactor);
 
 private:
     struct Block {
@@ -151,6 +159,10 @@ private:
     unsigned generation_ = 0;
     // Seconds of timeline per second of the clock (a continuation's duration factor).
     double speed_ = 1;
+    // A spring continuation that goes back plays its own timeline forwards and ends at the start.
+    bool endsAtStart_ = false;
+    // The duration given, while a continuation plays a timeline of its own.
+    std::optional<double> givenDuration_;
     bool interruptible_ = true;
     bool userInteractionEnabled_ = true;
     bool manualHitTesting_ = false;

@@ -6,6 +6,8 @@
 #include "platform/layers/Layer.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutEngine.h"
+#include "platform/ui/MotionEffect.h"
+#include "platform/ui/MotionEffectEngine.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -868,6 +870,19 @@ void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& rec
     auto keep = recognizer;
     recognizers_.erase(it);
     keep->setView(nullptr);
+}
+
+void View::addMotionEffect(const std::shared_ptr<MotionEffect>& effect) {
+    if (!effect || std::find(motionEffects_.begin(), motionEffects_.end(), effect) != motionEffects_.end()) return;
+    motionEffects_.push_back(effect);
+    MotionEffectEngine::shared().effectsChanged(sharedView());
+}
+
+void View::removeMotionEffect(const std::shared_ptr<MotionEffect>& effect) {
+    auto it = std::find(motionEffects_.begin(), motionEffects_.end(), effect);
+    if (it == motionEffects_.end()) return;
+    motionEffects_.erase(it);
+    MotionEffectEngine::shared().effectsChanged(sharedView());
 }
 
 std::shared_ptr<Responder> View::nextResponder() const {

@@ -55,6 +55,7 @@ class Event;
 class GestureRecognizer;
 class LayoutEngine;
 class LayoutGuide;
+class MotionEffect;
 class ViewController;
 class Window;
 
@@ -278,6 +279,12 @@ public:
     void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
 
+    // Effects that move the view with the device's tilt while it is in a window (see
+    // MotionEffectEngine.h). An effect already added, or none, is not added again.
+    void addMotionEffect(const std::shared_ptr<MotionEffect>& effect);
+    void removeMotionEffect(const std::shared_ptr<MotionEffect>& effect);
+    const std::vector<std::shared_ptr<MotionEffect>>& motionEffects() const { return motionEffects_; }
+
     std::shared_ptr<Responder> nextResponder() const override;
 
     // ---- Animation ---------------------------------------------------------------------------
@@ -372,6 +379,7 @@ private:
     std::weak_ptr<ViewController> viewController_;
     std::weak_ptr<Responder> viewControllerResponder_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+    std::vector<std::shared_ptr<MotionEffect>> motionEffects_;
 
     std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
     std::vector<std::shared_ptr<LayoutGuide>> layoutGuides_;

@@ -202,3 +202,51 @@ TEST_F(ControlCentreRun, TheLensPickersLongPressOpensTheCameraProfilesAndTheVolu
     keepForLooking(home.path / "open.png", "control-centre-camera-profiles.png");
     keepForLooking(home.path / "swiped.png", "control-centre-camera-profiles-swiped.png");
 }
+
+// A drag up from the quick-settings button opens the drawer: caught mid-way the control centre has
+// risen with the panel (the shutter and the lens picker inside it, laid out as before), and let go
+// past half-way it springs on to open.
+TEST_F(ControlCentreRun, ADragUpFromTheQuickSettingsButtonLiftsTheControlCentreAndOpensTheDrawer) {
+    const std::string script = "wait-until camera-ready 60\ndump " + at("rest.txt") + "\n"
+                               // 60 % of the way: 0.6 of the control centre's height is the whole way.
+                               "drag " + kQuickSettingsButton + " 195 597 0.5\nsnapshot " + at("midway.png") + "\n"
+                               "wait 1\ndump " + at("open.txt") + "\nsnapshot " + at("open.png") + "\n" +
+                               tap(kDrawerClose) + "wait 1\ndump " + at("closed.txt") + "\nsnapshot " + at("closed.png") + "\n";
+    const auto result = run("drag-open", script);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    const auto open = dump("open.txt");
+    EXPECT_NE(open.find("[ShootingModeVC]"), std::string::npos) << "the let-go drag finished opening";
+    const auto closed = dump("closed.txt");
+    EXPECT_EQ(closed.find("[ShootingModeVC]"), std::string::npos);
+    // Every view of the control centre is back where it stood before the drawer opened.
+    for (const char* kind : {"ShutterButton", "CameraPicker", "CameraRollButton"}) {
+        const auto rest = dump("rest.txt");
+        const auto before = rest.find(kind), back = closed.find(kind);
+        ASSERT_NE(before, std::string::npos) << kind;
+        ASSERT_NE(back, std::string::npos) << kind;
+        EXPECT_EQ(rest.substr(before, rest.find('\n', before) - before), closed.substr(back, closed.find('\n', back) - back));
+    }
+    keepForLooking(home.path / "midway.png", "control-centre-drawer-drag-midway.png");
+    keepForLooking(home.path / "open.png", "control-centre-drawer-drag-open.png");
+}
+
+// Turned to landscape with the flash popup open, its rows turn with the interface; with the drawer
+// open, its tiles do.
+TEST_F(ControlCentreRun, TheFlashPopupAndTheDrawerTurnWithTheInterface) {
+    const std::string script = "wait-until camera-ready 60\n" + tap(kFlashButton) + "wait 1\n"
+                               "orient landscape-left\nwait 1\ndump " + at("popup.txt") + "\nsnapshot " + at("popup.png") + "\n"
+                               "orient portrait\nwait 1\ntap 300 200\nwait 1\n" + tap(kQuickSettingsButton) + "wait 1\n"
+                               "orient landscape-left\nwait 1\ndump " + at("drawer.txt") + "\nsnapshot " + at("drawer.png") + "\n"
+                               "orient portrait\nwait 1\nsnapshot " + at("back.png") + "\n";
+    const auto result = run("orient", script);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_NE(dump("popup.txt").find("[ControlCenterPopup]"), std::string::npos);
+    EXPECT_EQ(line(dump("popup.txt"), "orientation"), "landscape-left");
+    EXPECT_NE(dump("drawer.txt").find("[ShootingModeVC]"), std::string::npos);
+    EXPECT_EQ(line(dump("drawer.txt"), "orientation"), "landscape-left");
+    keepForLooking(home.path / "popup.png", "control-centre-flash-popup-landscape-left.png");
+    keepForLooking(home.path / "drawer.png", "control-centre-drawer-landscape-left.png");
+    keepForLooking(home.path / "back.png", "control-centre-drawer-portrait-again.png");
+}

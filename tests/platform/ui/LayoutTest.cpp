@@ -283,6 +283,69 @@ TEST(Layout, TransformedViewsKeepTheirTransform) {
     EXPECT_NEAR(v->transform().b, 1, 1e-9);
 }
 
+// A panel moved by a transform keeps every constraint of what it holds, whether the pass runs
+// over the whole screen or over the moved panel alone: layout sees untransformed frames.
+TEST(Layout, AMovedPanelKeepsEveryConstraintOfWhatItHolds) {
+    LogCapture log;
+    auto root = View::make({0, 0, 400, 800});
+    auto container = constrainedView(root);  // the panel's frame, at the bottom of the screen
+    auto panel = constrainedView(container);  // moves up by a transform
+    auto buttons = constrainedView(panel);  // laid out against the container above the panel
+    auto shutter = constrainedView(panel);  // against the panel and the buttons
+    auto picker = constrainedView(panel);
+    // A view that keeps its frame beside the panel, named by a constraint of a view inside it.
+    auto framed = View::make({300, 0, 50, 50});
+    container->addSubview(framed);
+    Constraints all{
+        container->leftAnchor().constraintEqualTo(root->leftAnchor()),
+        container->rightAnchor().constraintEqualTo(root->rightAnchor()),
+        container->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+        container->heightAnchor().constraintEqualToConstant(240),
+        panel->leftAnchor().constraintEqualTo(container->leftAnchor()),
+        panel->rightAnchor().constraintEqualTo(container->rightAnchor()),
+        panel->topAnchor().constraintEqualTo(container->topAnchor()),
+        panel->bottomAnchor().constraintEqualTo(container->bottomAnchor()),
+        buttons->topAnchor().constraintEqualTo(container->topAnchor(), 12),
+        buttons->leftAnchor().constraintGreaterThanOrEqualTo(root->leftAnchor(), 12),
+        buttons->centerXAnchor().constraintEqualTo(panel->centerXAnchor()),
+        buttons->widthAnchor().constraintEqualToConstant(352),
+        buttons->heightAnchor().constraintEqualToConstant(60),
+        shutter->topAnchor().constraintEqualTo(buttons->bottomAnchor(), 16),
+        shutter->bottomAnchor().constraintEqualTo(panel->bottomAnchor(), -80),
+        shutter->heightAnchor().constraintGreaterThanOrEqualToConstant(64),
+        shutter->widthAnchor().constraintEqualTo(shutter->heightAnchor()),
+        shutter->centerXAnchor().constraintEqualTo(panel->centerXAnchor()),
+        picker->centerYAnchor().constraintEqualTo(shutter->centerYAnchor()),
+        picker->rightAnchor().constraintEqualTo(framed->leftAnchor()),
+        picker->widthAnchor().constraintEqualToConstant(90),
+        picker->heightAnchor().constraintEqualToConstant(90),
+    };
+    LayoutConstraint::activate(all);
+    ui::LayoutEngine::layout(*root);
+    const gfx::Rect shutterAtRest = shutter->frame(), pickerAtRest = picker->frame(), buttonsAtRest = buttons->frame();
+    expectFrame(*shutter, {164, 88, 72, 72}, "shutter at rest");
+    expectFrame(*picker, {210, 79, 90, 90}, "picker at rest");
+
+    for (const auto& transform : {gfx::AffineTransform::translation(0, -60), gfx::AffineTransform::translation(15, -240),
+                                  gfx::AffineTransform::scaling(0.8, 0.8)}) {
+        SCOPED_TRACE(transform.ty);
+        panel->setTransform(transform);
+        framed->setTransform(gfx::AffineTransform::translation(0, 30));  // moves what it shows only
+        for (View* pass : {root.get(), container.get(), panel.get()}) {
+            ui::LayoutEngine::layout(*pass);
+            expectFrame(*shutter, shutterAtRest, "shutter");
+            expectFrame(*picker, pickerAtRest, "picker");
+            expectFrame(*buttons, buttonsAtRest, "buttons");
+        }
+        // On screen the panel's content moves with it.
+        const auto shown = shutter->convertRectTo(shutter->bounds(), root.get());
+        const auto expected = panel->convertRectTo(shutterAtRest, root.get());
+        EXPECT_NEAR(shown.origin.y, expected.origin.y, 1e-6);
+    }
+    EXPECT_TRUE(log.lines.empty()) << "no constraint was left out: " << (log.lines.empty() ? "" : log.lines[0]);
+    for (const auto& c : all) EXPECT_TRUE(c->isActive());
+}
+
 TEST(Layout, NaturalSizesHoldByHuggingAndCompressionResistance) {
     auto root = View::make({0, 0, 300, 100});
     auto label = std::make_shared<SizedView>(gfx::Size{80, 20});

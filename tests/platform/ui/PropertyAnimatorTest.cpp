@@ -233,3 +233,61 @@ TEST_F(PropertyAnimatorTest, ContinuingWithADurationFactorStretchesWhatIsLeft) {
     EXPECT_TRUE(animator->isUserInteractionEnabled());
     EXPECT_FALSE(animator->isManualHitTestingEnabled());
 }
+
+// A dragged animator let go goes on with a spring from where the drag left it, starting with the
+// velocity given (in units of the change left per second), forwards or back; a zero or non-finite
+// velocity starts it at rest. It settles within what is left of the duration times the factor.
+TEST_F(PropertyAnimatorTest, ContinuingWithASpringStartsWithItsVelocityFromWhereTheDragLeftIt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        bool back;
+        double dx, dy;
+        double slope;  // points per second at the start
+        double left;   // seconds until it settles
+        ViewAnimatingPosition end;
+        double endX;
+    } cases[] = {
+        // 40 points are left to the end (110 → 150), 60 back to the start (110 → 50).
+        {"forwards", false, 0, 4, 160, 0.6, ViewAnimatingPosition::end, 150},
+        {"forwards at rest", false, 0, 0, 0, 0.6, ViewAnimatingPosition::end, 150},
+        {"not finite", false, 0, nan, 0, 0.6, ViewAnimatingPosition::end, 150},
+        {"away from the end first", false, 0, -2, -80, 0.6, ViewAnimatingPosition::end, 150},
+        {"back", true, 0, 3, -180, 0.9, ViewAnimatingPosition::start, 50},
+        {"back, sideways vector", true, 3, 0, -180, 0.9, ViewAnimatingPosition::start, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = View::make({0, 0, 100, 100});
+        positions.clear();
+        auto animator = slide();
+        animator->pauseAnimation();
+        animator->setFractionComplete(0.6);
+        ASSERT_NEAR(shownX(), 110, 1e-6);
+        if (c.back) animator->setReversed(true);
+        animator->continueAnimation(SpringTimingParameters{0.7, c.dx, c.dy}, 1.5);
+        EXPECT_TRUE(animator->isRunning());
+        EXPECT_NEAR(shownX(), 110, 1e-6) << "it starts where the drag left it";
+        const double dt = 1e-4;
+        Clock::advance(dt);
+        EXPECT_NEAR((shownX() - 110) / dt, c.slope, 2.0);
+        Clock::advance(c.left - dt - 0.01);
+        EXPECT_TRUE(positions.empty());
+        Clock::advance(0.02);
+        EXPECT_EQ(positions, (std::vector<ViewAnimatingPosition>{c.end}));
+        EXPECT_NEAR(view->center().x, c.endX, 1e-9);
+        EXPECT_NEAR(shownX(), c.endX, 1e-6);
+        EXPECT_EQ(animator->state(), ViewAnimatingState::inactive);
+        EXPECT_DOUBLE_EQ(animator->duration(), 1.0) << "its own duration again once over";
+    }
+}
+
+TEST(SpringTimingParametersTest, TheSignedSpeedPointsTowardsTheEndOrAway) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double dx, dy, speed;
+    } cases[] = {{0, 0, 0}, {0, 4, 4}, {0, -4, -4}, {3, -4, -5}, {-4, 3, -5}, {inf, 1, 0}, {0, -inf, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ((SpringTimingParameters{0.7, c.dx, c.dy}.signedInitialSpeed()), c.speed) << c.dx << ", " << c.dy;
+    }
+}
