@@ -7,6 +7,7 @@
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/DurationText.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
+#include "manual_screens/OrientationMapping.h"
 #include "manual_screens/RestrictionPan.h"
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "preview/HistogramDisplay.h"
 
@@ -219,6 +221,7 @@ void IsoDurationScreenVC::loadView() {
     if (!isNotchPhone) {
         for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) root->addSubview(button);
     }
+    applyTextSize();
 }
 
 void IsoDurationScreenVC::viewDidLayoutSubviews() {
@@ -287,6 +290,13 @@ void IsoDurationScreenVC::viewDidLoad() {
         if (const auto self = weakSelf.lock()) self->tapDetected(static_cast<ui::TapGestureRecognizer&>(recognizer));
     });
     view()->addGestureRecognizer(mainTapGesture);
+    const auto rules = std::static_pointer_cast<ui::GestureRecognizerDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
+    for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
+         {std::static_pointer_cast<ui::GestureRecognizer>(mainTapGesture), std::static_pointer_cast<ui::GestureRecognizer>(isoPanGesture),
+          std::static_pointer_cast<ui::GestureRecognizer>(durationPanGesture), std::static_pointer_cast<ui::GestureRecognizer>(isoLongPressGesture),
+          std::static_pointer_cast<ui::GestureRecognizer>(durationLongPressGesture)})
+        recognizer->setDelegate(rules);
+    prepareBarsForAppearance();
     const auto owner = std::static_pointer_cast<PreviewScreenButtonDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
     for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton})
         if (button) button->delegate = owner;
@@ -311,7 +321,13 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
         histogramView = display;
         view()->addSubview(display);
         if (const auto camera = delegate.lock()) camera->setIsoDurationHistogramVisible(true, display->histogramTimerDuration);
+        display->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+        display->setAlpha(0);
     }
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    ui::View::animate(0.5, 0, 0.8, 20, Options::curveEaseOut | Options::beginFromCurrentState,
+                      [weakSelf] { if (const auto self = weakSelf.lock()) self->showBars(); },
+                      [weakSelf](bool) { if (const auto self = weakSelf.lock()) self->donateExposureScreenActivity(); });
 }
 
 void IsoDurationScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
@@ -891,8 +907,39 @@ void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& pres
 
 void IsoDurationScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
     if (tap.state() != ui::GestureRecognizer::State::ended) return;
-    // Metering at a point is the exposure-bias screen's; here a tap only ends nothing.
+    const auto root = view();
+    // The camera controller works in the preview's portrait frame; the screen may be turned.
+    const auto point = orientation_mapping::pointInPreview(tap.location(root.get()), root->bounds().size,
+                                                           orientation_mapping::currentInterfaceOrientation());
+    if (const auto owner = delegate.lock()) owner->isoDurationScreenTapToExpose(point);
+    // The camera exposes once for the point and holds: both values are the camera's now, and its
+    // reports move the rulers.
+    isISOAuto = false;
+    isDurationAuto = false;
 }
+
+// ---- Gesture rules -------------------------------------------------------------------------------
+
+bool IsoDurationScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    const auto root = view();
+    if (&recognizer == mainTapGesture.get()) {
+        if (isNotchPhone || !isoAutoLockButton || !durationAutoLockButton) return true;
+        const auto first = isoAutoLockButton->frame();
+        const auto last = durationAutoLockButton->frame();
+        const gfx::Rect row{first.minX() - 12, first.minY() - 12, last.maxX() - first.minX() + 24, first.height() + 24};
+        return !row.contains(recognizer.location(root.get()));
+    }
+    if (&recognizer == isoLongPressGesture.get()) return recognizer.location(root.get()).x < root->bounds().midX();
+    if (&recognizer == durationLongPressGesture.get()) return recognizer.location(root.get()).x > root->bounds().midX();
+    return true;
+}
+
+bool IsoDurationScreenVC::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+    const auto touched = touch.view();
+    return !(histogramView && touched && touched->isDescendantOf(histogramView.get()));
+}
+
+bool IsoDurationScreenVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; }
 
 void IsoDurationScreenVC::adjustDuration(double crownDelta) {
     const double h = columnHeight();
