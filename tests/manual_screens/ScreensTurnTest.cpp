@@ -4,6 +4,8 @@
 // upright with their sides swapped in landscape, meter where the finger is, keep touches out while
 // turning, and the strip's buttons must turn with the interface.
 #include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/BiasRulerBar.h"
 #include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
@@ -39,7 +41,7 @@ using dispatch::Clock;
 using Orientation = ui::InterfaceOrientation;
 constexpr double kPi = std::numbers::pi;
 // The preview the screens lie over: portrait, as the camera screen keeps it.
-constexpr gfx::Rect kPreview{0, 0, 375, 500};
+const gfx::Rect kPreview{0, 0, 375, 500};
 
 double angleOf(const ui::View& view) {
     const auto t = view.transform();
@@ -237,7 +239,7 @@ protected:
         Clock::advance(1);
     }
     // A point given in the screen's own (turned) coordinates, in the window and in the preview.
-    gfx::Point inWindow(const ui::ViewController& screen, gfx::Point p) const { return screen.view()->convertPointTo(p, window.get()); }
+    gfx::Point inWindow(ui::ViewController& screen, gfx::Point p) const { return screen.view()->convertPointTo(p, window.get()); }
     gfx::Point inPreview(gfx::Point windowPoint) const { return camera->preview->convertPointFrom(windowPoint, window.get()); }
 
     std::shared_ptr<CameraStandIn> camera;
