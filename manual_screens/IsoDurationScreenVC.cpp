@@ -22,6 +22,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
+#include "platform/layers/GradientLayer.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/Device.h"
@@ -251,6 +252,16 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
         adjusterView2->layoutIfNeeded();
         labelContainerView1->setFrame({11, (s - 48) / 2, 60, 48});
         labelContainerView2->setFrame({-63, (s - 48) / 2, 60, 48});
+        // Each ruler fades out towards its column's ends, the read-outs beside it included.
+        for (const auto& [column, x] : {std::pair{adjusterContainerView1, 0.0}, std::pair{adjusterContainerView2, -72.0}}) {
+            auto mask = std::make_shared<layers::GradientLayer>();
+            mask->setFrame({x, 0, 80, s});
+            mask->setColors({gfx::Color::fromWhite(1, 0), gfx::Color::white(), gfx::Color::white(), gfx::Color::fromWhite(1, 0)});
+            mask->setLocations({0, 0.2, 0.8, 1.0});
+            mask->setStartPoint({0.5, 0});
+            mask->setEndPoint({0.5, 1});
+            column->layer()->setMask(mask);
+        }
         if (durationMax > durationMin) {
             moveY(adjusterView1, RulerScale::positionForValue(iso, s, isoMin, isoMax));
             moveY(adjusterView2, RulerScale::positionForValue(duration, s, durationMin, durationMax));

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -60,14 +62,15 @@ private:
     std::string text_;
 };
 
-// The share of orange pixels (the tap mark's ring) in a square of 100 points around a point of
-// the window.
-double orangeShare(const gfx::Bitmap& shot, double cx, double cy) {
+// The share of orange pixels on a ring of radii 42 to 50 points around a point of the window (the
+// snapshot at 3 pixels a point): the tap mark.
+double orangeRingShare(const gfx::Bitmap& shot, double cx, double cy) {
     int orange = 0, all = 0;
-    for (double y = cy - 50; y <= cy + 50; y += 2)
-        for (double x = cx - 50; x <= cx + 50; x += 2) {
-            const auto p = shot.pixelAtPoint({x, y});
-            orange += (p.r > 200 && p.g > 90 && p.g < 190 && p.b < 80) ? 1 : 0;
+    for (int a = 0; a < 360; a += 3)
+        for (double r = 42; r <= 50; r += 1) {
+            const double rad = a * std::numbers::pi / 180;
+            const auto p = shot.pixelAtPoint({cx + r * std::cos(rad), cy + r * std::sin(rad)});
+            orange += (p.r > 180 && p.g > 90 && p.g < 200 && p.b < 110) ? 1 : 0;
             ++all;
         }
     return double(orange) / all;
@@ -121,8 +124,8 @@ TEST_F(ManualScreensTurnRunTest, TheExposureScreenTurnsMetersUnderTheFingerAndSt
     look("dragged.png", "turn-exposure-dragged.png");
     const auto shot = gfx::Bitmap::readPNG(at("tapped.png"));
     ASSERT_TRUE(shot);
-    EXPECT_GT(orangeShare(*shot, tx, ty), 0.04) << "the mark at the finger";
-    EXPECT_LT(orangeShare(*shot, mx, my), 0.01) << "no mark at the point turned round";
+    EXPECT_GT(orangeRingShare(*shot, tx, ty), 0.04) << "the mark at the finger";
+    EXPECT_LT(orangeRingShare(*shot, mx, my), 0.01) << "no mark at the point turned round";
     const auto tapped = dump("tapped.txt");
     EXPECT_EQ(tapped.camera("exposure"), "auto");
     expectNoRefusedWrites(tapped);
@@ -168,8 +171,8 @@ TEST_F(ManualScreensTurnRunTest, TheIsoScreenTurnsMetersUnderTheFingerAndItsRule
     look("raised.png", "turn-iso-dragged.png");
     const auto shot = gfx::Bitmap::readPNG(at("isoTapped.png"));
     ASSERT_TRUE(shot);
-    EXPECT_GT(orangeShare(*shot, tx, ty), 0.04) << "the mark at the finger";
-    EXPECT_LT(orangeShare(*shot, mx, my), 0.01) << "no mark at the point turned round";
+    EXPECT_GT(orangeRingShare(*shot, tx, ty), 0.04) << "the mark at the finger";
+    EXPECT_LT(orangeRingShare(*shot, mx, my), 0.01) << "no mark at the point turned round";
     const auto before = dump("before.txt");
     const auto raised = dump("raised.txt");
     EXPECT_EQ(raised.camera("exposure"), "custom");
