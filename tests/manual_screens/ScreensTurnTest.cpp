@@ -362,6 +362,13 @@ TEST_F(ScreensTurnTest, ATransitionCalledDirectlyDisablesThenEnablesAndCentresTh
         EXPECT_NEAR(histogram->center().x, 250, 0.5);
         Clock::advance(0.5);
         EXPECT_TRUE(root->isUserInteractionEnabled());
+        // A half turn keeps the width: the histogram stays in the middle (not at half the height).
+        const auto half = ui::TransitionCoordinator::make(0.3, true, window);
+        half->setTargetTransform(gfx::AffineTransform::rotation(kPi));
+        screen->viewWillTransition({375, 500}, half);
+        half->perform([] {});
+        EXPECT_NEAR(histogram->center().x, root->bounds().width() / 2, 0.5);
+        Clock::advance(0.5);
     }
 }
 
