@@ -191,7 +191,7 @@ TEST_F(ManualScreensTurnRunTest, TheControlStripTurnsWithThePhone) {
     const auto turned = dump("strip.txt");
     EXPECT_EQ(turned.line("orientation"), "landscape-right");
     // The strip stays where it was on the camera screen (it is part of the portrait camera
-    // screen), its square buttons each turned about their centres.
+    // screen); its buttons turn about their centres (the snapshot shows them upright).
     const auto before = portrait.frameOf("[ControlStripView]");
     const auto after = turned.frameOf("[ControlStripView]");
     ASSERT_TRUE(before && after);
