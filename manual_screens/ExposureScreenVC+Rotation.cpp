@@ -55,8 +55,8 @@ void ExposureScreenVC::viewWillTransition(gfx::Size size, const std::shared_ptr<
 
 void ExposureScreenVC::finishTurn() {
     const auto root = view();
-    // Upright for the new orientation, whoever turned it.
-    orientation_mapping::turnScreen(*root, orientation_mapping::currentInterfaceOrientation());
+    // The camera controller has turned the screen; its sides follow the turn.
+    orientation_mapping::keepTurnedBounds(*root);
     root->layoutIfNeeded();
     if (const auto owner = delegate.lock()) {
         const auto device = owner->currentVideoDevice();

@@ -98,8 +98,8 @@ void IsoDurationScreenVC::viewWillTransition(gfx::Size size, const std::shared_p
         const auto self = weakSelf.lock();
         if (!self || !self->isInWindow()) return;
         const auto shown = self->view();
-        // Upright for the new orientation, whoever turned it.
-        orientation_mapping::turnScreen(*shown, orientation_mapping::currentInterfaceOrientation());
+        // The camera controller has turned the screen; its sides follow the turn.
+        orientation_mapping::keepTurnedBounds(*shown);
         shown->layoutIfNeeded();
         if (self->histogramView) self->histogramView->setCenter({shown->bounds().midX(), self->histogramView->center().y});
         shown->setUserInteractionEnabled(true);
