@@ -7,15 +7,17 @@
 #include "manual_screens/DurationText.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
+#include "manual_screens/OrientationMapping.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
+#include "platform/layers/AnimationValue.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/layers/Transaction.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 
 #include <cmath>
@@ -25,15 +27,14 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The interface's turn: upside down π, landscape left π/2, landscape right −π/2, else 0.
+// The angle that keeps a button upright in the portrait camera screen, by the orientation of the
+// application's first window (the camera screen's own controls turn the same way).
 double interfaceAngle() {
-    const auto app = ui::Application::shared();
-    switch (app ? app->interfaceOrientation() : ui::InterfaceOrientation::portrait) {
-        case ui::InterfaceOrientation::portraitUpsideDown: return kPi;
-        case ui::InterfaceOrientation::landscapeLeft: return kPi / 2;
-        case ui::InterfaceOrientation::landscapeRight: return -kPi / 2;
-        default: return 0;
-    }
+    return orientation_mapping::screenAngleOrZero(orientation_mapping::currentInterfaceOrientation());
+}
+
+void setRotation(const std::shared_ptr<layers::Layer>& layer, double angle) {
+    if (layer) layer->setValueForKeyPath(layers::AnimationValue(angle), "transform.rotation.z");
 }
 
 double angleOf(const ui::View& view) {
@@ -434,6 +435,35 @@ void ControlStripView::viewWillAppear(bool animated) {
         last->setTransform(turnedAndScaled(angle, scale));
         if (shouldAnimateIn) last->setAlpha(0);
     }
+}
+
+void ControlStripView::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::ViewController::viewWillTransition(size, coordinator);
+    if (!coordinator) return;
+    const std::weak_ptr<ControlStripView> weakSelf = std::static_pointer_cast<ControlStripView>(sharedThis());
+    coordinator->animate([weakSelf](ui::TransitionCoordinator& transition) {
+        const auto self = weakSelf.lock();
+        const auto strip = self ? self->viewIfLoaded() : nullptr;
+        if (!strip || strip->subviews().empty()) return;
+        const auto target = transition.targetTransform();
+        const auto views = strip->subviews();
+        // The small offset keeps a half turn from being animated the short way round.
+        const double angle = angleOf(*views.front()) + std::atan2(target.b, target.a) + 0.0001;
+        for (std::size_t i = 0; i + 1 < views.size(); ++i) setRotation(views[i]->layer(), angle);
+        if (self->horizontalPicker) {
+            // The picker itself stays across the strip; its rows keep their icons upright.
+            for (const auto& row : self->pickerSubviewArray) row->setTransform(gfx::AffineTransform::rotation(angle + kPi / 2));
+            return;
+        }
+        const auto& last = views.back();
+        const auto button = std::dynamic_pointer_cast<ControlStripButton>(last);
+        if (button && button->shouldRotateInternally) {
+            setRotation(button->leftContainer, angle);
+            setRotation(button->rightContainer, angle);
+        } else {
+            setRotation(last->layer(), angle);
+        }
+    });
 }
 
 void ControlStripView::viewDidAppear(bool animated) {

@@ -17,6 +17,9 @@
 #include <vector>
 
 class ControlStripButton;
+namespace ui {
+class TransitionCoordinator;
+}
 enum class PreviewButtonType : int;
 
 class ControlStripView : public ui::ViewController,
@@ -83,6 +86,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // The buttons (or the value button's two read-outs, or the picker's rows) turn with the
+    // interface, each about its centre; the strip stays where it is.
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
 private:

@@ -72,7 +72,8 @@ constexpr layers::FrameRateRange kFastFrames{80, 120, 120};
 
 gfx::Point ExposureScreenVC::mappedPoint(gfx::Point point) const {
     const auto root = viewIfLoaded();
-    return orientation_mapping::pointForCurrentInterfaceOrientation(point, root ? root->bounds().size : gfx::Size{});
+    return orientation_mapping::pointInPreview(point, root ? root->bounds().size : gfx::Size{},
+                                               orientation_mapping::currentInterfaceOrientation());
 }
 
 std::shared_ptr<TapToFocusLayer> ExposureScreenVC::pointAt(gfx::Point location) const {

@@ -44,6 +44,7 @@ class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class PropertyAnimator;
 class TapGestureRecognizer;
+class TransitionCoordinator;
 }  // namespace ui
 
 class ExposureScreenVC : public ui::ViewController,
@@ -193,8 +194,13 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    // Turned upright for the interface orientation when shown; while the interface turns, taps
+    // wait, the bracket points fade and the histogram stays centred.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
     void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
 
@@ -224,6 +230,9 @@ private:
     void setStripHighlight(PreviewButtonType type, bool highlighted);
     void setButtonHighlight(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted);
     void applyTextStyle();
+    // After a turn: the ruler, the offset fill and the histogram where the device and the new
+    // bounds put them.
+    void finishTurn();
     bool removalPrepared_ = false;
     bool isSnapping_ = false;
     int snappedScrollTimerCounter_ = 0;

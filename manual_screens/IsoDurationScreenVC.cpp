@@ -7,6 +7,7 @@
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/DurationText.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
+#include "manual_screens/OrientationMapping.h"
 #include "manual_screens/RestrictionPan.h"
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"
@@ -21,6 +22,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
+#include "platform/layers/GradientLayer.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/Device.h"
@@ -32,6 +34,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "preview/HistogramDisplay.h"
 
@@ -219,6 +222,7 @@ void IsoDurationScreenVC::loadView() {
     if (!isNotchPhone) {
         for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) root->addSubview(button);
     }
+    applyTextSize();
 }
 
 void IsoDurationScreenVC::viewDidLayoutSubviews() {
@@ -248,6 +252,16 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
         adjusterView2->layoutIfNeeded();
         labelContainerView1->setFrame({11, (s - 48) / 2, 60, 48});
         labelContainerView2->setFrame({-63, (s - 48) / 2, 60, 48});
+        // Each ruler fades out towards its column's ends, the read-outs beside it included.
+        for (const auto& [column, x] : {std::pair{adjusterContainerView1, 0.0}, std::pair{adjusterContainerView2, -72.0}}) {
+            auto mask = std::make_shared<layers::GradientLayer>();
+            mask->setFrame({x, 0, 80, s});
+            mask->setColors({gfx::Color::fromWhite(1, 0), gfx::Color::white(), gfx::Color::white(), gfx::Color::fromWhite(1, 0)});
+            mask->setLocations({0, 0.2, 0.8, 1.0});
+            mask->setStartPoint({0.5, 0});
+            mask->setEndPoint({0.5, 1});
+            column->layer()->setMask(mask);
+        }
         if (durationMax > durationMin) {
             moveY(adjusterView1, RulerScale::positionForValue(iso, s, isoMin, isoMax));
             moveY(adjusterView2, RulerScale::positionForValue(duration, s, durationMin, durationMax));
@@ -287,6 +301,13 @@ void IsoDurationScreenVC::viewDidLoad() {
         if (const auto self = weakSelf.lock()) self->tapDetected(static_cast<ui::TapGestureRecognizer&>(recognizer));
     });
     view()->addGestureRecognizer(mainTapGesture);
+    const auto rules = std::static_pointer_cast<ui::GestureRecognizerDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
+    for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
+         {std::static_pointer_cast<ui::GestureRecognizer>(mainTapGesture), std::static_pointer_cast<ui::GestureRecognizer>(isoPanGesture),
+          std::static_pointer_cast<ui::GestureRecognizer>(durationPanGesture), std::static_pointer_cast<ui::GestureRecognizer>(isoLongPressGesture),
+          std::static_pointer_cast<ui::GestureRecognizer>(durationLongPressGesture)})
+        recognizer->setDelegate(rules);
+    prepareBarsForAppearance();
     const auto owner = std::static_pointer_cast<PreviewScreenButtonDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
     for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton})
         if (button) button->delegate = owner;
@@ -311,7 +332,13 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
         histogramView = display;
         view()->addSubview(display);
         if (const auto camera = delegate.lock()) camera->setIsoDurationHistogramVisible(true, display->histogramTimerDuration);
+        display->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+        display->setAlpha(0);
     }
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    ui::View::animate(0.5, 0, 0.8, 20, Options::curveEaseOut | Options::beginFromCurrentState,
+                      [weakSelf] { if (const auto self = weakSelf.lock()) self->showBars(); },
+                      [weakSelf](bool) { if (const auto self = weakSelf.lock()) self->donateExposureScreenActivity(); });
 }
 
 void IsoDurationScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
@@ -891,8 +918,39 @@ void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& pres
 
 void IsoDurationScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
     if (tap.state() != ui::GestureRecognizer::State::ended) return;
-    // Metering at a point is the exposure-bias screen's; here a tap only ends nothing.
+    const auto root = view();
+    // The camera controller works in the preview's portrait frame; the screen may be turned.
+    const auto point = orientation_mapping::pointInPreview(tap.location(root.get()), root->bounds().size,
+                                                           orientation_mapping::currentInterfaceOrientation());
+    if (const auto owner = delegate.lock()) owner->isoDurationScreenTapToExpose(point);
+    // The camera exposes once for the point and holds: both values are the camera's now, and its
+    // reports move the rulers.
+    isISOAuto = false;
+    isDurationAuto = false;
 }
+
+// ---- Gesture rules -------------------------------------------------------------------------------
+
+bool IsoDurationScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    const auto root = view();
+    if (&recognizer == mainTapGesture.get()) {
+        if (isNotchPhone || !isoAutoLockButton || !durationAutoLockButton) return true;
+        const auto first = isoAutoLockButton->frame();
+        const auto last = durationAutoLockButton->frame();
+        const gfx::Rect row{first.minX() - 12, first.minY() - 12, last.maxX() - first.minX() + 24, first.height() + 24};
+        return !row.contains(recognizer.location(root.get()));
+    }
+    if (&recognizer == isoLongPressGesture.get()) return recognizer.location(root.get()).x < root->bounds().midX();
+    if (&recognizer == durationLongPressGesture.get()) return recognizer.location(root.get()).x > root->bounds().midX();
+    return true;
+}
+
+bool IsoDurationScreenVC::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+    const auto touched = touch.view();
+    return !(histogramView && touched && touched->isDescendantOf(histogramView.get()));
+}
+
+bool IsoDurationScreenVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; }
 
 void IsoDurationScreenVC::adjustDuration(double crownDelta) {
     const double h = columnHeight();

@@ -9,6 +9,7 @@
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "platform/capture/ExposureMode.h"
 #include "platform/gfx/AttributedString.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
@@ -37,9 +38,10 @@ class LongPressGestureRecognizer;
 class PanGestureRecognizer;
 class PropertyAnimator;
 class TapGestureRecognizer;
+class TransitionCoordinator;
 }  // namespace ui
 
-class IsoDurationScreenVC : public ui::ViewController, public PreviewScreenButtonDelegate {
+class IsoDurationScreenVC : public ui::ViewController, public PreviewScreenButtonDelegate, public ui::GestureRecognizerDelegate {
 public:
     // Laid out for a notched phone (the control strip then carries the toggles) or with buttons
     // of its own; without the argument, as the device is.
@@ -147,10 +149,32 @@ public:
     void hideButtonsForOnboarding();
     void showButtonsForOnboarding(bool isFinal);
 
+    // ---- Gesture rules ----
+    // A tap meters only away from the row of toggles; the ISO long press begins only in the left
+    // half, the duration one only in the right.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    // Touches on the histogram are its own (a tap switches its kind).
+    bool shouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
+    // The screen's gestures run together.
+    bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer, ui::GestureRecognizer& other) override;
+
+    // The start of the entry animation: the top bar 8 points up and clear, the columns at 0.8 and
+    // clear, the toggles at 0.01.
+    void prepareBarsForAppearance();
+    // Its end: all back in place.
+    void showBars();
+
     void loadView() override;
     void viewDidLoad() override;
+    // Turned upright for the interface orientation when shown; while the interface turns, taps
+    // wait and the histogram stays centred.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    // The values' and units' fonts follow the text size.
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
     void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
 
@@ -166,6 +190,8 @@ private:
     void showAdjustingState(bool isoSide);
     void setToggle(const std::shared_ptr<PreviewScreenButton>& button, int stripSlot, PreviewButtonType kind, int stripRaw);
     void rebuildLabels();
+    void applyTextSize();
+    void donateExposureScreenActivity();
     void seedReferences();
     void setRulerY(bool isoSide, double y);
     bool removalPrepared_ = false;

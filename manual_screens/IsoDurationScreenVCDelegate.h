@@ -3,6 +3,9 @@
 // queued by the controller on its session queue. Every operation but the clipping preview has a
 // do-nothing default, so an owner serves only what it offers.
 
+#include "manual_screens/ExposureScreenVCDelegate.h"
+#include "platform/gfx/Geometry.h"
+
 #include <memory>
 
 class ControlStripView;
@@ -30,6 +33,12 @@ public:
     // The rulers, toggles and the unsupported-camera blocker by what the camera allows.
     virtual void configureIsoDurationScreenControls(IsoDurationScreenVC& /*screen*/) {}
     virtual void removeTapFocusShape() {}
+    // A tap meters once at the point (in the preview's portrait frame) and shows the tap mark
+    // there. The camera controller meters for both exposure screens alike, so an owner that also
+    // serves the exposure-bias screen takes the request there unless it answers it here.
+    virtual void isoDurationScreenTapToExpose(gfx::Point point) {
+        if (auto* exposure = dynamic_cast<ExposureScreenVCDelegate*>(this)) exposure->exposureScreenTapToExpose(point);
+    }
     // The histogram's feed, at the display's period.
     virtual void setIsoDurationHistogramVisible(bool /*visible*/, double /*interval*/) {}
     // The watch crown turned a ruler past its end.

@@ -1,7 +1,12 @@
 #include "manual_screens/OrientationMapping.h"
 
+#include "platform/gfx/AffineTransform.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace orientation_mapping {
 
@@ -16,10 +21,75 @@ gfx::Point pointForInterfaceOrientation(gfx::Point p, gfx::Size size, ui::Interf
 }
 
 gfx::Point pointForCurrentInterfaceOrientation(gfx::Point point, gfx::Size size) {
+    return pointForInterfaceOrientation(point, size, currentInterfaceOrientation());
+}
+
+ui::InterfaceOrientation currentInterfaceOrientation() {
     const auto app = ui::Application::shared();
     const auto windows = app ? app->windows() : std::vector<std::shared_ptr<ui::Window>>{};
-    const auto orientation = windows.empty() ? ui::InterfaceOrientation::portrait : windows.front()->interfaceOrientation();
-    return pointForInterfaceOrientation(point, size, orientation);
+    if (windows.empty() || !windows.front()) return ui::InterfaceOrientation::portrait;
+    return windows.front()->interfaceOrientation();
+}
+
+std::optional<double> screenAngle(ui::InterfaceOrientation orientation) {
+    switch (orientation) {
+        case ui::InterfaceOrientation::portrait: return 0.0;
+        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
+        case ui::InterfaceOrientation::landscapeRight: return std::numbers::pi / 2;
+        case ui::InterfaceOrientation::landscapeLeft: return -std::numbers::pi / 2;
+        default: return std::nullopt;
+    }
+}
+
+double screenAngleOrZero(ui::InterfaceOrientation orientation) { return screenAngle(orientation).value_or(0); }
+
+gfx::Rect turnedBounds(gfx::Size footprint, ui::InterfaceOrientation orientation) {
+    if (ui::isLandscape(orientation)) return {0, 0, footprint.height, footprint.width};
+    return {0, 0, footprint.width, footprint.height};
+}
+
+namespace {
+
+gfx::Size footprintOf(const ui::View& view) {
+    if (const auto parent = view.superview()) return parent->bounds().size;
+    return view.frame().size;
+}
+
+// Quarter turns are exact, so that the turned screen lies on whole points.
+gfx::AffineTransform exactRotation(double angle) {
+    gfx::AffineTransform turn = gfx::AffineTransform::rotation(angle);
+    for (double* v : {&turn.a, &turn.b, &turn.c, &turn.d}) *v = std::round(*v);
+    return turn;
+}
+
+}  // namespace
+
+bool turnScreen(ui::View& view, ui::InterfaceOrientation orientation) {
+    const auto angle = screenAngle(orientation);
+    if (!angle) return false;
+    const gfx::Size footprint = footprintOf(view);
+    view.setTransform(exactRotation(*angle));
+    view.setBounds(turnedBounds(footprint, orientation));
+    return true;
+}
+
+void keepTurnedBounds(ui::View& view) {
+    const auto t = view.transform();
+    // A quarter turn either way (with any scale): the sides of the footprint are swapped.
+    if (std::abs(t.a) > 1e-6 || std::abs(t.b) < 1e-6) return;
+    const gfx::Size footprint = footprintOf(view);
+    const gfx::Rect wanted{view.bounds().origin, {footprint.height, footprint.width}};
+    if (!(view.bounds() == wanted)) view.setBounds(wanted);
+}
+
+gfx::Point pointInPreview(gfx::Point p, gfx::Size size, ui::InterfaceOrientation orientation) {
+    const double W = size.width, H = size.height;
+    switch (orientation) {
+        case ui::InterfaceOrientation::portraitUpsideDown: return {W - p.x, H - p.y};
+        case ui::InterfaceOrientation::landscapeRight: return {H - p.y, p.x};
+        case ui::InterfaceOrientation::landscapeLeft: return {p.y, W - p.x};
+        default: return p;
+    }
 }
 
 }  // namespace orientation_mapping

@@ -1,18 +1,60 @@
 #pragma once
-// A point of a screen turned with the interface into the portrait frame the camera controller
-// works in: the table the manual screens and the camera-roll transition share. W and H are the
-// width and height of the view the point was taken in.
+// Turning with the interface. The camera screen stays physically portrait (its view is
+// counter-rotated inside the window); the screens laid over its preview turn the other way so that
+// they stay upright for the user, and a point taken in such a turned screen is mapped back into
+// the portrait frame the camera controller works in. One place for the angles and the tables,
+// shared by the manual screens, their control strip and the camera-roll transition.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/TraitCollection.h"
 
+#include <optional>
+
+namespace ui {
+class View;
+}
+
 namespace orientation_mapping {
 
-// Upside down (W − x, H − y); landscape left (H − y, x); landscape right (y, W − x); any other
-// orientation leaves the point as it is.
+// ---- A view counter-rotated against the interface (the camera view in its window) ----------------
+
+// A point of that view in the frame it is turned in; W and H are the width and height of the
+// view the point was taken in. Upside down (W − x, H − y); landscape left (H − y, x); landscape
+// right (y, W − x); any other orientation leaves the point as it is.
 gfx::Point pointForInterfaceOrientation(gfx::Point point, gfx::Size size, ui::InterfaceOrientation orientation);
 
 // The same with the orientation of the application's first window (portrait without one).
 gfx::Point pointForCurrentInterfaceOrientation(gfx::Point point, gfx::Size size);
+
+// ---- A screen over the preview, turned with the interface ----------------------------------------
+
+// The interface orientation of the application's first window; portrait without a window.
+ui::InterfaceOrientation currentInterfaceOrientation();
+
+// The angle that keeps a view inside the portrait camera screen upright: portrait 0, upside down
+// π, landscape right π/2, landscape left −π/2 (the camera screen's own controls turn the same
+// way). None for an unknown orientation.
+std::optional<double> screenAngle(ui::InterfaceOrientation orientation);
+// The same, 0 for an unknown orientation: for controls that always take an angle.
+double screenAngleOrZero(ui::InterfaceOrientation orientation);
+
+// The bounds of a screen whose footprint in the portrait preview is `footprint`, turned for the
+// orientation: the footprint's sides, swapped in landscape.
+gfx::Rect turnedBounds(gfx::Size footprint, ui::InterfaceOrientation orientation);
+
+// Turns a screen that covers its superview (the preview) upright for the orientation: its
+// transform becomes the screen angle and its bounds the turned footprint, the footprint being its
+// superview's bounds (its own frame without a superview). Turning again for the same orientation
+// changes nothing. An unknown orientation leaves the view as it is and returns false.
+bool turnScreen(ui::View& view, ui::InterfaceOrientation orientation);
+
+// After someone else set the frame of a turned screen to its footprint (which leaves the bounds
+// unturned): gives a screen turned by a quarter its turned bounds again. Others are left alone.
+void keepTurnedBounds(ui::View& view);
+
+// A point of a screen so turned, in the preview's portrait frame (the screen's superview); W and H
+// are the screen's width and height. Upside down (W − x, H − y); landscape right (H − y, x);
+// landscape left (y, W − x); portrait and any other orientation leave the point as it is.
+gfx::Point pointInPreview(gfx::Point point, gfx::Size size, ui::InterfaceOrientation orientation);
 
 }  // namespace orientation_mapping

@@ -1,0 +1,152 @@
+// The ISO-and-duration screen's appearance: its entry animation, its turn with the interface (the
+// camera screen under it stays portrait) and its text size.
+#include "manual_screens/IsoDurationScreenVC.h"
+
+#include "common/ExternalRequestTable.h"
+#include "common/Font+Features.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/OrientationMapping.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/UserActivity.h"
+#include "platform/ui/View.h"
+#include "preview/HistogramDisplay.h"
+
+#include <cmath>
+
+namespace {
+
+using Options = ui::ViewAnimationOptions;
+
+gfx::Font screenFont(double size) {
+    return gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
+}
+
+void setY(const std::shared_ptr<layers::TextLayer>& layer, double y) {
+    auto frame = layer->frame();
+    frame.origin.y = y;
+    layer->setFrame(frame);
+}
+
+void rewrite(const std::shared_ptr<layers::TextLayer>& layer, const gfx::TextAttributes& attributes) {
+    const auto current = layer->attributedString();
+    layer->setAttributedString(gfx::AttributedString(current ? current->string() : std::string(), attributes));
+}
+
+}  // namespace
+
+// ---- Entry ---------------------------------------------------------------------------------------
+
+void IsoDurationScreenVC::prepareBarsForAppearance() {
+    horizontalBarContainerView->setTransform(gfx::AffineTransform::translation(0, -8));
+    horizontalBarContainerView->setAlpha(0);
+    for (const auto& column : {adjusterContainerView1, adjusterContainerView2}) {
+        column->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+        column->setAlpha(0);
+    }
+    for (const auto& button : {isoAutoLockButton, allAutoButton, durationAutoLockButton})
+        if (button) button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
+}
+
+void IsoDurationScreenVC::showBars() {
+    for (const auto& bar : {std::static_pointer_cast<ui::View>(horizontalBarContainerView), adjusterContainerView1, adjusterContainerView2}) {
+        bar->setTransform({});
+        bar->setAlpha(1);
+    }
+    for (const auto& button : {isoAutoLockButton, allAutoButton, durationAutoLockButton})
+        if (button) button->setTransform({});
+    if (histogramView) {
+        histogramView->setTransform({});
+        histogramView->setAlpha(1);
+    }
+}
+
+void IsoDurationScreenVC::donateExposureScreenActivity() {
+    if (!isInWindow()) return;
+    ui::UserActivity activity;
+    activity.activityType = std::string(app::ExternalRequestTable::activityTypePrefix) + "exposureScreen";
+    activity.title = resources::localizedString("Exposure Screen", "Siri Shortcut title.");
+    activity.isEligibleForSearch = true;
+    activity.isEligibleForPrediction = true;
+    activity.keywords = {"exposure", "iso", "shutter", "duration", "auto", "lock"};
+    view()->setUserActivity(activity);
+    activity.becomeCurrent();
+}
+
+// ---- Turning -------------------------------------------------------------------------------------
+
+void IsoDurationScreenVC::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    orientation_mapping::turnScreen(*view(), orientation_mapping::currentInterfaceOrientation());
+}
+
+void IsoDurationScreenVC::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    // The camera controller gives a turned screen the preview's frame; its sides stay swapped.
+    if (const auto root = viewIfLoaded()) orientation_mapping::keepTurnedBounds(*root);
+}
+
+void IsoDurationScreenVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::ViewController::viewWillTransition(size, coordinator);
+    const auto root = view();
+    root->setUserInteractionEnabled(false);
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    const auto finish = [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self || !self->isInWindow()) return;
+        const auto shown = self->view();
+        // The camera controller has turned the screen; its sides follow the turn.
+        orientation_mapping::keepTurnedBounds(*shown);
+        shown->layoutIfNeeded();
+        if (self->histogramView) self->histogramView->setCenter({shown->bounds().midX(), self->histogramView->center().y});
+        shown->setUserInteractionEnabled(true);
+    };
+    if (!coordinator) {
+        finish();
+        return;
+    }
+    // The camera controller turns the screen alongside; a quarter turn makes the height the width.
+    const bool quarter = std::abs(coordinator->targetTransform().b) > 0.5;
+    coordinator->animate(
+        [weakSelf, quarter](ui::TransitionCoordinator&) {
+            const auto self = weakSelf.lock();
+            if (!self || !self->histogramView) return;
+            const auto bounds = self->view()->bounds();
+            self->histogramView->setCenter({(quarter ? bounds.height() : bounds.width()) / 2, self->histogramView->center().y});
+        },
+        [finish](ui::TransitionCoordinator&) { finish(); });
+    if (!coordinator->isAnimated()) root->layoutIfNeeded();
+}
+
+// ---- Text size -----------------------------------------------------------------------------------
+
+void IsoDurationScreenVC::applyTextSize() {
+    const auto category = traitCollection().preferredContentSizeCategory;
+    const bool larger = category > ui::ContentSizeCategory::extraLarge;
+    const double valueSize = larger ? 19 : 16;
+    const double unitSize = larger ? 15 : 14;
+    const double valueY = larger ? 13 : 15;
+    const auto valueFont = app::withMonospacedDigitsAndSmallCaps(screenFont(valueSize));
+    const auto unitFont = app::withSmallCaps(screenFont(unitSize));
+    setY(mainLabel1, valueY);
+    setY(mainLabel2, valueY);
+    setY(postLabel1, 30);
+    setY(postLabel2, 30);
+    mainLabel1Attributes.font = valueFont;
+    mainLabel2Attributes.font = valueFont;
+    postLabel1Attributes.font = unitFont;
+    postLabel2Attributes.font = unitFont;
+    rewrite(mainLabel1, mainLabel1Attributes);
+    rewrite(mainLabel2, mainLabel2Attributes);
+    rewrite(postLabel1, postLabel1Attributes);
+    rewrite(postLabel2, postLabel2Attributes);
+}
+
+void IsoDurationScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+    ui::ViewController::traitCollectionDidChange(previous);
+    if (!viewIfLoaded()) return;
+    if (!previous || previous->preferredContentSizeCategory != traitCollection().preferredContentSizeCategory) applyTextSize();
+}
