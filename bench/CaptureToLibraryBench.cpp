@@ -213,7 +213,9 @@ void BM_BareEncoder(benchmark::State& state, Kind kind) {
         if (!destination || !destination->addImage(image, properties) || !destination->finalize())
             throw std::runtime_error("the encoder failed");
         benchmark::DoNotOptimize(destination->data().data());
+        state.counters["MB"] = double(destination->data().size()) / 1e6;
     }
+    state.counters["pixels"] = double(image->pixelBuffer().width()) * image->pixelBuffer().height();
     state.SetLabel(formatOf(kind).typeIdentifier);
 }
 

@@ -55,7 +55,8 @@ void PhotoCaptureDelegate::createMainAsset(photos::ResourceType resourceType) {
         }
         return;
     }
-    request->addResource(photos::ResourceType::photo, *jpegPhotoData);
+    // The bytes go to the request whole (this is the photo's only save): no copy of a photo's size.
+    request->addResource(photos::ResourceType::photo, std::move(*jpegPhotoData));
     if (dngFileURL) {
         photo_saving::printLine("RAW with JPEG");
         request->addResource(photos::ResourceType::alternatePhoto, *dngFileURL,

@@ -265,6 +265,21 @@ Command parseWords(std::string_view line) {
         } else {
             throw Problem{"unknown state " + inQuotes(arguments[0]) + " (active, inactive, background)"};
         }
+    } else if (verb == "orient") {
+        expectCount(arguments, 1, "portrait, upside-down, landscape-left or landscape-right");
+        command.kind = Command::Kind::orient;
+        bool known = false;
+        for (const auto orientation : {Command::Orientation::portrait, Command::Orientation::upsideDown,
+                                       Command::Orientation::landscapeLeft, Command::Orientation::landscapeRight}) {
+            if (arguments[0] == Command::name(orientation)) {
+                command.orientation = orientation;
+                known = true;
+            }
+        }
+        if (!known) {
+            throw Problem{"unknown orientation " + inQuotes(arguments[0]) +
+                          " (portrait, upside-down, landscape-left, landscape-right)"};
+        }
     } else if (verb == "wait") {
         expectCount(arguments, 1, "SECONDS");
         const auto values = numbers(arguments, "wait SECONDS");
@@ -344,7 +359,7 @@ Command parseWords(std::string_view line) {
         command.kind = Command::Kind::quit;
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
-                      " (open, activity, quick-action, key, tap, press, release, hold, drag, pinch, button, watch, state, wait, wait-until, snapshot, dump, quit, type)"};
+                      " (open, activity, quick-action, key, tap, press, release, hold, drag, pinch, button, watch, state, orient, wait, wait-until, snapshot, dump, quit, type)"};
     }
     return command;
 }
@@ -393,6 +408,17 @@ const char* Command::name(Kind kind) {
     case Kind::type: return "type";
     case Kind::tapShown: return "tap-shown";
     case Kind::holdShown: return "hold-shown";
+    case Kind::orient: return "orient";
+    }
+    return "?";
+}
+
+const char* Command::name(Orientation orientation) {
+    switch (orientation) {
+    case Orientation::portrait: return "portrait";
+    case Orientation::upsideDown: return "upside-down";
+    case Orientation::landscapeRight: return "landscape-right";
+    case Orientation::landscapeLeft: return "landscape-left";
     }
     return "?";
 }
@@ -457,6 +483,7 @@ std::string Command::description() const {
         break;
     case Kind::button: out << ' ' << name(button); break;
     case Kind::state: out << ' ' << name(state); break;
+    case Kind::orient: out << ' ' << name(orientation); break;
     case Kind::wait: out << ' ' << seconds; break;
     case Kind::waitUntil:
         out << ' ' << name(condition);

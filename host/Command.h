@@ -26,9 +26,14 @@ public:
                       tapShown,
                       // A press held still on the middle of the frontmost view that shows a text
                       // (a context menu on a card, wherever the card was scrolled to).
-                      holdShown };
+                      holdShown,
+                      // The device turned: the interface follows to an orientation its top screen
+                      // allows, as a rotation of the hand-held device does.
+                      orient };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
+    // The orientations `orient` names, as the interface orientations' raw values.
+    enum class Orientation { portrait = 1, upsideDown = 2, landscapeRight = 3, landscapeLeft = 4 };
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
     // queues with nothing to do, a number of photos in the library, a controller of a class on top
     // of the presented ones, a text (a label's, a button's title, a text layer's string or an
@@ -72,6 +77,7 @@ public:
     int count = 0;
     HardwareButton button = HardwareButton::volumeUp;
     ApplicationState state = ApplicationState::active;
+    Orientation orientation = Orientation::portrait;
 
     // Limits on what a line may ask: the longest drag, and how deep a watch message may nest.
     static constexpr double kMaxDragSeconds = 600;
@@ -93,6 +99,7 @@ public:
     //   button NAME                 (volume-up, volume-down, capture-primary, capture-secondary)
     //   watch MESSAGE               (a JSON object)
     //   state active|inactive|background
+    //   orient portrait|upside-down|landscape-left|landscape-right
     //   wait SECONDS                snapshot FILE.png          dump FILE      quit
     //   wait-until camera-ready SECONDS       wait-until idle SECONDS
     //   wait-until library-count OP N SECONDS (OP: >=, <=, ==, >, <)
@@ -108,6 +115,7 @@ public:
     static const char* name(Kind kind);
     static const char* name(HardwareButton button);
     static const char* name(ApplicationState state);
+    static const char* name(Orientation orientation);
     static const char* name(Condition condition);
     static const char* name(Comparison comparison);
 

@@ -623,6 +623,15 @@ bool Host::execute(const Command& command, std::string* error) {
         break;
     }
     case Command::Kind::state: application_->setState(applicationState(command.state)); break;
+    case Command::Kind::orient: {
+        const auto wanted = static_cast<ui::InterfaceOrientation>(static_cast<int>(command.orientation));
+        if (application_->interfaceOrientation() != wanted && !application_->setInterfaceOrientation(wanted)) {
+            foundation::logMessage(foundation::LogLevel::Info,
+                                   std::string("orient ") + Command::name(command.orientation) +
+                                       ": the screen shown does not turn that way");
+        }
+        break;
+    }
     case Command::Kind::wait: runFor(command.seconds); return true;
     case Command::Kind::waitUntil: return waitUntil(command, error);
     case Command::Kind::snapshot: {
@@ -742,6 +751,12 @@ bool Host::waitUntil(const Command& command, std::string* error) {
 
 std::string Host::dumpText() {
     std::string out = "state " + std::string(stateName(application_->applicationState())) + "\n";
+    const int orientationRaw = static_cast<int>(application_->interfaceOrientation());
+    out += "orientation " +
+           std::string(orientationRaw >= 1 && orientationRaw <= 4
+                           ? Command::name(static_cast<Command::Orientation>(orientationRaw))
+                           : "unknown") +
+           "\n";
 
     // The standard settings as one line of JSON.
     std::string settings = "{}";

@@ -106,6 +106,7 @@ const char* HostOptions::usage() {
            "  hold-shown TEXT SECONDS (a press held still there)\n"
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
+           "  orient portrait|upside-down|landscape-left|landscape-right (the device turned)\n"
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"
            "  wait-until presented CLASS SECONDS (OP: >=, <=, ==, >, <; SECONDS: the deadline)\n"
            "  snapshot FILE.png | dump FILE (the screen's views, the settings and the haptics as text)\n"

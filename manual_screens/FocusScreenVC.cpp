@@ -902,7 +902,9 @@ void FocusScreenVC::adjusterRestrictionPop(bool adding) {
 
 void FocusScreenVC::tapToFocusTapped(ui::TapGestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::ended) return;
-    const auto p = recognizer.location(view().get());
+    // The screen is turned with the interface; the preview is not.
+    const auto root = view();
+    const auto p = previewPoint(recognizer.location(root.get()), root->bounds().size, sceneOrientation());
     if (const auto camera = delegate.lock()) camera->focusScreenTapToFocus(p);
 }
 

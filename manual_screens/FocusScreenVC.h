@@ -45,6 +45,7 @@ class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class StackView;
 class TapGestureRecognizer;
+class TransitionCoordinator;
 }  // namespace ui
 class FocusRulerBar;
 class PostLabelLayer;
@@ -145,10 +146,21 @@ public:
     void hideButtonsForOnboarding();
     void showButtonsForOnboarding(bool isFinal);
 
+    // ---- The turning interface ----
+    // The turn that keeps the screen upright over the portrait preview for an interface
+    // orientation (none for an unknown one): landscape turns a quarter and swaps the sides.
+    static std::optional<double> counterRotationAngle(ui::InterfaceOrientation orientation);
+    // A point of the turned screen (of bounds `size`) in the preview's portrait frame.
+    static gfx::Point previewPoint(gfx::Point point, gfx::Size size, ui::InterfaceOrientation orientation);
+
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
+    // Touches are off while the interface turns; afterwards the ruler is placed for the lens again.
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
     void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
@@ -176,6 +188,10 @@ private:
     void showAdjusterPopup(ui::PanGestureRecognizer& recognizer);
     void showPulse(gfx::Point point);
     void flick(double velocity);
+    // The interface orientation of the application's first window; unknown without one.
+    static ui::InterfaceOrientation sceneOrientation();
+    void turnWithInterface();
+    void finishTransition();
     foundation::ObserverToken adjusterViewObservation_;
     bool observing_ = false;
     bool removalPrepared_ = false;

@@ -10,6 +10,7 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -110,6 +111,41 @@ void ManualWBScreenVC::viewWillLayoutSubviews() {
     }
 }
 
+void ManualWBScreenVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::ViewController::viewWillTransition(size, coordinator);
+    const auto root = viewIfLoaded();
+    if (!root) return;
+    // A turn that begins while another runs keeps what the first one found.
+    if (!turning_) tookTouchesBeforeTurn_ = root->isUserInteractionEnabled();
+    turning_ = true;
+    root->setUserInteractionEnabled(false);
+    if (!coordinator) {
+        root->setNeedsLayout();
+        finishTransition();
+        return;
+    }
+    const std::weak_ptr<ManualWBScreenVC> weakSelf = std::static_pointer_cast<ManualWBScreenVC>(sharedThis());
+    coordinator->animate(
+        [weakSelf](ui::TransitionCoordinator&) {
+            if (const auto screen = weakSelf.lock()) screen->view()->setNeedsLayout();
+        },
+        [weakSelf](ui::TransitionCoordinator&) {
+            if (const auto screen = weakSelf.lock()) screen->finishTransition();
+        });
+}
+
+void ManualWBScreenVC::finishTransition() {
+    if (!turning_) return;
+    turning_ = false;
+    if (!isInWindow()) return;
+    const auto root = view();
+    root->setNeedsLayout();
+    root->layoutIfNeeded();
+    // Touches come back only to a screen that took them (its controls in, no Set or close under
+    // way), or that was given them during the turn.
+    root->setUserInteractionEnabled((tookTouchesBeforeTurn_ || root->isUserInteractionEnabled()) && !closing_);
+}
+
 void ManualWBScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
     switch (type) {
         case PreviewButtonType::manualWhiteBalanceSetButton:
@@ -132,6 +168,12 @@ void ManualWBScreenVC::animateControlsIn() {
 void ManualWBScreenVC::didAnimateControlsIn() {
     // A close that has begun keeps the touches off.
     if (!isInWindow() || closing_) return;
+    // During a turn the touches wait for its end.
+    if (turning_) {
+        tookTouchesBeforeTurn_ = true;
+        view()->setAccessibilityLabel("Gray Card White Balance Screen");
+        return;
+    }
     view()->setUserInteractionEnabled(true);
     view()->setAccessibilityLabel("Gray Card White Balance Screen");
 }

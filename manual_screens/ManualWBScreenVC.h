@@ -16,7 +16,8 @@
 class PreviewScreenButton;
 namespace ui {
 class Label;
-}
+class TransitionCoordinator;
+}  // namespace ui
 
 class ManualWBScreenVC : public ui::ViewController, public PreviewScreenButtonDelegate {
 public:
@@ -43,9 +44,16 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    // Touches are refused while the interface turns; the screen is laid out for the new
+    // orientation and then takes touches as it did before (a closing screen stays untouchable).
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
 
 private:
     void finishClose();
+    void finishTransition();
     bool isInWindow() const;
     bool closing_ = false;
+    // While the interface turns: whether the screen took touches when the turn began.
+    bool turning_ = false;
+    bool tookTouchesBeforeTurn_ = false;
 };

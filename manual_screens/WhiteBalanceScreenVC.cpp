@@ -308,6 +308,10 @@ void WhiteBalanceScreenVC::viewDidLayoutSubviews() {
     if (!root) return;
     const auto b = root->bounds();
     containerView->setFrame(b);
+    // The gray card covers the screen, turned or not.
+    if (manualWBVC) {
+        if (const auto card = manualWBVC->viewIfLoaded(); card && card->superview() == root) card->setFrame(b);
+    }
     const bool phone = isPhone();
     const double inset = phone ? 8 : 20;
     // Placed by their centres: the containers are scaled during a drag.

@@ -48,6 +48,7 @@ class LongPressGestureRecognizer;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class TapGestureRecognizer;
+class TransitionCoordinator;
 }  // namespace ui
 class TemperatureRulerBar;
 class TintRulerBar;
@@ -189,10 +190,19 @@ public:
     void animationDidStop(const layers::Animation& animation, bool finished) override;
     bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return false; }
 
+    // ---- The turning interface ----
+    // The turn that keeps the screen upright over the portrait preview for an interface
+    // orientation (none for an unknown one): landscape turns a quarter and swaps the sides.
+    static std::optional<double> counterRotationAngle(ui::InterfaceOrientation orientation);
+
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
+    // Touches and the rulers' edge haptics are off while the interface turns.
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
     void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
     void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
@@ -218,6 +228,9 @@ private:
     void openGrayCard();
     void setButtonHighlighted(PreviewButtonType type, bool highlighted);
     void donateActivity();
+    // The interface orientation of the application's first window; unknown without one.
+    static ui::InterfaceOrientation sceneOrientation();
+    void finishTransition();
     std::vector<std::shared_ptr<ui::View>> buttons() const;
     foundation::ObserverToken adjusterViewObservation_;
     foundation::ObserverToken adjusterView2Observation_;

@@ -104,7 +104,7 @@ std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary
         foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination->error());
         return std::nullopt;
     }
-    return destination->data();
+    return destination->takeData();
 }
 
 }  // namespace capture

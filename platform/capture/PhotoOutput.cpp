@@ -16,6 +16,7 @@
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/ExifFlash.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/RowParallel.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 
 #include <algorithm>
@@ -82,7 +83,17 @@ const std::array<float, 256>& linearTable() {
     return table;
 }
 
-// The linear sensor values of a rendered BGRA8 frame as a Bayer mosaic (RGGB, 14 bits in 16).
+// Each 8-bit level's linear value as a sensor sample of `scale` (16383 for 14 bits, 65535 for 16).
+std::array<std::uint16_t, 256> sampleTable(int scale) {
+    std::array<std::uint16_t, 256> samples{};
+    const auto& table = linearTable();
+    for (std::size_t v = 0; v < samples.size(); ++v)
+        samples[v] = static_cast<std::uint16_t>(std::lround(table[v] * static_cast<float>(scale)));
+    return samples;
+}
+
+// The linear sensor values of a rendered BGRA8 frame as a Bayer mosaic (RGGB, 14 bits in 16), in
+// bands of rows across the row workers.
 std::shared_ptr<imaging::PixelBuffer> bayerFrom(const imaging::PixelBuffer& bgra) {
     auto bayer = imaging::PixelBuffer::make(bgra.width(), bgra.height(), imaging::PixelFormat::bayer16);
     if (!bayer) return nullptr;
@@ -90,16 +101,17 @@ std::shared_ptr<imaging::PixelBuffer> bayerFrom(const imaging::PixelBuffer& bgra
     layout.pattern = imaging::CfaPattern::rggb;
     layout.whiteLevel = 16383;
     bayer->setBayerLayout(layout);
-    const auto& table = linearTable();
-    for (int y = 0; y < bgra.height(); ++y) {
-        const std::uint8_t* in = bgra.row(y);
-        auto* out = reinterpret_cast<std::uint16_t*>(bayer->row(y));
-        for (int x = 0; x < bgra.width(); ++x) {
-            const int colour = layout.colorAt(x, y);  // 0 red, 1 green, 2 blue
-            const std::uint8_t value = in[x * 4 + (2 - colour)];
-            out[x] = static_cast<std::uint16_t>(std::lround(table[value] * 16383));
+    static const std::array<std::uint16_t, 256> samples = sampleTable(16383);
+    imaging::parallelRows(bgra.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* in = bgra.row(y);
+            auto* out = reinterpret_cast<std::uint16_t*>(bayer->row(y));
+            for (int x = 0; x < bgra.width(); ++x) {
+                const int colour = layout.colorAt(x, y);  // 0 red, 1 green, 2 blue
+                out[x] = samples[in[x * 4 + (2 - colour)]];
+            }
         }
-    }
+    });
     return bayer;
 }
 
@@ -107,17 +119,19 @@ std::shared_ptr<imaging::PixelBuffer> bayerFrom(const imaging::PixelBuffer& bgra
 std::shared_ptr<imaging::PixelBuffer> linearRGBAFrom(const imaging::PixelBuffer& bgra) {
     auto rgba = imaging::PixelBuffer::make(bgra.width(), bgra.height(), imaging::PixelFormat::rgba16);
     if (!rgba) return nullptr;
-    const auto& table = linearTable();
-    for (int y = 0; y < bgra.height(); ++y) {
-        const std::uint8_t* in = bgra.row(y);
-        auto* out = reinterpret_cast<std::uint16_t*>(rgba->row(y));
-        for (int x = 0; x < bgra.width(); ++x) {
-            out[x * 4 + 0] = static_cast<std::uint16_t>(std::lround(table[in[x * 4 + 2]] * 65535));
-            out[x * 4 + 1] = static_cast<std::uint16_t>(std::lround(table[in[x * 4 + 1]] * 65535));
-            out[x * 4 + 2] = static_cast<std::uint16_t>(std::lround(table[in[x * 4 + 0]] * 65535));
-            out[x * 4 + 3] = 65535;
+    static const std::array<std::uint16_t, 256> samples = sampleTable(65535);
+    imaging::parallelRows(bgra.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* in = bgra.row(y);
+            auto* out = reinterpret_cast<std::uint16_t*>(rgba->row(y));
+            for (int x = 0; x < bgra.width(); ++x) {
+                out[x * 4 + 0] = samples[in[x * 4 + 2]];
+                out[x * 4 + 1] = samples[in[x * 4 + 1]];
+                out[x * 4 + 2] = samples[in[x * 4 + 0]];
+                out[x * 4 + 3] = 65535;
+            }
         }
-    }
+    });
     return rgba;
 }
 

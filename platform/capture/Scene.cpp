@@ -2,11 +2,13 @@
 
 #include "platform/capture/WhiteBalanceConversion.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/RowParallel.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace capture {
 
@@ -191,7 +193,14 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
     static const std::shared_ptr<const Scene> scene = [] {
         const int w = kWidth, h = kHeight;
         const std::size_t count = std::size_t(w) * h;
-        std::vector<float> radiance(count * 3), albedo(count * 3), depth(count);
+        // 55 MB of new planes: backed by large pages where the system has them, so that filling
+        // them costs a few faults rather than one per 4 KB page.
+        std::vector<float> radiance, albedo, depth;
+        for (auto [plane, size] : {std::pair{&radiance, count * 3}, std::pair{&albedo, count * 3}, std::pair{&depth, count}}) {
+            plane->reserve(size);
+            imaging::adviseLargePages(plane->data(), size * sizeof(float));
+            plane->resize(size);
+        }
         double room[3], day[3], lampLight[3];
         white_balance::lightColour(kRoomTemperature, 0, room);
         white_balance::lightColour(kDaylightTemperature, 0, day);

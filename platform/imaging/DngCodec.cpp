@@ -155,6 +155,7 @@ std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string*
 
     foundation::Bytes output;
     output.reserve(pixels.size() + 4096);
+    adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
         if (!stream) return std::nullopt;

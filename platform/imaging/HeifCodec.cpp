@@ -9,6 +9,7 @@
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/RowParallel.h"
 #include "platform/imaging/TypeIdentifier.h"
 
 #include <libheif/heif.h>
@@ -180,8 +181,11 @@ bool sRGBPicture(const PixelBuffer& bgra, Picture& picture, std::string* error) 
         return false;
     int stride = 0;
     std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < bgra.height(); ++y)
-        bgra8RowToRGB(bgra.row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra.width(), false);
+    // A still's rows in bands across the row workers.
+    parallelRows(bgra.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            bgra8RowToRGB(bgra.row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra.width(), false);
+    }, std::max(1, 256 * 1024 / std::max(1, bgra.width())));
     ColourBox srgb;
     if (!srgb.nclx) {
         if (error) *error = "cannot encode HEIF: out of memory";

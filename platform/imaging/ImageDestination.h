@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
 
     // The encoded file of a data destination after a successful finalize().
     const foundation::Bytes& data() const { return data_; }
+    // The same, moved out to the caller (a photo's bytes need no second copy); data() is then empty.
+    foundation::Bytes takeData() { return std::move(data_); }
     const std::string& error() const { return error_; }
 
     ImageDestination(std::string type, const Codec* codec, std::optional<std::filesystem::path> path);

@@ -151,16 +151,55 @@ std::shared_ptr<PixelBuffer> decodeScaled(const foundation::Bytes& data, unsigne
     return buffer;
 }
 
+// libjpeg's output written straight into the bytes the encoder returns: no growing buffers of
+// libjpeg's own and no copy at the end. The first guess holds most photos whole.
+struct BytesDestination {
+    jpeg_destination_mgr manager;
+    foundation::Bytes* bytes;
+    std::size_t firstGuess;
+};
+
+void startBytes(j_compress_ptr info) {
+    auto* destination = reinterpret_cast<BytesDestination*>(info->dest);
+    foundation::Bytes& bytes = *destination->bytes;
+    bytes.reserve(destination->firstGuess);
+    adviseLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(destination->firstGuess);
+    destination->manager.next_output_byte = bytes.data();
+    destination->manager.free_in_buffer = bytes.size();
+}
+
+boolean growBytes(j_compress_ptr info) {
+    auto* destination = reinterpret_cast<BytesDestination*>(info->dest);
+    foundation::Bytes& bytes = *destination->bytes;
+    // libjpeg calls this with the whole buffer full.
+    const std::size_t used = bytes.size();
+    bytes.resize(used * 2);
+    destination->manager.next_output_byte = bytes.data() + used;
+    destination->manager.free_in_buffer = bytes.size() - used;
+    return TRUE;
+}
+
+void finishBytes(j_compress_ptr info) {
+    auto* destination = reinterpret_cast<BytesDestination*>(info->dest);
+    destination->bytes->resize(destination->bytes->size() - destination->manager.free_in_buffer);
+}
+
 // Encodes BGRA8, RGBA16 or RGB48 pixels with the given APP1 segments (written when not empty).
 std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality, const foundation::Bytes& exifSegment,
                                           const foundation::Bytes& xmpSegment, const foundation::Bytes& iccProfile,
                                           std::string* error) {
     const bool direct = pixels.format() == PixelFormat::bgra8;
     std::vector<std::uint8_t> rgb(direct ? 0 : static_cast<std::size_t>(pixels.width()) * 3);
-    struct Output {
-        unsigned char* data = nullptr;
-        unsigned long size = 0;
-    } output;
+    foundation::Bytes output;
+    BytesDestination destination{};
+    destination.bytes = &output;
+    // About a quarter of a byte per pixel at camera qualities, plus the metadata.
+    destination.firstGuess = static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height()) / 4 +
+                             exifSegment.size() + xmpSegment.size() + iccProfile.size() + 4096;
+    destination.manager.init_destination = startBytes;
+    destination.manager.empty_output_buffer = growBytes;
+    destination.manager.term_destination = finishBytes;
 
     jpeg_compress_struct info;
     ErrorManager errors;
@@ -168,12 +207,11 @@ std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality
     info.err = &errors.manager;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
-        std::free(output.data);
         if (error) *error = std::string("cannot encode JPEG: ") + errors.message;
         return std::nullopt;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &output.data, &output.size);
+    info.dest = &destination.manager;
     info.image_width = static_cast<JDIMENSION>(pixels.width());
     info.image_height = static_cast<JDIMENSION>(pixels.height());
     info.input_components = direct ? 4 : 3;
@@ -207,9 +245,7 @@ std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    foundation::Bytes bytes(output.data, output.data + output.size);
-    std::free(output.data);
-    return bytes;
+    return output;
 }
 
 }  // namespace

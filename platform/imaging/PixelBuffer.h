@@ -17,6 +17,11 @@
 
 namespace imaging {
 
+// Asks for the memory of a large new block (a still's pixels, an encoded file) to be backed by
+// large pages when first touched: one fault per 2 MB instead of one per 4 KB, which is most of
+// the cost of filling fresh memory on some machines. Smaller blocks are left alone.
+void adviseLargePages(void* data, std::size_t size);
+
 class PixelBuffer {
 public:
     // The largest side and the most pixels a buffer may have; decoders refuse larger pictures.
@@ -66,6 +71,11 @@ public:
         UninitialisedAllocator() = default;
         template <typename U>
         UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+        T* allocate(std::size_t n) {
+            T* p = std::allocator<T>::allocate(n);
+            adviseLargePages(p, n * sizeof(T));
+            return p;
+        }
         template <typename U>
         void construct(U* p) noexcept {
             ::new (static_cast<void*>(p)) U;

@@ -1,5 +1,7 @@
 #include "platform/imaging/PixelOperations.h"
 
+#include "platform/imaging/RowParallel.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -105,25 +107,34 @@ std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer
     auto out = std::make_shared<PixelBuffer>(ow, oh, PixelFormat::bgra8);
     std::vector<int> x0(ow + 1);
     for (int x = 0; x <= ow; ++x) x0[x] = static_cast<int>(static_cast<std::int64_t>(x) * w / ow);
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(ow) * 4);
-    for (int y = 0; y < oh; ++y) {
-        const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
-        const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int sy = ya; sy < yb; ++sy) {
-            const std::uint8_t* in = buffer->row(sy);
-            for (int x = 0; x < ow; ++x) {
-                const int xb = std::max(x0[x] + 1, x0[x + 1]);
-                for (int sx = x0[x]; sx < xb; ++sx)
-                    for (int c = 0; c < 4; ++c) sums[x * 4 + c] += in[sx * 4 + c];
+    // Each output row reads its own band of the picture: bands of rows run on the row workers
+    // (a still's whole picture is read here).
+    parallelRows(
+        oh,
+        [&](int firstRow, int endRow) {
+            std::vector<std::uint32_t> sums(static_cast<std::size_t>(ow) * 4);
+            for (int y = firstRow; y < endRow; ++y) {
+                const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
+                const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
+                std::fill(sums.begin(), sums.end(), 0u);
+                for (int sy = ya; sy < yb; ++sy) {
+                    const std::uint8_t* in = buffer->row(sy);
+                    for (int x = 0; x < ow; ++x) {
+                        const int xb = std::max(x0[x] + 1, x0[x + 1]);
+                        for (int sx = x0[x]; sx < xb; ++sx)
+                            for (int c = 0; c < 4; ++c) sums[x * 4 + c] += in[sx * 4 + c];
+                    }
+                }
+                std::uint8_t* o = out->row(y);
+                for (int x = 0; x < ow; ++x) {
+                    const std::uint32_t n =
+                        static_cast<std::uint32_t>((std::max(x0[x] + 1, x0[x + 1]) - x0[x]) * (yb - ya));
+                    for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<std::uint8_t>((sums[x * 4 + c] + n / 2) / n);
+                }
             }
-        }
-        std::uint8_t* o = out->row(y);
-        for (int x = 0; x < ow; ++x) {
-            const std::uint32_t n = static_cast<std::uint32_t>((std::max(x0[x] + 1, x0[x + 1]) - x0[x]) * (yb - ya));
-            for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<std::uint8_t>((sums[x * 4 + c] + n / 2) / n);
-        }
-    }
+        },
+        // Small pictures stay on the calling thread.
+        std::max(1, 64 * 1024 / std::max(1, w * std::max(1, h / oh))));
     return out;
 }
 

@@ -75,6 +75,7 @@ std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string
     const int channels = alpha ? 4 : 3;
     foundation::Bytes output;
     output.reserve(pixels.size() + 4096);
+    adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
         if (!stream) return std::nullopt;

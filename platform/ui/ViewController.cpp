@@ -602,17 +602,15 @@ std::function<void(bool cancelled)> ViewController::beginDismissal(bool animated
 // ---- Size, traits and rotation ------------------------------------------------------------------
 
 void ViewController::viewWillTransition(gfx::Size size, const std::shared_ptr<TransitionCoordinator>& coordinator) {
-    if (shouldAutomaticallyForwardRotationMethods()) {
-        for (const auto& child : std::vector(children_)) {
-            gfx::Size childSize = size;
-            if (child->view_ && view_ && child->view_ != view_) {
-                // A child that fills its parent changes with it; another keeps its size.
-                const gfx::Size own = view_->bounds().size;
-                const gfx::Size childNow = child->view_->bounds().size;
-                if (!(childNow == own)) childSize = childNow;
-            }
-            child->viewWillTransition(childSize, coordinator);
+    for (const auto& child : std::vector(children_)) {
+        gfx::Size childSize = size;
+        if (child->view_ && view_ && child->view_ != view_) {
+            // A child that fills its parent changes with it; another keeps its size.
+            const gfx::Size own = view_->bounds().size;
+            const gfx::Size childNow = child->view_->bounds().size;
+            if (!(childNow == own)) childSize = childNow;
         }
+        child->viewWillTransition(childSize, coordinator);
     }
     if (auto presented = presented_) {
         // The presentation's container follows the window; the presented view takes its new frame.

@@ -185,8 +185,10 @@ public:
 
     // ---- Size, traits and rotation -----------------------------------------------------------
     // The view is about to change to `size` within the coordinator's transition. The default
-    // forwards to the children and the presented controller (unless
-    // shouldAutomaticallyForwardRotationMethods() is false, then to the presented one only).
+    // forwards to the children and the presented controller, whatever
+    // shouldAutomaticallyForwardRotationMethods() answers: that answer concerns only the older
+    // rotation callbacks, which this platform does not have, and is kept for the controllers that
+    // state it.
     virtual void viewWillTransition(gfx::Size size, const std::shared_ptr<TransitionCoordinator>& coordinator);
     // The traits changed; `previous` is absent for the first collection.
     virtual void traitCollectionDidChange(const std::optional<TraitCollection>& previous) {}

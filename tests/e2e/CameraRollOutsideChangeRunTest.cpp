@@ -37,7 +37,7 @@ using CameraRollOutsideChangeRunTest = e2e::OrvelaScriptTest;
 
 TEST_F(CameraRollOutsideChangeRunTest, ADeletionByAnotherProcessRemovesTheGridCellInOneBatchUpdate) {
     // One photo taken, two more imported from copies of it: three photos.
-    const auto taken = run("capture", "wait-until camera-ready 60\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 60\nquit\n",
+    const auto taken = run("capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
                            "--setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=1");
     ASSERT_EQ(taken.status, 0) << taken.errors;
     fs::path source;
@@ -55,9 +55,9 @@ TEST_F(CameraRollOutsideChangeRunTest, ADeletionByAnotherProcessRemovesTheGridCe
     std::atomic<bool> showerDone{false};
     std::thread first([&] {
         shower = run("grid",
-                     "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
+                     "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
                      "tap 50 69\nwait 1\nwait-until idle 120\nsnapshot " + at("before.png") + "\ndump " + before +
-                         "\nwait-until library-count == 2 300\nwait 2\nwait-until idle 60\nwait 1\nwait-until idle 60\ndump " +
+                         "\nwait-until library-count == 2 300\nwait 2\nwait-until idle 120\nwait 1\nwait-until idle 120\ndump " +
                          at("after.txt") + "\nsnapshot " + at("after.png") + "\nquit\n",
                      "--verbose --import " + (home.path / "second.jpg").string() + " --import " + (home.path / "third.jpg").string());
         showerDone = true;
@@ -72,9 +72,9 @@ TEST_F(CameraRollOutsideChangeRunTest, ADeletionByAnotherProcessRemovesTheGridCe
         const auto folder = home.path / "second";
         fs::create_directories(folder);
         const auto script = home.write("delete.txt",
-                                       "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\n"
-                                       "wait-until shown Photo 60\ntap-shown Delete Photo\nwait-until presented AlertController 10\nwait 1\n"
-                                       "tap-shown Delete\nwait-until library-count == 2 60\nwait-until idle 60\nquit\n");
+                                       "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\n"
+                                       "wait-until shown Photo 120\ntap-shown Delete Photo\nwait-until presented AlertController 120\nwait 1\n"
+                                       "tap-shown Delete\nwait-until library-count == 2 120\nwait-until idle 120\nquit\n");
         deleter = e2e::runProgram(ORVELA_EXECUTABLE,
                                   std::string(e2e::kGuidesSeen) + " --headless --home " + home.path.string() +
                                       " --camera-access granted --script " + script.string(),

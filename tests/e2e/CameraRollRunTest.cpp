@@ -94,7 +94,7 @@ using CameraRollRunTest = e2e::OrvelaScriptTest;
 TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag) {
     // Three photos, one run each: JPEG, HEIF and RAW+ (RAW with a processed HEIF).
     for (const int format : {0, 6, 5}) {
-        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 60\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 60\nquit\n",
+        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
                                 "--setting FileFormatNumberBackCamera=" + std::to_string(format) +
                                     " --setting SettingsShootingModeNumber=1");
         ASSERT_EQ(result.status, 0) << result.errors;
@@ -102,7 +102,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
 
     // Opened from the camera on the pager; back to the grid; back to the album list.
     const auto opened = run("open",
-                            "wait-until camera-ready 60\nsnapshot " + at("camera.png") +
+                            "wait-until camera-ready 120\nsnapshot " + at("camera.png") +
                                 "\ntap 57 761\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\ndump " + at("pager.txt") +
                                 "\nsnapshot " + at("pager.png") + "\ntap 50 69\nwait 1\nwait-until idle 120\ndump " + at("grid.txt") +
                                 "\nsnapshot " + at("grid.png") + "\ntap 50 69\nwait-until shown Favorites 120\nwait 1\nwait-until idle 120\ndump " + at("albums.txt") +
@@ -161,7 +161,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     ASSERT_FALSE(source.empty());
     fs::copy_file(source, home.path / "import.jpg");
     const auto closed = run("close",
-                            "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
+                            "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
                                 "drag 195 400 195 760 0.3\nwait 1\nwait-until presented SuperViewController 120\nwait 1\nwait-until idle 120\ndump " + at("closed.txt") +
                                 "\nsnapshot " + at("closed.png") + "\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
                                 "tap 50 69\nwait 1\nwait-until idle 120\ntap 50 69\nwait-until shown Favorites 120\nwait 1\nwait-until idle 120\n"

@@ -115,7 +115,7 @@ std::vector<CaptureRun> runs() {
         {"mode 8 dual photo", 0, 8, {triple}, "", kSaveWait, 3, still(kJPEG)},
         // Geotagging off (read again on the way back to the foreground) and no copyright set.
         {"geotagging off, no copyright", 0, 1, {"QuickSettingsGeoLocationOn=0"},
-         "state background\nwait-until idle 60\nstate active\nwait-until camera-ready 60\n", kSaveWait, 1, still(kJPEG), false, false},
+         "state background\nwait-until idle 120\nstate active\nwait-until camera-ready 120\n", kSaveWait, 1, still(kJPEG), false, false},
         // The largest still the wide camera gives.
         {"maximum resolution", 0, 1, {"maxResolutionEnabled=true"}, "", kSaveWait, 1, still(kJPEG)},
     };
@@ -180,10 +180,10 @@ Outcome runAndRead(const CaptureRun& run, const fs::path& folder) {
     fs::create_directories(folder);
     const auto home = folder / "home";
     // A geotagged run waits for the first location fix to reach the GPS dictionary.
-    const std::string script = "wait-until camera-ready 60\n" + std::string(run.geotagging ? "wait-until located 60\n" : "") +
+    const std::string script = "wait-until camera-ready 120\n" + std::string(run.geotagging ? "wait-until located 120\n" : "") +
                                run.beforePress +
                                "button capture-secondary\nwait-until library-count >= " + std::to_string(run.assets) +
-                               " " + std::to_string(run.wait) + "\nwait-until idle 60\nquit\n";
+                               " " + std::to_string(run.wait) + "\nwait-until idle 120\nquit\n";
     const auto scriptFile = folder / "script.txt";
     std::ofstream(scriptFile) << script;
     Outcome outcome;

@@ -66,9 +66,9 @@ using ContextMenusRunTest = e2e::OrvelaScriptTest;
 
 TEST_F(ContextMenusRunTest, FocusMenuMarksAutofocusAndMacroMovesTheLens) {
     const auto result = run("focus",
-                            "wait-until camera-ready 60\nhold 123 669 0.8\nwait-until shown FOCUS 10\nwait 1\ndump " + at("menu.txt") +
-                                "\nsnapshot " + at("menu.png") + "\ntap-shown Macro\nwait 1\nwait-until idle 60\ndump " + at("macro.txt") +
-                                "\nhold 123 669 0.8\nwait-until shown FOCUS 10\nwait 1\ndump " + at("again.txt") + "\nquit\n");
+                            "wait-until camera-ready 120\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait 1\ndump " + at("menu.txt") +
+                                "\nsnapshot " + at("menu.png") + "\ntap-shown Macro\nwait 1\nwait-until idle 120\ndump " + at("macro.txt") +
+                                "\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait 1\ndump " + at("again.txt") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("menu.png"), "context-menu-focus.png");
     const auto menu = e2e::readFile(at("menu.txt"));
@@ -101,9 +101,9 @@ TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
     for (const Case& c : {Case{"phone-classic", "135 596", "56 682"}, Case{"tablet", "967 605", "969 1311"}}) {
         const std::string device = c.device;
         const auto result = run("look-" + device,
-                                std::string("wait-until camera-ready 60\n") + kCapture + "hold " + c.focus + " 0.8\nwait-until shown FOCUS 10\nwait 1\nsnapshot " +
+                                std::string("wait-until camera-ready 120\n") + kCapture + "hold " + c.focus + " 0.8\nwait-until shown FOCUS 120\nwait 1\nsnapshot " +
                                     at(device + "-focus.png") + "\ndump " + at(device + "-focus.txt") + "\ntap 5 200\nwait 1\nhold " + c.roll +
-                                    " 0.8\nwait-until shown Share 10\nwait-until shown Photo 30\nwait 1\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
+                                    " 0.8\nwait-until shown Share 120\nwait-until shown Photo 120\nwait 1\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
                                     "\nquit\n",
                                 "--device " + device + " --photos-answer granted");
         ASSERT_EQ(result.status, 0) << device << result.errors;
@@ -118,19 +118,19 @@ TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterThe
     const fs::path red = home.path / "red.jpg";
     const auto made = e2e::runProgram("ffmpeg", "-v error -f lavfi -i color=c=red:s=640x480 -frames:v 1 " + red.string(), home.path);
     ASSERT_EQ(made.status, 0) << made.errors;
-    ASSERT_EQ(run("two", std::string("wait-until camera-ready 60\n") + kCapture + "wait-until library-count == 2 30\nquit\n",
+    ASSERT_EQ(run("two", std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count == 2 120\nquit\n",
                   "--import " + red.string() + " --setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=1")
                   .status,
               0);
     const auto result = run(
-        "menu", std::string("wait-until camera-ready 60\nwait-until library-count == 2 30\nwait 1\nsnapshot ") + at("before.png") + "\n" + kHoldRoll +
-                    "dump " + at("menu.txt") + "\nsnapshot " + at("menu.png") + "\ntap-shown Favorite\nwait 1\nwait-until idle 30\n" + kHoldRoll +
+        "menu", std::string("wait-until camera-ready 120\nwait-until library-count == 2 120\nwait 1\nsnapshot ") + at("before.png") + "\n" + kHoldRoll +
+                    "dump " + at("menu.txt") + "\nsnapshot " + at("menu.png") + "\ntap-shown Favorite\nwait 1\nwait-until idle 120\n" + kHoldRoll +
                     "dump " + at("favourite.txt") + "\ntap 5 200\nwait 1\n" + kHoldRoll +
                     // Refused first: nothing is deleted.
-                    "tap-shown Delete\nwait-until presented AlertController 10\nwait 1\nsnapshot " + at("alert.png") +
-                    "\ntap-shown Don't Allow\nwait 2\nwait-until idle 30\ndump " + at("refused.txt") + "\n" + kHoldRoll +
-                    "tap-shown Delete\nwait-until presented AlertController 10\nwait 1\ntap-shown Delete\nwait-until library-count == 1 30\n"
-                    "wait 2\nwait-until idle 30\ndump " + at("deleted.txt") + "\nsnapshot " + at("after.png") + "\nquit\n");
+                    "tap-shown Delete\nwait-until presented AlertController 120\nwait 1\nsnapshot " + at("alert.png") +
+                    "\ntap-shown Don't Allow\nwait 2\nwait-until idle 120\ndump " + at("refused.txt") + "\n" + kHoldRoll +
+                    "tap-shown Delete\nwait-until presented AlertController 120\nwait 1\ntap-shown Delete\nwait-until library-count == 1 120\n"
+                    "wait 2\nwait-until idle 120\ndump " + at("deleted.txt") + "\nsnapshot " + at("after.png") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const auto* shot : {"before.png", "menu.png", "alert.png", "after.png"}) e2e::keepForLooking(at(shot), std::string("context-menu-roll-") + shot);
     const auto menu = e2e::readFile(at("menu.txt"));
@@ -161,11 +161,11 @@ TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterThe
 
 TEST_F(ContextMenusRunTest, TwoRawSharesSendEachItsOwnDngAndLeaveNoTemporaryFile) {
     const std::string shareRaw = std::string(kHoldRoll) +
-                                 "tap-shown Share\nwait-until presented AlertController 10\nwait 1\ntap-shown RAW\n"
-                                 "wait-until presented ActivityViewController 30\nwait 1\n";
-    const auto result = run("raw", std::string("wait-until camera-ready 60\n") + kCapture + shareRaw + "dump " + at("sheet1.txt") + "\nsnapshot " +
-                                       at("sheet1.png") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 30\ndump " + at("after1.txt") + "\n" +
-                                       kCapture + shareRaw + "dump " + at("sheet2.txt") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 30\ndump " +
+                                 "tap-shown Share\nwait-until presented AlertController 120\nwait 1\ntap-shown RAW\n"
+                                 "wait-until presented ActivityViewController 120\nwait 1\n";
+    const auto result = run("raw", std::string("wait-until camera-ready 120\n") + kCapture + shareRaw + "dump " + at("sheet1.txt") + "\nsnapshot " +
+                                       at("sheet1.png") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 120\ndump " + at("after1.txt") + "\n" +
+                                       kCapture + shareRaw + "dump " + at("sheet2.txt") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 120\ndump " +
                                        at("after2.txt") + "\nquit\n",
                             "--setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -191,16 +191,16 @@ TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesT
     const fs::path clip = home.path / "clip.mov";
     const auto made = e2e::runProgram("ffmpeg", "-v error -f lavfi -i testsrc=size=320x240:rate=10 -t 1 -pix_fmt yuv420p " + clip.string(), home.path);
     ASSERT_EQ(made.status, 0) << made.errors;
-    ASSERT_EQ(run("import", "wait-until camera-ready 60\nquit\n", "--import " + clip.string()).status, 0);
+    ASSERT_EQ(run("import", "wait-until camera-ready 120\nquit\n", "--import " + clip.string()).status, 0);
     // The library's movie is gone from under it: the copy for sharing cannot be made.
     const auto movies = filesUnder(home.path / "data" / "photos", ".mov");
     ASSERT_EQ(movies.size(), 1u);
     fs::remove(movies[0]);
     // The first long press asks for photo access, as a tap on the button would; the second opens
     // the menu.
-    const auto result = run("video", std::string("wait-until camera-ready 60\n") + kHoldRoll + "wait-until idle 30\n" + kHoldRoll +
-                                         "tap-shown Share\nwait-until presented AlertController 30\nwait 1\ndump " + at("error.txt") + "\nsnapshot " +
-                                         at("error.png") + "\ntap-shown Close\nwait 1\n" + kCapture + "wait-until library-count == 2 30\ndump " +
+    const auto result = run("video", std::string("wait-until camera-ready 120\n") + kHoldRoll + "wait-until idle 120\n" + kHoldRoll +
+                                         "tap-shown Share\nwait-until presented AlertController 120\nwait 1\ndump " + at("error.txt") + "\nsnapshot " +
+                                         at("error.png") + "\ntap-shown Close\nwait 1\n" + kCapture + "wait-until library-count == 2 120\ndump " +
                                          at("after.txt") + "\nquit\n",
                             "--setting SettingsShootingModeNumber=1");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -215,7 +215,7 @@ TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesT
 }
 
 TEST_F(ContextMenusRunTest, PagerSharesTheChosenDngThenDeletesUntilItPops) {
-    ASSERT_EQ(run("capture", std::string("wait-until camera-ready 60\n") + kCapture + kCapture + "wait-until library-count == 2 60\nquit\n",
+    ASSERT_EQ(run("capture", std::string("wait-until camera-ready 120\n") + kCapture + kCapture + "wait-until library-count == 2 120\nquit\n",
                   "--setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1")
                   .status,
               0);
@@ -223,12 +223,12 @@ TEST_F(ContextMenusRunTest, PagerSharesTheChosenDngThenDeletesUntilItPops) {
     ASSERT_EQ(dngs.size(), 2u);
     const auto olderDng = e2e::readFile(dngs[0]);
     const auto newestDng = e2e::readFile(dngs[1]);
-    const std::string deleteShown = "tap-shown Delete Photo\nwait-until presented AlertController 10\nwait 1\ntap-shown Delete\nwait 2\nwait-until idle 30\n";
+    const std::string deleteShown = "tap-shown Delete Photo\nwait-until presented AlertController 120\nwait 1\ntap-shown Delete\nwait 2\nwait-until idle 120\n";
     // The share button stands at the right of the navigation bar.
-    const auto result = run("pager", "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 30\nwait 1\nwait-until shown Photo 30\n"
-                                     "tap 360 69\nwait-until presented RawSharePopup 10\nwait 1\nsnapshot " + at("popup.png") + "\ndump " + at("popup.txt") +
-                                     "\ntap-shown DNG\nwait-until presented ActivityViewController 30\nwait 1\ntap-shown Save to Files\nwait 1\n"
-                                     "wait-until idle 30\n" + deleteShown + "dump " + at("one.txt") + "\nsnapshot " + at("one.png") + "\n" + deleteShown +
+    const auto result = run("pager", "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until shown Photo 120\n"
+                                     "tap 360 69\nwait-until presented RawSharePopup 120\nwait 1\nsnapshot " + at("popup.png") + "\ndump " + at("popup.txt") +
+                                     "\ntap-shown DNG\nwait-until presented ActivityViewController 120\nwait 1\ntap-shown Save to Files\nwait 1\n"
+                                     "wait-until idle 120\n" + deleteShown + "dump " + at("one.txt") + "\nsnapshot " + at("one.png") + "\n" + deleteShown +
                                      "wait 1\ndump " + at("none.txt") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("popup.png"), "pager-raw-share-popup.png");

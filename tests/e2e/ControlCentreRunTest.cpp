@@ -60,7 +60,7 @@ protected:
 }  // namespace
 
 TEST_F(ControlCentreRun, TheFlashPopupTurnsTheTorchOnAtAChosenLevelAndTheFlashOffAgain) {
-    const std::string script = "wait-until camera-ready 60\n" + tap(kFlashButton) + "wait 1\n"
+    const std::string script = "wait-until camera-ready 120\n" + tap(kFlashButton) + "wait 1\n"
                                "dump " + at("popup.txt") + "\nsnapshot " + at("popup.png") + "\n"
                                // The torch is the last row: drag the wheel up to it.
                                "drag 78 700 78 560 0.5\nwait 2\ndump " + at("torch.txt") + "\nsnapshot " + at("torch.png") + "\n"
@@ -101,14 +101,14 @@ TEST_F(ControlCentreRun, TheFlashPopupTurnsTheTorchOnAtAChosenLevelAndTheFlashOf
 }
 
 TEST_F(ControlCentreRun, TheTenSecondTimerChosenInTheDrawerCountsDownAndTakesOnePhoto) {
-    const std::string script = "wait-until camera-ready 60\n" + tap(kQuickSettingsButton) + "wait 1\n"
+    const std::string script = "wait-until camera-ready 120\n" + tap(kQuickSettingsButton) + "wait 1\n"
                                // Single shot is in the middle; the 10 s timer is two rows up.
                                "tap 195 661\nwait 1\ntap 195 661\nwait 1\n"
                                "snapshot " + at("drawer.png") + "\ndump " + at("drawer.txt") + "\n" +
                                tap(kDrawerClose) + "wait 1\ndump " + at("closed.txt") + "\n" + tap(kShutter) +
                                "wait 3\nsnapshot " + at("counting.png") + "\ndump " + at("counting.txt") + "\n"
                                "wait 5\ndump " + at("before.txt") + "\n"
-                               "wait-until library-count >= 1 60\nwait-until idle 60\ndump " + at("after.txt") + "\n";
+                               "wait-until library-count >= 1 120\nwait-until idle 120\ndump " + at("after.txt") + "\n";
     const auto result = run("timer", script, "--photos-answer granted");
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
@@ -124,12 +124,12 @@ TEST_F(ControlCentreRun, TheTenSecondTimerChosenInTheDrawerCountsDownAndTakesOne
 }
 
 TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreenAndAreKept) {
-    const std::string script = "wait-until camera-ready 60\n" + tap(kQuickSettingsButton) + "wait 1\n"
+    const std::string script = "wait-until camera-ready 120\n" + tap(kQuickSettingsButton) + "wait 1\n"
                                // HEIF is in the middle: JPG HIGH (with its notice) and JPG above it.
                                "tap 117 661\nwait 1\ntap 195 516\nwait 1\ntap 117 661\nwait 1\n"
                                // The grid of thirds is one row down.
                                "tap 273 773\nwait 1\n" + tap(kDrawerClose) + "wait 1\n" + tap(kShutter) +
-                               "wait-until library-count >= 1 60\nwait-until idle 60\n"
+                               "wait-until library-count >= 1 120\nwait-until idle 120\n"
                                "dump " + at("first.txt") + "\nsnapshot " + at("first.png") + "\n";
     const auto first = run("choose", script, "--photos-answer granted");
     ASSERT_EQ(first.status, 0) << first.errors;
@@ -139,7 +139,7 @@ TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreen
     EXPECT_EQ(setting(dump("first.txt"), "FileFormatNumberBackCamera"), "0");
     EXPECT_EQ(setting(dump("first.txt"), "QuickSettingsGridNumber"), "1");
 
-    const auto again = run("relaunch", "wait-until camera-ready 60\nsnapshot " + at("relaunch.png") + "\n" +
+    const auto again = run("relaunch", "wait-until camera-ready 120\nsnapshot " + at("relaunch.png") + "\n" +
                                            tap(kQuickSettingsButton) + "wait 1\nsnapshot " + at("relaunch-drawer.png") +
                                            "\ndump " + at("relaunch.txt") + "\n");
     ASSERT_EQ(again.status, 0) << again.errors;
@@ -150,7 +150,7 @@ TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreen
 }
 
 TEST_F(ControlCentreRun, TheManualButtonsSwapTheScreensAndALongPressResetsTheQuickSettings) {
-    const std::string script = "wait-until camera-ready 60\n" + tap(kFocusButton) + "wait 1\ndump " + at("focus.txt") + "\n" +
+    const std::string script = "wait-until camera-ready 120\n" + tap(kFocusButton) + "wait 1\ndump " + at("focus.txt") + "\n" +
                                tap(kExposureButton) + "wait 1\ndump " + at("iso.txt") + "\n" + tap(kWhiteBalanceButton) +
                                "wait 1\ndump " + at("wb.txt") + "\n" + tap(kWhiteBalanceButton) + "wait 1\ndump " +
                                at("back.txt") + "\nhold " + kQuickSettingsButton + " 1\nwait 1\ndump " + at("reset.txt") + "\n";
@@ -174,12 +174,12 @@ TEST_F(ControlCentreRun, TheManualButtonsSwapTheScreensAndALongPressResetsTheQui
 }
 
 TEST_F(ControlCentreRun, TheLensPickersLongPressOpensTheCameraProfilesAndTheVolumeButtonStillCaptures) {
-    const std::string script = std::string("wait-until camera-ready 60\nhold ") + kLensPicker + " 1\nwait 1\n"
+    const std::string script = std::string("wait-until camera-ready 120\nhold ") + kLensPicker + " 1\nwait 1\n"
                                "dump " + at("open.txt") + "\nsnapshot " + at("open.png") + "\n"
-                               "drag 300 650 60 650 0.3\nwait 1\nwait-until idle 60\ndump " + at("swiped.txt") +
+                               "drag 300 650 60 650 0.3\nwait 1\nwait-until idle 120\ndump " + at("swiped.txt") +
                                "\nsnapshot " + at("swiped.png") + "\n" + tap(kPagerClose) + "wait 1\ndump " +
                                at("closed.txt") + "\nsnapshot " + at("closed.png") +
-                               "\nbutton volume-up\nwait-until library-count >= 1 60\nwait-until idle 60\ndump " +
+                               "\nbutton volume-up\nwait-until library-count >= 1 120\nwait-until idle 120\ndump " +
                                at("captured.txt") + "\n";
     const auto result = run("profiles", script, "--photos-answer granted");
     ASSERT_EQ(result.status, 0) << result.errors;

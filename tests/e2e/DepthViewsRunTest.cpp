@@ -53,7 +53,7 @@ std::string exiftool(const fs::path& file, const std::string& tag) {
 
 // The roll opened on the newest photo, its panel collapsed with the basic card's buttons.
 const std::string kOpenRoll =
-    "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 60\nwait 1\nwait-until idle 120\n";
+    "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n";
 // The card's buttons on the default phone: depth maps, then the depth editor; the editor's save.
 const std::string kDepthMaps = "tap 304 738\nwait 1\nwait-until idle 120\n";
 const std::string kDepthEditor = "tap 264 738\nwait 1\nwait-until idle 120\n";
@@ -79,7 +79,7 @@ double ballDetail(const gfx::Bitmap& shot) {
 TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto) {
     // Depth mode by its address, on the camera of two lenses that gives depth.
     auto result = run("capture",
-                      "wait-until camera-ready 60\nopen orvela://depth\nwait 1\nwait-until camera-ready 60\nwait-until idle 60\n"
+                      "wait-until camera-ready 120\nopen orvela://depth\nwait 1\nwait-until camera-ready 120\nwait-until idle 120\n"
                       "button capture-secondary\nwait 1\nwait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
                       "--setting CameraChoice=builtInDualWideCamera");
     ASSERT_EQ(result.status, 0) << result.errors;

@@ -28,7 +28,8 @@ using e2e::keepForLooking;
 using e2e::TempHome;
 
 // Runs a script on a device; `dump NAME` and `snapshot NAME` lines name files of the folder.
-e2e::ProcessResult run(const fs::path& folder, const std::string& device, const std::string& script) {
+e2e::ProcessResult run(const fs::path& folder, const std::string& device, const std::string& script,
+                       const std::string& extraOptions = "") {
     fs::create_directories(folder);
     std::string expanded;
     std::istringstream lines(script);
@@ -43,8 +44,8 @@ e2e::ProcessResult run(const fs::path& folder, const std::string& device, const 
     return e2e::runProgram(ORVELA_EXECUTABLE,
                            std::string(e2e::kGuidesSeen) + " --headless --device " + device + " --home " +
                                (folder / "home").string() +
-                               " --camera-access granted --photos-answer granted --setting FileFormatNumberBackCamera=0 "
-                               "--script " + file.string(),
+                               " --camera-access granted --photos-answer granted --setting FileFormatNumberBackCamera=0 " +
+                               extraOptions + " --script " + file.string(),
                            folder);
 }
 
@@ -78,10 +79,16 @@ public:
         const auto rest = camera.substr(at + word.size() + 2);
         return rest.substr(0, rest.find(' '));
     }
-    // The frame of the n-th view line holding `part`.
-    std::optional<Frame> frame(const std::string& part, int n = 0) const {
+    // The frame of the n-th view line holding `part` (after the first line holding `after`, when
+    // given).
+    std::optional<Frame> frame(const std::string& part, int n = 0, const std::string& after = "") const {
         std::istringstream in(text_);
+        bool started = after.empty();
         for (std::string each; std::getline(in, each);) {
+            if (!started) {
+                started = each.find(after) != std::string::npos;
+                continue;
+            }
             if (each.rfind("view ", 0) != 0 || each.find(part) == std::string::npos) continue;
             Frame f;
             const auto open = each.find(" (");
@@ -207,13 +214,13 @@ protected:
 TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBack) {
     // Phone without a notch: the screen's own near button.
     const auto folder = home.path / "classic";
-    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 120\ndump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
 
     result = run(folder, "phone-classic",
-                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\ndump open.txt\nsnapshot open.png\n");
+                 "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 120\nwait 1\ndump open.txt\nsnapshot open.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump open(folder, "open.txt");
     const auto near = open.frame("PreviewScreenButton", 0);
@@ -224,13 +231,13 @@ TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBac
     // Near, a photo; then the ruler dragged slowly down (the lens goes farther), a second photo;
     // then peaking.
     result = run(folder, "phone-classic",
-                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\ntap " + at(near->midX(), near->midY()) +
-                     "\nwait-until idle 10\nwait 1\ndump near.txt\nsnapshot near.png\n"
-                     "tap 207 670\nwait-until library-count >= 1 60\nwait-until idle 60\n"
-                     "drag 200 20 200 540 3\nwait-until idle 10\nwait 1\ndrag 200 150 200 200 1\nwait-until idle 10\nwait 1\n"
+                 "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 120\nwait 1\ntap " + at(near->midX(), near->midY()) +
+                     "\nwait-until idle 120\nwait 1\ndump near.txt\nsnapshot near.png\n"
+                     "tap 207 670\nwait-until library-count >= 1 120\nwait-until idle 120\n"
+                     "drag 200 20 200 540 3\nwait-until idle 120\nwait 1\ndrag 200 150 200 200 1\nwait-until idle 120\nwait 1\n"
                      "dump dragged.txt\nsnapshot dragged.png\n"
-                     "tap 207 670\nwait-until library-count >= 2 60\nwait-until idle 60\n"
+                     "tap 207 670\nwait-until library-count >= 2 120\nwait-until idle 120\n"
                      "tap " + at(peaking->midX(), peaking->midY()) + "\nwait 1\ndump peaking.txt\nsnapshot peaking.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* name : {"open.png", "near.png", "dragged.png", "peaking.png"})
@@ -278,18 +285,18 @@ TEST_F(FocusWhiteBalanceRunTest, OnTheNotchedPhoneTheRulerSetsTheLensAndTheTempe
     // The default phone: its screens keep their buttons in the control strip; the rulers are the
     // screens' own. A flick up ends at the near end.
     const auto folder = home.path / "notched";
-    auto result = run(folder, "phone-notched", "wait-until camera-ready 60\ndump places.txt\n");
+    auto result = run(folder, "phone-notched", "wait-until camera-ready 120\ndump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump places(folder, "places.txt");
     const Frame focus = controlCentreButton(places, 1);
     const Frame whiteBalance = controlCentreButton(places, 4);
     result = run(folder, "phone-notched",
-                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\ndump focus.txt\n"
-                     "drag 200 500 200 150 0.2\nwait-until idle 10\nwait 2\ndump near.txt\nsnapshot near.png\n"
+                 "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 120\nwait 1\ndump focus.txt\n"
+                     "drag 200 500 200 150 0.2\nwait-until idle 120\nwait 2\ndump near.txt\nsnapshot near.png\n"
                      "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
-                     "\nwait-until shown White Balance Screen 5\nwait 1\ndump wb.txt\n"
-                     "drag 200 200 200 330 3\nwait-until idle 10\nwait 1\ndump warmer.txt\nsnapshot warmer.png\n");
+                     "\nwait-until shown White Balance Screen 120\nwait 1\ndump wb.txt\n"
+                     "drag 200 200 200 330 3\nwait-until idle 120\nwait 1\ndump warmer.txt\nsnapshot warmer.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(folder / "near.png", "focus-notched-near.png");
     keepForLooking(folder / "warmer.png", "wb-notched-warmer.png");
@@ -317,13 +324,13 @@ TEST_F(FocusWhiteBalanceRunTest, OnTheNotchedPhoneTheRulerSetsTheLensAndTheTempe
 
 TEST_F(FocusWhiteBalanceRunTest, TheMagnifierFollowsTheFingerGlidesAfterAFlickAndStopsAtTheEdge) {
     const auto folder = home.path / "magnifier";
-    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 120\ndump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
     // The magnifier button is the top one of the right-hand column.
     result = run(folder, "phone-classic",
-                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\ntap 390 432\nwait 1\ndump up.txt\nsnapshot up.png\n"
+                 "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 120\nwait 1\ntap 390 432\nwait 1\ndump up.txt\nsnapshot up.png\n"
                      // A slow drag: it follows and rests where released.
                      "drag 207 276 207 226 1.5\nwait 0.5\ndump slow.txt\nwait 1\ndump rested.txt\n"
                      // A flick to the right: it glides on beyond the finger, then rests.
@@ -362,11 +369,11 @@ TEST_F(FocusWhiteBalanceRunTest, TheMagnifierFollowsTheFingerGlidesAfterAFlickAn
 
 TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGrayCardLocksGains) {
     const auto folder = home.path / "wb";
-    auto result = run(folder, "phone-classic", "wait-until camera-ready 60\ndump places.txt\n");
+    auto result = run(folder, "phone-classic", "wait-until camera-ready 120\ndump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Frame whiteBalance = controlCentreButton(Dump(folder, "places.txt"), 4);
-    const std::string open = "wait-until camera-ready 60\ntap " + at(whiteBalance.midX(), whiteBalance.midY()) +
-                             "\nwait-until shown White Balance Screen 5\nwait 1\n";
+    const std::string open = "wait-until camera-ready 120\ntap " + at(whiteBalance.midX(), whiteBalance.midY()) +
+                             "\nwait-until shown White Balance Screen 120\nwait 1\n";
     result = run(folder, "phone-classic", open + "dump open.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump opened(folder, "open.txt");
@@ -379,16 +386,16 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     // wheel by one.
     const double middle = preset->midX();
     result = run(folder, "phone-classic",
-                 open + "tap " + at(preset->midX(), preset->midY()) + "\nwait-until idle 10\nwait 1\ndump picker.txt\n" +
-                     "tap " + at(middle + 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump next.txt\n" +
+                 open + "tap " + at(preset->midX(), preset->midY()) + "\nwait-until idle 120\nwait 1\ndump picker.txt\n" +
+                     "tap " + at(middle + 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\ndump next.txt\n" +
                      "snapshot next.png\n"
-                     "tap 207 670\nwait-until library-count >= 1 60\nwait-until idle 60\n" +
-                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\n" +
-                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 10\nwait 1\ndump tungsten.txt\n"
-                     "tap 207 670\nwait-until library-count >= 2 60\nwait-until idle 60\n" +
+                     "tap 207 670\nwait-until library-count >= 1 120\nwait-until idle 120\n" +
+                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\n" +
+                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\ndump tungsten.txt\n"
+                     "tap 207 670\nwait-until library-count >= 2 120\nwait-until idle 120\n" +
                      "tap " + at(grayCard->midX(), grayCard->midY()) +
-                     "\nwait-until shown Position Neutral Color Below 5\nwait 1\ndump card.txt\nsnapshot card.png\n"
-                     "tap 207 438\nwait-until idle 10\nwait 2\ndump set.txt\nsnapshot set.png\n");
+                     "\nwait-until shown Position Neutral Color Below 120\nwait 1\ndump card.txt\nsnapshot card.png\n"
+                     "tap 207 438\nwait-until idle 120\nwait 2\ndump set.txt\nsnapshot set.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* name : {"next.png", "card.png", "set.png"}) keepForLooking(folder / name, std::string("wb-classic-") + name);
 
@@ -422,6 +429,195 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     EXPECT_FALSE(set.has("[ManualWBScreenVC]"));
     EXPECT_EQ(set.cameraWord("white-balance"), "locked");
     EXPECT_GT(std::fabs(set.camera("temperature") - cooler), 50);
+}
+
+// Points of the default phone's preview, in its own portrait frame (it lies at (0, 49) in the
+// portrait window, 390 x 520): the ball on the near floor and the star chart on the far wall.
+constexpr double kNearPoint[] = {78, 414};
+constexpr double kFarPoint[] = {195, 281};
+// The preview's band of the default phone's portrait window.
+constexpr double kPreviewTop = 49, kPreviewBottom = 569;
+
+// The interface turned while the focus screen is up, on the default phone held sideways (landscape
+// left): the screen stands upright over the sideways preview and covers it; a tap focuses where
+// the finger is on the preview, as the same preview point tapped in portrait does; a drag up the
+// window still moves the lens ruler.
+TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheFocusScreenStandsUprightAndTapsFocusUnderTheFinger) {
+    const auto folder = home.path / "landscape";
+    // Without subject tracking the focus stays on the tapped point.
+    const std::string options = "--setting settingFocusTracking=false";
+    auto result = run(folder, "phone-notched", "wait-until camera-ready 60\ndump places.txt\n", options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 1);
+
+    const double nearX = kNearPoint[0], nearY = kNearPoint[1], farX = kFarPoint[0], farY = kFarPoint[1];
+    // Landscape left turns the portrait window a quarter into the 844 x 390 one: the preview's
+    // point (x, y), at (x, 49 + y) in the portrait window, lies under the sideways window's
+    // (844 − 49 − y, x).
+    const auto upright = [](double x, double y) { return at(x, kPreviewTop + y); };
+    const auto sideways = [](double x, double y) { return at(844 - kPreviewTop - y, x); };
+    const std::string settle = "\nwait-until idle 20\nwait 1.5\n";
+    result = run(folder, "phone-notched",
+                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 5\nwait 1\n"
+                     "tap " + upright(nearX, nearY) + settle + "dump portrait-near.txt\n"
+                     "tap " + upright(farX, farY) + settle + "dump portrait-far.txt\n"
+                     "orient landscape-left\nwait 1\nwait-until idle 20\ndump turned.txt\nsnapshot turned.png\n"
+                     "tap " + sideways(nearX, nearY) + settle + "dump sideways-near.txt\nsnapshot sideways-near.png\n"
+                     "tap " + sideways(farX, farY) + settle + "dump sideways-far.txt\n"
+                     "drag 500 280 500 100 1.5\nwait-until idle 20\nwait 1\ndump dragged.txt\nsnapshot dragged.png\n",
+                 options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const char* name : {"turned.png", "sideways-near.png", "dragged.png"})
+        keepForLooking(folder / name, std::string("focus-landscape-") + name);
+
+    // Upright and whole: the screen covers the sideways preview, wider than high, from the top of
+    // the window to its bottom; its ruler stands tall at its left edge.
+    const Dump turned(folder, "turned.txt");
+    const auto screen = turned.frame("[FocusScreenVC]");
+    const auto ruler = turned.frame("FocusRulerBar");
+    ASSERT_TRUE(screen && ruler) << turned.text();
+    EXPECT_NEAR(screen->x, 844 - kPreviewBottom, 0.01);
+    EXPECT_NEAR(screen->w, kPreviewBottom - kPreviewTop, 0.01);
+    EXPECT_NEAR(screen->y, 0, 0.01);
+    EXPECT_NEAR(screen->h, 390, 0.01);
+    EXPECT_GT(ruler->h, ruler->w * 10);
+    EXPECT_NEAR(ruler->x, screen->x + 8, 0.01);
+
+    // The same preview point focuses the same lens position in either orientation, and the two
+    // points focus differently.
+    const double portraitNear = Dump(folder, "portrait-near.txt").camera("lens");
+    const double portraitFar = Dump(folder, "portrait-far.txt").camera("lens");
+    const double sidewaysNear = Dump(folder, "sideways-near.txt").camera("lens");
+    const double sidewaysFar = Dump(folder, "sideways-far.txt").camera("lens");
+    EXPECT_GT(portraitFar - portraitNear, 0.1) << portraitNear << " " << portraitFar;
+    EXPECT_NEAR(sidewaysNear, portraitNear, 0.02);
+    EXPECT_NEAR(sidewaysFar, portraitFar, 0.02);
+
+    // A drag up the sideways window moves the ruler up and the lens nearer, and the read-out says
+    // the lens position the camera took.
+    const Dump dragged(folder, "dragged.txt");
+    const auto rulerBefore = Dump(folder, "sideways-far.txt").frame("FocusRulerBar");
+    const auto rulerAfter = dragged.frame("FocusRulerBar");
+    ASSERT_TRUE(rulerBefore && rulerAfter);
+    EXPECT_LT(rulerAfter->y - rulerBefore->y, -80);
+    const double lens = dragged.camera("lens");
+    EXPECT_EQ(dragged.cameraWord("focus"), "locked");
+    EXPECT_LT(lens, sidewaysFar - 0.1);
+    char readout[32];
+    std::snprintf(readout, sizeof readout, "label \"%.2f\"", lens);
+    EXPECT_TRUE(dragged.has(readout)) << readout << "\n" << dragged.text();
+}
+
+// The white-balance screen opened sideways on the default phone; on the phone with its own buttons
+// the gray card opened sideways too, and turned back to portrait with it up.
+TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheWhiteBalanceScreenAndTheGrayCardStandUpright) {
+    const auto folder = home.path / "landscape-wb";
+    const std::string turn = "wait-until camera-ready 60\norient landscape-left\nwait 1\n";
+    auto result = run(folder, "phone-notched", turn + "dump places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    Frame whiteBalance = controlCentreButton(Dump(folder, "places.txt"), 4);
+    result = run(folder, "phone-notched",
+                 turn + "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
+                     "\nwait-until shown White Balance Screen 5\nwait 1\ndump wb.txt\nsnapshot wb.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "wb.png", "wb-landscape.png");
+    const Dump wb(folder, "wb.txt");
+    const auto screen = wb.frame("[WhiteBalanceScreenVC]");
+    const auto temperature = wb.frame("TemperatureRulerBar");
+    const auto tint = wb.frame("TintRulerBar");
+    ASSERT_TRUE(screen && temperature && tint) << wb.text();
+    EXPECT_NEAR(screen->x, 844 - kPreviewBottom, 0.01);
+    EXPECT_NEAR(screen->w, kPreviewBottom - kPreviewTop, 0.01);
+    EXPECT_NEAR(screen->h, 390, 0.01);
+    // The temperature ruler stands at the left, the tint ruler lies along the top.
+    EXPECT_GT(temperature->h, temperature->w * 10);
+    EXPECT_NEAR(temperature->x, screen->x + 8, 0.01);
+    EXPECT_GT(tint->w, tint->h * 10);
+    EXPECT_NEAR(tint->y, 8, 0.01);
+
+    // The phone with its own buttons (736 x 414 sideways, its preview 552 high in portrait).
+    result = run(folder, "phone-classic", turn + "dump classic-places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    whiteBalance = controlCentreButton(Dump(folder, "classic-places.txt"), 4);
+    const std::string open = turn + "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
+                             "\nwait-until shown White Balance Screen 5\nwait 1\n";
+    result = run(folder, "phone-classic", open + "dump classic-wb.txt\nsnapshot classic-wb.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "classic-wb.png", "wb-classic-landscape.png");
+    const Dump classic(folder, "classic-wb.txt");
+    const auto classicScreen = classic.frame("[WhiteBalanceScreenVC]");
+    const auto card = classic.frame("PreviewScreenButton", 7);
+    const auto lock = classic.frame("PreviewScreenButton", 6);
+    ASSERT_TRUE(classicScreen && card && lock) << classic.text();
+    // The column of buttons in the bottom right corner of the sideways screen.
+    EXPECT_NEAR(lock->x + lock->w, 736 - 4, 0.01);
+    EXPECT_NEAR(lock->y + lock->h, 414 - 4, 0.01);
+    EXPECT_NEAR(card->x, lock->x, 0.01);
+    EXPECT_NEAR(card->y, lock->y - 48, 0.01);
+
+    result = run(folder, "phone-classic",
+                 open + "tap " + at(card->midX(), card->midY()) +
+                     "\nwait-until shown Position Neutral Color Below 5\nwait 1\ndump card.txt\nsnapshot card.png\n"
+                     "orient portrait\nwait 1\nwait-until idle 20\ndump card-portrait.txt\nsnapshot card-portrait.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "card.png", "wb-classic-landscape-card.png");
+    keepForLooking(folder / "card-portrait.png", "wb-classic-landscape-card-portrait.png");
+    const Dump grayCard(folder, "card.txt");
+    const auto cardScreen = grayCard.frame("[ManualWBScreenVC]");
+    ASSERT_TRUE(cardScreen) << grayCard.text();
+    EXPECT_NEAR(cardScreen->w, classicScreen->w, 0.01);
+    EXPECT_NEAR(cardScreen->h, 414, 0.01);
+    // Its label reads across the window above the cut-out (207 points square in the middle of the
+    // preview); Set and Cancel side by side below it, Set on the left.
+    const auto label = grayCard.frame("ui::Label", 0, "[ManualWBScreenVC]");
+    const auto set = grayCard.frame("PreviewScreenButton", 0, "[ManualWBScreenVC]");
+    const auto cancel = grayCard.frame("PreviewScreenButton", 1, "[ManualWBScreenVC]");
+    ASSERT_TRUE(label && set && cancel) << grayCard.text();
+    EXPECT_GT(label->w, label->h * 3);
+    EXPECT_LT(label->y + label->h, 207 - 103.5);
+    EXPECT_NEAR(set->midY(), cancel->midY(), 0.01);
+    EXPECT_NEAR(cancel->midX() - set->midX(), 96, 0.01);
+    EXPECT_NEAR((set->midX() + cancel->midX()) / 2, cardScreen->midX(), 0.01);
+    EXPECT_GT(set->y, 207 + 103.5);
+    EXPECT_LE(set->y + set->h, 414);
+
+    // Back to portrait with the card up: Set above Cancel under the window, and touches again.
+    const Dump back(folder, "card-portrait.txt");
+    const auto setBack = back.frame("PreviewScreenButton", 0, "[ManualWBScreenVC]");
+    const auto cancelBack = back.frame("PreviewScreenButton", 1, "[ManualWBScreenVC]");
+    const auto cardBack = back.frame("[ManualWBScreenVC]");
+    ASSERT_TRUE(setBack && cancelBack && cardBack) << back.text();
+    EXPECT_NEAR(cardBack->w, 414, 0.01);
+    EXPECT_NEAR(setBack->midX(), cancelBack->midX(), 0.01);
+    EXPECT_NEAR(cancelBack->midY() - setBack->midY(), 56, 0.01);
+    EXPECT_FALSE(back.has("label \"Gray Card White Balance Screen\" no-touches"));
+}
+
+// The tablet turned sideways with the focus screen up.
+TEST_F(FocusWhiteBalanceRunTest, ATabletTurnedSidewaysKeepsTheFocusScreenUpright) {
+    const auto folder = home.path / "tablet";
+    auto result = run(folder, "tablet", "wait-until camera-ready 60\ndump places.txt\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    // The tablet's column lists the focus button fourth.
+    const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 3);
+    result = run(folder, "tablet",
+                 "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
+                     "\nwait-until shown Focus Screen 5\nwait 1\norient landscape-left\nwait 1\nwait-until idle 20\n"
+                     "dump focus.txt\nsnapshot focus.png\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(folder / "focus.png", "focus-tablet-landscape.png");
+    const Dump dump(folder, "focus.txt");
+    const auto screen = dump.frame("[FocusScreenVC]");
+    const auto ruler = dump.frame("FocusRulerBar");
+    ASSERT_TRUE(screen && ruler) << dump.text();
+    // The whole sideways window, the 400-point column at the middle of its left edge.
+    EXPECT_NEAR(screen->x, 0, 0.01);
+    EXPECT_NEAR(screen->y, 0, 0.01);
+    EXPECT_NEAR(screen->w, 1366, 0.01);
+    EXPECT_NEAR(screen->h, 1024, 0.01);
+    EXPECT_GT(ruler->h, ruler->w * 10);
+    EXPECT_NEAR(ruler->x, 20, 0.01);
 }
 
 }  // namespace

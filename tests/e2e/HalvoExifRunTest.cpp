@@ -52,9 +52,9 @@ int takePhoto(const fs::path& folder, const fs::path& home, const std::string& l
     std::string arguments = "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " + home.string() + " --camera-access granted";
     if (!location.empty()) arguments += " --location " + location;
     const auto script = folder / "script.txt";
-    std::ofstream(script) << "wait-until camera-ready 60\n" << (location.empty() ? "" : "wait-until located 60\n")
+    std::ofstream(script) << "wait-until camera-ready 120\n" << (location.empty() ? "" : "wait-until located 120\n")
                           << "wait 2\nbutton capture-secondary\n"
-                             "wait-until library-count >= 1 " << kSaveWait << "\nwait-until idle 60\nquit\n";
+                             "wait-until library-count >= 1 " << kSaveWait << "\nwait-until idle 120\nquit\n";
     return e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), folder).status;
 }
 

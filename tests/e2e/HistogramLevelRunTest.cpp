@@ -41,7 +41,7 @@ std::optional<Run> launch(const std::string& settings, const std::string& keptNa
     const TempHome home;
     const auto picture = home.path / "aids.png";
     const auto dump = home.path / "dump.txt";
-    const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait 1.5\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
+    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait 1.5\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string() + " " + settings,

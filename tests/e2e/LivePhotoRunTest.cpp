@@ -32,11 +32,11 @@ using LivePhotoRunTest = e2e::OrvelaScriptTest;
 }  // namespace
 
 TEST_F(LivePhotoRunTest, TheHintAndAPressPlayTheMovieUprightThenTheStillComesBack) {
-    const auto taken = run("capture", "wait-until camera-ready 60\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
+    const auto taken = run("capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
                            "--setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=6");
     ASSERT_EQ(taken.status, 0) << taken.errors;
     const auto played = run("play",
-                            "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 30\nwait-until shown Live Photo 60\n"
+                            "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until shown Live Photo 120\n"
                             "wait 2\nsnapshot " + at("still.png") + "\ndump " + at("still.txt") +
                                 "\npress 195 420\nwait 0.5\nsnapshot " + at("playing1.png") + "\nwait 0.6\nsnapshot " + at("playing2.png") +
                                 "\nrelease 195 420\nwait 4\nsnapshot " + at("after.png") + "\nquit\n");

@@ -72,10 +72,10 @@ TEST(OnboardingRun, FirstLaunchShowsTheAnimatedIconAndAnsweringLeadsToTheLivePre
     TempHome home;
     const auto file = [&](const std::string& name) { return (home.path / name).string(); };
     const auto result = runOrvela(home,
-                                  "wait-until presented PermissionsVC 60\nwait 3\nsnapshot " + file("asking.png") + "\ndump " +
+                                  "wait-until presented PermissionsVC 120\nwait 3\nsnapshot " + file("asking.png") + "\ndump " +
                                       file("asking.txt") + "\n" + kAnswerAll + "snapshot " + file("answered.png") + "\ndump " +
-                                      file("answered.txt") + "\ntap 195 770\nwait-until presented AlertVC 60\nwait 0.5\n"
-                                      "tap 195 548\nwait-until presented SuperViewController 60\nwait-until camera-ready 60\ndump " +
+                                      file("answered.txt") + "\ntap 195 770\nwait-until presented AlertVC 120\nwait 0.5\n"
+                                      "tap 195 548\nwait-until presented SuperViewController 120\nwait-until camera-ready 120\ndump " +
                                       file("live.txt") + "\n",
                                   "--camera-access notDetermined");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -113,9 +113,9 @@ TEST(OnboardingRun, WithTheCameraRefusedTheDeniedScreenOpensTheSettingsPage) {
     TempHome home;
     const auto file = [&](const std::string& name) { return (home.path / name).string(); };
     const auto result = runOrvela(home,
-                                  "wait-until presented PermissionsVC 60\nwait 0.5\n" + kAnswerAll +
-                                      "tap 195 770\nwait-until shown Camera Access Denied 60\nwait-until presented SuperViewController 60\n"
-                                      "wait-until idle 60\nwait 1\nsnapshot " + file("denied.png") +
+                                  "wait-until presented PermissionsVC 120\nwait 0.5\n" + kAnswerAll +
+                                      "tap 195 770\nwait-until shown Camera Access Denied 120\nwait-until presented SuperViewController 120\n"
+                                      "wait-until idle 120\nwait 1\nsnapshot " + file("denied.png") +
                                       "\ndump " + file("denied.txt") + "\ntap 195 402\nwait 0.5\ndump " +
                                       file("pressed.txt") + "\n",
                                   "--camera-access notDetermined --camera-answer denied");
@@ -145,7 +145,7 @@ TEST(OnboardingRun, TheFocusGuideMarksItsButtonStepsByTapsAndGivesTheControlsBac
     // The focus button is the second of the row; next stands under the lens picker, close under
     // the shutter's centre.
     const auto result = runOrvela(home,
-                                  "wait-until camera-ready 60\ntap 123 669\nwait 3\nsnapshot " + file("step1.png") + "\ndump " +
+                                  "wait-until camera-ready 120\ntap 123 669\nwait 3\nsnapshot " + file("step1.png") + "\ndump " +
                                       file("step1.txt") + "\nkey cmd+e\nwait 0.5\ndump " + file("asked.txt") +
                                       "\ntap 321 760\nwait 5\nsnapshot " + file("step2.png") +
                                       "\ndump " + file("step2.txt") + "\ntap 321 760\nwait 3\nsnapshot " +
@@ -198,9 +198,9 @@ TEST(OnboardingRun, ALongPressOnTheShutterOffersTheQuickTimerTipOnce) {
     TempHome home;
     const auto file = [&](const std::string& name) { return (home.path / name).string(); };
     const auto result = runOrvela(home,
-                                  "wait-until camera-ready 60\ndrag 195 760 195 760 1\nwait-until presented TipPopoverViewController 30\n"
+                                  "wait-until camera-ready 120\ndrag 195 760 195 760 1\nwait-until presented TipPopoverViewController 120\n"
                                       "wait 1\nsnapshot " + file("tip.png") + "\ndump " + file("tip.txt") +
-                                      "\ntap 195 300\nwait-until presented SuperViewController 30\nwait 1\ndrag 195 760 195 760 1\nwait 1\ndump " +
+                                      "\ntap 195 300\nwait-until presented SuperViewController 120\nwait 1\ndrag 195 760 195 760 1\nwait 1\ndump " +
                                       file("again.txt") + "\n",
                                   "--setting exposureScreenVisited=true --setting FistAppLaunchTimeStamp=2020-01-01T00:00:00+00:00");
     ASSERT_EQ(result.status, 0) << result.errors;

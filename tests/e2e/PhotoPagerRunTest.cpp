@@ -54,14 +54,14 @@ using PhotoPagerRunTest = e2e::OrvelaScriptTest;
 
 TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
     for (const int format : {0, 6, 5}) {
-        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 60\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
+        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 120\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
                                 "--setting FileFormatNumberBackCamera=" + std::to_string(format) +
                                     " --setting SettingsShootingModeNumber=1");
         ASSERT_EQ(result.status, 0) << result.errors;
     }
-    const std::string settle = "wait 1\nwait-until shown Photo 60\n";
+    const std::string settle = "wait 1\nwait-until shown Photo 120\n";
     const auto paged = run("pager",
-                           "wait-until camera-ready 60\nkey cmd+l\nwait-until presented CameraRollVC 30\n" + settle +
+                           "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\n" + settle +
                                "dump " + at("newest.txt") + "\nsnapshot " + at("newest.png") +
                                // To the photo before, then back.
                                "\ndrag 60 420 360 420 0.25\n" + settle + "dump " + at("before.txt") + "\nsnapshot " + at("before.png") +

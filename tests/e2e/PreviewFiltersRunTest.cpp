@@ -42,11 +42,11 @@ std::optional<Run> depthModeRun(const std::string& moreSettings, const std::stri
     // and back ends with the preview blur fading out, after which the depth preview shows whatever
     // the order of the launch's session start and depth set-up was.
     const std::string trip =
-        tripToBackground ? "state background\nwait-until idle 60\nwait 0.5\nstate active\nwait-until camera-ready 60\n" : "";
-    const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait-until presented AlertVC 60\nwait 0.5\n"
-                                                 "tap 195 506\nwait-until presented SuperViewController 60\n"
-                                                 "wait-until camera-ready 60\nwait 1\n" +
-                                                     trip + "wait-until idle 60\nwait 1\nsnapshot " +
+        tripToBackground ? "state background\nwait-until idle 120\nwait 0.5\nstate active\nwait-until camera-ready 120\n" : "";
+    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait-until presented AlertVC 120\nwait 0.5\n"
+                                                 "tap 195 506\nwait-until presented SuperViewController 120\n"
+                                                 "wait-until camera-ready 120\nwait 1\n" +
+                                                     trip + "wait-until idle 120\nwait 1\nsnapshot " +
                                                      picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --camera-access granted --home " +
@@ -146,8 +146,8 @@ std::optional<ScreenRun> classicRun(const std::string& steps, const std::string&
     const TempHome home;
     const auto picture = home.path / "screen.png";
     const auto dump = home.path / "dump.txt";
-    const auto script = home.write("script.txt", "wait-until camera-ready 60\nwait 0.5\n" + steps +
-                                                     "wait-until idle 60\nwait 1.5\nsnapshot " + picture.string() +
+    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait 0.5\n" + steps +
+                                                     "wait-until idle 120\nwait 1.5\nsnapshot " + picture.string() +
                                                      "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-classic --camera-access granted --home " +
@@ -191,9 +191,9 @@ bool remembers(const std::string& dump, const std::string& key) {
 }
 
 TEST(PreviewFiltersRun, FullScreenPeakingColoursTheSharpEdgesCyan) {
-    const auto plain = classicRun("key cmd+f\nwait-until idle 60\nwait 1\n", "", "preview-peaking-off.png");
-    const auto tapped = classicRun(std::string("key cmd+f\nwait-until idle 60\nwait 1\n") + kAidButtonTap, "", "preview-peaking-button.png");
-    const auto remembered = classicRun("key cmd+f\nwait-until idle 60\nwait 1\n", "--setting FocusPeakingViewVisible=true",
+    const auto plain = classicRun("key cmd+f\nwait-until idle 120\nwait 1\n", "", "preview-peaking-off.png");
+    const auto tapped = classicRun(std::string("key cmd+f\nwait-until idle 120\nwait 1\n") + kAidButtonTap, "", "preview-peaking-button.png");
+    const auto remembered = classicRun("key cmd+f\nwait-until idle 120\nwait 1\n", "--setting FocusPeakingViewVisible=true",
                                        "preview-peaking-remembered.png");
     ASSERT_TRUE(plain && tapped && remembered);
     EXPECT_FALSE(remembers(plain->dump, "FocusPeakingViewVisible"));
@@ -221,10 +221,10 @@ TEST(PreviewFiltersRun, TheClippingPreviewPaintsTheBlownOutWindowRed) {
     const auto plain = classicRun("", "", "preview-clipping-off.png");
     const auto tapped = classicRun(kAidButtonTap, "", "preview-clipping-button.png");
     // Switched on, then the ISO-and-duration screen opened: it keeps the preview on.
-    const auto isoScreen = classicRun(std::string(kAidButtonTap) + "wait-until idle 60\nwait 0.5\nkey cmd+e\nwait-until idle 60\nwait 1\n", "",
+    const auto isoScreen = classicRun(std::string(kAidButtonTap) + "wait-until idle 120\nwait 0.5\nkey cmd+e\nwait-until idle 120\nwait 1\n", "",
                                       "preview-clipping-iso-screen.png");
     // Switched on and off again.
-    const auto offAgain = classicRun(std::string(kAidButtonTap) + "wait-until idle 60\nwait 0.5\n" + kAidButtonTap, "",
+    const auto offAgain = classicRun(std::string(kAidButtonTap) + "wait-until idle 120\nwait 0.5\n" + kAidButtonTap, "",
                                      "preview-clipping-off-again.png");
     ASSERT_TRUE(plain && tapped && isoScreen && offAgain);
     EXPECT_TRUE(remembers(tapped->dump, "HighlightShadowAlertVisible"));

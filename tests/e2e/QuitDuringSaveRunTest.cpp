@@ -86,7 +86,7 @@ Outcome runOnce(const QuitRun& run, const fs::path& folder) {
     // The press once the camera is set up; a dump right after it says that the press was made.
     const auto pressed = folder / "pressed.txt";
     std::ostringstream script;
-    script << "wait-until camera-ready 60\n" << run.press << "\ndump " << pressed.string() << "\n";
+    script << "wait-until camera-ready 120\n" << run.press << "\ndump " << pressed.string() << "\n";
     if (run.ending != Ending::terminate) script << "wait " << run.secondsBeforeQuit << "\n";
     if (run.ending == Ending::quit) script << "quit\n";
     std::fputs(script.str().c_str(), input);

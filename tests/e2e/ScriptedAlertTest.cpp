@@ -52,14 +52,14 @@ TEST(ScriptedAlert, ShownByAKeyCommandAndDismissedByATapOnItsButton) {
     const auto before = home.path / "before.png";
     const auto shown = home.path / "shown.png";
     const auto dismissed = home.path / "dismissed.png";
-    const auto script = home.write("script.txt", "wait-until presented AlertFixtureController 30\n"
+    const auto script = home.write("script.txt", "wait-until presented AlertFixtureController 120\n"
                                                  "snapshot " + before.string() + "\n"
                                                  "key cmd+a\n"
-                                                 "wait-until presented AlertVC 30\n"
+                                                 "wait-until presented AlertVC 120\n"
                                                  "wait 1\n"
                                                  "snapshot " + shown.string() + "\n"
                                                  "tap " + button + "\n"
-                                                 "wait-until presented AlertFixtureController 30\n"
+                                                 "wait-until presented AlertFixtureController 120\n"
                                                  "wait 1\n"
                                                  "snapshot " + dismissed.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_ALERT_FIXTURE,

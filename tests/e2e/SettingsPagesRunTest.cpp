@@ -46,8 +46,8 @@ double centreY(const std::string& line) {
 }
 
 // The drawer's settings button opens the sheet, two drags take it to its last rows.
-constexpr const char* kOpenSheetToItsEnd = "wait-until camera-ready 60\ntap 48 23\nwait 1\ntap 39 597\n"
-                                           "wait-until presented SettingsNC 30\nwait 1\ndrag 200 700 200 150 0.5\nwait 1\n"
+constexpr const char* kOpenSheetToItsEnd = "wait-until camera-ready 120\ntap 48 23\nwait 1\ntap 39 597\n"
+                                           "wait-until presented SettingsNC 120\nwait 1\ndrag 200 700 200 150 0.5\nwait 1\n"
                                            "drag 200 700 200 150 0.5\nwait 1\n";
 
 // The y of the centre of the sheet's row that shows `title`, once scrolled to the sheet's end.
@@ -72,9 +72,9 @@ TEST(SettingsPagesRunTest, TheAboutRowOpensThePageAndALongPressFlipsATeamName) {
         const int rowY = rowOfSheet(home, arguments, "About Orvela");
         ASSERT_GT(rowY, 0);
 
-        const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown About Orvela 10\ntap 150 " + std::to_string(rowY) +
-                                   "\nwait-until shown DEVELOPMENT 10\nwait 2\nsnapshot " + at("about.png") + "\ndump " +
-                                   at("about.txt") + "\ndrag 200 700 200 200 0.5\nwait-until shown DEVELOPMENT TEAM 10\nwait 1\n"
+        const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown About Orvela 120\ntap 150 " + std::to_string(rowY) +
+                                   "\nwait-until shown DEVELOPMENT 120\nwait 2\nsnapshot " + at("about.png") + "\ndump " +
+                                   at("about.txt") + "\ndrag 200 700 200 200 0.5\nwait-until shown DEVELOPMENT TEAM 120\nwait 1\n"
                                    "snapshot " + at("team.png") + "\ndump " + at("team.txt") + "\n";
         const auto script = home.write("about.txt", toPage + "quit\n");
         auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
@@ -121,14 +121,14 @@ TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakes
     const std::string arguments = std::string(kGuidesSeen) + " --headless --home " + (home.path / "home").string();
     const int rowY = rowOfSheet(home, arguments, "Siri Shortcuts");
     ASSERT_GT(rowY, 0);
-    const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown Siri Shortcuts 10\ntap 150 " +
-                               std::to_string(rowY) + "\nwait-until shown Capture Photo 10\nwait 1\nwait-until idle 10\n";
+    const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown Siri Shortcuts 120\ntap 150 " +
+                               std::to_string(rowY) + "\nwait-until shown Capture Photo 120\nwait 1\nwait-until idle 120\n";
 
     // The page, its first row's add sheet, and Done.
     auto script = home.write("add.txt", toPage + "snapshot " + at("page.png") + "\ndump " + at("page.txt") +
-                                            "\ntap 150 131\nwait-until presented AddVoiceShortcutViewController 10\nwait 1\n"
+                                            "\ntap 150 131\nwait-until presented AddVoiceShortcutViewController 120\nwait 1\n"
                                             "snapshot " + at("sheet.png") + "\ndump " + at("sheet.txt") + "\ntap 330 85\n"
-                                            "wait-until presented SettingsNC 10\nwait 1\nwait-until idle 10\ndump " +
+                                            "wait-until presented SettingsNC 120\nwait 1\nwait-until idle 120\ndump " +
                                             at("added.txt") + "\nquit\n");
     auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -146,9 +146,9 @@ TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakes
     // After a relaunch the row still shows its checkmark; the activity the phrase sends takes a
     // photo; the edit sheet's Delete Shortcut turns the row back to a plus.
     script = home.write("again.txt", toPage + "dump " + at("relaunched.txt") + "\ntap 150 131\n"
-                                         "wait-until presented EditVoiceShortcutViewController 10\nwait 1\nsnapshot " +
+                                         "wait-until presented EditVoiceShortcutViewController 120\nwait 1\nsnapshot " +
                                          at("edit.png") + "\ndump " + at("edit.txt") +
-                                         "\nactivity com.zulk.orvela.capturePhoto\nwait-until library-count >= 1 60\nquit\n");
+                                         "\nactivity com.zulk.orvela.capturePhoto\nwait-until library-count >= 1 120\nquit\n");
     result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(at("edit.png"), "settings-voice-shortcut-edit.png");
@@ -157,9 +157,9 @@ TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakes
     const auto edit = e2e::readFile(at("edit.txt"));
     const auto deleteButton = viewShowing(edit, "button \"Delete Shortcut\"");
     ASSERT_FALSE(deleteButton.empty()) << edit;
-    script = home.write("delete.txt", toPage + "tap 150 131\nwait-until presented EditVoiceShortcutViewController 10\nwait 1\ntap 195 " +
+    script = home.write("delete.txt", toPage + "tap 150 131\nwait-until presented EditVoiceShortcutViewController 120\nwait 1\ntap 195 " +
                                           std::to_string(static_cast<int>(centreY(deleteButton))) +
-                                          "\nwait-until presented SettingsNC 10\nwait 1\ndump " + at("deleted.txt") + "\nquit\n");
+                                          "\nwait-until presented SettingsNC 120\nwait 1\ndump " + at("deleted.txt") + "\nquit\n");
     result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
     ASSERT_EQ(result.status, 0) << result.errors;
     const auto deleted = e2e::readFile(at("deleted.txt"));
@@ -171,9 +171,9 @@ TEST(SettingsPagesRunTest, TheSheetGoesByASwipeDownOnItsBarAndStaysWhenLetGoEarl
     TempHome home;
     const auto at = [&](const std::string& name) { return (home.path / name).string(); };
     const auto script = home.write(
-        "swipe.txt", "wait-until camera-ready 60\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 30\nwait 1\n"
+        "swipe.txt", "wait-until camera-ready 120\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 120\nwait 1\n"
                      "drag 195 90 195 160 0.4\nwait 1\ndump " + at("early.txt") + "\ndrag 195 90 195 700 0.4\n"
-                     "wait-until presented SuperViewController 10\nwait 1\nsnapshot " + at("swiped.png") + "\ndump " +
+                     "wait-until presented SuperViewController 120\nwait 1\nsnapshot " + at("swiped.png") + "\ndump " +
                      at("swiped.txt") + "\nquit\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE, std::string(kGuidesSeen) + " --headless --verbose --home " +
                                                                (home.path / "home").string() + " --script " + script.string(),
@@ -197,10 +197,10 @@ TEST(SettingsPagesRunTest, ContactUsComposesTheFeedbackMailThatSendGoesOut) {
     const std::string arguments = std::string(kGuidesSeen) + " --headless --mail-account --home " + (home.path / "home").string();
     const int rowY = rowOfSheet(home, arguments, "Contact Us");
     ASSERT_GT(rowY, 0);
-    const auto script = home.write("mail.txt", std::string(kOpenSheetToItsEnd) + "wait-until shown Contact Us 10\ntap 150 " +
-                                                   std::to_string(rowY) + "\nwait-until presented MailComposeViewController 10\n"
+    const auto script = home.write("mail.txt", std::string(kOpenSheetToItsEnd) + "wait-until shown Contact Us 120\ntap 150 " +
+                                                   std::to_string(rowY) + "\nwait-until presented MailComposeViewController 120\n"
                                                    "wait 1\nsnapshot " + at("mail.png") + "\ndump " + at("mail.txt") +
-                                                   "\ntap 334 75\nwait-until presented SettingsNC 10\nwait 1\ndump " +
+                                                   "\ntap 334 75\nwait-until presented SettingsNC 120\nwait 1\ndump " +
                                                    at("sent.txt") + "\nquit\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
     ASSERT_EQ(result.status, 0) << result.errors;

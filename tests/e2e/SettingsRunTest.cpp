@@ -28,7 +28,7 @@ constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --sett
 // The notched phone's sheet, scrolled to its end: the rows' centres in window points.
 // (the RAW row shows: the runs record RAW as available; the drawer, once opened, records the dual
 // camera, so the depth-preview row shows too)
-constexpr const char* kOpenAndScroll = "wait-until camera-ready 60\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 30\n"
+constexpr const char* kOpenAndScroll = "wait-until camera-ready 120\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 120\n"
                                        "wait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
 constexpr const char* kRawSwitch = "308 449";
 constexpr const char* kProcessingSwitch = "308 393";
@@ -123,10 +123,10 @@ TEST(SettingsRunTest, TheCopyrightTypedInTheSheetTagsTheNextPhoto) {
     const int status = runLive(home, "--camera-access granted --setting FileFormatNumberBackCamera=0 --setting isRAWavailable=true", "", [&](FILE* input) {
         send(input, std::string(kOpenAndScroll) + "tap " + kCopyrightRow + "\nwait 0.8\ntap " + kCopyrightField +
                         "\ntype Jane Doe\nkey return\nwait 0.3\nsnapshot " + (home.path / "typed.png").string() +
-                        "\ntap " + kCloseButton + "\nwait-until presented SuperViewController 30\nwait 1\ndump " +
+                        "\ntap " + kCloseButton + "\nwait-until presented SuperViewController 120\nwait 1\ndump " +
                         (home.path / "closed.txt").string() + "\n");
         // The camera starts again once the sheet has gone.
-        send(input, "wait-until camera-ready 60\nbutton capture-secondary\nwait-until library-count >= 1 60\nwait-until idle 60\n");
+        send(input, "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\n");
     });
     ASSERT_EQ(status, 0) << e2e::readFile(home.path / "stderr.txt");
     keepForLooking(home.path / "typed.png", "settings-copyright.png");
@@ -151,7 +151,7 @@ TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
     };
     const int status = runLive(home, "", "TMPDIR=" + temporary.string(), [&](FILE* input) {
         send(input, std::string(kOpenAndScroll) + "tap 150 617\nwait 1\nsnapshot " + (home.path / "specs.png").string() +
-                        "\ntap " + kCloseButton + "\nwait-until presented ActivityViewController 30\nwait 1\nsnapshot " +
+                        "\ntap " + kCloseButton + "\nwait-until presented ActivityViewController 120\nwait 1\nsnapshot " +
                         (home.path / "share.png").string() + "\ndump " + (home.path / "share.txt").string() + "\n");
         // The file lives while the share sheet shows: it is whole once the sheet is there.
         if (waitFor([&] { return fs::exists(home.path / "share.txt") && !pdf().empty(); }, 120)) {

@@ -407,23 +407,28 @@ TEST_F(ApplicationMainTest, AccessFlagsAndVolumeButtonsReachThePlatform) {
 TEST_F(ApplicationMainTest, DumpWritesTheScreenTheSettingsAndTheHapticsAsText) {
     const auto first = folder_ / "first.txt";
     const auto second = folder_ / "second.txt";
-    ASSERT_EQ(run(withScript("dump " + first.string() + "\nstate inactive\ndump " + second.string() + "\n" +
-                             "dump " + (folder_ / "missing-folder" / "x.txt").string() + "\n")),
+    // The device turned: the window takes the landscape screen, and a turn the screen shown does
+    // not allow (upside down on a phone) leaves it as it was.
+    ASSERT_EQ(run(withScript("dump " + first.string() + "\nstate inactive\norient landscape-left\norient upside-down\n" +
+                             "wait 0.5\ndump " + second.string() + "\n" + "dump " +
+                             (folder_ / "missing-folder" / "x.txt").string() + "\n")),
               1)
         << errors_;
-    EXPECT_NE(errors_.find("line 4: dump: "), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("line 7: dump: "), std::string::npos) << errors_;
     const auto read = [](const fs::path& path) {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const auto text = read(first);
-    EXPECT_EQ(text.rfind("state active\nsettings {}\nfeedback \nphotos ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("state active\norientation portrait\nsettings {}\nfeedback \nphotos ", 0), 0u) << text;
     EXPECT_NE(text.find("\ncontrollers (anonymous namespace)::RootController\n"), std::string::npos) << text;
     // The views with their frames in the window, indented by depth.
     EXPECT_NE(text.find("\nview ui::Window (0, 0, 390, 844)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nview   ui::View [(anonymous namespace)::RootController] (0, 0, 390, 844)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nview     (anonymous namespace)::TargetView (40, 100, 120, 80)\n"), std::string::npos) << text;
-    EXPECT_EQ(read(second).rfind("state inactive\n", 0), 0u);
+    const auto turned = read(second);
+    EXPECT_EQ(turned.rfind("state inactive\norientation landscape-left\n", 0), 0u) << turned;
+    EXPECT_NE(turned.find("\nview ui::Window (0, 0, 844, 390)\n"), std::string::npos) << turned;
 }
 
 TEST_F(ApplicationMainTest, DumpShowsTextsOpenedURLsAndTheIdleTimer) {

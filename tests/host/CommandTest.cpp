@@ -54,6 +54,10 @@ TEST(Command, ReadsEveryKindOfLine) {
     background.state = Command::ApplicationState::background;
     Command wait = make(Command::Kind::wait);
     wait.seconds = 1.5;
+    Command sideways = make(Command::Kind::orient);
+    sideways.orientation = Command::Orientation::landscapeLeft;
+    Command upsideDown = make(Command::Kind::orient);
+    upsideDown.orientation = Command::Orientation::upsideDown;
     auto until = [](Command::Condition condition, double deadline, std::string className = "",
                     Command::Comparison comparison = Command::Comparison::atLeast, int count = 0) {
         Command c = make(Command::Kind::waitUntil);
@@ -90,6 +94,8 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"button capture-secondary", button},
         {"watch {\"request\": \"capture\", \"count\": 2}", text(Command::Kind::watch, "{\"request\": \"capture\", \"count\": 2}")},
         {"state background", background},
+        {"orient landscape-left", sideways},
+        {"orient upside-down", upsideDown},
         {"wait 1.5", wait},
         {"wait-until camera-ready 20", until(Command::Condition::cameraReady, 20)},
         {"wait-until idle 2.5", until(Command::Condition::idle, 2.5)},
@@ -173,6 +179,8 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"key cmd r", "line 12: key: expected one key such as \"cmd+r\", got 2 arguments"},
         {"button power", "line 12: button: unknown button \"power\""},
         {"state asleep", "line 12: state: unknown state \"asleep\""},
+        {"orient sideways", "line 12: orient: unknown orientation \"sideways\" (portrait, upside-down, landscape-left, landscape-right)"},
+        {"orient", "line 12: orient: expected portrait, upside-down, landscape-left or landscape-right, got 0 arguments"},
         {"open", "line 12: open: expected a URL"},
         {"open not a url", "line 12: open: expected an absolute URL"},
         {"open capturePhoto", "line 12: open: expected an absolute URL"},

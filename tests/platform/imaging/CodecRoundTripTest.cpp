@@ -94,6 +94,45 @@ INSTANTIATE_TEST_SUITE_P(Formats, CodecRoundTrip,
                                            Format{"png", type::png, 0}, Format{"tiff", type::tiff, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A picture that compresses badly (noise at the highest quality) outgrows the encoder's first
+// guess at the file's size several times over: the file is still whole, ends where it should,
+// and decodes to the picture.
+TEST(CodecRoundTripJpeg, NoiseOutgrowingTheFirstGuessStaysWhole) {
+    constexpr int kWidth = 256, kHeight = 192;
+    auto buffer = PixelBuffer::make(kWidth, kHeight, PixelFormat::bgra8);
+    ASSERT_TRUE(buffer);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            // Grey noise: all of it in the luma the encoder keeps at full resolution.
+            state = state * 1664525u + 1013904223u;
+            for (int c = 0; c < 3; ++c) buffer->row(y)[x * 4 + c] = static_cast<std::uint8_t>(state >> 24);
+            buffer->row(y)[x * 4 + 3] = 255;
+        }
+    const foundation::Bytes bytes =
+        encode(type::jpeg, Image::make(buffer), {{property::lossyCompressionQuality, 1.0}});
+    // Far more than a quarter of a byte per pixel: the output grew.
+    ASSERT_GT(bytes.size(), static_cast<std::size_t>(kWidth * kHeight));
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xD8);
+    EXPECT_EQ(bytes[bytes.size() - 2], 0xFF);
+    EXPECT_EQ(bytes[bytes.size() - 1], 0xD9);
+    std::string error;
+    auto source = ImageSource::create(bytes, &error);
+    ASSERT_TRUE(source) << error;
+    auto image = source->image(0, &error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->width(), kWidth);
+    ASSERT_EQ(image->height(), kHeight);
+    double difference = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(int(image->pixelBuffer().row(y)[x * 4 + c]) - int(buffer->row(y)[x * 4 + c]));
+    EXPECT_LT(difference / (kWidth * kHeight * 3), 4.0);
+}
+
 // PNG and TIFF keep 16 bits per sample; JPEG and HEIF round them to 8.
 TEST(CodecRoundTrip16, SixteenBitSamplesSurvive) {
     for (const PixelFormat input : {PixelFormat::rgba16, PixelFormat::rgb48})

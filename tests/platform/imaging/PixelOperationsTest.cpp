@@ -150,4 +150,30 @@ TEST(PixelBuffer, RefusesImpossibleSizes) {
     EXPECT_NE(error.find("RGB48"), std::string::npos) << error;
 }
 
+// A large picture is reduced in bands of rows on several threads: every output pixel is still the
+// rounded mean of exactly its box of input pixels (large pages asked for or not).
+TEST(ScaledToFit, LargePictureIsTheBoxMeanOfEveryBlock) {
+    constexpr int kWidth = 2400, kHeight = 1800, kSide = 100;
+    auto buffer = PixelBuffer::make(kWidth, kHeight, PixelFormat::bgra8);
+    ASSERT_TRUE(buffer);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 4; ++c)
+                buffer->row(y)[x * 4 + c] = static_cast<std::uint8_t>((x * 7 + y * 13 + c * 61 + (x * y) % 29) & 0xFF);
+    const auto small = scaledToFit(buffer, kSide);
+    ASSERT_TRUE(small);
+    ASSERT_EQ(small->width(), 100);
+    ASSERT_EQ(small->height(), 75);
+    int mismatches = 0;
+    for (int y = 0; y < 75; ++y)
+        for (int x = 0; x < 100; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned sum = 0;
+                for (int sy = y * 24; sy < y * 24 + 24; ++sy)
+                    for (int sx = x * 24; sx < x * 24 + 24; ++sx) sum += buffer->row(sy)[sx * 4 + c];
+                mismatches += small->row(y)[x * 4 + c] != (sum + 288) / 576;
+            }
+    EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace

@@ -198,6 +198,29 @@ TEST_F(WindowTest, OrientationSetsBoundsInsetsAndTraits) {
     EXPECT_EQ(Window::make({0, 0, 100, 100})->safeAreaInsets(), EdgeInsets{});
 }
 
+// A controller that says it does not forward rotation methods still passes a size transition on
+// to its children: the answer concerns only the older rotation callbacks.
+TEST_F(WindowTest, ASizeTransitionReachesEveryChild) {
+    class Quiet : public Controller {
+    public:
+        using Controller::Controller;
+        bool shouldAutomaticallyForwardRotationMethods() const override { return false; }
+    };
+    Log log;
+    auto window = Window::make();
+    auto root = std::make_shared<Quiet>(log);
+    auto child = std::make_shared<Controller>(log);
+    window->setRootViewController(root);
+    root->addChild(child);
+    root->view()->addSubview(child->view());
+    child->didMove(root);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(Application::shared()->setInterfaceOrientation(InterfaceOrientation::landscapeLeft, false));
+    ASSERT_EQ(root->turns.size(), 1u);
+    ASSERT_EQ(child->turns.size(), 1u);
+    EXPECT_EQ(child->turns.front(), root->turns.front());
+}
+
 TEST_F(WindowTest, StyleChangesReachTheViews) {
     struct StyleView : View {
         std::vector<UserInterfaceStyle> seen;
