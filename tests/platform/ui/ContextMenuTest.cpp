@@ -79,6 +79,14 @@ protected:
         Clock::advance(0);
     }
 
+    // A menu left open holds the view whose interaction holds the menu: it is closed as a tap
+    // outside closes it, so nothing a test presented outlives the test.
+    void TearDown() override {
+        interaction->dismissMenu();
+        Clock::advance(1);
+        EXPECT_FALSE(root->presentedViewController());
+    }
+
     std::shared_ptr<ui::ContextMenuViewController> menu() const { return interaction->menuViewController(); }
 
     void hold(double seconds) {

@@ -26,6 +26,9 @@ protected:
         view = View::make({0, 0, 100, 100});  // center (50, 50)
         Clock::advance(0);
     }
+    // What a test left running finishes: a running animation holds its view, and the next test's
+    // fresh clock would drop it half-way.
+    void TearDown() override { Clock::advance(10); }
 
     double shownX() const { return view->layer()->presentation()->position().x; }
 

@@ -1,5 +1,6 @@
 // Tables: only visible rows have cells, cells are reused through prepareForReuse, rows measure
 // themselves and measure again at endUpdates, touches highlight and select rows, and drags scroll.
+#include "platform/dispatch/Clock.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/Window.h"
@@ -67,6 +68,9 @@ public:
         table->reloadData();
         table->layoutIfNeeded();
     }
+    // The rows' animations run to their end: one still running holds its views, and the next
+    // test's fresh clock would drop it half-way.
+    void TearDown() override { dispatch::Clock::advance(1); }
     std::shared_ptr<ui::TableView> table() { return rows->tableView(); }
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<Rows> rows;
