@@ -88,10 +88,17 @@ void MainViewController::exposureScreenSetExposureMode(int exposureMode) {
 // ---- Tap to expose -------------------------------------------------------------------------------
 
 void MainViewController::exposureScreenTapToExpose(gfx::Point point) {
+    // In the bracket mode the exposure screen shows its own metering points instead of the mark.
+    meterOnceAt(point, shutterButton->shootingModeNumber != kExposureBracketMode);
+}
+
+void MainViewController::isoDurationScreenTapToExpose(gfx::Point point) { meterOnceAt(point, true); }
+
+void MainViewController::meterOnceAt(gfx::Point point, bool showMark) {
     if (!videoDevice || !videoDevice->isExposurePointOfInterestSupported()) return;
     const auto devicePoint = previewView->videoPreviewLayer()->captureDevicePointOfInterestForPoint(point);
     expose(static_cast<int>(capture::ExposureMode::autoExpose), devicePoint, false);
-    if (shutterButton->shootingModeNumber == kExposureBracketMode) return;
+    if (!showMark) return;
     if (const auto mark = tapFocusExposeShapeLayer) {
         // The mark jumps to the tap.
         layers::Transaction::begin();

@@ -665,6 +665,7 @@ public:
     void setExposureTargetBias(float bias);
     void exposureScreenSetExposureMode(int exposureMode);
     void exposureScreenTapToExpose(gfx::Point point);
+    void isoDurationScreenTapToExpose(gfx::Point point) override;
     void resetExposure();
     void isoDurationScreenLockDevice();
     void setCustomExposureWhileLocked(float iso, double duration);
@@ -807,4 +808,6 @@ private:
     void buildPhoneLayout();
     void applyNotchedLayout(const std::shared_ptr<ui::LayoutConstraint>& gapConstraint);
     void applyPlainLayout();
+    // Meters once at a point of the preview (auto exposure there), with the tap mark or without.
+    void meterOnceAt(gfx::Point point, bool showMark);
 };
