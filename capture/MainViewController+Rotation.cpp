@@ -3,6 +3,7 @@
 // that follow the display's traits.
 #include "capture/MainViewController.h"
 #include "capture/CameraScreenLayout.h"
+#include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/SelfTimer.h"
 
 #include "camera_screen/CameraPicker.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -89,6 +91,8 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         rotate(cameraRollButton, theta);
         rotate(leftNotchedIcon, theta);
         rotate(rightNotchedIcon, theta);
+        // The open drawer's close, settings and caption buttons, turned like the others.
+        for (const auto& stack : quickSettingsDrawer_->buttonStacks) rotate(stack, theta);
         if (cameraPicker) cameraPicker->setRotationAngle(theta);
         if (maxResIndicator) maxResIndicator->setTransform(layers::Transform3D::rotation(theta, 0, 0, 1));
     } else {
