@@ -4,6 +4,7 @@
 // screen is turned back into the preview's portrait frame before it focuses.
 #include "manual_screens/FocusScreenVC.h"
 
+#include "manual_screens/OrientationMapping.h"
 #include "manual_screens/FocusRulerBar.h"
 #include "platform/capture/Device.h"
 #include "platform/gfx/AffineTransform.h"
@@ -12,24 +13,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include <cmath>
-#include <numbers>
 #include <utility>
-
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-// A rotation whose quarter-turn entries are exact, so the turned screen sits on whole points.
-gfx::AffineTransform exactRotation(double angle) {
-    auto t = gfx::AffineTransform::rotation(angle);
-    for (double* v : {&t.a, &t.b, &t.c, &t.d}) *v = std::round(*v);
-    return t;
-}
-
-bool isQuarterTurned(const gfx::AffineTransform& t) { return std::abs(t.a) < 1e-6 && std::abs(std::abs(t.b) - 1) < 1e-6; }
-
-}  // namespace
 
 ui::InterfaceOrientation FocusScreenVC::sceneOrientation() {
     const auto app = ui::Application::shared();
@@ -39,37 +23,17 @@ ui::InterfaceOrientation FocusScreenVC::sceneOrientation() {
 }
 
 std::optional<double> FocusScreenVC::counterRotationAngle(ui::InterfaceOrientation orientation) {
-    switch (orientation) {
-        case ui::InterfaceOrientation::portrait: return 0.0;
-        case ui::InterfaceOrientation::portraitUpsideDown: return kPi;
-        case ui::InterfaceOrientation::landscapeRight: return kPi / 2;
-        case ui::InterfaceOrientation::landscapeLeft: return -kPi / 2;
-        default: return std::nullopt;
-    }
+    return orientation_mapping::screenAngle(orientation);
 }
 
 gfx::Point FocusScreenVC::previewPoint(gfx::Point p, gfx::Size size, ui::InterfaceOrientation orientation) {
-    const double W = size.width, H = size.height;
-    switch (orientation) {
-        case ui::InterfaceOrientation::portraitUpsideDown: return {W - p.x, H - p.y};
-        case ui::InterfaceOrientation::landscapeRight: return {H - p.y, p.x};
-        case ui::InterfaceOrientation::landscapeLeft: return {p.y, W - p.x};
-        default: return p;
-    }
+    return orientation_mapping::pointInPreview(p, size, orientation);
 }
 
 void FocusScreenVC::turnWithInterface() {
     const auto root = viewIfLoaded();
     if (!root) return;
-    const auto angle = counterRotationAngle(sceneOrientation());
-    if (!angle) return;
-    // The portrait sides: a screen already turned a quarter has them swapped.
-    gfx::Size size = root->bounds().size;
-    if (isQuarterTurned(root->transform())) std::swap(size.width, size.height);
-    const auto turn = exactRotation(*angle);
-    if (isQuarterTurned(turn)) std::swap(size.width, size.height);
-    root->setTransform(turn);
-    root->setBounds({0, 0, size.width, size.height});
+    orientation_mapping::turnInPlace(*root, sceneOrientation());
 }
 
 void FocusScreenVC::viewWillAppear(bool animated) {
@@ -84,7 +48,7 @@ void FocusScreenVC::viewWillLayoutSubviews() {
     ui::ViewController::viewWillLayoutSubviews();
     const auto root = viewIfLoaded();
     const auto container = root ? root->superview() : nullptr;
-    if (!container || !isQuarterTurned(root->transform())) return;
+    if (!container || !orientation_mapping::isQuarterTurn(root->transform())) return;
     const auto size = root->bounds().size;
     if (size.width == size.height || !(size == container->bounds().size)) return;
     root->setBounds({0, 0, size.height, size.width});

@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include <cmath>
+#include <utility>
 #include <numbers>
 
 namespace orientation_mapping {
@@ -70,6 +71,20 @@ bool turnScreen(ui::View& view, ui::InterfaceOrientation orientation) {
     const gfx::Size footprint = footprintOf(view);
     view.setTransform(exactRotation(*angle));
     view.setBounds(turnedBounds(footprint, orientation));
+    return true;
+}
+
+bool isQuarterTurn(const gfx::AffineTransform& t) { return std::abs(t.a) < 1e-6 && std::abs(std::abs(t.b) - 1) < 1e-6; }
+
+bool turnInPlace(ui::View& view, ui::InterfaceOrientation orientation) {
+    const auto angle = screenAngle(orientation);
+    if (!angle) return false;
+    gfx::Size size = view.bounds().size;
+    if (isQuarterTurn(view.transform())) std::swap(size.width, size.height);
+    const auto turn = exactRotation(*angle);
+    if (isQuarterTurn(turn)) std::swap(size.width, size.height);
+    view.setTransform(turn);
+    view.setBounds({0, 0, size.width, size.height});
     return true;
 }
 

@@ -5,6 +5,7 @@
 // the portrait frame the camera controller works in. One place for the angles and the tables,
 // shared by the manual screens, their control strip and the camera-roll transition.
 
+#include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/TraitCollection.h"
 
@@ -47,6 +48,15 @@ gfx::Rect turnedBounds(gfx::Size footprint, ui::InterfaceOrientation orientation
 // superview's bounds (its own frame without a superview). Turning again for the same orientation
 // changes nothing. An unknown orientation leaves the view as it is and returns false.
 bool turnScreen(ui::View& view, ui::InterfaceOrientation orientation);
+
+// Turns a screen upright for the orientation about its own sides, whatever it lies in: its
+// transform becomes the screen angle and its bounds its portrait sides (read back from a screen
+// already turned a quarter), swapped in landscape. Turning again for the same orientation changes
+// nothing. An unknown orientation leaves the view as it is and returns false.
+bool turnInPlace(ui::View& view, ui::InterfaceOrientation orientation);
+
+// Whether a transform turns by a quarter either way, so that a view's sides are swapped.
+bool isQuarterTurn(const gfx::AffineTransform& transform);
 
 // After someone else set the frame of a turned screen to its footprint (which leaves the bounds
 // unturned): gives a screen turned by a quarter its turned bounds again. Others are left alone.

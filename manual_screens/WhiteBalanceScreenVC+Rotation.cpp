@@ -4,30 +4,14 @@
 // screen over it follows its bounds.
 #include "manual_screens/WhiteBalanceScreenVC.h"
 
+#include "manual_screens/OrientationMapping.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include <cmath>
-#include <numbers>
 #include <utility>
-
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-// A rotation whose quarter-turn entries are exact, so the turned screen sits on whole points.
-gfx::AffineTransform exactRotation(double angle) {
-    auto t = gfx::AffineTransform::rotation(angle);
-    for (double* v : {&t.a, &t.b, &t.c, &t.d}) *v = std::round(*v);
-    return t;
-}
-
-bool isQuarterTurned(const gfx::AffineTransform& t) { return std::abs(t.a) < 1e-6 && std::abs(std::abs(t.b) - 1) < 1e-6; }
-
-}  // namespace
 
 ui::InterfaceOrientation WhiteBalanceScreenVC::sceneOrientation() {
     const auto app = ui::Application::shared();
@@ -37,27 +21,13 @@ ui::InterfaceOrientation WhiteBalanceScreenVC::sceneOrientation() {
 }
 
 std::optional<double> WhiteBalanceScreenVC::counterRotationAngle(ui::InterfaceOrientation orientation) {
-    switch (orientation) {
-        case ui::InterfaceOrientation::portrait: return 0.0;
-        case ui::InterfaceOrientation::portraitUpsideDown: return kPi;
-        case ui::InterfaceOrientation::landscapeRight: return kPi / 2;
-        case ui::InterfaceOrientation::landscapeLeft: return -kPi / 2;
-        default: return std::nullopt;
-    }
+    return orientation_mapping::screenAngle(orientation);
 }
 
 void WhiteBalanceScreenVC::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     const auto root = view();
-    const auto angle = counterRotationAngle(sceneOrientation());
-    if (!angle) return;
-    // The portrait sides: a screen already turned a quarter has them swapped.
-    gfx::Size size = root->bounds().size;
-    if (isQuarterTurned(root->transform())) std::swap(size.width, size.height);
-    const auto turn = exactRotation(*angle);
-    if (isQuarterTurned(turn)) std::swap(size.width, size.height);
-    root->setTransform(turn);
-    root->setBounds({0, 0, size.width, size.height});
+    orientation_mapping::turnInPlace(*root, sceneOrientation());
 }
 
 // The camera controller turns the screen alongside a rotation and frames it to the preview's
@@ -67,7 +37,7 @@ void WhiteBalanceScreenVC::viewWillLayoutSubviews() {
     ui::ViewController::viewWillLayoutSubviews();
     const auto root = viewIfLoaded();
     const auto container = root ? root->superview() : nullptr;
-    if (!container || !isQuarterTurned(root->transform())) return;
+    if (!container || !orientation_mapping::isQuarterTurn(root->transform())) return;
     const auto size = root->bounds().size;
     if (size.width == size.height || !(size == container->bounds().size)) return;
     root->setBounds({0, 0, size.height, size.width});
@@ -86,7 +56,7 @@ void WhiteBalanceScreenVC::viewWillTransition(gfx::Size size,
     }
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     // A quarter turn swaps the screen's sides; a half turn keeps them.
-    const bool quarter = isQuarterTurned(coordinator->targetTransform());
+    const bool quarter = orientation_mapping::isQuarterTurn(coordinator->targetTransform());
     coordinator->animate(
         [weakSelf, quarter](ui::TransitionCoordinator&) {
             const auto screen = weakSelf.lock();
