@@ -200,12 +200,14 @@ void MainViewController::focusModeChanged(const capture::KeyValueChange& /*chang
 }
 
 void MainViewController::lensPositionChanged() {
-    onMain(*this, [](MainViewController& self) {
-        const auto device = self.videoDevice;
-        if (!device) return;
-        const float position = device->lensPosition();
-        if (device->focusMode() != capture::FocusMode::locked && takesUpdates(self.focusScreenVC))
-            self.focusScreenVC->updateLensPositionIndicator(position, true);
+    // The position and the mode as the change found them: a single focus pass locks the mode right
+    // after its last move, before the main queue gets to it.
+    const auto device = videoDevice;
+    if (!device) return;
+    const float position = device->lensPosition();
+    const bool locked = device->focusMode() == capture::FocusMode::locked;
+    onMain(*this, [position, locked](MainViewController& self) {
+        if (!locked && takesUpdates(self.focusScreenVC)) self.focusScreenVC->updateLensPositionIndicator(position, true);
         if (const auto overlay = self.dualPhotoOverlayShapeLayer) {
             layers::Transaction::begin();
             layers::Transaction::setAnimationDuration(0.2);

@@ -127,6 +127,9 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
             s.lensTarget = lensPositionFor(focusMetering.depthAtPoint, device->minimumFocusDistance() / 1000.0);
             s.lensMoving = std::fabs(s.lensTarget - s.lensPosition) > kFocusTolerance;
         }
+        // A single focus pass gives its last lens move as a step of its own: the mode turns locked
+        // only on the tick after, so that observers of the lens still see the pass unlocked.
+        const bool lensWasMoving = s.lensMoving;
         if (s.lensMoving) {
             const double step = kLensSpeed * kTickInterval;
             const double oldLens = s.lensPosition;
@@ -141,7 +144,7 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
         }
         note(reports, "isAdjustingFocus", s.adjustingFocus, s.lensMoving);
         s.adjustingFocus = s.lensMoving;
-        if (s.focusMode == FocusMode::autoFocus && !s.lensMoving) {
+        if (s.focusMode == FocusMode::autoFocus && !s.lensMoving && !lensWasMoving) {
             note(reports, "focusMode", static_cast<int>(s.focusMode), static_cast<int>(FocusMode::locked));
             s.focusMode = FocusMode::locked;
         }

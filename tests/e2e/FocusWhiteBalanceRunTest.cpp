@@ -493,6 +493,13 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheFocusScreenStandsUprightAndTap
     EXPECT_GT(portraitFar - portraitNear, 0.1) << portraitNear << " " << portraitFar;
     EXPECT_NEAR(sidewaysNear, portraitNear, 0.02);
     EXPECT_NEAR(sidewaysFar, portraitFar, 0.02);
+    // Once a tap's focus pass has settled, the read-out says where the lens stopped.
+    for (const char* name : {"portrait-near.txt", "portrait-far.txt", "sideways-near.txt", "sideways-far.txt"}) {
+        const Dump settled(folder, name);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "label \"%.2f\"", settled.camera("lens"));
+        EXPECT_TRUE(settled.has(shown)) << name << ": " << shown << "\n" << settled.text();
+    }
 
     // A drag up the sideways window moves the ruler up and the lens nearer, and the read-out says
     // the lens position the camera took.
