@@ -148,3 +148,11 @@ function(orvela_test_debug_info target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
   endif()
 endfunction()
+
+# The libraries that touch every pixel of every frame (the simulated camera, the codecs and filters,
+# drawing and compositing) are optimised in the debug build too: unoptimised, their loops cost
+# a whole core per running application, and the end-to-end runs spend most of their time there.
+# They keep their debug information.
+function(orvela_optimise_in_debug target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O2>)
+endfunction()
