@@ -15,38 +15,14 @@
 #include "platform/imaging/DepthData.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PixelOperations.h"
 #include "preview/MetalObject.h"
 #include "platform/capture/DepthDataOutput.h"
 #include "platform/capture/MediaTime.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cstdint>
 
 namespace {
-
-// The frame at half its size in both directions, each pixel the mean of the 2 × 2 it covers.
-std::shared_ptr<imaging::Image> halfScale(const imaging::PixelBuffer& frame) {
-    const int width = std::max(1, frame.width() / 2);
-    const int height = std::max(1, frame.height() / 2);
-    auto half = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
-    if (!half) return nullptr;
-    const int lastX = frame.width() - 1, lastY = frame.height() - 1;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* top = frame.row(std::min(2 * y, lastY));
-        const std::uint8_t* bottom = frame.row(std::min(2 * y + 1, lastY));
-        std::uint8_t* out = half->row(y);
-        for (int x = 0; x < width; ++x) {
-            const std::size_t left = static_cast<std::size_t>(std::min(2 * x, lastX)) * 4;
-            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, lastX)) * 4;
-            for (std::size_t c = 0; c < 4; ++c) {
-                const unsigned sum = top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
-                out[static_cast<std::size_t>(x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
-            }
-        }
-    }
-    return imaging::Image::make(std::move(half));
-}
 
 // The depth data output's delegate: hands its calls to the controller, held weakly.
 class DepthDataForwarder : public capture::DepthDataOutputDelegate {
@@ -85,7 +61,7 @@ void MainViewController::captureOutput(const std::shared_ptr<capture::VideoDataO
     if (pixels->format() != imaging::PixelFormat::bgra8) return;
     const auto image = imaging::Image::make(pixels);
 
-    std::atomic_store(&frameDelivery_->cameraBufferImage, halfScale(*pixels));
+    std::atomic_store(&frameDelivery_->cameraBufferImage, imaging::Image::make(imaging::halfSized(*pixels)));
 
     if (const auto renderer = std::atomic_load(&metalObject)) renderer->update(image);
 

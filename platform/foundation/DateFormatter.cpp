@@ -41,7 +41,7 @@ std::optional<std::u16string> icuString(const Call& call) {
 }
 
 // A literal for an ICU pattern: quoted, with apostrophes doubled.
-std::u16string quoted(std::u16string_view text) {
+std::u16string patternLiteral(std::u16string_view text) {
     std::u16string result = u"'";
     for (const char16_t c : text) {
         result += c;
@@ -235,7 +235,7 @@ std::optional<std::string> DateFormatter::relativeString(Date date) const {
     if (!withTime) return icutext::toUtf8(*word);
 
     std::u16string pattern = current.combinedPattern;
-    pattern.replace(current.datePartStart, current.datePartLength, quoted(*word));
+    pattern.replace(current.datePartStart, current.datePartLength, patternLiteral(*word));
     UErrorCode formatStatus = U_ZERO_ERROR;
     UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, locale, zone.data(),
                                     static_cast<int32_t>(zone.size()), pattern.data(),

@@ -140,6 +140,8 @@ PixelBuffer::PixelBuffer(int width, int height, PixelFormat format, Storage stor
     bytes_.resize(bytesPerRow_ * static_cast<std::size_t>(height));
 }
 
+PixelBuffer::~PixelBuffer() = default;
+
 std::optional<BayerLayout> PixelBuffer::bayerLayout() const {
     if (format_ != PixelFormat::bayer16) return std::nullopt;
     return bayerLayout_;

@@ -60,6 +60,9 @@ public:
     std::shared_ptr<PixelBuffer> copy() const;
 
     PixelBuffer(int width, int height, PixelFormat format);
+    // Out of line: the bytes are released by the imaging library's own (optimised) code, not
+    // byte by byte wherever a buffer's last owner happens to be compiled.
+    ~PixelBuffer();
 
     // Storage that leaves new bytes uninitialised; make() fills its buffers with zeros itself.
     template <typename T>

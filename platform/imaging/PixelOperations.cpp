@@ -96,6 +96,28 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer) {
     return out;
 }
 
+std::shared_ptr<PixelBuffer> halfSized(const PixelBuffer& frame) {
+    const int width = std::max(1, frame.width() / 2);
+    const int height = std::max(1, frame.height() / 2);
+    auto half = PixelBuffer::make(width, height, PixelFormat::bgra8);
+    if (!half) return nullptr;
+    const int lastX = frame.width() - 1, lastY = frame.height() - 1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* top = frame.row(std::min(2 * y, lastY));
+        const std::uint8_t* bottom = frame.row(std::min(2 * y + 1, lastY));
+        std::uint8_t* out = half->row(y);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t left = static_cast<std::size_t>(std::min(2 * x, lastX)) * 4;
+            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, lastX)) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const unsigned sum = top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
+                out[static_cast<std::size_t>(x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
 std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer> buffer, int maxPixelSize) {
     if (!buffer || buffer->format() != PixelFormat::bgra8 || maxPixelSize < 1) return buffer;
     const int w = buffer->width();

@@ -21,6 +21,10 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer);
 // unchanged (shared) when it already fits. BGRA8 only; other formats are returned as they are.
 std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer> buffer, int maxPixelSize);
 
+// A BGRA8 frame at half its size in both directions (at least 1 x 1), each pixel the rounded mean
+// of the 2 x 2 it covers; the last row and column stand in for a missing neighbour.
+std::shared_ptr<PixelBuffer> halfSized(const PixelBuffer& frame);
+
 // The buffer turned and mirrored so that it shows upright: the stored picture with that
 // orientation, as it should appear. Any format.
 std::shared_ptr<const PixelBuffer> orientedUpright(std::shared_ptr<const PixelBuffer> buffer,
