@@ -210,6 +210,26 @@ void halvingAcrossRow(const std::uint16_t* __restrict padded, int width, std::ui
 }
 
 ORVELA_VECTOR_ROWS
+void halvingColumnsRow4(const std::uint8_t* const rows[4], int width, std::uint16_t* __restrict out) {
+    const std::uint8_t* __restrict r0 = rows[0];
+    const std::uint8_t* __restrict r1 = rows[1];
+    const std::uint8_t* __restrict r2 = rows[2];
+    const std::uint8_t* __restrict r3 = rows[3];
+    const int count = width * 4;
+    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>(r0[i] + 3 * (r1[i] + r2[i]) + r3[i]);
+}
+
+ORVELA_VECTOR_ROWS
+void halvingAcrossRow4(const std::uint16_t* __restrict padded, int width, std::uint8_t* __restrict out) {
+    const int count = width * 4;
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t* p = padded + i;
+        const unsigned sum = p[0] + 3u * (p[4] + p[8]) + p[12];
+        out[i] = static_cast<std::uint8_t>((sum + 32) >> 6);
+    }
+}
+
+ORVELA_VECTOR_ROWS
 void everyOtherPixel(const std::uint8_t* __restrict in, int count, std::uint8_t* __restrict out) {
     for (int p = 0; p < count; ++p) {
         std::uint32_t v;
@@ -262,10 +282,11 @@ void upsampleRow(const std::uint8_t* __restrict near, const std::uint8_t* __rest
     }
 }
 
-ORVELA_VECTOR_ROWS
-void blendRow(const std::uint8_t* __restrict source, const std::uint8_t* __restrict blurred,
-              const std::uint8_t* __restrict weight, std::uint8_t* __restrict out, int width) {
-    for (int x = 0; x < width; ++x) {
+namespace {
+
+inline void blendPixels(const std::uint8_t* __restrict source, const std::uint8_t* __restrict blurred,
+                        const std::uint8_t* __restrict weight, std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
         std::uint32_t s, b;
         std::memcpy(&s, source + 4 * x, 4);
         std::memcpy(&b, blurred + 4 * x, 4);
@@ -275,6 +296,30 @@ void blendRow(const std::uint8_t* __restrict source, const std::uint8_t* __restr
         const std::uint32_t p = even | odd;
         std::memcpy(out + 4 * x, &p, 4);
     }
+}
+
+}  // namespace
+
+ORVELA_VECTOR_ROWS
+void blendRow(const std::uint8_t* __restrict source, const std::uint8_t* __restrict blurred,
+              const std::uint8_t* __restrict weight, std::uint8_t* __restrict out, int width) {
+    // A depth mask is mostly all or nothing: blocks that are either are copied from one side.
+    constexpr int kBlock = 16;
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+        unsigned any = 0, all = 255;
+        for (int i = 0; i < kBlock; ++i) {
+            any |= weight[x + i];
+            all &= weight[x + i];
+        }
+        if (any == 0)
+            std::memcpy(out + 4 * x, source + 4 * x, 4 * kBlock);
+        else if (all == 255)
+            std::memcpy(out + 4 * x, blurred + 4 * x, 4 * kBlock);
+        else
+            blendPixels(source + 4 * x, blurred + 4 * x, weight + x, out + 4 * x, kBlock);
+    }
+    blendPixels(source + 4 * x, blurred + 4 * x, weight + x, out + 4 * x, width - x);
 }
 
 }  // namespace imaging

@@ -79,6 +79,10 @@ void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16
 // The same binomial across such a row at every pixel x, from pixels x - 2 ... x + 3 of `padded`
 // (which holds two pixels before the row and three after it), rounded to bytes.
 void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out);
+// The narrower binomial (1 3 3 1) down four rows (0...2040), and across such a row at every pixel
+// x from pixels x - 1 ... x + 2 of `padded` (one pixel before the row, two after), rounded to bytes.
+void halvingColumnsRow4(const std::uint8_t* const rows[4], int width, std::uint16_t* out);
+void halvingAcrossRow4(const std::uint16_t* padded, int width, std::uint8_t* out);
 // Pixels 0, 2, 4, ... of a row: `count` of them.
 void everyOtherPixel(const std::uint8_t* in, int count, std::uint8_t* out);
 // A half-size row scaled up to `width` pixels between its nearest rows and pixels: `near` the

@@ -173,11 +173,12 @@ StoreRow bytesStorer(const MutableImageView& out) {
 
 constexpr int kMostLevels = 12;
 
-// The blur of reduced copy k (1-based), in full-size pixels: each halving by the binomial
-// (1 5 10 10 5 1) / 32 adds a variance of 1.25 of its source's pixels.
+// The blur of halved copy k (1-based), in full-size pixels. The first halving, of the whole
+// picture, takes the binomial (1 3 3 1) / 8 (a variance of 0.75 of its pixels); each later one
+// takes (1 5 10 10 5 1) / 32, which adds a variance of 1.25 of its source's pixels.
 float levelSigma(int k) {
-    float variance = 0;
-    for (int j = 0; j < k; ++j) variance += 1.25f * std::ldexp(1.0f, 2 * j);
+    float variance = k > 0 ? 0.75f : 0.0f;
+    for (int j = 1; j < k; ++j) variance += 1.25f * std::ldexp(1.0f, 2 * j);
     return std::sqrt(variance);
 }
 
@@ -218,28 +219,37 @@ struct Pyramid {
     Plane gathered[kMostLevels];
 };
 
-// `in` halved into `out` ((w + 1) / 2 × (h + 1) / 2) by the binomial (1 5 10 10 5 1) / 32 each
-// way, around each pair of source pixels, the edges repeated. Integer: the columns' sums in 16 bits
-// (quartered), then the rows' rounded to bytes at every pixel, of which every other is kept.
-void halve(const ImageView& in, const MutableImageView& out) {
+// `in` halved into `out` ((w + 1) / 2 × (h + 1) / 2) around each pair of source pixels, the edges
+// repeated: by the binomial (1 5 10 10 5 1) / 32 each way, or when `narrow` by (1 3 3 1) / 8 (the
+// first halving, which reads the whole picture). Integer: the columns' sums in 16 bits (quartered
+// for the wider one), then the rows' rounded to bytes at every pixel, of which every other is kept.
+void halve(const ImageView& in, const MutableImageView& out, bool narrow) {
     const int w = in.width;
-    const std::size_t padded = static_cast<std::size_t>(w + 5) * 4;
+    const int before = narrow ? 1 : 2, after = narrow ? 2 : 3, taps = narrow ? 4 : 6;
+    const std::size_t padded = static_cast<std::size_t>(w + before + after) * 4;
     parallelRows(out.height, [&](int begin, int end) {
         thread_local std::vector<std::uint16_t> columnSums;
         thread_local std::vector<std::uint8_t> across;
         if (columnSums.size() < padded) columnSums.resize(padded);
         if (across.size() < padded) across.resize(padded);
         std::uint16_t* const v = columnSums.data();
+        const auto first = static_cast<std::size_t>(before) * 4, last = static_cast<std::size_t>(before + w - 1) * 4;
         for (int o = begin; o < end; ++o) {
             const std::uint8_t* r[6];
-            for (int k = 0; k < 6; ++k) r[k] = in.row(std::clamp(2 * o - 2 + k, 0, in.height - 1));
-            halvingColumnsRow(r, w, v + 8);
-            // The edge pixels repeated: two to the left, three to the right.
+            for (int k = 0; k < taps; ++k) r[k] = in.row(std::clamp(2 * o - before + k, 0, in.height - 1));
+            if (narrow)
+                halvingColumnsRow4(r, w, v + first);
+            else
+                halvingColumnsRow(r, w, v + first);
+            // The edge pixels repeated beyond the row.
             for (int c = 0; c < 4; ++c) {
-                v[c] = v[4 + c] = v[8 + c];
-                for (int k = 0; k < 3; ++k) v[(static_cast<std::size_t>(w) + 2 + k) * 4 + c] = v[(static_cast<std::size_t>(w) + 1) * 4 + c];
+                for (int k = 0; k < before; ++k) v[static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[first + static_cast<std::size_t>(c)];
+                for (int k = 1; k <= after; ++k) v[last + static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[last + static_cast<std::size_t>(c)];
             }
-            halvingAcrossRow(v, w, across.data());
+            if (narrow)
+                halvingAcrossRow4(v, w, across.data());
+            else
+                halvingAcrossRow(v, w, across.data());
             everyOtherPixel(across.data(), out.width, out.row(o));
         }
     });
@@ -447,7 +457,7 @@ bool maskedVariableBlur(const ImageView& in, const BlurMask& mask, const Mutable
     for (int k = 0; k < count; ++k) {
         Plane& copy = p.copies[k];
         copy.resize((source.width + 1) / 2, (source.height + 1) / 2);
-        halve(source, copy.mutableView());
+        halve(source, copy.mutableView(), k == 0);
         source = copy.view();
     }
     // Gathered back up: at each size, from the copy of that size towards the smaller sizes' result
