@@ -386,14 +386,19 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
 
     // Each pixel's blur: the radius times its mask value, 0 outside the mask and for what is not a
     // number; at each halved size the mean of the four pixels it stands for.
-    thread_local std::vector<float> sigmas, halved;
+    // Made in bands of rows across the row workers; the planes are the calling thread's.
+    thread_local std::vector<float> sigmaPlane, halvedPlane;
+    std::vector<float>& sigmas = sigmaPlane;
+    std::vector<float>& halved = halvedPlane;
     sigmas.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float m = x < mask.width() && y < mask.height() ? mask.at(x, y) : 0.0f;
-            sigmas[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                m > 0 ? strength * std::min(m, 1.0f) : 0.0f;
-        }
+    parallelRows(height, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float m = x < mask.width() && y < mask.height() ? mask.at(x, y) : 0.0f;
+                sigmas[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                    m > 0 ? strength * std::min(m, 1.0f) : 0.0f;
+            }
+    });
     int w = width, h = height;
     for (int level = 0; level < out.levels; ++level) {
         // Between this size's blur and the next smaller copy's.
@@ -403,28 +408,37 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
         auto& moves = out.rowMoves[static_cast<std::size_t>(level)];
         weights.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         moves.assign(static_cast<std::size_t>(h), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-                const float t = std::clamp((sigmas[at] - lower) / (upper - lower), 0.0f, 1.0f);
-                weights[at] = static_cast<std::uint8_t>(t * 255.0f + 0.5f);
-                if (weights[at]) moves[static_cast<std::size_t>(y)] = 1;
+        parallelRows(h, [&](int begin, int end) {
+            const float scale = 255.0f / (upper - lower);
+            for (int y = begin; y < end; ++y) {
+                const float* row = sigmas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                std::uint8_t* target = weights.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                unsigned any = 0;
+                for (int x = 0; x < w; ++x) {
+                    const float t = std::clamp((row[x] - lower) * scale, 0.0f, 255.0f);
+                    target[x] = static_cast<std::uint8_t>(t + 0.5f);
+                    any |= target[x];
+                }
+                moves[static_cast<std::size_t>(y)] = any ? 1 : 0;
             }
+        });
         if (level + 1 == out.levels) break;
         const int halfWidth = (w + 1) / 2, halfHeight = (h + 1) / 2;
         halved.resize(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight));
-        for (int j = 0; j < halfHeight; ++j)
-            for (int i = 0; i < halfWidth; ++i) {
-                float sum = 0;
-                int count = 0;
-                for (int y = 2 * j; y < std::min(2 * j + 2, h); ++y)
-                    for (int x = 2 * i; x < std::min(2 * i + 2, w); ++x) {
-                        sum += sigmas[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-                        ++count;
-                    }
-                halved[static_cast<std::size_t>(j) * static_cast<std::size_t>(halfWidth) + static_cast<std::size_t>(i)] =
-                    sum / static_cast<float>(count);
-            }
+        parallelRows(halfHeight, [&](int begin, int end) {
+            for (int j = begin; j < end; ++j)
+                for (int i = 0; i < halfWidth; ++i) {
+                    float sum = 0;
+                    int count = 0;
+                    for (int y = 2 * j; y < std::min(2 * j + 2, h); ++y)
+                        for (int x = 2 * i; x < std::min(2 * i + 2, w); ++x) {
+                            sum += sigmas[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+                            ++count;
+                        }
+                    halved[static_cast<std::size_t>(j) * static_cast<std::size_t>(halfWidth) + static_cast<std::size_t>(i)] =
+                        sum / static_cast<float>(count);
+                }
+        });
         std::swap(sigmas, halved);
         w = halfWidth;
         h = halfHeight;
