@@ -392,12 +392,16 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
     std::vector<float>& halved = halvedPlane;
     sigmas.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     parallelRows(height, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y)
-            for (int x = 0; x < width; ++x) {
-                const float m = x < mask.width() && y < mask.height() ? mask.at(x, y) : 0.0f;
-                sigmas[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                    m > 0 ? strength * std::min(m, 1.0f) : 0.0f;
+        for (int y = begin; y < end; ++y) {
+            float* row = sigmas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            const int inside = y < mask.height() ? std::min(width, mask.width()) : 0;
+            const float* values = inside > 0 ? mask.row(y) : nullptr;
+            for (int x = 0; x < inside; ++x) {
+                const float m = values[x];
+                row[x] = m > 0 ? strength * std::min(m, 1.0f) : 0.0f;  // NaN: 0
             }
+            std::fill(row + inside, row + width, 0.0f);
+        }
     });
     int w = width, h = height;
     for (int level = 0; level < out.levels; ++level) {
@@ -426,18 +430,16 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
         const int halfWidth = (w + 1) / 2, halfHeight = (h + 1) / 2;
         halved.resize(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight));
         parallelRows(halfHeight, [&](int begin, int end) {
-            for (int j = begin; j < end; ++j)
-                for (int i = 0; i < halfWidth; ++i) {
-                    float sum = 0;
-                    int count = 0;
-                    for (int y = 2 * j; y < std::min(2 * j + 2, h); ++y)
-                        for (int x = 2 * i; x < std::min(2 * i + 2, w); ++x) {
-                            sum += sigmas[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-                            ++count;
-                        }
-                    halved[static_cast<std::size_t>(j) * static_cast<std::size_t>(halfWidth) + static_cast<std::size_t>(i)] =
-                        sum / static_cast<float>(count);
-                }
+            // The mean of the pixels a half-size pixel stands for: at an odd edge, the edge pixels
+            // counted twice.
+            for (int j = begin; j < end; ++j) {
+                const float* top = sigmas.data() + static_cast<std::size_t>(2 * j) * static_cast<std::size_t>(w);
+                const float* bottom = sigmas.data() + static_cast<std::size_t>(std::min(2 * j + 1, h - 1)) * static_cast<std::size_t>(w);
+                float* target = halved.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(halfWidth);
+                for (int i = 0; i < w / 2; ++i)
+                    target[i] = (top[2 * i] + top[2 * i + 1] + bottom[2 * i] + bottom[2 * i + 1]) * 0.25f;
+                if (w % 2) target[halfWidth - 1] = (top[w - 1] + bottom[w - 1]) * 0.5f;
+            }
         });
         std::swap(sigmas, halved);
         w = halfWidth;
