@@ -256,7 +256,8 @@ void halve(const ImageView& in, const MutableImageView& out, bool narrow) {
 }
 
 // Each row of `sharp` towards `smaller` (half its size) scaled up, pixel by pixel by `weights`;
-// a row none of whose pixels moves is copied.
+// a row none of whose pixels moves is copied, one all of whose pixels go all the way is the
+// scaled-up row.
 void gatherRows(const ImageView& sharp, const ImageView& smaller, const std::uint8_t* weights, const std::uint8_t* rowMoves,
                 const MutableImageView& out) {
     const int width = sharp.width;
@@ -273,6 +274,11 @@ void gatherRows(const ImageView& sharp, const ImageView& smaller, const std::uin
             // Full-size row y lies a quarter of a row from half-size row y / 2, towards its other neighbour.
             const int j = y / 2;
             const int neighbour = y % 2 ? std::min(j + 1, smaller.height - 1) : std::max(j - 1, 0);
+            if (rowMoves[y] == 2) {
+                // Every pixel goes all the way: the scaled-up row alone.
+                upsampleRow(smaller.row(j), smaller.row(neighbour), smaller.width, width, columnMix.data(), out.row(y));
+                continue;
+            }
             upsampleRow(smaller.row(j), smaller.row(neighbour), smaller.width, width, columnMix.data(), upRow.data());
             blendRow(sharp.row(y), upRow.data(), weights + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
                      out.row(y), width);
@@ -417,13 +423,14 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
             for (int y = begin; y < end; ++y) {
                 const float* row = sigmas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
                 std::uint8_t* target = weights.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-                unsigned any = 0;
+                unsigned any = 0, all = 255;
                 for (int x = 0; x < w; ++x) {
                     const float t = std::clamp((row[x] - lower) * scale, 0.0f, 255.0f);
                     target[x] = static_cast<std::uint8_t>(t + 0.5f);
                     any |= target[x];
+                    all &= target[x];
                 }
-                moves[static_cast<std::size_t>(y)] = any ? 1 : 0;
+                moves[static_cast<std::size_t>(y)] = all == 255 ? 2 : any ? 1 : 0;
             }
         });
         if (level + 1 == out.levels) break;

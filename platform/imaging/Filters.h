@@ -60,7 +60,7 @@ struct BlurMask {
     int levels = 0;
     // For the picture (0) and each halved copy but the smallest (1...levels - 1), per pixel: how far
     // it goes from that size's own pixel to the smaller sizes' result (0...255), and per row
-    // whether any pixel goes at all.
+    // whether none of its pixels moves (0), some do (1) or all go all the way (2).
     std::vector<std::vector<std::uint8_t>> weights;
     std::vector<std::vector<std::uint8_t>> rowMoves;
 
