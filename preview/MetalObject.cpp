@@ -67,8 +67,14 @@ public:
             imaging::lumaBytesRow(in.row(begin), width, rows[1]);
             for (int y = begin; y < end; ++y) {
                 imaging::lumaBytesRow(in.row(std::min(height - 1, y + 1)), width, rows[2]);
-                imaging::sobelGateRow(rows[0], rows[1], rows[2], width, gate, brightest, indices.data());
-                imaging::glowRow(indices.data(), glow, width, amounts.data());
+                if (gate >= brightest) {
+                    // Every pixel through the gate glows fully: no table to read.
+                    imaging::sobelMarkRow(rows[0], rows[1], rows[2], width, gate, static_cast<std::uint8_t>(glow[brightest]),
+                                          amounts.data());
+                } else {
+                    imaging::sobelGateRow(rows[0], rows[1], rows[2], width, gate, brightest, indices.data());
+                    imaging::glowRow(indices.data(), glow, width, amounts.data());
+                }
                 imaging::peakingOverlayRow(amounts.data(), in.row(y), out.row(y), width);
                 std::swap(rows[0], rows[1]);
                 std::swap(rows[1], rows[2]);

@@ -139,6 +139,22 @@ void sobelGateRow(const std::int16_t* __restrict above, const std::int16_t* __re
 }
 
 ORVELA_VECTOR_ROWS
+void sobelMarkRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
+                  const std::int16_t* __restrict below, int width, std::int32_t gate, std::uint8_t mark,
+                  std::uint8_t* __restrict amount) {
+    if (width < 1) return;
+    amount[0] = sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)) < gate ? 0 : mark;
+    for (int x = 1; x < width - 1; ++x) {
+        const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
+                                                          (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
+        const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
+                                                          (above[x - 1] + 2 * above[x] + above[x + 1]));
+        amount[x] = gx * gx + gy * gy < gate ? 0 : mark;
+    }
+    if (width > 1) amount[width - 1] = sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1) < gate ? 0 : mark;
+}
+
+ORVELA_VECTOR_ROWS
 void glowRow(const std::int32_t* __restrict index, const std::uint32_t* __restrict glow, int width,
              std::uint8_t* __restrict amount) {
     // Most of a frame lies below the gate: 32 pixels at a time are checked for that first.

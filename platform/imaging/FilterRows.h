@@ -54,6 +54,11 @@ void lumaBytesRow(const std::uint8_t* bgra, int width, std::int16_t* luma);
 void sobelGateRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
                   std::int32_t gate, std::int32_t cap, std::int32_t* index);
 
+// The same gradient against the gate alone: `mark` where the square reaches it, else 0. For a
+// gate at or beyond the table's last index, where every marked pixel takes the same glow.
+void sobelMarkRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
+                  std::int32_t gate, std::uint8_t mark, std::uint8_t* amount);
+
 // The squared Sobel gradient of a row, as above, without gate or cap.
 void sobelSquaredRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
                      std::int32_t* squared);
