@@ -1,6 +1,7 @@
 // What the photo page's depth effect costs at full screen (the default phone's 1170 × 1560 picture
 // area of a 4:3 photo): the depth map of the scene simulator's view blurs its picture at f/2.8,
-// beside a plain Gaussian blur of the same picture at the effect's strongest radius.
+// beside a plain Gaussian blur of the same picture at the effect's strongest radius and a plain
+// copy of it.
 #include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
@@ -11,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,5 +57,18 @@ void BM_GaussianBlurSameSize(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels->size()));
 }
 BENCHMARK(BM_GaussianBlurSameSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: a copy of the same picture.
+void BM_CopyPicture(benchmark::State& state) {
+    const auto pixels = picture();
+    std::vector<std::uint8_t> copy(pixels->size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), pixels->data(), copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels->size()));
+}
+BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

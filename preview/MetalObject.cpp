@@ -24,61 +24,6 @@
 
 namespace {
 
-// Integer luma of BGRA bytes, BT.709 weights in 256ths.
-inline int lumaByte(const std::uint8_t* p) { return (19 * p[0] + 183 * p[1] + 54 * p[2] + 128) >> 8; }
-
-void lumaRow(const std::uint8_t* bgra, int width, std::int16_t* luma) {
-    for (int x = 0; x < width; ++x) luma[x] = static_cast<std::int16_t>(lumaByte(bgra + x * 4));
-}
-
-// The squared Sobel gradient of the luma at every pixel of a row, from the rows above, at and
-// below it (edge pixels repeated). Sums fit 16 bits; squares need 32.
-void gradientRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
-                 std::int32_t* squared) {
-    const auto at = [&](int x, int left, int right) {
-        const int gx = (above[right] + 2 * middle[right] + below[right]) - (above[left] + 2 * middle[left] + below[left]);
-        const int gy = (below[left] + 2 * below[x] + below[right]) - (above[left] + 2 * above[x] + above[right]);
-        return gx * gx + gy * gy;
-    };
-    squared[0] = at(0, 0, std::min(1, width - 1));
-    for (int x = 1; x < width - 1; ++x) {
-        const int gx = (above[x + 1] + 2 * middle[x + 1] + below[x + 1]) - (above[x - 1] + 2 * middle[x - 1] + below[x - 1]);
-        const int gy = (below[x - 1] + 2 * below[x] + below[x + 1]) - (above[x - 1] + 2 * above[x] + above[x + 1]);
-        squared[x] = gx * gx + gy * gy;
-    }
-    if (width > 1) squared[width - 1] = at(width - 1, width - 2, width - 1);
-}
-
-// A row of the frame with green and blue lightened towards white by each pixel's amount (0...255);
-// opaque.
-void glowRow(const std::uint8_t* __restrict amount, const std::uint8_t* __restrict source,
-             std::uint8_t* __restrict target, int width) {
-    for (int x = 0; x < width; ++x) {
-        const unsigned a = amount[x];
-        const unsigned b = source[x * 4], g = source[x * 4 + 1];
-        const unsigned lightB = (255 - b) * a + 128, lightG = (255 - g) * a + 128;
-        target[x * 4] = static_cast<std::uint8_t>(b + ((lightB + (lightB >> 8)) >> 8));
-        target[x * 4 + 1] = static_cast<std::uint8_t>(g + ((lightG + (lightG >> 8)) >> 8));
-        target[x * 4 + 2] = source[x * 4 + 2];
-        target[x * 4 + 3] = 255;
-    }
-}
-
-// A row of the frame with its BT.709 luma (weights in ten thousandths of the byte values) at or
-// above `highlight` red, at or below `shadow` blue, and the rest as it is.
-void clipRow(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, int width, std::uint32_t highlight,
-             std::uint32_t shadow) {
-    // As BGRA bytes read little-endian: red (1, 0.1, 0.1) and blue (0, 0.1, 1), opaque.
-    constexpr std::uint32_t kRed = 0xFFFF1A1Au, kBlue = 0xFF001AFFu;
-    for (int x = 0; x < width; ++x) {
-        std::uint32_t p;
-        std::memcpy(&p, source + x * 4, 4);
-        const std::uint32_t luma = 722 * (p & 0xFF) + 7152 * ((p >> 8) & 0xFF) + 2126 * ((p >> 16) & 0xFF);
-        const std::uint32_t q = luma >= highlight ? kRed : luma <= shadow ? kBlue : p;
-        std::memcpy(target + x * 4, &q, 4);
-    }
-}
-
 // Sharp edges lightened in cyan, in one integer pass over the frame: the luma's Sobel gradient,
 // compared squared against a threshold set above the frame's noise, lightens green and blue by
 // the edge's strength (full at the gradient where the edge and colour intensities saturate).
@@ -106,30 +51,31 @@ public:
         if (in.isEmpty() || out.width != in.width || out.height != in.height) return false;
         const std::int32_t gate = noiseGate(in);
         const int width = in.width, height = in.height;
-        const std::uint8_t* const glow = glow_.data();
+        const std::uint32_t* const glow = glow_.data();
         const std::int32_t brightest = static_cast<std::int32_t>(glow_.size()) - 1;
         imaging::parallelRows(height, [&in, &out, glow, brightest, gate, width, height](int begin, int end) {
-            // Three luma rows, a gradient row and an amount row per thread, kept between frames.
+            // Three luma rows, an index row and an amount row per thread, kept between frames.
             thread_local std::vector<std::int16_t> lumas;
-            thread_local std::vector<std::int32_t> squared;
+            thread_local std::vector<std::int32_t> indices;
             thread_local std::vector<std::uint8_t> amounts;
             const auto w = static_cast<std::size_t>(width);
             if (lumas.size() < 3 * w) lumas.resize(3 * w);
-            if (squared.size() < w) squared.resize(w);
+            if (indices.size() < w) indices.resize(w);
             if (amounts.size() < w) amounts.resize(w);
             std::int16_t* rows[3] = {lumas.data(), lumas.data() + w, lumas.data() + 2 * w};
-            lumaRow(in.row(std::max(0, begin - 1)), width, rows[0]);
-            lumaRow(in.row(begin), width, rows[1]);
+            imaging::lumaBytesRow(in.row(std::max(0, begin - 1)), width, rows[0]);
+            imaging::lumaBytesRow(in.row(begin), width, rows[1]);
             for (int y = begin; y < end; ++y) {
-                lumaRow(in.row(std::min(height - 1, y + 1)), width, rows[2]);
-                gradientRow(rows[0], rows[1], rows[2], width, squared.data());
-                std::uint8_t* amount = amounts.data();
-                const std::int32_t* m2 = squared.data();
-                for (int x = 0; x < width; ++x) {
-                    const std::int32_t m = m2[x];
-                    amount[x] = m >= gate ? glow[m < brightest ? m : brightest] : 0;
+                imaging::lumaBytesRow(in.row(std::min(height - 1, y + 1)), width, rows[2]);
+                if (gate >= brightest) {
+                    // Every pixel through the gate glows fully: no table to read.
+                    imaging::sobelMarkRow(rows[0], rows[1], rows[2], width, gate, static_cast<std::uint8_t>(glow[brightest]),
+                                          amounts.data());
+                } else {
+                    imaging::sobelGateRow(rows[0], rows[1], rows[2], width, gate, brightest, indices.data());
+                    imaging::glowRow(indices.data(), glow, width, amounts.data());
                 }
-                glowRow(amount, in.row(y), out.row(y), width);
+                imaging::peakingOverlayRow(amounts.data(), in.row(y), out.row(y), width);
                 std::swap(rows[0], rows[1]);
                 std::swap(rows[1], rows[2]);
             }
@@ -141,26 +87,38 @@ public:
     // read from the frame itself as 160 times the mean of the smallest fifth of the squared
     // gradients along every seventh row (a step that meets every phase of a regular pattern), so
     // that a high ISO's grain is not taken for edges while a clean frame's faintest edges are.
+    // The sampled rows are counted in bands across the row workers.
     static std::int32_t noiseGate(const imaging::ImageView& in) {
         constexpr int kRowStep = 7;
         constexpr std::int32_t kLargest = 16383;
-        thread_local std::vector<std::uint32_t> counts;
-        thread_local std::vector<std::int16_t> lumas;
-        thread_local std::vector<std::int32_t> squared;
+        const int first = std::min(3, in.height - 1);
+        const int samples = (in.height - first + kRowStep - 1) / kRowStep;
+        std::vector<std::uint32_t>& counts = gateCounts();
         counts.assign(static_cast<std::size_t>(kLargest) + 1, 0);
-        const auto w = static_cast<std::size_t>(in.width);
-        if (lumas.size() < 3 * w) lumas.resize(3 * w);
-        if (squared.size() < w) squared.resize(w);
-        std::uint64_t total = 0;
-        for (int y = std::min(3, in.height - 1); y < in.height; y += kRowStep) {
-            lumaRow(in.row(std::max(0, y - 1)), in.width, lumas.data());
-            lumaRow(in.row(y), in.width, lumas.data() + w);
-            lumaRow(in.row(std::min(in.height - 1, y + 1)), in.width, lumas.data() + 2 * w);
-            gradientRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width, squared.data());
-            for (std::size_t x = 0; x < w; ++x) ++counts[static_cast<std::size_t>(std::min(squared[x], kLargest))];
-            total += w;
-        }
-        const std::uint64_t wanted = total / 5;
+        std::mutex mutex;
+        imaging::parallelRows(
+            samples,
+            [&](int begin, int end) {
+                thread_local std::vector<std::uint32_t> band;
+                thread_local std::vector<std::int16_t> lumas;
+                thread_local std::vector<std::int32_t> squared;
+                band.assign(static_cast<std::size_t>(kLargest) + 1, 0);
+                const auto w = static_cast<std::size_t>(in.width);
+                if (lumas.size() < 3 * w) lumas.resize(3 * w);
+                if (squared.size() < w) squared.resize(w);
+                for (int s = begin; s < end; ++s) {
+                    const int y = first + s * kRowStep;
+                    imaging::lumaBytesRow(in.row(std::max(0, y - 1)), in.width, lumas.data());
+                    imaging::lumaBytesRow(in.row(y), in.width, lumas.data() + w);
+                    imaging::lumaBytesRow(in.row(std::min(in.height - 1, y + 1)), in.width, lumas.data() + 2 * w);
+                    imaging::sobelSquaredRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width, squared.data());
+                    for (std::size_t x = 0; x < w; ++x) ++band[static_cast<std::size_t>(std::min(squared[x], kLargest))];
+                }
+                std::lock_guard lock(mutex);
+                for (std::size_t i = 0; i < band.size(); ++i) counts[i] += band[i];
+            },
+            4);
+        const std::uint64_t wanted = static_cast<std::uint64_t>(samples) * static_cast<std::uint64_t>(in.width) / 5;
         if (wanted == 0) return 1;
         std::uint64_t seen = 0, sum = 0;
         for (std::int32_t value = 0; value <= kLargest && seen < wanted; ++value) {
@@ -172,10 +130,17 @@ public:
         return static_cast<std::int32_t>(std::clamp(160.0 * mean, 1.0, 2.0e9));
     }
 
+    // The calling thread's gate counts, kept between frames.
+    static std::vector<std::uint32_t>& gateCounts() {
+        thread_local std::vector<std::uint32_t> counts;
+        return counts;
+    }
+
 private:
     float edgeIntensity_;
     float colorIntensity_;
-    std::vector<std::uint8_t> glow_;
+    // The glow (0...255) by squared gradient, held in words, which the vector units gather.
+    std::vector<std::uint32_t> glow_;
 };
 
 // Highlights red, shadows blue, the rest as it is: the BT.709 luma in integers (weights in ten
@@ -189,7 +154,7 @@ public:
         const auto shadow = static_cast<std::uint32_t>(std::lround(MetalObject::kShadowLuma * 2550000.0f));
         const int width = in.width;
         imaging::parallelRows(in.height, [&in, &out, highlight, shadow, width](int begin, int end) {
-            for (int y = begin; y < end; ++y) clipRow(in.row(y), out.row(y), width, highlight, shadow);
+            for (int y = begin; y < end; ++y) imaging::clippingRow(in.row(y), out.row(y), width, highlight, shadow);
         });
         return true;
     }
@@ -197,32 +162,44 @@ public:
     const double inputThreshold = MetalObject::kClippingThreshold;
 };
 
-// A blur as strong as the mask says, up to the radius.
+// A blur as strong as the mask says, up to the radius. It keeps the mask prepared for the frames'
+// size until it is given another.
 class MaskedVariableBlurFilter final : public imaging::Filter {
 public:
     explicit MaskedVariableBlurFilter(float radius) : radius_(radius) {}
 
-    // The mask for the next render; it must stay valid until then.
-    void setMask(const imaging::FloatPlane* mask) { mask_ = mask; }
+    float radius() const { return radius_; }
+
+    // The mask for the renders that follow, prepared for frames of that size; false when there
+    // is no mask (nothing renders until one is set).
+    bool setMask(const imaging::FloatPlane& mask, int width, int height) {
+        usable_ = imaging::prepareBlurMask(mask, width, height, radius_, prepared_);
+        return usable_;
+    }
+    void clearMask() { usable_ = false; }
+    bool preparedFor(int width, int height) const { return usable_ && prepared_.fits(width, height); }
 
     bool renderOutput(const imaging::MutableImageView& out) const override {
-        if (inputImage().isEmpty() || !mask_) return false;
-        return imaging::maskedVariableBlur(inputImage(), *mask_, out, radius_);
+        if (inputImage().isEmpty() || !usable_) return false;
+        return imaging::maskedVariableBlur(inputImage(), prepared_, out);
     }
 
 private:
     float radius_;
-    const imaging::FloatPlane* mask_ = nullptr;
+    imaging::BlurMask prepared_;
+    bool usable_ = false;
 };
 
 // The depth path's mask: the map as disparity, inverted, scaled by the frame's width over the
-// map's (one factor for both sides). False without a usable map.
-bool depthMask(const imaging::PixelBuffer& depth, int frameWidth, imaging::FloatPlane& disparity,
-               imaging::FloatPlane& mask) {
+// map's (one factor for both sides), handed to the blur for frames of that size. False without a
+// usable map.
+bool setDepthMask(MaskedVariableBlurFilter& blur, const imaging::PixelBuffer& depth, int frameWidth, int frameHeight,
+                  imaging::FloatPlane& disparity, imaging::FloatPlane& mask) {
+    blur.clearMask();
     if (!imaging::disparityPlane(depth, disparity) || disparity.isEmpty()) return false;
     imaging::colorInvert(disparity);
     const float scale = static_cast<float>(frameWidth) / static_cast<float>(disparity.width());
-    return imaging::bicubicScale(disparity, mask, scale);
+    return imaging::bicubicScale(disparity, mask, scale) && blur.setMask(mask, frameWidth, frameHeight);
 }
 
 // A digest of a buffer's size and bytes (64-bit FNV-1a over 8-byte words): cheap next to the mask.
@@ -317,19 +294,18 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
         } else if (filterType == depthBlurFilter) {
             const auto depth = depthPixelBuffer();
             auto& blur = static_cast<MaskedVariableBlurFilter&>(*filter_);
-            // The mask is made once per depth map and frame width, not for every frame. A map is
+            // The mask is made once per depth map and frame size, not for every frame. A map is
             // known by its contents too: a buffer may be filled again in place.
             const std::uint64_t digest = depth ? contentDigest(*depth) : 0;
-            if (depth && (depth != maskDepth_ || frame.width != maskWidth_ || digest != maskDigest_)) {
+            if (depth && (depth != maskDepth_ || frame.width != maskWidth_ || digest != maskDigest_ ||
+                          (maskUsable_ && !blur.preparedFor(frame.width, frame.height)))) {
                 maskDepth_ = depth;
                 maskWidth_ = frame.width;
                 maskDigest_ = digest;
-                maskUsable_ = depthMask(*depth, frame.width, disparity_, mask_);
+                maskUsable_ = setDepthMask(blur, *depth, frame.width, frame.height, disparity_, mask_);
             }
             if (depth && maskUsable_) {
-                blur.setMask(&mask_);
                 filtered = blur.renderOutput(out);
-                blur.setMask(nullptr);
             }
         }
         filter_->setInputImage({});
@@ -378,9 +354,8 @@ gfx::Bitmap MetalObject::clipping(const gfx::Bitmap& frame) {
 gfx::Bitmap MetalObject::depthBlur(const gfx::Bitmap& frame, const imaging::PixelBuffer* depth) {
     if (frame.isEmpty() || !depth) return frame;
     imaging::FloatPlane disparity, mask;
-    if (!depthMask(*depth, frame.pixelWidth(), disparity, mask)) return frame;
     MaskedVariableBlurFilter filter(kBlurRadius);
+    if (!setDepthMask(filter, *depth, frame.pixelWidth(), frame.pixelHeight(), disparity, mask)) return frame;
     filter.setInputImage(imaging::viewOf(frame));
-    filter.setMask(&mask);
     return render(filter, frame);
 }

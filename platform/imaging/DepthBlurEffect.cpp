@@ -3,6 +3,7 @@
 #include "platform/imaging/Filters.h"
 #include "platform/imaging/FloatPlane.h"
 #include "platform/imaging/ImageView.h"
+#include "platform/imaging/RowParallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,26 +60,37 @@ std::shared_ptr<PixelBuffer> DepthBlurEffect::apply(const PixelBuffer& picture, 
     else
         disparity = FloatPlane(disparity.width(), disparity.height(), 0.0f);
 
-    // The mask at the picture's size (the map is usually far smaller).
-    FloatPlane mask(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y) {
-        const float fy = std::clamp((static_cast<float>(y) + 0.5f) * static_cast<float>(disparity.height()) /
-                                            static_cast<float>(picture.height()) - 0.5f,
-                                    0.0f, static_cast<float>(disparity.height() - 1));
-        const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, disparity.height() - 1);
-        const float ay = fy - static_cast<float>(y0);
-        float* row = mask.row(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            const float fx = std::clamp((static_cast<float>(x) + 0.5f) * static_cast<float>(disparity.width()) /
-                                                static_cast<float>(picture.width()) - 0.5f,
-                                        0.0f, static_cast<float>(disparity.width() - 1));
-            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, disparity.width() - 1);
-            const float ax = fx - static_cast<float>(x0);
-            const float top = disparity.at(x0, y0) + (disparity.at(x1, y0) - disparity.at(x0, y0)) * ax;
-            const float bottom = disparity.at(x0, y1) + (disparity.at(x1, y1) - disparity.at(x0, y1)) * ax;
-            row[x] = top + (bottom - top) * ay;
+    // The mask at the picture's size (the map is usually far smaller), between the map's nearest
+    // values, in bands of rows across the row workers; where each column falls is worked out once.
+    struct Column {
+        int first = 0;
+        int second = 0;
+        float weight = 0;
+    };
+    const auto spanOf = [](int position, int size, int mapSize) {
+        const float f = std::clamp((static_cast<float>(position) + 0.5f) * static_cast<float>(mapSize) / static_cast<float>(size) - 0.5f,
+                                   0.0f, static_cast<float>(mapSize - 1));
+        const int first = static_cast<int>(f);
+        return Column{first, std::min(first + 1, mapSize - 1), f - static_cast<float>(first)};
+    };
+    std::vector<Column> columns(static_cast<std::size_t>(picture.width()));
+    for (int x = 0; x < picture.width(); ++x) columns[static_cast<std::size_t>(x)] = spanOf(x, picture.width(), disparity.width());
+    FloatPlane mask;
+    mask.resize(picture.width(), picture.height());
+    parallelRows(picture.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const Column span = spanOf(y, picture.height(), disparity.height());
+            const float* top = disparity.row(span.first);
+            const float* bottom = disparity.row(span.second);
+            float* row = mask.row(y);
+            for (int x = 0; x < picture.width(); ++x) {
+                const Column& c = columns[static_cast<std::size_t>(x)];
+                const float upper = top[c.first] + (top[c.second] - top[c.first]) * c.weight;
+                const float lower = bottom[c.first] + (bottom[c.second] - bottom[c.first]) * c.weight;
+                row[x] = upper + (lower - upper) * span.weight;
+            }
         }
-    }
+    });
 
     auto out = PixelBuffer::make(picture.width(), picture.height(), PixelFormat::bgra8);
     if (!out) return fail("there is no memory for the blurred picture");

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+// The integer rows are built twice on x86-64, for AVX2 and for the baseline, and the loader picks
+// one for the machine. Elsewhere, and under the sanitizers, they are built once.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+#define ORVELA_VECTOR_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define ORVELA_VECTOR_ROWS
+#endif
 
 namespace imaging {
 
@@ -69,6 +79,263 @@ void invertRow(float* bgra, int width) {
         p[1] = p[3] - p[1];
         p[2] = p[3] - p[2];
     }
+}
+
+ORVELA_VECTOR_ROWS
+void lumaBytesRow(const std::uint8_t* __restrict bgra, int width, std::int16_t* __restrict luma) {
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, bgra + 4 * x, 4);
+        // Blue and red in the word's two halves: one product gives 19 blue + 54 red in its upper half.
+        const std::uint32_t blueRed = ((p & 0x00FF00FFu) * (54u + (19u << 16))) >> 16;
+        const std::uint32_t green = (p >> 8) & 0xFFu;
+        luma[x] = static_cast<std::int16_t>((blueRed + 183 * green + 128) >> 8);
+    }
+}
+
+namespace {
+
+// Sobel sums of pixel x from its left and right neighbours' columns.
+inline std::int32_t sobelSquaredAt(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b, int x, int left,
+                                   int right) {
+    const int gx = (a[right] + 2 * m[right] + b[right]) - (a[left] + 2 * m[left] + b[left]);
+    const int gy = (b[left] + 2 * b[x] + b[right]) - (a[left] + 2 * a[x] + a[right]);
+    return gx * gx + gy * gy;
+}
+
+}  // namespace
+
+ORVELA_VECTOR_ROWS
+void sobelSquaredRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
+                     const std::int16_t* __restrict below, int width, std::int32_t* __restrict squared) {
+    if (width < 1) return;
+    squared[0] = sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1));
+    for (int x = 1; x < width - 1; ++x) {
+        const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
+                                                          (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
+        const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
+                                                          (above[x - 1] + 2 * above[x] + above[x + 1]));
+        squared[x] = gx * gx + gy * gy;
+    }
+    if (width > 1) squared[width - 1] = sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1);
+}
+
+ORVELA_VECTOR_ROWS
+void sobelGateRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
+                  const std::int16_t* __restrict below, int width, std::int32_t gate, std::int32_t cap,
+                  std::int32_t* __restrict index) {
+    if (width < 1) return;
+    const auto gated = [gate, cap](std::int32_t m) { return m < gate ? 0 : m < cap ? m : cap; };
+    index[0] = gated(sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)));
+    for (int x = 1; x < width - 1; ++x) {
+        const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
+                                                          (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
+        const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
+                                                          (above[x - 1] + 2 * above[x] + above[x + 1]));
+        const std::int32_t m = gx * gx + gy * gy;
+        index[x] = m < gate ? 0 : m < cap ? m : cap;
+    }
+    if (width > 1) index[width - 1] = gated(sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1));
+}
+
+ORVELA_VECTOR_ROWS
+void sobelMarkRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
+                  const std::int16_t* __restrict below, int width, std::int32_t gate, std::uint8_t mark,
+                  std::uint8_t* __restrict amount) {
+    if (width < 1) return;
+    amount[0] = sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)) < gate ? 0 : mark;
+    for (int x = 1; x < width - 1; ++x) {
+        const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
+                                                          (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
+        const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
+                                                          (above[x - 1] + 2 * above[x] + above[x + 1]));
+        amount[x] = gx * gx + gy * gy < gate ? 0 : mark;
+    }
+    if (width > 1) amount[width - 1] = sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1) < gate ? 0 : mark;
+}
+
+ORVELA_VECTOR_ROWS
+void glowRow(const std::int32_t* __restrict index, const std::uint32_t* __restrict glow, int width,
+             std::uint8_t* __restrict amount) {
+    // Most of a frame lies below the gate: 32 pixels at a time are checked for that first.
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        std::int32_t any = 0;
+        for (int i = 0; i < 32; ++i) any |= index[x + i];
+        if (any == 0) {
+            std::memset(amount + x, 0, 32);
+            continue;
+        }
+        for (int i = 0; i < 32; ++i) amount[x + i] = static_cast<std::uint8_t>(glow[index[x + i]]);
+    }
+    for (; x < width; ++x) amount[x] = static_cast<std::uint8_t>(glow[index[x]]);
+}
+
+ORVELA_VECTOR_ROWS
+void peakingOverlayRow(const std::uint8_t* __restrict amount, const std::uint8_t* __restrict source,
+                       std::uint8_t* __restrict target, int width) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t a = amount[x];
+        std::uint32_t p;
+        std::memcpy(&p, source + 4 * x, 4);
+        // Screen blend with cyan at strength a: blue and green each move a / 255 of the way to 255.
+        const std::uint32_t b = p & 0xFFu, g = (p >> 8) & 0xFFu;
+        const std::uint32_t lightB = (255 - b) * a + 128, lightG = (255 - g) * a + 128;
+        const std::uint32_t q = (p | 0xFF000000u) + ((lightB + (lightB >> 8)) >> 8) + (((lightG + (lightG >> 8)) >> 8) << 8);
+        std::memcpy(target + 4 * x, &q, 4);
+    }
+}
+
+ORVELA_VECTOR_ROWS
+void clippingRow(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, int width,
+                 std::uint32_t highlight, std::uint32_t shadow) {
+    // As BGRA bytes read little-endian: red (1, 0.1, 0.1) and blue (0, 0.1, 1), opaque.
+    constexpr std::uint32_t kRed = 0xFFFF1A1Au, kBlue = 0xFF001AFFu;
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, source + x * 4, 4);
+        const std::uint32_t luma = 722 * (p & 0xFF) + 7152 * ((p >> 8) & 0xFF) + 2126 * ((p >> 16) & 0xFF);
+        const std::uint32_t q = luma >= highlight ? kRed : luma <= shadow ? kBlue : p;
+        std::memcpy(target + x * 4, &q, 4);
+    }
+}
+
+ORVELA_VECTOR_ROWS
+void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16_t* __restrict out) {
+    const std::uint8_t* __restrict r0 = rows[0];
+    const std::uint8_t* __restrict r1 = rows[1];
+    const std::uint8_t* __restrict r2 = rows[2];
+    const std::uint8_t* __restrict r3 = rows[3];
+    const std::uint8_t* __restrict r4 = rows[4];
+    const std::uint8_t* __restrict r5 = rows[5];
+    const int count = width * 4;
+    for (int i = 0; i < count; ++i) {
+        const unsigned sum = r0[i] + 5u * r1[i] + 10u * r2[i] + 10u * r3[i] + 5u * r4[i] + r5[i];
+        out[i] = static_cast<std::uint16_t>((sum + 2) >> 2);
+    }
+}
+
+ORVELA_VECTOR_ROWS
+void halvingAcrossRow(const std::uint16_t* __restrict padded, int width, std::uint8_t* __restrict out) {
+    const int count = width * 4;
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t* p = padded + i;
+        const unsigned sum = p[0] + 5u * p[4] + 10u * p[8] + 10u * p[12] + 5u * p[16] + p[20];
+        out[i] = static_cast<std::uint8_t>((sum + 128) >> 8);
+    }
+}
+
+ORVELA_VECTOR_ROWS
+void halvingColumnsRow4(const std::uint8_t* const rows[4], int width, std::uint16_t* __restrict out) {
+    const std::uint8_t* __restrict r0 = rows[0];
+    const std::uint8_t* __restrict r1 = rows[1];
+    const std::uint8_t* __restrict r2 = rows[2];
+    const std::uint8_t* __restrict r3 = rows[3];
+    const int count = width * 4;
+    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>(r0[i] + 3 * (r1[i] + r2[i]) + r3[i]);
+}
+
+ORVELA_VECTOR_ROWS
+void halvingAcrossRow4(const std::uint16_t* __restrict padded, int width, std::uint8_t* __restrict out) {
+    const int count = width * 4;
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t* p = padded + i;
+        const unsigned sum = p[0] + 3u * (p[4] + p[8]) + p[12];
+        out[i] = static_cast<std::uint8_t>((sum + 32) >> 6);
+    }
+}
+
+ORVELA_VECTOR_ROWS
+void everyOtherPixel(const std::uint8_t* __restrict in, int count, std::uint8_t* __restrict out) {
+    for (int p = 0; p < count; ++p) {
+        std::uint32_t v;
+        std::memcpy(&v, in + 8 * p, 4);
+        std::memcpy(out + 4 * p, &v, 4);
+    }
+}
+
+// A pixel's blue and red (even bytes) and its green and alpha (odd bytes), each in a 16-bit field
+// of a word: room above every component for the sums of a few weighted pixels.
+namespace {
+
+inline std::uint32_t evenBytes(std::uint32_t p) { return p & 0x00FF00FFu; }
+inline std::uint32_t oddBytes(std::uint32_t p) { return (p >> 8) & 0x00FF00FFu; }
+
+}  // namespace
+
+ORVELA_VECTOR_ROWS
+void upsampleRow(const std::uint8_t* __restrict near, const std::uint8_t* __restrict far, int halfWidth, int width,
+                 std::uint32_t* __restrict columnMix, std::uint8_t* __restrict out) {
+    // 3 near + far, per component (up to 1020): the even bytes' sums, then the odd bytes'.
+    std::uint32_t* __restrict evens = columnMix;
+    std::uint32_t* __restrict odds = columnMix + halfWidth;
+    for (int i = 0; i < halfWidth; ++i) {
+        std::uint32_t n, f;
+        std::memcpy(&n, near + 4 * i, 4);
+        std::memcpy(&f, far + 4 * i, 4);
+        evens[i] = 3 * evenBytes(n) + evenBytes(f);
+        odds[i] = 3 * oddBytes(n) + oddBytes(f);
+    }
+    // Full-size pixel 2i lies a quarter of a pixel left of half-size pixel i, 2i + 1 a quarter right:
+    // (3 × centre + neighbour + 8) / 16 per component.
+    const auto pixel = [evens, odds](int centre, int neighbour) {
+        const std::uint32_t even = ((3 * evens[centre] + evens[neighbour] + 0x00080008u) >> 4) & 0x00FF00FFu;
+        const std::uint32_t odd = ((3 * odds[centre] + odds[neighbour] + 0x00080008u) << 4) & 0xFF00FF00u;
+        return even | odd;
+    };
+    const auto store = [out](int x, std::uint32_t p) { std::memcpy(out + 4 * x, &p, 4); };
+    store(0, pixel(0, 0));
+    if (width > 1) store(1, pixel(0, std::min(1, halfWidth - 1)));
+    for (int i = 1; i < halfWidth - 1; ++i) {
+        const std::uint32_t left = pixel(i, i - 1), right = pixel(i, i + 1);
+        std::memcpy(out + 8 * i, &left, 4);
+        std::memcpy(out + 8 * i + 4, &right, 4);
+    }
+    if (halfWidth > 1) {
+        const int i = halfWidth - 1;
+        store(2 * i, pixel(i, i - 1));
+        if (2 * i + 1 < width) store(2 * i + 1, pixel(i, i));
+    }
+}
+
+namespace {
+
+inline void blendPixels(const std::uint8_t* __restrict source, const std::uint8_t* __restrict blurred,
+                        const std::uint8_t* __restrict weight, std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        std::uint32_t s, b;
+        std::memcpy(&s, source + 4 * x, 4);
+        std::memcpy(&b, blurred + 4 * x, 4);
+        const std::uint32_t w = weight[x] + (weight[x] >> 7u), keep = 256 - w;  // 0...256
+        const std::uint32_t even = ((evenBytes(s) * keep + evenBytes(b) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+        const std::uint32_t odd = (oddBytes(s) * keep + oddBytes(b) * w + 0x00800080u) & 0xFF00FF00u;
+        const std::uint32_t p = even | odd;
+        std::memcpy(out + 4 * x, &p, 4);
+    }
+}
+
+}  // namespace
+
+ORVELA_VECTOR_ROWS
+void blendRow(const std::uint8_t* __restrict source, const std::uint8_t* __restrict blurred,
+              const std::uint8_t* __restrict weight, std::uint8_t* __restrict out, int width) {
+    // A depth mask is mostly all or nothing: blocks that are either are copied from one side.
+    constexpr int kBlock = 16;
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+        unsigned any = 0, all = 255;
+        for (int i = 0; i < kBlock; ++i) {
+            any |= weight[x + i];
+            all &= weight[x + i];
+        }
+        if (any == 0)
+            std::memcpy(out + 4 * x, source + 4 * x, 4 * kBlock);
+        else if (all == 255)
+            std::memcpy(out + 4 * x, blurred + 4 * x, 4 * kBlock);
+        else
+            blendPixels(source + 4 * x, blurred + 4 * x, weight + x, out + 4 * x, kBlock);
+    }
+    blendPixels(source + 4 * x, blurred + 4 * x, weight + x, out + 4 * x, width - x);
 }
 
 }  // namespace imaging

@@ -41,4 +41,63 @@ void screenBlendRow(const float* top, const float* background, float* out, int w
 // In place: each colour component c becomes alpha - c (the premultiplied form of 1 - c).
 void invertRow(float* bgra, int width);
 
+// ---- Integer rows of the preview aids --------------------------------------------------------------
+// Bytes in, bytes out, no floats: each is a plain loop the compiler vectorises, built on x86-64 for
+// AVX2 beside the baseline and picked when the machine runs it.
+
+// The BT.709 luma of each BGRA8 pixel, 0...255 (weights in 256ths: 19 blue, 183 green, 54 red).
+void lumaBytesRow(const std::uint8_t* bgra, int width, std::int16_t* luma);
+
+// The 3 × 3 Sobel gradient of the luma at every pixel of a row from the rows above, at and below it
+// (the row's edge pixels repeated), squared: gx² + gy², each sum held in 16 bits. Where the square
+// is below `gate` the row holds 0, else the square capped at `cap` (a table's last index).
+void sobelGateRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
+                  std::int32_t gate, std::int32_t cap, std::int32_t* index);
+
+// The same gradient against the gate alone: `mark` where the square reaches it, else 0. For a
+// gate at or beyond the table's last index, where every marked pixel takes the same glow.
+void sobelMarkRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
+                  std::int32_t gate, std::uint8_t mark, std::uint8_t* amount);
+
+// The squared Sobel gradient of a row, as above, without gate or cap.
+void sobelSquaredRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
+                     std::int32_t* squared);
+
+// The glow of each pixel of a row (0...255) from a table by its index: a gathering loop, which
+// words gather fastest.
+void glowRow(const std::int32_t* index, const std::uint32_t* glow, int width, std::uint8_t* amount);
+
+// Peaking's overlay of one row: each pixel of `source` has its green and blue lightened towards
+// white by its amount (0...255: a screen blend of cyan at that strength); every pixel is written
+// opaque.
+void peakingOverlayRow(const std::uint8_t* amount, const std::uint8_t* source, std::uint8_t* target, int width);
+
+// Clipping of one row: a pixel whose luma (BT.709 weights in ten thousandths of the byte values,
+// 722 blue, 7152 green, 2126 red) is at least `highlight` becomes opaque red (1, 0.1, 0.1), one at
+// most `shadow` opaque blue (0, 0.1, 1); the rest are copied.
+void clippingRow(const std::uint8_t* source, std::uint8_t* target, int width, std::uint32_t highlight,
+                 std::uint32_t shadow);
+
+// The masked blur's rows (BGRA8 pictures, four components a pixel, alpha treated as a colour).
+// The binomial (1 5 10 10 5 1) down six rows of `width` pixels, quartered and rounded (0...2040).
+void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16_t* out);
+// The same binomial across such a row at every pixel x, from pixels x - 2 ... x + 3 of `padded`
+// (which holds two pixels before the row and three after it), rounded to bytes.
+void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out);
+// The narrower binomial (1 3 3 1) down four rows (0...2040), and across such a row at every pixel
+// x from pixels x - 1 ... x + 2 of `padded` (one pixel before the row, two after), rounded to bytes.
+void halvingColumnsRow4(const std::uint8_t* const rows[4], int width, std::uint16_t* out);
+void halvingAcrossRow4(const std::uint16_t* padded, int width, std::uint8_t* out);
+// Pixels 0, 2, 4, ... of a row: `count` of them.
+void everyOtherPixel(const std::uint8_t* in, int count, std::uint8_t* out);
+// A half-size row scaled up to `width` pixels between its nearest rows and pixels: `near` the
+// half-size row the full-size row lies in, `far` its other neighbour (weights 3/4 and 1/4 each
+// way). `columnMix` holds 2 × halfWidth words of scratch.
+void upsampleRow(const std::uint8_t* near, const std::uint8_t* far, int halfWidth, int width, std::uint32_t* columnMix,
+                 std::uint8_t* out);
+// Each pixel from `source` towards `blurred` by its weight (0...255, 255 all the way); weight 0
+// copies the pixel exactly.
+void blendRow(const std::uint8_t* source, const std::uint8_t* blurred, const std::uint8_t* weight, std::uint8_t* out,
+              int width);
+
 }  // namespace imaging

@@ -112,22 +112,6 @@ Taps gaussianTaps(int size, float sigma) {
     return taps;
 }
 
-// Halving taps: the binomial (1 5 10 10 5 1) / 32 around each pair of source positions.
-Taps halvingTaps(int inSize, int outSize) {
-    static constexpr float kWeights[] = {1 / 32.0f, 5 / 32.0f, 10 / 32.0f, 10 / 32.0f, 5 / 32.0f, 1 / 32.0f};
-    Taps taps;
-    taps.count = 6;
-    taps.index.resize(static_cast<std::size_t>(outSize) * 6);
-    taps.weight.resize(taps.index.size());
-    for (int o = 0; o < outSize; ++o)
-        for (int k = 0; k < 6; ++k) {
-            const std::size_t at = static_cast<std::size_t>(o) * 6 + static_cast<std::size_t>(k);
-            taps.index[at] = std::clamp(2 * o - 2 + k, 0, inSize - 1);
-            taps.weight[at] = kWeights[k];
-        }
-    return taps;
-}
-
 using LoadRow = std::function<const float*(int y, float* scratch)>;
 using StoreRow = std::function<void(int y, const float* row)>;
 
@@ -187,25 +171,119 @@ StoreRow bytesStorer(const MutableImageView& out) {
 
 // ---- Pyramid of the masked blur ------------------------------------------------------------------
 
-struct Level {
+constexpr int kMostLevels = 12;
+
+// The blur of halved copy k (1-based), in full-size pixels. The first halving, of the whole
+// picture, takes the binomial (1 3 3 1) / 8 (a variance of 0.75 of its pixels); each later one
+// takes (1 5 10 10 5 1) / 32, which adds a variance of 1.25 of its source's pixels.
+float levelSigma(int k) {
+    float variance = k > 0 ? 0.75f : 0.0f;
+    for (int j = 1; j < k; ++j) variance += 1.25f * std::ldexp(1.0f, 2 * j);
+    return std::sqrt(variance);
+}
+
+// How many reduced copies a blur of `strength` needs for a picture of that size.
+int levelsFor(int width, int height, float strength) {
+    if (!(strength > 0)) return 0;
+    int count = 1;
+    width = (width + 1) / 2;
+    height = (height + 1) / 2;
+    while (levelSigma(count) < strength && count < kMostLevels && (width > 1 || height > 1)) {
+        ++count;
+        width = (width + 1) / 2;
+        height = (height + 1) / 2;
+    }
+    return count;
+}
+
+// One BGRA8 picture of the pyramid.
+struct Plane {
     int width = 0;
     int height = 0;
-    std::vector<float> values;  // BGRA floats
-    float sigma = 0;            // its blur, in full-size pixels
-    float factor = 1;           // its reduction
+    std::vector<std::uint8_t> bytes;
+
+    void resize(int w, int h) {
+        width = w;
+        height = h;
+        const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (bytes.size() < size) bytes.resize(size);
+    }
+    ImageView view() const { return {bytes.data(), width, height, static_cast<std::size_t>(width) * 4}; }
+    MutableImageView mutableView() { return {bytes.data(), width, height, static_cast<std::size_t>(width) * 4}; }
 };
 
-// Where a full-size row or column falls in a level: the two neighbours and the weight of the second.
-struct Span {
-    int first = 0;
-    int second = 0;
-    float weight = 0;
+// The blur's working pictures, kept by the calling thread from frame to frame: the halved copies,
+// and the result gathered at each of their sizes.
+struct Pyramid {
+    Plane copies[kMostLevels];
+    Plane gathered[kMostLevels];
 };
 
-inline Span spanOf(int position, float factor, int size) {
-    const float u = std::clamp((static_cast<float>(position) + 0.5f) / factor - 0.5f, 0.0f, static_cast<float>(size - 1));
-    const int first = static_cast<int>(u);
-    return {first, std::min(first + 1, size - 1), u - static_cast<float>(first)};
+// `in` halved into `out` ((w + 1) / 2 × (h + 1) / 2) around each pair of source pixels, the edges
+// repeated: by the binomial (1 5 10 10 5 1) / 32 each way, or when `narrow` by (1 3 3 1) / 8 (the
+// first halving, which reads the whole picture). Integer: the columns' sums in 16 bits (quartered
+// for the wider one), then the rows' rounded to bytes at every pixel, of which every other is kept.
+void halve(const ImageView& in, const MutableImageView& out, bool narrow) {
+    const int w = in.width;
+    const int before = narrow ? 1 : 2, after = narrow ? 2 : 3, taps = narrow ? 4 : 6;
+    const std::size_t padded = static_cast<std::size_t>(w + before + after) * 4;
+    parallelRows(out.height, [&](int begin, int end) {
+        thread_local std::vector<std::uint16_t> columnSums;
+        thread_local std::vector<std::uint8_t> across;
+        if (columnSums.size() < padded) columnSums.resize(padded);
+        if (across.size() < padded) across.resize(padded);
+        std::uint16_t* const v = columnSums.data();
+        const auto first = static_cast<std::size_t>(before) * 4, last = static_cast<std::size_t>(before + w - 1) * 4;
+        for (int o = begin; o < end; ++o) {
+            const std::uint8_t* r[6];
+            for (int k = 0; k < taps; ++k) r[k] = in.row(std::clamp(2 * o - before + k, 0, in.height - 1));
+            if (narrow)
+                halvingColumnsRow4(r, w, v + first);
+            else
+                halvingColumnsRow(r, w, v + first);
+            // The edge pixels repeated beyond the row.
+            for (int c = 0; c < 4; ++c) {
+                for (int k = 0; k < before; ++k) v[static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[first + static_cast<std::size_t>(c)];
+                for (int k = 1; k <= after; ++k) v[last + static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[last + static_cast<std::size_t>(c)];
+            }
+            if (narrow)
+                halvingAcrossRow4(v, w, across.data());
+            else
+                halvingAcrossRow(v, w, across.data());
+            everyOtherPixel(across.data(), out.width, out.row(o));
+        }
+    });
+}
+
+// Each row of `sharp` towards `smaller` (half its size) scaled up, pixel by pixel by `weights`;
+// a row none of whose pixels moves is copied, one all of whose pixels go all the way is the
+// scaled-up row.
+void gatherRows(const ImageView& sharp, const ImageView& smaller, const std::uint8_t* weights, const std::uint8_t* rowMoves,
+                const MutableImageView& out) {
+    const int width = sharp.width;
+    parallelRows(sharp.height, [&](int begin, int end) {
+        thread_local std::vector<std::uint32_t> columnMix;
+        thread_local std::vector<std::uint8_t> upRow;
+        if (columnMix.size() < static_cast<std::size_t>(smaller.width) * 2) columnMix.resize(static_cast<std::size_t>(smaller.width) * 2);
+        if (upRow.size() < static_cast<std::size_t>(width) * 4) upRow.resize(static_cast<std::size_t>(width) * 4);
+        for (int y = begin; y < end; ++y) {
+            if (!rowMoves[y]) {
+                std::memcpy(out.row(y), sharp.row(y), static_cast<std::size_t>(width) * 4);
+                continue;
+            }
+            // Full-size row y lies a quarter of a row from half-size row y / 2, towards its other neighbour.
+            const int j = y / 2;
+            const int neighbour = y % 2 ? std::min(j + 1, smaller.height - 1) : std::max(j - 1, 0);
+            if (rowMoves[y] == 2) {
+                // Every pixel goes all the way: the scaled-up row alone.
+                upsampleRow(smaller.row(j), smaller.row(neighbour), smaller.width, width, columnMix.data(), out.row(y));
+                continue;
+            }
+            upsampleRow(smaller.row(j), smaller.row(neighbour), smaller.width, width, columnMix.data(), upRow.data());
+            blendRow(sharp.row(y), upRow.data(), weights + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                     out.row(y), width);
+        }
+    });
 }
 
 }  // namespace
@@ -301,122 +379,125 @@ bool gaussianBlur(const ImageView& in, const MutableImageView& out, float sigma)
     return true;
 }
 
-bool maskedVariableBlur(const ImageView& in, const FloatPlane& mask, const MutableImageView& out, float radius) {
-    if (!sameSize(in, out) || in.data == out.data) return false;
+bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius, BlurMask& out) {
+    out.width = out.height = out.levels = 0;
+    if (width < 1 || height < 1) return false;
     const float strength = std::isfinite(radius) ? std::max(0.0f, radius) : 0.0f;
+    out.width = width;
+    out.height = height;
+    out.levels = levelsFor(width, height, strength);
+    out.weights.resize(static_cast<std::size_t>(out.levels));
+    out.rowMoves.resize(static_cast<std::size_t>(out.levels));
+    if (out.levels == 0) return true;
 
-    // Level k is the picture reduced k times by halving taps; its blur grows about twofold each time.
-    thread_local std::vector<Level> pyramid;
-    // Bands on other threads must see this thread's pyramid, not their own.
-    std::vector<Level>& levels = pyramid;
-    int count = 0;
-    float sigmaSquared = 0;
-    const auto reduce = [&](int inWidth, int inHeight, const LoadRow& load) {
-        if (static_cast<int>(levels.size()) <= count) levels.emplace_back();
-        Level& level = levels[static_cast<std::size_t>(count)];
-        level.width = (inWidth + 1) / 2;
-        level.height = (inHeight + 1) / 2;
-        level.values.resize(floatsFor(level.width, 4) * static_cast<std::size_t>(level.height));
-        const float step = std::ldexp(1.0f, count);  // the source's reduction
-        sigmaSquared += 1.25f * step * step;
-        level.sigma = std::sqrt(sigmaSquared);
-        level.factor = 2 * step;
-        float* values = level.values.data();
-        const int w = level.width;
-        separable<4>(inWidth, inHeight, halvingTaps(inWidth, level.width), level.width,
-                     halvingTaps(inHeight, level.height), level.height, load, [values, w](int y, const float* row) {
-                         std::copy(row, row + static_cast<std::ptrdiff_t>(w) * 4, values + floatsFor(w, 4) * static_cast<std::size_t>(y));
-                     });
-        ++count;
-    };
-    if (strength > 0) {
-        reduce(in.width, in.height, bytesLoader(in));
-        while (levels[static_cast<std::size_t>(count - 1)].sigma < strength && count < 12 &&
-               (levels[static_cast<std::size_t>(count - 1)].width > 1 || levels[static_cast<std::size_t>(count - 1)].height > 1)) {
-            const Level& last = levels[static_cast<std::size_t>(count - 1)];
-            const float* values = last.values.data();
-            const int w = last.width;
-            reduce(last.width, last.height, [values, w](int y, float*) { return values + floatsFor(w, 4) * static_cast<std::size_t>(y); });
-        }
-    }
-
-    // Each level's columns for every full-size column, worked out once.
-    thread_local std::vector<std::vector<Span>> columnTables;
-    std::vector<std::vector<Span>>& columns = columnTables;
-    if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) {
-        const Level& level = levels[static_cast<std::size_t>(k)];
-        auto& table = columns[static_cast<std::size_t>(k)];
-        table.resize(static_cast<std::size_t>(in.width));
-        for (int x = 0; x < in.width; ++x) table[static_cast<std::size_t>(x)] = spanOf(x, level.factor, level.width);
-    }
-    parallelRows(in.height, [&](int begin, int end) {
-        // Each level's two rows around the output row, mixed once per row: a sample is then the
-        // mix of two neighbours in that row. Kept per thread from frame to frame.
-        thread_local std::vector<std::vector<float>> mixedRows;
-        std::vector<std::vector<float>>& between = mixedRows;
-        if (between.size() < static_cast<std::size_t>(count)) between.resize(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k) {
-            auto& row = between[static_cast<std::size_t>(k)];
-            const std::size_t floats = floatsFor(levels[static_cast<std::size_t>(k)].width, 4);
-            if (row.size() < floats) row.resize(floats);
-        }
-        const auto sample = [&](int k, int x, float* result) {
-            const Span& column = columns[static_cast<std::size_t>(k)][static_cast<std::size_t>(x)];
-            const float* row = between[static_cast<std::size_t>(k)].data();
-            const float* a = row + column.first * 4;
-            const float* b = row + column.second * 4;
-            for (int c = 0; c < 4; ++c) result[c] = a[c] + (b[c] - a[c]) * column.weight;
-        };
-        float low[4], high[4];
+    // Each pixel's blur: the radius times its mask value, 0 outside the mask and for what is not a
+    // number; at each halved size the mean of the four pixels it stands for.
+    // Made in bands of rows across the row workers; the planes are the calling thread's.
+    thread_local std::vector<float> sigmaPlane, halvedPlane;
+    std::vector<float>& sigmas = sigmaPlane;
+    std::vector<float>& halved = halvedPlane;
+    sigmas.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    parallelRows(height, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
-            const std::uint8_t* source = in.row(y);
-            std::uint8_t* target = out.row(y);
-            const float* maskRow = y < mask.height() ? mask.row(y) : nullptr;
-            const int masked = maskRow ? std::min(in.width, mask.width()) : 0;
-            for (int k = 0; k < count; ++k) {
-                const Level& level = levels[static_cast<std::size_t>(k)];
-                const Span span = spanOf(y, level.factor, level.height);
-                const std::size_t stride = floatsFor(level.width, 4);
-                const float* top = level.values.data() + stride * static_cast<std::size_t>(span.first);
-                const float* bottom = level.values.data() + stride * static_cast<std::size_t>(span.second);
-                float* mixed = between[static_cast<std::size_t>(k)].data();
-                for (std::size_t i = 0; i < stride; ++i) mixed[i] = top[i] + (bottom[i] - top[i]) * span.weight;
+            float* row = sigmas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            const int inside = y < mask.height() ? std::min(width, mask.width()) : 0;
+            const float* values = inside > 0 ? mask.row(y) : nullptr;
+            for (int x = 0; x < inside; ++x) {
+                const float m = values[x];
+                row[x] = m > 0 ? strength * std::min(m, 1.0f) : 0.0f;  // NaN: 0
             }
-            // Beyond the mask the picture is copied.
-            if (masked < in.width)
-                std::memcpy(target + masked * 4, source + masked * 4, static_cast<std::size_t>(in.width - masked) * 4);
-            for (int x = 0; x < masked; ++x) {
-                const float m = maskRow[x];
-                const float sigma = m > 0 ? strength * std::min(m, 1.0f) : 0.0f;  // NaN: 0
-                if (!(sigma > 0) || count == 0) {
-                    std::memcpy(target + x * 4, source + x * 4, 4);
-                    continue;
-                }
-                // The two levels whose blur brackets sigma (below the first: the picture itself).
-                int k = 0;
-                while (k < count && levels[static_cast<std::size_t>(k)].sigma <= sigma) ++k;
-                if (k == count) {
-                    sample(k - 1, x, high);
-                } else {
-                    const float upper = levels[static_cast<std::size_t>(k)].sigma;
-                    const float lower = k == 0 ? 0.0f : levels[static_cast<std::size_t>(k - 1)].sigma;
-                    const float t = (sigma - lower) / (upper - lower);
-                    sample(k, x, high);
-                    if (k == 0) {
-                        for (int c = 0; c < 4; ++c) low[c] = static_cast<float>(source[x * 4 + c]) * (1.0f / 255.0f);
-                    } else {
-                        sample(k - 1, x, low);
-                    }
-                    for (int c = 0; c < 4; ++c) high[c] = low[c] + (high[c] - low[c]) * t;
-                }
-                for (int c = 0; c < 4; ++c) {
-                    const float v = high[c] > 0.0f ? std::min(high[c], 1.0f) : 0.0f;
-                    target[x * 4 + c] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
-                }
-            }
+            std::fill(row + inside, row + width, 0.0f);
         }
     });
+    int w = width, h = height;
+    for (int level = 0; level < out.levels; ++level) {
+        // Between this size's blur and the next smaller copy's.
+        const float lower = level == 0 ? 0.0f : levelSigma(level);
+        const float upper = levelSigma(level + 1);
+        auto& weights = out.weights[static_cast<std::size_t>(level)];
+        auto& moves = out.rowMoves[static_cast<std::size_t>(level)];
+        weights.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        moves.assign(static_cast<std::size_t>(h), 0);
+        parallelRows(h, [&](int begin, int end) {
+            const float scale = 255.0f / (upper - lower);
+            for (int y = begin; y < end; ++y) {
+                const float* row = sigmas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                std::uint8_t* target = weights.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                unsigned any = 0, all = 255;
+                for (int x = 0; x < w; ++x) {
+                    const float t = std::clamp((row[x] - lower) * scale, 0.0f, 255.0f);
+                    target[x] = static_cast<std::uint8_t>(t + 0.5f);
+                    any |= target[x];
+                    all &= target[x];
+                }
+                moves[static_cast<std::size_t>(y)] = all == 255 ? 2 : any ? 1 : 0;
+            }
+        });
+        if (level + 1 == out.levels) break;
+        const int halfWidth = (w + 1) / 2, halfHeight = (h + 1) / 2;
+        halved.resize(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight));
+        parallelRows(halfHeight, [&](int begin, int end) {
+            // The mean of the pixels a half-size pixel stands for: at an odd edge, the edge pixels
+            // counted twice.
+            for (int j = begin; j < end; ++j) {
+                const float* top = sigmas.data() + static_cast<std::size_t>(2 * j) * static_cast<std::size_t>(w);
+                const float* bottom = sigmas.data() + static_cast<std::size_t>(std::min(2 * j + 1, h - 1)) * static_cast<std::size_t>(w);
+                float* target = halved.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(halfWidth);
+                for (int i = 0; i < w / 2; ++i)
+                    target[i] = (top[2 * i] + top[2 * i + 1] + bottom[2 * i] + bottom[2 * i + 1]) * 0.25f;
+                if (w % 2) target[halfWidth - 1] = (top[w - 1] + bottom[w - 1]) * 0.5f;
+            }
+        });
+        std::swap(sigmas, halved);
+        w = halfWidth;
+        h = halfHeight;
+    }
+    return true;
+}
+
+bool maskedVariableBlur(const ImageView& in, const FloatPlane& mask, const MutableImageView& out, float radius) {
+    if (!sameSize(in, out) || in.data == out.data) return false;
+    thread_local BlurMask prepared;
+    prepareBlurMask(mask, in.width, in.height, radius, prepared);
+    return maskedVariableBlur(in, prepared, out);
+}
+
+bool maskedVariableBlur(const ImageView& in, const BlurMask& mask, const MutableImageView& out) {
+    if (!sameSize(in, out) || in.data == out.data || !mask.fits(in.width, in.height)) return false;
+    const int width = in.width, height = in.height;
+    if (mask.levels == 0) {
+        parallelRows(height, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) std::memcpy(out.row(y), in.row(y), static_cast<std::size_t>(width) * 4);
+        });
+        return true;
+    }
+
+    // The halved copies, each half its source.
+    thread_local Pyramid pyramid;
+    Pyramid& p = pyramid;  // bands on other threads read this thread's
+    const int count = mask.levels;
+    ImageView source = in;
+    for (int k = 0; k < count; ++k) {
+        Plane& copy = p.copies[k];
+        copy.resize((source.width + 1) / 2, (source.height + 1) / 2);
+        halve(source, copy.mutableView(), k == 0);
+        source = copy.view();
+    }
+    // Gathered back up: at each size, from the copy of that size towards the smaller sizes' result
+    // scaled up; the picture itself last, into `out`.
+    ImageView smaller = p.copies[count - 1].view();
+    for (int level = count - 1; level >= 0; --level) {
+        const ImageView sharp = level == 0 ? in : p.copies[level - 1].view();
+        MutableImageView target = out;
+        if (level > 0) {
+            Plane& gathered = p.gathered[level - 1];
+            gathered.resize(sharp.width, sharp.height);
+            target = gathered.mutableView();
+        }
+        gatherRows(sharp, smaller, mask.weights[static_cast<std::size_t>(level)].data(),
+                   mask.rowMoves[static_cast<std::size_t>(level)].data(), target);
+        smaller = target;
+    }
     return true;
 }
 

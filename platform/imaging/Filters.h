@@ -9,6 +9,9 @@
 #include "platform/imaging/FloatPlane.h"
 #include "platform/imaging/ImageView.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace imaging {
 
 class PixelBuffer;
@@ -41,9 +44,32 @@ bool gaussianBlur(const ImageView& in, const MutableImageView& out, float sigma)
 
 // A blur whose strength varies over the picture: at each pixel a Gaussian of standard deviation
 // `radius` times the mask's value there (clamped to 0...1; 0 outside the mask's extent, whose
-// top left lies on the picture's). Where the mask is 0 the pixel is copied unchanged. Made from a
-// pyramid of reduced copies, the two nearest in strength mixed at each pixel.
+// top left lies on the picture's). Where the mask is 0 the pixel is copied unchanged. Made in
+// 8 bits from a pyramid of halved copies, gathered back up from the smallest: at each size a
+// pixel lies between that size's copy and the smaller sizes' result scaled up, as far as its blur
+// lies between the two copies' blurs.
 bool maskedVariableBlur(const ImageView& in, const FloatPlane& mask, const MutableImageView& out, float radius);
+
+// The mask of a masked variable blur made ready for pictures of one size at one radius. A caller
+// that blurs frame after frame with the same mask (the live depth preview) prepares it once; each
+// frame then only halves, scales up and blends.
+struct BlurMask {
+    int width = 0;  // the picture's
+    int height = 0;
+    // How many halved copies the blur reads (0: it copies the picture).
+    int levels = 0;
+    // For the picture (0) and each halved copy but the smallest (1...levels - 1), per pixel: how far
+    // it goes from that size's own pixel to the smaller sizes' result (0...255), and per row
+    // whether none of its pixels moves (0), some do (1) or all go all the way (2).
+    std::vector<std::vector<std::uint8_t>> weights;
+    std::vector<std::vector<std::uint8_t>> rowMoves;
+
+    bool fits(int pictureWidth, int pictureHeight) const { return width == pictureWidth && height == pictureHeight; }
+};
+// False (and `out` left empty) for a picture smaller than 1 × 1.
+bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius, BlurMask& out);
+// The blur with a prepared mask; false when the sizes do not fit or `out` is `in`.
+bool maskedVariableBlur(const ImageView& in, const BlurMask& mask, const MutableImageView& out);
 
 // The depth map as disparity (1 / metres; a depth map in metres is inverted). Holes, negative and
 // non-finite values read 0 (nothing known, as if infinitely far). False for a buffer that is not a

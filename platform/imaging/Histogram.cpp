@@ -86,9 +86,11 @@ std::optional<Histogram> countHistogram(const PixelBuffer& buffer, unsigned maxT
         return total;
     }
     // Bands of rows on the row workers (the calling thread among them), each counted apart and
-    // added up at the end.
+    // added up at the end: twice as many bands as threads, so that a thread that finishes early
+    // takes over rows from one that started late (the machine's other work may hold a core).
     std::mutex mutex;
-    const int rowsPerBand = (height + static_cast<int>(threads) - 1) / static_cast<int>(threads);
+    const int bands = 2 * static_cast<int>(threads);
+    const int rowsPerBand = std::max(1, (height + bands - 1) / bands);
     parallelRows(
         height,
         [&](int begin, int end) {

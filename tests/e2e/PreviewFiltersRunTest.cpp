@@ -217,6 +217,67 @@ TEST(PreviewFiltersRun, FullScreenPeakingColoursTheSharpEdgesCyan) {
     EXPECT_EQ(tapped->picture.pixelAtPoint({207, 690}), plain->picture.pixelAtPoint({207, 690}));
 }
 
+// Pixels of a square of the preview (its centre as fractions of the preview) whose green and blue
+// both stand well above their red: the peaking's marks.
+int cyanPixels(const gfx::Bitmap& picture, double fx, double fy, double side = 24) {
+    const int scale = 3;
+    const double cx = kClassicPreview.origin.x + fx * kClassicPreview.size.width;
+    const double cy = kClassicPreview.origin.y + fy * kClassicPreview.size.height;
+    const int x0 = static_cast<int>((cx - side / 2) * scale), y0 = static_cast<int>((cy - side / 2) * scale);
+    const int n = static_cast<int>(side * scale);
+    int count = 0;
+    for (int y = y0; y < y0 + n; ++y)
+        for (int x = x0; x < x0 + n; ++x) {
+            const auto p = picture.pixel(x, y);
+            if (p.g > p.r + 80 && p.b > p.r + 80) ++count;
+        }
+    return count;
+}
+
+TEST(PreviewFiltersRun, PeakingAtTheHighestIsoMarksTheEdgesAndNotTheGrain) {
+    // The ISO ruler dragged down twice, to the wide camera's highest ISO (the grain at its
+    // strongest), then the focus screen, with and without its peaking.
+    const std::string steps = "key cmd+i\nwait-until shown ISO Ruler 120\nwait 1\n"
+                              "drag 100 120 100 540 2\nwait 1\ndrag 100 120 100 540 2\nwait 1\nwait-until idle 120\n"
+                              "key cmd+f\nwait-until idle 120\nwait 1\n";
+    const auto plain = classicRun(steps, "", "preview-peaking-highest-iso-off.png");
+    const auto peaking = classicRun(steps + kAidButtonTap, "", "preview-peaking-highest-iso.png");
+    ASSERT_TRUE(plain && peaking);
+    for (const auto* run : {&*plain, &*peaking}) {
+        const std::smatch iso = [&] {
+            std::smatch m;
+            std::regex_search(run->dump, m, std::regex(R"(exposure custom iso ([0-9.]+))"));
+            return m;
+        }();
+        ASSERT_FALSE(iso.empty()) << run->dump.substr(0, 400);
+        EXPECT_EQ(std::stod(iso[1]), 2208);  // the highest ISO of the format in use
+    }
+    EXPECT_TRUE(remembers(peaking->dump, "FocusPeakingViewVisible"));
+
+    // The plain wall above and below the charts: no marks for its grain.
+    struct Place {
+        const char* name;
+        double x, y;
+    };
+    for (const Place& p : {Place{"the wall between the lamp and the window", 0.45, 0.12}, Place{"the wall below the colour chart", 0.2, 0.68}}) {
+        SCOPED_TRACE(p.name);
+        EXPECT_LE(cyanPixels(peaking->picture, p.x, p.y), cyanPixels(plain->picture, p.x, p.y) + 20);
+        EXPECT_NEAR(meanColour(peaking->picture, p.x, p.y).cyan(), meanColour(plain->picture, p.x, p.y).cyan(), 4);
+    }
+    // The star chart's spokes are marked all the same, and the barcode's clearest bars.
+    struct Edge {
+        const char* name;
+        double x, y;
+        double cyanRise;
+        int marks;
+    };
+    for (const Edge& e : {Edge{"the star chart", 0.5, 0.5, 30, 300}, Edge{"the barcode", 0.5, 0.62, 5, 100}}) {
+        SCOPED_TRACE(e.name);
+        EXPECT_GT(meanColour(peaking->picture, e.x, e.y).cyan(), meanColour(plain->picture, e.x, e.y).cyan() + e.cyanRise);
+        EXPECT_GT(cyanPixels(peaking->picture, e.x, e.y), e.marks) << cyanPixels(plain->picture, e.x, e.y);
+    }
+}
+
 TEST(PreviewFiltersRun, TheClippingPreviewPaintsTheBlownOutWindowRed) {
     const auto plain = classicRun("", "", "preview-clipping-off.png");
     const auto tapped = classicRun(kAidButtonTap, "", "preview-clipping-button.png");

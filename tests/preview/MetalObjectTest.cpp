@@ -398,6 +398,22 @@ TEST(MetalObjectTest, ANewDepthMapReplacesTheCachedMask) {
     EXPECT_TRUE(samePixels(*renderer.filteredImage(), testFrame()));
 }
 
+TEST(MetalObjectTest, AFrameOfAnotherHeightGetsAMaskOfItsOwn) {
+    // The same map and width, the frame cut to 100 rows: it is blurred as the full frame's top is.
+    MetalObject renderer(nullptr, MetalObject::depthBlurFilter, false, false, frameSizedView());
+    renderer.setDepthPixelBuffer(subjectDisparity());
+    renderer.update(imaging::imageFromBitmap(testFrame()));
+    const gfx::Bitmap full = *renderer.filteredImage();
+    const gfx::Bitmap frame = testFrame();
+    gfx::Bitmap shorter(kWidth, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < kWidth; ++x) shorter.setPixel(x, y, frame.pixel(x, y));
+    renderer.update(imaging::imageFromBitmap(shorter));
+    ASSERT_EQ(renderer.filteredImage()->pixelHeight(), 100);
+    EXPECT_LT(contrast(*renderer.filteredImage(), 4, 4, 8), 40);
+    EXPECT_LT(contrast(full, 4, 4, 8), 40);
+}
+
 TEST(MetalObjectTest, OddFramesAreIgnored) {
     MetalObject renderer(nullptr, MetalObject::focusPeakingFilter, false, false, {0, 0, 60, 80});
     renderer.update(nullptr);
