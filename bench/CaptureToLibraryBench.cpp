@@ -209,13 +209,15 @@ void BM_ShutterToSavedAsset(benchmark::State& state, Kind kind) {
     state.SetLabel(formatOf(kind).typeIdentifier);
 }
 
-// The product's encoder alone on the camera's pixels: the image destination as the capture
-// delegate calls it, without the camera or the library.
+// The product's encoder alone on the camera's pixels: the image destination as the photo calls it
+// (JPEG and HEIF with the embedded thumbnail the capture resolves, 320 pixels), without the camera
+// or the library.
 void BM_ProductEncoder(benchmark::State& state, Kind kind) {
     const auto image = imaging::Image::make(cameraPixels(kind));
     const foundation::ValueDictionary properties =
         kind == Kind::jpeg || kind == Kind::heif
-            ? foundation::ValueDictionary{{imaging::property::lossyCompressionQuality, 0.9}}
+            ? foundation::ValueDictionary{{imaging::property::lossyCompressionQuality, 0.9},
+                                          {imaging::property::thumbnailMaxPixelSize, std::int64_t(320)}}
             : foundation::ValueDictionary{};
     for (auto _ : state) {
         const auto destination = imaging::ImageDestination::createWithData(formatOf(kind).typeIdentifier);
@@ -241,7 +243,7 @@ void BM_BareLibrary(benchmark::State& state, Kind kind) {
                            imaging::HeifEncoderPool::threads(), bytes);
                 break;
             case Kind::tiff: bare::tiff(*pixels, bytes); break;
-            case Kind::png: bare::png(*pixels, 3, bytes); break;
+            case Kind::png: bare::png(*pixels, 1, bytes); break;
             case Kind::dng: bare::dng(*pixels, bytes); break;
         }
         benchmark::DoNotOptimize(bytes.data());
@@ -333,6 +335,15 @@ void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
     state.counters["SSIM"] = f.ssim;
 }
 
+// PNG's zlib level for a camera's save: libpng alone on the camera's pixels at each level, with
+// the sub and up filters the product uses; time against size.
+void BM_PngLevel(benchmark::State& state) {
+    const auto pixels = cameraPixels(Kind::png);
+    foundation::Bytes bytes;
+    for (auto _ : state) bare::png(*pixels, static_cast<int>(state.range(0)), bytes);
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+
 // A burst: 12-megapixel JPEGs shot one after another for 3 s, as the burst mode does (each shot
 // follows the last one's completion), then every file the library holds decoded whole at its
 // full size.
@@ -386,6 +397,8 @@ BENCHMARK_CAPTURE(BM_LossyFidelity, heif_former_fast_q90, Lossy::heifFormer)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+BENCHMARK(BM_PngLevel)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_BurstJpeg)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

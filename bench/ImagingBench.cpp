@@ -107,7 +107,7 @@ void bareHeif(benchmark::State& state) {
 
 void barePng(benchmark::State& state) {
     Bytes output;
-    for (auto _ : state) bare::png(picture()->pixelBuffer(), 3, output);
+    for (auto _ : state) bare::png(picture()->pixelBuffer(), 1, output);
 }
 
 void bareTiff(benchmark::State& state) {
