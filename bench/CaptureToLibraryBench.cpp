@@ -7,7 +7,10 @@
 // SSIM of each lossy setting, and a 3-second burst.
 //
 // The dispatch clock is virtual, so the camera's simulated exposure and processing times cost
-// nothing: what is measured is the work itself. HEIF encodes slowly at this size; its benchmarks
+// nothing: what is measured is the work itself. Each shot moves the clock on by one simulated
+// second, past the longest capture's timeline (half a second): the camera's auto modes tick at
+// 30 Hz in simulated time, and ten seconds per shot ran 300 metering ticks that a real-time
+// capture of a fraction of a second never does. HEIF encodes slowly at this size; its benchmarks
 // run few iterations.
 #include "BareCodecs.h"
 #include "capture/PhotoCaptureDelegate.h"
@@ -49,6 +52,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr capture::VideoDimensions k12Megapixels{4032, 3024};
+// Simulated seconds each shot is given (see above).
+constexpr double kShotTime = 1;
 
 enum class Kind { jpeg, heif, tiff, png, dng };
 
@@ -151,7 +156,7 @@ public:
         request.steps.completed = [&](CaptureDelegateBase&) { saved.set_value(); };
         auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
         output->capturePhoto(settings, delegate);
-        dispatch::Clock::advance(10);
+        dispatch::Clock::advance(kShotTime);
         output->callbackQueue()->wait();
         if (saved.get_future().wait_for(std::chrono::minutes(5)) != std::future_status::ready)
             throw std::runtime_error("the capture did not complete");
@@ -183,7 +188,7 @@ std::shared_ptr<const imaging::PixelBuffer> cameraPixels(Kind kind) {
     Rig rig;
     const auto grabber = std::make_shared<PixelGrabber>();
     rig.output->capturePhoto(settingsFor(kind == Kind::dng ? Kind::dng : Kind::tiff), grabber);
-    dispatch::Clock::advance(10);
+    dispatch::Clock::advance(kShotTime);
     rig.output->callbackQueue()->wait();
     if (!grabber->pixels) throw std::runtime_error("the camera delivered no pixels");
     return grabber->pixels;
@@ -197,7 +202,7 @@ void BM_CameraAlone(benchmark::State& state, Kind kind) {
     const auto delegate = std::make_shared<Bystander>();
     for (auto _ : state) {
         rig.output->capturePhoto(settingsFor(kind), delegate);
-        dispatch::Clock::advance(10);
+        dispatch::Clock::advance(kShotTime);
         rig.output->callbackQueue()->wait();
     }
     state.SetLabel(formatOf(kind).typeIdentifier);
