@@ -71,28 +71,34 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer) {
         table[v] = encodeSRGB((static_cast<double>(v) - layout->blackLevel) / range);
     const int maxX = bayer.width() - 1;
     const int maxY = bayer.height() - 1;
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* o = out->row(y);
-        for (int x = 0; x < w; ++x, o += 4) {
-            std::array<std::uint32_t, 3> sum{};
-            std::array<std::uint32_t, 3> count{};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = std::min(2 * x + dx, maxX);
-                    const int sy = std::min(2 * y + dy, maxY);
-                    std::uint16_t v;
-                    std::memcpy(&v, bayer.row(sy) + 2 * sx, 2);
-                    const int c = layout->colorAt(2 * x + dx, 2 * y + dy);
-                    sum[c] += v;
-                    ++count[c];
+    // A RAW still's quick look reads the whole mosaic: bands of rows run on the row workers.
+    parallelRows(
+        h,
+        [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y) {
+                std::uint8_t* o = out->row(y);
+                for (int x = 0; x < w; ++x, o += 4) {
+                    std::array<std::uint32_t, 3> sum{};
+                    std::array<std::uint32_t, 3> count{};
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const int sx = std::min(2 * x + dx, maxX);
+                            const int sy = std::min(2 * y + dy, maxY);
+                            std::uint16_t v;
+                            std::memcpy(&v, bayer.row(sy) + 2 * sx, 2);
+                            const int c = layout->colorAt(2 * x + dx, 2 * y + dy);
+                            sum[c] += v;
+                            ++count[c];
+                        }
+                    for (int c = 0; c < 3; ++c) {
+                        const std::uint32_t mean = count[c] ? sum[c] / count[c] : 0;
+                        o[2 - c] = table[mean];
+                    }
+                    o[3] = 255;
                 }
-            for (int c = 0; c < 3; ++c) {
-                const std::uint32_t mean = count[c] ? sum[c] / count[c] : 0;
-                o[2 - c] = table[mean];
             }
-            o[3] = 255;
-        }
-    }
+        },
+        std::max(1, 32 * 1024 / std::max(1, w)));
     return out;
 }
 
