@@ -1,16 +1,20 @@
 // What a 12-megapixel photo costs from the shutter to its asset in the library, in each kind of
 // file the library receives (JPEG, HEIF, TIFF, PNG, DNG): the simulated camera renders and
-// processes it, the capture delegate encodes or stages it and saves it. Beside each, the bare
-// encoder of the same file type on the same pixels, in the same run.
-//
-// For scale, the camera alone: the same capture to its last callback, with a delegate that keeps
-// nothing. For HEIF, also libheif alone at the camera's settings, and the time, size, PSNR and
-// SSIM of each lossy setting.
+// processes it, the capture delegate encodes or stages it and saves it. Beside each, in the same
+// run: the camera alone (the same capture to its last callback, with a delegate that keeps
+// nothing), the product's encoder alone on the camera's pixels, and the reference, the codec
+// library called directly on the same pixels (bench/BareCodecs.h). Then the time, size, PSNR and
+// SSIM of each lossy setting, and a 3-second burst.
 //
 // The dispatch clock is virtual, so the camera's simulated exposure and processing times cost
-// nothing: what is measured is the work itself. HEIF encodes slowly at this size; its benchmarks
+// nothing: what is measured is the work itself. Each shot moves the clock on by one simulated
+// second, past the longest capture's timeline (half a second): the camera's auto modes tick at
+// 30 Hz in simulated time, and ten seconds per shot ran 300 metering ticks that a real-time
+// capture of a fraction of a second never does. HEIF encodes slowly at this size; its benchmarks
 // run few iterations.
+#include "BareCodecs.h"
 #include "capture/PhotoCaptureDelegate.h"
+#include "capture/PhotoSettingsFormats.h"
 
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
@@ -32,7 +36,6 @@
 #include "platform/photos/Library.h"
 
 #include <benchmark/benchmark.h>
-#include <libheif/heif.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +52,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr capture::VideoDimensions k12Megapixels{4032, 3024};
+// Simulated seconds each shot is given (see above).
+constexpr double kShotTime = 1;
 
 enum class Kind { jpeg, heif, tiff, png, dng };
 
@@ -90,6 +95,13 @@ std::shared_ptr<capture::PhotoSettings> settingsFor(Kind kind) {
             break;
     }
     settings->setMaxPhotoDimensions(k12Megapixels);
+    // As the camera screen asks for every photo: a preview for the camera-roll button (48 points
+    // at 3x) and, for RAW, the embedded preview the camera's format gives.
+    photo_settings_formats::applyPreviewFormat(*settings, {144, 144});
+    if (kind == Kind::dng)
+        photo_settings_formats::applyRawThumbnailFormat(
+            *settings, capture::Device::defaultDevice(capture::DeviceType::builtInWideAngleCamera(),
+                                                      capture::MediaType::video, capture::DevicePosition::back));
     return settings;
 }
 
@@ -144,7 +156,7 @@ public:
         request.steps.completed = [&](CaptureDelegateBase&) { saved.set_value(); };
         auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
         output->capturePhoto(settings, delegate);
-        dispatch::Clock::advance(10);
+        dispatch::Clock::advance(kShotTime);
         output->callbackQueue()->wait();
         if (saved.get_future().wait_for(std::chrono::minutes(5)) != std::future_status::ready)
             throw std::runtime_error("the capture did not complete");
@@ -176,7 +188,7 @@ std::shared_ptr<const imaging::PixelBuffer> cameraPixels(Kind kind) {
     Rig rig;
     const auto grabber = std::make_shared<PixelGrabber>();
     rig.output->capturePhoto(settingsFor(kind == Kind::dng ? Kind::dng : Kind::tiff), grabber);
-    dispatch::Clock::advance(10);
+    dispatch::Clock::advance(kShotTime);
     rig.output->callbackQueue()->wait();
     if (!grabber->pixels) throw std::runtime_error("the camera delivered no pixels");
     return grabber->pixels;
@@ -190,7 +202,7 @@ void BM_CameraAlone(benchmark::State& state, Kind kind) {
     const auto delegate = std::make_shared<Bystander>();
     for (auto _ : state) {
         rig.output->capturePhoto(settingsFor(kind), delegate);
-        dispatch::Clock::advance(10);
+        dispatch::Clock::advance(kShotTime);
         rig.output->callbackQueue()->wait();
     }
     state.SetLabel(formatOf(kind).typeIdentifier);
@@ -202,11 +214,15 @@ void BM_ShutterToSavedAsset(benchmark::State& state, Kind kind) {
     state.SetLabel(formatOf(kind).typeIdentifier);
 }
 
-void BM_BareEncoder(benchmark::State& state, Kind kind) {
+// The product's encoder alone on the camera's pixels: the image destination as the photo calls it
+// (JPEG and HEIF with the embedded thumbnail the capture resolves, 320 pixels), without the camera
+// or the library.
+void BM_ProductEncoder(benchmark::State& state, Kind kind) {
     const auto image = imaging::Image::make(cameraPixels(kind));
     const foundation::ValueDictionary properties =
         kind == Kind::jpeg || kind == Kind::heif
-            ? foundation::ValueDictionary{{imaging::property::lossyCompressionQuality, 0.9}}
+            ? foundation::ValueDictionary{{imaging::property::lossyCompressionQuality, 0.9},
+                                          {imaging::property::thumbnailMaxPixelSize, std::int64_t(320)}}
             : foundation::ValueDictionary{};
     for (auto _ : state) {
         const auto destination = imaging::ImageDestination::createWithData(formatOf(kind).typeIdentifier);
@@ -215,64 +231,35 @@ void BM_BareEncoder(benchmark::State& state, Kind kind) {
         benchmark::DoNotOptimize(destination->data().data());
         state.counters["MB"] = double(destination->data().size()) / 1e6;
     }
-    state.counters["pixels"] = double(image->pixelBuffer().width()) * image->pixelBuffer().height();
     state.SetLabel(formatOf(kind).typeIdentifier);
 }
 
-// ---- The bare HEIF encoder and the fidelity of the lossy settings ------------------------------
-
-heif_error appendBytes(heif_context*, const void* data, size_t size, void* user) {
-    auto* bytes = static_cast<foundation::Bytes*>(user);
-    bytes->insert(bytes->end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
-}
-
-// libheif alone on BGRA pixels: a new encoder at the preset and quality, its threads at the
-// process's core budget.
-foundation::Bytes bareHeif(const imaging::PixelBuffer& pixels, const char* preset, int quality) {
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, quality);
-    heif_encoder_set_parameter_string(encoder, "preset", preset);
-    heif_encoder_set_parameter_string(encoder, "x265:pools", std::to_string(imaging::HeifEncoderPool::threads()).c_str());
-    heif_image* image = nullptr;
-    heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-    heif_image_add_plane(image, heif_channel_interleaved, pixels.width(), pixels.height(), 8);
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const std::uint8_t* in = pixels.row(y);
-        std::uint8_t* out = plane + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < pixels.width(); ++x, in += 4, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
+// The reference: the codec library alone (libjpeg-turbo, libheif, libtiff, libpng) called directly
+// on the camera's pixels at the camera's settings: JPEG quality 90, HEIF at the chosen preset and
+// encoder quality, uncompressed TIFF, PNG at the camera's level, DNG as a plain 16-bit mosaic.
+void BM_BareLibrary(benchmark::State& state, Kind kind) {
+    const auto pixels = cameraPixels(kind);
+    foundation::Bytes bytes;
+    for (auto _ : state) {
+        switch (kind) {
+            case Kind::jpeg: bare::jpeg(*pixels, 90, bytes); break;
+            case Kind::heif:
+                bare::heif(*pixels, "ultrafast", imaging::HeifEncoderPool::encoderQuality(90),
+                           imaging::HeifEncoderPool::threads(), bytes);
+                break;
+            case Kind::tiff: bare::tiff(*pixels, bytes); break;
+            case Kind::png: bare::png(*pixels, 1, bytes); break;
+            case Kind::dng: bare::dng(*pixels, bytes); break;
         }
+        benchmark::DoNotOptimize(bytes.data());
+        state.counters["MB"] = double(bytes.size()) / 1e6;
     }
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    options->macOS_compatibility_workaround = 0;
-    heif_context_encode_image(context, image, encoder, options, nullptr);
-    foundation::Bytes output;
-    heif_writer writer{};
-    writer.writer_api_version = 1;
-    writer.write = appendBytes;
-    heif_context_write(context, &writer, &output);
-    heif_encoding_options_free(options);
-    heif_image_release(image);
-    heif_encoder_release(encoder);
-    heif_context_free(context);
-    return output;
+    state.SetLabel(kind == Kind::heif ? "libheif ultrafast, quality " +
+                                            std::to_string(imaging::HeifEncoderPool::encoderQuality(90))
+                                      : formatOf(kind).typeIdentifier);
 }
 
-// The chosen encoder alone, as the HEIF reference: libheif at the camera's preset and the
-// encoder quality of the default photo quality (0.9).
-void BM_BareLibheif(benchmark::State& state) {
-    const auto pixels = cameraPixels(Kind::heif);
-    const int quality = imaging::HeifEncoderPool::encoderQuality(90);
-    for (auto _ : state) benchmark::DoNotOptimize(bareHeif(*pixels, "ultrafast", quality).data());
-    state.SetLabel("ultrafast, quality " + std::to_string(quality));
-}
+// ---- The fidelity of the lossy settings ----------------------------------------------------------
 
 // PSNR (RGB) and SSIM (luma, 8 × 8 windows) of a decoded picture against the original.
 struct Fidelity {
@@ -332,7 +319,7 @@ void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
     foundation::Bytes data;
     for (auto _ : state) {
         if (setting == Lossy::heifFormer) {
-            data = bareHeif(*pixels, "fast", 90);
+            bare::heif(*pixels, "fast", 90, imaging::HeifEncoderPool::threads(), data);
         } else {
             const auto destination = imaging::ImageDestination::createWithData(
                 setting == Lossy::jpeg90 ? imaging::type::jpeg : imaging::type::heic);
@@ -351,6 +338,15 @@ void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
     state.counters["MB"] = double(data.size()) / 1e6;
     state.counters["PSNR"] = f.psnr;
     state.counters["SSIM"] = f.ssim;
+}
+
+// PNG's zlib level for a camera's save: libpng alone on the camera's pixels at each level, with
+// the sub and up filters the product uses; time against size.
+void BM_PngLevel(benchmark::State& state) {
+    const auto pixels = cameraPixels(Kind::png);
+    foundation::Bytes bytes;
+    for (auto _ : state) bare::png(*pixels, static_cast<int>(state.range(0)), bytes);
+    state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
 // A burst: 12-megapixel JPEGs shot one after another for 3 s, as the burst mode does (each shot
@@ -382,28 +378,22 @@ void BM_BurstJpeg(benchmark::State& state) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_CameraAlone, jpeg, Kind::jpeg)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, jpeg, Kind::jpeg)
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_BareEncoder, jpeg, Kind::jpeg)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, heif, Kind::heif)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_BareEncoder, heif, Kind::heif)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareLibheif)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, tiff, Kind::tiff)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_BareEncoder, tiff, Kind::tiff)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, png, Kind::png)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_BareEncoder, png, Kind::png)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CameraAlone, dng, Kind::dng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, dng, Kind::dng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_BareEncoder, dng, Kind::dng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each capture beside the camera alone, the product's encoder alone and the bare library, in that
+// order, per file type.
+#define ORVELA_CAPTURE_BENCHES(name, kind, iterations)                                                          \
+    BENCHMARK_CAPTURE(BM_CameraAlone, name, kind)->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, name, kind)                                                      \
+        ->Iterations(iterations)                                                                              \
+        ->Unit(benchmark::kMillisecond)                                                                       \
+        ->UseRealTime();                                                                                      \
+    BENCHMARK_CAPTURE(BM_ProductEncoder, name, kind)->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(BM_BareLibrary, name, kind)->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+ORVELA_CAPTURE_BENCHES(jpeg, Kind::jpeg, 8);
+ORVELA_CAPTURE_BENCHES(heif, Kind::heif, 3);
+ORVELA_CAPTURE_BENCHES(tiff, Kind::tiff, 5);
+ORVELA_CAPTURE_BENCHES(png, Kind::png, 3);
+ORVELA_CAPTURE_BENCHES(dng, Kind::dng, 5);
 
 BENCHMARK_CAPTURE(BM_LossyFidelity, jpeg_q90, Lossy::jpeg90)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LossyFidelity, heif, Lossy::heif90)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -412,6 +402,8 @@ BENCHMARK_CAPTURE(BM_LossyFidelity, heif_former_fast_q90, Lossy::heifFormer)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+BENCHMARK(BM_PngLevel)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_BurstJpeg)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,11 +1,15 @@
 // What a still costs on the default phone's back wide camera at 4032 × 3024: a whole capture,
 // from the request to the end-of-capture callback (rendering included, beside the simulated
-// exposure and processing times), and encoding the delivered photo's file data as JPEG and HEIF.
+// exposure and processing times), and encoding the delivered photo's file data as JPEG and HEIF,
+// beside the codec library alone (libjpeg-turbo at quality 90, libheif at the camera's preset and
+// quality) on the same camera's pixels.
+#include "BareCodecs.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/capture/Session.h"
+#include "platform/imaging/HeifEncoderPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +60,14 @@ struct Camera {
     ~Camera() { session->stopRunning(); }
 
     std::shared_ptr<const Photo> capture(const char* codec) const {
-        auto settings = PhotoSettings::withFormat({{photo_format::codecKey, codec}});
+        return capture(PhotoSettings::withFormat({{photo_format::codecKey, codec}}));
+    }
+    // The uncompressed BGRA photo: the pixels the encoders are handed.
+    std::shared_ptr<const Photo> captureUncompressed() const {
+        return capture(PhotoSettings::withFormat(
+            {{photo_format::pixelFormatTypeKey, static_cast<std::int64_t>(kBGRAPixelFormatType)}}));
+    }
+    std::shared_ptr<const Photo> capture(std::shared_ptr<PhotoSettings> settings) const {
         settings->setMaxPhotoDimensions(kTwelveMegapixels);
         settings->setPhotoQualityPrioritization(PhotoQualityPrioritization::speed);
         const auto delegate = std::make_shared<WaitingDelegate>();
@@ -81,6 +92,28 @@ void BM_EncodeTwelveMegapixelPhoto(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(photo->fileDataRepresentation());
     state.SetLabel(photo->fileType());
 }
-BENCHMARK(BM_EncodeTwelveMegapixelPhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeTwelveMegapixelPhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: the library alone on the camera's pixels (0 libjpeg-turbo, 1 libheif).
+void BM_BareLibraryTwelveMegapixelPhoto(benchmark::State& state) {
+    const Camera camera;
+    const auto photo = camera.captureUncompressed();
+    const auto pixels = photo ? photo->pixelBuffer() : nullptr;
+    if (!pixels) {
+        state.SkipWithError("the camera delivered no pixels");
+        return;
+    }
+    foundation::Bytes bytes;
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            bare::jpeg(*pixels, 90, bytes);
+        else
+            bare::heif(*pixels, "ultrafast", imaging::HeifEncoderPool::encoderQuality(90),
+                       imaging::HeifEncoderPool::threads(), bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetLabel(state.range(0) == 0 ? "libjpeg-turbo" : "libheif");
+}
+BENCHMARK(BM_BareLibraryTwelveMegapixelPhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <set>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace capture {
 
@@ -135,27 +136,40 @@ std::shared_ptr<imaging::PixelBuffer> linearRGBAFrom(const imaging::PixelBuffer&
     return rgba;
 }
 
-// An area-averaged smaller copy of a BGRA8 buffer.
+// An area-averaged smaller copy of a BGRA8 buffer. A still's preview reads the whole picture:
+// bands of output rows run on the row workers.
 std::shared_ptr<imaging::PixelBuffer> downscale(const imaging::PixelBuffer& source, VideoDimensions size) {
     auto result = imaging::PixelBuffer::make(size.width, size.height, imaging::PixelFormat::bgra8);
     if (!result) return nullptr;
-    for (int y = 0; y < size.height; ++y) {
-        const int y0 = y * source.height() / size.height;
-        const int y1 = std::max(y0 + 1, (y + 1) * source.height() / size.height);
-        std::uint8_t* out = result->row(y);
-        for (int x = 0; x < size.width; ++x) {
-            const int x0 = x * source.width() / size.width;
-            const int x1 = std::max(x0 + 1, (x + 1) * source.width() / size.width);
-            std::array<unsigned, 4> sum{};
+    const auto rows = [&](int firstRow, int endRow) {
+        // An output row's source rows are added column by column first (a loop the compiler
+        // vectorises), then each output pixel's columns: the same sums as block by block.
+        std::vector<unsigned> columns(static_cast<std::size_t>(source.width()) * 4);
+        const int samples = source.width() * 4;
+        for (int y = firstRow; y < endRow; ++y) {
+            const int y0 = y * source.height() / size.height;
+            const int y1 = std::max(y0 + 1, (y + 1) * source.height() / size.height);
+            std::fill(columns.begin(), columns.end(), 0u);
+            unsigned* const column = columns.data();
             for (int sy = y0; sy < y1; ++sy) {
                 const std::uint8_t* in = source.row(sy);
-                for (int sx = x0; sx < x1; ++sx)
-                    for (int c = 0; c < 4; ++c) sum[std::size_t(c)] += in[sx * 4 + c];
+                for (int i = 0; i < samples; ++i) column[i] += in[i];
             }
-            const unsigned count = unsigned((y1 - y0) * (x1 - x0));
-            for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<std::uint8_t>(sum[std::size_t(c)] / count);
+            std::uint8_t* out = result->row(y);
+            for (int x = 0; x < size.width; ++x) {
+                const int x0 = x * source.width() / size.width;
+                const int x1 = std::max(x0 + 1, (x + 1) * source.width() / size.width);
+                std::array<unsigned, 4> sum{};
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[std::size_t(c)] += column[sx * 4 + c];
+                const unsigned count = unsigned((y1 - y0) * (x1 - x0));
+                for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<std::uint8_t>(sum[std::size_t(c)] / count);
+            }
         }
-    }
+    };
+    // Small sources stay on the calling thread.
+    const int rowsPerOutputRow = std::max(1, source.height() / std::max(1, size.height));
+    imaging::parallelRows(size.height, rows, std::max(1, 64 * 1024 / std::max(1, source.width() * rowsPerOutputRow)));
     return result;
 }
 

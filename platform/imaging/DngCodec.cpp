@@ -12,6 +12,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -94,24 +95,35 @@ bool findRaw(TIFF* tiff, RawDirectory& raw, std::string& problem) {
 }
 
 // The preview that readers show in place of developing the RAW picture: the Bayer picture's quick
-// look, fitted to the asked size, as a JPEG of its own in the directory after the picture's.
-// Nothing is written when the properties ask for no thumbnail.
-bool writePreview(TIFF* tiff, const PixelBuffer& bayer, const foundation::ValueDictionary& properties,
-                  std::string* error) {
+// look, fitted to the asked size, as a JPEG of its own. Nothing when the properties ask for no
+// preview; a message when it cannot be made.
+struct Preview {
+    std::shared_ptr<const PixelBuffer> pixels;
+    foundation::Bytes jpeg;
+};
+
+bool makePreview(const PixelBuffer& bayer, const foundation::ValueDictionary& properties,
+                 std::optional<Preview>& preview, std::string* error) {
     const auto side = entry(properties, property::thumbnailMaxPixelSize).intValue();
     if (!side || *side <= 0) return true;
     const auto quickLook = bayerPreview(bayer);
-    const auto preview = quickLook ? scaledToFit(quickLook, foundation::saturatingCast<int>(*side)) : nullptr;
+    auto pixels = quickLook ? scaledToFit(quickLook, foundation::saturatingCast<int>(*side)) : nullptr;
     const Codec* jpeg = Codec::forType(type::jpeg);
-    const auto encoded = preview && jpeg ? jpeg->encode({Image::make(preview), {}, nullptr, {}}, error) : std::nullopt;
+    auto encoded = pixels && jpeg ? jpeg->encode({Image::make(pixels), {}, nullptr, {}}, error) : std::nullopt;
     if (!encoded) {
         if (error && error->empty()) *error = "cannot encode the DNG preview";
         return false;
     }
+    preview = Preview{std::move(pixels), std::move(*encoded)};
+    return true;
+}
+
+// The preview in the directory after the picture's.
+bool writePreview(TIFF* tiff, const Preview& preview, std::string* error) {
     const std::uint16_t subsampling[2] = {2, 2};
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(preview->width()));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(preview->height()));
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(preview.pixels->width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(preview.pixels->height()));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
@@ -119,8 +131,9 @@ bool writePreview(TIFF* tiff, const PixelBuffer& bayer, const foundation::ValueD
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
     TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, subsampling[0], subsampling[1]);
     // One strip holding the whole JPEG file, so that readers can take it as it stands.
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(preview->height()));
-    if (TIFFWriteRawStrip(tiff, 0, const_cast<std::uint8_t*>(encoded->data()), static_cast<tmsize_t>(encoded->size())) < 0 ||
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(preview.pixels->height()));
+    if (TIFFWriteRawStrip(tiff, 0, const_cast<std::uint8_t*>(preview.jpeg.data()),
+                          static_cast<tmsize_t>(preview.jpeg.size())) < 0 ||
         !TIFFWriteDirectory(tiff)) {
         if (error) *error = "cannot write the DNG preview";
         return false;
@@ -153,8 +166,12 @@ std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string*
             cameraModel += (cameraModel.empty() ? "" : " ") + *text;
     if (cameraModel.empty()) cameraModel = "Camera";
 
+    // The preview is made first, so that the file's bytes are reserved whole at once: a file
+    // that outgrew them would be copied into twice the memory, all of it fresh pages.
+    std::optional<Preview> preview;
+    if (!makePreview(pixels, item.properties, preview, error)) return std::nullopt;
     foundation::Bytes output;
-    output.reserve(pixels.size() + 4096);
+    output.reserve(pixels.size() + (preview ? preview->jpeg.size() : 0) + 64 * 1024);
     adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
@@ -192,7 +209,7 @@ std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string*
             if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0)
                 break;
         const bool written = TIFFWriteDirectory(tiff) != 0;
-        if (written && !writePreview(tiff, pixels, item.properties, error)) return std::nullopt;
+        if (written && preview && !writePreview(tiff, *preview, error)) return std::nullopt;
         if (!written || !stream->writeMetadataDirectories() || !stream->finish()) {
             if (error) *error = "cannot encode DNG: " + stream->lastError();
             return std::nullopt;

@@ -4,6 +4,7 @@
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/RowParallel.h"
 #include "platform/imaging/SRGBProfile.h"
 #include "platform/imaging/TypeIdentifier.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <jerror.h>
@@ -185,17 +187,41 @@ void finishBytes(j_compress_ptr info) {
     destination->bytes->resize(destination->bytes->size() - destination->manager.free_in_buffer);
 }
 
-// Encodes BGRA8, RGBA16 or RGB48 pixels with the given APP1 segments (written when not empty).
-std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality, const foundation::Bytes& exifSegment,
-                                          const foundation::Bytes& xmpSegment, const foundation::Bytes& iccProfile,
-                                          std::string* error) {
+// An APP1 segment's payload: the prefix naming its kind, then the body; empty without a body.
+foundation::Bytes segment(const char* prefix, std::size_t prefixSize, const void* body, std::size_t bodySize) {
+    foundation::Bytes bytes;
+    if (bodySize == 0) return bytes;
+    bytes.resize(prefixSize + bodySize);
+    std::memcpy(bytes.data(), prefix, prefixSize);
+    std::memcpy(bytes.data() + prefixSize, body, bodySize);
+    return bytes;
+}
+
+// The rows of the picture one encoding covers, and whether it restarts the entropy coding after
+// every row of blocks (as a band of a picture encoded in bands must).
+struct RowRange {
+    int first = 0;
+    int end = 0;
+    bool restartEveryRow = false;
+};
+
+// Encodes BGRA8, RGBA16 or RGB48 pixels (the range's rows, or all) with the given APP1 segments
+// (written when not empty).
+// (Kept out of interprocedural optimisation: its arguments, split into registers, would be
+// live across the jump back from libjpeg's errors.)
+[[gnu::noipa]] std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality,
+                                                         const foundation::Bytes& exifSegment,
+                                                         const foundation::Bytes& xmpSegment,
+                                                         const foundation::Bytes& iccProfile, std::string* error,
+                                                         const RowRange& rows = {}) {
+    const RowRange range = rows.end > rows.first ? rows : RowRange{0, pixels.height(), rows.restartEveryRow};
     const bool direct = pixels.format() == PixelFormat::bgra8;
     std::vector<std::uint8_t> rgb(direct ? 0 : static_cast<std::size_t>(pixels.width()) * 3);
     foundation::Bytes output;
     BytesDestination destination{};
     destination.bytes = &output;
     // About a quarter of a byte per pixel at camera qualities, plus the metadata.
-    destination.firstGuess = static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height()) / 4 +
+    destination.firstGuess = static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(range.end - range.first) / 4 +
                              exifSegment.size() + xmpSegment.size() + iccProfile.size() + 4096;
     destination.manager.init_destination = startBytes;
     destination.manager.empty_output_buffer = growBytes;
@@ -213,11 +239,12 @@ std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality
     jpeg_create_compress(&info);
     info.dest = &destination.manager;
     info.image_width = static_cast<JDIMENSION>(pixels.width());
-    info.image_height = static_cast<JDIMENSION>(pixels.height());
+    info.image_height = static_cast<JDIMENSION>(range.end - range.first);
     info.input_components = direct ? 4 : 3;
     info.in_color_space = direct ? JCS_EXT_BGRA : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (range.restartEveryRow) info.restart_in_rows = 1;
     // With Exif the file is an Exif file, which has no JFIF segment.
     info.write_JFIF_header = exifSegment.empty() ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
@@ -228,7 +255,7 @@ std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality
     if (!iccProfile.empty())
         jpeg_write_icc_profile(&info, iccProfile.data(), static_cast<unsigned>(iccProfile.size()));
     while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
+        const int y = range.first + static_cast<int>(info.next_scanline);
         JSAMPROW row;
         if (direct) {
             row = const_cast<JSAMPROW>(pixels.row(y));
@@ -246,6 +273,122 @@ std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return output;
+}
+
+// ---- Encoding in bands ---------------------------------------------------------------------------
+//
+// A large picture is encoded in bands of block rows at once, one band per row worker, and the
+// bands are joined into one baseline file. Each band restarts the entropy coding after every row
+// of blocks (a restart interval of one row), so a band's coded data does not depend on the bands
+// before it: joined with the restart markers numbered as one pass numbers them, the result is,
+// byte for byte, what one pass with that restart interval writes.
+
+// Picture rows per row of blocks: 4:2:0 sampling, libjpeg's default for colour.
+constexpr int kBlockRowHeight = 16;
+// Each band holds at least this many rows of blocks (4096 picture rows' worth of work is a few
+// milliseconds); smaller pictures are encoded in one pass.
+constexpr int kMinBandBlockRows = 24;
+
+constexpr std::uint8_t kMarker = 0xFF;
+constexpr std::uint8_t kFirstRestart = 0xD0;   // RST0; RST7 is 0xD7
+constexpr std::uint8_t kStartOfScan = 0xDA;
+constexpr std::uint8_t kBaselineFrame = 0xC0;
+
+// Where a whole JPEG file's scan data begins, after its start-of-scan segment, and where its
+// frame header's height is; false when the file is not laid out as libjpeg writes it.
+bool findScan(const foundation::Bytes& file, std::size_t& scanStart, std::size_t& heightAt) {
+    std::size_t at = 2;  // past the start-of-image marker
+    heightAt = 0;
+    while (at + 4 <= file.size() && file[at] == kMarker) {
+        const std::uint8_t type = file[at + 1];
+        const std::size_t length = (std::size_t(file[at + 2]) << 8) | file[at + 3];
+        if (type == kBaselineFrame && at + 7 <= file.size()) heightAt = at + 5;
+        if (type == kStartOfScan) {
+            scanStart = at + 2 + length;
+            return heightAt != 0 && scanStart + 2 <= file.size();
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+// Appends a band's scan data (without its end-of-image marker), its restart markers renumbered
+// as the whole picture's: the band starts after `blockRowsBefore` rows of blocks. Bytes 0xFF in
+// coded data are always followed by a stuffed zero, so any 0xFF followed by 0xD0...0xD7 is a
+// restart marker.
+void appendScan(foundation::Bytes& out, const foundation::Bytes& band, std::size_t scanStart, int blockRowsBefore) {
+    const std::size_t end = band.size() - 2;
+    const std::size_t base = out.size();
+    out.insert(out.end(), band.begin() + static_cast<std::ptrdiff_t>(scanStart), band.begin() + static_cast<std::ptrdiff_t>(end));
+    if (blockRowsBefore % 8 == 0) return;
+    std::uint8_t* p = out.data() + base;
+    std::uint8_t* const last = out.data() + out.size() - 1;
+    while (p < last) {
+        p = static_cast<std::uint8_t*>(std::memchr(p, kMarker, static_cast<std::size_t>(last - p)));
+        if (!p) break;
+        if ((p[1] & 0xF8) == kFirstRestart)
+            p[1] = static_cast<std::uint8_t>(kFirstRestart | ((p[1] - kFirstRestart + blockRowsBefore) & 7));
+        p += 2;
+    }
+}
+
+// The picture encoded in bands across the row workers, or nothing when it is too small to split
+// or a band failed (the caller then encodes it in one pass).
+std::optional<foundation::Bytes> compressInBands(const PixelBuffer& pixels, int quality,
+                                                 const foundation::Bytes& exifSegment,
+                                                 const foundation::Bytes& xmpSegment,
+                                                 const foundation::Bytes& iccProfile) {
+    const int blockRows = (pixels.height() + kBlockRowHeight - 1) / kBlockRowHeight;
+    if (pixels.format() != PixelFormat::bgra8 || rowParallelism() < 2 || blockRows < 2 * kMinBandBlockRows ||
+        pixels.height() > 0xFFFF)
+        return std::nullopt;
+    struct Band {
+        int firstBlockRow = 0;
+        std::optional<foundation::Bytes> data;
+    };
+    std::mutex mutex;
+    std::vector<Band> bands;
+    parallelRows(
+        blockRows,
+        [&](int begin, int end) {
+            const RowRange range{begin * kBlockRowHeight, std::min(pixels.height(), end * kBlockRowHeight), true};
+            // The first band writes the file's header and metadata; the others only their scan.
+            const bool first = begin == 0;
+            auto data = compress(pixels, quality, first ? exifSegment : foundation::Bytes{},
+                                 first ? xmpSegment : foundation::Bytes{}, first ? iccProfile : foundation::Bytes{},
+                                 nullptr, range);
+            std::lock_guard lock(mutex);
+            bands.push_back({begin, std::move(data)});
+        },
+        kMinBandBlockRows);
+    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.firstBlockRow < b.firstBlockRow; });
+    std::size_t total = 2;
+    std::vector<std::size_t> scans(bands.size());
+    std::size_t heightAt = 0;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        std::size_t bandHeightAt = 0;
+        if (!bands[i].data || !findScan(*bands[i].data, scans[i], bandHeightAt)) return std::nullopt;
+        if (i == 0) heightAt = bandHeightAt;
+        total += bands[i].data->size() + 2;
+    }
+    foundation::Bytes out;
+    out.reserve(total);
+    adviseLargePages(out.data(), out.capacity());
+    // The first band's header and scan, its frame header given the whole picture's height.
+    const foundation::Bytes& head = *bands[0].data;
+    out.insert(out.end(), head.begin(), head.end() - 2);
+    out[heightAt] = static_cast<std::uint8_t>(pixels.height() >> 8);
+    out[heightAt + 1] = static_cast<std::uint8_t>(pixels.height() & 0xFF);
+    for (std::size_t i = 1; i < bands.size(); ++i) {
+        // The marker one pass writes after the last row of blocks before this band.
+        const int before = bands[i].firstBlockRow;
+        out.push_back(kMarker);
+        out.push_back(static_cast<std::uint8_t>(kFirstRestart | ((before - 1) & 7)));
+        appendScan(out, *bands[i].data, scans[i], before);
+    }
+    out.push_back(kMarker);
+    out.push_back(0xD9);  // end of image
+    return out;
 }
 
 }  // namespace
@@ -282,17 +425,11 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
         if (error) *error = "the metadata is too large for a JPEG segment";
         return std::nullopt;
     }
-    foundation::Bytes exifSegment;
-    if (!metadata.exif.empty()) {
-        exifSegment.assign(kExifPrefix, kExifPrefix + kExifPrefixSize);
-        exifSegment.insert(exifSegment.end(), metadata.exif.begin(), metadata.exif.end());
-    }
-    foundation::Bytes xmpSegment;
-    if (!metadata.xmp.empty()) {
-        xmpSegment.assign(kXmpPrefix, kXmpPrefix + kXmpPrefixSize);
-        xmpSegment.insert(xmpSegment.end(), metadata.xmp.begin(), metadata.xmp.end());
-    }
-    return compress(pixels, lossyQuality(item.properties), exifSegment, xmpSegment, SRGBProfile::iccData(), error);
+    const foundation::Bytes exifSegment = segment(kExifPrefix, kExifPrefixSize, metadata.exif.data(), metadata.exif.size());
+    const foundation::Bytes xmpSegment = segment(kXmpPrefix, kXmpPrefixSize, metadata.xmp.data(), metadata.xmp.size());
+    const int quality = lossyQuality(item.properties);
+    if (auto banded = compressInBands(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData())) return banded;
+    return compress(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData(), error);
 }
 
 std::optional<foundation::ValueDictionary> JpegCodec::properties(const foundation::Bytes& data, std::size_t,

@@ -71,28 +71,34 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer) {
         table[v] = encodeSRGB((static_cast<double>(v) - layout->blackLevel) / range);
     const int maxX = bayer.width() - 1;
     const int maxY = bayer.height() - 1;
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* o = out->row(y);
-        for (int x = 0; x < w; ++x, o += 4) {
-            std::array<std::uint32_t, 3> sum{};
-            std::array<std::uint32_t, 3> count{};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = std::min(2 * x + dx, maxX);
-                    const int sy = std::min(2 * y + dy, maxY);
-                    std::uint16_t v;
-                    std::memcpy(&v, bayer.row(sy) + 2 * sx, 2);
-                    const int c = layout->colorAt(2 * x + dx, 2 * y + dy);
-                    sum[c] += v;
-                    ++count[c];
+    // A RAW still's quick look reads the whole mosaic: bands of rows run on the row workers.
+    parallelRows(
+        h,
+        [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y) {
+                std::uint8_t* o = out->row(y);
+                for (int x = 0; x < w; ++x, o += 4) {
+                    std::array<std::uint32_t, 3> sum{};
+                    std::array<std::uint32_t, 3> count{};
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const int sx = std::min(2 * x + dx, maxX);
+                            const int sy = std::min(2 * y + dy, maxY);
+                            std::uint16_t v;
+                            std::memcpy(&v, bayer.row(sy) + 2 * sx, 2);
+                            const int c = layout->colorAt(2 * x + dx, 2 * y + dy);
+                            sum[c] += v;
+                            ++count[c];
+                        }
+                    for (int c = 0; c < 3; ++c) {
+                        const std::uint32_t mean = count[c] ? sum[c] / count[c] : 0;
+                        o[2 - c] = table[mean];
+                    }
+                    o[3] = 255;
                 }
-            for (int c = 0; c < 3; ++c) {
-                const std::uint32_t mean = count[c] ? sum[c] / count[c] : 0;
-                o[2 - c] = table[mean];
             }
-            o[3] = 255;
-        }
-    }
+        },
+        std::max(1, 32 * 1024 / std::max(1, w)));
     return out;
 }
 
@@ -134,24 +140,28 @@ std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer
     parallelRows(
         oh,
         [&](int firstRow, int endRow) {
-            std::vector<std::uint32_t> sums(static_cast<std::size_t>(ow) * 4);
+            // Each output row first adds its band's source rows column by column (a loop the
+            // compiler vectorises), then adds each output pixel's columns: the same sums as
+            // adding every block's pixels one by one.
+            std::vector<std::uint32_t> columns(static_cast<std::size_t>(w) * 4);
             for (int y = firstRow; y < endRow; ++y) {
                 const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
                 const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
-                std::fill(sums.begin(), sums.end(), 0u);
+                std::fill(columns.begin(), columns.end(), 0u);
+                std::uint32_t* const column = columns.data();
+                const int samples = w * 4;
                 for (int sy = ya; sy < yb; ++sy) {
                     const std::uint8_t* in = buffer->row(sy);
-                    for (int x = 0; x < ow; ++x) {
-                        const int xb = std::max(x0[x] + 1, x0[x + 1]);
-                        for (int sx = x0[x]; sx < xb; ++sx)
-                            for (int c = 0; c < 4; ++c) sums[x * 4 + c] += in[sx * 4 + c];
-                    }
+                    for (int i = 0; i < samples; ++i) column[i] += in[i];
                 }
                 std::uint8_t* o = out->row(y);
                 for (int x = 0; x < ow; ++x) {
-                    const std::uint32_t n =
-                        static_cast<std::uint32_t>((std::max(x0[x] + 1, x0[x + 1]) - x0[x]) * (yb - ya));
-                    for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<std::uint8_t>((sums[x * 4 + c] + n / 2) / n);
+                    const int xb = std::max(x0[x] + 1, x0[x + 1]);
+                    std::uint32_t sum[4] = {0, 0, 0, 0};
+                    for (int sx = x0[x]; sx < xb; ++sx)
+                        for (int c = 0; c < 4; ++c) sum[c] += column[sx * 4 + c];
+                    const std::uint32_t n = static_cast<std::uint32_t>((xb - x0[x]) * (yb - ya));
+                    for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
                 }
             }
         },

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include <jpeglib.h>
 
 using namespace imaging;
 using namespace imaging_test;
@@ -131,6 +135,89 @@ TEST(CodecRoundTripJpeg, NoiseOutgrowingTheFirstGuessStaysWhole) {
             for (int c = 0; c < 3; ++c)
                 difference += std::abs(int(image->pixelBuffer().row(y)[x * 4 + c]) - int(buffer->row(y)[x * 4 + c]));
     EXPECT_LT(difference / (kWidth * kHeight * 3), 4.0);
+}
+
+// The coded data of a JPEG file: what follows its start-of-scan segment, end marker included.
+foundation::Bytes scanOf(const foundation::Bytes& file) {
+    std::size_t at = 2;
+    while (at + 4 <= file.size() && file[at] == 0xFF) {
+        const std::size_t length = (std::size_t(file[at + 2]) << 8) | file[at + 3];
+        if (file[at + 1] == 0xDA) return foundation::Bytes(file.begin() + static_cast<std::ptrdiff_t>(at + 2 + length), file.end());
+        at += 2 + length;
+    }
+    return {};
+}
+
+// libjpeg alone, in one pass, restarting after every row of blocks.
+foundation::Bytes onePassWithRestarts(const PixelBuffer& pixels, int quality) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(pixels.width());
+    info.image_height = static_cast<JDIMENSION>(pixels.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    info.restart_in_rows = 1;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.row(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    foundation::Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// A large picture is encoded in bands at once and joined: its coded data is byte for byte what
+// libjpeg writes in one pass with the same restarts, whatever the bands (heights that end inside
+// a row of blocks, a first band whose header carries the metadata, restart numbers past 7), and
+// the file reads back at its full size with its metadata.
+TEST(CodecRoundTripJpeg, PictureEncodedInBandsIsOnePassWithRestarts) {
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{200, 1601}, {333, 800}, {64, 3000}, {120, 100}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        auto buffer = PixelBuffer::make(width, height, PixelFormat::bgra8);
+        ASSERT_TRUE(buffer);
+        std::uint32_t state = 99;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                state = state * 1664525u + 1013904223u;
+                std::uint8_t* p = buffer->row(y) + x * 4;
+                p[0] = static_cast<std::uint8_t>((x * 3 + (state >> 28)) & 0xFF);
+                p[1] = static_cast<std::uint8_t>((y / 4 + (state >> 29)) & 0xFF);
+                p[2] = static_cast<std::uint8_t>(((x ^ y) + (state >> 30)) & 0xFF);
+                p[3] = 255;
+            }
+        const foundation::Bytes bytes = encode(
+            type::jpeg, Image::make(buffer),
+            {{property::lossyCompressionQuality, 0.9},
+             {property::tiff::dictionary, foundation::ValueDictionary{{property::tiff::software, "Orvela"}}}});
+        const foundation::Bytes reference = onePassWithRestarts(*buffer, 90);
+        const foundation::Bytes scan = scanOf(bytes);
+        ASSERT_FALSE(scan.empty());
+        // Small pictures are encoded in one pass, without restarts.
+        if (height >= 768) {
+            EXPECT_TRUE(scan == scanOf(reference)) << "coded data differs: " << scan.size() << " against "
+                                                   << scanOf(reference).size() << " bytes";
+        }
+        std::string error;
+        const auto source = ImageSource::create(bytes, &error);
+        ASSERT_TRUE(source) << error;
+        const foundation::Value properties(source->properties(0).value_or(foundation::ValueDictionary{}));
+        EXPECT_EQ(properties[property::pixelHeight].intValue(), height);
+        EXPECT_EQ(properties[property::tiff::dictionary][property::tiff::software].stringValue(), "Orvela");
+        const auto image = source->image(0, &error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->width(), width);
+        EXPECT_EQ(image->height(), height);
+    }
 }
 
 // PNG and TIFF keep 16 bits per sample; JPEG and HEIF round them to 8.

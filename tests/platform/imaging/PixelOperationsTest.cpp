@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace imaging;
 using namespace imaging_test;
@@ -152,28 +154,42 @@ TEST(PixelBuffer, RefusesImpossibleSizes) {
 
 // A large picture is reduced in bands of rows on several threads: every output pixel is still the
 // rounded mean of exactly its box of input pixels (large pages asked for or not).
+// Each output pixel is the rounded mean of its block, the blocks' edges at x * width / output
+// width (and likewise down): whole blocks, and blocks of uneven sizes as a camera's still gives.
 TEST(ScaledToFit, LargePictureIsTheBoxMeanOfEveryBlock) {
-    constexpr int kWidth = 2400, kHeight = 1800, kSide = 100;
-    auto buffer = PixelBuffer::make(kWidth, kHeight, PixelFormat::bgra8);
-    ASSERT_TRUE(buffer);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            for (int c = 0; c < 4; ++c)
-                buffer->row(y)[x * 4 + c] = static_cast<std::uint8_t>((x * 7 + y * 13 + c * 61 + (x * y) % 29) & 0xFF);
-    const auto small = scaledToFit(buffer, kSide);
-    ASSERT_TRUE(small);
-    ASSERT_EQ(small->width(), 100);
-    ASSERT_EQ(small->height(), 75);
-    int mismatches = 0;
-    for (int y = 0; y < 75; ++y)
-        for (int x = 0; x < 100; ++x)
-            for (int c = 0; c < 4; ++c) {
-                unsigned sum = 0;
-                for (int sy = y * 24; sy < y * 24 + 24; ++sy)
-                    for (int sx = x * 24; sx < x * 24 + 24; ++sx) sum += buffer->row(sy)[sx * 4 + c];
-                mismatches += small->row(y)[x * 4 + c] != (sum + 288) / 576;
+    struct Case {
+        int width, height, side, outWidth, outHeight;
+    };
+    for (const Case& test : {Case{2400, 1800, 100, 100, 75}, Case{4032, 3024, 320, 320, 240}, Case{1001, 333, 97, 97, 32}}) {
+        SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height) + " to " + std::to_string(test.side));
+        auto buffer = PixelBuffer::make(test.width, test.height, PixelFormat::bgra8);
+        ASSERT_TRUE(buffer);
+        for (int y = 0; y < test.height; ++y)
+            for (int x = 0; x < test.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    buffer->row(y)[x * 4 + c] = static_cast<std::uint8_t>((x * 7 + y * 13 + c * 61 + (x * y) % 29) & 0xFF);
+        const auto small = scaledToFit(buffer, test.side);
+        ASSERT_TRUE(small);
+        ASSERT_EQ(small->width(), test.outWidth);
+        ASSERT_EQ(small->height(), test.outHeight);
+        int mismatches = 0;
+        for (int y = 0; y < test.outHeight; ++y) {
+            const int ya = y * test.height / test.outHeight;
+            const int yb = std::max(ya + 1, (y + 1) * test.height / test.outHeight);
+            for (int x = 0; x < test.outWidth; ++x) {
+                const int xa = x * test.width / test.outWidth;
+                const int xb = std::max(xa + 1, (x + 1) * test.width / test.outWidth);
+                const unsigned n = unsigned((xb - xa) * (yb - ya));
+                for (int c = 0; c < 4; ++c) {
+                    unsigned sum = 0;
+                    for (int sy = ya; sy < yb; ++sy)
+                        for (int sx = xa; sx < xb; ++sx) sum += buffer->row(sy)[sx * 4 + c];
+                    mismatches += small->row(y)[x * 4 + c] != (sum + n / 2) / n;
+                }
             }
-    EXPECT_EQ(mismatches, 0);
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 }  // namespace
