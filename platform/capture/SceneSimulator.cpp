@@ -399,6 +399,91 @@ struct SceneRows {
     }
 };
 
+// A run of one upright row's pixels to finish: what they sample, blend, add as noise, and turn
+// into BGRA words through the camera's colour matrix and the tone curve.
+struct PixelRun {
+    int begin = 0, end = 0;
+    const SceneColumn* columns = nullptr;
+    // The prepared scene row: light and, with the torch, the surfaces' colour and the torch's
+    // light; each scene pixel's blur level, or null when nothing in the frame blurs.
+    const float* light = nullptr;
+    const float* albedo = nullptr;
+    const float* lit = nullptr;
+    const float* level = nullptr;
+    float torch = 0;
+    Pixel torchColour{};
+    // The out-of-focus picture's row at this height, at level 1's size, and its columns.
+    const LevelColumn* blurredColumns = nullptr;
+    const float* blurred = nullptr;
+    const Pixel* noise = nullptr;  // indexed by the pixel
+    Pixel byInput[3]{};
+    float shot = 0, readVariance = 0;
+    const std::uint8_t* tone = nullptr;
+    PixelIndex* toneIndex = nullptr;
+    std::uint32_t* packed = nullptr;
+};
+
+[[gnu::always_inline]] inline void finishPixelsInline(const PixelRun& run) {
+    const Pixel zero{};
+    const auto blurredAt = [&](int i) {
+        const LevelColumn& column = run.blurredColumns[i];
+        const Pixel a = loadPixel(run.blurred + column.x0 * 3);
+        const Pixel b = loadPixel(run.blurred + column.x1 * 3);
+        return a + (b - a) * column.ax;
+    };
+    for (int i = run.begin; i < run.end; ++i) {
+        const SceneColumn& column = run.columns[i];
+        const float level = run.level ? run.level[column.nearest] : -1.0f;
+        // Blur only where the radius calls for it: the out-of-focus picture, mixed with the
+        // sharp one below level 1.
+        Pixel rgb;
+        if (level < 1.0f) {
+            const Pixel a = loadPixel(run.light + column.x0 * 3);
+            const Pixel b = loadPixel(run.light + column.x1 * 3);
+            rgb = a + (b - a) * column.ax;
+            if (run.torch > 0) {
+                const Pixel e = loadPixel(run.albedo + column.x0 * 3);
+                const Pixel f = loadPixel(run.albedo + column.x1 * 3);
+                rgb += (e + (f - e) * column.ax) * (run.lit[column.nearest] * run.torchColour);
+            }
+            if (level >= 0.0f) rgb += (blurredAt(i) - rgb) * level;
+        } else {
+            rgb = blurredAt(i);
+        }
+        // Shot noise grows with the square root of the signal, read noise is flat.
+        const Pixel signal = rgb > zero ? rgb : zero;
+        rgb += squareRoot(signal * run.shot + run.readVariance) * run.noise[i];
+        // White balance, clipping and the tone curve's index.
+        const Pixel v = clamp01(run.byInput[0] * rgb[0] + run.byInput[1] * rgb[1] + run.byInput[2] * rgb[2]);
+        run.toneIndex[i] = __builtin_convertvector(v * 4096.0f, PixelIndex);
+    }
+    // Packed as B, G, R, A.
+    for (int i = run.begin; i < run.end; ++i) {
+        const PixelIndex index = run.toneIndex[i];
+        run.packed[i] = std::uint32_t(run.tone[index[0]]) | std::uint32_t(run.tone[index[1]]) << 8 |
+                        std::uint32_t(run.tone[index[2]]) << 16 | 0xFF000000u;
+    }
+}
+
+// The same loop for processors with AVX2 and FMA, where the machine has them: about a quarter
+// faster than the baseline instructions.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2,fma")]] void finishPixelsWide(const PixelRun& run) { finishPixelsInline(run); }
+#endif
+
+void finishPixelsBaseline(const PixelRun& run) { finishPixelsInline(run); }
+
+void finishPixels(const PixelRun& run) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (wide) {
+        finishPixelsWide(run);
+        return;
+    }
+#endif
+    finishPixelsBaseline(run);
+}
+
 }  // namespace
 
 SceneSimulator& SceneSimulator::shared() {
@@ -610,44 +695,29 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             for (int k = 0; k < first.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
             blurredRow0 = into;
         }
-        const auto blurredAt = [&](int i) {
-            const LevelColumn& column = columns[1][std::size_t(i)];
-            const Pixel a = loadPixel(blurredRow0 + column.x0 * 3);
-            const Pixel b = loadPixel(blurredRow0 + column.x1 * 3);
-            return a + (b - a) * column.ax;
-        };
-        const float* levelOf = prepared.level.data();
-        PixelIndex* toneIndex = rows.tone.data();
-        const Pixel zero{};
+        PixelRun run;
+        run.columns = fullColumns.columns.data();
+        run.light = prepared.light.data();
+        run.albedo = prepared.albedo.data();
+        run.lit = prepared.lit.data();
+        run.level = blurred ? prepared.level.data() : nullptr;
+        run.torch = sampler.torch;
+        run.torchColour = sampler.torchColour;
+        run.blurredColumns = blurred ? columns[1].data() : nullptr;
+        run.blurred = blurredRow0;
+        for (int k = 0; k < 3; ++k) run.byInput[k] = byInput[k];
+        run.shot = shot;
+        run.readVariance = readVariance;
+        run.tone = tone.data();
+        run.toneIndex = rows.tone.data();
+        run.packed = packed;
         // Sensor noise from a random entry of the table per run of the row.
         for (int start = 0; start < n; start += kNoiseLength) {
-            const int end = std::min(n, start + kNoiseLength);
             const std::uint64_t h = mix(frameSeed ^ (std::uint64_t(j) << 32) ^ (std::uint64_t(start) << 2));
-            const Pixel* noiseRun = noise + (h % std::uint64_t(kNoiseLength)) - start;
-            for (int i = start; i < end; ++i) {
-                const SceneColumn& column = fullColumns.columns[std::size_t(i)];
-                const float level = blurred ? levelOf[column.nearest] : -1.0f;
-                // Blur only where the radius calls for it: the out-of-focus picture, mixed with
-                // the sharp one below level 1.
-                Pixel rgb;
-                if (level < 1.0f) {
-                    rgb = sampler.sample(column, prepared);
-                    if (level >= 0.0f) rgb += (blurredAt(i) - rgb) * level;
-                } else {
-                    rgb = blurredAt(i);
-                }
-                // Shot noise grows with the square root of the signal, read noise is flat.
-                const Pixel signal = rgb > zero ? rgb : zero;
-                rgb += squareRoot(signal * shot + readVariance) * noiseRun[i];
-                // White balance, clipping and the tone curve; packed as B, G, R, A.
-                const Pixel v = clamp01(byInput[0] * rgb[0] + byInput[1] * rgb[1] + byInput[2] * rgb[2]);
-                toneIndex[i] = __builtin_convertvector(v * 4096.0f, PixelIndex);
-            }
-        }
-        for (int i = 0; i < n; ++i) {
-            const PixelIndex index = toneIndex[i];
-            packed[i] = std::uint32_t(tone[std::size_t(index[0])]) | std::uint32_t(tone[std::size_t(index[1])]) << 8 |
-                        std::uint32_t(tone[std::size_t(index[2])]) << 16 | 0xFF000000u;
+            run.begin = start;
+            run.end = std::min(n, start + kNoiseLength);
+            run.noise = noise + (h % std::uint64_t(kNoiseLength)) - start;
+            finishPixels(run);
         }
     };
 
