@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -326,6 +327,12 @@ SceneColumns sceneColumns(int count, double origin, double step, int sceneWidth)
 // pixel and its pyramid level, and, with the torch on, the surfaces' colour and the torch's light.
 struct SceneRowScratch {
     std::vector<float> light, albedo, lit, radius, level;
+    // What the depth-dependent rows (radius, lit, level) were last worked out for: a frame, a
+    // scene row and a span of columns. Neighbouring frame rows often share their scene row.
+    std::uint64_t frame = 0;
+    const float* depthRow = nullptr;
+    int lo = 0, hi = -1;
+    bool levels = false;
     void resize(int sceneWidth) {
         const auto n = std::size_t(sceneWidth);
         if (radius.size() < n) {
@@ -350,10 +357,13 @@ struct SceneRows {
     float torch;  // 0 when the torch is off
     Pixel torchColour;
     float blurScale, focusDioptres;
+    std::uint64_t frame;  // different for every render
 
     // The scene row at height sy (scene pixels) into `p`, over the columns `columns` reach; with
     // `levels`, each pixel's pyramid level too (below 0 where it is sharp).
-    void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel) const {
+    void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel) const;
+    [[gnu::always_inline]] inline void prepareInline(float sy, const SceneColumns& columns, SceneRowScratch& p,
+                                                     bool levels, float deepestLevel) const {
         p.resize(sw);
         const float fy = std::clamp(sy - 0.5f, 0.0f, float(sh - 1));
         const int y0 = int(fy), y1 = std::min(y0 + 1, sh - 1);
@@ -365,17 +375,24 @@ struct SceneRows {
         float* __restrict light = p.light.data();
         const float w0 = (1 - ay) * exposure, w1 = ay * exposure;
         for (int k = lo * 3; k < (hi + 1) * 3; ++k) light[k] = top[k] * w0 + bottom[k] * w1;
+        if (torch > 0) {
+            const float* __restrict a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
+            const float* __restrict a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
+            float* __restrict mixed = p.albedo.data();
+            for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
+        }
+        if (p.frame == frame && p.depthRow == depthRow && p.lo == lo && p.hi == hi && p.levels == levels) return;
+        p.frame = frame;
+        p.depthRow = depthRow;
+        p.lo = lo;
+        p.hi = hi;
+        p.levels = levels;
         float* __restrict radius = p.radius.data();
         for (int x = lo; x <= hi; ++x)
             radius[x] = std::min(float(kMaxBlurRadius),
                                  blurScale * std::fabs(focusDioptres - 1.0f / std::max(depthRow[x], 0.01f)));
-        if (torch > 0) {
-            const float* a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
-            const float* a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
-            float* mixed = p.albedo.data();
-            for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
+        if (torch > 0)
             for (int x = lo; x <= hi; ++x) p.lit[std::size_t(x)] = torch / std::max(depthRow[x] * depthRow[x], 0.04f);
-        }
         if (levels) {
             float* level = p.level.data();
             for (int x = lo; x <= hi; ++x) {
@@ -398,6 +415,38 @@ struct SceneRows {
         return rgb;
     }
 };
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2,fma")]] void prepareWide(const SceneRows& rows, float sy, const SceneColumns& columns,
+                                             SceneRowScratch& p, bool levels, float deepestLevel) {
+    rows.prepareInline(sy, columns, p, levels, deepestLevel);
+}
+#endif
+
+void prepareBaseline(const SceneRows& rows, float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels,
+                     float deepestLevel) {
+    rows.prepareInline(sy, columns, p, levels, deepestLevel);
+}
+
+bool hasWideVectors() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
+#else
+    return false;
+#endif
+}
+
+void SceneRows::prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels,
+                        float deepestLevel) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) {
+        prepareWide(*this, sy, columns, p, levels, deepestLevel);
+        return;
+    }
+#endif
+    prepareBaseline(*this, sy, columns, p, levels, deepestLevel);
+}
 
 // A run of one upright row's pixels to finish: what they sample, blend, add as noise, and turn
 // into BGRA words through the camera's colour matrix and the tone curve.
@@ -475,8 +524,7 @@ void finishPixelsBaseline(const PixelRun& run) { finishPixelsInline(run); }
 
 void finishPixels(const PixelRun& run) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    if (wide) {
+    if (hasWideVectors()) {
         finishPixelsWide(run);
         return;
     }
@@ -526,6 +574,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     const UprightView view = uprightView(mappingFor(sc, settings, width, height, orientation, mirrored), width, height);
 
     SceneRows sampler{};
+    static std::atomic<std::uint64_t> frames{0};
+    sampler.frame = ++frames;
     sampler.sw = sc.width();
     sampler.sh = sc.height();
     sampler.radiance = sc.radiance().data();
