@@ -262,8 +262,9 @@ constexpr int kTileRows = 16;
 // run of up to kNoiseLength entries never wraps.
 constexpr int kNoiseLength = 1 << 13;
 const std::vector<Pixel>& noiseTable() {
-    static const std::vector<Pixel> table = [] {
-        std::vector<Pixel> t(2 * std::size_t(kNoiseLength));
+    // Never destroyed: a frame may still be rendering on a worker while the process exits.
+    static const std::vector<Pixel>* const table = [] {
+        auto* t = new std::vector<Pixel>(2 * std::size_t(kNoiseLength));  // NOLINT
         for (std::size_t k = 0; k < std::size_t(kNoiseLength); ++k) {
             Pixel v{};
             for (int c = 0; c < 3; ++c) {
@@ -272,11 +273,11 @@ const std::vector<Pixel>& noiseTable() {
                 const float u2 = float((h >> 10) & 0x3FF) * (1.0f / 1024.0f);
                 v[c] = (u1 + u2 - 1.0f) * 2.449f;
             }
-            t[k] = t[k + std::size_t(kNoiseLength)] = v;
+            (*t)[k] = (*t)[k + std::size_t(kNoiseLength)] = v;
         }
         return t;
     }();
-    return table;
+    return *table;
 }
 
 // The frame in the scene's own orientation ("upright"), whose rows run along the scene's rows: a
