@@ -239,12 +239,15 @@ struct PaddedRow {
 
 // Per-thread rows of one band: the out-of-focus picture at level 1's size, the last two of its
 // rows made (by index) and the row between them at the height of the row being rendered; each
-// deeper pyramid level's row at the height of the blurred row being made; the finished pixels.
+// deeper pyramid level's row at the height of the blurred row being made; levels 1 and 2 at the
+// height of the row being rendered; the finished pixels.
 struct RowScratch {
     PaddedRow blurredRows[2];
     int blurredIndex[2] = {-1, -1};
     PaddedRow blurredMixed;
     PaddedRow levelRows[kBlurLevels + 1];
+    // Levels 1 and 2 at the height of the row being rendered.
+    PaddedRow nearLevels[2];
     std::vector<std::uint32_t> packed;
     std::vector<PixelIndex> tone;
     void resize(int width) {
@@ -462,9 +465,15 @@ struct PixelRun {
     const float* level = nullptr;
     float torch = 0;
     Pixel torchColour{};
-    // The out-of-focus picture's row at this height, at level 1's size, and its columns.
+    // The out-of-focus picture's row at this height, at level 1's size, and its columns (those
+    // of level 1); level 1's and level 2's rows at this height, and level 2's columns. A slight
+    // blur (below level 2) is mixed from the levels themselves, sharper than the out-of-focus
+    // picture made from them.
     const LevelColumn* blurredColumns = nullptr;
     const float* blurred = nullptr;
+    const float* level1 = nullptr;
+    const LevelColumn* level2Columns = nullptr;
+    const float* level2 = nullptr;
     const Pixel* noise = nullptr;  // indexed by the pixel
     Pixel byInput[3]{};
     float shot = 0, readVariance = 0;
@@ -475,10 +484,9 @@ struct PixelRun {
 
 [[gnu::always_inline]] inline void finishPixelsInline(const PixelRun& run) {
     const Pixel zero{};
-    const auto blurredAt = [&](int i) {
-        const LevelColumn& column = run.blurredColumns[i];
-        const Pixel a = loadPixel(run.blurred + column.x0 * 3);
-        const Pixel b = loadPixel(run.blurred + column.x1 * 3);
+    const auto at = [](const float* row, const LevelColumn& column) {
+        const Pixel a = loadPixel(row + column.x0 * 3);
+        const Pixel b = loadPixel(row + column.x1 * 3);
         return a + (b - a) * column.ax;
     };
     for (int i = run.begin; i < run.end; ++i) {
@@ -496,9 +504,12 @@ struct PixelRun {
                 const Pixel f = loadPixel(run.albedo + column.x1 * 3);
                 rgb += (e + (f - e) * column.ax) * (run.lit[column.nearest] * run.torchColour);
             }
-            if (level >= 0.0f) rgb += (blurredAt(i) - rgb) * level;
+            if (level >= 0.0f) rgb += (at(run.level1, run.blurredColumns[i]) - rgb) * level;
+        } else if (level < 2.0f) {
+            const Pixel a = at(run.level1, run.blurredColumns[i]);
+            rgb = a + (at(run.level2, run.level2Columns[i]) - a) * (level - 1.0f);
         } else {
-            rgb = blurredAt(i);
+            rgb = at(run.blurred, run.blurredColumns[i]);
         }
         // Shot noise grows with the square root of the signal, read noise is flat.
         const Pixel signal = rgb > zero ? rgb : zero;
@@ -655,8 +666,11 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             table[std::size_t(i)] = {x0, std::min(x0 + 1, levelWidth - 1), fx - float(x0)};
         }
     };
+    thread_local std::vector<LevelColumn> fullLevel2ColumnTable;
+    auto& fullLevel2Columns = fullLevel2ColumnTable;
     if (blurred) {
         levelColumns(columns[1], uprightWidth, 0.5f, levels[1].width);
+        if (deepest >= 2) levelColumns(fullLevel2Columns, uprightWidth, 0.25f, levels[2].width);
         for (int l = 2; l <= deepest; ++l)
             levelColumns(columns[l], levels[1].width, 1.0f / float(1 << (l - 1)), levels[std::size_t(l)].width);
     }
@@ -756,6 +770,19 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         run.torchColour = sampler.torchColour;
         run.blurredColumns = blurred ? columns[1].data() : nullptr;
         run.blurred = blurredRow0;
+        if (blurred)
+            for (int l = 1; l <= std::min(deepest, 2); ++l) {
+                const Plane& plane = levels[std::size_t(l)];
+                const float fy = std::clamp((float(j) + 0.5f) / float(1 << l) - 0.5f, 0.0f, float(plane.height - 1));
+                const int y0 = int(fy), y1 = std::min(y0 + 1, plane.height - 1);
+                const float ay = fy - float(y0);
+                const float* top = &plane.data[std::size_t(y0) * plane.width * 3];
+                const float* bottom = &plane.data[std::size_t(y1) * plane.width * 3];
+                float* into = rows.nearLevels[l - 1].reserve(plane.width);
+                for (int k = 0; k < plane.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+                (l == 1 ? run.level1 : run.level2) = into;
+            }
+        run.level2Columns = blurred && deepest >= 2 ? fullLevel2Columns.data() : nullptr;
         for (int k = 0; k < 3; ++k) run.byInput[k] = byInput[k];
         run.shot = shot;
         run.readVariance = readVariance;
