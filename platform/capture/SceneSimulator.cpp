@@ -465,11 +465,11 @@ struct PixelRun {
     const float* level = nullptr;
     float torch = 0;
     Pixel torchColour{};
-    // The out-of-focus picture's row at this height, at level 1's size, and its columns (those
-    // of level 1); level 1's and level 2's rows at this height, and level 2's columns. A slight
+    // The out-of-focus picture's row at this height, at level 1's size (so level 1's columns
+    // serve both); level 1's and level 2's rows at this height, and level 2's columns. A slight
     // blur (below level 2) is mixed from the levels themselves, sharper than the out-of-focus
     // picture made from them.
-    const LevelColumn* blurredColumns = nullptr;
+    const LevelColumn* level1Columns = nullptr;
     const float* blurred = nullptr;
     const float* level1 = nullptr;
     const LevelColumn* level2Columns = nullptr;
@@ -492,8 +492,8 @@ struct PixelRun {
     for (int i = run.begin; i < run.end; ++i) {
         const SceneColumn& column = run.columns[i];
         const float level = run.level ? run.level[column.nearest] : -1.0f;
-        // Blur only where the radius calls for it: the out-of-focus picture, mixed with the
-        // sharp one below level 1.
+        // Blur only where the radius calls for it: below level 1 the sharp picture mixed with
+        // level 1, below level 2 levels 1 and 2 mixed, and beyond the out-of-focus picture.
         Pixel rgb;
         if (level < 1.0f) {
             const Pixel a = loadPixel(run.light + column.x0 * 3);
@@ -504,12 +504,12 @@ struct PixelRun {
                 const Pixel f = loadPixel(run.albedo + column.x1 * 3);
                 rgb += (e + (f - e) * column.ax) * (run.lit[column.nearest] * run.torchColour);
             }
-            if (level >= 0.0f) rgb += (at(run.level1, run.blurredColumns[i]) - rgb) * level;
+            if (level >= 0.0f) rgb += (at(run.level1, run.level1Columns[i]) - rgb) * level;
         } else if (level < 2.0f) {
-            const Pixel a = at(run.level1, run.blurredColumns[i]);
+            const Pixel a = at(run.level1, run.level1Columns[i]);
             rgb = a + (at(run.level2, run.level2Columns[i]) - a) * (level - 1.0f);
         } else {
-            rgb = at(run.blurred, run.blurredColumns[i]);
+            rgb = at(run.blurred, run.level1Columns[i]);
         }
         // Shot noise grows with the square root of the signal, read noise is flat.
         const Pixel signal = rgb > zero ? rgb : zero;
@@ -526,7 +526,7 @@ struct PixelRun {
     }
 }
 
-// The same loop for processors with AVX2 and FMA, where the machine has them: about a quarter
+// The same loop for processors with AVX2 and FMA, where the machine has them: about an eighth
 // faster than the baseline instructions.
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("avx2,fma")]] void finishPixelsWide(const PixelRun& run) { finishPixelsInline(run); }
@@ -690,14 +690,10 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     const std::uint64_t frameSeed = frameIndex * 0x9E3779B97F4A7C15ULL;
 
     // Row v of the out-of-focus picture at level 1's size into `out`: each pixel blended between
-    // the two pyramid levels around its blur (level 1 at the least).
+    // the two pyramid levels around its blur (level 1 at the least). Made where level 3 exists.
     const auto blurredRow = [&](int v, RowScratch& rows, SceneRowScratch& prepared, float* out) {
         const Plane& first = levels[1];
         const float* base = &first.data[std::size_t(v) * first.width * 3];
-        if (deepest < 2) {
-            std::memcpy(out, base, std::size_t(first.width) * 3 * sizeof(float));
-            return;
-        }
         sampler.prepare(float(view.originY + (2.0 * v + 0.5) * view.stepY), halfColumns, prepared, true, deepestLevel);
         const float* levelRow[kBlurLevels + 1] = {};
         for (int l = 2; l <= deepest; ++l) {
@@ -739,7 +735,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         sampler.prepare(float(view.originY + view.stepY * j), fullColumns, prepared, blurred, deepestLevel);
         // The out-of-focus picture at this height, from its two rows around it.
         const float* blurredRow0 = nullptr;
-        if (blurred) {
+        if (blurred && deepest >= 3) {
             const Plane& first = levels[1];
             const float fy = std::clamp((float(j) + 0.5f) * 0.5f - 0.5f, 0.0f, float(first.height - 1));
             const int y0 = int(fy), y1 = std::min(y0 + 1, first.height - 1);
@@ -768,7 +764,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         run.level = blurred ? prepared.level.data() : nullptr;
         run.torch = sampler.torch;
         run.torchColour = sampler.torchColour;
-        run.blurredColumns = blurred ? columns[1].data() : nullptr;
+        run.level1Columns = blurred ? columns[1].data() : nullptr;
         run.blurred = blurredRow0;
         if (blurred)
             for (int l = 1; l <= std::min(deepest, 2); ++l) {
