@@ -47,18 +47,41 @@ struct Sample {
     double depth;
 };
 
-Sample defaultScenePoint(double sceneX, double sceneY, const RGB& daylight, const RGB& lamp) {
-    // The room is laid out in the wide camera's upright view, x across and y down in 0...1 of it
-    // (the middle 53 % of the scene's height, 40 % of its width); the ultra-wide camera sees more
-    // wall and floor around it. An x step is 3/4 of a y step: circles use kAcross.
-    constexpr double kWideView = 0.527;
-    constexpr double kAcross = 0.75;
-    const double x = (sceneX - 0.5) / (kWideView * kAcross) + 0.5, y = (sceneY - 0.5) / kWideView + 0.5;
-    auto distance = [&](double cx, double cy) { return std::hypot((x - cx) * kAcross, y - cy); };
+// The room is laid out in the wide camera's upright view, x across and y down in 0...1 of it
+// (the middle 53 % of the scene's height, 40 % of its width); the ultra-wide camera sees more
+// wall and floor around it. An x step is 3/4 of a y step: circles use kAcross.
+constexpr double kWideView = 0.527;
+constexpr double kAcross = 0.75;
+
+// What the default scene's points share along a column and along a row: the room's coordinate
+// and the waves of the wall's texture and the cabinet's grain that depend on it alone (the sum
+// x·29 + y·3 of the wall's second wave is taken apart by its sine and cosine).
+struct RoomColumn {
+    double x, sin140, sin29, cos29;
+    explicit RoomColumn(double sceneX)
+        : x((sceneX - 0.5) / (kWideView * kAcross) + 0.5),
+          sin140(std::sin(x * 140.0)),
+          sin29(std::sin(x * 29.0)),
+          cos29(std::cos(x * 29.0)) {}
+};
+
+struct RoomRow {
+    double y, sin3, cos3, sin300;
+    explicit RoomRow(double sceneY)
+        : y((sceneY - 0.5) / kWideView + 0.5), sin3(std::sin(y * 3.0)), cos3(std::cos(y * 3.0)), sin300(std::sin(y * 300.0)) {}
+};
+
+Sample defaultScenePoint(const RoomColumn& across, const RoomRow& down, const RGB& daylight, const RGB& lamp) {
+    const double x = across.x, y = down.y;
+    auto squaredDistance = [&](double cx, double cy) {
+        const double dx = (x - cx) * kAcross, dy = y - cy;
+        return dx * dx + dy * dy;
+    };
+    auto distance = [&](double cx, double cy) { return std::sqrt(squaredDistance(cx, cy)); };
 
     Sample s{{0.42, 0.40, 0.37}, {0, 0, 0}, 4.0};
     // The back wall: a faint vertical texture.
-    const double grain = 0.03 * std::sin(x * 140.0) * std::sin(x * 29.0 + y * 3.0);
+    const double grain = 0.03 * across.sin140 * (across.sin29 * down.cos3 + across.cos29 * down.sin3);
     s.albedo = {0.42 + grain, 0.40 + grain, 0.37 + grain};
 
     // The floor: planks that come towards the camera, so the depth runs from 4 m to 0.7 m.
@@ -113,7 +136,7 @@ Sample defaultScenePoint(double sceneX, double sceneY, const RGB& daylight, cons
     }
 
     // The lamp, top left: a shade that glows and a bulb far beyond white.
-    {
+    if (squaredDistance(0.2, 0.12) < 0.07 * 0.07) {
         const double r = distance(0.2, 0.12);
         if (r < 0.022) {
             s.albedo = {0, 0, 0};
@@ -132,12 +155,12 @@ Sample defaultScenePoint(double sceneX, double sceneY, const RGB& daylight, cons
         s.depth = 1.5;
         const double doorGap = std::fabs(x - 0.82) < 0.004 ? 0.3 : 1.0;
         const double knob = distance(0.79, 0.66) < 0.006 ? 8.0 : 1.0;
-        const double value = 0.012 * doorGap * knob * (1.0 + 0.3 * std::sin(y * 300.0));
+        const double value = 0.012 * doorGap * knob * (1.0 + 0.3 * down.sin300);
         s.albedo = {value * 1.1, value, value * 0.9};
     }
 
     // A ball close to the camera, bottom left, 0.6 m away: out of focus unless focused on.
-    {
+    if (squaredDistance(0.2, 0.8) < 0.09 * 0.09) {
         const double r = distance(0.2, 0.8);
         if (r < 0.09) {
             const double dx = (x - 0.2) * kAcross, dy = y - 0.8;
@@ -206,13 +229,20 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
         white_balance::lightColour(kDaylightTemperature, 0, day);
         white_balance::lightColour(2700, 0, lampLight);
         const RGB daylight{day[0], day[1], day[2]}, lamp{lampLight[0], lampLight[1], lampLight[2]};
+        // Two samples per pixel across, for smoother edges of the fine patterns.
+        std::vector<RoomColumn> columns;
+        columns.reserve(std::size_t(2 * w));
+        for (int x = 0; x < w; ++x) {
+            columns.emplace_back((x + 0.25) / w);
+            columns.emplace_back((x + 0.75) / w);
+        }
         // Rows in bands across cores: the scene is built before the first frame.
         imaging::parallelRows(h, [&](int begin, int end) {
             for (int y = begin; y < end; ++y) {
+                const RoomRow row((y + 0.5) / h);
                 for (int x = 0; x < w; ++x) {
-                    // Two samples per pixel across, for smoother edges of the fine patterns.
-                    Sample a = defaultScenePoint((x + 0.25) / w, (y + 0.5) / h, daylight, lamp);
-                    Sample b = defaultScenePoint((x + 0.75) / w, (y + 0.5) / h, daylight, lamp);
+                    Sample a = defaultScenePoint(columns[std::size_t(2 * x)], row, daylight, lamp);
+                    Sample b = defaultScenePoint(columns[std::size_t(2 * x + 1)], row, daylight, lamp);
                     const std::size_t i = std::size_t(y) * w + x;
                     const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
                                           (a.albedo.b + b.albedo.b) / 2};

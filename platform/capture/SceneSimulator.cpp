@@ -8,12 +8,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace capture {
 
@@ -94,6 +99,49 @@ inline std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
+// One pixel's light as four floats (red, green, blue and a spare lane), so that each step of the
+// pixel pipeline is one vector operation on any machine the compiler targets.
+using Pixel = float __attribute__((vector_size(16)));
+using PixelIndex = std::int32_t __attribute__((vector_size(16)));
+
+// Four floats from a run of three-float pixels: the pixel at p and the next float. Every such run
+// has a float of padding after its last pixel.
+inline Pixel loadPixel(const float* p) {
+    Pixel v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The square root of a positive pixel, to about 1 part in 3000 where the machine has a quick
+// reciprocal square root (ample for the strength of the noise).
+inline Pixel squareRoot(Pixel v) {
+#if defined(__SSE__)
+    return v * _mm_rsqrt_ps(v);
+#else
+    return Pixel{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+inline Pixel clamp01(Pixel v) {
+    const Pixel zero{}, one = zero + 1.0f;
+    v = v > zero ? v : zero;
+    return v < one ? v : one;
+}
+
+// log2 of a positive normal float within about 1e-5, as plain arithmetic that loops vectorise:
+// the exponent, and ln of the mantissa m in [1, 2) by the series of atanh((m - 1) / (m + 1)).
+inline float quickLog2(float x) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const float exponent = float(int(bits >> 23) - 127);
+    bits = (bits & 0x007FFFFFu) | 0x3F800000u;
+    float m;
+    std::memcpy(&m, &bits, sizeof m);
+    const float s = (m - 1.0f) / (m + 1.0f), s2 = s * s;
+    const float ln = 2.0f * s * (1.0f + s2 * (1.0f / 3 + s2 * (1.0f / 5 + s2 * (1.0f / 7 + s2 * (1.0f / 9)))));
+    return exponent + ln * 1.44269504f;
+}
+
 // A float RGB picture, three floats per pixel; its storage is not cleared when it grows (every
 // value is written before it is read).
 struct Plane {
@@ -121,10 +169,12 @@ void halveRows(const Plane& source, Plane& out, int begin, int end) {
     }
 }
 
+// With a float of padding (zero) after the last pixel: see loadPixel.
 void resize(Plane& plane, int width, int height) {
     plane.width = width;
     plane.height = height;
-    plane.data.resize(std::size_t(width) * height * 3);
+    plane.data.resize(std::size_t(width) * height * 3 + 1);
+    plane.data.back() = 0.0f;
 }
 
 // The blur pyramid of a rendering thread, kept between frames of the live preview: fresh large
@@ -178,45 +228,59 @@ private:
     std::chrono::steady_clock::time_point released_;
 };
 
-// Per-thread rows of one band: the light of a row, channel by channel, each pixel's blur as a
-// level of the pyramid, the tone curve's indices, the finished pixels, and each pyramid level's
-// row at the row's height (mixed from the level's two rows around it).
+// A row of three-float pixels with a float of padding (zero) after its last pixel: see loadPixel.
+struct PaddedRow {
+    std::vector<float> data;
+    float* reserve(int width) {
+        if (data.size() < std::size_t(width) * 3 + 1) data.assign(std::size_t(width) * 3 + 1, 0.0f);
+        return data.data();
+    }
+};
+
+// Per-thread rows of one band: the out-of-focus picture at level 1's size, the last two of its
+// rows made (by index) and the row between them at the height of the row being rendered; each
+// deeper pyramid level's row at the height of the blurred row being made; levels 1 and 2 at the
+// height of the row being rendered; the finished pixels.
 struct RowScratch {
-    std::vector<float> red, green, blue, level;
-    std::vector<std::uint16_t> tone[3];
+    PaddedRow blurredRows[2];
+    int blurredIndex[2] = {-1, -1};
+    PaddedRow blurredMixed;
+    PaddedRow levelRows[kBlurLevels + 1];
+    // Levels 1 and 2 at the height of the row being rendered.
+    PaddedRow nearLevels[2];
     std::vector<std::uint32_t> packed;
-    std::vector<float> levelRows[kBlurLevels + 1];
+    std::vector<PixelIndex> tone;
     void resize(int width) {
-        const auto n = std::size_t(width);
-        if (red.size() < n) {
-            red.resize(n);
-            green.resize(n);
-            blue.resize(n);
-            level.resize(n);
-            packed.resize(n);
-            for (auto& t : tone) t.resize(n);
-        }
+        if (packed.size() < std::size_t(width)) packed.resize(std::size_t(width));
+        if (tone.size() < std::size_t(width)) tone.resize(std::size_t(width));
+        blurredIndex[0] = blurredIndex[1] = -1;
     }
 };
 
 // A turned frame is rendered this many of its columns at a time.
 constexpr int kTileRows = 16;
 
-// Unit-variance sensor noise (the sum of two uniform variables), read at a random offset per row
-// and channel. Stored twice over so that a run of up to kNoiseLength values never wraps.
-constexpr int kNoiseLength = 1 << 14;
-const std::vector<float>& noiseTable() {
-    static const std::vector<float> table = [] {
-        std::vector<float> t(2 * std::size_t(kNoiseLength));
+// Unit-variance sensor noise (the sum of two uniform variables), four values per entry (red,
+// green, blue and an unused lane), read from a random entry per row. Stored twice over so that a
+// run of up to kNoiseLength entries never wraps.
+constexpr int kNoiseLength = 1 << 13;
+const std::vector<Pixel>& noiseTable() {
+    // Never destroyed: a frame may still be rendering on a worker while the process exits.
+    static const std::vector<Pixel>* const table = [] {
+        auto* t = new std::vector<Pixel>(2 * std::size_t(kNoiseLength));  // NOLINT
         for (std::size_t k = 0; k < std::size_t(kNoiseLength); ++k) {
-            const std::uint64_t h = mix(0x6A09E667F3BCC909ULL + k);
-            const float u1 = float(h & 0x3FF) * (1.0f / 1024.0f);
-            const float u2 = float((h >> 10) & 0x3FF) * (1.0f / 1024.0f);
-            t[k] = t[k + std::size_t(kNoiseLength)] = (u1 + u2 - 1.0f) * 2.449f;
+            Pixel v{};
+            for (int c = 0; c < 3; ++c) {
+                const std::uint64_t h = mix(0x6A09E667F3BCC909ULL + k * 4 + std::uint64_t(c));
+                const float u1 = float(h & 0x3FF) * (1.0f / 1024.0f);
+                const float u2 = float((h >> 10) & 0x3FF) * (1.0f / 1024.0f);
+                v[c] = (u1 + u2 - 1.0f) * 2.449f;
+            }
+            (*t)[k] = (*t)[k + std::size_t(kNoiseLength)] = v;
         }
         return t;
     }();
-    return table;
+    return *table;
 }
 
 // The frame in the scene's own orientation ("upright"), whose rows run along the scene's rows: a
@@ -267,11 +331,18 @@ SceneColumns sceneColumns(int count, double origin, double step, int sceneWidth)
 // pixel and its pyramid level, and, with the torch on, the surfaces' colour and the torch's light.
 struct SceneRowScratch {
     std::vector<float> light, albedo, lit, radius, level;
+    // What the depth-dependent rows (radius, lit, level) were last worked out for: a frame, a
+    // scene row and a span of columns. Neighbouring frame rows often share their scene row.
+    std::uint64_t frame = 0;
+    const float* depthRow = nullptr;
+    int lo = 0, hi = -1;
+    bool levels = false;
     void resize(int sceneWidth) {
         const auto n = std::size_t(sceneWidth);
         if (radius.size() < n) {
-            light.resize(3 * n);
-            albedo.resize(3 * n);
+            // A float of padding after the last pixel (zero): see loadPixel.
+            light.resize(3 * n + 1);
+            albedo.resize(3 * n + 1);
             lit.resize(n);
             radius.resize(n);
             level.resize(n);
@@ -288,54 +359,190 @@ struct SceneRows {
     const float* depth;
     float exposure;
     float torch;  // 0 when the torch is off
-    float torchColour[3];
+    Pixel torchColour;
     float blurScale, focusDioptres;
+    std::uint64_t frame;  // different for every render
 
     // The scene row at height sy (scene pixels) into `p`, over the columns `columns` reach; with
     // `levels`, each pixel's pyramid level too (below 0 where it is sharp).
-    void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel) const {
+    void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel) const;
+    [[gnu::always_inline]] inline void prepareInline(float sy, const SceneColumns& columns, SceneRowScratch& p,
+                                                     bool levels, float deepestLevel) const {
         p.resize(sw);
         const float fy = std::clamp(sy - 0.5f, 0.0f, float(sh - 1));
         const int y0 = int(fy), y1 = std::min(y0 + 1, sh - 1);
         const float ay = fy - float(y0);
         const float* depthRow = depth + std::size_t(ay < 0.5f ? y0 : y1) * std::size_t(sw);
         const int lo = columns.lo, hi = columns.hi;
-        const float* top = radiance + std::size_t(y0) * std::size_t(sw) * 3;
-        const float* bottom = radiance + std::size_t(y1) * std::size_t(sw) * 3;
-        float* light = p.light.data();
+        const float* __restrict top = radiance + std::size_t(y0) * std::size_t(sw) * 3;
+        const float* __restrict bottom = radiance + std::size_t(y1) * std::size_t(sw) * 3;
+        float* __restrict light = p.light.data();
         const float w0 = (1 - ay) * exposure, w1 = ay * exposure;
         for (int k = lo * 3; k < (hi + 1) * 3; ++k) light[k] = top[k] * w0 + bottom[k] * w1;
-        float* radius = p.radius.data();
+        if (torch > 0) {
+            const float* __restrict a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
+            const float* __restrict a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
+            float* __restrict mixed = p.albedo.data();
+            for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
+        }
+        if (p.frame == frame && p.depthRow == depthRow && p.lo == lo && p.hi == hi && p.levels == levels) return;
+        p.frame = frame;
+        p.depthRow = depthRow;
+        p.lo = lo;
+        p.hi = hi;
+        p.levels = levels;
+        float* __restrict radius = p.radius.data();
         for (int x = lo; x <= hi; ++x)
             radius[x] = std::min(float(kMaxBlurRadius),
                                  blurScale * std::fabs(focusDioptres - 1.0f / std::max(depthRow[x], 0.01f)));
-        if (torch > 0) {
-            const float* a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
-            const float* a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
-            float* mixed = p.albedo.data();
-            for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
+        if (torch > 0)
             for (int x = lo; x <= hi; ++x) p.lit[std::size_t(x)] = torch / std::max(depthRow[x] * depthRow[x], 0.04f);
+        if (levels) {
+            float* level = p.level.data();
+            for (int x = lo; x <= hi; ++x) {
+                const float r = std::max(radius[x], 0.6f) * (1.0f / 0.6f);
+                level[x] = radius[x] > 0.6f ? std::min(quickLog2(r), deepestLevel) : -1.0f;
+            }
         }
-        if (levels)
-            for (int x = lo; x <= hi; ++x)
-                p.level[std::size_t(x)] =
-                    radius[x] > 0.6f ? std::min(std::log2(radius[x] / 0.6f), deepestLevel) : -1.0f;
     }
 
-    // The light at one column of the prepared row into rgb; returns the blur radius there.
-    [[gnu::always_inline]] inline float sample(const SceneColumn& c, const SceneRowScratch& p, float* rgb) const {
-        const float* a = p.light.data() + c.x0 * 3;
-        const float* b = p.light.data() + c.x1 * 3;
-        for (int k = 0; k < 3; ++k) rgb[k] = a[k] + (b[k] - a[k]) * c.ax;
+    // The light at one column of the prepared row (its fourth lane is of no meaning).
+    [[gnu::always_inline]] inline Pixel sample(const SceneColumn& c, const SceneRowScratch& p) const {
+        const Pixel a = loadPixel(p.light.data() + c.x0 * 3);
+        const Pixel b = loadPixel(p.light.data() + c.x1 * 3);
+        Pixel rgb = a + (b - a) * c.ax;
         if (torch > 0) {
-            const float* e = p.albedo.data() + c.x0 * 3;
-            const float* f = p.albedo.data() + c.x1 * 3;
-            const float lit = p.lit[std::size_t(c.nearest)];
-            for (int k = 0; k < 3; ++k) rgb[k] += (e[k] + (f[k] - e[k]) * c.ax) * lit * torchColour[k];
+            const Pixel e = loadPixel(p.albedo.data() + c.x0 * 3);
+            const Pixel f = loadPixel(p.albedo.data() + c.x1 * 3);
+            rgb += (e + (f - e) * c.ax) * (p.lit[std::size_t(c.nearest)] * torchColour);
         }
-        return p.radius[std::size_t(c.nearest)];
+        return rgb;
     }
 };
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2,fma")]] void prepareWide(const SceneRows& rows, float sy, const SceneColumns& columns,
+                                             SceneRowScratch& p, bool levels, float deepestLevel) {
+    rows.prepareInline(sy, columns, p, levels, deepestLevel);
+}
+#endif
+
+void prepareBaseline(const SceneRows& rows, float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels,
+                     float deepestLevel) {
+    rows.prepareInline(sy, columns, p, levels, deepestLevel);
+}
+
+bool hasWideVectors() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
+#else
+    return false;
+#endif
+}
+
+void SceneRows::prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels,
+                        float deepestLevel) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) {
+        prepareWide(*this, sy, columns, p, levels, deepestLevel);
+        return;
+    }
+#endif
+    prepareBaseline(*this, sy, columns, p, levels, deepestLevel);
+}
+
+// A run of one upright row's pixels to finish: what they sample, blend, add as noise, and turn
+// into BGRA words through the camera's colour matrix and the tone curve.
+struct PixelRun {
+    int begin = 0, end = 0;
+    const SceneColumn* columns = nullptr;
+    // The prepared scene row: light and, with the torch, the surfaces' colour and the torch's
+    // light; each scene pixel's blur level, or null when nothing in the frame blurs.
+    const float* light = nullptr;
+    const float* albedo = nullptr;
+    const float* lit = nullptr;
+    const float* level = nullptr;
+    float torch = 0;
+    Pixel torchColour{};
+    // The out-of-focus picture's row at this height, at level 1's size (so level 1's columns
+    // serve both); level 1's and level 2's rows at this height, and level 2's columns. A slight
+    // blur (below level 2) is mixed from the levels themselves, sharper than the out-of-focus
+    // picture made from them.
+    const LevelColumn* level1Columns = nullptr;
+    const float* blurred = nullptr;
+    const float* level1 = nullptr;
+    const LevelColumn* level2Columns = nullptr;
+    const float* level2 = nullptr;
+    const Pixel* noise = nullptr;  // indexed by the pixel
+    Pixel byInput[3]{};
+    float shot = 0, readVariance = 0;
+    const std::uint8_t* tone = nullptr;
+    PixelIndex* toneIndex = nullptr;
+    std::uint32_t* packed = nullptr;
+};
+
+[[gnu::always_inline]] inline void finishPixelsInline(const PixelRun& run) {
+    const Pixel zero{};
+    const auto at = [](const float* row, const LevelColumn& column) {
+        const Pixel a = loadPixel(row + column.x0 * 3);
+        const Pixel b = loadPixel(row + column.x1 * 3);
+        return a + (b - a) * column.ax;
+    };
+    for (int i = run.begin; i < run.end; ++i) {
+        const SceneColumn& column = run.columns[i];
+        const float level = run.level ? run.level[column.nearest] : -1.0f;
+        // Blur only where the radius calls for it: below level 1 the sharp picture mixed with
+        // level 1, below level 2 levels 1 and 2 mixed, and beyond the out-of-focus picture.
+        Pixel rgb;
+        if (level < 1.0f) {
+            const Pixel a = loadPixel(run.light + column.x0 * 3);
+            const Pixel b = loadPixel(run.light + column.x1 * 3);
+            rgb = a + (b - a) * column.ax;
+            if (run.torch > 0) {
+                const Pixel e = loadPixel(run.albedo + column.x0 * 3);
+                const Pixel f = loadPixel(run.albedo + column.x1 * 3);
+                rgb += (e + (f - e) * column.ax) * (run.lit[column.nearest] * run.torchColour);
+            }
+            if (level >= 0.0f) rgb += (at(run.level1, run.level1Columns[i]) - rgb) * level;
+        } else if (level < 2.0f) {
+            const Pixel a = at(run.level1, run.level1Columns[i]);
+            rgb = a + (at(run.level2, run.level2Columns[i]) - a) * (level - 1.0f);
+        } else {
+            rgb = at(run.blurred, run.level1Columns[i]);
+        }
+        // Shot noise grows with the square root of the signal, read noise is flat.
+        const Pixel signal = rgb > zero ? rgb : zero;
+        rgb += squareRoot(signal * run.shot + run.readVariance) * run.noise[i];
+        // White balance, clipping and the tone curve's index.
+        const Pixel v = clamp01(run.byInput[0] * rgb[0] + run.byInput[1] * rgb[1] + run.byInput[2] * rgb[2]);
+        run.toneIndex[i] = __builtin_convertvector(v * 4096.0f, PixelIndex);
+    }
+    // Packed as B, G, R, A.
+    for (int i = run.begin; i < run.end; ++i) {
+        const PixelIndex index = run.toneIndex[i];
+        run.packed[i] = std::uint32_t(run.tone[index[0]]) | std::uint32_t(run.tone[index[1]]) << 8 |
+                        std::uint32_t(run.tone[index[2]]) << 16 | 0xFF000000u;
+    }
+}
+
+// The same loop for processors with AVX2 and FMA, where the machine has them: about an eighth
+// faster than the baseline instructions.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2,fma")]] void finishPixelsWide(const PixelRun& run) { finishPixelsInline(run); }
+#endif
+
+void finishPixelsBaseline(const PixelRun& run) { finishPixelsInline(run); }
+
+void finishPixels(const PixelRun& run) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) {
+        finishPixelsWide(run);
+        return;
+    }
+#endif
+    finishPixelsBaseline(run);
+}
 
 }  // namespace
 
@@ -379,6 +586,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     const UprightView view = uprightView(mappingFor(sc, settings, width, height, orientation, mirrored), width, height);
 
     SceneRows sampler{};
+    static std::atomic<std::uint64_t> frames{0};
+    sampler.frame = ++frames;
     sampler.sw = sc.width();
     sampler.sh = sc.height();
     sampler.radiance = sc.radiance().data();
@@ -390,7 +599,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     white_balance::lightColour(5500, 0, torchColour);
     sampler.torch = float(settings.torchLevel * kTorchStrength * settings.exposureDuration * settings.iso /
                           kReferenceExposure);
-    for (int c = 0; c < 3; ++c) sampler.torchColour[c] = float(torchColour[c]);
+    sampler.torchColour = Pixel{float(torchColour[0]), float(torchColour[1]), float(torchColour[2]), 0.0f};
 
     // Defocus: the lens focuses at `focusDioptres`; a point at depth d blurs by
     // blurScale × |focusDioptres − 1/d| pixels.
@@ -421,8 +630,14 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         for (int y = begin; y < end; ++y) {
             sampler.prepare(float(view.originY + (2.0 * y + 0.5) * view.stepY), halfColumns, prepared, false, 0);
             float* out = &plane.data[std::size_t(y) * plane.width * 3];
-            for (int x = 0; x < plane.width; ++x)
-                largest = std::max(largest, sampler.sample(halfColumns.columns[std::size_t(x)], prepared, out + x * 3));
+            for (int x = 0; x < plane.width; ++x) {
+                const SceneColumn& column = halfColumns.columns[std::size_t(x)];
+                const Pixel rgb = sampler.sample(column, prepared);
+                out[x * 3] = rgb[0];
+                out[x * 3 + 1] = rgb[1];
+                out[x * 3 + 2] = rgb[2];
+                largest = std::max(largest, prepared.radius[std::size_t(column.nearest)]);
+            }
         }
         std::lock_guard lock(largestMutex);
         largestRadius = std::max(largestRadius, largest);
@@ -439,131 +654,154 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         imaging::parallelRows(out.height, [&](int begin, int end) { halveRows(source, out, begin, end); });
     }
     const float deepestLevel = float(deepest) - 0.001f;
-    // Each level's columns for every full-resolution column, for bilinear samples at pixel centres.
+    // Level 1's columns for every full-resolution column, and each deeper level's for every
+    // column of level 1, for bilinear samples at pixel centres.
     thread_local std::vector<LevelColumn> columnTables[kBlurLevels + 1];
     auto& columns = columnTables;
-    if (blurred)
-        for (int l = 1; l <= deepest; ++l) {
-            const Plane& level = levels[std::size_t(l)];
-            const float scale = 1.0f / float(1 << l);
-            auto& table = columns[l];
-            table.resize(std::size_t(uprightWidth));
-            for (int i = 0; i < uprightWidth; ++i) {
-                const float fx = std::clamp((float(i) + 0.5f) * scale - 0.5f, 0.0f, float(level.width - 1));
-                const int x0 = int(fx);
-                table[std::size_t(i)] = {x0, std::min(x0 + 1, level.width - 1), fx - float(x0)};
-            }
+    const auto levelColumns = [&](std::vector<LevelColumn>& table, int count, float scale, int levelWidth) {
+        table.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const float fx = std::clamp((float(i) + 0.5f) * scale - 0.5f, 0.0f, float(levelWidth - 1));
+            const int x0 = int(fx);
+            table[std::size_t(i)] = {x0, std::min(x0 + 1, levelWidth - 1), fx - float(x0)};
         }
+    };
+    thread_local std::vector<LevelColumn> fullLevel2ColumnTable;
+    auto& fullLevel2Columns = fullLevel2ColumnTable;
+    if (blurred) {
+        levelColumns(columns[1], uprightWidth, 0.5f, levels[1].width);
+        if (deepest >= 2) levelColumns(fullLevel2Columns, uprightWidth, 0.25f, levels[2].width);
+        for (int l = 2; l <= deepest; ++l)
+            levelColumns(columns[l], levels[1].width, 1.0f / float(1 << (l - 1)), levels[std::size_t(l)].width);
+    }
     const SceneColumns fullColumns = sceneColumns(uprightWidth, view.originX, view.stepX, sampler.sw);
 
     const auto& tone = toneTable();
-    const float* noise = noiseTable().data();
+    const Pixel* noise = noiseTable().data();
+    // The camera's colour matrix by input channel, its rows in the order the pixels are packed
+    // (blue, green, red), so that one pixel's output is three multiplies of a vector.
     float matrix[9];
     white_balance::cameraMatrix(settings.gains, matrix);
+    Pixel byInput[3];
+    for (int k = 0; k < 3; ++k) byInput[k] = Pixel{matrix[6 + k], matrix[3 + k], matrix[k], 0.0f};
     const float gain = float(std::max(settings.iso, 1.0) / 100.0);
     const float shot = float(kShotNoise) * gain, read = float(kReadNoise) * gain;
     const float readVariance = read * read;
     const std::uint64_t frameSeed = frameIndex * 0x9E3779B97F4A7C15ULL;
 
+    // Row v of the out-of-focus picture at level 1's size into `out`: each pixel blended between
+    // the two pyramid levels around its blur (level 1 at the least). Made where level 3 exists.
+    const auto blurredRow = [&](int v, RowScratch& rows, SceneRowScratch& prepared, float* out) {
+        const Plane& first = levels[1];
+        const float* base = &first.data[std::size_t(v) * first.width * 3];
+        sampler.prepare(float(view.originY + (2.0 * v + 0.5) * view.stepY), halfColumns, prepared, true, deepestLevel);
+        const float* levelRow[kBlurLevels + 1] = {};
+        for (int l = 2; l <= deepest; ++l) {
+            const Plane& plane = levels[std::size_t(l)];
+            const float fy =
+                std::clamp((float(v) + 0.5f) / float(1 << (l - 1)) - 0.5f, 0.0f, float(plane.height - 1));
+            const int y0 = int(fy), y1 = std::min(y0 + 1, plane.height - 1);
+            const float ay = fy - float(y0);
+            const float* top = &plane.data[std::size_t(y0) * plane.width * 3];
+            const float* bottom = &plane.data[std::size_t(y1) * plane.width * 3];
+            float* into = rows.levelRows[l].reserve(plane.width);
+            for (int k = 0; k < plane.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+            levelRow[l] = into;
+        }
+        const float* levelOf = prepared.level.data();
+        for (int u = 0; u < first.width; ++u) {
+            const float level = std::max(levelOf[halfColumns.columns[std::size_t(u)].nearest], 1.0f);
+            const int l0 = int(level);
+            const float t = level - float(l0);
+            const auto at = [&](int l) {
+                const LevelColumn& column = columns[l][std::size_t(u)];
+                const Pixel a = loadPixel(levelRow[l] + column.x0 * 3);
+                const Pixel b = loadPixel(levelRow[l] + column.x1 * 3);
+                return a + (b - a) * column.ax;
+            };
+            const Pixel a = l0 == 1 ? loadPixel(base + u * 3) : at(l0);
+            const Pixel rgb = a + (at(l0 + 1) - a) * t;
+            out[u * 3] = rgb[0];
+            out[u * 3 + 1] = rgb[1];
+            out[u * 3 + 2] = rgb[2];
+        }
+    };
+
     // One upright row, finished, into `packed` as BGRA words.
-    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, std::uint32_t* packed) {
+    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& halfPrepared,
+                               std::uint32_t* packed) {
         const int n = uprightWidth;
-        float* red = rows.red.data();
-        float* green = rows.green.data();
-        float* blue = rows.blue.data();
-        float* level = rows.level.data();
-        float* channels[3] = {red, green, blue};
         // The sharp picture, and each pixel's blur as a level of the pyramid (below 0: sharp).
         sampler.prepare(float(view.originY + view.stepY * j), fullColumns, prepared, blurred, deepestLevel);
-        bool anyBlur = false;
-        for (int i = 0; i < n; ++i) {
-            const SceneColumn& column = fullColumns.columns[std::size_t(i)];
-            float rgb[3];
-            sampler.sample(column, prepared, rgb);
-            red[i] = rgb[0];
-            green[i] = rgb[1];
-            blue[i] = rgb[2];
-            level[i] = blurred ? prepared.level[std::size_t(column.nearest)] : -1.0f;
-            anyBlur |= level[i] >= 0;
+        // The out-of-focus picture at this height, from its two rows around it.
+        const float* blurredRow0 = nullptr;
+        if (blurred && deepest >= 3) {
+            const Plane& first = levels[1];
+            const float fy = std::clamp((float(j) + 0.5f) * 0.5f - 0.5f, 0.0f, float(first.height - 1));
+            const int y0 = int(fy), y1 = std::min(y0 + 1, first.height - 1);
+            const float ay = fy - float(y0);
+            const auto made = [&](int v) -> const float* {
+                for (int k = 0; k < 2; ++k)
+                    if (rows.blurredIndex[k] == v) return rows.blurredRows[k].data.data();
+                // Replace the row of the two that is not the other one wanted.
+                const int k = rows.blurredIndex[0] == y0 || rows.blurredIndex[0] == y1 ? 1 : 0;
+                float* into = rows.blurredRows[k].reserve(first.width);
+                blurredRow(v, rows, halfPrepared, into);
+                rows.blurredIndex[k] = v;
+                return into;
+            };
+            const float* top = made(y0);
+            const float* bottom = made(y1);
+            float* into = rows.blurredMixed.reserve(first.width);
+            for (int k = 0; k < first.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+            blurredRow0 = into;
         }
-        // Blur only where the radius calls for it: between the two levels around the radius,
-        // each sampled bilinearly from its row at this height.
-        if (anyBlur) {
-            for (int l = 1; l <= deepest; ++l) {
+        PixelRun run;
+        run.columns = fullColumns.columns.data();
+        run.light = prepared.light.data();
+        run.albedo = prepared.albedo.data();
+        run.lit = prepared.lit.data();
+        run.level = blurred ? prepared.level.data() : nullptr;
+        run.torch = sampler.torch;
+        run.torchColour = sampler.torchColour;
+        run.level1Columns = blurred ? columns[1].data() : nullptr;
+        run.blurred = blurredRow0;
+        if (blurred)
+            for (int l = 1; l <= std::min(deepest, 2); ++l) {
                 const Plane& plane = levels[std::size_t(l)];
                 const float fy = std::clamp((float(j) + 0.5f) / float(1 << l) - 0.5f, 0.0f, float(plane.height - 1));
                 const int y0 = int(fy), y1 = std::min(y0 + 1, plane.height - 1);
                 const float ay = fy - float(y0);
                 const float* top = &plane.data[std::size_t(y0) * plane.width * 3];
                 const float* bottom = &plane.data[std::size_t(y1) * plane.width * 3];
-                auto& mixed = rows.levelRows[l];
-                if (mixed.size() < std::size_t(plane.width) * 3) mixed.resize(std::size_t(plane.width) * 3);
-                float* into = mixed.data();
+                float* into = rows.nearLevels[l - 1].reserve(plane.width);
                 for (int k = 0; k < plane.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+                (l == 1 ? run.level1 : run.level2) = into;
             }
-            const auto at = [&](int l, int i, float out[3]) {
-                const LevelColumn& column = columns[l][std::size_t(i)];
-                const float* a = rows.levelRows[l].data() + column.x0 * 3;
-                const float* b = rows.levelRows[l].data() + column.x1 * 3;
-                for (int c = 0; c < 3; ++c) out[c] = a[c] + (b[c] - a[c]) * column.ax;
-            };
-            for (int i = 0; i < n; ++i) {
-                if (level[i] < 0) continue;
-                const int l0 = int(level[i]);
-                const float t = level[i] - float(l0);
-                float a[3], b[3];
-                if (l0 == 0) {
-                    a[0] = red[i];
-                    a[1] = green[i];
-                    a[2] = blue[i];
-                } else {
-                    at(l0, i, a);
-                }
-                at(l0 + 1, i, b);
-                red[i] = a[0] + (b[0] - a[0]) * t;
-                green[i] = a[1] + (b[1] - a[1]) * t;
-                blue[i] = a[2] + (b[2] - a[2]) * t;
-            }
-        }
-        // Sensor noise: shot noise grows with the square root of the signal, read noise is flat.
+        run.level2Columns = blurred && deepest >= 2 ? fullLevel2Columns.data() : nullptr;
+        for (int k = 0; k < 3; ++k) run.byInput[k] = byInput[k];
+        run.shot = shot;
+        run.readVariance = readVariance;
+        run.tone = tone.data();
+        run.toneIndex = rows.tone.data();
+        run.packed = packed;
+        // Sensor noise from a random entry of the table per run of the row.
         for (int start = 0; start < n; start += kNoiseLength) {
-            const int count = std::min(kNoiseLength, n - start);
-            for (int c = 0; c < 3; ++c) {
-                const std::uint64_t h =
-                    mix(frameSeed ^ (std::uint64_t(j) << 32) ^ (std::uint64_t(start) << 2) ^ std::uint64_t(c));
-                const float* noiseRun = noise + (h % std::uint64_t(kNoiseLength));
-                float* v = channels[c] + start;
-                for (int i = 0; i < count; ++i) {
-                    const float x = v[i] > 0.0f ? v[i] : 0.0f;
-                    v[i] += std::sqrt(x * shot + readVariance) * noiseRun[i];
-                }
-            }
+            const std::uint64_t h = mix(frameSeed ^ (std::uint64_t(j) << 32) ^ (std::uint64_t(start) << 2));
+            run.begin = start;
+            run.end = std::min(n, start + kNoiseLength);
+            run.noise = noise + (h % std::uint64_t(kNoiseLength)) - start;
+            finishPixels(run);
         }
-        // White balance, clipping and the tone curve; packed as B, G, R, A.
-        for (int c = 0; c < 3; ++c) {
-            const float* k = &matrix[(2 - c) * 3];
-            std::uint16_t* index = rows.tone[c].data();
-            for (int i = 0; i < n; ++i) {
-                const float v = k[0] * red[i] + k[1] * green[i] + k[2] * blue[i];
-                const float clipped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-                index[i] = std::uint16_t(int(clipped * 4096.0f));
-            }
-        }
-        const std::uint16_t* b = rows.tone[0].data();
-        const std::uint16_t* g = rows.tone[1].data();
-        const std::uint16_t* r = rows.tone[2].data();
-        for (int i = 0; i < n; ++i)
-            packed[i] = std::uint32_t(tone[b[i]]) | std::uint32_t(tone[g[i]]) << 8 | std::uint32_t(tone[r[i]]) << 16 |
-                        0xFF000000u;
     };
 
     if (!view.turned) {
         imaging::parallelRows(uprightHeight, [&](int begin, int end) {
             thread_local RowScratch rows;
-            thread_local SceneRowScratch prepared;
+            thread_local SceneRowScratch prepared, halfPrepared;
             rows.resize(uprightWidth);
             for (int j = begin; j < end; ++j) {
-                renderRow(j, rows, prepared, rows.packed.data());
+                renderRow(j, rows, prepared, halfPrepared, rows.packed.data());
                 std::memcpy(buffer->row(j), rows.packed.data(), std::size_t(uprightWidth) * 4);
             }
         });
@@ -575,14 +813,14 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             tiles,
             [&](int begin, int end) {
                 thread_local RowScratch rows;
-                thread_local SceneRowScratch prepared;
+                thread_local SceneRowScratch prepared, halfPrepared;
                 thread_local std::vector<std::uint32_t> tile;
                 rows.resize(uprightWidth);
                 if (tile.size() < std::size_t(uprightWidth) * kTileRows) tile.resize(std::size_t(uprightWidth) * kTileRows);
                 for (int t = begin; t < end; ++t) {
                     const int first = t * kTileRows, count = std::min(kTileRows, uprightHeight - first);
                     for (int k = 0; k < count; ++k)
-                        renderRow(first + k, rows, prepared, tile.data() + std::size_t(k) * uprightWidth);
+                        renderRow(first + k, rows, prepared, halfPrepared, tile.data() + std::size_t(k) * uprightWidth);
                     for (int i = 0; i < uprightWidth; ++i) {
                         std::uint32_t run[kTileRows];
                         for (int k = 0; k < count; ++k) run[k] = tile[std::size_t(k) * uprightWidth + std::size_t(i)];

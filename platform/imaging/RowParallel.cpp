@@ -113,7 +113,7 @@ void parallelRows(int rows, const std::function<void(int begin, int end)>& body,
     if (rows <= 0) return;
     minRows = std::max(1, minRows);
     auto& workers = Workers::shared();
-    const int bands = std::min(rows / minRows, workers.parallelism() * 2);
+    const int bands = std::min(rows / minRows, workers.parallelism() * 8);
     if (insideBand || bands <= 1) {
         body(0, rows);
         return;
