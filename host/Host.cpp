@@ -709,7 +709,14 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
         const auto window = application_->keyWindow();
         auto top = window ? window->rootViewController() : nullptr;
         while (top && top->presentedViewController()) top = top->presentedViewController();
-        if (top && sameClass(className(*top), command.text)) return std::nullopt;
+        // Met once the controller is on top and its presentation has finished: a tap made while
+        // it still moves in would find the controllers refusing to dismiss.
+        if (top && sameClass(className(*top), command.text)) {
+            const auto presenter = top->presentingViewController();
+            if (!top->isBeingPresented() && !top->transitionCoordinator() && !(presenter && presenter->transitionCoordinator()))
+                return std::nullopt;
+            return "on top: " + className(*top) + ", still moving in";
+        }
         return top ? "on top: " + className(*top) : std::string("no controller is shown");
     }
     case Command::Condition::shown: {

@@ -161,7 +161,7 @@ TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterThe
 
 TEST_F(ContextMenusRunTest, TwoRawSharesSendEachItsOwnDngAndLeaveNoTemporaryFile) {
     const std::string shareRaw = std::string(kHoldRoll) +
-                                 "tap-shown Share\nwait-until presented AlertController 120\nwait 1\ntap-shown RAW\n"
+                                 "wait-until shown Share 120\ntap-shown Share\nwait-until presented AlertController 120\nwait 1\ntap-shown RAW\n"
                                  "wait-until presented ActivityViewController 120\nwait 1\n";
     const auto result = run("raw", std::string("wait-until camera-ready 120\n") + kCapture + shareRaw + "dump " + at("sheet1.txt") + "\nsnapshot " +
                                        at("sheet1.png") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 120\ndump " + at("after1.txt") + "\n" +

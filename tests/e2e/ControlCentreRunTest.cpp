@@ -126,7 +126,8 @@ TEST_F(ControlCentreRun, TheTenSecondTimerChosenInTheDrawerCountsDownAndTakesOne
 TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreenAndAreKept) {
     const std::string script = "wait-until camera-ready 120\n" + tap(kQuickSettingsButton) + "wait 1\n"
                                // HEIF is in the middle: JPG HIGH (with its notice) and JPG above it.
-                               "tap 117 661\nwait 1\ntap 195 516\nwait 1\ntap 117 661\nwait 1\n"
+                               "tap 117 661\nwait-until presented AlertVC 120\ntap 195 516\n"
+                               "wait-until presented SuperViewController 120\ntap 117 661\nwait 1\n"
                                // The grid of thirds is one row down.
                                "tap 273 773\nwait 1\n" + tap(kDrawerClose) + "wait 1\n" + tap(kShutter) +
                                "wait-until library-count >= 1 120\nwait-until idle 120\n"
