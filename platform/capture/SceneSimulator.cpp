@@ -203,10 +203,11 @@ struct RowScratch {
 constexpr int kTileRows = 16;
 
 // Unit-variance sensor noise (the sum of two uniform variables), read at a random offset per row
-// and channel. Stored twice over so that a run of up to kNoiseLength values never wraps.
+// and channel. Stored twice over so that a run of up to kNoiseLength values never wraps. Never
+// freed: a frame still rendering on a worker while the process exits reads it.
 constexpr int kNoiseLength = 1 << 14;
 const std::vector<float>& noiseTable() {
-    static const std::vector<float> table = [] {
+    static const std::vector<float>& table = *new std::vector<float>([] {
         std::vector<float> t(2 * std::size_t(kNoiseLength));
         for (std::size_t k = 0; k < std::size_t(kNoiseLength); ++k) {
             const std::uint64_t h = mix(0x6A09E667F3BCC909ULL + k);
@@ -215,7 +216,7 @@ const std::vector<float>& noiseTable() {
             t[k] = t[k + std::size_t(kNoiseLength)] = (u1 + u2 - 1.0f) * 2.449f;
         }
         return t;
-    }();
+    }());
     return table;
 }
 
