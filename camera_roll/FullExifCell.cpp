@@ -71,14 +71,18 @@ void FullExifCell::showFullExifTable() {
     tableView->setFrame(contentView()->bounds());
     contentView()->addSubview(tableView);
 
-    const auto self = std::static_pointer_cast<FullExifCell>(shared_from_this());
     tableViewCloseButton = ui::Button::make(ui::ButtonType::custom);
     tableViewCloseButton->setImage(ui::Image::systemImage("xmark.circle.fill"));
     tableViewCloseButton->setTintColor(gfx::Color::secondaryLabel());
     tableViewCloseButton->setBackgroundColor(gfx::Color::clear());
     tableViewCloseButton->setAccessibilityLabel("Close Full Metadata");
-    tableViewCloseButton->addTarget([self](ui::Control&) { self->tableViewCloseButtonPressed(); },
-                                    ui::ControlEvent::touchUpInside);
+    // The cell holds its button: the button's action holds the cell weakly, or an open table would
+    // keep the cell alive for good.
+    tableViewCloseButton->addTarget(
+        [weak](ui::Control&) {
+            if (const auto cell = weak.lock()) cell->tableViewCloseButtonPressed();
+        },
+        ui::ControlEvent::touchUpInside);
     contentView()->addSubview(tableViewCloseButton);
     fullExifButton->setHidden(true);
     setNeedsLayout();

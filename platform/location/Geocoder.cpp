@@ -74,8 +74,9 @@ std::vector<Town> loadGazetteer(const std::filesystem::path& path) {
     return towns;
 }
 
+// Never freed: a map may still be drawing its place names on a worker while the process exits.
 const std::vector<Town>& gazetteer() {
-    static const std::vector<Town> towns = loadGazetteer(Geocoder::defaultGazetteerPath());
+    static const std::vector<Town>& towns = *new std::vector<Town>(loadGazetteer(Geocoder::defaultGazetteerPath()));
     return towns;
 }
 

@@ -45,7 +45,11 @@ void ContextMenuInteraction::addTo(const std::shared_ptr<View>& view) {
 bool ContextMenuInteraction::presentMenu(gfx::Point location) {
     const auto view = this->view();
     const auto delegate = this->delegate();
-    if (!view || !delegate || menu_) return false;
+    if (!view || !delegate) return false;
+    // A menu that left the screen without telling us (taken down with what it was presented
+    // over) is let go here.
+    if (menu_ && !closing_ && !menu_->presentingViewController()) menuDismissedElsewhere(menu_);
+    if (menu_) return false;
     const auto window = view->window();
     if (!window || !window->rootViewController()) return false;
     auto configuration = delegate->contextMenuConfiguration(*this, location);
@@ -80,17 +84,27 @@ void ContextMenuInteraction::close(std::function<void()> after) {
     }
     const auto menu = menu_;
     menu->dismiss(false, [self = shared_from_this(), menu, after = std::move(after)] {
-        if (self->menu_ == menu) {
-            if (const auto preview = menu->previewController()) {
-                preview->willMove(nullptr);
-                preview->removeFromParent();
-            }
-            self->menu_.reset();
-            self->configuration_.reset();
-            self->closing_ = false;
-        }
+        if (self->menu_ == menu) self->release(menu);
         if (after) after();
     });
+}
+
+void ContextMenuInteraction::release(const std::shared_ptr<ContextMenuViewController>& menu) {
+    if (const auto preview = menu->previewController()) {
+        preview->willMove(nullptr);
+        preview->removeFromParent();
+    }
+    menu_.reset();
+    configuration_.reset();
+    closing_ = false;
+}
+
+void ContextMenuInteraction::menuDismissedElsewhere(const std::shared_ptr<ContextMenuViewController>& menu) {
+    if (!menu || menu_ != menu || closing_) return;
+    const auto configuration = configuration_;
+    const auto keep = shared_from_this();
+    release(menu);
+    if (const auto delegate = this->delegate(); delegate && configuration) delegate->willEndMenu(*this, *configuration);
 }
 
 void ContextMenuInteraction::dismissMenu() { close({}); }

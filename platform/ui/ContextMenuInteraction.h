@@ -51,6 +51,10 @@ private:
     void pick(const std::shared_ptr<class Action>& action);
     void tapPreview();
     void close(std::function<void()> after);
+    // The menu went without a close of ours (something else dismissed it, or what lay under it):
+    // the delegate hears the end and the interaction lets the menu go, so the next hold opens one.
+    void menuDismissedElsewhere(const std::shared_ptr<ContextMenuViewController>& menu);
+    void release(const std::shared_ptr<ContextMenuViewController>& menu);
 
     std::weak_ptr<ContextMenuInteractionDelegate> delegate_;
     std::weak_ptr<View> view_;

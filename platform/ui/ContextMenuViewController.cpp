@@ -225,6 +225,16 @@ void ContextMenuViewController::viewDidLayoutSubviews() {
     panel_->setFrame({std::round(x), std::round(y), kPanelWidth, height});
 }
 
+void ContextMenuViewController::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    // Dismissed by something other than the interaction (its own close is already under way and
+    // is left alone).
+    if (!isBeingDismissed()) return;
+    if (const auto interaction = interaction_.lock()) {
+        interaction->menuDismissedElsewhere(std::static_pointer_cast<ContextMenuViewController>(sharedThis()));
+    }
+}
+
 void ContextMenuViewController::backdropTapped(gfx::Point location) {
     if (panel_ && panel_->frame().contains(location)) return;
     const auto interaction = interaction_.lock();

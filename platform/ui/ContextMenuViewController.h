@@ -41,6 +41,7 @@ public:
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     void backdropTapped(gfx::Point location);

@@ -70,6 +70,8 @@ TEST(FullExifCell, APullBeyondSixtyPointsClosesTheTable) {
     ASSERT_EQ(shown.cell->model.keyArrays.size(), 1u);
     EXPECT_EQ(shown.cell->model.keyArrays[0].size(), 2u);
     EXPECT_EQ(shown.heard->toggles, (std::vector<bool>{true, false, true}));
+    // The close button's shrink left from the first pull runs out (it holds itself until then).
+    dispatch::Clock::advance(1);
 }
 
 TEST(FullExifCell, AShorterPullGrowsTheCloseButtonAndReleasingShrinksItBack) {
@@ -98,4 +100,16 @@ TEST(FullExifCell, AShorterPullGrowsTheCloseButtonAndReleasingShrinksItBack) {
     EXPECT_FALSE(shown.cell->closeButtonAnimator);
     EXPECT_FALSE(shown.cell->tableView);
     EXPECT_EQ(shown.heard->toggles, (std::vector<bool>{true, false}));
+}
+
+TEST(FullExifCell, ACellLetGoWithItsTableOpenIsFreed) {
+    std::weak_ptr<FullExifCell> cell;
+    {
+        Shown shown;
+        shown.open();
+        ASSERT_TRUE(shown.cell->tableViewCloseButton);
+        cell = shown.cell;
+    }
+    dispatch::Clock::advance(1);
+    EXPECT_TRUE(cell.expired());
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,46 @@ TEST_F(ContextMenuTest, TappedPreviewRunsTheAnimatorOnceTheMenuHasGone) {
     window->touchEnded({preview.origin.x + 150, preview.origin.y + 100});
     Clock::advance(1);
     EXPECT_EQ(log, (std::vector<std::string>{"display", "preview action 7", "end", "open", "done"}));
+}
+
+// Something other than the interaction takes the menu down: the delegate hears the end once and
+// the next hold opens a menu again.
+TEST_F(ContextMenuTest, AMenuDismissedElsewhereLetsTheNextHoldOpenAnother) {
+    struct Case {
+        const char* name;
+        bool overSheet;
+        std::function<void()> dismiss;
+    };
+    const std::vector<Case> cases{
+        {"its presenter dismisses it", false, [this] { root->dismiss(false); }},
+        {"it dismisses itself", false, [this] { menu()->dismiss(false); }},
+        {"the sheet under it is dismissed", true, [this] { root->dismiss(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        if (c.overSheet) {
+            auto sheet = ui::ViewController::make();
+            sheet->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+            root->present(sheet, false);
+            Clock::advance(1);
+            ASSERT_TRUE(interaction->presentMenu({32, 32}));
+            Clock::advance(1);
+        } else {
+            hold(0.6);
+        }
+        ASSERT_TRUE(menu());
+        c.dismiss();
+        Clock::advance(1);
+        EXPECT_FALSE(root->presentedViewController());
+        hold(0.6);
+        ASSERT_TRUE(menu()) << "no menu opens after the first went";
+        EXPECT_EQ(root->presentedViewController(), menu());
+        EXPECT_EQ(log, (std::vector<std::string>{"display", "end", "display"}));
+        interaction->dismissMenu();
+        Clock::advance(1);
+        EXPECT_FALSE(menu());
+    }
 }
 
 }  // namespace
