@@ -180,7 +180,9 @@ TEST(CameraControlsRun, InSelfTimerModeTheLabelRunsFiveSecondsBeforeTheCapture) 
     const auto folder = home.path / "run";
     const auto result = run(folder, "phone-notched",
                             "wait-until camera-ready 120\ntap " + at(places.shutter) +
-                                "\nwait 1.2\ndump counting.txt\nsnapshot counting.png\nwait 2.3\ndump late.txt\n"
+                                // The snapshot comes after the late look: on a loaded machine writing it can
+                                // take long enough to carry the look past the five seconds.
+                                "\nwait 1.2\ndump counting.txt\nwait 1.8\ndump late.txt\nsnapshot counting.png\n"
                                 "wait-until library-count >= 1 120\nwait-until idle 120\ndump done.txt\n",
                             "--setting SettingsShootingModeNumber=2");
     ASSERT_EQ(result.status, 0) << result.errors;
