@@ -264,9 +264,15 @@ MetalObject::MetalObject(std::shared_ptr<imaging::ColorSpace> space, int type, b
 
 MetalObject::~MetalObject() = default;
 
-std::shared_ptr<const imaging::PixelBuffer> MetalObject::depthPixelBuffer() const { return depth_.load(); }
+std::shared_ptr<const imaging::PixelBuffer> MetalObject::depthPixelBuffer() const {
+    std::lock_guard lock(depthMutex_);
+    return depth_;
+}
 
-void MetalObject::setDepthPixelBuffer(std::shared_ptr<const imaging::PixelBuffer> depth) { depth_.store(std::move(depth)); }
+void MetalObject::setDepthPixelBuffer(std::shared_ptr<const imaging::PixelBuffer> depth) {
+    std::lock_guard lock(depthMutex_);
+    depth_.swap(depth);
+}
 
 std::shared_ptr<const gfx::Bitmap> MetalObject::filteredImage() const { return filteredImage_; }
 

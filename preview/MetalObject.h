@@ -128,7 +128,11 @@ private:
 
     std::atomic<bool> showFilter_{true};
     std::atomic<bool> shouldUpdate_{true};
-    std::atomic<std::shared_ptr<const imaging::PixelBuffer>> depth_;
+    // Set on the depth data's queue, read on the frame queue. Under a mutex: the standard library's
+    // atomic shared pointer releases its lock after a load without ordering it, so a load and the
+    // next store race on the pointer (the thread sanitizer reports it).
+    mutable std::mutex depthMutex_;
+    std::shared_ptr<const imaging::PixelBuffer> depth_;
     float edgeIntensity_ = 0;
     float colorIntensity_ = 0;
     // Frame queue only.

@@ -1,5 +1,6 @@
 #include "platform/ui/BackgroundTask.h"
 
+#include "platform/dispatch/NoDestructor.h"
 #include "platform/dispatch/RunLoop.h"
 
 #include <algorithm>
@@ -20,9 +21,10 @@ struct Registry {
     std::uint64_t next = 1;
 };
 
+// Never destroyed: a queue's thread may still end its task while the process exits.
 Registry& registry() {
-    static Registry instance;
-    return instance;
+    static dispatch::NoDestructor<Registry> instance;
+    return instance.get();
 }
 
 }  // namespace

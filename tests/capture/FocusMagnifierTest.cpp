@@ -48,6 +48,8 @@ protected:
         camera = harness->controller();
         device = capture::Device::deviceWithUniqueID("back-wide");
         ASSERT_TRUE(device);
+        // The session queue chooses its own camera first; the test's goes in after it, on this thread.
+        camera->sessionQueue->wait();
         camera->videoDevice = device;
         camera->focusScreenVC = std::make_shared<FocusScreenVC>();
         dispatch::Clock::advance(0);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,25 @@ using e2e::hasXvfb;
 using e2e::keepForLooking;
 using e2e::TempHome;
 using e2e::VirtualDisplay;
+
+// What a window's run needs beside its display. Under the address sanitizer, the software GL
+// driver that the X client library loads at run time is kept loaded to the end: it is unloaded
+// when the display closes, with blocks its own statics still point to, and the leak checker (which
+// runs at exit, when those statics are gone) reports them, on a stack it can no longer name, so no
+// suppression can match it.
+std::string windowEnvironment(const std::string& display) {
+    std::string environment = "DISPLAY=" + display;
+#if defined(__SANITIZE_ADDRESS__)
+    const fs::path driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    if (fs::exists(driver)) {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        environment += " LD_PRELOAD=" + driver.string() + " ASAN_OPTIONS=" +
+                       (options && *options ? std::string(options) + ":" : std::string()) +
+                       "verify_asan_link_order=0";
+    }
+#endif
+    return environment;
+}
 
 e2e::ProcessResult run(const std::string& args, const fs::path& folder, const std::string& environment = "") {
     // The manual screens' quick guides are taken as seen: these runs are about other things.
@@ -128,7 +148,7 @@ TEST(OrvelaRun, WindowUnderAVirtualDisplayTakesAScriptedTapOnTheShutter) {
         home.write("script.txt", "wait-until camera-ready 120\ntap " + shutter + "\nwait 0.2\nsnapshot " + shot.string() + "\nquit\n");
     const auto result = run("--window --trace-touches --device phone-notched --home " + home.path.string() +
                                 " --script " + script.string(),
-                            home.path, "DISPLAY=" + x.display());
+                            home.path, windowEnvironment(x.display()));
     EXPECT_EQ(result.status, 0) << result.errors;
     // One line per touch, naming the class of the view that the touch landed on.
     EXPECT_NE(result.errors.find("touch " + shutter + ": ShutterButton\n"), std::string::npos) << result.errors;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -223,6 +224,23 @@ TEST(MetalObjectTest, AClearedDepthMapStopsTheBlur) {
     renderer.setDepthPixelBuffer(nullptr);
     renderer.update(imaging::imageFromBitmap(testFrame()));
     EXPECT_TRUE(samePixels(renderer.lastRenderedFrame(), testFrame()));
+}
+
+// The depth data's queue hands in maps while the frame queue reads them: each read is a whole map
+// that was handed in (the thread sanitizer build checks the hand-over itself).
+TEST(MetalObjectTest, DepthMapsHandedInOnOneThreadAreReadWholeOnAnother) {
+    MetalObject renderer(nullptr, MetalObject::depthBlurFilter, false, false, frameSizedView());
+    const std::shared_ptr<const imaging::PixelBuffer> maps[] = {subjectDisparity(), subjectDisparity()};
+    constexpr int kRounds = 2000;
+    std::thread writer([&] {
+        for (int i = 0; i < kRounds; ++i) renderer.setDepthPixelBuffer(maps[i % 2]);
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        const auto map = renderer.depthPixelBuffer();
+        EXPECT_TRUE(!map || map == maps[0] || map == maps[1]);
+    }
+    writer.join();
+    EXPECT_EQ(renderer.depthPixelBuffer(), maps[(kRounds - 1) % 2]);
 }
 
 TEST(MetalObjectTest, APausedRendererIgnoresFrames) {
