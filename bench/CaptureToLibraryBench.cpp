@@ -2,9 +2,13 @@
 // file the library receives (JPEG, HEIF, TIFF, PNG, DNG): the simulated camera renders and
 // processes it, the capture delegate encodes or stages it and saves it. Beside each, in the same
 // run: the camera alone (the same capture to its last callback, with a delegate that keeps
-// nothing), the product's encoder alone on the camera's pixels, and the reference, the codec
-// library called directly on the same pixels (bench/BareCodecs.h). Then the time, size, PSNR and
-// SSIM of each lossy setting, and a 3-second burst.
+// nothing), the product's encoder alone on the camera's pixels writing a file, and the reference,
+// the codec library called directly on the same pixels (bench/BareCodecs.h) writing a file
+// through its own file output on the same file system as the library, once flushed to the disk
+// (fsync, as a saved photo is) and once left to the kernel's write-back. Every run's files are
+// kept until the benchmark ends, as the library keeps its photos: a file's pages are new ones
+// each time, as they are for the product. Then the time, size, PSNR and SSIM of each lossy
+// setting, and a 3-second burst.
 //
 // The dispatch clock is virtual, so the camera's simulated exposure and processing times cost
 // nothing: what is measured is the work itself. Each shot moves the clock on by one simulated
@@ -20,6 +24,7 @@
 #include "platform/capture/DeviceInput.h"
 #include "platform/capture/Photo.h"
 #include "platform/capture/PhotoOutput.h"
+#include "platform/capture/SceneSimulator.h"
 #include "platform/capture/Session.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
@@ -45,6 +50,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -111,6 +117,8 @@ class Rig {
 public:
     Rig() : folder_(fs::temp_directory_path() / ("orvela-bench-" + foundation::UUID::random().string())) {
         dispatch::Clock::useVirtualTime();
+        // The scene is built once per process, outside any measurement.
+        capture::SceneSimulator::shared().scene();
         device::DeviceProfile::setCurrent(
             std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
         capture::Device::resetAll();
@@ -214,9 +222,43 @@ void BM_ShutterToSavedAsset(benchmark::State& state, Kind kind) {
     state.SetLabel(formatOf(kind).typeIdentifier);
 }
 
-// The product's encoder alone on the camera's pixels: the image destination as the photo calls it
-// (JPEG and HEIF with the embedded thumbnail the capture resolves, 320 pixels), without the camera
-// or the library.
+// A folder of the benchmark's own on the library's file system, removed with what it holds.
+class Folder {
+public:
+    Folder() : path_(fs::temp_directory_path() / ("orvela-bench-" + foundation::UUID::random().string())) {
+        fs::create_directories(path_);
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    // A new file's path.
+    fs::path next(std::string_view extension) {
+        return path_ / (std::to_string(++count_) + "." + std::string(extension));
+    }
+
+private:
+    fs::path path_;
+    int count_ = 0;
+};
+
+const char* extensionOf(Kind kind) {
+    switch (kind) {
+        case Kind::jpeg: return "jpg";
+        case Kind::heif: return "heic";
+        case Kind::tiff: return "tiff";
+        case Kind::png: return "png";
+        case Kind::dng: return "dng";
+    }
+    return "bin";
+}
+
+// The product's encoder alone on the camera's pixels: the image destination writing a file, as
+// the photo calls it (JPEG and HEIF with the embedded thumbnail the capture resolves, 320
+// pixels), without the camera or the library. A destination's file is flushed to the disk before
+// it is complete.
 void BM_ProductEncoder(benchmark::State& state, Kind kind) {
     const auto image = imaging::Image::make(cameraPixels(kind));
     const foundation::ValueDictionary properties =
@@ -224,39 +266,44 @@ void BM_ProductEncoder(benchmark::State& state, Kind kind) {
             ? foundation::ValueDictionary{{imaging::property::lossyCompressionQuality, 0.9},
                                           {imaging::property::thumbnailMaxPixelSize, std::int64_t(320)}}
             : foundation::ValueDictionary{};
+    Folder folder;
     for (auto _ : state) {
-        const auto destination = imaging::ImageDestination::createWithData(formatOf(kind).typeIdentifier);
+        const auto path = folder.next(extensionOf(kind));
+        const auto destination = imaging::ImageDestination::createWithFile(path, formatOf(kind).typeIdentifier);
         if (!destination || !destination->addImage(image, properties) || !destination->finalize())
             throw std::runtime_error("the encoder failed");
-        benchmark::DoNotOptimize(destination->data().data());
-        state.counters["MB"] = double(destination->data().size()) / 1e6;
+        state.counters["MB"] = double(fs::file_size(path)) / 1e6;
     }
-    state.SetLabel(formatOf(kind).typeIdentifier);
+    state.SetLabel(std::string(formatOf(kind).typeIdentifier) + ", file flushed");
 }
 
 // The reference: the codec library alone (libjpeg-turbo, libheif, libtiff, libpng) called directly
 // on the camera's pixels at the camera's settings: JPEG quality 90, HEIF at the chosen preset and
 // encoder quality, uncompressed TIFF, PNG at the camera's level, DNG as a plain 16-bit mosaic.
+// Each writes a new file through the library's own file output, flushed to the disk (fsync) when
+// the benchmark's argument is 1.
 void BM_BareLibrary(benchmark::State& state, Kind kind) {
     const auto pixels = cameraPixels(kind);
-    foundation::Bytes bytes;
+    const bool flush = state.range(0) != 0;
+    Folder folder;
     for (auto _ : state) {
+        const bare::File file{folder.next(extensionOf(kind)), flush};
         switch (kind) {
-            case Kind::jpeg: bare::jpeg(*pixels, 90, bytes); break;
+            case Kind::jpeg: bare::jpeg(*pixels, 90, file); break;
             case Kind::heif:
                 bare::heif(*pixels, "ultrafast", imaging::HeifEncoderPool::encoderQuality(90),
-                           imaging::HeifEncoderPool::threads(), bytes);
+                           imaging::HeifEncoderPool::threads(), file);
                 break;
-            case Kind::tiff: bare::tiff(*pixels, bytes); break;
-            case Kind::png: bare::png(*pixels, 1, bytes); break;
-            case Kind::dng: bare::dng(*pixels, bytes); break;
+            case Kind::tiff: bare::tiff(*pixels, file); break;
+            case Kind::png: bare::png(*pixels, 1, file); break;
+            case Kind::dng: bare::dng(*pixels, file); break;
         }
-        benchmark::DoNotOptimize(bytes.data());
-        state.counters["MB"] = double(bytes.size()) / 1e6;
+        state.counters["MB"] = double(fs::file_size(file.path)) / 1e6;
     }
-    state.SetLabel(kind == Kind::heif ? "libheif ultrafast, quality " +
-                                            std::to_string(imaging::HeifEncoderPool::encoderQuality(90))
-                                      : formatOf(kind).typeIdentifier);
+    state.SetLabel((kind == Kind::heif ? "libheif ultrafast, quality " +
+                                             std::to_string(imaging::HeifEncoderPool::encoderQuality(90))
+                                       : std::string(formatOf(kind).typeIdentifier)) +
+                   (flush ? ", file flushed" : ", file not flushed"));
 }
 
 // ---- The fidelity of the lossy settings ----------------------------------------------------------
@@ -378,8 +425,8 @@ void BM_BurstJpeg(benchmark::State& state) {
     }
 }
 
-// Each capture beside the camera alone, the product's encoder alone and the bare library, in that
-// order, per file type.
+// Each capture beside the camera alone, the product's encoder alone and the bare library (its file
+// flushed, then not), in that order, per file type.
 #define ORVELA_CAPTURE_BENCHES(name, kind, iterations)                                                          \
     BENCHMARK_CAPTURE(BM_CameraAlone, name, kind)->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime(); \
     BENCHMARK_CAPTURE(BM_ShutterToSavedAsset, name, kind)                                                      \
@@ -387,7 +434,12 @@ void BM_BurstJpeg(benchmark::State& state) {
         ->Unit(benchmark::kMillisecond)                                                                       \
         ->UseRealTime();                                                                                      \
     BENCHMARK_CAPTURE(BM_ProductEncoder, name, kind)->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime(); \
-    BENCHMARK_CAPTURE(BM_BareLibrary, name, kind)->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime()
+    BENCHMARK_CAPTURE(BM_BareLibrary, name, kind)                                                             \
+        ->Arg(1)                                                                                              \
+        ->Arg(0)                                                                                              \
+        ->Iterations(iterations)                                                                              \
+        ->Unit(benchmark::kMillisecond)                                                                       \
+        ->UseRealTime()
 
 ORVELA_CAPTURE_BENCHES(jpeg, Kind::jpeg, 8);
 ORVELA_CAPTURE_BENCHES(heif, Kind::heif, 3);

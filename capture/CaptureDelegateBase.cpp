@@ -3,7 +3,6 @@
 #include "capture/PhotoLibrarySaving.h"
 #include "platform/capture/Photo.h"
 #include "platform/capture/PhotoSettings.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/imaging/Image.h"
 
 #include <utility>
@@ -83,7 +82,7 @@ std::optional<foundation::Bytes> CaptureDelegateBase::dngData(const capture::Pho
 
 std::optional<foundation::URL> CaptureDelegateBase::stageDNG(const foundation::Bytes& data) {
     auto url = photo_saving::temporaryFileURL("dng");
-    if (!foundation::FileSystem::writeAtomically(url.path(), data)) {
+    if (!photo_saving::stageFile(url, data)) {
         reportError("Couldn't write DNG file to the URL.");
         showThumbnail(nullptr);
         return std::nullopt;

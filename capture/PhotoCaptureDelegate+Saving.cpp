@@ -48,7 +48,8 @@ void PhotoCaptureDelegate::createMainAsset(photos::ResourceType resourceType) {
     if (!jpegPhotoData) {
         photo_saving::printLine("RAW only");
         if (dngPhotoData) {
-            request->addResource(resourceType, *dngPhotoData);
+            // Whole, as the processed photo's bytes below: no copy of a RAW file's size.
+            request->addResource(resourceType, std::move(*dngPhotoData));
         } else if (dngFileURL) {
             // The processed companion failed: the DNG alone is the photo.
             request->addResource(resourceType, *dngFileURL, photo_saving::rawAlternatePhotoOptions());

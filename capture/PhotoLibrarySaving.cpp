@@ -11,6 +11,8 @@
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
+#include "platform/photos/Error.h"
+#include "platform/photos/FileStaging.h"
 #include "platform/photos/Library.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/AlertAction.h"
@@ -85,6 +87,16 @@ foundation::URL temporaryFileURL(std::string_view extension) {
 
 bool fileExists(const foundation::URL& url) { return foundation::FileSystem::exists(url.path()); }
 
+bool stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes) {
+    try {
+        photos::FileStaging::writeData(url.path(), bytes);
+        return true;
+    } catch (const photos::Error& error) {
+        printLine(error.what());
+        return false;
+    }
+}
+
 bool removeFileIfPresent(const foundation::URL& url, std::string* error) {
     if (!fileExists(url)) return true;
     return foundation::FileSystem::remove(url.path(), error);
@@ -146,7 +158,10 @@ std::optional<foundation::URL> encodeTIFFOrPNG(const std::shared_ptr<const imagi
     printLine("makePNG 1");
     const char* type = fileFormatNumber == kFileFormatTIFF ? imaging::type::tiff : imaging::type::png;
     std::string error;
-    const auto destination = imaging::ImageDestination::createWithData(type, 1, &error);
+    // Encoded straight into the staged file: the photo's bytes are never held whole in memory,
+    // and the file is whole on the disk, or absent, when the destination is finalised.
+    const foundation::URL url = temporaryFileURL(type);
+    const auto destination = imaging::ImageDestination::createWithFile(url.path(), type, 1, &error);
     if (!destination) {
         printLine("Could not create the image destination: " + error);
         return std::nullopt;
@@ -159,12 +174,12 @@ std::optional<foundation::URL> encodeTIFFOrPNG(const std::shared_ptr<const imagi
     std::shared_ptr<const imaging::PixelBuffer> pixels = pixelBuffer;
     if (pixelBuffer->format() != imaging::PixelFormat::bgra8) pixels = imaging::convertedToBGRA8(*pixelBuffer);
     const auto image = imaging::Image::make(pixels);
-    if (!image || !destination->addImage(image, metadata) || !destination->finalize()) {
+    if (!image || !destination->addImage(image, metadata)) {
         printLine("Could not encode the photo: " + destination->error());
         return std::nullopt;
     }
-    const foundation::URL url = temporaryFileURL(type);
-    if (!foundation::FileSystem::writeAtomically(url.path(), destination->data(), &error)) {
+    if (!destination->finalize()) {
+        printLine("Could not encode the photo: " + destination->error());
         reportError("Couldn't write TIFF file to the URL.");
         return std::nullopt;
     }

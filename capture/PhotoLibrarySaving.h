@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ foundation::URL temporaryFileURL(std::string_view extension);
 // Removes the file when one is there. False, with the error's description, when that failed.
 bool removeFileIfPresent(const foundation::URL& url, std::string* error = nullptr);
 bool fileExists(const foundation::URL& url);
+// Writes the bytes to a new file at the URL, flushed to the disk as the library's own files are
+// (a large one around the page cache). False, with nothing left behind, when that failed.
+bool stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes);
 
 // A staged file moved into the library.
 photos::ResourceCreationOptions movedFileOptions();

@@ -96,7 +96,7 @@ std::array<std::uint16_t, 256> sampleTable(int scale) {
 // The linear sensor values of a rendered BGRA8 frame as a Bayer mosaic (RGGB, 14 bits in 16), in
 // bands of rows across the row workers.
 std::shared_ptr<imaging::PixelBuffer> bayerFrom(const imaging::PixelBuffer& bgra) {
-    auto bayer = imaging::PixelBuffer::make(bgra.width(), bgra.height(), imaging::PixelFormat::bayer16);
+    auto bayer = imaging::PixelBuffer::makeForOverwrite(bgra.width(), bgra.height(), imaging::PixelFormat::bayer16);
     if (!bayer) return nullptr;
     imaging::BayerLayout layout;
     layout.pattern = imaging::CfaPattern::rggb;
@@ -118,7 +118,7 @@ std::shared_ptr<imaging::PixelBuffer> bayerFrom(const imaging::PixelBuffer& bgra
 
 // The same frame demosaiced and linear: RGBA, 16 bits per component.
 std::shared_ptr<imaging::PixelBuffer> linearRGBAFrom(const imaging::PixelBuffer& bgra) {
-    auto rgba = imaging::PixelBuffer::make(bgra.width(), bgra.height(), imaging::PixelFormat::rgba16);
+    auto rgba = imaging::PixelBuffer::makeForOverwrite(bgra.width(), bgra.height(), imaging::PixelFormat::rgba16);
     if (!rgba) return nullptr;
     static const std::array<std::uint16_t, 256> samples = sampleTable(65535);
     imaging::parallelRows(bgra.height(), [&](int begin, int end) {
@@ -139,7 +139,7 @@ std::shared_ptr<imaging::PixelBuffer> linearRGBAFrom(const imaging::PixelBuffer&
 // An area-averaged smaller copy of a BGRA8 buffer. A still's preview reads the whole picture:
 // bands of output rows run on the row workers.
 std::shared_ptr<imaging::PixelBuffer> downscale(const imaging::PixelBuffer& source, VideoDimensions size) {
-    auto result = imaging::PixelBuffer::make(size.width, size.height, imaging::PixelFormat::bgra8);
+    auto result = imaging::PixelBuffer::makeForOverwrite(size.width, size.height, imaging::PixelFormat::bgra8);
     if (!result) return nullptr;
     const auto rows = [&](int firstRow, int endRow) {
         // An output row's source rows are added column by column first (a loop the compiler

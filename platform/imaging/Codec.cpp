@@ -1,6 +1,7 @@
 #include "platform/imaging/Codec.h"
 
 #include "platform/imaging/DngCodec.h"
+#include "platform/imaging/FileOutput.h"
 #include "platform/imaging/HeifCodec.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PixelOperations.h"
@@ -9,6 +10,14 @@
 #include "platform/imaging/TypeIdentifier.h"
 
 namespace imaging {
+
+bool Codec::encodeToFile(const Item& item, FileOutput& file, std::string* error) const {
+    const auto bytes = encode(item, error);
+    if (!bytes) return false;
+    if (file.write(0, bytes->data(), bytes->size())) return true;
+    if (error) *error = file.error();
+    return false;
+}
 
 const Codec* Codec::forType(std::string_view typeIdentifier) {
     // Never destroyed: a worker thread may still be decoding while the process exits, and a codec

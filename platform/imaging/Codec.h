@@ -17,6 +17,8 @@
 
 namespace imaging {
 
+class FileOutput;
+
 class Codec {
 public:
     // What a destination writes: one picture, its properties and, where the format allows, its
@@ -40,6 +42,9 @@ public:
     // Whether pictures of the format can be written; the reason when not.
     virtual bool canEncode(PixelFormat format, std::string* error) const = 0;
     virtual std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const = 0;
+    // The same file written into `file` (not yet finished). Formats whose writer can stream write
+    // as they encode; the others encode, then write the bytes.
+    virtual bool encodeToFile(const Item& item, FileOutput& file, std::string* error) const;
 
     // Reading. The data is known to be of this codec's type; it may still be damaged.
     virtual std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const;

@@ -3,6 +3,7 @@
 #include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/Codec.h"
 #include "platform/imaging/CodecOptions.h"
+#include "platform/imaging/FileOutput.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
@@ -151,71 +152,101 @@ bool DngCodec::canEncode(PixelFormat format, std::string* error) const {
     return false;
 }
 
+namespace {
+
+// What a DNG of the picture needs before its bytes: the mosaic's levels, the camera's name and
+// the preview. False, with a message, for a picture no DNG can hold.
+struct RawPlan {
+    BayerLayout layout;
+    std::string cameraModel;
+    std::optional<Preview> preview;
+};
+
+bool planRaw(const Codec::Item& item, RawPlan& plan, std::string* error) {
+    const PixelBuffer& pixels = item.image->pixelBuffer();
+    plan.layout = pixels.bayerLayout().value_or(BayerLayout{});
+    if (plan.layout.whiteLevel <= plan.layout.blackLevel) {
+        if (error) *error = "the Bayer picture's white level must lie above its black level";
+        return false;
+    }
+    const foundation::Value& tiffProperties = entry(item.properties, property::tiff::dictionary);
+    for (const char* key : {property::tiff::make, property::tiff::model})
+        if (auto text = tiffProperties[key].stringValue(); text && !text->empty())
+            plan.cameraModel += (plan.cameraModel.empty() ? "" : " ") + *text;
+    if (plan.cameraModel.empty()) plan.cameraModel = "Camera";
+    return makePreview(pixels, item.properties, plan.preview, error);
+}
+
+// The mosaic, its preview and the metadata through the stream, finished.
+bool writeRaw(const Codec::Item& item, const RawPlan& plan, TiffStream& stream, std::string* error) {
+    const PixelBuffer& pixels = item.image->pixelBuffer();
+    const BayerLayout& layout = plan.layout;
+    TIFF* tiff = stream.tiff();
+    const std::uint8_t version[4] = {1, 4, 0, 0};
+    const std::uint8_t backward[4] = {1, 1, 0, 0};
+    const std::uint16_t repeat[2] = {2, 2};
+    const float black = layout.blackLevel;
+    const std::uint32_t white = layout.whiteLevel;
+    const float neutral[3] = {1, 1, 1};
+    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_CFA);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TiffStream::rowsPerStrip(pixels.bytesPerRow()));
+    TIFFSetField(tiff, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(tiff, TIFFTAG_DNGBACKWARDVERSION, backward);
+    TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, plan.cameraModel.c_str());
+    TIFFSetField(tiff, TIFFTAG_CFAREPEATPATTERNDIM, repeat);
+    TIFFSetField(tiff, TIFFTAG_CFAPATTERN, 4, kPatterns[static_cast<int>(layout.pattern)]);
+    TIFFSetField(tiff, TIFFTAG_BLACKLEVEL, 1, &black);
+    TIFFSetField(tiff, TIFFTAG_WHITELEVEL, 1, &white);
+    TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, kColorMatrix);
+    TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT1, kIlluminantD65);
+    TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+    // The metadata goes in with the picture: its fields on this directory, the Exif and GPS
+    // directories after it.
+    stream.setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
+    for (int y = 0; y < pixels.height(); ++y)
+        if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0)
+            break;
+    const bool written = TIFFWriteDirectory(tiff) != 0;
+    if (written && plan.preview && !writePreview(tiff, *plan.preview, error)) return false;
+    if (!written || !stream.writeMetadataDirectories() || !stream.finish()) {
+        if (error) *error = "cannot encode DNG: " + stream.lastError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string* error) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
     if (!canEncode(pixels.format(), error)) return std::nullopt;
-    const BayerLayout layout = pixels.bayerLayout().value_or(BayerLayout{});
-    if (layout.whiteLevel <= layout.blackLevel) {
-        if (error) *error = "the Bayer picture's white level must lie above its black level";
-        return std::nullopt;
-    }
-    const foundation::Value& tiffProperties = entry(item.properties, property::tiff::dictionary);
-    std::string cameraModel;
-    for (const char* key : {property::tiff::make, property::tiff::model})
-        if (auto text = tiffProperties[key].stringValue(); text && !text->empty())
-            cameraModel += (cameraModel.empty() ? "" : " ") + *text;
-    if (cameraModel.empty()) cameraModel = "Camera";
-
     // The preview is made first, so that the file's bytes are reserved whole at once: a file
     // that outgrew them would be copied into twice the memory, all of it fresh pages.
-    std::optional<Preview> preview;
-    if (!makePreview(pixels, item.properties, preview, error)) return std::nullopt;
+    RawPlan plan;
+    if (!planRaw(item, plan, error)) return std::nullopt;
     foundation::Bytes output;
-    output.reserve(pixels.size() + (preview ? preview->jpeg.size() : 0) + 64 * 1024);
+    output.reserve(pixels.size() + (plan.preview ? plan.preview->jpeg.size() : 0) + 64 * 1024);
     adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
-        if (!stream) return std::nullopt;
-        TIFF* tiff = stream->tiff();
-        const std::uint8_t version[4] = {1, 4, 0, 0};
-        const std::uint8_t backward[4] = {1, 1, 0, 0};
-        const std::uint16_t repeat[2] = {2, 2};
-        const float black = layout.blackLevel;
-        const std::uint32_t white = layout.whiteLevel;
-        const float neutral[3] = {1, 1, 1};
-        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.width()));
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.height()));
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_CFA);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TiffStream::rowsPerStrip(pixels.bytesPerRow()));
-        TIFFSetField(tiff, TIFFTAG_DNGVERSION, version);
-        TIFFSetField(tiff, TIFFTAG_DNGBACKWARDVERSION, backward);
-        TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, cameraModel.c_str());
-        TIFFSetField(tiff, TIFFTAG_CFAREPEATPATTERNDIM, repeat);
-        TIFFSetField(tiff, TIFFTAG_CFAPATTERN, 4, kPatterns[static_cast<int>(layout.pattern)]);
-        TIFFSetField(tiff, TIFFTAG_BLACKLEVEL, 1, &black);
-        TIFFSetField(tiff, TIFFTAG_WHITELEVEL, 1, &white);
-        TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, kColorMatrix);
-        TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT1, kIlluminantD65);
-        TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
-        // The metadata goes in with the picture: its fields on this directory, the Exif and GPS
-        // directories after it.
-        stream->setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
-        for (int y = 0; y < pixels.height(); ++y)
-            if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0)
-                break;
-        const bool written = TIFFWriteDirectory(tiff) != 0;
-        if (written && preview && !writePreview(tiff, *preview, error)) return std::nullopt;
-        if (!written || !stream->writeMetadataDirectories() || !stream->finish()) {
-            if (error) *error = "cannot encode DNG: " + stream->lastError();
-            return std::nullopt;
-        }
+        if (!stream || !writeRaw(item, plan, *stream, error)) return std::nullopt;
     }
     return output;
+}
+
+bool DngCodec::encodeToFile(const Item& item, FileOutput& file, std::string* error) const {
+    if (!canEncode(item.image->pixelFormat(), error)) return false;
+    RawPlan plan;
+    if (!planRaw(item, plan, error)) return false;
+    auto stream = TiffStream::openForWriting(file, error);
+    return stream && writeRaw(item, plan, *stream, error);
 }
 
 std::optional<foundation::ValueDictionary> DngCodec::properties(const foundation::Bytes& data, std::size_t,

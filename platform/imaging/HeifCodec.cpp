@@ -171,21 +171,68 @@ std::vector<heif_item_id> topLevelIDs(heif_context* context) {
     return ids;
 }
 
-// An 8-bit RGB picture of BGRA8 pixels, whose colour box says sRGB, full range.
+// Full-range BT.601 luma and colour differences of an RGB triplet, in 16-bit fixed point: what
+// the colour box below states.
+inline std::uint8_t lumaOf(int r, int g, int b) {
+    return static_cast<std::uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+}
+inline std::uint8_t clampByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+inline std::uint8_t blueDifferenceOf(int r, int g, int b) {
+    return clampByte((-11059 * r - 21709 * g + 32768 * b + (128 << 16) + 32768) >> 16);
+}
+inline std::uint8_t redDifferenceOf(int r, int g, int b) {
+    return clampByte((32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32768) >> 16);
+}
+
+// An 8-bit 4:2:0 picture of opaque BGRA8 pixels (their colours taken as they are stored), whose
+// colour box says sRGB, full range, BT.601 colour differences. The encoder takes these planes as
+// they are: the conversion runs here, in bands of row pairs across the row workers, rather than
+// in the library on one thread through an RGB copy of the whole picture. Each colour difference is
+// that of its 2 x 2 pixels' mean.
 bool sRGBPicture(const PixelBuffer& bgra, Picture& picture, std::string* error) {
-    if (failed(heif_image_create(bgra.width(), bgra.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                                 &picture.image),
+    const int width = bgra.width(), height = bgra.height();
+    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    if (failed(heif_image_create(width, height, heif_colorspace_YCbCr, heif_chroma_420, &picture.image),
                "cannot encode HEIF", error) ||
-        failed(heif_image_add_plane(picture.image, heif_channel_interleaved, bgra.width(), bgra.height(), 8),
-               "cannot encode HEIF", error))
+        failed(heif_image_add_plane(picture.image, heif_channel_Y, width, height, 8), "cannot encode HEIF", error) ||
+        failed(heif_image_add_plane(picture.image, heif_channel_Cb, chromaWidth, chromaHeight, 8), "cannot encode HEIF",
+               error) ||
+        failed(heif_image_add_plane(picture.image, heif_channel_Cr, chromaWidth, chromaHeight, 8), "cannot encode HEIF",
+               error))
         return false;
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(picture.image, heif_channel_interleaved, &stride);
-    // A still's rows in bands across the row workers.
-    parallelRows(bgra.height(), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y)
-            bgra8RowToRGB(bgra.row(y), plane + static_cast<std::ptrdiff_t>(y) * stride, bgra.width(), false);
-    }, std::max(1, 256 * 1024 / std::max(1, bgra.width())));
+    int lumaStride = 0, blueStride = 0, redStride = 0;
+    std::uint8_t* luma = heif_image_get_plane(picture.image, heif_channel_Y, &lumaStride);
+    std::uint8_t* blue = heif_image_get_plane(picture.image, heif_channel_Cb, &blueStride);
+    std::uint8_t* red = heif_image_get_plane(picture.image, heif_channel_Cr, &redStride);
+    parallelRows(chromaHeight, [&](int begin, int end) {
+        for (int cy = begin; cy < end; ++cy) {
+            const int y0 = 2 * cy, y1 = std::min(y0 + 1, height - 1);
+            const std::uint8_t* top = bgra.row(y0);
+            const std::uint8_t* bottom = bgra.row(y1);
+            std::uint8_t* lumaTop = luma + static_cast<std::ptrdiff_t>(y0) * lumaStride;
+            std::uint8_t* lumaBottom = luma + static_cast<std::ptrdiff_t>(y1) * lumaStride;
+            std::uint8_t* blueRow = blue + static_cast<std::ptrdiff_t>(cy) * blueStride;
+            std::uint8_t* redRow = red + static_cast<std::ptrdiff_t>(cy) * redStride;
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = top + static_cast<std::ptrdiff_t>(x) * 4;
+                const std::uint8_t* q = bottom + static_cast<std::ptrdiff_t>(x) * 4;
+                lumaTop[x] = lumaOf(p[2], p[1], p[0]);
+                lumaBottom[x] = lumaOf(q[2], q[1], q[0]);
+            }
+            for (int cx = 0; cx < chromaWidth; ++cx) {
+                const int x0 = 2 * cx, x1 = std::min(x0 + 1, width - 1);
+                const std::uint8_t* a = top + static_cast<std::ptrdiff_t>(x0) * 4;
+                const std::uint8_t* b = top + static_cast<std::ptrdiff_t>(x1) * 4;
+                const std::uint8_t* c = bottom + static_cast<std::ptrdiff_t>(x0) * 4;
+                const std::uint8_t* d = bottom + static_cast<std::ptrdiff_t>(x1) * 4;
+                const int r = (a[2] + b[2] + c[2] + d[2] + 2) >> 2;
+                const int g = (a[1] + b[1] + c[1] + d[1] + 2) >> 2;
+                const int bl = (a[0] + b[0] + c[0] + d[0] + 2) >> 2;
+                blueRow[cx] = blueDifferenceOf(r, g, bl);
+                redRow[cx] = redDifferenceOf(r, g, bl);
+            }
+        }
+    }, std::max(1, 128 * 1024 / std::max(1, width * 8)));
     ColourBox srgb;
     if (!srgb.nclx) {
         if (error) *error = "cannot encode HEIF: out of memory";

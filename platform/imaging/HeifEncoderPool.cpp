@@ -4,6 +4,10 @@
 
 #include <libheif/heif.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -50,6 +54,19 @@ private:
     std::vector<heif_encoder*> pictures_, depths_;
 };
 
+// The encoder's working memory for a 12-megapixel still (a few hundred megabytes in blocks of up to
+// a few megabytes) is allocated and freed many times over during each picture. The C library
+// maps such blocks afresh by default until it has seen one freed, so every block is faulted in
+// and cleared again (a third of the encoder's time where fresh pages are dear). From the first
+// HEIF picture on, blocks up to 32 MiB come from the heap and are reused within and between
+// pictures; the heap's top is still given back when freed, as by default.
+void reuseEncoderMemory() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 32 << 20); });
+#endif
+}
+
 bool failed(const heif_error& result, std::string* error) {
     if (result.code == heif_error_Ok) return false;
     if (error) *error = std::string("no HEVC encoder: ") + (result.message ? result.message : "unknown error");
@@ -93,6 +110,7 @@ HeifEncoderPool::Lease::~Lease() {
 }
 
 HeifEncoderPool::Lease HeifEncoderPool::take(Kind kind, int pictureQuality, std::string* error) {
+    reuseEncoderMemory();
     heif_encoder* encoder = Idle::shared().take(kind);
     if (!encoder) encoder = makeEncoder(kind, error);
     if (!encoder) return {};

@@ -1,6 +1,6 @@
 #include "platform/imaging/ImageDestination.h"
 
-#include "platform/foundation/FileSystem.h"
+#include "platform/imaging/FileOutput.h"
 #include "platform/imaging/Codec.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PropertyMerging.h"
@@ -113,14 +113,18 @@ bool ImageDestination::finalize() {
     finalized_ = true;
     if (!pending_) return fail("no picture was added");
     std::string problem;
-    auto bytes = codec_->encode(Codec::Item{pending_->image, pending_->properties, pending_->depthData, pending_->mattes},
-                                &problem);
+    const Codec::Item item{pending_->image, pending_->properties, pending_->depthData, pending_->mattes};
     pending_.reset();
-    if (!bytes) return fail(problem);
     if (path_) {
-        if (!foundation::FileSystem::writeAtomically(*path_, *bytes, &problem)) return fail(problem);
+        // Into a temporary file that replaces the destination once it is whole on the disk.
+        const auto file = FileOutput::create(*path_, &problem);
+        if (!file) return fail(problem);
+        if (!codec_->encodeToFile(item, *file, &problem)) return fail(problem.empty() ? file->error() : problem);
+        if (!file->finish()) return fail(file->error());
         return true;
     }
+    auto bytes = codec_->encode(item, &problem);
+    if (!bytes) return fail(problem);
     data_ = std::move(*bytes);
     return true;
 }

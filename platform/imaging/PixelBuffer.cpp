@@ -22,13 +22,14 @@ bool checkSize(int width, int height, std::string* error) {
 }
 
 // Storage of released frames, kept for the next frames of the same size: at most kMostKept bytes
-// of frames up to kLargestKept bytes (the live preview's), and one larger buffer (a still, for the
-// next shot of a burst) for kLargeLifetime after its release, so that memory returns to its idle
-// level soon after a capture.
+// of frames up to kLargestKept bytes (the live preview's), and up to kLargeKept larger buffers (a
+// still and what a capture derives from it at full size, for the next shot of a burst), each for
+// kLargeLifetime after its release, so that memory returns to its idle level soon after a capture.
 class StoragePool {
 public:
     static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
     static constexpr std::size_t kMostKept = std::size_t{48} << 20;
+    static constexpr std::size_t kLargeKept = 3;
     static constexpr std::chrono::milliseconds kLargeLifetime{2000};
 
     static StoragePool& shared() {
@@ -38,14 +39,17 @@ public:
     }
 
     PixelBuffer::Storage take(std::size_t size) {
-        PixelBuffer::Storage expired;
+        std::vector<PixelBuffer::Storage> expired;  // freed outside the lock
         std::lock_guard lock(mutex_);
         expireLarge(expired);
         if (size > kLargestKept) {
-            if (large_.size() != size) return {};
-            PixelBuffer::Storage storage = std::move(large_);
-            large_ = {};
-            return storage;
+            for (auto it = large_.begin(); it != large_.end(); ++it)
+                if (it->storage.size() == size) {
+                    PixelBuffer::Storage storage = std::move(it->storage);
+                    large_.erase(it);
+                    return storage;
+                }
+            return {};
         }
         for (auto it = kept_.begin(); it != kept_.end(); ++it)
             if (it->size() == size) {
@@ -60,13 +64,16 @@ public:
     void give(PixelBuffer::Storage storage) {
         const std::size_t size = storage.size();
         if (size == 0) return;
-        PixelBuffer::Storage replaced;  // freed outside the lock
+        std::vector<PixelBuffer::Storage> replaced;  // freed outside the lock
         std::lock_guard lock(mutex_);
         expireLarge(replaced);
         if (size > kLargestKept) {
-            replaced = std::move(large_);
-            large_ = std::move(storage);  // the latest still's size is the likeliest next
-            largeReleased_ = std::chrono::steady_clock::now();
+            // The oldest makes room: the latest capture's sizes are the likeliest next.
+            if (large_.size() == kLargeKept) {
+                replaced.push_back(std::move(large_.front().storage));
+                large_.erase(large_.begin());
+            }
+            large_.push_back({std::move(storage), std::chrono::steady_clock::now()});
             return;
         }
         // The oldest make room for the newest: the camera's current frame size is what comes next.
@@ -79,18 +86,28 @@ public:
     }
 
 private:
-    // Moves a large buffer kept too long into `out`, for the caller to free after the lock.
-    void expireLarge(PixelBuffer::Storage& out) {
-        if (large_.empty() || std::chrono::steady_clock::now() - largeReleased_ <= kLargeLifetime) return;
-        out = std::move(large_);
-        large_ = {};
+    struct Large {
+        PixelBuffer::Storage storage;
+        std::chrono::steady_clock::time_point released;
+    };
+
+    // Moves the large buffers kept too long into `out`, for the caller to free after the lock.
+    void expireLarge(std::vector<PixelBuffer::Storage>& out) {
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = large_.begin(); it != large_.end();) {
+            if (now - it->released <= kLargeLifetime) {
+                ++it;
+                continue;
+            }
+            out.push_back(std::move(it->storage));
+            it = large_.erase(it);
+        }
     }
 
     std::mutex mutex_;
     std::vector<PixelBuffer::Storage> kept_;
     std::size_t keptBytes_ = 0;
-    PixelBuffer::Storage large_;
-    std::chrono::steady_clock::time_point largeReleased_;
+    std::vector<Large> large_;
 };
 
 }  // namespace

@@ -63,7 +63,9 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer) {
     if (!layout) return nullptr;
     const int w = std::max(1, bayer.width() / 2);
     const int h = std::max(1, bayer.height() / 2);
-    auto out = std::make_shared<PixelBuffer>(w, h, PixelFormat::bgra8);
+    // Every pixel is written below.
+    auto out = PixelBuffer::makeForOverwrite(w, h, PixelFormat::bgra8);
+    if (!out) return nullptr;
     // One table from sensor value to sRGB, built for this buffer's levels.
     std::vector<std::uint8_t> table(65536);
     const double range = std::max(1, layout->whiteLevel - layout->blackLevel);

@@ -1,6 +1,7 @@
 #include "platform/imaging/TiffCodec.h"
 
 #include "platform/imaging/CodecOptions.h"
+#include "platform/imaging/FileOutput.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/SRGBProfile.h"
@@ -67,60 +68,76 @@ bool TiffCodec::canEncode(PixelFormat format, std::string* error) const {
     return false;
 }
 
-std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string* error) const {
+namespace {
+
+// The picture and its metadata through the stream, finished.
+bool writePicture(const Codec::Item& item, TiffStream& stream, std::string* error) {
     const PixelBuffer& pixels = item.image->pixelBuffer();
-    if (!canEncode(pixels.format(), error)) return std::nullopt;
     const bool sixteen = pixels.format() != PixelFormat::bgra8;
     const bool alpha = hasTransparency(pixels);
     const int channels = alpha ? 4 : 3;
+    TIFF* tiff = stream.tiff();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, sixteen ? 16 : 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TiffStream::rowsPerStrip(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1)));
+    if (alpha) {
+        const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    // The resolution the properties give, 72 pixels per inch otherwise.
+    const foundation::Value& tiffProperties = entry(item.properties, property::tiff::dictionary);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION,
+                 static_cast<float>(tiffProperties[property::tiff::xResolution].doubleValue().value_or(72)));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION,
+                 static_cast<float>(tiffProperties[property::tiff::yResolution].doubleValue().value_or(72)));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
+                 static_cast<int>(tiffProperties[property::tiff::resolutionUnit].intValue().value_or(RESUNIT_INCH)));
+    // The metadata goes in with the picture: its fields on this directory, the Exif and GPS
+    // directories after it.
+    if (const auto& profile = SRGBProfile::iccData(); !profile.empty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile.size()), profile.data());
+    stream.setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1));
+    for (int y = 0; y < pixels.height(); ++y) {
+        if (sixteen)
+            rgb16RowToStraight(reinterpret_cast<const std::uint16_t*>(pixels.row(y)),
+                               pixels.format() == PixelFormat::rgba16, reinterpret_cast<std::uint16_t*>(row.data()),
+                               alpha, pixels.width());
+        else
+            bgra8RowToRGB(pixels.row(y), row.data(), pixels.width(), alpha);
+        if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) < 0) break;
+    }
+    if (!TIFFWriteDirectory(tiff) || !stream.writeMetadataDirectories() || !stream.finish()) {
+        if (error) *error = "cannot encode TIFF: " + stream.lastError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string* error) const {
+    const PixelBuffer& pixels = item.image->pixelBuffer();
+    if (!canEncode(pixels.format(), error)) return std::nullopt;
     foundation::Bytes output;
     output.reserve(pixels.size() + 4096);
     adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
-        if (!stream) return std::nullopt;
-        TIFF* tiff = stream->tiff();
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.width()));
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.height()));
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, sixteen ? 16 : 8);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TiffStream::rowsPerStrip(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1)));
-        if (alpha) {
-            const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-        }
-        // The resolution the properties give, 72 pixels per inch otherwise.
-        const foundation::Value& tiffProperties = entry(item.properties, property::tiff::dictionary);
-        TIFFSetField(tiff, TIFFTAG_XRESOLUTION,
-                     static_cast<float>(tiffProperties[property::tiff::xResolution].doubleValue().value_or(72)));
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION,
-                     static_cast<float>(tiffProperties[property::tiff::yResolution].doubleValue().value_or(72)));
-        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
-                     static_cast<int>(tiffProperties[property::tiff::resolutionUnit].intValue().value_or(RESUNIT_INCH)));
-        // The metadata goes in with the picture: its fields on this directory, the Exif and GPS
-        // directories after it.
-        if (const auto& profile = SRGBProfile::iccData(); !profile.empty())
-            TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile.size()), profile.data());
-        stream->setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1));
-        for (int y = 0; y < pixels.height(); ++y) {
-            if (sixteen)
-                rgb16RowToStraight(reinterpret_cast<const std::uint16_t*>(pixels.row(y)),
-                                   pixels.format() == PixelFormat::rgba16, reinterpret_cast<std::uint16_t*>(row.data()),
-                                   alpha, pixels.width());
-            else
-                bgra8RowToRGB(pixels.row(y), row.data(), pixels.width(), alpha);
-            if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) < 0) break;
-        }
-        if (!TIFFWriteDirectory(tiff) || !stream->writeMetadataDirectories() || !stream->finish()) {
-            if (error) *error = "cannot encode TIFF: " + stream->lastError();
-            return std::nullopt;
-        }
+        if (!stream || !writePicture(item, *stream, error)) return std::nullopt;
     }
     return output;
+}
+
+bool TiffCodec::encodeToFile(const Item& item, FileOutput& file, std::string* error) const {
+    if (!canEncode(item.image->pixelFormat(), error)) return false;
+    auto stream = TiffStream::openForWriting(file, error);
+    return stream && writePicture(item, *stream, error);
 }
 
 std::optional<std::size_t> TiffCodec::imageCount(const foundation::Bytes& data, std::string* error) const {

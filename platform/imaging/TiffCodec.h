@@ -13,6 +13,8 @@ public:
     const char* typeIdentifier() const override;
     bool canEncode(PixelFormat format, std::string* error) const override;
     std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    // Written as it is encoded: no copy of the file in memory.
+    bool encodeToFile(const Item& item, FileOutput& file, std::string* error) const override;
     std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const override;
     std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
                                                           std::string* error) const override;

@@ -1,6 +1,7 @@
 #include "platform/imaging/TiffStream.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/imaging/FileOutput.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -17,12 +18,35 @@ using Memory = TiffStream::Memory;
 
 Memory& memoryOf(thandle_t handle) { return *static_cast<Memory*>(handle); }
 
+// The stream's bytes, in memory or in a file being written.
+std::uint64_t lengthOf(const Memory& memory) { return memory.file ? memory.file->size() : memory.bytes->size(); }
+
+bool readAt(Memory& memory, std::uint64_t offset, void* data, std::size_t size) {
+    if (memory.file) return memory.file->read(offset, data, size);
+    if (offset > memory.bytes->size() || size > memory.bytes->size() - offset) return false;
+    std::memcpy(data, memory.bytes->data() + offset, size);
+    return true;
+}
+
+bool writeAt(Memory& memory, std::uint64_t offset, const void* data, std::size_t size) {
+    if (memory.file) return memory.file->write(offset, data, size);
+    auto& bytes = *memory.bytes;
+    const auto* in = static_cast<const std::uint8_t*>(data);
+    const std::uint64_t end = offset + size;
+    // Over what is there, then appended (libtiff mostly appends; a gap is filled with zeros).
+    if (offset > bytes.size()) bytes.resize(static_cast<std::size_t>(offset));
+    const auto overlap = static_cast<std::size_t>(std::min<std::uint64_t>(end, bytes.size()) - offset);
+    std::memcpy(bytes.data() + offset, in, overlap);
+    bytes.insert(bytes.end(), in + overlap, in + size);
+    return true;
+}
+
 tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
     Memory& memory = memoryOf(handle);
-    const std::uint64_t length = memory.bytes->size();
+    const std::uint64_t length = lengthOf(memory);
     if (size < 0 || memory.position >= length) return 0;
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size), length - memory.position));
-    std::memcpy(buffer, memory.bytes->data() + memory.position, count);
+    if (!readAt(memory, memory.position, buffer, count)) return -1;
     memory.position += count;
     return static_cast<tmsize_t>(count);
 }
@@ -30,15 +54,14 @@ tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
 tmsize_t writeProc(thandle_t handle, void* buffer, tmsize_t size) {
     Memory& memory = memoryOf(handle);
     if (!memory.writable || size < 0) return -1;
-    auto& bytes = *memory.bytes;
-    const auto* data = static_cast<const std::uint8_t*>(buffer);
-    const std::uint64_t end = memory.position + static_cast<std::uint64_t>(size);
-    // Over what is there, then appended (libtiff mostly appends; a gap is filled with zeros).
-    if (memory.position > bytes.size()) bytes.resize(static_cast<std::size_t>(memory.position));
-    const auto overlap = static_cast<std::size_t>(std::min<std::uint64_t>(end, bytes.size()) - memory.position);
-    std::memcpy(bytes.data() + memory.position, data, overlap);
-    bytes.insert(bytes.end(), data + overlap, data + size);
-    memory.position = end;
+    if (!writeAt(memory, memory.position, buffer, static_cast<std::size_t>(size))) {
+        if (memory.file) {
+            memory.error = memory.file->error();
+            memory.failed = true;
+        }
+        return -1;
+    }
+    memory.position += static_cast<std::uint64_t>(size);
     return size;
 }
 
@@ -46,14 +69,14 @@ toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
     Memory& memory = memoryOf(handle);
     std::uint64_t base = 0;
     if (whence == SEEK_CUR) base = memory.position;
-    if (whence == SEEK_END) base = memory.bytes->size();
+    if (whence == SEEK_END) base = lengthOf(memory);
     memory.position = base + offset;
     return memory.position;
 }
 
 int closeProc(thandle_t) { return 0; }
 
-toff_t sizeProc(thandle_t handle) { return memoryOf(handle).bytes->size(); }
+toff_t sizeProc(thandle_t handle) { return lengthOf(memoryOf(handle)); }
 
 int mapProc(thandle_t, void**, toff_t*) { return 0; }
 
@@ -182,37 +205,41 @@ void warnDropped(const Tag& tag, const std::string& problem) {
 // Reads and writes the numbers of a finished classic TIFF file in its byte order.
 class FileView {
 public:
-    explicit FileView(foundation::Bytes& bytes) : bytes_(bytes) {
-        bigEndian_ = bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'M';
+    explicit FileView(Memory& memory) : memory_(memory) {
+        std::uint8_t order[2] = {0, 0};
+        bigEndian_ = readAt(memory_, 0, order, 2) && order[0] == 'M' && order[1] == 'M';
     }
 
     bool fits(std::uint64_t offset, std::uint64_t length) const {
-        return offset <= bytes_.size() && length <= bytes_.size() - offset;
+        const std::uint64_t size = lengthOf(memory_);
+        return offset <= size && length <= size - offset;
     }
     std::uint32_t read(std::uint64_t offset, int width) const {
+        std::uint8_t bytes[4] = {0, 0, 0, 0};
+        if (!readAt(memory_, offset, bytes, static_cast<std::size_t>(width))) return 0;
         std::uint32_t value = 0;
-        for (int i = 0; i < width; ++i) {
-            const std::uint32_t byte = bytes_[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)];
-            value |= byte << (8 * (bigEndian_ ? width - 1 - i : i));
-        }
+        for (int i = 0; i < width; ++i)
+            value |= std::uint32_t{bytes[i]} << (8 * (bigEndian_ ? width - 1 - i : i));
         return value;
     }
-    void write32(std::uint64_t offset, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes_[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>(value >> (8 * (bigEndian_ ? 3 - i : i)));
+    bool write32(std::uint64_t offset, std::uint32_t value) {
+        std::uint8_t bytes[4];
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * (bigEndian_ ? 3 - i : i)));
+        return writeAt(memory_, offset, bytes, 4);
     }
 
 private:
-    foundation::Bytes& bytes_;
+    Memory& memory_;
     bool bigEndian_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, bool writable, std::string* error) {
+std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, FileOutput* file, bool writable,
+                                             std::string* error) {
     auto stream = std::make_unique<TiffStream>();
     stream->memory_.bytes = bytes;
+    stream->memory_.file = file;
     stream->memory_.writable = writable;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &stream->memory_);
@@ -231,12 +258,16 @@ std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, bool writ
 
 std::unique_ptr<TiffStream> TiffStream::openForReading(const foundation::Bytes& data, std::string* error) {
     // Never written through: the handle is opened for reading.
-    return open(const_cast<foundation::Bytes*>(&data), false, error);
+    return open(const_cast<foundation::Bytes*>(&data), nullptr, false, error);
 }
 
 std::unique_ptr<TiffStream> TiffStream::openForWriting(foundation::Bytes& output, std::string* error) {
     output.clear();
-    return open(&output, true, error);
+    return open(&output, nullptr, true, error);
+}
+
+std::unique_ptr<TiffStream> TiffStream::openForWriting(FileOutput& output, std::string* error) {
+    return open(nullptr, &output, true, error);
 }
 
 TiffStream::~TiffStream() {
@@ -306,7 +337,7 @@ bool TiffStream::writeMetadataDirectories() {
 }
 
 bool TiffStream::completeMetadata() {
-    FileView file(*memory_.bytes);
+    FileView file(memory_);
     if (!file.fits(0, 8) || file.read(2, 2) != 42) return false;
     const auto patch = [&](std::uint64_t offset, Tag::Directory directory) {
         if (!file.fits(offset, 2)) return false;
@@ -318,11 +349,11 @@ bool TiffStream::completeMetadata() {
             const std::uint32_t type = file.read(entry + 2, 2);
             const std::uint32_t count = file.read(entry + 4, 4);
             if (directory == Tag::Directory::main && tag == kExifDirectoryTag && exifOffset_ != 0) {
-                file.write32(entry + 8, static_cast<std::uint32_t>(exifOffset_));
+                if (!file.write32(entry + 8, static_cast<std::uint32_t>(exifOffset_))) return false;
                 continue;
             }
             if (directory == Tag::Directory::main && tag == kGpsDirectoryTag && gpsOffset_ != 0) {
-                file.write32(entry + 8, static_cast<std::uint32_t>(gpsOffset_));
+                if (!file.write32(entry + 8, static_cast<std::uint32_t>(gpsOffset_))) return false;
                 continue;
             }
             if (type != TIFF_RATIONAL && type != TIFF_SRATIONAL) continue;
@@ -335,8 +366,9 @@ bool TiffStream::completeMetadata() {
             if (!file.fits(values, std::uint64_t{count} * 8)) return false;
             for (std::uint32_t k = 0; k < count; ++k) {
                 const auto& [numerator, denominator] = (*written)->fractions[k];
-                file.write32(values + k * 8, static_cast<std::uint32_t>(numerator));
-                file.write32(values + k * 8 + 4, static_cast<std::uint32_t>(denominator));
+                if (!file.write32(values + k * 8, static_cast<std::uint32_t>(numerator)) ||
+                    !file.write32(values + k * 8 + 4, static_cast<std::uint32_t>(denominator)))
+                    return false;
             }
         }
         return true;

@@ -1,4 +1,5 @@
-// A libtiff handle over bytes in memory, for the TIFF and DNG codecs. Errors that libtiff
+// A libtiff handle over bytes in memory or, for writing, over a file being written (FileOutput),
+// for the TIFF and DNG codecs. Errors that libtiff
 // reports are kept with the handle instead of going to stderr.
 //
 // A written file carries its metadata in the same pass as its picture: setMetadata() before the
@@ -20,6 +21,8 @@ typedef struct tiff TIFF;
 
 namespace imaging {
 
+class FileOutput;
+
 class TiffStream {
 public:
     // Reads the data, which must outlive the stream; nothing (with libtiff's message) when it is
@@ -27,6 +30,9 @@ public:
     static std::unique_ptr<TiffStream> openForReading(const foundation::Bytes& data, std::string* error);
     // Writes into `output`, which must outlive the stream; the file is complete after finish().
     static std::unique_ptr<TiffStream> openForWriting(foundation::Bytes& output, std::string* error);
+    // Writes into the file, which must outlive the stream; the caller finishes the file after
+    // finish().
+    static std::unique_ptr<TiffStream> openForWriting(FileOutput& output, std::string* error);
 
     ~TiffStream();
     TiffStream(const TiffStream&) = delete;
@@ -53,6 +59,7 @@ public:
     // The stream's state, shared with libtiff's callbacks.
     struct Memory {
         foundation::Bytes* bytes = nullptr;
+        FileOutput* file = nullptr;
         bool writable = false;
         std::uint64_t position = 0;
         std::string error;
@@ -62,7 +69,8 @@ public:
     TiffStream() = default;
 
 private:
-    static std::unique_ptr<TiffStream> open(foundation::Bytes* bytes, bool writable, std::string* error);
+    static std::unique_ptr<TiffStream> open(foundation::Bytes* bytes, FileOutput* file, bool writable,
+                                            std::string* error);
 
     bool completeMetadata();
 

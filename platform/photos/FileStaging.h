@@ -26,7 +26,8 @@ public:
         std::size_t size_ = 0;
     };
 
-    // Writes a new file (failing when one exists) and flushes it to disk.
+    // Writes a new file (failing when one exists) and flushes it to disk. A large file goes to the
+    // disk around the page cache where the file system allows. A failure leaves no file.
     static void writeData(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
     // Makes `destination` hold the bytes of the regular file `source`, flushed to disk. With
     // `link`, it becomes a second name of the same file where the file system allows (following

@@ -1,0 +1,59 @@
+// New files of every size land whole: a large one goes to the disk around the page cache, in
+// blocks with a padded last one that is cut back; an existing file is never replaced, and a
+// refused write leaves nothing.
+#include "platform/photos/Error.h"
+#include "platform/photos/FileStaging.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path freshFolder() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path folder = fs::path(ORVELA_TEST_OUTPUT_DIR) / "FileStagingTest" / test->name();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+TEST(FileStagingTest, NewFilesOfEverySizeHoldTheirBytes) {
+    const fs::path folder = freshFolder();
+    // Small (through the page cache), a whole number of blocks, and sizes whose last block is
+    // padded on its way to the disk, across the bounce buffer's 4 MiB.
+    for (const std::size_t size : {std::size_t{1}, std::size_t{5000}, std::size_t{4} << 20, (std::size_t{4} << 20) + 1,
+                                   (std::size_t{9} << 20) + 4095}) {
+        SCOPED_TRACE(size);
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + (i >> 13));
+        const fs::path path = folder / (std::to_string(size) + ".bin");
+        photos::FileStaging::writeData(path, bytes);
+        EXPECT_EQ(fs::file_size(path), size);
+        EXPECT_TRUE(contents(path) == bytes);
+    }
+}
+
+TEST(FileStagingTest, AnExistingFileIsKeptAndAFailedWriteLeavesNothing) {
+    const fs::path folder = freshFolder();
+    const std::vector<std::uint8_t> large(std::size_t{5} << 20, 7);
+    const fs::path existing = folder / "existing.bin";
+    photos::FileStaging::writeData(existing, std::vector<std::uint8_t>{1, 2, 3});
+    EXPECT_THROW(photos::FileStaging::writeData(existing, large), photos::Error);
+    EXPECT_EQ(contents(existing), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_THROW(photos::FileStaging::writeData(folder / "missing" / "file.bin", large), photos::Error);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+}  // namespace
