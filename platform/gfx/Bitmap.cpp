@@ -54,9 +54,9 @@ bool isOpaque(const std::uint32_t* pixels, std::size_t count) {
 // Encodes premultiplied ARGB32 pixels as an 8-bit RGB or RGBA PNG into `file`, one row at a time
 // through `row` (4 × width bytes). A snapshot is a proof to look at, not an archive: the fastest
 // compression that still finds the long runs of a screen (zlib's run-length strategy, each row
-// against the row above) writes in a tenth of the default settings' time, for a file about a
-// quarter larger. Only trivially destructible locals live here: libpng reports errors by a long
-// jump back into this function.
+// against the row above) writes a screen in about a tenth of the default settings' time, for a
+// file a tenth to a half larger. Only trivially destructible locals live here: libpng reports
+// errors by a long jump back into this function.
 bool encodePNG(const std::uint32_t* pixels, int width, int height, std::FILE* file, std::uint8_t* row,
                std::string& message) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPNGError, onPNGWarning);
