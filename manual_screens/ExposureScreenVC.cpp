@@ -1,6 +1,5 @@
 #include "manual_screens/ExposureScreenVC.h"
 
-#include "common/ExternalRequestTable.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
@@ -11,6 +10,7 @@
 #include "manual_screens/OnboardingButtonsAnimation.h"
 #include "manual_screens/BiasRulerBar.h"
 #include "manual_screens/RulerScale.h"
+#include "manual_screens/ScreenActivity.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
@@ -25,7 +25,6 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/layers/Transition.h"
-#include "platform/resources/Localization.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -36,7 +35,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/UserActivity.h"
 #include "platform/ui/View.h"
 #include "preview/HistogramDisplay.h"
 #include "preview/TapToFocusLayer.h"
@@ -302,13 +300,7 @@ void ExposureScreenVC::viewDidAppear(bool animated) {
     restoreHighlightAlert();
     if (!highlightAlertVisible && !histogramView && settings && settings->object(kHistogramKey)) showHistogram();
     if (!isInWindow()) return;
-    ui::UserActivity activity;
-    activity.activityType = std::string(app::ExternalRequestTable::activityTypePrefix) + "exposureScreen";
-    activity.title = resources::localizedString("Exposure Screen", "Siri Shortcut title.");
-    activity.isEligibleForSearch = true;
-    activity.isEligibleForPrediction = true;
-    view()->setUserActivity(activity);
-    activity.becomeCurrent();
+    manual_screens::donateActivity(*view(), "exposureScreen", "Exposure Screen");
 }
 
 void ExposureScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
@@ -817,13 +809,7 @@ void ExposureScreenVC::longPressDetected(ui::LongPressGestureRecognizer& press) 
     app::hapticSuccess(generator);
     if (const auto owner = delegate.lock()) owner->resetExposure();
     showResetPulse(press.location(view().get()));
-    ui::UserActivity activity;
-    activity.activityType = std::string(app::ExternalRequestTable::activityTypePrefix) + "resetExposure";
-    activity.title = resources::localizedString("Reset Exposure", "Siri Shortcut title.");
-    activity.isEligibleForSearch = true;
-    activity.isEligibleForPrediction = true;
-    view()->setUserActivity(activity);
-    activity.becomeCurrent();
+    manual_screens::donateActivity(*view(), "resetExposure", "Reset Exposure");
 }
 
 void ExposureScreenVC::showResetPulse(gfx::Point point) {

@@ -2,16 +2,14 @@
 // camera screen under it stays portrait) and its text size.
 #include "manual_screens/IsoDurationScreenVC.h"
 
-#include "common/ExternalRequestTable.h"
 #include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/AdjuterBar.h"
 #include "manual_screens/OrientationMapping.h"
+#include "manual_screens/ScreenActivity.h"
 #include "platform/gfx/Font.h"
 #include "platform/layers/TextLayer.h"
-#include "platform/resources/Localization.h"
 #include "platform/ui/TransitionCoordinator.h"
-#include "platform/ui/UserActivity.h"
 #include "platform/ui/View.h"
 #include "preview/HistogramDisplay.h"
 
@@ -66,14 +64,8 @@ void IsoDurationScreenVC::showBars() {
 
 void IsoDurationScreenVC::donateExposureScreenActivity() {
     if (!isInWindow()) return;
-    ui::UserActivity activity;
-    activity.activityType = std::string(app::ExternalRequestTable::activityTypePrefix) + "exposureScreen";
-    activity.title = resources::localizedString("Exposure Screen", "Siri Shortcut title.");
-    activity.isEligibleForSearch = true;
-    activity.isEligibleForPrediction = true;
-    activity.keywords = {"exposure", "iso", "shutter", "duration", "auto", "lock"};
-    view()->setUserActivity(activity);
-    activity.becomeCurrent();
+    manual_screens::donateActivity(*view(), "exposureScreen", "Exposure Screen",
+                                   {"exposure", "iso", "shutter", "duration", "auto", "lock"});
 }
 
 // ---- Turning -------------------------------------------------------------------------------------
