@@ -1,7 +1,8 @@
-// What counting a histogram costs: red, green, blue and luminance of a 1920 × 1440 camera frame
-// (rendered once by the scene simulator, before the measurement), on one thread and in bands of
-// rows on several, and of the 240 × 320 half-scale preview copy the live histograms count; beside
-// a plain copy of a frame of the same size.
+// What counting a histogram costs: red, green and blue of a 1920 × 1440 camera frame (rendered
+// once by the scene simulator, before the measurement), on one thread and in bands of rows on
+// several; and of the half-scale copies the live histograms count (the frame delivery makes them
+// for every frame): 960 × 720 of a 1920 × 1440 frame, 240 × 320 of the phones' 480 × 640 preview.
+// Beside a plain copy of a frame of the same size.
 #include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
@@ -37,6 +38,7 @@ BENCHMARK(BM_CountHistogram)
     ->ArgNames({"width", "height", "threads"})
     ->Args({1920, 1440, 1})
     ->Args({1920, 1440, 0})
+    ->Args({960, 720, 0})
     ->Args({240, 320, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

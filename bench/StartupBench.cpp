@@ -1,6 +1,7 @@
 // Process start to the first rendered screen: the orvela executable run headless on each device
 // profile with a script that saves one snapshot and quits, timed from fork to exit. The
-// reference is the same executable printing its usage, which costs the process start alone.
+// reference is the same executable printing its usage, which costs the process start alone; it
+// is also run in turn with the snapshot runs, for their ratio under one load.
 // Then the idle cost: the headless application on the default phone with its live preview
 // running and nothing else happening, its processor time read from /proc over 20 s.
 //
@@ -8,6 +9,7 @@
 // $ORVELA_EXECUTABLE.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -129,6 +131,57 @@ void startToFirstSnapshot(benchmark::State& state) {
     }
 }
 BENCHMARK(startToFirstSnapshot)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same two runs taken in turn, so that both meet the same load: each iteration starts
+// `orvela --help` and then the run to the first snapshot. The time is the snapshot run's; the
+// counters are the medians of both and of their ratio.
+void firstSnapshotBesideHelp(benchmark::State& state) {
+    if (!fs::exists(executable())) {
+        state.SkipWithError("build the orvela target first");
+        return;
+    }
+    const std::string profile = kProfiles[state.range(0)];
+    state.SetLabel(profile);
+    Folder folder;
+    const auto shot = folder.path / "first.png";
+    const auto script = folder.path / "script.txt";
+    std::ofstream(script) << "snapshot " << shot.string() << "\nquit\n";
+    const auto seconds = [](const std::vector<std::string>& arguments, int* status) {
+        const auto start = std::chrono::steady_clock::now();
+        *status = runQuietly(arguments);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> helps, snapshots, ratios;
+    for (auto _ : state) {
+        int status = 0;
+        const double help = seconds({"--help"}, &status);
+        if (status != 0) {
+            state.SkipWithError("orvela --help failed");
+            break;
+        }
+        const double snapshot = seconds({"--headless", "--device", profile, "--home", folder.path.string(), "--script",
+                                         script.string()},
+                                        &status);
+        if (status != 0 || !fs::exists(shot)) {
+            state.SkipWithError("the run failed or wrote no snapshot");
+            break;
+        }
+        fs::remove(shot);
+        state.SetIterationTime(snapshot);
+        helps.push_back(help);
+        snapshots.push_back(snapshot);
+        ratios.push_back(snapshot / help);
+    }
+    const auto median = [](std::vector<double> values) {
+        if (values.empty()) return 0.0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["help ms"] = 1000 * median(helps);
+    state.counters["snapshot ms"] = 1000 * median(snapshots);
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(firstSnapshotBesideHelp)->DenseRange(0, 2)->Iterations(9)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The default phone's camera screen with its live preview, left alone: the share of one core
 // the process uses over 20 s, after 3 s to settle.

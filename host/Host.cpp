@@ -16,12 +16,15 @@
 #include "platform/device/PairedWatch.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/ConcurrentQueue.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/JsonReader.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/FontLibrary.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Label.h"
@@ -355,6 +358,12 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
         return false;
     };
     if (started_) return fail("the host has already started");
+    // The application's fonts are made known to the text system on a worker while the rest
+    // starts, and a first font is opened there: otherwise the first text the screen draws waits
+    // for both on the main thread.
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([] {
+        if (gfx::FontLibrary::ensureRegistered()) gfx::Font::systemFont(17).lineHeight();
+    });
 
     // The device first: everything after reads the screen and the device from it.
     std::shared_ptr<const device::DeviceProfile> profile;

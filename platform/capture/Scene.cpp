@@ -177,8 +177,8 @@ Sample defaultScenePoint(const RoomColumn& across, const RoomRow& down, const RG
 
 }  // namespace
 
-Scene::Scene(int width, int height, std::vector<float> radiance, std::vector<float> albedo, std::vector<float> depth,
-             double temperature, double brightness, double fieldOfView)
+Scene::Scene(int width, int height, Plane radiance, Plane albedo, Plane depth, double temperature, double brightness,
+             double fieldOfView)
     : width_(width),
       height_(height),
       radiance_(std::move(radiance)),
@@ -189,75 +189,128 @@ Scene::Scene(int width, int height, std::vector<float> radiance, std::vector<flo
       fieldOfView_(fieldOfView) {
     grid_.resize(std::size_t(kGridWidth) * kGridHeight);
     if (width_ <= 0 || height_ <= 0) return;
-    std::vector<double> sums(grid_.size() * 5, 0.0);
-    std::vector<int> counts(grid_.size(), 0);
-    for (int y = 0; y < height_; ++y) {
-        const int gy = std::min(kGridHeight - 1, y * kGridHeight / height_);
-        for (int x = 0; x < width_; ++x) {
-            const int gx = std::min(kGridWidth - 1, x * kGridWidth / width_);
-            const std::size_t cell = std::size_t(gy) * kGridWidth + gx, i = std::size_t(y) * width_ + x;
-            double* sum = &sums[cell * 5];
-            sum[0] += radiance_[i * 3];
-            sum[1] += radiance_[i * 3 + 1];
-            sum[2] += radiance_[i * 3 + 2];
-            sum[3] += 0.2126 * albedo_[i * 3] + 0.7152 * albedo_[i * 3 + 1] + 0.0722 * albedo_[i * 3 + 2];
-            sum[4] += depth_[i];
-            ++counts[cell];
+    const std::size_t w = std::size_t(width_);
+    for (int band = 0; band < kGridHeight; ++band) {
+        std::vector<double> sums(std::size_t(kGridWidth) * 5, 0.0);
+        std::vector<int> counts(kGridWidth, 0);
+        for (int y = bandStart(band); y < bandStart(band + 1); ++y) {
+            const std::size_t row = std::size_t(y) * w;
+            addRowToCells(y, &radiance_[row * 3], &albedo_[row * 3], &depth_[row], sums.data(), counts.data());
         }
+        setCellRow(band, sums.data(), counts.data());
     }
-    for (std::size_t c = 0; c < grid_.size(); ++c) {
-        const double n = std::max(1, counts[c]);
-        const double* sum = &sums[c * 5];
-        grid_[c] = {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n), float(sum[3] / n), float(sum[4] / n)};
+}
+
+Scene::Scene(int width, int height, RowMaker maker, double temperature, double brightness, double fieldOfView)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      temperature_(temperature),
+      brightness_(brightness),
+      fieldOfView_(fieldOfView),
+      maker_(std::move(maker)) {
+    grid_.resize(std::size_t(kGridWidth) * kGridHeight);
+    if (width_ <= 0 || height_ <= 0 || !maker_) return;
+    const std::size_t w = std::size_t(width_), count = w * std::size_t(height_);
+    radiance_.resize(count * 3);
+    depth_.resize(count);
+    // A band of rows per row of metering cells, across cores. The surfaces' colours go into a row
+    // of scratch for the cells' means; their plane is made when first asked for.
+    imaging::parallelRows(
+        kGridHeight,
+        [&](int first, int last) {
+            std::vector<float> albedoRow(w * 3);
+            std::vector<double> sums(std::size_t(kGridWidth) * 5);
+            std::vector<int> counts(kGridWidth);
+            for (int band = first; band < last; ++band) {
+                std::fill(sums.begin(), sums.end(), 0.0);
+                std::fill(counts.begin(), counts.end(), 0);
+                for (int y = bandStart(band); y < bandStart(band + 1); ++y) {
+                    const std::size_t row = std::size_t(y) * w;
+                    maker_(y, &radiance_[row * 3], albedoRow.data(), &depth_[row]);
+                    addRowToCells(y, &radiance_[row * 3], albedoRow.data(), &depth_[row], sums.data(), counts.data());
+                }
+                setCellRow(band, sums.data(), counts.data());
+            }
+        },
+        1);
+}
+
+const Scene::Plane& Scene::albedo() const {
+    std::call_once(albedoOnce_, [this] {
+        if (!maker_ || width_ <= 0 || height_ <= 0) return;
+        const std::size_t w = std::size_t(width_);
+        albedo_.resize(w * std::size_t(height_) * 3);
+        imaging::parallelRows(height_, [&](int first, int last) {
+            for (int y = first; y < last; ++y) maker_(y, nullptr, &albedo_[std::size_t(y) * w * 3], nullptr);
+        });
+    });
+    return albedo_;
+}
+
+int Scene::bandStart(int band) const {
+    // Row y belongs to cell row y × kGridHeight / height (rounded down).
+    return int((std::int64_t(band) * height_ + kGridHeight - 1) / kGridHeight);
+}
+
+void Scene::addRowToCells(int y, const float* radiance, const float* albedo, const float* depth, double* sums,
+                          int* counts) const {
+    (void)y;
+    for (int x = 0; x < width_; ++x) {
+        const int gx = std::min(kGridWidth - 1, x * kGridWidth / width_);
+        double* sum = &sums[std::size_t(gx) * 5];
+        const std::size_t i = std::size_t(x);
+        sum[0] += radiance[i * 3];
+        sum[1] += radiance[i * 3 + 1];
+        sum[2] += radiance[i * 3 + 2];
+        sum[3] += 0.2126 * albedo[i * 3] + 0.7152 * albedo[i * 3 + 1] + 0.0722 * albedo[i * 3 + 2];
+        sum[4] += depth[i];
+        ++counts[gx];
+    }
+}
+
+void Scene::setCellRow(int band, const double* sums, const int* counts) {
+    for (int gx = 0; gx < kGridWidth; ++gx) {
+        const double n = std::max(1, counts[gx]);
+        const double* sum = &sums[std::size_t(gx) * 5];
+        grid_[std::size_t(band) * kGridWidth + std::size_t(gx)] = {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n),
+                                                                  float(sum[3] / n), float(sum[4] / n)};
     }
 }
 
 std::shared_ptr<const Scene> Scene::makeDefault() {
     static const std::shared_ptr<const Scene> scene = [] {
         const int w = kWidth, h = kHeight;
-        const std::size_t count = std::size_t(w) * h;
-        // 55 MB of new planes: backed by large pages where the system has them, so that filling
-        // them costs a few faults rather than one per 4 KB page.
-        std::vector<float> radiance, albedo, depth;
-        for (auto [plane, size] : {std::pair{&radiance, count * 3}, std::pair{&albedo, count * 3}, std::pair{&depth, count}}) {
-            plane->reserve(size);
-            imaging::adviseLargePages(plane->data(), size * sizeof(float));
-            plane->resize(size);
-        }
         double room[3], day[3], lampLight[3];
         white_balance::lightColour(kRoomTemperature, 0, room);
         white_balance::lightColour(kDaylightTemperature, 0, day);
         white_balance::lightColour(2700, 0, lampLight);
         const RGB daylight{day[0], day[1], day[2]}, lamp{lampLight[0], lampLight[1], lampLight[2]};
         // Two samples per pixel across, for smoother edges of the fine patterns.
-        std::vector<RoomColumn> columns;
-        columns.reserve(std::size_t(2 * w));
+        auto columns = std::make_shared<std::vector<RoomColumn>>();
+        columns->reserve(std::size_t(2 * w));
         for (int x = 0; x < w; ++x) {
-            columns.emplace_back((x + 0.25) / w);
-            columns.emplace_back((x + 0.75) / w);
+            columns->emplace_back((x + 0.25) / w);
+            columns->emplace_back((x + 0.75) / w);
         }
-        // Rows in bands across cores: the scene is built before the first frame.
-        imaging::parallelRows(h, [&](int begin, int end) {
-            for (int y = begin; y < end; ++y) {
-                const RoomRow row((y + 0.5) / h);
-                for (int x = 0; x < w; ++x) {
-                    Sample a = defaultScenePoint(columns[std::size_t(2 * x)], row, daylight, lamp);
-                    Sample b = defaultScenePoint(columns[std::size_t(2 * x + 1)], row, daylight, lamp);
-                    const std::size_t i = std::size_t(y) * w + x;
-                    const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
-                                          (a.albedo.b + b.albedo.b) / 2};
-                    const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
-                                          (a.emission.b + b.emission.b) / 2};
-                    for (int c = 0; c < 3; ++c) {
-                        albedo[i * 3 + c] = static_cast<float>(al[c]);
-                        radiance[i * 3 + c] = static_cast<float>(al[c] * room[c] + em[c]);
-                    }
-                    depth[i] = static_cast<float>(std::min(a.depth, b.depth));
+        const std::array<double, 3> light{room[0], room[1], room[2]};
+        auto makeRow = [columns, daylight, lamp, light, w, h](int y, float* radiance, float* albedo, float* depth) {
+            const RoomRow row((y + 0.5) / h);
+            for (int x = 0; x < w; ++x) {
+                Sample a = defaultScenePoint((*columns)[std::size_t(2 * x)], row, daylight, lamp);
+                Sample b = defaultScenePoint((*columns)[std::size_t(2 * x + 1)], row, daylight, lamp);
+                const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
+                                      (a.albedo.b + b.albedo.b) / 2};
+                const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
+                                      (a.emission.b + b.emission.b) / 2};
+                for (int c = 0; c < 3; ++c) {
+                    if (albedo) albedo[x * 3 + c] = static_cast<float>(al[c]);
+                    if (radiance) radiance[x * 3 + c] = static_cast<float>(al[c] * light[std::size_t(c)] + em[c]);
                 }
+                if (depth) depth[x] = static_cast<float>(std::min(a.depth, b.depth));
             }
-        });
-        return std::make_shared<const Scene>(w, h, std::move(radiance), std::move(albedo), std::move(depth),
-                                             kRoomTemperature, 1.0, kSceneFieldOfView);
+        };
+        return std::make_shared<const Scene>(w, h, RowMaker(std::move(makeRow)), kRoomTemperature, 1.0,
+                                             kSceneFieldOfView);
     }();
     return scene;
 }
@@ -277,7 +330,7 @@ std::shared_ptr<const Scene> Scene::fromImageFile(const std::filesystem::path& p
     }
     const int w = kWidth, h = kHeight;
     const std::size_t count = std::size_t(w) * h;
-    std::vector<float> radiance(count * 3), albedo(count * 3), depth(count, static_cast<float>(distance));
+    Plane radiance(count * 3), albedo(count * 3), depth(count, static_cast<float>(distance));
     double light[3];
     white_balance::lightColour(temperature, 0, light);
     // Scale to cover the scene, centred.

@@ -2,16 +2,21 @@
 // What the simulated cameras look at: a picture of linear light (RGB radiance relative to a white
 // surface under the scene's light) with a depth map in metres, square, covering the widest
 // camera's view both ways, lit by light of a colour temperature. The phone is held upright in
-// front of it: a portrait frame shows the scene upright. Immutable once made.
+// front of it: a portrait frame shows the scene upright. Immutable once made (as its users see it).
 //
 // The default scene is procedural: a wall with a chart of colour patches, a sharp test pattern
 // near the camera for focus, a bright lamp and a window for clipped highlights, and deep
-// shadows, at several distances. A scene can also be read from an image file (PNG), with a flat
+// shadows, at several distances. Its surfaces' colours (what only the torch lights) are made the
+// first time they are asked for. A scene can also be read from an image file (PNG), with a flat
 // or stepped depth.
+
+#include "platform/imaging/PixelBuffer.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,13 @@ public:
         float depth = 0;
     };
 
+    // A plane of floats, rows top to bottom. Its memory is not cleared first: each float is
+    // written once, and a plane not yet made is not touched at all.
+    using Plane = std::vector<float, imaging::PixelBuffer::UninitialisedAllocator<float>>;
+    // Makes scene row y: `radiance` and `albedo` three floats per pixel, `depth` one; each may be
+    // null where that plane is not wanted.
+    using RowMaker = std::function<void(int y, float* radiance, float* albedo, float* depth)>;
+
     static std::shared_ptr<const Scene> makeDefault();
     // Null (with a message) when the file cannot be read. The image fills the scene (scaled to
     // cover); its sRGB values are taken as the surfaces' colours under light of
@@ -45,11 +57,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // Linear RGB radiance, three floats per pixel, rows top to bottom.
-    const std::vector<float>& radiance() const { return radiance_; }
-    // The diffuse colour of the surfaces (what the torch lights), three floats per pixel.
-    const std::vector<float>& albedo() const { return albedo_; }
+    const Plane& radiance() const { return radiance_; }
+    // The diffuse colour of the surfaces (what the torch lights), three floats per pixel; made on
+    // first use where the scene makes its rows itself.
+    const Plane& albedo() const;
     // Metres, one float per pixel.
-    const std::vector<float>& depth() const { return depth_; }
+    const Plane& depth() const { return depth_; }
     // Kelvin of the light the scene is lit by.
     double temperature() const { return temperature_; }
     // How bright the light is: 1 is a room that a camera exposes at 1/60 s and ISO 100.
@@ -59,19 +72,34 @@ public:
     // kGridWidth × kGridHeight cells, rows top to bottom.
     const std::vector<Cell>& grid() const { return grid_; }
 
-    Scene(int width, int height, std::vector<float> radiance, std::vector<float> albedo, std::vector<float> depth,
-          double temperature, double brightness, double fieldOfView);
+    // A scene of pictures made whole.
+    Scene(int width, int height, Plane radiance, Plane albedo, Plane depth, double temperature, double brightness,
+          double fieldOfView);
+    // A scene whose rows `maker` makes, in bands across cores: radiance and depth at once, the
+    // surfaces' colours when first asked for.
+    Scene(int width, int height, RowMaker maker, double temperature, double brightness, double fieldOfView);
 
 private:
+    // The rows of metering cell row `band`: [bandStart(band), bandStart(band + 1)).
+    int bandStart(int band) const;
+    // Adds row y to its cell row's sums (five per cell across) and counts.
+    void addRowToCells(int y, const float* radiance, const float* albedo, const float* depth, double* sums,
+                       int* counts) const;
+    // One cell row's means from its sums and counts.
+    void setCellRow(int band, const double* sums, const int* counts);
+
     int width_;
     int height_;
-    std::vector<float> radiance_;
-    std::vector<float> albedo_;
-    std::vector<float> depth_;
+    Plane radiance_;
+    // Filled once, under `albedoOnce_`, where `maker_` makes the rows.
+    mutable Plane albedo_;
+    Plane depth_;
     double temperature_;
     double brightness_;
     double fieldOfView_;
     std::vector<Cell> grid_;
+    RowMaker maker_;
+    mutable std::once_flag albedoOnce_;
 };
 
 }  // namespace capture

@@ -591,7 +591,6 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     sampler.sw = sc.width();
     sampler.sh = sc.height();
     sampler.radiance = sc.radiance().data();
-    sampler.albedo = sc.albedo().data();
     sampler.depth = sc.depth().data();
     // Light reaching the sensor: exposure against the scene's brightness.
     sampler.exposure = float(settings.exposureDuration * settings.iso / kReferenceExposure * sc.brightness());
@@ -600,6 +599,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     sampler.torch = float(settings.torchLevel * kTorchStrength * settings.exposureDuration * settings.iso /
                           kReferenceExposure);
     sampler.torchColour = Pixel{float(torchColour[0]), float(torchColour[1]), float(torchColour[2]), 0.0f};
+    // The surfaces' colours are read only where the torch lights them.
+    sampler.albedo = sampler.torch > 0 ? sc.albedo().data() : nullptr;
 
     // Defocus: the lens focuses at `focusDioptres`; a point at depth d blurs by
     // blurScale × |focusDioptres − 1/d| pixels.

@@ -1,12 +1,17 @@
 #include "platform/gfx/Bitmap.h"
 
 #include <cairo.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace gfx {
@@ -31,16 +36,95 @@ void setError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
-cairo_status_t writeToStream(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::ofstream*>(closure);
-    out->write(reinterpret_cast<const char*>(data), length);
-    return *out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+// libpng's errors end the write with a message; its warnings are not errors.
+void onPNGError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message ? message : "PNG error";
+    png_longjmp(png, 1);
+}
+
+void onPNGWarning(png_structp, png_const_charp) {}
+
+// True when every pixel is fully opaque: such an image is written without its alpha channel.
+bool isOpaque(const std::uint32_t* pixels, std::size_t count) {
+    std::uint32_t all = 0xff000000u;
+    for (std::size_t i = 0; i < count; ++i) all &= pixels[i];
+    return all == 0xff000000u;
+}
+
+// Encodes premultiplied ARGB32 pixels as an 8-bit RGB or RGBA PNG into `file`, one row at a time
+// through `row` (4 × width bytes). A snapshot is a proof to look at, not an archive: the fastest
+// compression that still finds the long runs of a screen (zlib's run-length strategy, each row
+// against the row above) writes a screen in about a tenth of the default settings' time, for a
+// file a tenth to a half larger. Only trivially destructible locals live here: libpng reports
+// errors by a long jump back into this function.
+bool encodePNG(const std::uint32_t* pixels, int width, int height, std::FILE* file, std::uint8_t* row,
+               std::string& message) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPNGError, onPNGWarning);
+    if (!png) {
+        message = "cannot start a PNG";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        if (message.empty()) message = "cannot start a PNG";
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    const bool opaque = isOpaque(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* source = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        std::uint8_t* out = row;
+        if (opaque) {
+            for (int x = 0; x < width; ++x, out += 3) {
+                const std::uint32_t p = source[x];
+                out[0] = static_cast<std::uint8_t>(p >> 16);
+                out[1] = static_cast<std::uint8_t>(p >> 8);
+                out[2] = static_cast<std::uint8_t>(p);
+            }
+        } else {
+            for (int x = 0; x < width; ++x, out += 4) {
+                const RGBA8 c = unpremultiply(source[x]);
+                out[0] = c.r;
+                out[1] = c.g;
+                out[2] = c.b;
+                out[3] = c.a;
+            }
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 cairo_status_t readFromStream(void* closure, unsigned char* data, unsigned int length) {
     auto* in = static_cast<std::ifstream*>(closure);
     in->read(reinterpret_cast<char*>(data), length);
     return in->gcount() == static_cast<std::streamsize>(length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_READ_ERROR;
+}
+
+// Asks for large pages under a big new picture before its first use: each page of fresh memory
+// costs a fault, and a screen-sized picture at 3x spans some three thousand 4 KB pages. Only
+// advice: without large pages the memory works the same.
+void adviseLargePages(void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    if (!data || size < 2 * kLargePage) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 // Largest side accepted, as cairo's image surfaces are limited to it.
@@ -53,7 +137,10 @@ Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) {
     width_ = pixelWidth;
     height_ = pixelHeight;
     scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    pixels_.reserve(count);
+    adviseLargePages(pixels_.data(), count * sizeof(std::uint32_t));
+    pixels_.assign(count, 0);
 }
 
 RGBA8 Bitmap::pixel(int x, int y) const {
@@ -75,39 +162,31 @@ bool Bitmap::writePNG(const std::filesystem::path& path, std::string* error) con
         setError(error, "cannot write an empty image to " + path.string());
         return false;
     }
-    // cairo reads the pixels only; the surface does not outlive this call.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels_.data())), CAIRO_FORMAT_ARGB32,
-        width_, height_, stride());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        setError(error, std::string("cannot make an image surface: ") +
-                            cairo_status_to_string(cairo_surface_status(surface)));
-        cairo_surface_destroy(surface);
-        return false;
-    }
     std::filesystem::path tmp = path;
     static std::atomic<unsigned> counter{0};
     tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    cairo_status_t status;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            cairo_surface_destroy(surface);
-            setError(error, "cannot create " + tmp.string());
-            return false;
-        }
-        status = cairo_surface_write_to_png_stream(surface, writeToStream, &out);
-        out.close();
-        if (status == CAIRO_STATUS_SUCCESS && !out) status = CAIRO_STATUS_WRITE_ERROR;
-    }
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-        setError(error, "cannot write " + path.string() + ": " + cairo_status_to_string(status));
+    std::FILE* file = std::fopen(tmp.c_str(), "wb");
+    if (!file) {
+        setError(error, "cannot create " + tmp.string());
         return false;
     }
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * 4);
+    std::string message;
+    bool written = encodePNG(pixels_.data(), width_, height_, file, row.data(), message);
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        written = false;
+        if (message.empty()) message = std::strerror(errno);
+    }
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        message = std::strerror(errno);
+    }
     std::error_code ec;
+    if (!written) {
+        std::filesystem::remove(tmp, ec);
+        setError(error, "cannot write " + path.string() + ": " + message);
+        return false;
+    }
     std::filesystem::rename(tmp, path, ec);
     if (ec) {
         std::filesystem::remove(tmp, ec);

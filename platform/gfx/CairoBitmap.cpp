@@ -22,4 +22,18 @@ cairo_surface_t* makeCairoSurfaceCopy(const Bitmap& image) {
     return surface;
 }
 
+cairo_surface_t* makeCairoSurfaceView(const Bitmap& image) {
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.pixelWidth()) != image.stride())
+        return makeCairoSurfaceCopy(image);
+    // Cairo only reads a source's pixels.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.data())), CAIRO_FORMAT_ARGB32,
+        image.pixelWidth(), image.pixelHeight(), image.stride());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 }  // namespace gfx

@@ -500,7 +500,7 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
     if (image.isEmpty() || r.isEmpty() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) ||
         !finite(r.origin))
         return;
-    cairo_surface_t* surface = makeCairoSurfaceCopy(image);
+    cairo_surface_t* surface = makeCairoSurfaceView(image);
     if (!surface) return;
     paintShape([&](cairo_t* cr, double k, double alpha, bool) {
         if (!applyTransform(cr, k)) return false;
@@ -518,6 +518,7 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
         cairo_pattern_destroy(pattern);
         return true;
     });
+    cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
 }
 

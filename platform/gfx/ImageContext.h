@@ -20,6 +20,9 @@ public:
     std::shared_ptr<Context> context() const;
     // A copy of the pixels drawn so far.
     Bitmap makeImage() const;
+    // The pixels drawn, handed over without a copy. The context draws nowhere afterwards, and
+    // the image can be made or taken only once more as an empty one.
+    Bitmap takeImage();
 
 private:
     struct Impl;

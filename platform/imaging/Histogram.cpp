@@ -4,6 +4,8 @@
 #include "platform/imaging/RowParallel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,38 +20,49 @@ constexpr unsigned kMostThreads = 4;
 
 // Counts BGRA8 rows [first, last) into `out`.
 void countRows(const PixelBuffer& buffer, int first, int last, Histogram& out) {
-    // Each channel counts into two tables, alternating by pixel, so that neighbouring pixels of the
-    // same level do not wait on one another's increment.
-    std::array<std::array<std::uint32_t, 256>, 2> red{}, green{}, blue{}, luma{};
+    // Each channel counts into four tables, taken in turn pixel by pixel, so that neighbouring
+    // pixels of the same level (most of a picture) do not wait on one another's increment. The
+    // twelve tables fill 12 KB, well inside the first-level cache.
+    constexpr int kTables = 4;
+    struct Tables {
+        alignas(64) std::uint32_t blue[kTables][256];
+        std::uint32_t green[kTables][256];
+        std::uint32_t red[kTables][256];
+    };
+    Tables t{};
+    // A pixel's bytes B, G, R, A read as one 32-bit word.
+    constexpr bool little = std::endian::native == std::endian::little;
+    constexpr int kBlueShift = little ? 0 : 24, kGreenShift = little ? 8 : 16, kRedShift = little ? 16 : 8;
+    const auto count = [&t](int table, std::uint32_t pixel) {
+        ++t.blue[table][(pixel >> kBlueShift) & 0xff];
+        ++t.green[table][(pixel >> kGreenShift) & 0xff];
+        ++t.red[table][(pixel >> kRedShift) & 0xff];
+    };
     const int width = buffer.width();
     for (int y = first; y < last; ++y) {
-        const std::uint8_t* p = buffer.row(y);
+        const std::uint8_t* row = buffer.row(y);
         int x = 0;
-        for (; x + 1 < width; x += 2, p += 8) {
-            const unsigned b0 = p[0], g0 = p[1], r0 = p[2];
-            const unsigned b1 = p[4], g1 = p[5], r1 = p[6];
-            ++blue[0][b0];
-            ++green[0][g0];
-            ++red[0][r0];
-            ++luma[0][(77 * r0 + 150 * g0 + 29 * b0 + 128) >> 8];
-            ++blue[1][b1];
-            ++green[1][g1];
-            ++red[1][r1];
-            ++luma[1][(77 * r1 + 150 * g1 + 29 * b1 + 128) >> 8];
+        for (; x + kTables <= width; x += kTables) {
+            std::uint32_t pixels[kTables];
+            std::memcpy(pixels, row + static_cast<std::size_t>(x) * 4, sizeof pixels);
+            for (int k = 0; k < kTables; ++k) count(k, pixels[k]);
         }
-        if (x < width) {
-            const unsigned b0 = p[0], g0 = p[1], r0 = p[2];
-            ++blue[0][b0];
-            ++green[0][g0];
-            ++red[0][r0];
-            ++luma[0][(77 * r0 + 150 * g0 + 29 * b0 + 128) >> 8];
+        for (; x < width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, sizeof pixel);
+            count(0, pixel);
         }
     }
-    for (int i = 0; i < 256; ++i) {
-        out.red[static_cast<std::size_t>(i)] += red[0][static_cast<std::size_t>(i)] + red[1][static_cast<std::size_t>(i)];
-        out.green[static_cast<std::size_t>(i)] += green[0][static_cast<std::size_t>(i)] + green[1][static_cast<std::size_t>(i)];
-        out.blue[static_cast<std::size_t>(i)] += blue[0][static_cast<std::size_t>(i)] + blue[1][static_cast<std::size_t>(i)];
-        out.luminance[static_cast<std::size_t>(i)] += luma[0][static_cast<std::size_t>(i)] + luma[1][static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < 256; ++i) {
+        std::uint32_t blue = 0, green = 0, red = 0;
+        for (int k = 0; k < kTables; ++k) {
+            blue += t.blue[k][i];
+            green += t.green[k][i];
+            red += t.red[k][i];
+        }
+        out.blue[i] += blue;
+        out.green[i] += green;
+        out.red[i] += red;
     }
     out.pixelCount += static_cast<std::uint64_t>(last - first) * static_cast<std::uint64_t>(width);
 }
@@ -59,7 +72,6 @@ void add(Histogram& into, const Histogram& part) {
         into.red[i] += part.red[i];
         into.green[i] += part.green[i];
         into.blue[i] += part.blue[i];
-        into.luminance[i] += part.luminance[i];
     }
     into.pixelCount += part.pixelCount;
 }

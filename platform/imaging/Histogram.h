@@ -1,7 +1,8 @@
 #pragma once
-// Histograms of a picture: how many pixels hold each of the 256 levels of red, green, blue and
-// luminance. Colour is counted as stored (premultiplied, like every buffer with alpha);
-// luminance is the BT.601 luma of each pixel, 0.299 R + 0.587 G + 0.114 B, rounded.
+// Histograms of a picture: how many pixels hold each of the 256 levels of red, green and blue.
+// Colour is counted as stored (premultiplied, like every buffer with alpha). A luminance curve is
+// drawn from these counts (a weighted sum of the three channels' bins), so no pixel's luminance
+// is counted.
 //
 // Large pictures are counted in bands of rows on several threads, each into counters of its own,
 // which are summed at the end.
@@ -21,7 +22,6 @@ struct Histogram {
     Bins red{};
     Bins green{};
     Bins blue{};
-    Bins luminance{};
     // The number of pixels counted (every channel's bins add up to it).
     std::uint64_t pixelCount = 0;
 };

@@ -493,7 +493,7 @@ void Layer::display() {
             drawInContext(*ctx);
             ctx->restoreGState();
         }
-        drawn = std::make_shared<const gfx::Bitmap>(image.makeImage());
+        drawn = std::make_shared<const gfx::Bitmap>(image.takeImage());
     }
     // The drawing replaces the contents without an animation.
     contents_ = std::move(drawn);

@@ -136,7 +136,7 @@ void drawPathShadow(gfx::Context& ctx, const gfx::Path& path, const Layer& shown
     offscreen->fillPath(path);
     ctx.saveGState();
     ctx.clipToRect(area);
-    ctx.drawImage(image.makeImage(), {area.minX(), top, size.width, size.height});
+    ctx.drawImage(image.takeImage(), {area.minX(), top, size.width, size.height});
     ctx.restoreGState();
 }
 
@@ -272,7 +272,7 @@ gfx::Bitmap LayerRenderer::renderToBitmap(Layer& layer, double scale) {
     gfx::ContextScope scope(ctx);
     ctx->translateCTM(-bounds.minX(), -bounds.minY());
     render(layer, *ctx);
-    return image.makeImage();
+    return image.takeImage();
 }
 
 gfx::Bitmap LayerRenderer::renderToBitmap(const std::shared_ptr<Layer>& layer, double scale) {
@@ -290,7 +290,7 @@ gfx::Bitmap LayerRenderer::snapshot(Layer& layer, double scale) {
     const auto presentation = presentationIfAnimated(layer);
     Layer& shown = presentation ? *presentation : layer;
     if (!shown.isHidden()) renderContent(layer, shown, *ctx, false);
-    return image.makeImage();
+    return image.takeImage();
 }
 
 void LayerRenderer::renderInParent(Layer& layer, gfx::Context& ctx) {

@@ -57,6 +57,59 @@ TEST(Bitmap, PngRoundTrip) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
 }
 
+TEST(Bitmap, PngKeepsAlphaOnlyWhereThePictureHasIt) {
+    // An opaque picture is written as RGB, one with any translucent pixel as RGBA; both read back
+    // pixel for pixel.
+    struct Case {
+        const char* name;
+        bool opaque;
+        std::uint8_t colourType;  // as the PNG header says
+    };
+    for (const Case c : {Case{"opaque", true, 2}, Case{"translucent", false, 6}}) {
+        SCOPED_TRACE(c.name);
+        const Bitmap drawn = renderImage({21, 13}, 3, c.opaque, [] {
+            Color(0.2, 0.7, 0.3).setFill();
+            Path::rect({2, 2, 10, 6}).fill();
+            Color(0.9, 0.1, 0.4, 0.6).setFill();
+            Path::rect({7, 5, 12, 7}).fill();
+        });
+        const auto path = outputDir() / (std::string(c.name) + ".png");
+        std::string error;
+        ASSERT_TRUE(drawn.writePNG(path, &error)) << error;
+        std::ifstream file(path, std::ios::binary);
+        char header[26] = {};
+        file.read(header, sizeof header);
+        EXPECT_EQ(static_cast<std::uint8_t>(header[25]), c.colourType);
+        const auto read = Bitmap::readPNG(path, 3, &error);
+        ASSERT_TRUE(read) << error;
+        ASSERT_EQ(read->pixelWidth(), drawn.pixelWidth());
+        ASSERT_EQ(read->pixelHeight(), drawn.pixelHeight());
+        int differing = 0;
+        for (int y = 0; y < drawn.pixelHeight(); ++y)
+            for (int x = 0; x < drawn.pixelWidth(); ++x) differing += read->pixel(x, y) == drawn.pixel(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(ImageContext, TakenImageHoldsTheDrawingAndLaterDrawingMissesIt) {
+    ImageContext image({4, 4}, 2);
+    auto ctx = image.context();
+    ctx->setFillColor(Color(1, 0, 0));
+    ctx->fillRect({0, 0, 2, 4});
+    const Bitmap copy = image.makeImage();
+    const Bitmap taken = image.takeImage();
+    ASSERT_EQ(taken.pixelWidth(), 8);
+    EXPECT_EQ(taken.pixel(1, 1), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(taken.pixel(6, 1), RGBA8{});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(taken.pixel(x, y), copy.pixel(x, y));
+    // The context no longer draws into the pixels handed over, and nothing is left to take.
+    ctx->setFillColor(Color(0, 0, 1));
+    ctx->fillRect({0, 0, 4, 4});
+    EXPECT_EQ(taken.pixel(6, 1), RGBA8{});
+    EXPECT_TRUE(image.takeImage().isEmpty());
+}
+
 TEST(Bitmap, PngErrorsAreReported) {
     std::string error;
     EXPECT_FALSE(Bitmap().writePNG(outputDir() / "empty.png", &error));

@@ -1,9 +1,12 @@
 #include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PdfDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -115,4 +118,33 @@ TEST(PdfDocument, ContextOfAnEndedPageDrawsNothing) {
     ASSERT_TRUE(doc.beginPage({100, 100}));
     ASSERT_TRUE(doc.close());
     EXPECT_EQ(countPages(readAll(path)), 2);
+}
+
+TEST(PdfDocument, APictureOnAPageIsTheOneDrawnEvenWhenItsBitmapChangesBeforeThePageEnds) {
+    // Pictures are painted from their bitmaps' own pixels, and a page is written only when it
+    // ends: a bitmap that changes, then goes, after it was drawn still shows as it was drawn.
+    if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is not installed";
+    const auto path = outputDir() / "picture.pdf";
+    {
+        PdfDocument doc(path);
+        auto ctx = doc.beginPage({40, 40});
+        ASSERT_TRUE(ctx);
+        auto picture = std::make_unique<Bitmap>(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) picture->setPixel(x, y, {0, 0, 255, 255});
+        ctx->drawImage(*picture, {0, 0, 40, 40});
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) picture->setPixel(x, y, {255, 0, 0, 255});
+        picture.reset();
+        std::string error;
+        ASSERT_TRUE(doc.close(&error)) << error;
+    }
+    const auto prefix = outputDir() / "picture";
+    const std::string command =
+        "pdftoppm -png -r 72 -singlefile '" + path.string() + "' '" + prefix.string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string error;
+    const auto page = Bitmap::readPNG(prefix.string() + ".png", 1, &error);
+    ASSERT_TRUE(page) << error;
+    EXPECT_EQ(page->pixel(20, 20), (RGBA8{0, 0, 255, 255}));
 }

@@ -1,5 +1,5 @@
-// Histogram counting: the levels land in the right bins of each channel, luminance is the luma of
-// each pixel, and counting in bands of rows on several threads gives the single-thread result.
+// Histogram counting: the levels land in the right bins of each channel, and counting in bands of
+// rows on several threads gives the single-thread result.
 #include "platform/imaging/Histogram.h"
 #include "platform/imaging/PixelBuffer.h"
 
@@ -34,45 +34,54 @@ TEST(HistogramTest, EachPixelCountsOnceInEveryChannelAtItsLevel) {
     struct Case {
         const char* colour;
         std::uint8_t r, g, b;
-        int luma;
     };
     const Case cases[] = {
-        {"black", 0, 0, 0, 0},
-        {"white", 255, 255, 255, 255},
-        {"green 128", 0, 128, 0, 75},  // 0.587 x 128 = 75.1
-        {"pure red", 255, 0, 0, 77},   // 0.299 x 255 = 76.2, with 8-bit weights 77
-        {"pure blue", 0, 0, 255, 29},
+        {"black", 0, 0, 0},
+        {"white", 255, 255, 255},
+        {"green 128", 0, 128, 0},
+        {"pure red", 255, 0, 0},
+        {"pure blue", 0, 0, 255},
+        {"three levels", 200, 100, 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colour);
-        // An odd width leaves one pixel of every row outside the paired loop.
+        // A width of 7 leaves three pixels of every row outside the loop that takes four at a time.
         const auto histogram = imaging::countHistogram(*solid(7, 5, c.r, c.g, c.b));
         ASSERT_TRUE(histogram);
         EXPECT_EQ(histogram->pixelCount, 35u);
         EXPECT_EQ(histogram->red[c.r], 35u);
         EXPECT_EQ(histogram->green[c.g], 35u);
         EXPECT_EQ(histogram->blue[c.b], 35u);
-        EXPECT_EQ(histogram->luminance[static_cast<std::size_t>(c.luma)], 35u);
     }
 }
 
-TEST(HistogramTest, BandsOnSeveralThreadsAddUpToTheSingleThreadCount) {
-    // A frame large enough to be split, with an odd height so that the bands differ in size.
-    auto buffer = PixelBuffer::make(1920, 1441, PixelFormat::bgra8);
+TEST(HistogramTest, CountsMatchAPlainCountOnOneThreadAndInBands) {
+    // A frame large enough to be split, with an odd height so that the bands differ in size, and a
+    // width that leaves two pixels of each row outside the loop that takes four at a time.
+    auto buffer = PixelBuffer::make(1922, 1441, PixelFormat::bgra8);
     std::mt19937 random(7);
     for (std::size_t i = 0; i < buffer->size(); ++i) buffer->data()[i] = static_cast<std::uint8_t>(random());
     const auto single = imaging::countHistogram(*buffer, 1);
     const auto banded = imaging::countHistogram(*buffer);
     ASSERT_TRUE(single && banded);
-    EXPECT_EQ(single->pixelCount, 1920u * 1441u);
+    // Counted byte by byte, the plain way.
+    Histogram::Bins red{}, green{}, blue{};
+    for (int y = 0; y < buffer->height(); ++y) {
+        const std::uint8_t* p = buffer->row(y);
+        for (int x = 0; x < buffer->width(); ++x, p += 4) {
+            ++blue[p[0]];
+            ++green[p[1]];
+            ++red[p[2]];
+        }
+    }
+    EXPECT_EQ(single->red, red);
+    EXPECT_EQ(single->green, green);
+    EXPECT_EQ(single->blue, blue);
+    EXPECT_EQ(single->pixelCount, 1922u * 1441u);
     EXPECT_EQ(banded->pixelCount, single->pixelCount);
     EXPECT_EQ(banded->red, single->red);
     EXPECT_EQ(banded->green, single->green);
     EXPECT_EQ(banded->blue, single->blue);
-    EXPECT_EQ(banded->luminance, single->luminance);
-    std::uint64_t sum = 0;
-    for (auto count : banded->luminance) sum += count;
-    EXPECT_EQ(sum, banded->pixelCount);
 }
 
 TEST(HistogramTest, WideColourIsRoundedToEightBitsAndNonPicturesAreRefused) {

@@ -1,0 +1,61 @@
+// A scene that makes its own rows: made in bands of rows across cores, with the surfaces'
+// colours made only when asked for, it holds what a scene made whole from the same rows holds,
+// down to the metering cells.
+#include "platform/capture/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using capture::Scene;
+
+namespace {
+
+// Values that differ in every row, column and plane, so that a row put in the wrong place or a
+// plane left unmade shows.
+void makeRow(int width, int y, float* radiance, float* albedo, float* depth) {
+    for (int x = 0; x < width; ++x) {
+        for (int c = 0; c < 3; ++c) {
+            if (radiance) radiance[x * 3 + c] = float(std::sin(0.37 * y + 0.11 * x + c) + 1.5);
+            if (albedo) albedo[x * 3 + c] = float(0.5 + 0.4 * std::cos(0.23 * y - 0.07 * x + 2 * c));
+        }
+        if (depth) depth[x] = float(1 + 0.01 * y + 0.002 * x);
+    }
+}
+
+bool sameFloats(const Scene::Plane& a, const Scene::Plane& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+}  // namespace
+
+TEST(SceneTest, RowsMadeInBandsHoldWhatAWholeSceneHolds) {
+    // Heights below, at and above the number of metering cell rows, and not a multiple of it.
+    const struct {
+        int width, height;
+    } sizes[] = {{37, 23}, {80, 60}, {91, 143}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const int w = size.width, h = size.height;
+        Scene::Plane radiance(std::size_t(w * h * 3)), albedo(std::size_t(w * h * 3)), depth(std::size_t(w * h));
+        for (int y = 0; y < h; ++y)
+            makeRow(w, y, &radiance[std::size_t(y * w * 3)], &albedo[std::size_t(y * w * 3)], &depth[std::size_t(y * w)]);
+        const Scene whole(w, h, radiance, albedo, depth, 4000, 1, 90);
+        const Scene made(
+            w, h, [w](int y, float* r, float* a, float* d) { makeRow(w, y, r, a, d); }, 4000, 1, 90);
+
+        EXPECT_TRUE(sameFloats(made.radiance(), whole.radiance()));
+        EXPECT_TRUE(sameFloats(made.depth(), whole.depth()));
+        ASSERT_EQ(made.grid().size(), whole.grid().size());
+        int differingCells = 0;
+        for (std::size_t i = 0; i < whole.grid().size(); ++i) {
+            const auto& a = made.grid()[i];
+            const auto& b = whole.grid()[i];
+            differingCells += std::memcmp(&a, &b, sizeof a) == 0 ? 0 : 1;
+        }
+        EXPECT_EQ(differingCells, 0);
+        // The surfaces' colours, made now, are those of the whole scene.
+        EXPECT_TRUE(sameFloats(made.albedo(), whole.albedo()));
+    }
+}
