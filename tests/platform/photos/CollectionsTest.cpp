@@ -305,25 +305,27 @@ TEST_F(CollectionsTest, ImageRequestsDeliverDegradedThenFinalAndStopWhenCancelle
     });
     EXPECT_EQ(calls, 1);
 
-    // Cancelled at once: one answer that says so, without a picture, and nothing after.
+    // Cancelled while it runs (from its degraded answer, so that the cancel comes before the final
+    // picture however fast the worker is): one more answer that says so, without a picture, and
+    // nothing after.
     options.isSynchronous = false;
-    options.deliveryMode = ImageRequestDeliveryMode::highQualityFormat;
     auto cancelled = std::make_shared<Answers>();
-    const auto request = manager.requestImage(photo, {400, 400}, ContentMode::aspectFit, options,
-                                              [cancelled](std::optional<gfx::Bitmap> image, const ImageRequestInfo& info) {
-                                                  cancelled->add(image, info);
-                                              });
-    manager.cancelImageRequest(request);
-    ASSERT_TRUE(cancelled->waitFor(1));
+    manager.requestImage(photo, {400, 400}, ContentMode::aspectFit, options,
+                         [cancelled, &manager](std::optional<gfx::Bitmap> image, const ImageRequestInfo& info) {
+                             if (info.isDegraded) manager.cancelImageRequest(info.requestID);
+                             cancelled->add(image, info);
+                         });
+    ASSERT_TRUE(cancelled->waitFor(2));
     // A later request on the same queue has run by the time its answer comes, so nothing else is pending.
     auto later = std::make_shared<Answers>();
     manager.requestImage(photo, {50, 50}, ContentMode::aspectFit, options,
                          [later](std::optional<gfx::Bitmap> image, const ImageRequestInfo& info) { later->add(image, info); });
     ASSERT_TRUE(later->waitFor(1));
     std::lock_guard lock(cancelled->mutex);
-    ASSERT_EQ(cancelled->list.size(), 1u);
-    EXPECT_TRUE(cancelled->list[0].second.isCancelled);
-    EXPECT_EQ(cancelled->list[0].first, 0);
+    ASSERT_EQ(cancelled->list.size(), 2u);
+    EXPECT_TRUE(cancelled->list[0].second.isDegraded);
+    EXPECT_TRUE(cancelled->list[1].second.isCancelled);
+    EXPECT_EQ(cancelled->list[1].first, 0);
 
     // The caching manager: what it was told to stop holding, it no longer holds.
     CachingImageManager caching(library);
