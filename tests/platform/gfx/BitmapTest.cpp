@@ -55,6 +55,25 @@ TEST(Bitmap, PngRoundTrip) {
     // No temporary file is left beside it.
     for (const auto& entry : std::filesystem::directory_iterator(outputDir()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+
+    // A picture without transparency (a screen's snapshot) is written without its alpha and
+    // read back pixel for pixel.
+    Bitmap opaque(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            opaque.setPixel(x, y, {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 51),
+                                   static_cast<std::uint8_t>(255 - x * y), 255});
+    const auto opaquePath = outputDir() / "opaque.png";
+    ASSERT_TRUE(opaque.writePNG(opaquePath, &error)) << error;
+    const auto opaqueRead = Bitmap::readPNG(opaquePath, 1, &error);
+    ASSERT_TRUE(opaqueRead) << error;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(opaqueRead->pixel(x, y), opaque.pixel(x, y)) << x << "," << y;
+    // The colour type byte of the header: 2 is RGB, 6 is RGB with alpha.
+    std::ifstream header(opaquePath, std::ios::binary);
+    char bytes[26] = {};
+    header.read(bytes, sizeof bytes);
+    EXPECT_EQ(bytes[25], 2);
 }
 
 TEST(Bitmap, PngErrorsAreReported) {
