@@ -156,3 +156,12 @@ endfunction()
 function(orvela_optimise_in_debug target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O2>)
 endfunction()
+
+# orvela_optimise_sources_in_debug(<source>...)
+# The same for single files of a library whose other files stay unoptimised (call it in the
+# folder that makes the library).
+function(orvela_optimise_sources_in_debug)
+  foreach(src ${ARGN})
+    set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>)
+  endforeach()
+endfunction()
