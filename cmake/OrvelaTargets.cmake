@@ -123,7 +123,10 @@ function(orvela_tests prefix)
     set(target ${prefix}_tests)
     orvela_test_program(${target} ${folder_sources})
     list(APPEND programs ${target})
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    # Parameterised cases are named by their index: a parameter without a printer would otherwise
+    # name its test by its raw bytes, pointers included, so the name changed from build to build.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   endif()
   set(${prefix}_test_programs ${programs} PARENT_SCOPE)
 endfunction()
