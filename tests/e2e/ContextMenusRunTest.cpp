@@ -160,12 +160,17 @@ TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterThe
 }
 
 TEST_F(ContextMenusRunTest, TwoRawSharesSendEachItsOwnDngAndLeaveNoTemporaryFile) {
-    const std::string shareRaw = std::string(kHoldRoll) +
-                                 "wait-until shown Share 120\ntap-shown Share\nwait-until presented AlertController 120\nwait 1\ntap-shown RAW\n"
-                                 "wait-until presented ActivityViewController 120\nwait 1\n";
-    const auto result = run("raw", std::string("wait-until camera-ready 120\n") + kCapture + shareRaw + "dump " + at("sheet1.txt") + "\nsnapshot " +
+    // A RAW+ photo takes seconds to reach the library, and a slow build longer: the menu is asked
+    // for once the photo is there, and the finger stays down until the menu shows.
+    const auto shareRaw = [](int photos) {
+        return "wait-until library-count >= " + std::to_string(photos) +
+               " 300\nwait-until idle 120\npress 56 760\nwait-until shown Share 120\nrelease 56 760\nwait 1\n"
+               "tap-shown Share\nwait-until presented AlertController 120\nwait 1\ntap-shown RAW\n"
+               "wait-until presented ActivityViewController 120\nwait 1\n";
+    };
+    const auto result = run("raw", std::string("wait-until camera-ready 120\n") + kCapture + shareRaw(1) + "dump " + at("sheet1.txt") + "\nsnapshot " +
                                        at("sheet1.png") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 120\ndump " + at("after1.txt") + "\n" +
-                                       kCapture + shareRaw + "dump " + at("sheet2.txt") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 120\ndump " +
+                                       kCapture + shareRaw(2) + "dump " + at("sheet2.txt") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 120\ndump " +
                                        at("after2.txt") + "\nquit\n",
                             "--setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1");
     ASSERT_EQ(result.status, 0) << result.errors;
