@@ -251,6 +251,8 @@ TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt)
     } cases[] = {{"phone-notched", "builtInUltraWideCamera", "switchToUltraWideCamera", "Switch to Ultra Wide Camera"},
                  {"phone-classic", "builtInWideAngleCamera", "switchToSelfieCamera", "Switch to Selfie Camera"},
                  {"tablet", "builtInUltraWideCamera", "switchToUltraWideCamera", "Switch to Ultra Wide Camera"}};
+    // The wheel settles on its row (an animation) before it asks for the camera, and the camera's
+    // switch keeps the screen from touches until the new session runs: the press waits for both.
     TempHome home;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
@@ -261,8 +263,9 @@ TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt)
         drag << "drag " << p.first << " " << p.second << " " << p.first << " " << p.second - 44 << " 1\n";
         const auto result = run(folder, c.device,
                                 "wait-until camera-ready 120\n" + drag.str() +
-                                    "wait-until camera-ready 120\nwait 1\ndump switched.txt\nsnapshot switched.png\n"
-                                    "hold " + at(p) + " 1\nwait-until idle 120\nwait 1\ndump pressed.txt\n");
+                                    "wait 1\nwait-until camera-ready 120\nwait 1\ndump switched.txt\nsnapshot switched.png\n"
+                                    "press " + at(p) + "\nwait-until shown Close 120\nrelease " + at(p) +
+                                    "\nwait-until idle 120\nwait 1\ndump pressed.txt\n");
         ASSERT_EQ(result.status, 0) << result.errors;
         const Dump switched(folder, "switched.txt");
         EXPECT_NE(switched.line("settings").find("\"CameraChoice\":\"" + c.camera + "\""), std::string::npos)
@@ -271,7 +274,8 @@ TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt)
         EXPECT_NE(switched.line("donated").find("com.zulk.orvela." + c.action), std::string::npos);
         EXPECT_TRUE(switched.has("label \"Camera Choice Button\""));
         // A long press on the standard list opens the camera profiles, which donate their own
-        // activity, and switches nothing.
+        // activity once they have risen, and switches nothing. The finger stays down until the
+        // profiles' close button shows: a slow build takes longer than a fixed hold to see the press.
         const Dump pressed(folder, "pressed.txt");
         EXPECT_EQ(pressed.line("settings").find("\"CameraChoice\":\"" + c.camera + "\"") != std::string::npos,
                   switched.line("settings").find("\"CameraChoice\":\"" + c.camera + "\"") != std::string::npos);

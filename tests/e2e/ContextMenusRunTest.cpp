@@ -160,11 +160,12 @@ TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterThe
 }
 
 TEST_F(ContextMenusRunTest, TwoRawSharesSendEachItsOwnDngAndLeaveNoTemporaryFile) {
-    // The button's menu is for the newest photo: the long press waits until the capture is in the
-    // library (saving a RAW photo can outlast the queues' idleness on a loaded machine).
+    // A RAW+ photo takes seconds to reach the library, and a slow build longer: the menu is asked
+    // for once the photo is there, and the finger stays down until the menu shows.
     const auto shareRaw = [](int photos) {
-        return "wait-until library-count >= " + std::to_string(photos) + " 120\n" + kHoldRoll +
-               "wait-until shown Share 120\ntap-shown Share\nwait-until presented AlertController 120\nwait 1\ntap-shown RAW\n"
+        return "wait-until library-count >= " + std::to_string(photos) +
+               " 300\nwait-until idle 120\npress 56 760\nwait-until shown Share 120\nrelease 56 760\nwait 1\n"
+               "tap-shown Share\nwait-until presented AlertController 120\nwait 1\ntap-shown RAW\n"
                "wait-until presented ActivityViewController 120\nwait 1\n";
     };
     const auto result = run("raw", std::string("wait-until camera-ready 120\n") + kCapture + shareRaw(1) + "dump " + at("sheet1.txt") + "\nsnapshot " +

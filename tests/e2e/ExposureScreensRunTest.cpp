@@ -179,19 +179,16 @@ TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePho
 }
 
 TEST_F(ExposureScreensRunTest, ACameraWithoutCustomExposureExplainsAndChangesNothing) {
-    // The dual-photo mode runs on the triple camera, which takes no custom exposure; its own notice
-    // is answered first.
-    const auto result = run("triple", "wait-until camera-ready 120\nactivity com.zulk.orvela.dualPhotoMode\nwait-until camera-ready 120\n"
-                                      "wait 1\ndump " + at("notice.txt") + "\n");
-    ASSERT_EQ(result.status, 0) << result.errors;
-    const auto notice = dump("notice.txt");
-    const auto answer = notice.centerOf("app::AlertButton");
-    ASSERT_TRUE(answer);
+    // The dual-photo mode runs on the triple camera, which takes no custom exposure. Its own notice
+    // (shown once in twelve hours) is answered first, in the same run and once it has come in: a
+    // tap that finds no notice lands on the preview, which then exposes for that point.
     const auto drag = run("refused", "wait-until camera-ready 120\nactivity com.zulk.orvela.dualPhotoMode\nwait-until camera-ready 120\n"
-                                     "wait 1\ntap " + std::to_string(answer->first) + " " + std::to_string(answer->second) +
-                                         "\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait 1\ndump " + at("before.txt") +
-                                         "\ndrag 100 300 100 400 2\nwait 1\nwait-until idle 120\ndump " + at("after.txt") + "\nsnapshot " + at("refused.png") + "\n");
+                                     "wait-until presented AlertVC 120\ndump " + at("notice.txt") + "\ntap-shown CONTINUE\n"
+                                     "wait-until presented SuperViewController 120\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait 1\ndump " +
+                                         at("before.txt") + "\ndrag 100 300 100 400 2\nwait-until presented AlertVC 120\nwait-until idle 120\ndump " +
+                                         at("after.txt") + "\nsnapshot " + at("refused.png") + "\n");
     ASSERT_EQ(drag.status, 0) << drag.errors;
+    EXPECT_TRUE(dump("notice.txt").has("Dual Camera mode does not support certain manual controls or capturing RAW photos."));
     look("refused.png", "exposure-iso-unsupported.png");
     const auto before = dump("before.txt");
     const auto after = dump("after.txt");
