@@ -187,6 +187,7 @@ void MainViewController::prepareVolumeCapture() {
 void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
     if (cameraAuthorizationStatus == 3) {
         setupResult = SessionSetupResult::success;
+        makeAudioSession();
         std::weak_ptr<MainViewController> weak = weakSelf();
         sessionQueue->async([weak] {
             if (const auto self = weak.lock()) self->configureAfterPermissions();
