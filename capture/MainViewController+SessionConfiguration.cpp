@@ -57,7 +57,7 @@ void MainViewController::configureSession() {
         isDualCameraDevice = false;
         chosen = wideAngleDevice();
     }
-    if (chosen) videoDevice = chosen;
+    if (chosen) std::atomic_store(&videoDevice, chosen);
 
     if (!videoDevice) {
         // A device without a camera has nothing to configure.
