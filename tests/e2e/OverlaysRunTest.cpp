@@ -31,13 +31,13 @@ struct Launch {
     std::string errors;
 };
 
-// Starts the camera with the settings, waits for the preview and the overlays' fades, then takes a
-// snapshot and a dump.
+// Starts the camera with the settings, waits for the preview with its metering settled (the plain
+// run is compared with the others) and the overlays' fades, then takes a snapshot and a dump.
 Launch runWith(const std::string& name, const std::string& settings) {
     TempHome home;
     const auto shot = (home.path / (name + ".png")).string();
     const auto dump = (home.path / (name + ".txt")).string();
-    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait 1\nsnapshot " + shot + "\ndump " + dump + "\n");
+    const auto script = home.write("script.txt", "wait-until settled 120\nwait 1\nsnapshot " + shot + "\ndump " + dump + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --home " + home.path.string() + " --script " +
                                             script.string() + " " + settings,
