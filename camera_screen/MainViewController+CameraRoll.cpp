@@ -138,9 +138,7 @@ void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool kee
             gpsLocationManager->stopUpdatingHeading();
             gpsLocationManager->stopUpdatingLocation();
         }
-        isSubjectTracking = false;
-        removeTapFocusShape();
-        subjectTracker.reset();
+        endFocusTracking(true);
         if (levelGuide_->motionManager) levelGuide_->motionManager->stopDeviceMotionUpdates();
         const auto renderer = std::atomic_load(&metalObject);
         if (renderer) renderer->setShouldUpdate(false);

@@ -258,9 +258,7 @@ void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<Co
     if (button == focusButton) {
         if (!videoDevice || !videoDevice->isFocusModeSupported(capture::FocusMode::autoFocus)) return;
         successHaptic();
-        isSubjectTracking = false;
-        removeTapFocusShape();
-        subjectTracker.reset();
+        endFocusTracking(true);
         resetFocusToContinuousAuto();
         pulse();
         donateShortcut("resetFocus", "Reset Focus");

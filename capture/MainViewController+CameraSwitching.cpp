@@ -434,11 +434,13 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     const auto previousInput = videoDeviceInput;
     if (previousInput) session->removeInput(previousInput);
     if (input && session->canAddInput(input)) {
-        videoDevice.reset();
+        // The main queue reads the current camera (the preview blur, the control centre) while
+        // a switch runs: it is swapped atomically.
+        std::atomic_store(&videoDevice, std::shared_ptr<capture::Device>());
         videoDeviceInput.reset();
         session->addInput(input);
         videoDeviceInput = input;
-        videoDevice = device;
+        std::atomic_store(&videoDevice, device);
     } else if (previousInput) {
         // The session keeps the camera it had.
         session->addInput(previousInput);

@@ -89,9 +89,7 @@ void MainViewController::applicationWillResignActive() {
 void MainViewController::applicationDidEnterBackground() {
     // Captures under way finish and are saved even if the process is told to end next.
     CapturesInFlightTask::start(*this);
-    isSubjectTracking = false;
-    removeTapFocusShape();
-    subjectTracker.reset();
+    endFocusTracking(true);
 
     // Control centre: the popup goes at once (on a tablet the camera-information panel first
     // gives back the control centre and the manual screen it hid), and the flash button shows the
@@ -187,6 +185,7 @@ void MainViewController::prepareVolumeCapture() {
 void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
     if (cameraAuthorizationStatus == 3) {
         setupResult = SessionSetupResult::success;
+        makeAudioSession();
         std::weak_ptr<MainViewController> weak = weakSelf();
         sessionQueue->async([weak] {
             if (const auto self = weak.lock()) self->configureAfterPermissions();

@@ -99,8 +99,10 @@ std::shared_ptr<layers::Layer> MainViewController::makePreviewBlurLayer() {
     if (!latest) return nullptr;
     auto frame = imaging::bitmapFromImage(*latest);
     if (!frame || frame->pixelWidth() == 0 || frame->pixelHeight() == 0) return nullptr;
-    // The front camera's preview is mirrored, and so is its still.
-    gfx::Bitmap picture = videoDevice && videoDevice->position() == capture::DevicePosition::front
+    // The front camera's preview is mirrored, and so is its still. The camera is read as a switch
+    // on the session queue may be replacing it.
+    const auto device = std::atomic_load(&videoDevice);
+    gfx::Bitmap picture = device && device->position() == capture::DevicePosition::front
                               ? mirrored(*frame)
                               : std::move(*frame);
     gaussianBlur(picture, kBlurSigma);

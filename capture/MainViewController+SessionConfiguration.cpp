@@ -57,7 +57,7 @@ void MainViewController::configureSession() {
         isDualCameraDevice = false;
         chosen = wideAngleDevice();
     }
-    if (chosen) videoDevice = chosen;
+    if (chosen) std::atomic_store(&videoDevice, chosen);
 
     if (!videoDevice) {
         // A device without a camera has nothing to configure.
@@ -179,16 +179,19 @@ void MainViewController::configureSession() {
 
     session->commitConfiguration();
 
-    if (!ui::Device::current()->isSystemVersionAtLeast(17, 2)) {
-        audioSession = capture::AudioSession::shared();
-        if (audioSession->setCategory(capture::audio_session_category::ambient, capture::audio_session_mode::defaultMode,
-                                      0))
-            audioSession->setActive(true);
-    }
+    // The audio session was made on the main queue before this configuration was queued.
+    if (audioSession &&
+        audioSession->setCategory(capture::audio_session_category::ambient, capture::audio_session_mode::defaultMode, 0))
+        audioSession->setActive(true);
 
     auto monitoring = capture::PhotoSettings::make();
     monitoring->setFlashMode(capture::FlashMode::automatic);
     photoOutput->setPhotoSettingsForSceneMonitoring(monitoring);
+}
+
+void MainViewController::makeAudioSession() {
+    if (!audioSession && !ui::Device::current()->isSystemVersionAtLeast(17, 2))
+        audioSession = capture::AudioSession::shared();
 }
 
 void MainViewController::selectConfiguredCamera() {

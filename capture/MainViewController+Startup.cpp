@@ -95,6 +95,9 @@ void MainViewController::viewDidLoad() {
             setupResult = SessionSetupResult::success;
             // The view set-up reads the camera that the configuration chooses, so it is queued
             // from the session queue once the configuration is done: the two cannot overlap.
+            // The audio session is there before the application first becomes active, whichever
+            // queue runs first.
+            makeAudioSession();
             std::weak_ptr<MainViewController> weak = weakSelf();
             sessionQueue->async([weak] {
                 const auto self = weak.lock();

@@ -280,6 +280,8 @@ public:
     std::shared_ptr<capture::DeviceInput> videoDeviceInput;
     std::shared_ptr<capture::Device> videoDevice;
     std::shared_ptr<capture::PhotoOutput> photoOutput;
+    // Made on the main queue before the session queue is asked to configure (makeAudioSession()),
+    // never replaced: the main queue's volume capture and the session queue both read it.
     std::shared_ptr<capture::AudioSession> audioSession;
     std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
     std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
@@ -341,6 +343,9 @@ public:
     virtual void addObservers();
     virtual void removeObservers();
     virtual void configureSession();
+    // Main queue, before the configuration is queued: the audio session the volume buttons are
+    // watched through, on systems without the capture-event interaction.
+    void makeAudioSession();
     virtual void setupViews();
     virtual void addPreviewBlur();
     virtual void removePreviewBlur(double duration);

@@ -288,15 +288,16 @@ Command parseWords(std::string_view line) {
         command.seconds = values[0];
     } else if (verb == "wait-until") {
         static constexpr const char* usage =
-            "camera-ready SECONDS, idle SECONDS, library-count OP N SECONDS, presented CLASS SECONDS, shown TEXT SECONDS "
-            "or located SECONDS";
+            "camera-ready SECONDS, idle SECONDS, library-count OP N SECONDS, presented CLASS SECONDS, shown TEXT SECONDS, "
+            "located SECONDS or settled SECONDS";
         if (arguments.empty()) throw Problem{std::string("expected ") + usage};
         const std::string_view condition = arguments[0];
         command.kind = Command::Kind::waitUntil;
-        if (condition == "camera-ready" || condition == "idle" || condition == "located") {
+        if (condition == "camera-ready" || condition == "idle" || condition == "located" || condition == "settled") {
             expectCount(arguments, 2, std::string(condition) + " SECONDS");
             command.condition = condition == "idle"      ? Command::Condition::idle
                                 : condition == "located" ? Command::Condition::located
+                                : condition == "settled" ? Command::Condition::settled
                                                          : Command::Condition::cameraReady;
         } else if (condition == "library-count") {
             expectCount(arguments, 4, "library-count OP N SECONDS");
@@ -444,6 +445,7 @@ const char* Command::name(Condition condition) {
     case Condition::presented: return "presented";
     case Condition::shown: return "shown";
     case Condition::located: return "located";
+    case Condition::settled: return "settled";
     }
     return "?";
 }

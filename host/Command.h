@@ -38,8 +38,9 @@ public:
     // queues with nothing to do, a number of photos in the library, a controller of a class on top
     // of the presented ones, a text (a label's, a button's title, a text layer's string or an
     // accessibility label) on a view that can be seen, a position fix delivered to the application
-    // (and handed on by its queues).
-    enum class Condition { cameraReady, idle, libraryCount, presented, shown, located };
+    // (and handed on by its queues), the camera ready and done adjusting its focus, exposure and
+    // white balance.
+    enum class Condition { cameraReady, idle, libraryCount, presented, shown, located, settled };
     enum class Comparison { atLeast, atMost, equal, more, less };
 
     // A key with its modifiers. `input` is the character typed (lower case for letters) or one of
@@ -106,6 +107,7 @@ public:
     //   wait-until presented CLASS SECONDS    (SECONDS: the deadline; waiting longer fails the line)
     //   wait-until shown TEXT SECONDS         (TEXT may hold spaces)
     //   wait-until located SECONDS
+    //   wait-until settled SECONDS        (camera-ready, focus, exposure and white balance settled)
     //   type TEXT                   (typed into the text being edited, spaces kept)
     //   pinch X Y SCALE SECONDS     (two fingers about X Y, their span multiplied by SCALE)
     //   tap-shown TEXT              (the frontmost visible view showing TEXT, as wait-until shown)

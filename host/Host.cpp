@@ -697,6 +697,25 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
         idle.condition = Command::Condition::idle;
         return unmetCondition(idle);
     }
+    case Command::Condition::settled: {
+        Command ready = command;
+        ready.condition = Command::Condition::cameraReady;
+        if (auto unmet = unmetCondition(ready)) return unmet;
+        // The camera the running session shows: its metering has reached the scene.
+        const auto window = application_->keyWindow();
+        const auto preview = window ? findPreviewLayer(window->layer()) : nullptr;
+        const auto session = preview ? preview->session() : nullptr;
+        if (!session) return std::string("no camera preview is shown");
+        for (const auto& input : session->inputs()) {
+            const auto deviceInput = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+            const auto device = deviceInput ? deviceInput->device() : nullptr;
+            if (!device || !device->hasMediaType(capture::MediaType::video)) continue;
+            if (device->isAdjustingFocus()) return std::string("the camera is adjusting its focus");
+            if (device->isAdjustingExposure()) return std::string("the camera is adjusting its exposure");
+            if (device->isAdjustingWhiteBalance()) return std::string("the camera is adjusting its white balance");
+        }
+        return std::nullopt;
+    }
     case Command::Condition::libraryCount: {
         const auto library = photos::Library::shared();
         const auto access = library->authorizationStatus(photos::AccessLevel::readWrite);

@@ -540,4 +540,25 @@ TEST_F(CameraSwitchingTest, TheInterfaceIsFrozenUntilTheSwitchIsDone) {
     EXPECT_EQ(controller->shootingModeVC->picker3->alpha(), 1.0);
 }
 
+// A switch stops the session, and its stop report blurs the preview on the main queue while the
+// session queue is still replacing the camera: the blur reads the camera the switch sets.
+TEST_F(CameraSwitchingTest, ThePreviewBlurMadeDuringASwitchReadsTheCameraSafely) {
+    start();
+    for (int frame = 0; frame < 10 && !controller->latestCameraBufferImage(); ++frame) {
+        dispatch::Clock::advance(0.1);
+        controller->bufferFrameQueue->wait();
+    }
+    ASSERT_NE(controller->latestCameraBufferImage(), nullptr);
+    for (const char* name : {"front-wide", "back-wide"}) {
+        SCOPED_TRACE(name);
+        starts = 0;
+        stops = 0;
+        controller->changeCamera(camera(name), std::string(name) == "front-wide" ? 2 : 0, 1.0);
+        // Blurs made while the switch runs.
+        for (int blur = 0; blur < 4; ++blur) EXPECT_NE(controller->makePreviewBlurLayer(), nullptr);
+        settle();
+        expectRunningOn(camera(name));
+    }
+}
+
 }  // namespace

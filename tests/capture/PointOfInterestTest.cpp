@@ -268,4 +268,47 @@ TEST_F(PointOfInterestTest, ATrackedSubjectThatStaysStaysUnderTheMark) {
     EXPECT_EQ(camera->updates().size(), updates.size());
 }
 
+// The frame queue reads the tracker and its flag for every frame: the screen's own ways of ending
+// tracking (the application leaving, the camera paused for the camera roll, the focus reset from
+// the control centre) end it as the points of interest do, so a frame arriving meanwhile sees
+// tracking either on or off, never half ended.
+TEST_F(PointOfInterestTest, TrackingEndedByTheScreenWhileFramesArriveStopsTheFrames) {
+    const struct {
+        const char* name;
+        std::function<void(MainViewController&)> end;
+    } cases[] = {
+        {"background", [](MainViewController& c) { c.applicationDidEnterBackground(); }},
+        {"camera paused", [](MainViewController& c) { c.setCameraPaused(true, false, false); }},
+        // On the focus screen a long press on its button resets focus instead of opening its menu.
+        {"focus reset",
+         [](MainViewController& c) {
+             c.activePreviewVC = ActivePreviewViewController::focusVC;
+             c.controlCenterButtonLongPressed(c.focusButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->sessionQueue->wait();
+        camera = std::make_shared<TrackingCamera>();
+        camera->videoDeviceInput = capture::DeviceInput::make(device);
+        const auto window = startCamera(camera);
+        dispatch::Clock::advance(0.5);
+        ASSERT_NE(camera->focusButton, nullptr);
+
+        camera->startSubjectTracking({195, 300});
+        // A frame is on its way to the tracker while the screen ends tracking.
+        dispatch::Clock::advance(0.1);
+        c.end(*camera);
+        camera->bufferFrameQueue->wait();
+        EXPECT_FALSE(camera->isSubjectTracking);
+        EXPECT_EQ(camera->subjectTracker, nullptr);
+
+        const auto seen = camera->updates().size();
+        dispatch::Clock::advance(0.5);
+        camera->bufferFrameQueue->wait();
+        dispatch::Clock::advance(0);
+        EXPECT_EQ(camera->updates().size(), seen);
+    }
+}
+
 }  // namespace

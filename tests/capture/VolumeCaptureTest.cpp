@@ -15,6 +15,7 @@
 #include "platform/capture/VolumeView.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "settings/SettingsNC.h"
 #include "platform/capture/KeyValueObservable.h"
@@ -22,11 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <string>
 
 namespace {
 
 using testing_support::CameraScreenHarness;
+using testing_support::drainCameraQueues;
 using testing_support::loadProfile;
 using testing_support::startCamera;
 
@@ -199,3 +202,36 @@ TEST_F(VolumeCaptureTest, WithoutTheVolumeViewEveryPressStillFires) {
 }
 
 }  // namespace
+
+// At launch the application becomes active while the session queue configures the camera: the
+// volume buttons are armed with the starting level whichever of the two comes first.
+TEST_F(VolumeCaptureTest, TheLaunchArmsTheButtonsWhicheverQueueRunsFirst) {
+    for (const bool sessionQueueFirst : {false, true}) {
+        SCOPED_TRACE(sessionQueueFirst ? "session queue first" : "becoming active first");
+        TearDown();
+        capture::AudioSession::shared()->setSystemOutputVolume(0.25f);
+        harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-classic"));
+        camera = std::make_shared<CountingCamera>();
+
+        // The session queue is held until the application has become active, or let run first.
+        std::promise<void> gate;
+        if (!sessionQueueFirst) camera->sessionQueue->async([opened = gate.get_future().share()] { opened.wait(); });
+        window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setRootViewController(camera);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        if (sessionQueueFirst) drainCameraQueues(*camera);
+        camera->applicationDidBecomeActive();
+        gate.set_value();
+        drainCameraQueues(*camera);
+
+        EXPECT_FLOAT_EQ(MainViewControllerPeer::volumeCapture(*camera).initialVolume, 0.25f);
+        EXPECT_TRUE(camera->volumeSnapPossible);
+        press(true);
+        EXPECT_EQ(camera->captures, 1);
+        EXPECT_FLOAT_EQ(volume(), 0.25f);
+        press(false);
+        EXPECT_EQ(camera->captures, 2);
+        EXPECT_FLOAT_EQ(volume(), 0.25f);
+    }
+}

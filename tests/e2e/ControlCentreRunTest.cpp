@@ -105,7 +105,9 @@ TEST_F(ControlCentreRun, TheTenSecondTimerChosenInTheDrawerCountsDownAndTakesOne
                                // Single shot is in the middle; the 10 s timer is two rows up.
                                "tap 195 661\nwait 1\ntap 195 661\nwait 1\n"
                                "snapshot " + at("drawer.png") + "\ndump " + at("drawer.txt") + "\n" +
-                               tap(kDrawerClose) + "wait 1\ndump " + at("closed.txt") + "\n" + tap(kShutter) +
+                               // The new mode reconfigures the session: the shutter is tapped once
+                               // that is done.
+                               tap(kDrawerClose) + "wait 1\nwait-until camera-ready 120\ndump " + at("closed.txt") + "\n" + tap(kShutter) +
                                "wait 3\nsnapshot " + at("counting.png") + "\ndump " + at("counting.txt") + "\n"
                                "wait 5\ndump " + at("before.txt") + "\n"
                                "wait-until library-count >= 1 120\nwait-until idle 120\ndump " + at("after.txt") + "\n";

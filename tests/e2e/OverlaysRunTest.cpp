@@ -31,13 +31,14 @@ struct Launch {
     std::string errors;
 };
 
-// Starts the camera with the settings, waits for the preview and the overlays' fades, then takes a
+// Starts the camera with the settings, waits for the preview with its metering settled (the plain
+// run is compared with the others) and then `seconds` for the overlays' animations, then takes a
 // snapshot and a dump.
-Launch runWith(const std::string& name, const std::string& settings) {
+Launch runWith(const std::string& name, const std::string& settings, const std::string& seconds = "1") {
     TempHome home;
     const auto shot = (home.path / (name + ".png")).string();
     const auto dump = (home.path / (name + ".txt")).string();
-    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait 1\nsnapshot " + shot + "\ndump " + dump + "\n");
+    const auto script = home.write("script.txt", "wait-until settled 120\nwait " + seconds + "\nsnapshot " + shot + "\ndump " + dump + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --home " + home.path.string() + " --script " +
                                             script.string() + " " + settings,
@@ -145,8 +146,10 @@ TEST(OverlaysRun, EachGridShowsItsLinesOverThePreview) {
 }
 
 TEST(OverlaysRun, TheDualPhotoModeFramesTheCentreHalfAndQuarter) {
-    const Launch plain = runWith("dual-off", "--setting QuickSettingsGridNumber=0");
-    const Launch dual = runWith("dual-photo", "--setting QuickSettingsGridNumber=0 --setting SettingsShootingModeNumber=8");
+    // The frames flash orange from two to four seconds after they appear (before the camera is
+    // ready): the snapshots are taken after that.
+    const Launch plain = runWith("dual-off", "--setting QuickSettingsGridNumber=0", "4.5");
+    const Launch dual = runWith("dual-photo", "--setting QuickSettingsGridNumber=0 --setting SettingsShootingModeNumber=8", "4.5");
     ASSERT_TRUE(plain.picture && plain.container) << plain.errors;
     ASSERT_TRUE(dual.picture && dual.container) << dual.errors;
     const gfx::Rect c = *dual.container;

@@ -37,13 +37,13 @@ double detail(const gfx::Bitmap& picture, gfx::Point centre, double side) {
 }
 
 // A launch on the device (a profile's name, or the text of a profile file), snapshot once the
-// preview runs; the detail of the preview's middle.
+// preview runs in focus; the detail of the preview's middle.
 std::optional<double> previewDetail(std::string device, const std::string& profileText, const std::string& keptName) {
     const TempHome home;
     if (!profileText.empty()) device = home.write("profile.json", profileText).string();
     const auto picture = home.path / "preview.png";
     const auto dump = home.path / "dump.txt";
-    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait 1\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
+    const auto script = home.write("script.txt", "wait-until settled 120\nwait 1\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device " + device + " --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string(),
