@@ -1,5 +1,7 @@
 #include "platform/gfx/Bitmap.h"
 
+#include "platform/foundation/LargePages.h"
+
 #include <cairo.h>
 #include <png.h>
 #include <zlib.h>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace gfx {
@@ -111,22 +112,6 @@ cairo_status_t readFromStream(void* closure, unsigned char* data, unsigned int l
     return in->gcount() == static_cast<std::streamsize>(length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_READ_ERROR;
 }
 
-// Asks for large pages under a big new picture before its first use: each page of fresh memory
-// costs a fault, and a screen-sized picture at 3x spans some three thousand 4 KB pages. Only
-// advice: without large pages the memory works the same.
-void adviseLargePages(void* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    if (!data || size < 2 * kLargePage) return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
 // Largest side accepted, as cairo's image surfaces are limited to it.
 constexpr int kMaxSide = 32767;
 
@@ -139,7 +124,7 @@ Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) {
     scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     pixels_.reserve(count);
-    adviseLargePages(pixels_.data(), count * sizeof(std::uint32_t));
+    foundation::adviseLargePages(pixels_.data(), count * sizeof(std::uint32_t));
     pixels_.assign(count, 0);
 }
 

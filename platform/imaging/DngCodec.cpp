@@ -233,7 +233,7 @@ std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string*
     if (!planRaw(item, plan, error)) return std::nullopt;
     foundation::Bytes output;
     output.reserve(pixels.size() + (plan.preview ? plan.preview->jpeg.size() : 0) + 64 * 1024);
-    adviseLargePages(output.data(), output.capacity());
+    foundation::adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
         if (!stream || !writeRaw(item, plan, *stream, error)) return std::nullopt;

@@ -41,7 +41,7 @@ public:
                 }
         }
         auto* data = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, size));
-        if (data) adviseLargePages(data, size);
+        if (data) foundation::adviseLargePages(data, size);
         return data;
     }
     void give(std::uint8_t* data, std::size_t size) {

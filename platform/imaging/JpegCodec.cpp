@@ -165,7 +165,7 @@ void startBytes(j_compress_ptr info) {
     auto* destination = reinterpret_cast<BytesDestination*>(info->dest);
     foundation::Bytes& bytes = *destination->bytes;
     bytes.reserve(destination->firstGuess);
-    adviseLargePages(bytes.data(), bytes.capacity());
+    foundation::adviseLargePages(bytes.data(), bytes.capacity());
     bytes.resize(destination->firstGuess);
     destination->manager.next_output_byte = bytes.data();
     destination->manager.free_in_buffer = bytes.size();
@@ -373,7 +373,7 @@ std::optional<foundation::Bytes> compressInBands(const PixelBuffer& pixels, int 
     }
     foundation::Bytes out;
     out.reserve(total);
-    adviseLargePages(out.data(), out.capacity());
+    foundation::adviseLargePages(out.data(), out.capacity());
     // The first band's header and scan, its frame header given the whole picture's height.
     const foundation::Bytes& head = *bands[0].data;
     out.insert(out.end(), head.begin(), head.end() - 2);

@@ -1,7 +1,5 @@
 #include "platform/imaging/PixelBuffer.h"
 
-#include <sys/mman.h>
-
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -111,20 +109,6 @@ private:
 };
 
 }  // namespace
-
-void adviseLargePages(void* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    if (!data || size < 2 * kLargePage) return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
-    // Only advice: without large pages the memory works the same.
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
 
 std::shared_ptr<PixelBuffer> PixelBuffer::make(int width, int height, PixelFormat format,
                                                std::string* error) {

@@ -6,6 +6,7 @@
 
 #include "platform/imaging/BayerLayout.h"
 #include "platform/imaging/PixelFormat.h"
+#include "platform/foundation/LargePages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace imaging {
-
-// Asks for the memory of a large new block (a still's pixels, an encoded file) to be backed by
-// large pages when first touched: one fault per 2 MB instead of one per 4 KB, which is most of
-// the cost of filling fresh memory on some machines. Smaller blocks are left alone.
-void adviseLargePages(void* data, std::size_t size);
 
 class PixelBuffer {
 public:
@@ -76,7 +72,7 @@ public:
         UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
         T* allocate(std::size_t n) {
             T* p = std::allocator<T>::allocate(n);
-            adviseLargePages(p, n * sizeof(T));
+            foundation::adviseLargePages(p, n * sizeof(T));
             return p;
         }
         template <typename U>

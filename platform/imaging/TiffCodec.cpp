@@ -126,7 +126,7 @@ std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string
     if (!canEncode(pixels.format(), error)) return std::nullopt;
     foundation::Bytes output;
     output.reserve(pixels.size() + 4096);
-    adviseLargePages(output.data(), output.capacity());
+    foundation::adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
         if (!stream || !writePicture(item, *stream, error)) return std::nullopt;
