@@ -96,6 +96,20 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
+// A headless run of one device profile whose script takes one snapshot and quits, in a home
+// folder of its own.
+struct SnapshotRun {
+    Folder folder;
+    fs::path shot = folder.path / "first.png";
+    fs::path script = folder.path / "script.txt";
+    std::vector<std::string> arguments;
+
+    explicit SnapshotRun(const std::string& profile)
+        : arguments{"--headless", "--device", profile, "--home", folder.path.string(), "--script", script.string()} {
+        std::ofstream(script) << "snapshot " << shot.string() << "\nquit\n";
+    }
+};
+
 void processStartOnly(benchmark::State& state) {
     if (!fs::exists(executable())) {
         state.SkipWithError("build the orvela target first");
@@ -114,19 +128,15 @@ void startToFirstSnapshot(benchmark::State& state) {
     }
     const std::string profile = kProfiles[state.range(0)];
     state.SetLabel(profile);
-    Folder folder;
-    const auto shot = folder.path / "first.png";
-    const auto script = folder.path / "script.txt";
-    std::ofstream(script) << "snapshot " << shot.string() << "\nquit\n";
+    const SnapshotRun run(profile);
     for (auto _ : state) {
-        const int status = runQuietly({"--headless", "--device", profile, "--home", folder.path.string(),
-                                       "--script", script.string()});
-        if (status != 0 || !fs::exists(shot)) {
+        const int status = runQuietly(run.arguments);
+        if (status != 0 || !fs::exists(run.shot)) {
             state.SkipWithError("the run failed or wrote no snapshot");
             break;
         }
         state.PauseTiming();
-        fs::remove(shot);
+        fs::remove(run.shot);
         state.ResumeTiming();
     }
 }
@@ -142,10 +152,7 @@ void firstSnapshotBesideHelp(benchmark::State& state) {
     }
     const std::string profile = kProfiles[state.range(0)];
     state.SetLabel(profile);
-    Folder folder;
-    const auto shot = folder.path / "first.png";
-    const auto script = folder.path / "script.txt";
-    std::ofstream(script) << "snapshot " << shot.string() << "\nquit\n";
+    const SnapshotRun run(profile);
     const auto seconds = [](const std::vector<std::string>& arguments, int* status) {
         const auto start = std::chrono::steady_clock::now();
         *status = runQuietly(arguments);
@@ -159,14 +166,12 @@ void firstSnapshotBesideHelp(benchmark::State& state) {
             state.SkipWithError("orvela --help failed");
             break;
         }
-        const double snapshot = seconds({"--headless", "--device", profile, "--home", folder.path.string(), "--script",
-                                         script.string()},
-                                        &status);
-        if (status != 0 || !fs::exists(shot)) {
+        const double snapshot = seconds(run.arguments, &status);
+        if (status != 0 || !fs::exists(run.shot)) {
             state.SkipWithError("the run failed or wrote no snapshot");
             break;
         }
-        fs::remove(shot);
+        fs::remove(run.shot);
         state.SetIterationTime(snapshot);
         helps.push_back(help);
         snapshots.push_back(snapshot);
