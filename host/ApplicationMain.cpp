@@ -58,8 +58,10 @@ int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<Applica
         std::fprintf(stderr, "orvela: %s\n", error.c_str());
         return 1;
     }
-    const int failures = deviceHost.run(*channel);
+    int failures = deviceHost.run(*channel);
     deviceHost.finish();
+    // Snapshot files are written while the run goes on; those that failed count as failed lines.
+    failures += deviceHost.failedSnapshots();
     // Lines that failed did not stop the run, but the run did not do all it was asked.
     return failures == 0 ? 0 : 1;
 }

@@ -52,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <future>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -646,12 +647,23 @@ bool Host::execute(const Command& command, std::string* error) {
     case Command::Kind::snapshot: {
         auto window = application_->keyWindow();
         if (!window) return fail("no window is shown");
+        // One file is written at a time, in the order asked.
+        settleSnapshots();
         auto image = window->snapshot(ui::Screen::main()->scale());
-        std::string writeError;
-        if (!image.writePNG(command.text, &writeError)) return fail(writeError);
+        // The screen is drawn now; its file is compressed and written on a worker while the run
+        // goes on. It appears whole (written aside and renamed), before the next snapshot or
+        // dump is written and before the process ends.
+        snapshotWrite_ = std::async(std::launch::async, [image = std::move(image), path = command.text,
+                                                         prefix = "line " + std::to_string(command.line) + ": " +
+                                                                  Command::name(command.kind) + ": "] {
+            std::string writeError;
+            return image.writePNG(path, &writeError) ? std::string() : prefix + writeError;
+        });
         return true;
     }
     case Command::Kind::dump: {
+        // A dump is written after the snapshots asked before it.
+        settleSnapshots();
         std::string writeError;
         if (!foundation::FileSystem::writeAtomically(command.text, dumpText(), &writeError)) return fail(writeError);
         return true;
@@ -901,6 +913,16 @@ void Host::finish() {
     if (volumeButtonsHandler_) device::HardwareButtons::removeHandler(*volumeButtonsHandler_);
     volumeButtonsHandler_.reset();
     screenWindow_.reset();
+    settleSnapshots();
+}
+
+void Host::settleSnapshots() {
+    if (!snapshotWrite_.valid()) return;
+    const std::string message = snapshotWrite_.get();
+    if (message.empty()) return;
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    ++failedSnapshots_;
 }
 
 std::shared_ptr<ui::Window> Host::touchWindow() const {

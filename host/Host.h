@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -75,6 +76,10 @@ public:
     std::shared_ptr<ui::Application> application() const { return application_; }
     bool hasWindow() const { return screenWindow_ != nullptr; }
 
+    // Snapshots whose file could not be written, counted once their writing has ended (at the
+    // next snapshot or dump, or at finish()); each was reported on stderr ("line N: snapshot: ...").
+    int failedSnapshots() const { return failedSnapshots_; }
+
 private:
     std::shared_ptr<ui::Window> touchWindow() const;
     void beginTouch(gfx::Point point);
@@ -94,6 +99,9 @@ private:
     bool waitUntil(const Command& command, std::string* error);
     // What keeps the command's condition from holding now, or nothing when it holds.
     std::optional<std::string> unmetCondition(const Command& command);
+    // Waits until the snapshot file being written is in place (or has failed, which is
+    // reported and counted).
+    void settleSnapshots();
 
     HostOptions options_;
     std::shared_ptr<ui::Application> application_;
@@ -107,6 +115,9 @@ private:
     // The volume buttons' hold on the system volume, while the application runs.
     std::optional<std::uint64_t> volumeButtonsHandler_;
     std::size_t feedbackDumped_ = 0;
+    // The snapshot being written on a worker: its message when the file could not be written.
+    std::future<std::string> snapshotWrite_;
+    int failedSnapshots_ = 0;
 };
 
 }  // namespace host
