@@ -20,8 +20,10 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/JsonReader.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/URL.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontLibrary.h"
@@ -365,6 +367,14 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([] {
         if (gfx::FontLibrary::ensureRegistered()) gfx::Font::systemFont(17).lineHeight();
     });
+    // The text library's number and character data are loaded there too: the camera screen's lens
+    // buttons format their zoom numbers while the first screen is built.
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([] {
+        foundation::NumberFormatter numbers;
+        numbers.setMaximumFractionDigits(1);
+        (void)numbers.string(0.5);
+        (void)foundation::Graphemes::count("0.5\u00d7");
+    });
 
     // The device first: everything after reads the screen and the device from it.
     std::shared_ptr<const device::DeviceProfile> profile;
@@ -388,6 +398,10 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     foundation::FileSystem::temporaryDirectory();
     defaults::UserDefaults::setStorageFolder(config);
     device::DeviceStorage::setDataFolder(data);
+    // The photo library is opened (its index read through once) on a worker while the screen is
+    // built: the camera-roll button asks for it on the main thread, and then waits only for what
+    // is left of the opening.
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([] { photos::Library::shared(); });
     for (const auto& [key, text] : options_.settings) {
         defaults::UserDefaults::standard()->set(settingValue(text), key);
     }
