@@ -66,36 +66,67 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer) {
     // Every pixel is written below.
     auto out = PixelBuffer::makeForOverwrite(w, h, PixelFormat::bgra8);
     if (!out) return nullptr;
-    // One table from sensor value to sRGB, built for this buffer's levels.
+    // One table from sensor value to sRGB, built for this buffer's levels: every value from the
+    // white level up is white, so only the values up to it are computed.
     std::vector<std::uint8_t> table(65536);
     const double range = std::max(1, layout->whiteLevel - layout->blackLevel);
-    for (std::size_t v = 0; v < table.size(); ++v)
+    const std::size_t computed =
+        layout->whiteLevel > layout->blackLevel ? std::size_t(layout->whiteLevel) + 1 : table.size();
+    for (std::size_t v = 0; v < computed; ++v)
         table[v] = encodeSRGB((static_cast<double>(v) - layout->blackLevel) / range);
+    std::fill(table.begin() + static_cast<std::ptrdiff_t>(computed), table.end(), table[computed - 1]);
     const int maxX = bayer.width() - 1;
     const int maxY = bayer.height() - 1;
+    // Each output pixel is one 2 x 2 cell of the mosaic: its colours, and how many sites of each
+    // it has, are the same in every cell. A mosaic one site wide or high repeats its last site.
+    const int cellColour[4] = {layout->colorAt(0, 0), layout->colorAt(1, 0), layout->colorAt(0, 1), layout->colorAt(1, 1)};
+    std::uint32_t sites[3] = {0, 0, 0};
+    for (const int c : cellColour) ++sites[c];
+    // A cell has one or two sites of each colour: their mean is a shift.
+    std::uint32_t halve[3] = {0, 0, 0};
+    bool shifts = true;
+    for (int c = 0; c < 3; ++c) {
+        shifts = shifts && (sites[c] == 1 || sites[c] == 2);
+        halve[c] = sites[c] == 2 ? 1 : 0;
+    }
+    const bool whole = bayer.width() >= 2 && bayer.height() >= 2 && shifts;
+    const auto site = [](const std::uint8_t* row, int x) {
+        std::uint16_t v;
+        std::memcpy(&v, row + 2 * x, 2);
+        return v;
+    };
     // A RAW still's quick look reads the whole mosaic: bands of rows run on the row workers.
     parallelRows(
         h,
         [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y) {
                 std::uint8_t* o = out->row(y);
-                for (int x = 0; x < w; ++x, o += 4) {
-                    std::array<std::uint32_t, 3> sum{};
-                    std::array<std::uint32_t, 3> count{};
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx) {
-                            const int sx = std::min(2 * x + dx, maxX);
-                            const int sy = std::min(2 * y + dy, maxY);
-                            std::uint16_t v;
-                            std::memcpy(&v, bayer.row(sy) + 2 * sx, 2);
-                            const int c = layout->colorAt(2 * x + dx, 2 * y + dy);
-                            sum[c] += v;
-                            ++count[c];
-                        }
-                    for (int c = 0; c < 3; ++c) {
-                        const std::uint32_t mean = count[c] ? sum[c] / count[c] : 0;
-                        o[2 - c] = table[mean];
+                if (!whole) {
+                    for (int x = 0; x < w; ++x, o += 4) {
+                        std::array<std::uint32_t, 3> sum{};
+                        std::array<std::uint32_t, 3> count{};
+                        for (int dy = 0; dy < 2; ++dy)
+                            for (int dx = 0; dx < 2; ++dx) {
+                                const int c = layout->colorAt(2 * x + dx, 2 * y + dy);
+                                sum[c] += site(bayer.row(std::min(2 * y + dy, maxY)), std::min(2 * x + dx, maxX));
+                                ++count[c];
+                            }
+                        for (int c = 0; c < 3; ++c) o[2 - c] = table[count[c] ? sum[c] / count[c] : 0];
+                        o[3] = 255;
                     }
+                    continue;
+                }
+                const std::uint8_t* top = bayer.row(2 * y);
+                const std::uint8_t* bottom = bayer.row(2 * y + 1);
+                for (int x = 0; x < w; ++x, o += 4) {
+                    std::uint32_t sum[3] = {0, 0, 0};
+                    sum[cellColour[0]] += site(top, 2 * x);
+                    sum[cellColour[1]] += site(top, 2 * x + 1);
+                    sum[cellColour[2]] += site(bottom, 2 * x);
+                    sum[cellColour[3]] += site(bottom, 2 * x + 1);
+                    o[0] = table[sum[2] >> halve[2]];
+                    o[1] = table[sum[1] >> halve[1]];
+                    o[2] = table[sum[0] >> halve[0]];
                     o[3] = 255;
                 }
             }

@@ -1,5 +1,6 @@
 // The pieces under the codecs: half floats, orientations, bitmaps, type sniffing, property
 // merging and buffer limits.
+#include "platform/imaging/BayerLayout.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/imaging/Float16.h"
 #include "platform/imaging/PixelOperations.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -188,6 +190,72 @@ TEST(ScaledToFit, LargePictureIsTheBoxMeanOfEveryBlock) {
                 }
             }
         }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+// A RAW picture's quick look: each output pixel is one 2 x 2 cell of the mosaic, each colour the
+// mean of its sites there (rounded down), through the sRGB curve between the black and white
+// levels; a mosaic one site wide or high repeats its last site. Every pattern, odd sizes, levels
+// that clip, and a white level at or under the black level.
+TEST(BayerPreview, EachPixelIsItsCellsMeanPerColour) {
+    struct Case {
+        int width, height;
+        CfaPattern pattern;
+        std::uint16_t black, white;
+    };
+    const Case cases[] = {
+        {64, 48, CfaPattern::rggb, 0, 16383},    {65, 49, CfaPattern::grbg, 512, 16383},
+        {4032, 8, CfaPattern::gbrg, 64, 4095},   {33, 17, CfaPattern::bggr, 0, 65535},
+        {1, 9, CfaPattern::rggb, 0, 1023},       {9, 1, CfaPattern::grbg, 16, 1023},
+        {10, 6, CfaPattern::gbrg, 900, 900},     {10, 6, CfaPattern::bggr, 1000, 200},
+    };
+    const auto encode = [](double linear) {
+        linear = std::clamp(linear, 0.0, 1.0);
+        const double v = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+        return static_cast<int>(std::lround(v * 255));
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height) + " pattern " +
+                     std::to_string(static_cast<int>(test.pattern)));
+        auto mosaic = PixelBuffer::make(test.width, test.height, PixelFormat::bayer16);
+        ASSERT_TRUE(mosaic);
+        const BayerLayout layout{test.pattern, test.black, test.white};
+        mosaic->setBayerLayout(layout);
+        const auto site = [&](int x, int y) {
+            std::uint16_t v;
+            std::memcpy(&v, mosaic->row(y) + 2 * x, 2);
+            return v;
+        };
+        for (int y = 0; y < test.height; ++y)
+            for (int x = 0; x < test.width; ++x) {
+                // Values across the whole range, above the white level too.
+                const std::uint16_t v = static_cast<std::uint16_t>((x * 2654435761u + y * 40503u) >> 7);
+                std::memcpy(mosaic->row(y) + 2 * x, &v, 2);
+            }
+        const auto preview = bayerPreview(*mosaic);
+        ASSERT_TRUE(preview);
+        const int w = std::max(1, test.width / 2), h = std::max(1, test.height / 2);
+        ASSERT_EQ(preview->width(), w);
+        ASSERT_EQ(preview->height(), h);
+        const double range = std::max(1, test.white - test.black);
+        int mismatches = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                unsigned sum[3] = {0, 0, 0}, count[3] = {0, 0, 0};
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int c = layout.colorAt(2 * x + dx, 2 * y + dy);
+                        sum[c] += site(std::min(2 * x + dx, test.width - 1), std::min(2 * y + dy, test.height - 1));
+                        ++count[c];
+                    }
+                const std::uint8_t* pixel = preview->row(y) + 4 * x;
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned mean = count[c] ? sum[c] / count[c] : 0;
+                    mismatches += pixel[2 - c] != encode((double(mean) - test.black) / range);
+                }
+                mismatches += pixel[3] != 255;
+            }
         EXPECT_EQ(mismatches, 0);
     }
 }
