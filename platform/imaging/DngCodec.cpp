@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <cstring>
 #include <vector>
@@ -155,11 +156,37 @@ bool DngCodec::canEncode(PixelFormat format, std::string* error) const {
 namespace {
 
 // What a DNG of the picture needs before its bytes: the mosaic's levels, the camera's name and
-// the preview. False, with a message, for a picture no DNG can hold.
+// the preview. False, with a message, for a picture no DNG can hold. The preview (a quick look at
+// the whole mosaic, fitted and compressed) is made on a thread of its own while the mosaic is
+// written; it goes in after the mosaic's directory.
 struct RawPlan {
+    struct PreviewResult {
+        std::optional<Preview> preview;
+        bool made = false;
+        std::string error;
+    };
     BayerLayout layout;
     std::string cameraModel;
-    std::optional<Preview> preview;
+    // The most bytes the preview's JPEG is expected to take, reserved with the mosaic's.
+    std::size_t previewBytes = 0;
+    std::future<PreviewResult> preview;
+
+    // The preview, once made (nothing when none was asked for); false with its message when it
+    // could not be.
+    bool takePreview(std::optional<Preview>& out, std::string* error) {
+        if (!preview.valid()) return true;
+        PreviewResult result = preview.get();
+        if (!result.made) {
+            if (error) *error = result.error;
+            return false;
+        }
+        out = std::move(result.preview);
+        return true;
+    }
+    // Waits for the preview's thread, whatever became of the file.
+    ~RawPlan() {
+        if (preview.valid()) preview.wait();
+    }
 };
 
 bool planRaw(const Codec::Item& item, RawPlan& plan, std::string* error) {
@@ -174,11 +201,23 @@ bool planRaw(const Codec::Item& item, RawPlan& plan, std::string* error) {
         if (auto text = tiffProperties[key].stringValue(); text && !text->empty())
             plan.cameraModel += (plan.cameraModel.empty() ? "" : " ") + *text;
     if (plan.cameraModel.empty()) plan.cameraModel = "Camera";
-    return makePreview(pixels, item.properties, plan.preview, error);
+    const auto side = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
+    if (!side || *side <= 0) return true;
+    // At most the quick look's pixels (half the mosaic each way), three bytes each.
+    const std::size_t edge = static_cast<std::size_t>(std::min<std::int64_t>(*side, 1 << 16));
+    const std::size_t quickLook = std::size_t(std::max(1, pixels.width() / 2)) * std::size_t(std::max(1, pixels.height() / 2));
+    plan.previewBytes = std::min(edge * edge, quickLook) * 3;
+    // The picture is held by the item's image, which outlives the plan.
+    plan.preview = std::async(std::launch::async, [&pixels, properties = item.properties] {
+        RawPlan::PreviewResult result;
+        result.made = makePreview(pixels, properties, result.preview, &result.error);
+        return result;
+    });
+    return true;
 }
 
 // The mosaic, its preview and the metadata through the stream, finished.
-bool writeRaw(const Codec::Item& item, const RawPlan& plan, TiffStream& stream, std::string* error) {
+bool writeRaw(const Codec::Item& item, RawPlan& plan, TiffStream& stream, std::string* error) {
     const PixelBuffer& pixels = item.image->pixelBuffer();
     const BayerLayout& layout = plan.layout;
     TIFF* tiff = stream.tiff();
@@ -214,7 +253,9 @@ bool writeRaw(const Codec::Item& item, const RawPlan& plan, TiffStream& stream, 
         if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0)
             break;
     const bool written = TIFFWriteDirectory(tiff) != 0;
-    if (written && plan.preview && !writePreview(tiff, *plan.preview, error)) return false;
+    std::optional<Preview> preview;
+    if (!plan.takePreview(preview, error)) return false;
+    if (written && preview && !writePreview(tiff, *preview, error)) return false;
     if (!written || !stream.writeMetadataDirectories() || !stream.finish()) {
         if (error) *error = "cannot encode DNG: " + stream.lastError();
         return false;
@@ -227,12 +268,12 @@ bool writeRaw(const Codec::Item& item, const RawPlan& plan, TiffStream& stream, 
 std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string* error) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
     if (!canEncode(pixels.format(), error)) return std::nullopt;
-    // The preview is made first, so that the file's bytes are reserved whole at once: a file
-    // that outgrew them would be copied into twice the memory, all of it fresh pages.
+    // The file's bytes are reserved whole at once, the preview's at their most: a file that
+    // outgrew them would be copied into twice the memory, all of it fresh pages.
     RawPlan plan;
     if (!planRaw(item, plan, error)) return std::nullopt;
     foundation::Bytes output;
-    output.reserve(pixels.size() + (plan.preview ? plan.preview->jpeg.size() : 0) + 64 * 1024);
+    output.reserve(pixels.size() + plan.previewBytes + 64 * 1024);
     foundation::adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
