@@ -107,10 +107,16 @@ std::shared_ptr<imaging::PixelBuffer> bayerFrom(const imaging::PixelBuffer& bgra
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* in = bgra.row(y);
             auto* out = reinterpret_cast<std::uint16_t*>(bayer->row(y));
-            for (int x = 0; x < bgra.width(); ++x) {
-                const int colour = layout.colorAt(x, y);  // 0 red, 1 green, 2 blue
-                out[x] = samples[in[x * 4 + (2 - colour)]];
+            // A row's sites alternate between two colours (0 red, 1 green, 2 blue): the byte of
+            // each in a BGRA pixel.
+            const int even = 2 - layout.colorAt(0, y), odd = 2 - layout.colorAt(1, y);
+            const int width = bgra.width();
+            int x = 0;
+            for (; x + 1 < width; x += 2) {
+                out[x] = samples[in[x * 4 + even]];
+                out[x + 1] = samples[in[x * 4 + 4 + odd]];
             }
+            if (x < width) out[x] = samples[in[x * 4 + even]];
         }
     });
     return bayer;
