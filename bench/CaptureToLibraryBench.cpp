@@ -257,15 +257,16 @@ const char* extensionOf(Kind kind) {
 
 // The product's encoder alone on the camera's pixels: the image destination writing a file, as
 // the photo calls it (JPEG and HEIF with the embedded thumbnail the capture resolves, 320
-// pixels), without the camera or the library. A destination's file is flushed to the disk before
-// it is complete.
+// pixels; DNG with the preview the camera's format asks for, half the mosaic's sides), without
+// the camera or the library. A destination's file is flushed to the disk before it is complete.
 void BM_ProductEncoder(benchmark::State& state, Kind kind) {
     const auto image = imaging::Image::make(cameraPixels(kind));
-    const foundation::ValueDictionary properties =
-        kind == Kind::jpeg || kind == Kind::heif
-            ? foundation::ValueDictionary{{imaging::property::lossyCompressionQuality, 0.9},
-                                          {imaging::property::thumbnailMaxPixelSize, std::int64_t(320)}}
-            : foundation::ValueDictionary{};
+    foundation::ValueDictionary properties;
+    if (kind == Kind::jpeg || kind == Kind::heif)
+        properties = {{imaging::property::lossyCompressionQuality, 0.9},
+                      {imaging::property::thumbnailMaxPixelSize, std::int64_t(320)}};
+    if (kind == Kind::dng)
+        properties = {{imaging::property::thumbnailMaxPixelSize, std::int64_t(k12Megapixels.width / 2)}};
     Folder folder;
     for (auto _ : state) {
         const auto path = folder.next(extensionOf(kind));
