@@ -249,10 +249,29 @@ bool writeRaw(const Codec::Item& item, RawPlan& plan, TiffStream& stream, std::s
     // The metadata goes in with the picture: its fields on this directory, the Exif and GPS
     // directories after it.
     stream.setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
-    for (int y = 0; y < pixels.height(); ++y)
-        if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0)
-            break;
-    const bool written = TIFFWriteDirectory(tiff) != 0;
+    // A row that could not be written fails the file.
+    bool stored = true;
+    if (!TIFFIsByteSwapped(tiff)) {
+        // The mosaic is stored as it lies in memory, its rows one after another: each strip goes
+        // to the file straight from the picture's rows.
+        const std::uint32_t stripRows = TiffStream::rowsPerStrip(pixels.bytesPerRow());
+        const auto height = static_cast<std::uint32_t>(pixels.height());
+        for (std::uint32_t y = 0, strip = 0; y < height; y += stripRows, ++strip) {
+            const std::uint32_t rows = std::min(stripRows, height - y);
+            if (TIFFWriteRawStrip(tiff, strip, const_cast<std::uint8_t*>(pixels.row(static_cast<int>(y))),
+                                  static_cast<tmsize_t>(rows * pixels.bytesPerRow())) < 0) {
+                stored = false;
+                break;
+            }
+        }
+    } else {
+        for (int y = 0; y < pixels.height(); ++y)
+            if (TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.row(y)), static_cast<std::uint32_t>(y), 0) < 0) {
+                stored = false;
+                break;
+            }
+    }
+    const bool written = stored && TIFFWriteDirectory(tiff) != 0;
     std::optional<Preview> preview;
     if (!plan.takePreview(preview, error)) return false;
     if (written && preview && !writePreview(tiff, *preview, error)) return false;
