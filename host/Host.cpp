@@ -364,17 +364,17 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     // The application's fonts are made known to the text system on a worker while the rest
     // starts, and a first font is opened there: otherwise the first text the screen draws waits
     // for both on the main thread.
-    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([] {
+    warmUps_.push_back(std::async(std::launch::async, [] {
         if (gfx::FontLibrary::ensureRegistered()) gfx::Font::systemFont(17).lineHeight();
-    });
+    }));
     // The text library's number and character data are loaded there too: the camera screen's lens
     // buttons format their zoom numbers while the first screen is built.
-    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([] {
+    warmUps_.push_back(std::async(std::launch::async, [] {
         foundation::NumberFormatter numbers;
         numbers.setMaximumFractionDigits(1);
         (void)numbers.string(0.5);
         (void)foundation::Graphemes::count("0.5\u00d7");
-    });
+    }));
 
     // The device first: everything after reads the screen and the device from it.
     std::shared_ptr<const device::DeviceProfile> profile;
@@ -401,7 +401,7 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     // The photo library is opened (its index read through once) on a worker while the screen is
     // built: the camera-roll button asks for it on the main thread, and then waits only for what
     // is left of the opening.
-    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([] { photos::Library::shared(); });
+    warmUps_.push_back(std::async(std::launch::async, [] { photos::Library::shared(); }));
     for (const auto& [key, text] : options_.settings) {
         defaults::UserDefaults::standard()->set(settingValue(text), key);
     }

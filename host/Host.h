@@ -18,6 +18,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Application;
@@ -115,6 +116,9 @@ private:
     // The volume buttons' hold on the system volume, while the application runs.
     std::optional<std::uint64_t> volumeButtonsHandler_;
     std::size_t feedbackDumped_ = 0;
+    // What start() sets going on workers ahead of the first screen. The host waits for it before
+    // it goes, so that a run that cannot start does not end while it is under way.
+    std::vector<std::future<void>> warmUps_;
     // The snapshot being written on a worker: its message when the file could not be written.
     std::future<std::string> snapshotWrite_;
     int failedSnapshots_ = 0;
