@@ -328,8 +328,9 @@ struct CurrentProfile {
 };
 
 CurrentProfile& currentProfile() {
-    static CurrentProfile instance;
-    return instance;
+    // Never destroyed: the camera's and the screens' workers may still read it while the process exits.
+    static auto* instance = new CurrentProfile;
+    return *instance;
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ struct State {
 };
 
 State& state() {
-    static State instance;
-    return instance;
+    // Never destroyed: a worker thread may still ask for the data folder while the process exits.
+    static auto* instance = new State;
+    return *instance;
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ struct TemporaryDirectory {
 };
 
 TemporaryDirectory& temporary() {
-    static TemporaryDirectory instance;
-    return instance;
+    // Never destroyed: a worker thread may still ask for the folder while the process exits.
+    static auto* instance = new TemporaryDirectory;
+    return *instance;
 }
 
 void removeTemporaryDirectory() {

@@ -26,8 +26,9 @@ struct LogState {
 };
 
 LogState& state() {
-    static LogState instance;
-    return instance;
+    // Never destroyed: a worker thread may still log while the process exits.
+    static auto* instance = new LogState;
+    return *instance;
 }
 
 void deliver(LogState& s, LogLevel level, std::string_view text) {

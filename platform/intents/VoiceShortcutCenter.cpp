@@ -2,6 +2,7 @@
 
 #include "platform/defaults/SuiteFile.h"
 #include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/NoDestructor.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
 
@@ -62,8 +63,9 @@ bool blank(const std::string& text) {
 }  // namespace
 
 VoiceShortcutCenter& VoiceShortcutCenter::shared() {
-    static VoiceShortcutCenter center;
-    return center;
+    // Never destroyed: a fetch may still run on a global queue while the process exits.
+    static dispatch::NoDestructor<VoiceShortcutCenter> center;
+    return center.get();
 }
 
 std::optional<std::vector<VoiceShortcut>> VoiceShortcutCenter::load(std::string* error) const {

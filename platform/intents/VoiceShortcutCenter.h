@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+namespace dispatch {
+template <typename T>
+class NoDestructor;
+}
+
 namespace intents {
 
 class VoiceShortcutCenter {
@@ -45,6 +50,8 @@ public:
     void reset();
 
 private:
+    template <typename T>
+    friend class dispatch::NoDestructor;
     VoiceShortcutCenter() = default;
     std::optional<std::vector<VoiceShortcut>> load(std::string* error) const;
     bool store(const std::vector<VoiceShortcut>& shortcuts, std::string* error) const;
