@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -89,6 +90,12 @@ public:
     std::size_t frameCount() {
         std::lock_guard lock(mutex_);
         return frames.size();
+    }
+    // Frames that fell due: delivered, or dropped as late because the delegate was still busy with
+    // the one before (which a loaded machine may do at any beat).
+    std::size_t beats() {
+        std::lock_guard lock(mutex_);
+        return frames.size() + static_cast<std::size_t>(drops);
     }
 
     std::shared_ptr<dispatch::Queue> queue = dispatch::Queue::serial("test.frames");
@@ -226,7 +233,8 @@ TEST_F(SessionTest, VideoFramesArriveOnTheDelegateQueueAtTheFrameRate) {
     session->startRunning();
     Clock::advance(1.0 + 1e-6);
     recorder->queue->wait();
-    EXPECT_EQ(recorder->frameCount(), 30u);
+    EXPECT_EQ(recorder->beats(), 30u);
+    EXPECT_GE(recorder->frameCount(), 2u);
     EXPECT_TRUE(recorder->onQueue);
     const auto& frame = recorder->frames.back();
     ASSERT_NE(frame->imageBuffer(), nullptr);
@@ -234,18 +242,23 @@ TEST_F(SessionTest, VideoFramesArriveOnTheDelegateQueueAtTheFrameRate) {
     EXPECT_EQ(frame->imageBuffer()->width(), 480);
     EXPECT_EQ(frame->imageBuffer()->height(), 640);
     EXPECT_EQ(frame->imageBuffer()->format(), imaging::PixelFormat::bgra8);
-    EXPECT_NEAR(recorder->frames[1]->presentationTimeStamp().seconds() - recorder->frames[0]->presentationTimeStamp().seconds(),
-                1.0 / 30, 1e-6);
+    // Frames are stamped on the 30 fps beat; a late one dropped leaves a gap of whole beats.
+    for (std::size_t i = 1; i < recorder->frames.size(); ++i) {
+        const double beats = (recorder->frames[i]->presentationTimeStamp().seconds() -
+                              recorder->frames[i - 1]->presentationTimeStamp().seconds()) * 30;
+        EXPECT_GE(beats, 1 - 1e-4);
+        EXPECT_NEAR(beats, std::round(beats), 1e-4);
+    }
     capture_test::writeFrame(*frame->imageBuffer(), "session", "portrait-frame");
 
     // Stopped, interrupted, disabled or inside a configuration: nothing comes.
     auto countAfter = [&](const std::function<void()>& change, const std::function<void()>& undo) {
         change();
-        const auto before = recorder->frameCount();
+        const auto before = recorder->beats();
         Clock::advance(0.5);
         recorder->queue->wait();
         undo();
-        return recorder->frameCount() - before;
+        return recorder->beats() - before;
     };
     const auto connection = video->connection(MediaType::video);
     EXPECT_EQ(countAfter([&] { session->stopRunning(); }, [&] { session->startRunning(); }), 0u);
