@@ -864,6 +864,26 @@ void Layer::stopEntry(std::size_t index, bool finished, bool deferred) {
     }
 }
 
+bool Layer::hasFiniteAnimationRunning() const {
+    for (const auto& entry : animations_) {
+        if (entry.ended) continue;
+        const Animation& a = *entry.animation;
+        const double speed = std::isfinite(a.speed) ? a.speed : 1;
+        const double active = a.activeDuration(entry.duration);
+        if (speed > 0 && std::isfinite(active) && std::isfinite(entry.begin + active / speed)) return true;
+    }
+    return false;
+}
+
+const Layer* Layer::firstLayerWithFiniteAnimation() const {
+    if (hasFiniteAnimationRunning()) return this;
+    if (mask_)
+        if (auto found = mask_->firstLayerWithFiniteAnimation()) return found;
+    for (const auto& sublayer : sublayers_)
+        if (auto found = sublayer->firstLayerWithFiniteAnimation()) return found;
+    return nullptr;
+}
+
 std::shared_ptr<const Animation> Layer::animationForKey(std::string_view key) const {
     for (const auto& entry : animations_)
         if (entry.key == key) return entry.animation;

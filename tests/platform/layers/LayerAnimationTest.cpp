@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -525,4 +526,72 @@ TEST_F(LayerAnimation, DelegateChoosesTheAction) {
     EXPECT_TRUE(delegate->animation->keyPath.empty());
     Clock::advance(1);
     EXPECT_EQ(layer->presentation()->position(), (gfx::Point{65, 65}));
+}
+
+// What a wait for the screen to come to rest asks: a finite animation counts from its add (a
+// delayed start included) until it ends on the clock, in a sublayer or a mask as well; one that
+// repeats or reverses without end, or is held still, never counts; one kept after its end does
+// not either.
+TEST_F(LayerAnimation, FiniteAnimationsCountUntilTheyEndAndEndlessOnesNever) {
+    auto sublayer = Layer::make();
+    auto mask = Layer::make();
+    layer->addSublayer(sublayer);
+    layer->setMask(mask);
+    Clock::advance(0);
+    EXPECT_FALSE(layer->hasFiniteAnimationRunning());
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), nullptr);
+
+    struct Case {
+        const char* name;
+        double duration, repeatCount, repeatDuration, speed, delay;
+        bool autoreverses;
+        FillMode fill;
+        bool removedOnCompletion;
+        double lasts;  // seconds it counts for; infinity: it never does
+    };
+    const double never = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"one cycle", 1, 0, 0, 1, 0, false, FillMode::removed, true, 1},
+        {"three cycles, reversing", 0.5, 3, 0, 1, 0, true, FillMode::removed, true, 3},
+        {"a repeat duration", 1, 0, 2.5, 1, 0, false, FillMode::removed, true, 2.5},
+        {"twice as fast", 1, 0, 0, 2, 0, false, FillMode::removed, true, 0.5},
+        {"a delayed start", 1, 0, 0, 1, 1, false, FillMode::removed, true, 2},
+        {"kept after its end", 1, 0, 0, 1, 0, false, FillMode::forwards, false, 1},
+        {"repeating forever", 1, never, 0, 1, 0, false, FillMode::removed, true, never},
+        {"reversing forever", 0.5, never, 0, 1, 0, true, FillMode::removed, true, never},
+        {"held still", 1, 0, 0, 0, 0, false, FillMode::removed, true, never},
+    };
+    for (const auto& c : cases) {
+        for (const auto& target : {layer, sublayer, mask}) {
+            SCOPED_TRACE(std::string(c.name) + (target == layer ? " on the layer" : target == sublayer ? " on a sublayer" : " on the mask"));
+            auto a = basic("opacity", 1.0, 0.0, c.name, c.duration);
+            a->repeatCount = c.repeatCount;
+            a->repeatDuration = c.repeatDuration;
+            a->speed = c.speed;
+            a->autoreverses = c.autoreverses;
+            a->fillMode = c.fill;
+            a->isRemovedOnCompletion = c.removedOnCompletion;
+            if (c.delay > 0) a->beginTime = currentMediaTime() + c.delay;
+            target->add(a, "fade");
+            const bool finite = std::isfinite(c.lasts);
+            EXPECT_EQ(target->hasFiniteAnimationRunning(), finite);
+            EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), finite ? target.get() : nullptr);
+            Clock::advance(finite ? c.lasts - 0.05 : 100);
+            EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), finite ? target.get() : nullptr) << "just before its end";
+            Clock::advance(0.1);
+            EXPECT_FALSE(target->hasFiniteAnimationRunning()) << "after its end";
+            EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), nullptr) << "after its end";
+            target->removeAllAnimations();
+            Clock::advance(0);
+        }
+    }
+    // An endless one beside a finite one: the finite one alone decides.
+    auto pulse = basic("opacity", 1.0, 0.5, "pulse", 0.5);
+    pulse->repeatCount = never;
+    sublayer->add(pulse, "pulse");
+    layer->add(basic("position.x", 0.0, 10.0, "move", 1), "move");
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), layer.get());
+    Clock::advance(1.05);
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), nullptr);
+    EXPECT_TRUE(sublayer->hasAnimations());
 }
