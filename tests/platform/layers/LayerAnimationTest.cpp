@@ -594,4 +594,43 @@ TEST_F(LayerAnimation, FiniteAnimationsCountUntilTheyEndAndEndlessOnesNever) {
     Clock::advance(1.05);
     EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), nullptr);
     EXPECT_TRUE(sublayer->hasAnimations());
+
+    // A limit leaves out the long ones: a five-second cross-fade played at half speed lasts ten
+    // seconds of the clock, a delay is not part of the length, and three half-second cycles make
+    // one and a half.
+    auto slow = basic("opacity", 1.0, 0.0, "slow", 5);
+    slow->speed = 0.5;
+    sublayer->add(slow, "slow");
+    EXPECT_TRUE(layer->firstLayerWithFiniteAnimation() != nullptr);
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(10), nullptr);
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(10.5), sublayer.get());
+    auto later = basic("position.x", 0.0, 10.0, "later", 0.5);
+    later->repeatCount = 3;
+    later->beginTime = currentMediaTime() + 20;
+    mask->add(later, "later");
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(2), mask.get());
+    EXPECT_FALSE(mask->hasFiniteAnimationRunning(1.5));
+}
+
+// A readout that follows live values re-aims its animation before each one ends: from the third
+// takeover in a row the stream counts as endless. A key animated afresh once the last one ended
+// (or was removed) counts again.
+TEST_F(LayerAnimation, AnimationsReAimedBeforeTheyEndBecomeAStreamThatDoesNotCount) {
+    for (int tick = 0; tick < 6; ++tick) {
+        SCOPED_TRACE(tick);
+        layer->add(basic("position.x", 0.0, 10.0 * tick, "tick", 0.5), "position.x");
+        EXPECT_EQ(layer->hasFiniteAnimationRunning(), tick < 3);
+        Clock::advance(0.25);
+    }
+    Clock::advance(1);
+    EXPECT_FALSE(layer->hasAnimations());
+    layer->add(basic("position.x", 0.0, 10.0, "fresh", 0.5), "position.x");
+    EXPECT_TRUE(layer->hasFiniteAnimationRunning());
+    layer->removeAnimation("position.x");
+    layer->add(basic("position.x", 0.0, 20.0, "after removal", 0.5), "position.x");
+    EXPECT_TRUE(layer->hasFiniteAnimationRunning());
+    // Another key's takeovers are its own.
+    layer->add(basic("opacity", 1.0, 0.0, "fade", 0.5), "opacity");
+    EXPECT_TRUE(layer->hasFiniteAnimationRunning());
+    Clock::advance(1);
 }
