@@ -41,7 +41,8 @@ public:
     // (and handed on by its queues), the camera ready and done adjusting its focus, exposure and
     // white balance, and the screen still: no animation that ends is running in the windows (layer
     // and view animations, transitions, presentations and dismissals, dynamics not yet at rest;
-    // one that repeats without end is left out) and the session's queues idle.
+    // one that repeats without end, or lasts five seconds or more, is left out) and the session's
+    // queues idle.
     enum class Condition { cameraReady, idle, libraryCount, presented, shown, located, settled, still };
     enum class Comparison { atLeast, atMost, equal, more, less };
 

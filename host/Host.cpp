@@ -367,13 +367,19 @@ std::optional<std::string> movingController(const ui::ViewController& controller
     return std::nullopt;
 }
 
+// Animations that last this long or longer are the screen's slow ambience, not a change a script
+// waits to see the end of: a panel's background cross-fading to the newest frame every five
+// seconds, a guide's gesture looping twenty times.
+constexpr double kAmbientAnimationSeconds = 5;
+
 // What keeps the screen from being still: an animation that ends, in any window's layers (its
 // view's class and the animation keys); a scroll gliding; a controller moving in or out; dynamics
-// not at rest. Animations that repeat without end are left out. Nothing when all is still.
+// not at rest. Animations that repeat without end, or are ambient, are left out. Nothing when all
+// is still.
 std::optional<std::string> screenMovement(const ui::Application& application) {
     for (const auto& window : application.windows()) {
         if (!window) continue;
-        if (const auto* layer = window->layer()->firstLayerWithFiniteAnimation()) {
+        if (const auto* layer = window->layer()->firstLayerWithFiniteAnimation(kAmbientAnimationSeconds)) {
             const auto owner = layer->delegate.lock();
             std::string keys;
             for (const auto& key : layer->animationKeys()) keys += (keys.empty() ? "" : ", ") + key;
