@@ -98,10 +98,12 @@ TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
         const char* focus;
         const char* roll;
     };
+    // The control centre takes touches again once the photo is taken, which may wait on the
+    // camera's exposure timer (no queue shows it): the hold waits for the photo.
     for (const Case& c : {Case{"phone-classic", "135 596", "56 682"}, Case{"tablet", "967 605", "969 1311"}}) {
         const std::string device = c.device;
         const auto result = run("look-" + device,
-                                std::string("wait-until camera-ready 120\n") + kCapture + "hold " + c.focus + " 0.8\nwait-until shown FOCUS 120\nwait-until still 120\nsnapshot " +
+                                std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count >= 1 120\nhold " + c.focus + " 0.8\nwait-until shown FOCUS 120\nwait-until still 120\nsnapshot " +
                                     at(device + "-focus.png") + "\ndump " + at(device + "-focus.txt") + "\ntap 5 200\nwait-until still 120\nhold " + c.roll +
                                     " 0.8\nwait-until shown Share 120\nwait-until shown Photo 120\nwait-until still 120\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
                                     "\nquit\n",
