@@ -228,7 +228,9 @@ public:
     // Whether an animation on the layer has yet to run its course: one whose active period ends
     // (a finite duration and repeat count, a positive speed), begun or still to begin, and not
     // yet ended. One that repeats without end or is held still (speed 0) never counts: nothing
-    // that waits for the screen to come to rest could wait for it. With `shorterThan`, only
+    // that waits for the screen to come to rest could wait for it; nor does one that took its key
+    // over from a running one after two such takeovers before it (a stream of animations re-aimed
+    // at live values, like a histogram's curve at each tick). With `shorterThan`, only
     // animations whose active period lasts less than that many seconds of the clock count.
     bool hasFiniteAnimationRunning(double shorterThan = std::numeric_limits<double>::infinity()) const;
     // The first layer of the tree (this layer, its mask and every layer below them, depth first)
