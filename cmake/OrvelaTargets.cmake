@@ -79,19 +79,29 @@ function(orvela_library name)
   orvela_warnings(${name})
 endfunction()
 
-# orvela_tests(<prefix> LIBS ... [WHOLE <stem> ...] [TIMEOUT seconds])
+# orvela_tests(<prefix> LIBS ... [WHOLE <stem> ...] [TIMEOUT seconds] [COST seconds] [WHOLE_COST seconds])
 # One test program per folder, <prefix>_tests, made of every *Test.cpp of the current directory
 # (each file still compiles on its own) and the folder's shared fixtures in support/: one link per
 # folder rather than one per file. Its tests are listed when ctest runs, not when it is built, so
 # a build does not run every program. The files named under WHOLE make a program of their own,
 # <prefix>_<stem>, run as one test, so that a costly shared set-up runs once rather than once per
 # test case. No test runs alone: each waits on what it needs, not on a quiet machine. TIMEOUT
-# (300 s unless given) bounds each test case. The programs made are listed in
+# (300 s unless given) bounds each test case. COST and WHOLE_COST tell ctest about what a case and
+# a whole program take, in seconds, before it has measured them (a fresh build has no measures):
+# run in parallel, the costly tests start first rather than last, when they would leave the other
+# cores idle at the end; once measured, ctest orders by its measures. The tests carry the
+# prefix as their label (ctest -L <prefix>). The programs made are listed in
 # <prefix>_test_programs for the caller.
 function(orvela_tests prefix)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST;WHOLE_COST" "LIBS;WHOLE" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
+  if(NOT ARG_WHOLE_COST)
+    set(ARG_WHOLE_COST 0)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
@@ -114,7 +124,7 @@ function(orvela_tests prefix)
       orvela_test_program(${target} ${src})
       list(APPEND programs ${target})
       add_test(NAME ${target} COMMAND ${target})
-      set_tests_properties(${target} PROPERTIES TIMEOUT 900)
+      set_tests_properties(${target} PROPERTIES TIMEOUT 900 COST ${ARG_WHOLE_COST} LABELS ${prefix})
     else()
       list(APPEND folder_sources ${src})
     endif()
@@ -126,7 +136,7 @@ function(orvela_tests prefix)
     # Parameterised cases are named by their index: a parameter without a printer would otherwise
     # name its test by its raw bytes, pointers included, so the name changed from build to build.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST} LABELS ${prefix})
   endif()
   set(${prefix}_test_programs ${programs} PARENT_SCOPE)
 endfunction()

@@ -289,15 +289,17 @@ Command parseWords(std::string_view line) {
     } else if (verb == "wait-until") {
         static constexpr const char* usage =
             "camera-ready SECONDS, idle SECONDS, library-count OP N SECONDS, presented CLASS SECONDS, shown TEXT SECONDS, "
-            "located SECONDS or settled SECONDS";
+            "located SECONDS, settled SECONDS or still SECONDS";
         if (arguments.empty()) throw Problem{std::string("expected ") + usage};
         const std::string_view condition = arguments[0];
         command.kind = Command::Kind::waitUntil;
-        if (condition == "camera-ready" || condition == "idle" || condition == "located" || condition == "settled") {
+        if (condition == "camera-ready" || condition == "idle" || condition == "located" || condition == "settled" ||
+            condition == "still") {
             expectCount(arguments, 2, std::string(condition) + " SECONDS");
             command.condition = condition == "idle"      ? Command::Condition::idle
                                 : condition == "located" ? Command::Condition::located
                                 : condition == "settled" ? Command::Condition::settled
+                                : condition == "still"   ? Command::Condition::still
                                                          : Command::Condition::cameraReady;
         } else if (condition == "library-count") {
             expectCount(arguments, 4, "library-count OP N SECONDS");
@@ -446,6 +448,7 @@ const char* Command::name(Condition condition) {
     case Condition::shown: return "shown";
     case Condition::located: return "located";
     case Condition::settled: return "settled";
+    case Condition::still: return "still";
     }
     return "?";
 }

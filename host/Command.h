@@ -39,8 +39,11 @@ public:
     // of the presented ones, a text (a label's, a button's title, a text layer's string or an
     // accessibility label) on a view that can be seen, a position fix delivered to the application
     // (and handed on by its queues), the camera ready and done adjusting its focus, exposure and
-    // white balance.
-    enum class Condition { cameraReady, idle, libraryCount, presented, shown, located, settled };
+    // white balance, and the screen still: no animation that ends is running in the windows (layer
+    // and view animations, transitions, presentations and dismissals, dynamics not yet at rest;
+    // one that repeats without end, or lasts five seconds or more, is left out) and the session's
+    // queues idle.
+    enum class Condition { cameraReady, idle, libraryCount, presented, shown, located, settled, still };
     enum class Comparison { atLeast, atMost, equal, more, less };
 
     // A key with its modifiers. `input` is the character typed (lower case for letters) or one of
@@ -108,6 +111,7 @@ public:
     //   wait-until shown TEXT SECONDS         (TEXT may hold spaces)
     //   wait-until located SECONDS
     //   wait-until settled SECONDS        (camera-ready, focus, exposure and white balance settled)
+    //   wait-until still SECONDS          (no animation that ends still running, and idle)
     //   type TEXT                   (typed into the text being edited, spaces kept)
     //   pinch X Y SCALE SECONDS     (two fingers about X Y, their span multiplied by SCALE)
     //   tap-shown TEXT              (the frontmost visible view showing TEXT, as wait-until shown)

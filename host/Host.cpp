@@ -35,6 +35,9 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DynamicAnimator.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/BackgroundTask.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/KeyCommand.h"
@@ -341,6 +344,59 @@ constexpr dispatch::QualityOfService kGlobalQueues[] = {
     dispatch::QualityOfService::background, dispatch::QualityOfService::utility,
     dispatch::QualityOfService::unspecified, dispatch::QualityOfService::standard,
     dispatch::QualityOfService::userInitiated, dispatch::QualityOfService::userInteractive};
+
+// What still moves in a view tree: a scroll view gliding or scrolling by itself, or nothing.
+std::optional<std::string> scrollingView(const ui::View& view) {
+    if (const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
+        scroll && (scroll->isDecelerating() || scroll->isAnimatingScroll()))
+        return className(view) + " is scrolling";
+    for (const auto& subview : view.subviews())
+        if (auto found = scrollingView(*subview)) return found;
+    return std::nullopt;
+}
+
+// A controller of the tree (its children and what it presents) being presented, dismissed or
+// in a transition, or nothing.
+std::optional<std::string> movingController(const ui::ViewController& controller) {
+    if (controller.isBeingPresented()) return className(controller) + " is being presented";
+    if (controller.isBeingDismissed()) return className(controller) + " is being dismissed";
+    if (controller.transitionCoordinator()) return className(controller) + " is in a transition";
+    for (const auto& child : controller.children())
+        if (auto found = movingController(*child)) return found;
+    // What it presents (once: the presented one's presenter is this controller).
+    const auto presented = controller.presentedViewController();
+    if (presented && presented->presentingViewController().get() == &controller)
+        return movingController(*presented);
+    return std::nullopt;
+}
+
+// Animations that last this long or longer are the screen's slow ambience, not a change a script
+// waits to see the end of: a panel's background cross-fading to the newest frame every five
+// seconds, a guide's gesture looping twenty times.
+constexpr double kAmbientAnimationSeconds = 5;
+
+// What keeps the screen from being still: an animation that ends, in any window's layers (its
+// view's class and the animation keys); a scroll gliding; a controller moving in or out; dynamics
+// not at rest. Animations that repeat without end, or are ambient, are left out. Nothing when all
+// is still.
+std::optional<std::string> screenMovement(const ui::Application& application) {
+    for (const auto& window : application.windows()) {
+        if (!window) continue;
+        if (const auto* layer = window->layer()->firstLayerWithFiniteAnimation(kAmbientAnimationSeconds)) {
+            const auto owner = layer->delegate.lock();
+            std::string keys;
+            for (const auto& key : layer->animationKeys()) keys += (keys.empty() ? "" : ", ") + key;
+            return "animating: " + (owner ? className(*owner) : className(*layer)) + " (" + keys + ")";
+        }
+        if (auto scrolling = scrollingView(*window)) return scrolling;
+        if (const auto root = window->rootViewController())
+            if (auto moving = movingController(*root)) return moving;
+    }
+    if (ui::ViewAnimation::delayedCompletions() > 0) return std::string("a view animation's delay has yet to pass");
+    if (const int running = ui::DynamicAnimator::runningCount(); running > 0)
+        return "dynamics not at rest: " + std::to_string(running) + (running == 1 ? " animator" : " animators");
+    return std::nullopt;
+}
 
 // A class name as written in a script: the full name ("app::AlertVC") or the name alone ("AlertVC").
 bool sameClass(const std::string& name, const std::string& wanted) {
@@ -772,6 +828,12 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
             return "on top: " + className(*top) + ", still moving in";
         }
         return top ? "on top: " + className(*top) : std::string("no controller is shown");
+    }
+    case Command::Condition::still: {
+        if (auto moving = screenMovement(*application_)) return moving;
+        Command idle = command;
+        idle.condition = Command::Condition::idle;
+        return unmetCondition(idle);
     }
     case Command::Condition::shown: {
         const auto window = application_->keyWindow();

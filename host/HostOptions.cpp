@@ -110,6 +110,7 @@ const char* HostOptions::usage() {
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"
            "  wait-until presented CLASS SECONDS (OP: >=, <=, ==, >, <; SECONDS: the deadline)\n"
            "  wait-until settled SECONDS (camera-ready, and focus, exposure and white balance settled)\n"
+           "  wait-until still SECONDS (no animation that ends still running on screen, and idle)\n"
            "  snapshot FILE.png | dump FILE (the screen's views, the settings and the haptics as text)\n"
            "  quit\n";
 }

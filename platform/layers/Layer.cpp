@@ -28,7 +28,17 @@ struct Layer::AnimationEntry {
     std::uint64_t endTimer = 0;
     bool startTold = false;
     bool ended = false;  // ran its course and was kept (not removed on completion)
+    // How many animations in a row took the key over while the one before still ran: a readout
+    // that follows live values (a histogram's curve re-aimed at every tick) never lets one end.
+    int takeovers = 0;
 };
+
+namespace {
+
+// From this many takeovers in a row an animation is part of a stream that has no end.
+constexpr int kStreamTakeovers = 3;
+
+}  // namespace
 
 // Lets scheduled callbacks find out whether the layer still exists.
 struct Layer::Pending {
@@ -769,10 +779,15 @@ void Layer::add(const std::shared_ptr<Animation>& animation, std::string_view ke
 
     const auto existing = std::find_if(animations_.begin(), animations_.end(),
                                        [&](const AnimationEntry& e) { return e.key == entryKey; });
-    if (existing != animations_.end()) stopEntry(static_cast<std::size_t>(existing - animations_.begin()), false, true);
+    int takeovers = 0;
+    if (existing != animations_.end()) {
+        if (!existing->ended) takeovers = existing->takeovers + 1;
+        stopEntry(static_cast<std::size_t>(existing - animations_.begin()), false, true);
+    }
 
     const double begin = copy->beginTime;
     addAnimationEntry(std::move(copy), std::move(entryKey), begin);
+    animations_.back().takeovers = takeovers;
 }
 
 void Layer::addAnimationEntry(std::shared_ptr<Animation> copy, std::string key, double begin) {
@@ -862,6 +877,30 @@ void Layer::stopEntry(std::size_t index, bool finished, bool deferred) {
         tellStopped(entry.animation, finished);
         Transaction::animationStopped(entry.groups);
     }
+}
+
+// An animation that took its key over from a running one, which had itself done so twice, is part
+// of a stream without end (a live readout) and is left out like an endless one.
+bool Layer::hasFiniteAnimationRunning(double shorterThan) const {
+    for (const auto& entry : animations_) {
+        if (entry.ended || entry.takeovers >= kStreamTakeovers) continue;
+        const Animation& a = *entry.animation;
+        const double speed = std::isfinite(a.speed) ? a.speed : 1;
+        const double active = a.activeDuration(entry.duration);
+        if (!(speed > 0) || !std::isfinite(active)) continue;
+        const double length = active / speed;
+        if (std::isfinite(entry.begin + length) && length < shorterThan) return true;
+    }
+    return false;
+}
+
+const Layer* Layer::firstLayerWithFiniteAnimation(double shorterThan) const {
+    if (hasFiniteAnimationRunning(shorterThan)) return this;
+    if (mask_)
+        if (auto found = mask_->firstLayerWithFiniteAnimation(shorterThan)) return found;
+    for (const auto& sublayer : sublayers_)
+        if (auto found = sublayer->firstLayerWithFiniteAnimation(shorterThan)) return found;
+    return nullptr;
 }
 
 std::shared_ptr<const Animation> Layer::animationForKey(std::string_view key) const {

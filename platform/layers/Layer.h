@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -224,6 +225,17 @@ public:
     std::shared_ptr<const Animation> animationForKey(std::string_view key) const;
     std::vector<std::string> animationKeys() const;
     bool hasAnimations() const { return !animations_.empty(); }
+    // Whether an animation on the layer has yet to run its course: one whose active period ends
+    // (a finite duration and repeat count, a positive speed), begun or still to begin, and not
+    // yet ended. One that repeats without end or is held still (speed 0) never counts: nothing
+    // that waits for the screen to come to rest could wait for it; nor does one that took its key
+    // over from a running one after two such takeovers before it (a stream of animations re-aimed
+    // at live values, like a histogram's curve at each tick). With `shorterThan`, only
+    // animations whose active period lasts less than that many seconds of the clock count.
+    bool hasFiniteAnimationRunning(double shorterThan = std::numeric_limits<double>::infinity()) const;
+    // The first layer of the tree (this layer, its mask and every layer below them, depth first)
+    // with such an animation; null when none is running anywhere in it.
+    const Layer* firstLayerWithFiniteAnimation(double shorterThan = std::numeric_limits<double>::infinity()) const;
     // Removes at once (the presentation no longer shows it); the delegate is told it stopped
     // unfinished on the next run loop turn.
     void removeAnimation(std::string_view key);

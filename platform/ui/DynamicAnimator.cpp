@@ -19,9 +19,14 @@ namespace {
 constexpr int kMaximumCatchUp = 60;
 constexpr double kTouch = 1e-6;
 
+// The animators running now (main thread only).
+int runningAnimators = 0;
+
 }  // namespace
 
 DynamicAnimator::DynamicAnimator(const std::shared_ptr<View>& referenceView) : referenceView_(referenceView) {}
+
+int DynamicAnimator::runningCount() { return runningAnimators; }
 
 std::shared_ptr<DynamicAnimator> DynamicAnimator::make(const std::shared_ptr<View>& referenceView) {
     return std::make_shared<DynamicAnimator>(referenceView);
@@ -29,6 +34,7 @@ std::shared_ptr<DynamicAnimator> DynamicAnimator::make(const std::shared_ptr<Vie
 
 DynamicAnimator::~DynamicAnimator() {
     if (timer_) timer_->invalidate();
+    if (running_) --runningAnimators;
 }
 
 void DynamicAnimator::addBehavior(const std::shared_ptr<DynamicBehavior>& behavior) {
@@ -80,6 +86,7 @@ void DynamicAnimator::addVelocity(const View& item, gfx::Point v) {
 void DynamicAnimator::resume() {
     if (running_ || behaviors_.empty()) return;
     running_ = true;
+    ++runningAnimators;
     if (const auto observer = delegate.lock()) observer->dynamicAnimatorWillResume();
     lastTime_ = dispatch::Clock::now();
     pending_ = 0;
@@ -94,6 +101,7 @@ void DynamicAnimator::pause() {
     timer_.reset();
     if (!running_) return;
     running_ = false;
+    --runningAnimators;
     if (const auto observer = delegate.lock()) observer->dynamicAnimatorDidPause();
 }
 

@@ -49,6 +49,8 @@ public:
     const std::vector<std::shared_ptr<DynamicBehavior>>& behaviors() const { return behaviors_; }
 
     bool isRunning() const { return running_; }
+    // How many animators are running now (their items not yet at rest), in the whole process.
+    static int runningCount();
     // Runs one fixed step now (the timer calls it; benchmarks and tests may too).
     void step();
     // Starts the timer again when something may move.

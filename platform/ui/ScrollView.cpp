@@ -157,6 +157,7 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
     stopScrolling();
     const unsigned generation = ++generation_;
     const auto from = contentOffset();
+    animatingScroll_ = true;
     std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(sharedView());
     // Eased steps on the clock, so that the content scrolls through the frames in between.
     const int steps = 18;
@@ -168,6 +169,7 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
             const double eased = 1 - (1 - t) * (1 - t);
             self->setContentOffset({from.x + (offset.x - from.x) * eased, from.y + (offset.y - from.y) * eased});
             if (i == steps) {
+                self->animatingScroll_ = false;
                 if (const auto delegate = self->scrollDelegate()) delegate->scrollViewDidEndScrollingAnimation(*self);
             }
         });
@@ -177,6 +179,7 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
 void ScrollView::stopScrolling() {
     ++generation_;
     decelerating_ = false;
+    animatingScroll_ = false;
 }
 
 void ScrollView::scrollToTop() {
@@ -298,6 +301,7 @@ void ScrollView::animateZoom(double scale, gfx::Point anchor, gfx::Point shownAt
     std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(sharedView());
     const int steps = std::max(1, static_cast<int>(std::lround(duration / kFrame)));
     zoomBouncing_ = true;
+    animatingScroll_ = true;
     for (int i = 1; i <= steps; ++i) {
         dispatch::Queue::main()->after(i * kFrame, [weak, generation, from, scale, anchor, startAt, shownAt, i, steps,
                                                     view] {
@@ -310,6 +314,7 @@ void ScrollView::animateZoom(double scale, gfx::Point anchor, gfx::Point shownAt
             self->applyZoom(s, anchor, at, i == steps);
             if (i == steps) {
                 self->zoomBouncing_ = false;
+                self->animatingScroll_ = false;
                 if (const auto delegate = self->scrollDelegate()) {
                     delegate->scrollViewDidEndZooming(*self, view.get(), self->zoomScale_);
                 }

@@ -75,6 +75,9 @@ public:
     bool isTracking() const { return tracking_; }
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }
+    // Whether an animated scroll or zoom (setContentOffset, setZoomScale or zoom, animated) is
+    // still moving the content.
+    bool isAnimatingScroll() const { return animatingScroll_; }
     // Stops a deceleration or scrolling animation where it stands.
     void stopScrolling();
     // What a tap on the status bar does: scrolls to the top, then tells the delegate.
@@ -134,6 +137,7 @@ private:
     bool tracking_ = false;
     bool dragging_ = false;
     bool decelerating_ = false;
+    bool animatingScroll_ = false;
     bool scrolled_ = false;
     gfx::Point dragStart_;
     unsigned generation_ = 0;

@@ -19,6 +19,7 @@ namespace ui {
 struct ViewAnimation::Context {
     std::vector<std::shared_ptr<ViewAnimation>> stack;
     int withoutAnimation = 0;
+    int delayedCompletions = 0;
     bool enabled = true;
 
     static Context& get() {
@@ -91,11 +92,15 @@ std::shared_ptr<ViewAnimation> ViewAnimation::run(const Parameters& parameters, 
         run->done_ = true;
         if (run->completion_) {
             auto done = std::move(run->completion_);
-            auto finish = [done] { done(true); };
             if (run->parameters_.delay > 0) {
-                dispatch::Queue::main()->after(run->parameters_.delay, finish);
+                // Counted while it waits: the delay stands in for the animation's time.
+                ++Context::get().delayedCompletions;
+                dispatch::Queue::main()->after(run->parameters_.delay, [done] {
+                    --Context::get().delayedCompletions;
+                    done(true);
+                });
             } else {
-                dispatch::Queue::main()->async(finish);
+                dispatch::Queue::main()->async([done] { done(true); });
             }
         }
         return run;
@@ -130,6 +135,8 @@ void ViewAnimation::performWithoutAnimation(const std::function<void()>& block) 
 
 bool ViewAnimation::areAnimationsEnabled() { return Context::get().enabled; }
 void ViewAnimation::setAnimationsEnabled(bool enabled) { Context::get().enabled = enabled; }
+
+int ViewAnimation::delayedCompletions() { return Context::get().delayedCompletions; }
 
 bool ViewAnimation::isCapturing() { return current() != nullptr; }
 

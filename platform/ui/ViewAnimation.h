@@ -102,6 +102,9 @@ public:
     static bool areAnimationsEnabled();
     static void setAnimationsEnabled(bool enabled);
 
+    // The completions of blocks run without animation but with a delay that have yet to run:
+    // they stand for an animation still to end.
+    static int delayedCompletions();
     // Whether a block is running now (and its changes are being turned into animations).
     static bool isCapturing();
     static std::shared_ptr<ViewAnimation> current();

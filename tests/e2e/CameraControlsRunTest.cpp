@@ -159,6 +159,7 @@ TEST(CameraControlsRun, ALongPressThenReleaseCountsTwoSecondsDownAndThenCaptures
     TempHome home;
     const auto places = placesOn(home, "phone-notched");
     const auto folder = home.path / "run";
+    // The fixed waits are the countdown's own time: looks part way through it and before its end.
     const auto result = run(folder, "phone-notched",
                             "wait-until camera-ready 120\nhold " + at(places.shutter) +
                                 " 0.8\nwait 0.3\ndump counting.txt\nsnapshot counting.png\nwait 1.5\ndump late.txt\n"
@@ -180,6 +181,7 @@ TEST(CameraControlsRun, InSelfTimerModeTheLabelRunsFiveSecondsBeforeTheCapture) 
     const auto folder = home.path / "run";
     const auto result = run(folder, "phone-notched",
                             "wait-until camera-ready 120\ntap " + at(places.shutter) +
+                                // The fixed waits are the timer's own time: looks before its five seconds end.
                                 // The snapshot comes after the late look: on a loaded machine writing it can
                                 // take long enough to carry the look past the five seconds.
                                 "\nwait 1.2\ndump counting.txt\nwait 1.8\ndump late.txt\nsnapshot counting.png\n"
@@ -198,7 +200,8 @@ TEST(CameraControlsRun, HoldingTheShutterInBurstModeKeepsTakingPhotosUntilReleas
     // Each shot follows the one before once it has been processed, for as long as the finger stays
     // (here until two are saved, however long the machine takes); the last one in flight at the
     // release is saved, and nothing more. (The shot in flight may wait on the camera's exposure
-    // timer, which no queue shows as busy: the clock moves on before the counts are read.)
+    // timer, which no queue shows as busy: the clock moves on before the counts are read; the
+    // fixed waits are that time, and then the time in which nothing more may be saved.)
     TempHome home;
     const auto places = placesOn(home, "phone-classic");
     const auto folder = home.path / "run";
@@ -215,7 +218,8 @@ TEST(CameraControlsRun, HoldingTheShutterInBurstModeKeepsTakingPhotosUntilReleas
 
 TEST(CameraControlsRun, HoldingTheShutterInBurstModeOnTheDefaultPhoneSavesWholeJpegs) {
     // The shutter held in JPEG until three are saved (how fast is the burst benchmark's to say; a
-    // loaded machine takes longer): a photo after each one processed, each file whole.
+    // loaded machine takes longer): a photo after each one processed, each file whole. The fixed
+    // wait lets the shot in flight at the release come off the camera's exposure timer.
     TempHome home;
     const auto places = placesOn(home, "phone-notched");
     const auto folder = home.path / "run";
@@ -263,9 +267,9 @@ TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt)
         drag << "drag " << p.first << " " << p.second << " " << p.first << " " << p.second - 44 << " 1\n";
         const auto result = run(folder, c.device,
                                 "wait-until camera-ready 120\n" + drag.str() +
-                                    "wait 1\nwait-until camera-ready 120\nwait 1\ndump switched.txt\nsnapshot switched.png\n"
+                                    "wait-until still 120\nwait-until camera-ready 120\nwait-until still 120\ndump switched.txt\nsnapshot switched.png\n"
                                     "press " + at(p) + "\nwait-until shown Close 120\nrelease " + at(p) +
-                                    "\nwait-until idle 120\nwait 1\ndump pressed.txt\n");
+                                    "\nwait-until still 120\ndump pressed.txt\n");
         ASSERT_EQ(result.status, 0) << result.errors;
         const Dump switched(folder, "switched.txt");
         EXPECT_NE(switched.line("settings").find("\"CameraChoice\":\"" + c.camera + "\""), std::string::npos)
@@ -288,7 +292,7 @@ TEST(CameraControlsRun, TheNotchBadgesOpenTheQuickSettingsAndShowTheModeAndForma
     TempHome home;
     const auto folder = home.path / "left";
     const auto result = run(folder, "phone-notched",
-                            "wait-until camera-ready 120\ndump start.txt\nsnapshot start.png\ntap 48 24\nwait-until idle 120\nwait 0.5\ndump left.txt\n",
+                            "wait-until camera-ready 120\ndump start.txt\nsnapshot start.png\ntap 48 24\nwait-until still 120\ndump left.txt\n",
                             "--setting SettingsShootingModeNumber=6");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump start(folder, "start.txt");
@@ -299,7 +303,7 @@ TEST(CameraControlsRun, TheNotchBadgesOpenTheQuickSettingsAndShowTheModeAndForma
     EXPECT_TRUE(left.has("ShootingModeVC")) << left.text();
 
     const auto other = home.path / "right";
-    const auto right = run(other, "phone-notched", "wait-until camera-ready 120\ntap 342 24\nwait-until idle 120\nwait 0.5\ndump right.txt\n");
+    const auto right = run(other, "phone-notched", "wait-until camera-ready 120\ntap 342 24\nwait-until still 120\ndump right.txt\n");
     ASSERT_EQ(right.status, 0) << right.errors;
     EXPECT_TRUE(Dump(other, "right.txt").has("ShootingModeVC"));
     keepForLooking(folder / "start.png", "controls-notch-badges.png");

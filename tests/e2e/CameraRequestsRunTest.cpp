@@ -144,12 +144,12 @@ TEST(CameraRequestsRun, FirstLaunchAsksForAccessThenShowsTheLivePreview) {
     // The rows are 64 points high, 8 apart, their middle 80 points below the screen's; CONTINUE
     // sits above the bottom margin; the prompt's NOT NOW is the lower of its two buttons.
     const auto result = runOrvela(home,
-                                  "wait-until presented PermissionsVC 120\nwait 0.5\nsnapshot " + shot("asking") + "\ndump " + dump("asking") +
-                                      "\ntap 195 574\nwait 0.5\ntap 195 502\nwait 0.5\ntap 195 430\nwait-until idle 120\nwait 1\n"
+                                  "wait-until presented PermissionsVC 120\nwait-until still 120\nsnapshot " + shot("asking") + "\ndump " + dump("asking") +
+                                      "\ntap 195 574\nwait-until still 120\ntap 195 502\nwait-until still 120\ntap 195 430\nwait-until still 120\n"
                                       "snapshot " + shot("answered") + "\ndump " + dump("answered") +
-                                      "\ntap 195 770\nwait-until presented AlertVC 120\nwait 0.5\ndump " + dump("prompt") +
+                                      "\ntap 195 770\nwait-until presented AlertVC 120\nwait-until still 120\ndump " + dump("prompt") +
                                       "\ntap 195 548\nwait-until presented SuperViewController 120\n"
-                                      "wait-until camera-ready 120\nwait 0.5\nsnapshot " + shot("live") + "\ndump " + dump("live") + "\n",
+                                      "wait-until camera-ready 120\nwait-until still 120\nsnapshot " + shot("live") + "\ndump " + dump("live") + "\n",
                                   "--camera-access notDetermined");
     ASSERT_EQ(result.status, 0) << result.errors;
 
@@ -178,8 +178,8 @@ TEST(CameraRequestsRun, FirstLaunchAsksForAccessThenShowsTheLivePreview) {
     const auto before = gfx::Bitmap::readPNG(shot("asking"));
     const auto after = gfx::Bitmap::readPNG(shot("live"));
     ASSERT_TRUE(before && after);
-    // Above the rows the permissions screen is plain; the live scene has detail there.
-    const gfx::Rect upper{preview->minX(), preview->minY(), preview->width(), preview->height() * 0.4};
+    // Above the icon the permissions screen is plain; the live scene has detail there.
+    const gfx::Rect upper{preview->minX(), preview->minY(), preview->width(), preview->height() * 0.2};
     EXPECT_LT(detail(*before, upper, kScale), 0.2);
     EXPECT_GT(detail(*after, upper, kScale), 1);
     keepForLooking(shot("asking"), "first-launch-asking.png");
@@ -255,7 +255,7 @@ TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
         {Via::url, "orvela://depth", warningOnly},
         // Dual photo takes a camera of two lenses, whose warning is dismissed.
         {Via::activity, "com.zulk.orvela.dualPhotoMode", mode(8), std::nullopt,
-         "tap 195 506\nwait-until presented SuperViewController 120\nwait-until idle 120\nwait 0.6\n"},
+         "tap 195 506\nwait-until presented SuperViewController 120\nwait-until still 120\n"},
         {Via::url, "orvela://singleShot", mode(1)},
         {Via::activity, "com.zulk.orvela.focusScreen", screen("FocusScreenVC")},
         {Via::quickAction, "com.zulk.orvela.exposureScreen", screen("IsoDurationScreenVC")},
@@ -306,9 +306,10 @@ TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
     const auto shutterSteps =
         std::count_if(steps.begin(), steps.end(), [](const auto& step) { return step.request.find("apture") != std::string::npos || step.request == "space"; });
     TempHome home;
-    // Each step settles: the work it queued is done and its animations have run.
-    const std::string settle = "wait-until idle 120\nwait 1.2\nwait-until idle 120\n";
-    std::string script = "wait-until camera-ready 120\nwait 0.5\ndump " + (home.path / "dump-0.txt").string() + "\n";
+    // Each step settles: the work it queued is done and its animations have run. The router gives
+    // touches back up to a second after a request, on a timer: the fixed wait is that second.
+    const std::string settle = "wait-until still 120\nwait 1\nwait-until still 120\n";
+    std::string script = "wait-until camera-ready 120\nwait-until still 120\ndump " + (home.path / "dump-0.txt").string() + "\n";
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const auto& step = steps[i];
         switch (step.via) {
@@ -381,9 +382,10 @@ TEST(CameraRequestsRun, TheLaunchRequestIsRoutedOnceTheCameraRunsAndWarmRequests
     TempHome home;
     const auto launched = home.path / "launched.txt";
     const auto warm = home.path / "warm.txt";
+    // The fixed waits are the router's timer, which gives touches back a second after a request.
     const auto result = runOrvela(home,
-                                  "wait-until camera-ready 120\nwait-until idle 120\nwait 1\ndump " + launched.string() +
-                                      "\nopen orvela://timer10\nwait-until idle 120\nwait 1\ndump " + warm.string() + "\n",
+                                  "wait-until camera-ready 120\nwait-until still 120\nwait 1\ndump " + launched.string() +
+                                      "\nopen orvela://timer10\nwait-until still 120\nwait 1\ndump " + warm.string() + "\n",
                                   "--open orvela://burst");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump first(launched);
@@ -411,9 +413,12 @@ TEST(CameraRequestsRun, RequestsWhileNotActiveWaitAndTheLatestIsReplayed) {
         const auto parked = home.path / "parked.txt";
         const auto replayed = home.path / "replayed.txt";
         std::string script = "wait-until camera-ready 120\nstate " + std::string(c.state) + "\n";
-        for (const auto& request : c.requests) script += request + "\nwait 0.2\n";
-        script += "wait-until idle 120\nwait 0.5\ndump " + parked.string() +
-                  "\nstate active\nwait-until camera-ready 120\nwait-until idle 120\nwait 1.5\nwait-until idle 120\ndump " + replayed.string() + "\n";
+        for (const auto& request : c.requests) script += request + "\nwait-until still 120\n";
+        script += "wait-until still 120\ndump " + parked.string() +
+                  // The fixed wait is the router's timer, which gives touches back a second after the
+                  // replayed request.
+                  "\nstate active\nwait-until camera-ready 120\nwait-until still 120\nwait 1\nwait-until still 120\ndump " +
+                  replayed.string() + "\n";
         const auto result = runOrvela(home, script);
         ASSERT_EQ(result.status, 0) << result.errors;
 
@@ -442,9 +447,9 @@ TEST(CameraRequestsRun, TheBackgroundBlursThePreviewAndTheForegroundClearsIt) {
     const auto background = home.path / "background.png";
     const auto again = home.path / "again.png";
     const auto layout = home.path / "layout.txt";
-    const auto result = runOrvela(home, "wait-until camera-ready 120\nwait 0.5\nsnapshot " + active.string() + "\ndump " +
-                                            layout.string() + "\nstate background\nwait-until idle 120\nwait 0.5\nsnapshot " +
-                                            background.string() + "\nstate active\nwait-until camera-ready 120\nwait 1\nsnapshot " +
+    const auto result = runOrvela(home, "wait-until camera-ready 120\nwait-until still 120\nsnapshot " + active.string() + "\ndump " +
+                                            layout.string() + "\nstate background\nwait-until still 120\nsnapshot " +
+                                            background.string() + "\nstate active\nwait-until camera-ready 120\nwait-until still 120\nsnapshot " +
                                             again.string() + "\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const auto preview = Dump(layout).frame("PreviewView");

@@ -49,15 +49,16 @@ TEST_F(CameraRollOutsideChangeRunTest, ADeletionByAnotherProcessRemovesTheGridCe
     fs::copy_file(source, home.path / "third.jpg");
 
     // The first process: the roll opened, back to the grid; it waits for the library to lose a
-    // photo, lets its look at the index come round on the clock, and dumps the grid again.
+    // photo, lets its look at the index come round on the clock (the fixed wait: the library looks
+    // for outside changes once a second, on a timer), and dumps the grid again once it is still.
     const std::string before = at("before.txt");
     e2e::ProcessResult shower;
     std::atomic<bool> showerDone{false};
     std::thread first([&] {
         shower = run("grid",
-                     "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
-                     "tap 50 69\nwait 1\nwait-until idle 120\nsnapshot " + at("before.png") + "\ndump " + before +
-                         "\nwait-until library-count == 2 300\nwait 2\nwait-until idle 120\nwait 1\nwait-until idle 120\ndump " +
+                     "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+                     "tap 50 69\nwait-until still 120\nsnapshot " + at("before.png") + "\ndump " + before +
+                         "\nwait-until library-count == 2 300\nwait 1\nwait-until still 120\ndump " +
                          at("after.txt") + "\nsnapshot " + at("after.png") + "\nquit\n",
                      "--verbose --import " + (home.path / "second.jpg").string() + " --import " + (home.path / "third.jpg").string());
         showerDone = true;
@@ -72,8 +73,8 @@ TEST_F(CameraRollOutsideChangeRunTest, ADeletionByAnotherProcessRemovesTheGridCe
         const auto folder = home.path / "second";
         fs::create_directories(folder);
         const auto script = home.write("delete.txt",
-                                       "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\n"
-                                       "wait-until shown Photo 120\ntap-shown Delete Photo\nwait-until presented AlertController 120\nwait 1\n"
+                                       "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+                                       "wait-until shown Photo 120\ntap-shown Delete Photo\nwait-until presented AlertController 120\n"
                                        "tap-shown Delete\nwait-until library-count == 2 120\nwait-until idle 120\nquit\n");
         deleter = e2e::runProgram(ORVELA_EXECUTABLE,
                                   std::string(e2e::kGuidesSeen) + " --headless --home " + home.path.string() +

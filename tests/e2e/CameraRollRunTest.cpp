@@ -103,9 +103,9 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     // Opened from the camera on the pager; back to the grid; back to the album list.
     const auto opened = run("open",
                             "wait-until camera-ready 120\nsnapshot " + at("camera.png") +
-                                "\ntap 57 761\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\ndump " + at("pager.txt") +
-                                "\nsnapshot " + at("pager.png") + "\ntap 50 69\nwait 1\nwait-until idle 120\ndump " + at("grid.txt") +
-                                "\nsnapshot " + at("grid.png") + "\ntap 50 69\nwait-until shown Favorites 120\nwait 1\nwait-until idle 120\ndump " + at("albums.txt") +
+                                "\ntap 57 761\nwait-until presented CameraRollVC 120\nwait-until still 120\ndump " + at("pager.txt") +
+                                "\nsnapshot " + at("pager.png") + "\ntap 50 69\nwait-until still 120\ndump " + at("grid.txt") +
+                                "\nsnapshot " + at("grid.png") + "\ntap 50 69\nwait-until shown Favorites 120\nwait-until still 120\ndump " + at("albums.txt") +
                                 "\nsnapshot " + at("albums.png") + "\nquit\n");
     ASSERT_EQ(opened.status, 0) << opened.errors;
     for (const auto* shot : {"camera.png", "pager.png", "grid.png", "albums.png"}) {
@@ -161,11 +161,11 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     ASSERT_FALSE(source.empty());
     fs::copy_file(source, home.path / "import.jpg");
     const auto closed = run("close",
-                            "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
-                                "drag 195 400 195 760 0.3\nwait 1\nwait-until presented SuperViewController 120\nwait 1\nwait-until idle 120\ndump " + at("closed.txt") +
-                                "\nsnapshot " + at("closed.png") + "\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
-                                "tap 50 69\nwait 1\nwait-until idle 120\ntap 50 69\nwait-until shown Favorites 120\nwait 1\nwait-until idle 120\n"
-                                "drag 195 700 195 150 0.5\nwait 2\ndrag 195 700 195 150 0.5\nwait 2\ndrag 195 700 195 150 0.5\nwait 2\n"
+                            "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+                                "drag 195 400 195 760 0.3\nwait-until still 120\nwait-until presented SuperViewController 120\nwait-until still 120\ndump " + at("closed.txt") +
+                                "\nsnapshot " + at("closed.png") + "\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+                                "tap 50 69\nwait-until still 120\ntap 50 69\nwait-until shown Favorites 120\nwait-until still 120\n"
+                                "drag 195 700 195 150 0.5\nwait-until still 120\ndrag 195 700 195 150 0.5\nwait-until still 120\ndrag 195 700 195 150 0.5\nwait-until still 120\n"
                                 "wait-until shown Trips 120\nwait-until idle 120\ndump " +
                                 at("trips.txt") + "\nsnapshot " + at("trips.png") + "\nquit\n",
                             "--import " + (home.path / "import.jpg").string() + ":album=Trips");

@@ -56,9 +56,9 @@ std::vector<fs::path> filesUnder(const fs::path& folder, const std::string& exte
 }
 
 // A photo taken by a tap on the shutter (every device has one on screen).
-constexpr const char* kCapture = "tap-shown Shutter Button\nwait 1\nwait-until idle 120\n";
+constexpr const char* kCapture = "tap-shown Shutter Button\nwait-until still 120\n";
 // The camera-roll button on the notched phone.
-constexpr const char* kHoldRoll = "hold 56 760 0.8\nwait 1\n";
+constexpr const char* kHoldRoll = "hold 56 760 0.8\nwait-until still 120\n";
 
 using ContextMenusRunTest = e2e::OrvelaScriptTest;
 
@@ -66,9 +66,9 @@ using ContextMenusRunTest = e2e::OrvelaScriptTest;
 
 TEST_F(ContextMenusRunTest, FocusMenuMarksAutofocusAndMacroMovesTheLens) {
     const auto result = run("focus",
-                            "wait-until camera-ready 120\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait 1\ndump " + at("menu.txt") +
-                                "\nsnapshot " + at("menu.png") + "\ntap-shown Macro\nwait 1\nwait-until idle 120\ndump " + at("macro.txt") +
-                                "\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait 1\ndump " + at("again.txt") + "\nquit\n");
+                            "wait-until camera-ready 120\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait-until still 120\ndump " + at("menu.txt") +
+                                "\nsnapshot " + at("menu.png") + "\ntap-shown Macro\nwait-until still 120\nwait-until settled 120\ndump " + at("macro.txt") +
+                                "\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait-until still 120\ndump " + at("again.txt") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("menu.png"), "context-menu-focus.png");
     const auto menu = e2e::readFile(at("menu.txt"));
@@ -98,12 +98,14 @@ TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
         const char* focus;
         const char* roll;
     };
+    // The control centre takes touches again once the photo is taken, which may wait on the
+    // camera's exposure timer (no queue shows it): the hold waits for the photo.
     for (const Case& c : {Case{"phone-classic", "135 596", "56 682"}, Case{"tablet", "967 605", "969 1311"}}) {
         const std::string device = c.device;
         const auto result = run("look-" + device,
-                                std::string("wait-until camera-ready 120\n") + kCapture + "hold " + c.focus + " 0.8\nwait-until shown FOCUS 120\nwait 1\nsnapshot " +
-                                    at(device + "-focus.png") + "\ndump " + at(device + "-focus.txt") + "\ntap 5 200\nwait 1\nhold " + c.roll +
-                                    " 0.8\nwait-until shown Share 120\nwait-until shown Photo 120\nwait 1\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
+                                std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count >= 1 120\nhold " + c.focus + " 0.8\nwait-until shown FOCUS 120\nwait-until still 120\nsnapshot " +
+                                    at(device + "-focus.png") + "\ndump " + at(device + "-focus.txt") + "\ntap 5 200\nwait-until still 120\nhold " + c.roll +
+                                    " 0.8\nwait-until shown Share 120\nwait-until shown Photo 120\nwait-until still 120\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
                                     "\nquit\n",
                                 "--device " + device + " --photos-answer granted");
         ASSERT_EQ(result.status, 0) << device << result.errors;
@@ -123,14 +125,15 @@ TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterThe
                   .status,
               0);
     const auto result = run(
-        "menu", std::string("wait-until camera-ready 120\nwait-until library-count == 2 120\nwait 1\nsnapshot ") + at("before.png") + "\n" + kHoldRoll +
-                    "dump " + at("menu.txt") + "\nsnapshot " + at("menu.png") + "\ntap-shown Favorite\nwait 1\nwait-until idle 120\n" + kHoldRoll +
-                    "dump " + at("favourite.txt") + "\ntap 5 200\nwait 1\n" + kHoldRoll +
+        "menu", std::string("wait-until camera-ready 120\nwait-until library-count == 2 120\nwait-until still 120\nsnapshot ") + at("before.png") + "\n" + kHoldRoll +
+                    "dump " + at("menu.txt") + "\nsnapshot " + at("menu.png") + "\ntap-shown Favorite\nwait-until still 120\n" + kHoldRoll +
+                    "dump " + at("favourite.txt") + "\ntap 5 200\nwait-until still 120\n" + kHoldRoll +
                     // Refused first: nothing is deleted.
-                    "tap-shown Delete\nwait-until presented AlertController 120\nwait 1\nsnapshot " + at("alert.png") +
-                    "\ntap-shown Don't Allow\nwait 2\nwait-until idle 120\ndump " + at("refused.txt") + "\n" + kHoldRoll +
-                    "tap-shown Delete\nwait-until presented AlertController 120\nwait 1\ntap-shown Delete\nwait-until library-count == 1 120\n"
-                    "wait 2\nwait-until idle 120\ndump " + at("deleted.txt") + "\nsnapshot " + at("after.png") + "\nquit\n");
+                    "tap-shown Delete\nwait-until presented AlertController 120\nsnapshot " + at("alert.png") +
+                    "\ntap-shown Don't Allow\nwait-until still 120\ndump " + at("refused.txt") + "\n" + kHoldRoll +
+                    // The fixed wait: the camera reloads the button's thumbnail a second after a deletion.
+                    "tap-shown Delete\nwait-until presented AlertController 120\ntap-shown Delete\nwait-until library-count == 1 120\n"
+                    "wait 1\nwait-until still 120\ndump " + at("deleted.txt") + "\nsnapshot " + at("after.png") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const auto* shot : {"before.png", "menu.png", "alert.png", "after.png"}) e2e::keepForLooking(at(shot), std::string("context-menu-roll-") + shot);
     const auto menu = e2e::readFile(at("menu.txt"));
@@ -164,13 +167,13 @@ TEST_F(ContextMenusRunTest, TwoRawSharesSendEachItsOwnDngAndLeaveNoTemporaryFile
     // for once the photo is there, and the finger stays down until the menu shows.
     const auto shareRaw = [](int photos) {
         return "wait-until library-count >= " + std::to_string(photos) +
-               " 300\nwait-until idle 120\npress 56 760\nwait-until shown Share 120\nrelease 56 760\nwait 1\n"
-               "tap-shown Share\nwait-until presented AlertController 120\nwait 1\ntap-shown RAW\n"
-               "wait-until presented ActivityViewController 120\nwait 1\n";
+               " 300\nwait-until idle 120\npress 56 760\nwait-until shown Share 120\nrelease 56 760\nwait-until still 120\n"
+               "tap-shown Share\nwait-until presented AlertController 120\nwait-until still 120\ntap-shown RAW\n"
+               "wait-until presented ActivityViewController 120\nwait-until still 120\n";
     };
     const auto result = run("raw", std::string("wait-until camera-ready 120\n") + kCapture + shareRaw(1) + "dump " + at("sheet1.txt") + "\nsnapshot " +
-                                       at("sheet1.png") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 120\ndump " + at("after1.txt") + "\n" +
-                                       kCapture + shareRaw(2) + "dump " + at("sheet2.txt") + "\ntap-shown Save to Files\nwait 1\nwait-until idle 120\ndump " +
+                                       at("sheet1.png") + "\ntap-shown Save to Files\nwait-until still 120\ndump " + at("after1.txt") + "\n" +
+                                       kCapture + shareRaw(2) + "dump " + at("sheet2.txt") + "\ntap-shown Save to Files\nwait-until still 120\ndump " +
                                        at("after2.txt") + "\nquit\n",
                             "--setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -204,8 +207,8 @@ TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesT
     // The first long press asks for photo access, as a tap on the button would; the second opens
     // the menu.
     const auto result = run("video", std::string("wait-until camera-ready 120\n") + kHoldRoll + "wait-until idle 120\n" + kHoldRoll +
-                                         "tap-shown Share\nwait-until presented AlertController 120\nwait 1\ndump " + at("error.txt") + "\nsnapshot " +
-                                         at("error.png") + "\ntap-shown Close\nwait 1\n" + kCapture + "wait-until library-count == 2 120\ndump " +
+                                         "tap-shown Share\nwait-until presented AlertController 120\nwait-until still 120\ndump " + at("error.txt") + "\nsnapshot " +
+                                         at("error.png") + "\ntap-shown Close\nwait-until still 120\n" + kCapture + "wait-until library-count == 2 120\ndump " +
                                          at("after.txt") + "\nquit\n",
                             "--setting SettingsShootingModeNumber=1");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -228,13 +231,13 @@ TEST_F(ContextMenusRunTest, PagerSharesTheChosenDngThenDeletesUntilItPops) {
     ASSERT_EQ(dngs.size(), 2u);
     const auto olderDng = e2e::readFile(dngs[0]);
     const auto newestDng = e2e::readFile(dngs[1]);
-    const std::string deleteShown = "tap-shown Delete Photo\nwait-until presented AlertController 120\nwait 1\ntap-shown Delete\nwait 2\nwait-until idle 120\n";
+    const std::string deleteShown = "tap-shown Delete Photo\nwait-until presented AlertController 120\ntap-shown Delete\nwait-until still 120\n";
     // The share button stands at the right of the navigation bar.
-    const auto result = run("pager", "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until shown Photo 120\n"
-                                     "tap 360 69\nwait-until presented RawSharePopup 120\nwait 1\nsnapshot " + at("popup.png") + "\ndump " + at("popup.txt") +
-                                     "\ntap-shown DNG\nwait-until presented ActivityViewController 120\nwait 1\ntap-shown Save to Files\nwait 1\n"
+    const auto result = run("pager", "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\nwait-until shown Photo 120\n"
+                                     "tap 360 69\nwait-until presented RawSharePopup 120\nwait-until still 120\nsnapshot " + at("popup.png") + "\ndump " + at("popup.txt") +
+                                     "\ntap-shown DNG\nwait-until presented ActivityViewController 120\nwait-until still 120\ntap-shown Save to Files\nwait-until still 120\n"
                                      "wait-until idle 120\n" + deleteShown + "dump " + at("one.txt") + "\nsnapshot " + at("one.png") + "\n" + deleteShown +
-                                     "wait 1\ndump " + at("none.txt") + "\nquit\n");
+                                     "wait-until still 120\ndump " + at("none.txt") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("popup.png"), "pager-raw-share-popup.png");
     e2e::keepForLooking(at("one.png"), "pager-after-delete.png");

@@ -60,18 +60,18 @@ protected:
 }  // namespace
 
 TEST_F(ControlCentreRun, TheFlashPopupTurnsTheTorchOnAtAChosenLevelAndTheFlashOffAgain) {
-    const std::string script = "wait-until camera-ready 120\n" + tap(kFlashButton) + "wait 1\n"
+    const std::string script = "wait-until camera-ready 120\n" + tap(kFlashButton) + "wait-until still 120\n"
                                "dump " + at("popup.txt") + "\nsnapshot " + at("popup.png") + "\n"
                                // The torch is the last row: drag the wheel up to it.
-                               "drag 78 700 78 560 0.5\nwait 2\ndump " + at("torch.txt") + "\nsnapshot " + at("torch.png") + "\n"
+                               "drag 78 700 78 560 0.5\nwait-until still 120\ndump " + at("torch.txt") + "\nsnapshot " + at("torch.png") + "\n"
                                // A row of the level wheel below the middle: a brighter level.
-                               "tap 132 701\nwait 1\n"
+                               "tap 132 701\nwait-until still 120\n"
                                // A tap outside the panel closes it and leaves the torch burning.
-                               "tap 300 200\nwait 1\ndump " + at("outside.txt") + "\n" +
-                               tap(kFlashButton) + "wait 1\ndump " + at("reopened.txt") + "\n"
+                               "tap 300 200\nwait-until still 120\ndump " + at("outside.txt") + "\n" +
+                               tap(kFlashButton) + "wait-until still 120\ndump " + at("reopened.txt") + "\n"
                                // Back to the flash off row, three rows up, on the left of the mode wheel (the
                                // level wheel lies over its right part).
-                               "drag 40 620 40 820 0.5\nwait 2\ndump " + at("off.txt") + "\nsnapshot " + at("off.png") + "\n";
+                               "drag 40 620 40 820 0.5\nwait-until still 120\ndump " + at("off.txt") + "\nsnapshot " + at("off.png") + "\n";
     const auto result = run("flash", script);
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
@@ -101,13 +101,14 @@ TEST_F(ControlCentreRun, TheFlashPopupTurnsTheTorchOnAtAChosenLevelAndTheFlashOf
 }
 
 TEST_F(ControlCentreRun, TheTenSecondTimerChosenInTheDrawerCountsDownAndTakesOnePhoto) {
-    const std::string script = "wait-until camera-ready 120\n" + tap(kQuickSettingsButton) + "wait 1\n"
+    const std::string script = "wait-until camera-ready 120\n" + tap(kQuickSettingsButton) + "wait-until still 120\n"
                                // Single shot is in the middle; the 10 s timer is two rows up.
-                               "tap 195 661\nwait 1\ntap 195 661\nwait 1\n"
+                               "tap 195 661\nwait-until still 120\ntap 195 661\nwait-until still 120\n"
                                "snapshot " + at("drawer.png") + "\ndump " + at("drawer.txt") + "\n" +
                                // The new mode reconfigures the session: the shutter is tapped once
                                // that is done.
-                               tap(kDrawerClose) + "wait 1\nwait-until camera-ready 120\ndump " + at("closed.txt") + "\n" + tap(kShutter) +
+                               tap(kDrawerClose) + "wait-until still 120\nwait-until camera-ready 120\ndump " + at("closed.txt") + "\n" + tap(kShutter) +
+                               // The fixed waits are the timer's own ten seconds: a look part way, one before the end.
                                "wait 3\nsnapshot " + at("counting.png") + "\ndump " + at("counting.txt") + "\n"
                                "wait 5\ndump " + at("before.txt") + "\n"
                                "wait-until library-count >= 1 120\nwait-until idle 120\ndump " + at("after.txt") + "\n";
@@ -126,12 +127,12 @@ TEST_F(ControlCentreRun, TheTenSecondTimerChosenInTheDrawerCountsDownAndTakesOne
 }
 
 TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreenAndAreKept) {
-    const std::string script = "wait-until camera-ready 120\n" + tap(kQuickSettingsButton) + "wait 1\n"
+    const std::string script = "wait-until camera-ready 120\n" + tap(kQuickSettingsButton) + "wait-until still 120\n"
                                // HEIF is in the middle: JPG HIGH (with its notice) and JPG above it.
                                "tap 117 661\nwait-until presented AlertVC 120\ntap 195 516\n"
-                               "wait-until presented SuperViewController 120\ntap 117 661\nwait 1\n"
+                               "wait-until presented SuperViewController 120\ntap 117 661\nwait-until still 120\n"
                                // The grid of thirds is one row down.
-                               "tap 273 773\nwait 1\n" + tap(kDrawerClose) + "wait 1\n" + tap(kShutter) +
+                               "tap 273 773\nwait-until still 120\n" + tap(kDrawerClose) + "wait-until still 120\n" + tap(kShutter) +
                                "wait-until library-count >= 1 120\nwait-until idle 120\n"
                                "dump " + at("first.txt") + "\nsnapshot " + at("first.png") + "\n";
     const auto first = run("choose", script, "--photos-answer granted");
@@ -143,7 +144,7 @@ TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreen
     EXPECT_EQ(setting(dump("first.txt"), "QuickSettingsGridNumber"), "1");
 
     const auto again = run("relaunch", "wait-until camera-ready 120\nsnapshot " + at("relaunch.png") + "\n" +
-                                           tap(kQuickSettingsButton) + "wait 1\nsnapshot " + at("relaunch-drawer.png") +
+                                           tap(kQuickSettingsButton) + "wait-until still 120\nsnapshot " + at("relaunch-drawer.png") +
                                            "\ndump " + at("relaunch.txt") + "\n");
     ASSERT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(setting(dump("relaunch.txt"), "FileFormatNumberBackCamera"), "0");
@@ -153,10 +154,10 @@ TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreen
 }
 
 TEST_F(ControlCentreRun, TheManualButtonsSwapTheScreensAndALongPressResetsTheQuickSettings) {
-    const std::string script = "wait-until camera-ready 120\n" + tap(kFocusButton) + "wait 1\ndump " + at("focus.txt") + "\n" +
-                               tap(kExposureButton) + "wait 1\ndump " + at("iso.txt") + "\n" + tap(kWhiteBalanceButton) +
-                               "wait 1\ndump " + at("wb.txt") + "\n" + tap(kWhiteBalanceButton) + "wait 1\ndump " +
-                               at("back.txt") + "\nhold " + kQuickSettingsButton + " 1\nwait 1\ndump " + at("reset.txt") + "\n";
+    const std::string script = "wait-until camera-ready 120\n" + tap(kFocusButton) + "wait-until still 120\ndump " + at("focus.txt") + "\n" +
+                               tap(kExposureButton) + "wait-until still 120\ndump " + at("iso.txt") + "\n" + tap(kWhiteBalanceButton) +
+                               "wait-until still 120\ndump " + at("wb.txt") + "\n" + tap(kWhiteBalanceButton) + "wait-until still 120\ndump " +
+                               at("back.txt") + "\nhold " + kQuickSettingsButton + " 1\nwait-until still 120\ndump " + at("reset.txt") + "\n";
     const auto result = run("screens", script,
                             "--setting QuickSettingsGridNumber=2 --setting QuickSettingsLevelNumber=1 "
                             "--setting SettingsShootingModeNumber=3 --setting FileFormatNumberBackCamera=1");
@@ -177,10 +178,10 @@ TEST_F(ControlCentreRun, TheManualButtonsSwapTheScreensAndALongPressResetsTheQui
 }
 
 TEST_F(ControlCentreRun, TheLensPickersLongPressOpensTheCameraProfilesAndTheVolumeButtonStillCaptures) {
-    const std::string script = std::string("wait-until camera-ready 120\nhold ") + kLensPicker + " 1\nwait 1\n"
+    const std::string script = std::string("wait-until camera-ready 120\nhold ") + kLensPicker + " 1\nwait-until still 120\n"
                                "dump " + at("open.txt") + "\nsnapshot " + at("open.png") + "\n"
-                               "drag 300 650 60 650 0.3\nwait 1\nwait-until idle 120\ndump " + at("swiped.txt") +
-                               "\nsnapshot " + at("swiped.png") + "\n" + tap(kPagerClose) + "wait 1\ndump " +
+                               "drag 300 650 60 650 0.3\nwait-until still 120\ndump " + at("swiped.txt") +
+                               "\nsnapshot " + at("swiped.png") + "\n" + tap(kPagerClose) + "wait-until still 120\ndump " +
                                at("closed.txt") + "\nsnapshot " + at("closed.png") +
                                "\nbutton volume-up\nwait-until library-count >= 1 120\nwait-until idle 120\ndump " +
                                at("captured.txt") + "\n";
@@ -213,8 +214,8 @@ TEST_F(ControlCentreRun, ADragUpFromTheQuickSettingsButtonLiftsTheControlCentreA
     const std::string script = "wait-until camera-ready 60\ndump " + at("rest.txt") + "\n"
                                // 60 % of the way: 0.6 of the control centre's height is the whole way.
                                "drag " + kQuickSettingsButton + " 195 597 0.5\nsnapshot " + at("midway.png") + "\n"
-                               "wait 1\ndump " + at("open.txt") + "\nsnapshot " + at("open.png") + "\n" +
-                               tap(kDrawerClose) + "wait 1\ndump " + at("closed.txt") + "\nsnapshot " + at("closed.png") + "\n";
+                               "wait-until still 120\ndump " + at("open.txt") + "\nsnapshot " + at("open.png") + "\n" +
+                               tap(kDrawerClose) + "wait-until still 120\ndump " + at("closed.txt") + "\nsnapshot " + at("closed.png") + "\n";
     const auto result = run("drag-open", script);
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
@@ -237,11 +238,11 @@ TEST_F(ControlCentreRun, ADragUpFromTheQuickSettingsButtonLiftsTheControlCentreA
 // Turned to landscape with the flash popup open, its rows turn with the interface; with the drawer
 // open, its tiles do.
 TEST_F(ControlCentreRun, TheFlashPopupAndTheDrawerTurnWithTheInterface) {
-    const std::string script = "wait-until camera-ready 60\n" + tap(kFlashButton) + "wait 1\n"
-                               "orient landscape-left\nwait 1\ndump " + at("popup.txt") + "\nsnapshot " + at("popup.png") + "\n"
-                               "orient portrait\nwait 1\ntap 300 200\nwait 1\n" + tap(kQuickSettingsButton) + "wait 1\n"
-                               "orient landscape-left\nwait 1\ndump " + at("drawer.txt") + "\nsnapshot " + at("drawer.png") + "\n"
-                               "orient portrait\nwait 1\nsnapshot " + at("back.png") + "\n";
+    const std::string script = "wait-until camera-ready 60\n" + tap(kFlashButton) + "wait-until still 120\n"
+                               "orient landscape-left\nwait-until still 120\ndump " + at("popup.txt") + "\nsnapshot " + at("popup.png") + "\n"
+                               "orient portrait\nwait-until still 120\ntap 300 200\nwait-until still 120\n" + tap(kQuickSettingsButton) + "wait-until still 120\n"
+                               "orient landscape-left\nwait-until still 120\ndump " + at("drawer.txt") + "\nsnapshot " + at("drawer.png") + "\n"
+                               "orient portrait\nwait-until still 120\nsnapshot " + at("back.png") + "\n";
     const auto result = run("orient", script);
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");

@@ -53,13 +53,13 @@ std::string exiftool(const fs::path& file, const std::string& tag) {
 
 // The roll opened on the newest photo, its panel collapsed with the basic card's buttons.
 const std::string kOpenRoll =
-    "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n";
+    "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n";
 // The card's buttons on the default phone: depth maps, then the depth editor; the editor's save.
-const std::string kDepthMaps = "tap 304 738\nwait 1\nwait-until idle 120\n";
-const std::string kDepthEditor = "tap 264 738\nwait 1\nwait-until idle 120\n";
+const std::string kDepthMaps = "tap 304 738\nwait-until still 120\n";
+const std::string kDepthEditor = "tap 264 738\nwait-until still 120\n";
 const std::string kSave = "tap 344 733\n";
 // A tap on the f-number right of the middle turns the wheel one row towards the small apertures.
-const std::string kSmallerAperture = "tap 259 732\nwait 1\nwait-until idle 120\n";
+const std::string kSmallerAperture = "tap 259 732\nwait-until still 120\n";
 
 // The mean difference between horizontal neighbours over the striped ball in front (pixels of a
 // snapshot): the sharper the ball, the larger. The effect keeps the middle of the picture, the
@@ -79,8 +79,8 @@ double ballDetail(const gfx::Bitmap& shot) {
 TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto) {
     // Depth mode by its address, on the camera of two lenses that gives depth.
     auto result = run("capture",
-                      "wait-until camera-ready 120\nopen orvela://depth\nwait 1\nwait-until camera-ready 120\nwait-until idle 120\n"
-                      "button capture-secondary\nwait 1\nwait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
+                      "wait-until camera-ready 120\nopen orvela://depth\nwait-until still 120\nwait-until camera-ready 120\nwait-until idle 120\n"
+                      "button capture-secondary\nwait-until still 120\nwait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
                       "--setting CameraChoice=builtInDualWideCamera");
     ASSERT_EQ(result.status, 0) << result.errors;
     ASSERT_EQ(heifFiles(home.path).size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANew
     for (int step = 0; step < 8; ++step) toF16 += kSmallerAperture;
     result = run("save", kOpenRoll + kDepthEditor + "snapshot " + at("preview.png") + "\n" + toF16 + "dump " +
                              at("editor.txt") + "\nsnapshot " + at("preview-f16.png") + "\n" + kSave +
-                             "wait-until library-count >= 2 300\nwait 1\nwait-until idle 120\nsnapshot " + at("saved.png") +
+                             "wait-until library-count >= 2 300\nwait-until still 120\nsnapshot " + at("saved.png") +
                              "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("preview.png"), "depth-views-effect-preview.png");

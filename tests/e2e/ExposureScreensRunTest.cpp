@@ -78,12 +78,12 @@ protected:
 };
 
 TEST_F(ExposureScreensRunTest, BiasRulerDragLongPressCrownAndPinch) {
-    const auto result = run("bias", "wait-until camera-ready 120\nwait 1\n"
+    const auto result = run("bias", "wait-until camera-ready 120\nwait-until still 120\n"
                                     // 100 points down the ruler over two seconds (slow: no flick).
-                                    "drag 200 300 200 400 2\nwait 1\nwait-until idle 120\ndump " + at("dragged.txt") + "\nsnapshot " + at("dragged.png") +
-                                    "\nhold 200 300 1.2\nwait 1\ndump " + at("reset.txt") +
-                                    "\nwatch {\"crownRotated\": 0.1}\nwait 1\ndump " + at("crown.txt") +
-                                    "\npinch 200 300 2 1\nwait 1\ndump " + at("pinched.txt") + "\n");
+                                    "drag 200 300 200 400 2\nwait-until still 120\ndump " + at("dragged.txt") + "\nsnapshot " + at("dragged.png") +
+                                    "\nhold 200 300 1.2\nwait-until still 120\ndump " + at("reset.txt") +
+                                    "\nwatch {\"crownRotated\": 0.1}\nwait-until still 120\ndump " + at("crown.txt") +
+                                    "\npinch 200 300 2 1\nwait-until still 120\ndump " + at("pinched.txt") + "\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     look("dragged.png", "exposure-bias-dragged.png");
 
@@ -115,13 +115,13 @@ TEST_F(ExposureScreensRunTest, BiasRulerDragLongPressCrownAndPinch) {
 }
 
 TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePhoto) {
-    const auto result = run("iso", "wait-until camera-ready 120\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait 1\ndump " +
+    const auto result = run("iso", "wait-until camera-ready 120\nwait-until still 120\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\ndump " +
                                        at("start.txt") +
                                        // Down the ISO ruler (ISO up), then back up part of the way (ISO down).
-                                       "\ndrag 100 300 100 400 2\nwait 1\nwait-until idle 120\ndump " + at("raised.txt") +
-                                       "\ndrag 100 400 100 350 1\nwait 1\nwait-until idle 120\ndump " + at("lowered.txt") + "\nsnapshot " + at("iso.png") +
+                                       "\ndrag 100 300 100 400 2\nwait-until still 120\ndump " + at("raised.txt") +
+                                       "\ndrag 100 400 100 350 1\nwait-until still 120\ndump " + at("lowered.txt") + "\nsnapshot " + at("iso.png") +
                                        // Down the duration ruler: a longer duration.
-                                       "\ndrag 300 300 300 380 2\nwait 1\nwait-until idle 120\ndump " + at("duration.txt") + "\nsnapshot " + at("duration.png") +
+                                       "\ndrag 300 300 300 380 2\nwait-until still 120\ndump " + at("duration.txt") + "\nsnapshot " + at("duration.png") +
                                        "\nbutton volume-up\nwait-until library-count >= 1 120\nwait-until idle 120\ndump " + at("saved.txt") +
                                        "\n",
                                    "--setting FileFormatNumberBackCamera=0");
@@ -168,10 +168,10 @@ TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePho
     // The strip's centre button (automatic) returns to continuous auto exposure.
     const auto autoButton = saved.centerOf("label \"exposureAutoButton\"");
     ASSERT_TRUE(autoButton);
-    const auto back = run("auto", "wait-until camera-ready 120\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait 1\n"
-                                  "drag 100 300 100 400 2\nwait 1\nwait-until idle 120\ndump " + at("manual.txt") + "\ntap " +
+    const auto back = run("auto", "wait-until camera-ready 120\nwait-until still 120\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\n"
+                                  "drag 100 300 100 400 2\nwait-until still 120\ndump " + at("manual.txt") + "\ntap " +
                                       std::to_string(autoButton->first) + " " + std::to_string(autoButton->second) +
-                                      "\nwait 1\ndump " + at("auto.txt") + "\n");
+                                      "\nwait-until still 120\ndump " + at("auto.txt") + "\n");
     ASSERT_EQ(back.status, 0) << back.errors;
     EXPECT_EQ(dump("manual.txt").value("exposure"), "custom");
     EXPECT_EQ(dump("auto.txt").value("exposure"), "continuous");
@@ -184,7 +184,7 @@ TEST_F(ExposureScreensRunTest, ACameraWithoutCustomExposureExplainsAndChangesNot
     // tap that finds no notice lands on the preview, which then exposes for that point.
     const auto drag = run("refused", "wait-until camera-ready 120\nactivity com.zulk.orvela.dualPhotoMode\nwait-until camera-ready 120\n"
                                      "wait-until presented AlertVC 120\ndump " + at("notice.txt") + "\ntap-shown CONTINUE\n"
-                                     "wait-until presented SuperViewController 120\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait 1\ndump " +
+                                     "wait-until presented SuperViewController 120\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\ndump " +
                                          at("before.txt") + "\ndrag 100 300 100 400 2\nwait-until presented AlertVC 120\nwait-until idle 120\ndump " +
                                          at("after.txt") + "\nsnapshot " + at("refused.png") + "\n");
     ASSERT_EQ(drag.status, 0) << drag.errors;
@@ -202,9 +202,9 @@ TEST_F(ExposureScreensRunTest, ACameraWithoutCustomExposureExplainsAndChangesNot
 }
 
 TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRemembered) {
-    const auto result = run("strip", "wait-until camera-ready 120\nwait 1\ndump " + at("exposure.txt") + "\nkey cmd+f\nwait-until shown focusNearButton 120\nwait 1\ndump " +
-                                         at("focus.txt") + "\nsnapshot " + at("focus.png") + "\nkey cmd+w\nwait-until shown whiteBalanceManualButton 120\nwait 1\ndump " +
-                                         at("wb.txt") + "\nsnapshot " + at("wb.png") + "\nkey cmd+i\nwait-until shown durationButton 120\nwait 1\ndump " +
+    const auto result = run("strip", "wait-until camera-ready 120\nwait-until still 120\ndump " + at("exposure.txt") + "\nkey cmd+f\nwait-until shown focusNearButton 120\nwait-until still 120\ndump " +
+                                         at("focus.txt") + "\nsnapshot " + at("focus.png") + "\nkey cmd+w\nwait-until shown whiteBalanceManualButton 120\nwait-until still 120\ndump " +
+                                         at("wb.txt") + "\nsnapshot " + at("wb.png") + "\nkey cmd+i\nwait-until shown durationButton 120\nwait-until still 120\ndump " +
                                          at("iso.txt") + "\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     look("focus.png", "strip-focus.png");
@@ -233,10 +233,10 @@ TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRememb
     const auto exposureButton = strip.centerOf("ControlCenterButton (235,");
     ASSERT_TRUE(exposureButton);
     const std::string back = "tap " + std::to_string(exposureButton->first) + " " + std::to_string(exposureButton->second) + "\n";
-    const auto toggled = run("histogram", "wait-until camera-ready 120\nwait 1\n" + tap + "wait 1\ndump " + at("shown.txt") + "\nsnapshot " +
-                                              at("histogram.png") + "\nkey cmd+i\nwait-until shown durationButton 120\nwait 1\ndump " + at("iso-histogram.txt") + "\n" + back +
-                                              "wait-until shown expososureHistogramButton 120\nwait 1\ndump " + at("again.txt") + "\n" + tap +
-                                              "wait 2\ndump " + at("hidden.txt") + "\n");
+    const auto toggled = run("histogram", "wait-until camera-ready 120\nwait-until still 120\n" + tap + "wait-until still 120\ndump " + at("shown.txt") + "\nsnapshot " +
+                                              at("histogram.png") + "\nkey cmd+i\nwait-until shown durationButton 120\nwait-until still 120\ndump " + at("iso-histogram.txt") + "\n" + back +
+                                              "wait-until shown expososureHistogramButton 120\nwait-until still 120\ndump " + at("again.txt") + "\n" + tap +
+                                              "wait-until still 120\ndump " + at("hidden.txt") + "\n");
     ASSERT_EQ(toggled.status, 0) << toggled.errors;
     look("histogram.png", "exposure-histogram.png");
     EXPECT_TRUE(dump("shown.txt").has("label \"Histogram\""));
@@ -250,9 +250,9 @@ TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRememb
 TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
     for (const std::string device : {"phone-classic", "tablet"}) {
         SCOPED_TRACE(device);
-        const auto result = run("profile-" + device, "wait-until camera-ready 120\nwait 1\ndrag 200 300 200 400 2\nwait 1\nwait-until idle 120\ndump " +
+        const auto result = run("profile-" + device, "wait-until camera-ready 120\nwait-until still 120\ndrag 200 300 200 400 2\nwait-until still 120\ndump " +
                                                          at(device + "-bias.txt") + "\nsnapshot " + at(device + "-bias.png") +
-                                                         "\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait 1\ndrag 100 300 100 400 2\nwait 1\nwait-until idle 120\ndump " +
+                                                         "\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\ndrag 100 300 100 400 2\nwait-until still 120\ndump " +
                                                          at(device + "-iso.txt") + "\nsnapshot " + at(device + "-iso.png") + "\n",
                                 "--device " + device);
         ASSERT_EQ(result.status, 0) << result.errors;
@@ -269,7 +269,7 @@ TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
 }
 
 TEST_F(ExposureScreensRunTest, TheLargerTextSizeKeepsTheReadOuts) {
-    const auto result = run("text-size", "wait-until camera-ready 120\nwait 1\ndrag 200 300 200 400 2\nwait 1\nwait-until idle 120\ndump " + at("big.txt") +
+    const auto result = run("text-size", "wait-until camera-ready 120\nwait-until still 120\ndrag 200 300 200 400 2\nwait-until still 120\ndump " + at("big.txt") +
                                              "\nsnapshot " + at("big.png") + "\n",
                             "--text-size accessibilityLarge");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -304,7 +304,7 @@ double orangeRingShare(const gfx::Bitmap& shot, double cx, double cy) {
 
 TEST_F(ExposureScreensRunTest, ABracketTapPlacesThreeMeteringPoints) {
     // In the exposure bracket the first tap places the bracket's three metering points around it.
-    const auto result = run("bracket", "wait-until camera-ready 120\nwait 1\ntap 200 300\nwait 1\nwait-until idle 120\nsnapshot " +
+    const auto result = run("bracket", "wait-until camera-ready 120\nwait-until still 120\ntap 200 300\nwait-until still 120\nsnapshot " +
                                            at("points.png") + "\ndump " + at("points.txt") + "\n",
                             "--setting SettingsShootingModeNumber=5");
     ASSERT_EQ(result.status, 0) << result.errors;

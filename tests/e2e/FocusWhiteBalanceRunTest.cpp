@@ -220,7 +220,7 @@ TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBac
 
     result = run(folder, "phone-classic",
                  "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 120\nwait 1\ndump open.txt\nsnapshot open.png\n");
+                     "\nwait-until shown Focus Screen 120\nwait-until still 120\ndump open.txt\nsnapshot open.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump open(folder, "open.txt");
     const auto near = open.frame("PreviewScreenButton", 0);
@@ -232,13 +232,13 @@ TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBac
     // then peaking.
     result = run(folder, "phone-classic",
                  "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 120\nwait 1\ntap " + at(near->midX(), near->midY()) +
-                     "\nwait-until idle 120\nwait 1\ndump near.txt\nsnapshot near.png\n"
+                     "\nwait-until shown Focus Screen 120\nwait-until still 120\ntap " + at(near->midX(), near->midY()) +
+                     "\nwait-until still 120\nwait-until settled 120\ndump near.txt\nsnapshot near.png\n"
                      "tap 207 670\nwait-until library-count >= 1 120\nwait-until idle 120\n"
-                     "drag 200 20 200 540 3\nwait-until idle 120\nwait 1\ndrag 200 150 200 200 1\nwait-until idle 120\nwait 1\n"
+                     "drag 200 20 200 540 3\nwait-until still 120\ndrag 200 150 200 200 1\nwait-until still 120\n"
                      "dump dragged.txt\nsnapshot dragged.png\n"
                      "tap 207 670\nwait-until library-count >= 2 120\nwait-until idle 120\n"
-                     "tap " + at(peaking->midX(), peaking->midY()) + "\nwait 1\ndump peaking.txt\nsnapshot peaking.png\n");
+                     "tap " + at(peaking->midX(), peaking->midY()) + "\nwait-until still 120\ndump peaking.txt\nsnapshot peaking.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* name : {"open.png", "near.png", "dragged.png", "peaking.png"})
         keepForLooking(folder / name, std::string("focus-classic-") + name);
@@ -292,11 +292,11 @@ TEST_F(FocusWhiteBalanceRunTest, OnTheNotchedPhoneTheRulerSetsTheLensAndTheTempe
     const Frame whiteBalance = controlCentreButton(places, 4);
     result = run(folder, "phone-notched",
                  "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 120\nwait 1\ndump focus.txt\n"
-                     "drag 200 500 200 150 0.2\nwait-until idle 120\nwait 2\ndump near.txt\nsnapshot near.png\n"
+                     "\nwait-until shown Focus Screen 120\nwait-until still 120\ndump focus.txt\n"
+                     "drag 200 500 200 150 0.2\nwait-until still 120\nwait-until settled 120\ndump near.txt\nsnapshot near.png\n"
                      "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
-                     "\nwait-until shown White Balance Screen 120\nwait 1\ndump wb.txt\n"
-                     "drag 200 200 200 330 3\nwait-until idle 120\nwait 1\ndump warmer.txt\nsnapshot warmer.png\n");
+                     "\nwait-until shown White Balance Screen 120\nwait-until still 120\ndump wb.txt\n"
+                     "drag 200 200 200 330 3\nwait-until still 120\ndump warmer.txt\nsnapshot warmer.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(folder / "near.png", "focus-notched-near.png");
     keepForLooking(folder / "warmer.png", "wb-notched-warmer.png");
@@ -330,13 +330,13 @@ TEST_F(FocusWhiteBalanceRunTest, TheMagnifierFollowsTheFingerGlidesAfterAFlickAn
     // The magnifier button is the top one of the right-hand column.
     result = run(folder, "phone-classic",
                  "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 120\nwait 1\ntap 390 432\nwait 1\ndump up.txt\nsnapshot up.png\n"
+                     "\nwait-until shown Focus Screen 120\nwait-until still 120\ntap 390 432\nwait-until still 120\ndump up.txt\nsnapshot up.png\n"
                      // A slow drag: it follows and rests where released.
-                     "drag 207 276 207 226 1.5\nwait 0.5\ndump slow.txt\nwait 1\ndump rested.txt\n"
+                     "drag 207 276 207 226 1.5\nwait-until still 120\ndump slow.txt\nwait-until still 120\ndump rested.txt\n"
                      // A flick to the right: it glides on beyond the finger, then rests.
-                     "drag 207 226 257 226 0.1\nwait 2\ndump glided.txt\n"
+                     "drag 207 226 257 226 0.1\nwait-until still 120\ndump glided.txt\n"
                      // A flick up: it stops with its centre on the top edge, one soft haptic.
-                     "drag 297 226 297 30 0.1\nwait 2\ndump edge.txt\nsnapshot edge.png\n");
+                     "drag 297 226 297 30 0.1\nwait-until still 120\ndump edge.txt\nsnapshot edge.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(folder / "up.png", "magnifier-up.png");
     keepForLooking(folder / "edge.png", "magnifier-edge.png");
@@ -373,7 +373,7 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     ASSERT_EQ(result.status, 0) << result.errors;
     const Frame whiteBalance = controlCentreButton(Dump(folder, "places.txt"), 4);
     const std::string open = "wait-until camera-ready 120\ntap " + at(whiteBalance.midX(), whiteBalance.midY()) +
-                             "\nwait-until shown White Balance Screen 120\nwait 1\n";
+                             "\nwait-until shown White Balance Screen 120\nwait-until still 120\n";
     result = run(folder, "phone-classic", open + "dump open.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump opened(folder, "open.txt");
@@ -386,16 +386,18 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     // wheel by one.
     const double middle = preset->midX();
     result = run(folder, "phone-classic",
-                 open + "tap " + at(preset->midX(), preset->midY()) + "\nwait-until idle 120\nwait 1\ndump picker.txt\n" +
-                     "tap " + at(middle + 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\ndump next.txt\n" +
+                 open + "tap " + at(preset->midX(), preset->midY()) + "\nwait-until still 120\ndump picker.txt\n" +
+                     "tap " + at(middle + 40, preset->midY()) + "\nwait-until still 120\ndump next.txt\n" +
                      "snapshot next.png\n"
                      "tap 207 670\nwait-until library-count >= 1 120\nwait-until idle 120\n" +
-                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\n" +
-                     "tap " + at(middle - 40, preset->midY()) + "\nwait 1\nwait-until idle 120\nwait 1\ndump tungsten.txt\n"
+                     "tap " + at(middle - 40, preset->midY()) + "\nwait-until still 120\n" +
+                     "tap " + at(middle - 40, preset->midY()) + "\nwait-until still 120\ndump tungsten.txt\n"
                      "tap 207 670\nwait-until library-count >= 2 120\nwait-until idle 120\n" +
                      "tap " + at(grayCard->midX(), grayCard->midY()) +
-                     "\nwait-until shown Position Neutral Color Below 120\nwait 1\ndump card.txt\nsnapshot card.png\n"
-                     "tap 207 438\nwait-until idle 120\nwait 2\ndump set.txt\nsnapshot set.png\n");
+                     "\nwait-until shown Position Neutral Color Below 120\nwait-until still 120\ndump card.txt\nsnapshot card.png\n"
+                     // Set locks the gains, and the card closes on two short timers of its own (0.1 s, then
+                     // 0.2 s): the fixed wait is their time.
+                     "tap 207 438\nwait-until still 120\nwait-until settled 120\nwait 0.5\nwait-until still 120\ndump set.txt\nsnapshot set.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* name : {"next.png", "card.png", "set.png"}) keepForLooking(folder / name, std::string("wb-classic-") + name);
 
@@ -456,16 +458,16 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheFocusScreenStandsUprightAndTap
     // (844 − 49 − y, x).
     const auto upright = [](double x, double y) { return at(x, kPreviewTop + y); };
     const auto sideways = [](double x, double y) { return at(844 - kPreviewTop - y, x); };
-    const std::string settle = "\nwait-until idle 20\nwait 1.5\n";
+    const std::string settle = "\nwait-until still 120\nwait-until settled 120\n";
     result = run(folder, "phone-notched",
                  "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\n"
+                     "\nwait-until shown Focus Screen 5\nwait-until still 120\n"
                      "tap " + upright(nearX, nearY) + settle + "dump portrait-near.txt\n"
                      "tap " + upright(farX, farY) + settle + "dump portrait-far.txt\n"
-                     "orient landscape-left\nwait 1\nwait-until idle 20\ndump turned.txt\nsnapshot turned.png\n"
+                     "orient landscape-left\nwait-until still 120\ndump turned.txt\nsnapshot turned.png\n"
                      "tap " + sideways(nearX, nearY) + settle + "dump sideways-near.txt\nsnapshot sideways-near.png\n"
                      "tap " + sideways(farX, farY) + settle + "dump sideways-far.txt\n"
-                     "drag 500 280 500 100 1.5\nwait-until idle 20\nwait 1\ndump dragged.txt\nsnapshot dragged.png\n",
+                     "drag 500 280 500 100 1.5\nwait-until still 120\ndump dragged.txt\nsnapshot dragged.png\n",
                  options);
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* name : {"turned.png", "sideways-near.png", "dragged.png"})
@@ -520,13 +522,13 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheFocusScreenStandsUprightAndTap
 // the gray card opened sideways too, and turned back to portrait with it up.
 TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheWhiteBalanceScreenAndTheGrayCardStandUpright) {
     const auto folder = home.path / "landscape-wb";
-    const std::string turn = "wait-until camera-ready 60\norient landscape-left\nwait 1\n";
+    const std::string turn = "wait-until camera-ready 60\norient landscape-left\nwait-until still 120\n";
     auto result = run(folder, "phone-notched", turn + "dump places.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     Frame whiteBalance = controlCentreButton(Dump(folder, "places.txt"), 4);
     result = run(folder, "phone-notched",
                  turn + "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
-                     "\nwait-until shown White Balance Screen 5\nwait 1\ndump wb.txt\nsnapshot wb.png\n");
+                     "\nwait-until shown White Balance Screen 5\nwait-until still 120\ndump wb.txt\nsnapshot wb.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(folder / "wb.png", "wb-landscape.png");
     const Dump wb(folder, "wb.txt");
@@ -548,7 +550,7 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheWhiteBalanceScreenAndTheGrayCa
     ASSERT_EQ(result.status, 0) << result.errors;
     whiteBalance = controlCentreButton(Dump(folder, "classic-places.txt"), 4);
     const std::string open = turn + "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
-                             "\nwait-until shown White Balance Screen 5\nwait 1\n";
+                             "\nwait-until shown White Balance Screen 5\nwait-until still 120\n";
     result = run(folder, "phone-classic", open + "dump classic-wb.txt\nsnapshot classic-wb.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(folder / "classic-wb.png", "wb-classic-landscape.png");
@@ -565,8 +567,8 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheWhiteBalanceScreenAndTheGrayCa
 
     result = run(folder, "phone-classic",
                  open + "tap " + at(card->midX(), card->midY()) +
-                     "\nwait-until shown Position Neutral Color Below 5\nwait 1\ndump card.txt\nsnapshot card.png\n"
-                     "orient portrait\nwait 1\nwait-until idle 20\ndump card-portrait.txt\nsnapshot card-portrait.png\n");
+                     "\nwait-until shown Position Neutral Color Below 5\nwait-until still 120\ndump card.txt\nsnapshot card.png\n"
+                     "orient portrait\nwait-until still 120\ndump card-portrait.txt\nsnapshot card-portrait.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(folder / "card.png", "wb-classic-landscape-card.png");
     keepForLooking(folder / "card-portrait.png", "wb-classic-landscape-card-portrait.png");
@@ -610,7 +612,7 @@ TEST_F(FocusWhiteBalanceRunTest, ATabletTurnedSidewaysKeepsTheFocusScreenUpright
     const Frame focus = controlCentreButton(Dump(folder, "places.txt"), 3);
     result = run(folder, "tablet",
                  "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
-                     "\nwait-until shown Focus Screen 5\nwait 1\norient landscape-left\nwait 1\nwait-until idle 20\n"
+                     "\nwait-until shown Focus Screen 5\nwait-until still 120\norient landscape-left\nwait-until still 120\n"
                      "dump focus.txt\nsnapshot focus.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(folder / "focus.png", "focus-tablet-landscape.png");

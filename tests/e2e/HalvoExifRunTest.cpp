@@ -45,7 +45,7 @@ std::size_t savedFiles(const fs::path& home) {
 
 // Runs the camera on `home` until one photo is saved: the shutter press once the camera screen is
 // set up (and, with a location, once the first position fix has reached the application) and its
-// auto exposure has had two seconds to settle (the photo's top edge, under the date, must not be
+// focus, auto exposure and white balance have settled (the photo's top edge, under the date, must not be
 // blown out), then quit once the save is done. The exit status.
 int takePhoto(const fs::path& folder, const fs::path& home, const std::string& location) {
     fs::create_directories(folder);
@@ -53,7 +53,7 @@ int takePhoto(const fs::path& folder, const fs::path& home, const std::string& l
     if (!location.empty()) arguments += " --location " + location;
     const auto script = folder / "script.txt";
     std::ofstream(script) << "wait-until camera-ready 120\n" << (location.empty() ? "" : "wait-until located 120\n")
-                          << "wait 2\nbutton capture-secondary\n"
+                          << "wait-until settled 120\nbutton capture-secondary\n"
                              "wait-until library-count >= 1 " << kSaveWait << "\nwait-until idle 120\nquit\n";
     return e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), folder).status;
 }

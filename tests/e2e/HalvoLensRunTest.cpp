@@ -70,7 +70,7 @@ TEST(HalvoLensRunTest, ATapOnAWidgetSwitchesTheApplicationsCamera) {
         EXPECT_TRUE(app::ExternalRequestTable::lookup(url).has_value()) << url;
 
         const auto dump = home.path / "dump.txt";
-        const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait-until idle 120\nwait 0.5\nwait-until idle 120\ndump " + dump.string() + "\n");
+        const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait-until still 120\ndump " + dump.string() + "\n");
         const auto run =
             e2e::runProgram(ORVELA_EXECUTABLE,
                             "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --home " + home.path.string() + " --script " +

@@ -37,11 +37,13 @@ std::optional<gfx::Rect> frameOf(const std::string& dump, const std::string& vie
     return gfx::Rect{std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4])};
 }
 
+// The histogram draws its curves on a timer of its own, which follows the frames: the fixed wait
+// lets its first ticks come round.
 std::optional<Run> launch(const std::string& settings, const std::string& keptName) {
     const TempHome home;
     const auto picture = home.path / "aids.png";
     const auto dump = home.path / "dump.txt";
-    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait 1.5\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
+    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait 1.5\nwait-until still 120\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string() + " " + settings,

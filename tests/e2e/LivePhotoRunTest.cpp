@@ -32,9 +32,11 @@ using LivePhotoRunTest = e2e::OrvelaScriptTest;
 }  // namespace
 
 TEST_F(LivePhotoRunTest, TheHintAndAPressPlayTheMovieUprightThenTheStillComesBack) {
-    const auto taken = run("capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
+    const auto taken = run("capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait-until still 120\nquit\n",
                            "--setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=6");
     ASSERT_EQ(taken.status, 0) << taken.errors;
+    // The fixed waits are the movie's own time: the hint playing out, a press part way into the
+    // movie, and the movie over.
     const auto played = run("play",
                             "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until shown Live Photo 120\n"
                             "wait 2\nsnapshot " + at("still.png") + "\ndump " + at("still.txt") +

@@ -86,11 +86,11 @@ protected:
     static void expectNoRefusedWrites(const Dump& d) { EXPECT_NE(d.line("camera").find("refused []"), std::string::npos) << d.line("camera"); }
 };
 
-constexpr const char* kStart = "wait-until camera-ready 30\nwait 1\n";
+constexpr const char* kStart = "wait-until camera-ready 30\nwait-until still 120\n";
 
 TEST_F(ManualScreensTurnRunTest, TheExposureScreenTurnsMetersUnderTheFingerAndStillDrags) {
     // Sideways first, to read where the turned screen lies in the window.
-    const auto first = run("turned", std::string(kStart) + "orient landscape-left\nwait 1\nwait-until idle 30\ndump " + at("turned.txt") +
+    const auto first = run("turned", std::string(kStart) + "orient landscape-left\nwait-until still 120\ndump " + at("turned.txt") +
                                          "\nsnapshot " + at("turned.png") + "\n");
     ASSERT_EQ(first.status, 0) << first.errors;
     look("turned.png", "turn-exposure-landscape-left.png");
@@ -115,11 +115,11 @@ TEST_F(ManualScreensTurnRunTest, TheExposureScreenTurnsMetersUnderTheFingerAndSt
     // turned half round the preview.
     const double tx = screen->x + screen->w * 0.72, ty = screen->y + screen->h * 0.3;
     const double mx = 2 * screen->midX() - tx, my = 2 * screen->midY() - ty;
-    const auto second = run("tapped", std::string(kStart) + "orient landscape-left\nwait 1\nwait-until idle 30\ntap " + point(tx, ty) +
-                                          "\nwait 0.6\nsnapshot " + at("tapped.png") + "\ndump " + at("tapped.txt") +
+    const auto second = run("tapped", std::string(kStart) + "orient landscape-left\nwait-until still 120\ntap " + point(tx, ty) +
+                                          "\nwait-until still 120\nsnapshot " + at("tapped.png") + "\ndump " + at("tapped.txt") +
                                           // The bias ruler, dragged 100 points down the turned screen.
-                                          "\nwait 2\ndrag " + point(screen->x + 200, screen->y + 120) + " " + point(screen->x + 200, screen->y + 220) +
-                                          " 2\nwait 1\nwait-until idle 30\ndump " + at("dragged.txt") + "\nsnapshot " + at("dragged.png") + "\n");
+                                          "\nwait-until still 120\ndrag " + point(screen->x + 200, screen->y + 120) + " " + point(screen->x + 200, screen->y + 220) +
+                                          " 2\nwait-until still 120\ndump " + at("dragged.txt") + "\nsnapshot " + at("dragged.png") + "\n");
     ASSERT_EQ(second.status, 0) << second.errors;
     look("tapped.png", "turn-exposure-tapped.png");
     look("dragged.png", "turn-exposure-dragged.png");
@@ -140,7 +140,7 @@ TEST_F(ManualScreensTurnRunTest, TheExposureScreenTurnsMetersUnderTheFingerAndSt
 }
 
 TEST_F(ManualScreensTurnRunTest, TheIsoScreenTurnsMetersUnderTheFingerAndItsRulerDrags) {
-    const auto first = run("iso", std::string(kStart) + "orient landscape-left\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\n"
+    const auto first = run("iso", std::string(kStart) + "orient landscape-left\nwait-until still 120\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait-until still 120\n"
                                                         "wait-until idle 30\ndump " + at("iso.txt") + "\nsnapshot " + at("iso.png") + "\n");
     ASSERT_EQ(first.status, 0) << first.errors;
     look("iso.png", "turn-iso-landscape-left.png");
@@ -162,12 +162,12 @@ TEST_F(ManualScreensTurnRunTest, TheIsoScreenTurnsMetersUnderTheFingerAndItsRule
 
     const double tx = screen->x + screen->w * 0.7, ty = screen->y + screen->h * 0.3;
     const double mx = 2 * screen->midX() - tx, my = 2 * screen->midY() - ty;
-    const auto second = run("isoTapped", std::string(kStart) + "orient landscape-left\nwait 1\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\n"
+    const auto second = run("isoTapped", std::string(kStart) + "orient landscape-left\nwait-until still 120\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait-until still 120\n"
                                                               "wait-until idle 30\ndump " + at("before.txt") + "\ntap " + point(tx, ty) +
-                                             "\nwait 0.6\nsnapshot " + at("isoTapped.png") + "\nwait 2\n"
+                                             "\nwait-until still 120\nsnapshot " + at("isoTapped.png") + "\nwait-until still 120\n"
                                              // Down the ISO ruler: a higher ISO, the camera's exposure custom.
                                              "drag " + point(screen->x + 100, screen->y + 120) + " " + point(screen->x + 100, screen->y + 220) +
-                                             " 2\nwait 1\nwait-until idle 30\ndump " + at("raised.txt") + "\nsnapshot " + at("raised.png") + "\n");
+                                             " 2\nwait-until still 120\ndump " + at("raised.txt") + "\nsnapshot " + at("raised.png") + "\n");
     ASSERT_EQ(second.status, 0) << second.errors;
     look("isoTapped.png", "turn-iso-tapped.png");
     look("raised.png", "turn-iso-dragged.png");
@@ -183,7 +183,7 @@ TEST_F(ManualScreensTurnRunTest, TheIsoScreenTurnsMetersUnderTheFingerAndItsRule
 }
 
 TEST_F(ManualScreensTurnRunTest, TheControlStripTurnsWithThePhone) {
-    const auto result = run("strip", std::string(kStart) + "dump " + at("portrait.txt") + "\norient landscape-right\nwait 1\nwait-until idle 30\n"
+    const auto result = run("strip", std::string(kStart) + "dump " + at("portrait.txt") + "\norient landscape-right\nwait-until still 120\n"
                                                            "snapshot " + at("strip.png") + "\ndump " + at("strip.txt") + "\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     look("strip.png", "turn-strip-landscape-right.png");
@@ -200,8 +200,8 @@ TEST_F(ManualScreensTurnRunTest, TheControlStripTurnsWithThePhone) {
 }
 
 TEST_F(ManualScreensTurnRunTest, TheTabletHeldSideways) {
-    const auto result = run("tablet", std::string(kStart) + "orient landscape-left\nwait 1\nwait-until idle 30\nsnapshot " + at("tablet.png") +
-                                          "\ndump " + at("tablet.txt") + "\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait 1\nwait-until idle 30\n"
+    const auto result = run("tablet", std::string(kStart) + "orient landscape-left\nwait-until still 120\nsnapshot " + at("tablet.png") +
+                                          "\ndump " + at("tablet.txt") + "\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait-until still 120\n"
                                           "snapshot " + at("tabletIso.png") + "\ndump " + at("tabletIso.txt") + "\n",
                             "--device tablet");
     ASSERT_EQ(result.status, 0) << result.errors;

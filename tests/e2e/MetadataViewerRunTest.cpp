@@ -114,19 +114,19 @@ protected:
     }
     // A JPEG taken with geotagging on at the place.
     void capture(const TempHome& where, const std::string& place) {
-        // The location's first fix comes a moment after the camera is ready.
-        const auto result = run(where, "capture", "wait-until camera-ready 120\nwait 2\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
+        // The location's first fix comes a moment after the camera is ready: the shutter waits for it.
+        const auto result = run(where, "capture", "wait-until camera-ready 120\nwait-until located 120\nbutton capture-secondary\nwait-until located 120\nwait-until idle 120\nquit\n",
                                 "--location " + place + " --setting QuickSettingsGeoLocationOn=1 --setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=1");
         ASSERT_EQ(result.status, 0) << result.errors;
     }
     // Opens the roll on the photo and drags the panel up.
     static std::string openPanel() {
-        return "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
-               "drag 120 730 120 150 0.4\nwait 2\nwait-until shown Back Camera 120\nwait-until idle 120\n";
+        return "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+               "drag 120 730 120 150 0.4\nwait-until still 120\nwait-until shown Back Camera 120\nwait-until idle 120\n";
     }
     // Scrolls the open panel's cards up to the map.
     static std::string toMap() {
-        return "drag 200 760 200 560 0.5\nwait 2\nwait-until shown Photo Location Map 120\nwait-until idle 120\n";
+        return "drag 200 760 200 560 0.5\nwait-until still 120\nwait-until shown Photo Location Map 120\nwait-until idle 120\n";
     }
 
     TempHome paris, marseille;
@@ -138,15 +138,15 @@ TEST_F(MetadataViewerRunTest, SummaryLocationAndMapsFromAPhotoTakenInParis) {
     ASSERT_FALSE(photo.empty());
     ASSERT_EQ(exiftool(photo, "GPSLatitudeRef"), "N") << "the photo carries its place";
     const auto at = [&](const std::string& name) { return (paris.path / name).string(); };
-    auto result = run(paris, "viewer", openPanel() + "wait 1\nwait-until idle 120\ndump " + at("summary.txt") + "\n" + toMap() +
-                                           "wait 1\ndump " + at("panel.txt") + "\nsnapshot " + at("panel.png") + "\nquit\n");
+    auto result = run(paris, "viewer", openPanel() + "wait-until still 120\ndump " + at("summary.txt") + "\n" + toMap() +
+                                           "wait-until still 120\ndump " + at("panel.txt") + "\nsnapshot " + at("panel.png") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const auto map = frameOf(lineOf(lines(e2e::readFile(at("panel.txt"))), "label \"Photo Location Map\""));
     ASSERT_TRUE(map) << e2e::readFile(at("panel.txt"));
     const int centreX = static_cast<int>(map->x + map->width / 2), centreY = static_cast<int>(map->y + map->height / 2);
     result = run(paris, "maps", openPanel() + toMap() + "tap " + std::to_string(centreX) + " " + std::to_string(centreY) +
-                                    "\nwait-until presented AlertVC 120\nwait 1\ndump " + at("alert.txt") + "\nsnapshot " +
-                                    at("alert.png") + "\ntap 195 496\nwait 1\nwait-until idle 120\ndump " + at("maps.txt") + "\nquit\n");
+                                    "\nwait-until presented AlertVC 120\nwait-until still 120\ndump " + at("alert.txt") + "\nsnapshot " +
+                                    at("alert.png") + "\ntap 195 496\nwait-until still 120\ndump " + at("maps.txt") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("panel.png"), "metadata-viewer-paris.png");
     e2e::keepForLooking(at("alert.png"), "metadata-viewer-alert.png");
@@ -197,7 +197,7 @@ TEST_F(MetadataViewerRunTest, SummaryLocationAndMapsFromAPhotoTakenInParis) {
 TEST_F(MetadataViewerRunTest, APhotoTakenInMarseilleShowsTheCoast) {
     capture(marseille, "43.2965,5.3698,12");
     const auto at = [&](const std::string& name) { return (marseille.path / name).string(); };
-    const auto result = run(marseille, "viewer", openPanel() + toMap() + "wait 1\nwait-until idle 120\ndump " + at("panel.txt") +
+    const auto result = run(marseille, "viewer", openPanel() + toMap() + "wait-until still 120\ndump " + at("panel.txt") +
                                                      "\nsnapshot " + at("panel.png") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("panel.png"), "metadata-viewer-marseille.png");
@@ -306,9 +306,9 @@ TEST_F(MetadataViewerRunTest, AVideosSummaryShowsWhatItsMovieHolds) {
     const fs::path clip = writeMovie(paris.path);
     const auto at = [&](const std::string& name) { return (paris.path / name).string(); };
     const auto result = run(paris, "video",
-                            "wait-until camera-ready 120\nkey cmd+l\nwait 1\nwait-until idle 120\nkey cmd+l\n"
-                            "wait-until presented CameraRollVC 120\nwait 1\nwait-until idle 120\n"
-                            "drag 120 730 120 150 0.4\nwait 2\nwait-until shown HEVC 120\nwait-until idle 120\nwait 1\ndump " +
+                            "wait-until camera-ready 120\nkey cmd+l\nwait-until still 120\nkey cmd+l\n"
+                            "wait-until presented CameraRollVC 120\nwait-until still 120\n"
+                            "drag 120 730 120 150 0.4\nwait-until still 120\nwait-until shown HEVC 120\nwait-until still 120\ndump " +
                                 at("video.txt") + "\nsnapshot " + at("video.png") + "\nquit\n",
                             "--photos-access granted --import " + clip.string());
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -346,12 +346,12 @@ TEST_F(MetadataViewerRunTest, PreviewsOfTheMapAndHistogramAndTheTablesPullToClos
     const auto at = [&](const std::string& name) { return (marseille.path / name).string(); };
     const auto result = run(
         marseille, "previews",
-        openPanel() + toMap() + "hold-shown Photo Location Map 0.8\nwait 1\nwait-until idle 120\ndump " + at("map.txt") + "\nsnapshot " +
-            at("map.png") + "\ntap-shown Photo Location Preview Map\nwait 1\nwait-until idle 120\ndump " + at("committed.txt") +
-            "\nhold-shown Histogram 0.8\nwait 1\nwait-until idle 120\ndump " + at("histogram.txt") + "\nsnapshot " + at("histogram.png") +
-            "\ntap 195 820\nwait 1\nwait-until idle 120\ntap-shown Full Metadata\nwait 2\nwait-until shown Close Full Metadata 120\n"
+        openPanel() + toMap() + "hold-shown Photo Location Map 0.8\nwait-until still 120\ndump " + at("map.txt") + "\nsnapshot " +
+            at("map.png") + "\ntap-shown Photo Location Preview Map\nwait-until still 120\ndump " + at("committed.txt") +
+            "\nhold-shown Histogram 0.8\nwait-until still 120\ndump " + at("histogram.txt") + "\nsnapshot " + at("histogram.png") +
+            "\ntap 195 820\nwait-until still 120\ntap-shown Full Metadata\nwait-until still 120\nwait-until shown Close Full Metadata 120\n"
             "wait-until idle 120\ndump " + at("table.txt") + "\nsnapshot " + at("table.png") +
-            "\ndrag 195 300 195 420 0.5\nwait 1\ndump " + at("short.txt") + "\ndrag 195 300 195 470 0.5\nwait 2\nwait-until idle 120\ndump " +
+            "\ndrag 195 300 195 420 0.5\nwait-until still 120\ndump " + at("short.txt") + "\ndrag 195 300 195 470 0.5\nwait-until still 120\ndump " +
             at("pulled.txt") + "\nsnapshot " + at("pulled.png") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("map.png"), "metadata-viewer-map-preview.png");

@@ -66,15 +66,15 @@ bool showsColour(const gfx::Bitmap& image, int x0, int y0, int x1, int y1) {
 
 // The rows lie 72 points apart round the middle 80 points below the screen's; CONTINUE sits above
 // the bottom margin.
-const std::string kAnswerAll = "tap 195 430\nwait 0.5\ntap 195 502\nwait 0.5\ntap 195 574\nwait 1\n";
+const std::string kAnswerAll = "tap 195 430\nwait-until still 120\ntap 195 502\nwait-until still 120\ntap 195 574\nwait-until still 120\n";
 
 TEST(OnboardingRun, FirstLaunchShowsTheAnimatedIconAndAnsweringLeadsToTheLivePreview) {
     TempHome home;
     const auto file = [&](const std::string& name) { return (home.path / name).string(); };
     const auto result = runOrvela(home,
-                                  "wait-until presented PermissionsVC 120\nwait 3\nsnapshot " + file("asking.png") + "\ndump " +
+                                  "wait-until presented PermissionsVC 120\nwait-until still 120\nsnapshot " + file("asking.png") + "\ndump " +
                                       file("asking.txt") + "\n" + kAnswerAll + "snapshot " + file("answered.png") + "\ndump " +
-                                      file("answered.txt") + "\ntap 195 770\nwait-until presented AlertVC 120\nwait 0.5\n"
+                                      file("answered.txt") + "\ntap 195 770\nwait-until presented AlertVC 120\nwait-until still 120\n"
                                       "tap 195 548\nwait-until presented SuperViewController 120\nwait-until camera-ready 120\ndump " +
                                       file("live.txt") + "\n",
                                   "--camera-access notDetermined");
@@ -113,10 +113,10 @@ TEST(OnboardingRun, WithTheCameraRefusedTheDeniedScreenOpensTheSettingsPage) {
     TempHome home;
     const auto file = [&](const std::string& name) { return (home.path / name).string(); };
     const auto result = runOrvela(home,
-                                  "wait-until presented PermissionsVC 120\nwait 0.5\n" + kAnswerAll +
+                                  "wait-until presented PermissionsVC 120\nwait-until still 120\n" + kAnswerAll +
                                       "tap 195 770\nwait-until shown Camera Access Denied 120\nwait-until presented SuperViewController 120\n"
-                                      "wait-until idle 120\nwait 1\nsnapshot " + file("denied.png") +
-                                      "\ndump " + file("denied.txt") + "\ntap 195 402\nwait 0.5\ndump " +
+                                      "wait-until still 120\nsnapshot " + file("denied.png") +
+                                      "\ndump " + file("denied.txt") + "\ntap 195 402\nwait-until still 120\ndump " +
                                       file("pressed.txt") + "\n",
                                   "--camera-access notDetermined --camera-answer denied");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -143,15 +143,17 @@ TEST(OnboardingRun, TheFocusGuideMarksItsButtonStepsByTapsAndGivesTheControlsBac
     TempHome home;
     const auto file = [&](const std::string& name) { return (home.path / name).string(); };
     // The focus button is the second of the row; next stands under the lens picker, close under
-    // the shutter's centre.
+    // the shutter's centre. The guide moves on by timers of its own (its entry after 0.8 s, its
+    // buttons after 1.2 s, each step's drawing up to 2 s later, the fade 0.2 s after close): the
+    // fixed waits are those timers' time, and the screen is then still.
     const auto result = runOrvela(home,
                                   "wait-until camera-ready 120\ntap 123 669\nwait 3\nsnapshot " + file("step1.png") + "\ndump " +
-                                      file("step1.txt") + "\nkey cmd+e\nwait 0.5\ndump " + file("asked.txt") +
+                                      file("step1.txt") + "\nkey cmd+e\nwait-until still 120\ndump " + file("asked.txt") +
                                       "\ntap 321 760\nwait 5\nsnapshot " + file("step2.png") +
                                       "\ndump " + file("step2.txt") + "\ntap 321 760\nwait 3\nsnapshot " +
                                       file("step3.png") + "\ndump " + file("step3.txt") +
-                                      "\ntap 195 760\nwait 1.5\nsnapshot " + file("after.png") + "\ndump " +
-                                      file("after.txt") + "\ntap 123 669\nwait 1\ntap 123 669\nwait 1\ndump " +
+                                      "\ntap 195 760\nwait 0.3\nwait-until still 120\nsnapshot " + file("after.png") + "\ndump " +
+                                      file("after.txt") + "\ntap 123 669\nwait-until still 120\ntap 123 669\nwait-until still 120\ndump " +
                                       file("again.txt") + "\n",
                                   "--setting exposureScreenVisited=true");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -199,8 +201,8 @@ TEST(OnboardingRun, ALongPressOnTheShutterOffersTheQuickTimerTipOnce) {
     const auto file = [&](const std::string& name) { return (home.path / name).string(); };
     const auto result = runOrvela(home,
                                   "wait-until camera-ready 120\ndrag 195 760 195 760 1\nwait-until presented TipPopoverViewController 120\n"
-                                      "wait 1\nsnapshot " + file("tip.png") + "\ndump " + file("tip.txt") +
-                                      "\ntap 195 300\nwait-until presented SuperViewController 120\nwait 1\ndrag 195 760 195 760 1\nwait 1\ndump " +
+                                      "wait-until still 120\nsnapshot " + file("tip.png") + "\ndump " + file("tip.txt") +
+                                      "\ntap 195 300\nwait-until presented SuperViewController 120\nwait-until still 120\ndrag 195 760 195 760 1\nwait-until still 120\ndump " +
                                       file("again.txt") + "\n",
                                   "--setting exposureScreenVisited=true --setting FistAppLaunchTimeStamp=2020-01-01T00:00:00+00:00");
     ASSERT_EQ(result.status, 0) << result.errors;

@@ -54,12 +54,12 @@ using PhotoPagerRunTest = e2e::OrvelaScriptTest;
 
 TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
     for (const int format : {0, 6, 5}) {
-        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 120\nbutton capture-secondary\nwait 1\nwait-until idle 120\nquit\n",
+        const auto result = run("capture" + std::to_string(format), "wait-until camera-ready 120\nbutton capture-secondary\nwait-until still 120\nquit\n",
                                 "--setting FileFormatNumberBackCamera=" + std::to_string(format) +
                                     " --setting SettingsShootingModeNumber=1");
         ASSERT_EQ(result.status, 0) << result.errors;
     }
-    const std::string settle = "wait 1\nwait-until shown Photo 120\n";
+    const std::string settle = "wait-until still 120\nwait-until shown Photo 120\n";
     const auto paged = run("pager",
                            "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\n" + settle +
                                "dump " + at("newest.txt") + "\nsnapshot " + at("newest.png") +
@@ -67,11 +67,11 @@ TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
                                "\ndrag 60 420 360 420 0.25\n" + settle + "dump " + at("before.txt") + "\nsnapshot " + at("before.png") +
                                "\ndrag 330 420 30 420 0.25\n" + settle + "dump " + at("back.txt") +
                                // A double tap zooms to twice; a pinch goes on to the largest zoom.
-                               "\ntap 195 420\ntap 195 420\nwait 1\ndump " + at("double.txt") + "\nsnapshot " + at("double.png") +
-                               "\npinch 195 420 3 0.5\nwait 1\ndump " + at("pinch.txt") + "\nsnapshot " + at("pinch.png") +
-                               "\ntap 195 420\ntap 195 420\nwait 1\ndump " + at("unzoomed.txt") +
+                               "\ntap 195 420\ntap 195 420\nwait-until still 120\ndump " + at("double.txt") + "\nsnapshot " + at("double.png") +
+                               "\npinch 195 420 3 0.5\nwait-until still 120\ndump " + at("pinch.txt") + "\nsnapshot " + at("pinch.png") +
+                               "\ntap 195 420\ntap 195 420\nwait-until still 120\ndump " + at("unzoomed.txt") +
                                // The metadata panel dragged up from its strip.
-                               "\ndrag 195 790 195 300 0.3\nwait 1\ndump " + at("panel.txt") + "\nsnapshot " + at("panel.png") + "\nquit\n",
+                               "\ndrag 195 790 195 300 0.3\nwait-until still 120\ndump " + at("panel.txt") + "\nsnapshot " + at("panel.png") + "\nquit\n",
                            "--verbose");
     ASSERT_EQ(paged.status, 0) << paged.errors;
     for (const auto* shot : {"newest.png", "before.png", "double.png", "pinch.png", "panel.png"}) {

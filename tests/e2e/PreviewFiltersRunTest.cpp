@@ -42,11 +42,11 @@ std::optional<Run> depthModeRun(const std::string& moreSettings, const std::stri
     // and back ends with the preview blur fading out, after which the depth preview shows whatever
     // the order of the launch's session start and depth set-up was.
     const std::string trip =
-        tripToBackground ? "state background\nwait-until idle 120\nwait 0.5\nstate active\nwait-until camera-ready 120\n" : "";
-    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait-until presented AlertVC 120\nwait 0.5\n"
+        tripToBackground ? "state background\nwait-until still 120\nstate active\nwait-until camera-ready 120\n" : "";
+    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait-until presented AlertVC 120\nwait-until still 120\n"
                                                  "tap 195 506\nwait-until presented SuperViewController 120\n"
-                                                 "wait-until camera-ready 120\nwait 1\n" +
-                                                     trip + "wait-until idle 120\nwait 1\nsnapshot " +
+                                                 "wait-until camera-ready 120\nwait-until still 120\n" +
+                                                     trip + "wait-until still 120\nsnapshot " +
                                                      picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --camera-access granted --home " +
@@ -146,8 +146,8 @@ std::optional<ScreenRun> classicRun(const std::string& steps, const std::string&
     const TempHome home;
     const auto picture = home.path / "screen.png";
     const auto dump = home.path / "dump.txt";
-    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait 0.5\n" + steps +
-                                                     "wait-until idle 120\nwait 1.5\nsnapshot " + picture.string() +
+    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait-until still 120\n" + steps +
+                                                     "wait-until still 120\nsnapshot " + picture.string() +
                                                      "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-classic --camera-access granted --home " +
@@ -191,9 +191,9 @@ bool remembers(const std::string& dump, const std::string& key) {
 }
 
 TEST(PreviewFiltersRun, FullScreenPeakingColoursTheSharpEdgesCyan) {
-    const auto plain = classicRun("key cmd+f\nwait-until idle 120\nwait 1\n", "", "preview-peaking-off.png");
-    const auto tapped = classicRun(std::string("key cmd+f\nwait-until idle 120\nwait 1\n") + kAidButtonTap, "", "preview-peaking-button.png");
-    const auto remembered = classicRun("key cmd+f\nwait-until idle 120\nwait 1\n", "--setting FocusPeakingViewVisible=true",
+    const auto plain = classicRun("key cmd+f\nwait-until still 120\n", "", "preview-peaking-off.png");
+    const auto tapped = classicRun(std::string("key cmd+f\nwait-until still 120\n") + kAidButtonTap, "", "preview-peaking-button.png");
+    const auto remembered = classicRun("key cmd+f\nwait-until still 120\n", "--setting FocusPeakingViewVisible=true",
                                        "preview-peaking-remembered.png");
     ASSERT_TRUE(plain && tapped && remembered);
     EXPECT_FALSE(remembers(plain->dump, "FocusPeakingViewVisible"));
@@ -237,9 +237,9 @@ int cyanPixels(const gfx::Bitmap& picture, double fx, double fy, double side = 2
 TEST(PreviewFiltersRun, PeakingAtTheHighestIsoMarksTheEdgesAndNotTheGrain) {
     // The ISO ruler dragged down twice, to the wide camera's highest ISO (the grain at its
     // strongest), then the focus screen, with and without its peaking.
-    const std::string steps = "key cmd+i\nwait-until shown ISO Ruler 120\nwait 1\n"
-                              "drag 100 120 100 540 2\nwait 1\ndrag 100 120 100 540 2\nwait 1\nwait-until idle 120\n"
-                              "key cmd+f\nwait-until idle 120\nwait 1\n";
+    const std::string steps = "key cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\n"
+                              "drag 100 120 100 540 2\nwait-until still 120\ndrag 100 120 100 540 2\nwait-until still 120\n"
+                              "key cmd+f\nwait-until still 120\n";
     const auto plain = classicRun(steps, "", "preview-peaking-highest-iso-off.png");
     const auto peaking = classicRun(steps + kAidButtonTap, "", "preview-peaking-highest-iso.png");
     ASSERT_TRUE(plain && peaking);
@@ -282,10 +282,10 @@ TEST(PreviewFiltersRun, TheClippingPreviewPaintsTheBlownOutWindowRed) {
     const auto plain = classicRun("", "", "preview-clipping-off.png");
     const auto tapped = classicRun(kAidButtonTap, "", "preview-clipping-button.png");
     // Switched on, then the ISO-and-duration screen opened: it keeps the preview on.
-    const auto isoScreen = classicRun(std::string(kAidButtonTap) + "wait-until idle 120\nwait 0.5\nkey cmd+e\nwait-until idle 120\nwait 1\n", "",
+    const auto isoScreen = classicRun(std::string(kAidButtonTap) + "wait-until still 120\nkey cmd+e\nwait-until still 120\n", "",
                                       "preview-clipping-iso-screen.png");
     // Switched on and off again.
-    const auto offAgain = classicRun(std::string(kAidButtonTap) + "wait-until idle 120\nwait 0.5\n" + kAidButtonTap, "",
+    const auto offAgain = classicRun(std::string(kAidButtonTap) + "wait-until still 120\n" + kAidButtonTap, "",
                                      "preview-clipping-off-again.png");
     ASSERT_TRUE(plain && tapped && isoScreen && offAgain);
     EXPECT_TRUE(remembers(tapped->dump, "HighlightShadowAlertVisible"));

@@ -43,7 +43,7 @@ std::optional<double> previewDetail(std::string device, const std::string& profi
     if (!profileText.empty()) device = home.write("profile.json", profileText).string();
     const auto picture = home.path / "preview.png";
     const auto dump = home.path / "dump.txt";
-    const auto script = home.write("script.txt", "wait-until settled 120\nwait 1\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
+    const auto script = home.write("script.txt", "wait-until settled 120\nwait-until still 120\nsnapshot " + picture.string() + "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device " + device + " --camera-access granted --home " +
                                             home.path.string() + " --script " + script.string(),

@@ -56,11 +56,11 @@ TEST(ScriptedAlert, ShownByAKeyCommandAndDismissedByATapOnItsButton) {
                                                  "snapshot " + before.string() + "\n"
                                                  "key cmd+a\n"
                                                  "wait-until presented AlertVC 120\n"
-                                                 "wait 1\n"
+                                                 "wait-until still 120\n"
                                                  "snapshot " + shown.string() + "\n"
                                                  "tap " + button + "\n"
                                                  "wait-until presented AlertFixtureController 120\n"
-                                                 "wait 1\n"
+                                                 "wait-until still 120\n"
                                                  "snapshot " + dismissed.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_ALERT_FIXTURE,
                                         "--headless --trace-touches --device phone-notched --home " +

@@ -46,9 +46,9 @@ double centreY(const std::string& line) {
 }
 
 // The drawer's settings button opens the sheet, two drags take it to its last rows.
-constexpr const char* kOpenSheetToItsEnd = "wait-until camera-ready 120\ntap 48 23\nwait 1\ntap 39 597\n"
-                                           "wait-until presented SettingsNC 120\nwait 1\ndrag 200 700 200 150 0.5\nwait 1\n"
-                                           "drag 200 700 200 150 0.5\nwait 1\n";
+constexpr const char* kOpenSheetToItsEnd = "wait-until camera-ready 120\ntap 48 23\nwait-until still 120\ntap 39 597\n"
+                                           "wait-until presented SettingsNC 120\nwait-until still 120\ndrag 200 700 200 150 0.5\nwait-until still 120\n"
+                                           "drag 200 700 200 150 0.5\nwait-until still 120\n";
 
 // The y of the centre of the sheet's row that shows `title`, once scrolled to the sheet's end.
 int rowOfSheet(const TempHome& home, const std::string& arguments, const std::string& title) {
@@ -73,8 +73,8 @@ TEST(SettingsPagesRunTest, TheAboutRowOpensThePageAndALongPressFlipsATeamName) {
         ASSERT_GT(rowY, 0);
 
         const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown About Orvela 120\ntap 150 " + std::to_string(rowY) +
-                                   "\nwait-until shown DEVELOPMENT 120\nwait 2\nsnapshot " + at("about.png") + "\ndump " +
-                                   at("about.txt") + "\ndrag 200 700 200 200 0.5\nwait-until shown DEVELOPMENT TEAM 120\nwait 1\n"
+                                   "\nwait-until shown DEVELOPMENT 120\nwait-until still 120\nsnapshot " + at("about.png") + "\ndump " +
+                                   at("about.txt") + "\ndrag 200 700 200 200 0.5\nwait-until shown DEVELOPMENT TEAM 120\nwait-until still 120\n"
                                    "snapshot " + at("team.png") + "\ndump " + at("team.txt") + "\n";
         const auto script = home.write("about.txt", toPage + "quit\n");
         auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
@@ -95,9 +95,9 @@ TEST(SettingsPagesRunTest, TheAboutRowOpensThePageAndALongPressFlipsATeamName) {
         const auto entry = lineWith(team, "SettingsTeamCell");
         ASSERT_FALSE(entry.empty()) << team;
         const int entryY = static_cast<int>(centreY(entry));
-        const auto flip = home.write("flip.txt", toPage + "hold 150 " + std::to_string(entryY) + " 1\nwait 1\nsnapshot " +
+        const auto flip = home.write("flip.txt", toPage + "hold 150 " + std::to_string(entryY) + " 1\nwait-until still 120\nsnapshot " +
                                                      at("flipped.png") + "\ndump " + at("flipped.txt") + "\nhold 150 " +
-                                                     std::to_string(entryY) + " 1\nwait 1\ndump " + at("again.txt") + "\nquit\n");
+                                                     std::to_string(entryY) + " 1\nwait-until still 120\ndump " + at("again.txt") + "\nquit\n");
         result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + flip.string(), home.path);
         ASSERT_EQ(result.status, 0) << result.errors;
         keepForLooking(at("flipped.png"), "settings-about-flipped.png");
@@ -122,13 +122,13 @@ TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakes
     const int rowY = rowOfSheet(home, arguments, "Siri Shortcuts");
     ASSERT_GT(rowY, 0);
     const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown Siri Shortcuts 120\ntap 150 " +
-                               std::to_string(rowY) + "\nwait-until shown Capture Photo 120\nwait 1\nwait-until idle 120\n";
+                               std::to_string(rowY) + "\nwait-until shown Capture Photo 120\nwait-until still 120\n";
 
     // The page, its first row's add sheet, and Done.
     auto script = home.write("add.txt", toPage + "snapshot " + at("page.png") + "\ndump " + at("page.txt") +
-                                            "\ntap 150 131\nwait-until presented AddVoiceShortcutViewController 120\nwait 1\n"
+                                            "\ntap 150 131\nwait-until presented AddVoiceShortcutViewController 120\nwait-until still 120\n"
                                             "snapshot " + at("sheet.png") + "\ndump " + at("sheet.txt") + "\ntap 330 85\n"
-                                            "wait-until presented SettingsNC 120\nwait 1\nwait-until idle 120\ndump " +
+                                            "wait-until presented SettingsNC 120\nwait-until still 120\ndump " +
                                             at("added.txt") + "\nquit\n");
     auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -146,7 +146,7 @@ TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakes
     // After a relaunch the row still shows its checkmark; the activity the phrase sends takes a
     // photo; the edit sheet's Delete Shortcut turns the row back to a plus.
     script = home.write("again.txt", toPage + "dump " + at("relaunched.txt") + "\ntap 150 131\n"
-                                         "wait-until presented EditVoiceShortcutViewController 120\nwait 1\nsnapshot " +
+                                         "wait-until presented EditVoiceShortcutViewController 120\nwait-until still 120\nsnapshot " +
                                          at("edit.png") + "\ndump " + at("edit.txt") +
                                          "\nactivity com.zulk.orvela.capturePhoto\nwait-until library-count >= 1 120\nquit\n");
     result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
@@ -157,9 +157,9 @@ TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakes
     const auto edit = e2e::readFile(at("edit.txt"));
     const auto deleteButton = viewShowing(edit, "button \"Delete Shortcut\"");
     ASSERT_FALSE(deleteButton.empty()) << edit;
-    script = home.write("delete.txt", toPage + "tap 150 131\nwait-until presented EditVoiceShortcutViewController 120\nwait 1\ntap 195 " +
+    script = home.write("delete.txt", toPage + "tap 150 131\nwait-until presented EditVoiceShortcutViewController 120\nwait-until still 120\ntap 195 " +
                                           std::to_string(static_cast<int>(centreY(deleteButton))) +
-                                          "\nwait-until presented SettingsNC 120\nwait 1\ndump " + at("deleted.txt") + "\nquit\n");
+                                          "\nwait-until presented SettingsNC 120\nwait-until still 120\ndump " + at("deleted.txt") + "\nquit\n");
     result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
     ASSERT_EQ(result.status, 0) << result.errors;
     const auto deleted = e2e::readFile(at("deleted.txt"));
@@ -171,9 +171,9 @@ TEST(SettingsPagesRunTest, TheSheetGoesByASwipeDownOnItsBarAndStaysWhenLetGoEarl
     TempHome home;
     const auto at = [&](const std::string& name) { return (home.path / name).string(); };
     const auto script = home.write(
-        "swipe.txt", "wait-until camera-ready 120\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 120\nwait 1\n"
-                     "drag 195 90 195 160 0.4\nwait 1\ndump " + at("early.txt") + "\ndrag 195 90 195 700 0.4\n"
-                     "wait-until presented SuperViewController 120\nwait 1\nsnapshot " + at("swiped.png") + "\ndump " +
+        "swipe.txt", "wait-until camera-ready 120\ntap 48 23\nwait-until still 120\ntap 39 597\nwait-until presented SettingsNC 120\nwait-until still 120\n"
+                     "drag 195 90 195 160 0.4\nwait-until still 120\ndump " + at("early.txt") + "\ndrag 195 90 195 700 0.4\n"
+                     "wait-until presented SuperViewController 120\nwait-until still 120\nsnapshot " + at("swiped.png") + "\ndump " +
                      at("swiped.txt") + "\nquit\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE, std::string(kGuidesSeen) + " --headless --verbose --home " +
                                                                (home.path / "home").string() + " --script " + script.string(),
@@ -199,8 +199,8 @@ TEST(SettingsPagesRunTest, ContactUsComposesTheFeedbackMailThatSendGoesOut) {
     ASSERT_GT(rowY, 0);
     const auto script = home.write("mail.txt", std::string(kOpenSheetToItsEnd) + "wait-until shown Contact Us 120\ntap 150 " +
                                                    std::to_string(rowY) + "\nwait-until presented MailComposeViewController 120\n"
-                                                   "wait 1\nsnapshot " + at("mail.png") + "\ndump " + at("mail.txt") +
-                                                   "\ntap 334 75\nwait-until presented SettingsNC 120\nwait 1\ndump " +
+                                                   "wait-until still 120\nsnapshot " + at("mail.png") + "\ndump " + at("mail.txt") +
+                                                   "\ntap 334 75\nwait-until presented SettingsNC 120\nwait-until still 120\ndump " +
                                                    at("sent.txt") + "\nquit\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
     ASSERT_EQ(result.status, 0) << result.errors;

@@ -28,8 +28,8 @@ constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --sett
 // The notched phone's sheet, scrolled to its end: the rows' centres in window points.
 // (the RAW row shows: the runs record RAW as available; the drawer, once opened, records the dual
 // camera, so the depth-preview row shows too)
-constexpr const char* kOpenAndScroll = "wait-until camera-ready 120\ntap 48 23\nwait 1\ntap 39 597\nwait-until presented SettingsNC 120\n"
-                                       "wait 1\ndrag 200 700 200 300 0.5\nwait 0.5\n";
+constexpr const char* kOpenAndScroll = "wait-until camera-ready 120\ntap 48 23\nwait-until still 120\ntap 39 597\nwait-until presented SettingsNC 120\n"
+                                       "wait-until still 120\ndrag 200 700 200 300 0.5\nwait-until still 120\n";
 constexpr const char* kRawSwitch = "308 449";
 constexpr const char* kProcessingSwitch = "308 393";
 constexpr const char* kCopyrightRow = "150 561";
@@ -72,7 +72,7 @@ int runLive(const TempHome& home, const std::string& arguments, const std::strin
     FILE* input = ::popen(command.c_str(), "w");
     if (!input) return -1;
     steps(input);
-    std::fputs("wait 0.5\nquit\n", input);
+    std::fputs("wait-until still 120\nquit\n", input);
     std::fflush(input);
     const int raw = ::pclose(input);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -88,7 +88,7 @@ TEST(SettingsRunTest, TheSheetShowsItsRowsAndItsSwitchesTakeEffect) {
     const auto shot = [&](const char* name) { return (home.path / name).string(); };
     const auto script = home.write(
         "script.txt", std::string(kOpenAndScroll) + "snapshot " + shot("sheet.png") + "\ndump " + shot("sheet.txt") +
-                          "\ntap " + kProcessingSwitch + "\nwait 0.5\ntap " + kRawSwitch + "\nwait 1\nsnapshot " +
+                          "\ntap " + kProcessingSwitch + "\nwait-until still 120\ntap " + kRawSwitch + "\nwait-until still 120\nsnapshot " +
                           shot("notice.png") + "\ndump " + shot("notice.txt") + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         std::string(kGuidesSeen) + " --headless --device phone-notched --home " + (home.path / "home").string() +
@@ -121,9 +121,9 @@ TEST(SettingsRunTest, TheCopyrightTypedInTheSheetTagsTheNextPhoto) {
         return {};
     };
     const int status = runLive(home, "--camera-access granted --setting FileFormatNumberBackCamera=0 --setting isRAWavailable=true", "", [&](FILE* input) {
-        send(input, std::string(kOpenAndScroll) + "tap " + kCopyrightRow + "\nwait 0.8\ntap " + kCopyrightField +
-                        "\ntype Jane Doe\nkey return\nwait 0.3\nsnapshot " + (home.path / "typed.png").string() +
-                        "\ntap " + kCloseButton + "\nwait-until presented SuperViewController 120\nwait 1\ndump " +
+        send(input, std::string(kOpenAndScroll) + "tap " + kCopyrightRow + "\nwait-until still 120\ntap " + kCopyrightField +
+                        "\ntype Jane Doe\nkey return\nwait-until still 120\nsnapshot " + (home.path / "typed.png").string() +
+                        "\ntap " + kCloseButton + "\nwait-until presented SuperViewController 120\nwait-until still 120\ndump " +
                         (home.path / "closed.txt").string() + "\n");
         // The camera starts again once the sheet has gone.
         send(input, "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\n");
@@ -150,8 +150,8 @@ TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
         return {};
     };
     const int status = runLive(home, "", "TMPDIR=" + temporary.string(), [&](FILE* input) {
-        send(input, std::string(kOpenAndScroll) + "tap 150 617\nwait 1\nsnapshot " + (home.path / "specs.png").string() +
-                        "\ntap " + kCloseButton + "\nwait-until presented ActivityViewController 120\nwait 1\nsnapshot " +
+        send(input, std::string(kOpenAndScroll) + "tap 150 617\nwait-until still 120\nsnapshot " + (home.path / "specs.png").string() +
+                        "\ntap " + kCloseButton + "\nwait-until presented ActivityViewController 120\nwait-until still 120\nsnapshot " +
                         (home.path / "share.png").string() + "\ndump " + (home.path / "share.txt").string() + "\n");
         // The file lives while the share sheet shows: it is whole once the sheet is there.
         if (waitFor([&] { return fs::exists(home.path / "share.txt") && !pdf().empty(); }, 120)) {

@@ -100,6 +100,7 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"wait-until camera-ready 20", until(Command::Condition::cameraReady, 20)},
         {"wait-until idle 2.5", until(Command::Condition::idle, 2.5)},
         {"wait-until settled 60", until(Command::Condition::settled, 60)},
+        {"wait-until still 30", until(Command::Condition::still, 30)},
         {"wait-until library-count >= 3 30", until(Command::Condition::libraryCount, 30, "", Command::Comparison::atLeast, 3)},
         {"wait-until library-count == 0 1", until(Command::Condition::libraryCount, 1, "", Command::Comparison::equal, 0)},
         {"wait-until library-count < 2 1", until(Command::Condition::libraryCount, 1, "", Command::Comparison::less, 2)},

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -525,4 +526,111 @@ TEST_F(LayerAnimation, DelegateChoosesTheAction) {
     EXPECT_TRUE(delegate->animation->keyPath.empty());
     Clock::advance(1);
     EXPECT_EQ(layer->presentation()->position(), (gfx::Point{65, 65}));
+}
+
+// What a wait for the screen to come to rest asks: a finite animation counts from its add (a
+// delayed start included) until it ends on the clock, in a sublayer or a mask as well; one that
+// repeats or reverses without end, or is held still, never counts; one kept after its end does
+// not either.
+TEST_F(LayerAnimation, FiniteAnimationsCountUntilTheyEndAndEndlessOnesNever) {
+    auto sublayer = Layer::make();
+    auto mask = Layer::make();
+    layer->addSublayer(sublayer);
+    layer->setMask(mask);
+    Clock::advance(0);
+    EXPECT_FALSE(layer->hasFiniteAnimationRunning());
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), nullptr);
+
+    struct Case {
+        const char* name;
+        double duration, repeatCount, repeatDuration, speed, delay;
+        bool autoreverses;
+        FillMode fill;
+        bool removedOnCompletion;
+        double lasts;  // seconds it counts for; infinity: it never does
+    };
+    const double never = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"one cycle", 1, 0, 0, 1, 0, false, FillMode::removed, true, 1},
+        {"three cycles, reversing", 0.5, 3, 0, 1, 0, true, FillMode::removed, true, 3},
+        {"a repeat duration", 1, 0, 2.5, 1, 0, false, FillMode::removed, true, 2.5},
+        {"twice as fast", 1, 0, 0, 2, 0, false, FillMode::removed, true, 0.5},
+        {"a delayed start", 1, 0, 0, 1, 1, false, FillMode::removed, true, 2},
+        {"kept after its end", 1, 0, 0, 1, 0, false, FillMode::forwards, false, 1},
+        {"repeating forever", 1, never, 0, 1, 0, false, FillMode::removed, true, never},
+        {"reversing forever", 0.5, never, 0, 1, 0, true, FillMode::removed, true, never},
+        {"held still", 1, 0, 0, 0, 0, false, FillMode::removed, true, never},
+    };
+    for (const auto& c : cases) {
+        for (const auto& target : {layer, sublayer, mask}) {
+            SCOPED_TRACE(std::string(c.name) + (target == layer ? " on the layer" : target == sublayer ? " on a sublayer" : " on the mask"));
+            auto a = basic("opacity", 1.0, 0.0, c.name, c.duration);
+            a->repeatCount = c.repeatCount;
+            a->repeatDuration = c.repeatDuration;
+            a->speed = c.speed;
+            a->autoreverses = c.autoreverses;
+            a->fillMode = c.fill;
+            a->isRemovedOnCompletion = c.removedOnCompletion;
+            if (c.delay > 0) a->beginTime = currentMediaTime() + c.delay;
+            target->add(a, "fade");
+            const bool finite = std::isfinite(c.lasts);
+            EXPECT_EQ(target->hasFiniteAnimationRunning(), finite);
+            EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), finite ? target.get() : nullptr);
+            Clock::advance(finite ? c.lasts - 0.05 : 100);
+            EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), finite ? target.get() : nullptr) << "just before its end";
+            Clock::advance(0.1);
+            EXPECT_FALSE(target->hasFiniteAnimationRunning()) << "after its end";
+            EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), nullptr) << "after its end";
+            target->removeAllAnimations();
+            Clock::advance(0);
+        }
+    }
+    // An endless one beside a finite one: the finite one alone decides.
+    auto pulse = basic("opacity", 1.0, 0.5, "pulse", 0.5);
+    pulse->repeatCount = never;
+    sublayer->add(pulse, "pulse");
+    layer->add(basic("position.x", 0.0, 10.0, "move", 1), "move");
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), layer.get());
+    Clock::advance(1.05);
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(), nullptr);
+    EXPECT_TRUE(sublayer->hasAnimations());
+
+    // A limit leaves out the long ones: a five-second cross-fade played at half speed lasts ten
+    // seconds of the clock, a delay is not part of the length, and three half-second cycles make
+    // one and a half.
+    auto slow = basic("opacity", 1.0, 0.0, "slow", 5);
+    slow->speed = 0.5;
+    sublayer->add(slow, "slow");
+    EXPECT_TRUE(layer->firstLayerWithFiniteAnimation() != nullptr);
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(10), nullptr);
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(10.5), sublayer.get());
+    auto later = basic("position.x", 0.0, 10.0, "later", 0.5);
+    later->repeatCount = 3;
+    later->beginTime = currentMediaTime() + 20;
+    mask->add(later, "later");
+    EXPECT_EQ(layer->firstLayerWithFiniteAnimation(2), mask.get());
+    EXPECT_FALSE(mask->hasFiniteAnimationRunning(1.5));
+}
+
+// A readout that follows live values re-aims its animation before each one ends: from the third
+// takeover in a row the stream counts as endless. A key animated afresh once the last one ended
+// (or was removed) counts again.
+TEST_F(LayerAnimation, AnimationsReAimedBeforeTheyEndBecomeAStreamThatDoesNotCount) {
+    for (int tick = 0; tick < 6; ++tick) {
+        SCOPED_TRACE(tick);
+        layer->add(basic("position.x", 0.0, 10.0 * tick, "tick", 0.5), "position.x");
+        EXPECT_EQ(layer->hasFiniteAnimationRunning(), tick < 3);
+        Clock::advance(0.25);
+    }
+    Clock::advance(1);
+    EXPECT_FALSE(layer->hasAnimations());
+    layer->add(basic("position.x", 0.0, 10.0, "fresh", 0.5), "position.x");
+    EXPECT_TRUE(layer->hasFiniteAnimationRunning());
+    layer->removeAnimation("position.x");
+    layer->add(basic("position.x", 0.0, 20.0, "after removal", 0.5), "position.x");
+    EXPECT_TRUE(layer->hasFiniteAnimationRunning());
+    // Another key's takeovers are its own.
+    layer->add(basic("opacity", 1.0, 0.0, "fade", 0.5), "opacity");
+    EXPECT_TRUE(layer->hasFiniteAnimationRunning());
+    Clock::advance(1);
 }

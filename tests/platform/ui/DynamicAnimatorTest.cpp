@@ -78,12 +78,14 @@ TEST_F(DynamicAnimatorTest, AFlickGlidesTheVelocityOverTheResistanceAndComesToRe
         item->setCenter({500, 400});
         behavior->addLinearVelocity(c.velocity, item);
         EXPECT_TRUE(animator->isRunning());
+        EXPECT_EQ(DynamicAnimator::runningCount(), 1);
         // After twelve steps (0.1 s) the speed has decayed as e^(-10 t).
         Clock::advance(0.105);
         const auto v = behavior->linearVelocity(item);
         EXPECT_NEAR(std::hypot(v.x, v.y), std::hypot(c.velocity.x, c.velocity.y) * std::exp(-1.0), 1.0);
         Clock::advance(2);
         EXPECT_FALSE(animator->isRunning());
+        EXPECT_EQ(DynamicAnimator::runningCount(), 0);
         EXPECT_NEAR(item->center().x - 500, c.velocity.x / 10, std::fabs(c.velocity.x / 10) * 0.02 + 1e-9);
         EXPECT_NEAR(item->center().y - 400, c.velocity.y / 10, std::fabs(c.velocity.y / 10) * 0.02 + 1e-9);
     }
@@ -145,7 +147,16 @@ TEST_F(DynamicAnimatorTest, ElasticityTurnsTheItemBackAndRemovingAllBehaviorsSto
     Clock::advance(1);
     EXPECT_EQ(item->center().x, stopped.x);
     EXPECT_FALSE(animator->isRunning());
+    EXPECT_EQ(DynamicAnimator::runningCount(), 0);
     EXPECT_TRUE(animator->behaviors().empty());
+
+    // An animator that goes away while its item still moves is no longer counted.
+    behavior = DynamicItemBehavior::make({item});
+    animator->addBehavior(behavior);
+    behavior->addLinearVelocity({500, 0}, item);
+    EXPECT_EQ(DynamicAnimator::runningCount(), 1);
+    animator.reset();
+    EXPECT_EQ(DynamicAnimator::runningCount(), 0);
 }
 
 TEST_F(DynamicAnimatorTest, AVelocityGivenBeforeTheBehaviorJoinsIsKept) {

@@ -153,6 +153,22 @@ TEST_F(ViewAnimationTest, ChangesThatDoNotAnimateCompleteOnTheNextTurn) {
     }
 }
 
+// A block without animation but with a delay completes when the delay has passed, and is
+// counted until then as something still to end.
+TEST_F(ViewAnimationTest, AZeroDurationBlockWithADelayCompletesAfterItAndCountsUntilThen) {
+    std::vector<bool> done;
+    View::animate(0, 0.5, ViewAnimationOptions::none, [&] { view->setAlpha(0.3); }, record(done));
+    EXPECT_EQ(view->alpha(), 0.3);
+    EXPECT_FALSE(view->layer()->hasFiniteAnimationRunning());
+    EXPECT_EQ(ViewAnimation::delayedCompletions(), 1);
+    Clock::advance(0.45);
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(ViewAnimation::delayedCompletions(), 1);
+    Clock::advance(0.1);
+    EXPECT_EQ(done, (std::vector<bool>{true}));
+    EXPECT_EQ(ViewAnimation::delayedCompletions(), 0);
+}
+
 TEST_F(ViewAnimationTest, DelayHoldsTheStartValue) {
     std::vector<bool> done;
     View::animate(1.0, 0.5, ViewAnimationOptions::curveLinear, [&] { view->setCenter({150, 50}); }, record(done));
