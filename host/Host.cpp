@@ -248,6 +248,19 @@ std::shared_ptr<capture::PreviewLayer> findPreviewLayer(const std::shared_ptr<la
     return nullptr;
 }
 
+// A picture laid over the camera preview at its size (a filtered preview drawn from the frames, as
+// focus peaking's) that is shown but has had no frame yet: until its first, the preview under it
+// shows the frame it stopped at.
+bool awaitsFirstPicture(const layers::Layer& preview) {
+    for (const auto& sublayer : preview.sublayers()) {
+        if (!sublayer || sublayer->isHidden() || sublayer->opacity() <= 0) continue;
+        if (sublayer->contentsGravity() == layers::ContentsGravity::resizeAspectFill && !sublayer->contents() &&
+            sublayer->bounds().size.width > 0 && sublayer->bounds().size.height > 0)
+            return true;
+    }
+    return false;
+}
+
 // The camera whose frames the key window's preview shows, if any.
 std::shared_ptr<capture::Device> currentCamera(const std::shared_ptr<ui::Window>& window) {
     const auto preview = window ? findPreviewLayer(window->layer()) : nullptr;
@@ -775,6 +788,7 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
         const auto session = preview->session();
         if (!session || !session->isRunning()) return "the camera session is not running";
         if (preview->frameCount() == 0) return "the preview has shown no frame";
+        if (awaitsFirstPicture(*preview)) return "the filtered preview has shown no frame";
         Command idle = command;
         idle.condition = Command::Condition::idle;
         return unmetCondition(idle);

@@ -440,6 +440,8 @@ TEST(CameraRequestsRun, RequestsWhileNotActiveWaitAndTheLatestIsReplayed) {
 
 // ---- The blur over the preview --------------------------------------------------------------------
 // The blur fades in over 0.2 s once the session has stopped, so the background is pictured a moment later.
+// The sharp pictures are taken once the camera has settled: at camera-ready the exposure may still be
+// on its way from the start's (on the sanitizer's build, past a fixed half second).
 
 TEST(CameraRequestsRun, TheBackgroundBlursThePreviewAndTheForegroundClearsIt) {
     TempHome home;
@@ -447,9 +449,11 @@ TEST(CameraRequestsRun, TheBackgroundBlursThePreviewAndTheForegroundClearsIt) {
     const auto background = home.path / "background.png";
     const auto again = home.path / "again.png";
     const auto layout = home.path / "layout.txt";
-    const auto result = runOrvela(home, "wait-until camera-ready 120\nwait-until still 120\nsnapshot " + active.string() + "\ndump " +
+    // The sharp pictures wait until the camera has settled: at camera-ready the exposure is still
+    // coming down from the start's.
+    const auto result = runOrvela(home, "wait-until settled 120\nwait-until still 120\nsnapshot " + active.string() + "\ndump " +
                                             layout.string() + "\nstate background\nwait-until still 120\nsnapshot " +
-                                            background.string() + "\nstate active\nwait-until camera-ready 120\nwait-until still 120\nsnapshot " +
+                                            background.string() + "\nstate active\nwait-until settled 120\nwait-until still 120\nsnapshot " +
                                             again.string() + "\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const auto preview = Dump(layout).frame("PreviewView");

@@ -146,8 +146,10 @@ std::optional<ScreenRun> classicRun(const std::string& steps, const std::string&
     const TempHome home;
     const auto picture = home.path / "screen.png";
     const auto dump = home.path / "dump.txt";
+    // The snapshot waits until the camera is ready again: a filtered preview switched on by the steps
+    // shows the frozen plain preview until its first frame is drawn.
     const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait-until still 120\n" + steps +
-                                                     "wait-until still 120\nsnapshot " + picture.string() +
+                                                     "wait-until camera-ready 120\nwait-until still 120\nsnapshot " + picture.string() +
                                                      "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-classic --camera-access granted --home " +
