@@ -223,7 +223,9 @@ TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesT
 }
 
 TEST_F(ContextMenusRunTest, PagerSharesTheChosenDngThenDeletesUntilItPops) {
-    ASSERT_EQ(run("capture", std::string("wait-until camera-ready 120\n") + kCapture + kCapture + "wait-until library-count == 2 120\nquit\n",
+    // The second photo is taken once the first is saved, so that the files' times tell which is newer.
+    ASSERT_EQ(run("capture", std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count == 1 120\n" + kCapture +
+                                 "wait-until library-count == 2 120\nquit\n",
                   "--setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1")
                   .status,
               0);
