@@ -32,7 +32,9 @@ using LivePhotoRunTest = e2e::OrvelaScriptTest;
 }  // namespace
 
 TEST_F(LivePhotoRunTest, TheHintAndAPressPlayTheMovieUprightThenTheStillComesBack) {
-    const auto taken = run("capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait-until still 120\nquit\n",
+    // The run ends once the Live Photo is in the library: its movie is written after the still,
+    // and on a slow machine that can take longer than a quit waits for captures in flight.
+    const auto taken = run("capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 600\nquit\n",
                            "--setting FileFormatNumberBackCamera=0 --setting SettingsShootingModeNumber=6");
     ASSERT_EQ(taken.status, 0) << taken.errors;
     // The fixed waits are the movie's own time: the hint playing out, a press part way into the
