@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace dispatch {
@@ -15,6 +16,9 @@ struct SerialQueue::State {
     std::deque<Block> blocks;
     bool closing = false;
     bool running = false;
+    // Set by the thread once it has run its last block.
+    bool finished = false;
+    std::condition_variable ended;
     std::string label;
 };
 
@@ -45,7 +49,10 @@ SerialQueue::SerialQueue(std::string label, QualityOfService qos)
         std::erase_if(all.states, [](const std::weak_ptr<State>& state) { return state.expired(); });
         all.states.push_back(state_);
     }
-    thread_ = std::thread([state = state_] { work(state); });
+    // The thread is never joined: the queue waits for it to finish its blocks instead. A queue
+    // dropped on another thread while the process exits (its last owner a block still running
+    // there) would otherwise leave a thread that had ended but was not yet joined.
+    std::thread([state = state_] { work(state); }).detach();
 }
 
 SerialQueue::~SerialQueue() {
@@ -55,12 +62,10 @@ SerialQueue::~SerialQueue() {
     }
     state_->available.notify_all();
     // The thread runs what is still queued, then ends. When the last reference goes away inside
-    // one of the queue's own blocks, the thread cannot wait for itself and is let go instead.
-    if (thread_.get_id() == std::this_thread::get_id()) {
-        thread_.detach();
-    } else if (thread_.joinable()) {
-        thread_.join();
-    }
+    // one of the queue's own blocks, the thread cannot wait for itself and finishes on its own.
+    if (isCurrent()) return;
+    std::unique_lock lock(state_->mutex);
+    state_->ended.wait(lock, [this] { return state_->finished; });
 }
 
 void SerialQueue::work(const std::shared_ptr<State>& state) {
@@ -84,6 +89,8 @@ void SerialQueue::work(const std::shared_ptr<State>& state) {
         state->running = false;
     }
     tCurrentQueue = nullptr;
+    state->finished = true;
+    state->ended.notify_all();
 }
 
 void SerialQueue::async(Block block) {

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace dispatch {
@@ -29,7 +28,6 @@ private:
     static void work(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> state_;
-    std::thread thread_;
 };
 
 }  // namespace dispatch

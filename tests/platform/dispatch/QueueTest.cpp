@@ -209,6 +209,22 @@ TEST(QueueTest, QueuedWorkOutlivesTheLastReference) {
     }
     EXPECT_EQ(ran.load(), 100) << "dropping the queue finishes its work first";
 
+    // Dropped on another queue's thread, as an owner's last block lets it go: it still finishes
+    // its work before the drop returns.
+    {
+        std::atomic<int> before{0};
+        int seenAfterDrop = -1;
+        auto owner = Queue::serial("test.owner");
+        auto queue = Queue::serial("test.owned");
+        for (int i = 0; i < 50; ++i) queue->async([&before] { ++before; });
+        owner->async([queue = std::move(queue), &before, &seenAfterDrop]() mutable {
+            queue.reset();
+            seenAfterDrop = before.load();
+        });
+        owner.reset();
+        EXPECT_EQ(seenAfterDrop, 50);
+    }
+
     // The last reference may also go away inside one of the queue's own blocks.
     auto done = std::make_shared<std::promise<void>>();
     auto finished = done->get_future();
