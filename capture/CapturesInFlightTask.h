@@ -3,14 +3,17 @@
 // application left the screen are saved (or given up): a quit right after a press still ends
 // with the photo in the library.
 
+#include "platform/foundation/BuildSlowdown.h"
+
 class MainViewController;
 
 class CapturesInFlightTask {
 public:
     // Begins the task. It ends once every capture request queued so far has run and the table of
-    // captures in flight is empty, once the controller is gone, or after kLimit seconds.
+    // captures in flight is empty, once the controller is gone, or after kLimit seconds (longer
+    // in a sanitizer's slower build).
     static void start(MainViewController& camera);
 
-    static constexpr double kLimit = 120;
+    static constexpr double kLimit = 120 * foundation::kBuildSlowdown;
     static constexpr double kPollInterval = 0.05;
 };

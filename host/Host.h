@@ -10,6 +10,7 @@
 
 #include "host/Command.h"
 #include "host/HostOptions.h"
+#include "platform/foundation/BuildSlowdown.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <cstdint>
@@ -66,9 +67,9 @@ public:
 
     // Tells the application that it ends and closes the window. Called by the destructor too.
     // The application's background tasks (captures being saved) first get up to
-    // kBackgroundGrace seconds to finish.
+    // kBackgroundGrace seconds to finish (longer in a sanitizer's slower build).
     void finish();
-    static constexpr double kBackgroundGrace = 60;
+    static constexpr double kBackgroundGrace = 60 * foundation::kBuildSlowdown;
 
     // Ends the run as `quit` would, at the next turn of the loop; safe in a signal handler
     // (SIGTERM).
