@@ -86,8 +86,9 @@ endfunction()
 # a build does not run every program. The files named under WHOLE make a program of their own,
 # <prefix>_<stem>, run as one test, so that a costly shared set-up runs once rather than once per
 # test case. No test runs alone: each waits on what it needs, not on a quiet machine. TIMEOUT
-# (300 s unless given) bounds each test case. COST and WHOLE_COST tell ctest about what a case and
-# a whole program take, in seconds, before it has measured them (a fresh build has no measures):
+# (300 s unless given) bounds each test case, 900 s a whole program; a sanitizer's build stretches
+# both. COST and WHOLE_COST tell ctest about what a case and a whole program take, in seconds,
+# before it has measured them (a fresh build has no measures):
 # run in parallel, the costly tests start first rather than last, when they would leave the other
 # cores idle at the end; once measured, ctest orders by its measures. The tests carry the
 # prefix as their label (ctest -L <prefix>). The programs made are listed in
@@ -103,6 +104,18 @@ function(orvela_tests prefix)
   if(NOT ARG_WHOLE_COST)
     set(ARG_WHOLE_COST 0)
   endif()
+  # The sanitizers' builds do the same work several times slower (the thread sanitizer about ten
+  # times): their tests get the longer time limits to match.
+  set(whole_timeout 900)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+    set(slowdown 4)
+  elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize=address")
+    set(slowdown 2)
+  else()
+    set(slowdown 1)
+  endif()
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${slowdown}")
+  math(EXPR whole_timeout "${whole_timeout} * ${slowdown}")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   set(definitions ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}"
@@ -124,7 +137,7 @@ function(orvela_tests prefix)
       orvela_test_program(${target} ${src})
       list(APPEND programs ${target})
       add_test(NAME ${target} COMMAND ${target})
-      set_tests_properties(${target} PROPERTIES TIMEOUT 900 COST ${ARG_WHOLE_COST} LABELS ${prefix})
+      set_tests_properties(${target} PROPERTIES TIMEOUT ${whole_timeout} COST ${ARG_WHOLE_COST} LABELS ${prefix})
     else()
       list(APPEND folder_sources ${src})
     endif()
