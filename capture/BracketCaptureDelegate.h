@@ -32,8 +32,8 @@ public:
     std::vector<std::optional<foundation::Bytes>> jpegPhotoData;
     // The staged DNG files of RAW shots with a processed companion.
     std::vector<std::optional<foundation::URL>> dngPhotoURLS;
-    // The DNG data of RAW-only brackets (RAW, ProRAW).
-    std::vector<std::optional<foundation::Bytes>> dngPhotoData;
+    // The staged DNG files of RAW-only brackets (RAW, ProRAW), each written straight to its file.
+    std::vector<std::optional<foundation::URL>> rawPhotoFileURLs;
     // Save requests whose completion handler has run.
     int photoSaveCompletionCount = 0;
     // The staged TIFF or PNG files of TIFF and PNG brackets.

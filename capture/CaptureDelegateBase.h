@@ -91,6 +91,10 @@ protected:
     // the thumbnail cleared, and the processed photo is then saved on its own.
     std::optional<foundation::Bytes> dngData(const capture::Photo& photo);
     std::optional<foundation::URL> stageDNG(const foundation::Bytes& data);
+    // The DNG of a RAW-only photo written straight to a new temporary file, flushed to the disk,
+    // for the library to move in: its bytes are written once and never held whole in memory.
+    // Nothing when the photo has no file data or the write failed (printed); no file is then left.
+    std::optional<foundation::URL> stageRawPhoto(const capture::Photo& photo);
 
     // ---- Saving and finishing --------------------------------------------------------------------
     void reportSaveError(const std::optional<photos::Error>& error);

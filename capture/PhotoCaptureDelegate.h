@@ -42,8 +42,8 @@ public:
     std::optional<foundation::Bytes> jpegPhotoData;
     std::optional<foundation::Bytes> jpegPhotoData2;
     std::optional<foundation::Bytes> jpegPhotoData3;
-    // The DNG of a RAW-only capture (RAW, ProRAW).
-    std::optional<foundation::Bytes> dngPhotoData;
+    // The staged DNG of a RAW-only capture (RAW, ProRAW), written straight to its file.
+    std::optional<foundation::URL> rawPhotoFileURL;
     // The staged DNG of a RAW photo with a processed companion.
     std::optional<foundation::URL> dngFileURL;
     // A depth photo's metadata is marked as custom rendered.
