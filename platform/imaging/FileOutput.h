@@ -8,6 +8,8 @@
 // megabytes is not read back soon, its pages would only push others out, and its bytes must be on
 // the disk before it counts anyway. What lies after the last whole block and the file's first
 // block are held in memory until finish(); other blocks are written as soon as they are whole.
+// finish() writes what it holds through the page cache, so that the file's headers and its end
+// are read from memory right after.
 //
 // Use an output from one thread at a time. Every failure answers false and leaves its message in
 // error(); the output then takes no more bytes.
