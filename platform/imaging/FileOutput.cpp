@@ -255,6 +255,12 @@ bool FileOutput::patchWritten(std::uint64_t offset, const std::uint8_t* data, st
     return true;
 }
 
+bool FileOutput::flushWritten() {
+    if (failed_ || finished_) return false;
+    if (::fdatasync(fd_) != 0) return fail("cannot flush", errno);
+    return true;
+}
+
 bool FileOutput::finish() {
     if (failed_ || finished_) return false;
 #ifdef O_DIRECT

@@ -38,6 +38,10 @@ public:
     // The file's length: the end of the furthest write.
     std::uint64_t size() const { return size_; }
 
+    // Flushes the blocks already written to the disk, while the writer waits on other work: the
+    // flush in finish() then has only the rest to write. False, failing the output, when the disk
+    // reports an error.
+    bool flushWritten();
     // Writes what is held, flushes the file to the disk and puts it in place of the destination.
     bool finish();
     const std::string& error() const { return error_; }
