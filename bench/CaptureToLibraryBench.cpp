@@ -7,8 +7,10 @@
 // through its own file output on the same file system as the library, once flushed to the disk
 // (fsync, as a saved photo is) and once left to the kernel's write-back. Every run's files are
 // kept until the benchmark ends, as the library keeps its photos: a file's pages are new ones
-// each time, as they are for the product. Then the time, size, PSNR and SSIM of each lossy
-// setting, and a 3-second burst.
+// each time, as they are for the product. Each reports the median of its iterations too, and the
+// shot reports the save alone (from the photo's arrival at the delegate to the saved asset) in the
+// same shots, which a slow camera iteration on a shared machine does not blur. Then the time,
+// size, PSNR and SSIM of each lossy setting, and a 3-second burst.
 //
 // The dispatch clock is virtual, so the camera's simulated exposure and processing times cost
 // nothing: what is measured is the work itself. Each shot moves the clock on by one simulated
