@@ -7,8 +7,10 @@
 // through its own file output on the same file system as the library, once flushed to the disk
 // (fsync, as a saved photo is) and once left to the kernel's write-back. Every run's files are
 // kept until the benchmark ends, as the library keeps its photos: a file's pages are new ones
-// each time, as they are for the product. Then the time, size, PSNR and SSIM of each lossy
-// setting, and a 3-second burst.
+// each time, as they are for the product. Each reports the median of its iterations too, and the
+// shot reports the save alone (from the photo's arrival at the delegate to the saved asset) in the
+// same shots, which a slow camera iteration on a shared machine does not blur. Then the time,
+// size, PSNR and SSIM of each lossy setting, and a 3-second burst.
 //
 // The dispatch clock is virtual, so the camera's simulated exposure and processing times cost
 // nothing: what is measured is the work itself. Each shot moves the clock on by one simulated
@@ -48,6 +50,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,6 +63,19 @@ namespace fs = std::filesystem;
 constexpr capture::VideoDimensions k12Megapixels{4032, 3024};
 // Simulated seconds each shot is given (see above).
 constexpr double kShotTime = 1;
+
+// Medians of each iteration's times, in milliseconds, beside the benchmark's mean: the machine is
+// shared, and a few slow iterations move a mean of five by more than the differences measured.
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 enum class Kind { jpeg, heif, tiff, png, dng };
 
@@ -153,21 +169,33 @@ public:
     Rig(const Rig&) = delete;
     Rig& operator=(const Rig&) = delete;
 
-    // One press of the shutter, until the delegate reports the capture complete.
-    void shootAndSave(Kind kind) {
+    // One press of the shutter, until the delegate reports the capture complete. Answers the
+    // milliseconds from the photo's arrival at the delegate (the thumbnail it shows first, before
+    // it encodes or stages the photo) to the end: the save without the camera, in the same shot.
+    double shootAndSave(Kind kind) {
         const auto settings = settingsFor(kind);
         std::promise<void> saved;
+        std::optional<std::chrono::steady_clock::time_point> arrived;
+        std::chrono::steady_clock::time_point end;
         CaptureRequest request;
         request.settings = settings;
         request.fileFormatNumber = formatOf(kind).fileFormatNumber;
         request.softwareKeyForTiff = "Orvela";
-        request.steps.completed = [&](CaptureDelegateBase&) { saved.set_value(); };
+        request.steps.didFinishProcessing = [&](std::shared_ptr<const imaging::Image>) {
+            if (!arrived) arrived = std::chrono::steady_clock::now();
+        };
+        request.steps.completed = [&](CaptureDelegateBase&) {
+            end = std::chrono::steady_clock::now();
+            saved.set_value();
+        };
         auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
         output->capturePhoto(settings, delegate);
         dispatch::Clock::advance(kShotTime);
         output->callbackQueue()->wait();
         if (saved.get_future().wait_for(std::chrono::minutes(5)) != std::future_status::ready)
             throw std::runtime_error("the capture did not complete");
+        if (!arrived) throw std::runtime_error("the photo never reached the delegate");
+        return std::chrono::duration<double, std::milli>(end - *arrived).count();
     }
 
     std::shared_ptr<capture::PhotoOutput> output = std::make_shared<capture::PhotoOutput>();
@@ -208,17 +236,31 @@ class Bystander : public capture::PhotoCaptureDelegate {};
 void BM_CameraAlone(benchmark::State& state, Kind kind) {
     Rig rig;
     const auto delegate = std::make_shared<Bystander>();
+    std::vector<double> times;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         rig.output->capturePhoto(settingsFor(kind), delegate);
         dispatch::Clock::advance(kShotTime);
         rig.output->callbackQueue()->wait();
+        times.push_back(millisecondsSince(start));
     }
+    state.counters["median_ms"] = median(times);
     state.SetLabel(formatOf(kind).typeIdentifier);
 }
 
+// Beside the shot's time: the save alone (from the photo's arrival at the delegate), measured in
+// the same shots, which the camera's time on a shared machine does not blur.
 void BM_ShutterToSavedAsset(benchmark::State& state, Kind kind) {
     Rig rig;
-    for (auto _ : state) rig.shootAndSave(kind);
+    std::vector<double> times;
+    std::vector<double> saves;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        saves.push_back(rig.shootAndSave(kind));
+        times.push_back(millisecondsSince(start));
+    }
+    state.counters["median_ms"] = median(times);
+    state.counters["save_median_ms"] = median(saves);
     state.SetLabel(formatOf(kind).typeIdentifier);
 }
 
@@ -268,13 +310,17 @@ void BM_ProductEncoder(benchmark::State& state, Kind kind) {
     if (kind == Kind::dng)
         properties = {{imaging::property::thumbnailMaxPixelSize, std::int64_t(k12Megapixels.width / 2)}};
     Folder folder;
+    std::vector<double> times;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const auto path = folder.next(extensionOf(kind));
         const auto destination = imaging::ImageDestination::createWithFile(path, formatOf(kind).typeIdentifier);
         if (!destination || !destination->addImage(image, properties) || !destination->finalize())
             throw std::runtime_error("the encoder failed");
+        times.push_back(millisecondsSince(start));
         state.counters["MB"] = double(fs::file_size(path)) / 1e6;
     }
+    state.counters["median_ms"] = median(times);
     state.SetLabel(std::string(formatOf(kind).typeIdentifier) + ", file flushed");
 }
 
@@ -287,7 +333,9 @@ void BM_BareLibrary(benchmark::State& state, Kind kind) {
     const auto pixels = cameraPixels(kind);
     const bool flush = state.range(0) != 0;
     Folder folder;
+    std::vector<double> times;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const bare::File file{folder.next(extensionOf(kind)), flush};
         switch (kind) {
             case Kind::jpeg: bare::jpeg(*pixels, 90, file); break;
@@ -299,8 +347,10 @@ void BM_BareLibrary(benchmark::State& state, Kind kind) {
             case Kind::png: bare::png(*pixels, 1, file); break;
             case Kind::dng: bare::dng(*pixels, file); break;
         }
+        times.push_back(millisecondsSince(start));
         state.counters["MB"] = double(fs::file_size(file.path)) / 1e6;
     }
+    state.counters["median_ms"] = median(times);
     state.SetLabel((kind == Kind::heif ? "libheif ultrafast, quality " +
                                              std::to_string(imaging::HeifEncoderPool::encoderQuality(90))
                                        : std::string(formatOf(kind).typeIdentifier)) +

@@ -1,7 +1,8 @@
 #pragma once
 // Follows one exposure-bracket capture until every bracketed shot is in the photo library: each
 // shot becomes an asset of its own, with the same resources and metadata as a single photo (the
-// DNG of a RAW+ shot staged on disk beside its processed photo; TIFF and PNG shots encoded here).
+// DNG of a RAW+ shot staged on disk beside its processed photo, that of a RAW-only shot written
+// straight to the file the library moves in; TIFF and PNG shots encoded here).
 //
 // Shots are kept by their place in the bracket, so that a shot's processed photo, its DNG and its
 // save always belong together, even when another shot failed. `completed` is called exactly once,
@@ -32,8 +33,8 @@ public:
     std::vector<std::optional<foundation::Bytes>> jpegPhotoData;
     // The staged DNG files of RAW shots with a processed companion.
     std::vector<std::optional<foundation::URL>> dngPhotoURLS;
-    // The DNG data of RAW-only brackets (RAW, ProRAW).
-    std::vector<std::optional<foundation::Bytes>> dngPhotoData;
+    // The staged DNG files of RAW-only brackets (RAW, ProRAW), each written straight to its file.
+    std::vector<std::optional<foundation::URL>> rawPhotoFileURLs;
     // Save requests whose completion handler has run.
     int photoSaveCompletionCount = 0;
     // The staged TIFF or PNG files of TIFF and PNG brackets.

@@ -90,6 +90,16 @@ std::optional<foundation::URL> CaptureDelegateBase::stageDNG(const foundation::B
     return url;
 }
 
+std::optional<foundation::URL> CaptureDelegateBase::stageRawPhoto(const capture::Photo& photo) {
+    auto url = photo_saving::temporaryFileURL("dng");
+    std::string error;
+    if (!photo.writeFileDataRepresentation(url.path(), *this, &error)) {
+        photo_saving::printLine("Couldn't write the RAW photo: " + error);
+        return std::nullopt;
+    }
+    return url;
+}
+
 // ---- Saving and finishing ------------------------------------------------------------------------
 
 void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& error) {

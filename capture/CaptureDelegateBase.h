@@ -1,8 +1,8 @@
 #pragma once
 // What the two capture delegates of the application share: the values of the capture request
 // they were made from, the capture steps they report to the camera controller, the metadata rule
-// for every photo's file data, the staging of a DNG beside its processed photo, the reporting of
-// failures, and the one-time finish. `PhotoCaptureDelegate` follows every shooting mode but the
+// for every photo's file data, the staging of a DNG beside its processed photo or on its own (a
+// RAW-only photo), the reporting of failures, and the one-time finish. `PhotoCaptureDelegate` follows every shooting mode but the
 // exposure bracket; `BracketCaptureDelegate` follows the bracket.
 //
 // The photo output calls a delegate on its callback thread; save completions arrive on the photo
@@ -91,6 +91,10 @@ protected:
     // the thumbnail cleared, and the processed photo is then saved on its own.
     std::optional<foundation::Bytes> dngData(const capture::Photo& photo);
     std::optional<foundation::URL> stageDNG(const foundation::Bytes& data);
+    // The DNG of a RAW-only photo written straight to a new temporary file, flushed to the disk,
+    // for the library to move in: its bytes are written once and never held whole in memory.
+    // Nothing when the photo has no file data or the write failed (printed); no file is then left.
+    std::optional<foundation::URL> stageRawPhoto(const capture::Photo& photo);
 
     // ---- Saving and finishing --------------------------------------------------------------------
     void reportSaveError(const std::optional<photos::Error>& error);

@@ -96,7 +96,7 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
     }
 
     showThumbnail(photo->previewImage());
-    dngPhotoData = photo->fileDataRepresentation(*this);
+    rawPhotoFileURL = stageRawPhoto(*photo);
 }
 
 void PhotoCaptureDelegate::handleLivePhotoMovie(const foundation::URL& url,

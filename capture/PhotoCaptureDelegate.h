@@ -3,7 +3,8 @@
 // first callback until the result is in the photo library: it answers the output's callbacks,
 // reports progress to the camera controller through the closures its request hands it, collects
 // the encoded data of every photo, gives the photos the application's metadata, encodes TIFF and
-// PNG itself, and saves (PhotoCaptureDelegate+Saving.cpp).
+// PNG itself, writes a RAW-only photo's DNG straight to the file the library moves in, and saves
+// (PhotoCaptureDelegate+Saving.cpp).
 //
 // `completed` is called exactly once per capture, whichever way it ends: saved, refused, failed,
 // or after the last of several saves has answered. The camera controller's in-flight table keeps
@@ -42,8 +43,8 @@ public:
     std::optional<foundation::Bytes> jpegPhotoData;
     std::optional<foundation::Bytes> jpegPhotoData2;
     std::optional<foundation::Bytes> jpegPhotoData3;
-    // The DNG of a RAW-only capture (RAW, ProRAW).
-    std::optional<foundation::Bytes> dngPhotoData;
+    // The staged DNG of a RAW-only capture (RAW, ProRAW), written straight to its file.
+    std::optional<foundation::URL> rawPhotoFileURL;
     // The staged DNG of a RAW photo with a processed companion.
     std::optional<foundation::URL> dngFileURL;
     // A depth photo's metadata is marked as custom rendered.

@@ -806,10 +806,22 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
             const auto deviceInput = std::dynamic_pointer_cast<capture::DeviceInput>(input);
             const auto device = deviceInput ? deviceInput->device() : nullptr;
             if (!device || !device->hasMediaType(capture::MediaType::video)) continue;
-            if (device->isAdjustingFocus()) return std::string("the camera is adjusting its focus");
-            if (device->isAdjustingExposure()) return std::string("the camera is adjusting its exposure");
-            if (device->isAdjustingWhiteBalance()) return std::string("the camera is adjusting its white balance");
+            const char* adjusting = device->isAdjustingFocus()          ? "the camera is adjusting its focus"
+                                    : device->isAdjustingExposure()     ? "the camera is adjusting its exposure"
+                                    : device->isAdjustingWhiteBalance() ? "the camera is adjusting its white balance"
+                                                                        : nullptr;
+            if (adjusting) {
+                settledAtFrame_.reset();
+                return std::string(adjusting);
+            }
         }
+        // The preview lags the camera by the frame being rendered: a frame begun before the camera
+        // settled can still show it moving (a slow build shows that frame for a long time). The
+        // camera counts as settled once a frame begun after it settled is shown: the second frame
+        // to arrive after it was first found settled.
+        const auto frames = preview->frameCount();
+        if (!settledAtFrame_ || frames < *settledAtFrame_) settledAtFrame_ = frames;
+        if (frames < *settledAtFrame_ + 2) return std::string("the preview has not yet shown the settled camera");
         return std::nullopt;
     }
     case Command::Condition::libraryCount: {
@@ -860,6 +872,7 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
 
 bool Host::waitUntil(const Command& command, std::string* error) {
     const double deadline = dispatch::Clock::now() + command.seconds;
+    settledAtFrame_.reset();
     // Other threads hand their work on between queues: the queues must be found idle on two
     // looks a frame apart, so that a block caught between two of them does not pass for idleness.
     const int looksNeeded = command.condition == Command::Condition::libraryCount || command.condition == Command::Condition::presented ||

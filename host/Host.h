@@ -123,6 +123,8 @@ private:
     // The snapshot being written on a worker: its message when the file could not be written.
     std::future<std::string> snapshotWrite_;
     int failedSnapshots_ = 0;
+    // The preview's frame count when `wait-until settled` first found the camera settled.
+    std::optional<std::uint64_t> settledAtFrame_;
 };
 
 }  // namespace host

@@ -53,8 +53,12 @@ std::shared_ptr<const imaging::PixelBuffer> Photo::semanticSegmentationMatte(std
 std::optional<foundation::Bytes> Photo::fileDataRepresentation() const { return encode(contents_.metadata); }
 
 std::optional<foundation::Bytes> Photo::fileDataRepresentation(PhotoFileDataRepresentationCustomizer& customizer) const {
+    return encode(fileMetadata(customizer));
+}
+
+foundation::ValueDictionary Photo::fileMetadata(PhotoFileDataRepresentationCustomizer& customizer) const {
     auto replacement = customizer.replacementMetadata(*this);
-    if (!replacement) return encode(contents_.metadata);
+    if (!replacement) return contents_.metadata;
     // The pixels decide the file's size and orientation, whatever the replacement says.
     replacement->remove(imaging::property::pixelWidth);
     replacement->remove(imaging::property::pixelHeight);
@@ -62,7 +66,7 @@ std::optional<foundation::Bytes> Photo::fileDataRepresentation(PhotoFileDataRepr
         replacement->set(imaging::property::orientation, *orientation);
     else
         replacement->remove(imaging::property::orientation);
-    return encode(*replacement);
+    return std::move(*replacement);
 }
 
 std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary& metadata) const {
@@ -73,6 +77,33 @@ std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary
         foundation::logMessage(foundation::LogLevel::Error, "photo: " + error);
         return std::nullopt;
     }
+    if (!encodeInto(*destination, metadata)) return std::nullopt;
+    return destination->takeData();
+}
+
+bool Photo::writeFileDataRepresentation(const std::filesystem::path& path,
+                                        PhotoFileDataRepresentationCustomizer& customizer, std::string* error) const {
+    if (!contents_.pixels || contents_.fileType.empty()) {
+        if (error) *error = "the photo has no file data";
+        return false;
+    }
+    std::string problem;
+    // A file destination writes a temporary file beside `path` and renames it into place once it
+    // is flushed: a failure leaves nothing at `path`.
+    auto destination = imaging::ImageDestination::createWithFile(path, contents_.fileType, 1, &problem);
+    if (!destination) {
+        foundation::logMessage(foundation::LogLevel::Error, "photo: " + problem);
+        if (error) *error = problem;
+        return false;
+    }
+    if (!encodeInto(*destination, fileMetadata(customizer))) {
+        if (error) *error = destination->error();
+        return false;
+    }
+    return true;
+}
+
+bool Photo::encodeInto(imaging::ImageDestination& destination, const foundation::ValueDictionary& metadata) const {
     std::shared_ptr<const imaging::PixelBuffer> pixels = contents_.pixels;
     if (contents_.fileType == photo_file_type::dng && pixels->format() != imaging::PixelFormat::bayer16)
         pixels = mosaic(*pixels);
@@ -86,25 +117,25 @@ std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary
     if (thumbnail.width > 0 && thumbnail.height > 0)
         properties.set(imaging::property::thumbnailMaxPixelSize,
                        std::int64_t(std::max(thumbnail.width, thumbnail.height)));
-    if (!destination->addImage(imaging::Image::make(pixels), properties)) {
-        foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination->error());
-        return std::nullopt;
+    if (!destination.addImage(imaging::Image::make(pixels), properties)) {
+        foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination.error());
+        return false;
     }
     if (contents_.embedsDepthData && contents_.depthData && contents_.fileType == photo_file_type::heic)
-        destination->addDepthData(contents_.depthData);
+        destination.addDepthData(contents_.depthData);
     if (contents_.fileType == photo_file_type::heic) {
         if (contents_.embedsPortraitEffectsMatte && contents_.portraitEffectsMatte)
-            destination->addMatte(imaging::MatteType::portraitEffects, contents_.portraitEffectsMatte);
+            destination.addMatte(imaging::MatteType::portraitEffects, contents_.portraitEffectsMatte);
         if (contents_.embedsSemanticSegmentationMattes)
             for (const auto& [name, matte] : contents_.semanticSegmentationMattes)
                 if (const auto type = imaging::matte_type::fromSemanticName(name); type && matte)
-                    destination->addMatte(*type, matte);
+                    destination.addMatte(*type, matte);
     }
-    if (!destination->finalize()) {
-        foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination->error());
-        return std::nullopt;
+    if (!destination.finalize()) {
+        foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination.error());
+        return false;
     }
-    return destination->takeData();
+    return true;
 }
 
 }  // namespace capture

@@ -17,11 +17,16 @@
 #include "platform/imaging/PixelBuffer.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace imaging {
+class ImageDestination;
+}
 
 namespace capture {
 
@@ -93,9 +98,21 @@ public:
     std::optional<foundation::Bytes> fileDataRepresentation() const;
     // The same with the customiser's replacement metadata.
     std::optional<foundation::Bytes> fileDataRepresentation(PhotoFileDataRepresentationCustomizer& customizer) const;
+    // The same file (with the customiser's metadata) written straight to a new file at `path`,
+    // never held whole in memory: a RAW photo's tens of megabytes are written once. The file is
+    // on the disk, whole, when this answers true; on false (a failed photo, encoding or write,
+    // with its message in `error`) nothing is left at `path`.
+    bool writeFileDataRepresentation(const std::filesystem::path& path,
+                                     PhotoFileDataRepresentationCustomizer& customizer,
+                                     std::string* error = nullptr) const;
 
 private:
+    // The metadata the customiser gives the file, the pixels' size and orientation kept.
+    foundation::ValueDictionary fileMetadata(PhotoFileDataRepresentationCustomizer& customizer) const;
     std::optional<foundation::Bytes> encode(const foundation::ValueDictionary& metadata) const;
+    // Adds the photo (its pixels as the file type holds them, its thumbnail, depth and mattes)
+    // to the destination and finalises it.
+    bool encodeInto(imaging::ImageDestination& destination, const foundation::ValueDictionary& metadata) const;
 
     Contents contents_;
 };

@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <optional>
 #include <cstring>
@@ -271,7 +272,12 @@ bool writeRaw(const Codec::Item& item, RawPlan& plan, TiffStream& stream, std::s
                 break;
             }
     }
-    const bool written = stored && TIFFWriteDirectory(tiff) != 0;
+    bool written = stored && TIFFWriteDirectory(tiff) != 0;
+    // While the preview is still being made, the disk flushes the mosaic already written to a
+    // file: the file's last flush then has only the rest to write.
+    if (written && plan.preview.valid() &&
+        plan.preview.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        written = stream.flushWritten();
     std::optional<Preview> preview;
     if (!plan.takePreview(preview, error)) return false;
     if (written && preview && !writePreview(tiff, *preview, error)) return false;

@@ -255,8 +255,24 @@ bool FileOutput::patchWritten(std::uint64_t offset, const std::uint8_t* data, st
     return true;
 }
 
+bool FileOutput::flushWritten() {
+    if (failed_ || finished_) return false;
+    if (::fdatasync(fd_) != 0) return fail("cannot flush", errno);
+    return true;
+}
+
 bool FileOutput::finish() {
     if (failed_ || finished_) return false;
+#ifdef O_DIRECT
+    // What is left (the end of the file and its first block, which no write has reached yet) goes
+    // through the page cache: the flush below writes it with the rest, with no wait of its own per
+    // write, and the file's headers and its end, where a TIFF writer puts its directories, are
+    // then read from memory by whoever looks at the new file first (the photo library does, at once).
+    if (direct_) {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0 && ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) == 0) direct_ = false;
+    }
+#endif
     if (size_ > tailStart_) {
         const std::size_t padded = (tailLength_ + kBlock - 1) / kBlock * kBlock;
         std::memset(tail_ + tailLength_, 0, padded - tailLength_);

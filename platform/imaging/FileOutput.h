@@ -8,6 +8,8 @@
 // megabytes is not read back soon, its pages would only push others out, and its bytes must be on
 // the disk before it counts anyway. What lies after the last whole block and the file's first
 // block are held in memory until finish(); other blocks are written as soon as they are whole.
+// finish() writes what it holds through the page cache, so that the file's headers and its end
+// are read from memory right after.
 //
 // Use an output from one thread at a time. Every failure answers false and leaves its message in
 // error(); the output then takes no more bytes.
@@ -36,6 +38,10 @@ public:
     // The file's length: the end of the furthest write.
     std::uint64_t size() const { return size_; }
 
+    // Flushes the blocks already written to the disk, while the writer waits on other work: the
+    // flush in finish() then has only the rest to write. False, failing the output, when the disk
+    // reports an error.
+    bool flushWritten();
     // Writes what is held, flushes the file to the disk and puts it in place of the destination.
     bool finish();
     const std::string& error() const { return error_; }

@@ -287,6 +287,14 @@ bool TiffStream::finish() {
     return !memory_.failed;
 }
 
+bool TiffStream::flushWritten() {
+    if (!memory_.file || memory_.failed) return !memory_.failed;
+    if (memory_.file->flushWritten()) return true;
+    memory_.error = memory_.file->error();
+    memory_.failed = true;
+    return false;
+}
+
 void TiffStream::setMetadata(MetadataCodec::TiffMetadata metadata) {
     metadata_ = std::move(metadata);
     written_.clear();

@@ -42,6 +42,9 @@ public:
     // Closes the handle, writing what remains, and completes the metadata; false when libtiff
     // failed at any point.
     bool finish();
+    // For a file: flushes what is already on its way to the disk (FileOutput::flushWritten), while
+    // the writer waits on other work. False, failing the stream, when the disk reports an error.
+    bool flushWritten();
     // Rows per strip for strips of about 256 KiB, small enough for readers that load a strip
     // whole.
     static std::uint32_t rowsPerStrip(std::size_t bytesPerRow);

@@ -28,7 +28,7 @@ void AssetCreationRequest::requireOpen() const {
 void AssetCreationRequest::addResource(ResourceType type, foundation::Bytes data,
                                        const ResourceCreationOptions& options) {
     requireOpen();
-    resources_.push_back(PendingResource{type, std::move(data), std::nullopt, options});
+    resources_.push_back(PendingResource{type, std::move(data), std::nullopt, options, false});
 }
 
 void AssetCreationRequest::addResource(ResourceType type, const foundation::URL& fileURL,
@@ -37,7 +37,14 @@ void AssetCreationRequest::addResource(ResourceType type, const foundation::URL&
     if (!fileURL.isFileURL() || fileURL.path().empty()) {
         throw std::invalid_argument("a resource file needs a file URL, not " + fileURL.string());
     }
-    resources_.push_back(PendingResource{type, std::nullopt, std::filesystem::path(fileURL.path()), options});
+    resources_.push_back(PendingResource{type, std::nullopt, std::filesystem::path(fileURL.path()), options, false});
+}
+
+void AssetCreationRequest::addStagedResource(ResourceType type, const foundation::URL& fileURL) {
+    ResourceCreationOptions options;
+    options.shouldMoveFile = true;
+    addResource(type, fileURL, options);
+    resources_.back().staged = true;
 }
 
 void AssetCreationRequest::setCreationDate(foundation::Date date) {

@@ -149,8 +149,9 @@ void FileStaging::writeData(const std::filesystem::path& destination, std::span<
 }
 
 void FileStaging::placeFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-                            bool link) {
+                            bool link, bool sourceFlushed) {
     if (link && ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (sourceFlushed) return;
         struct stat info {};
         int fd = -1;
         try {

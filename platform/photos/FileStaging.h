@@ -33,8 +33,10 @@ public:
     // `link`, it becomes a second name of the same file where the file system allows (following
     // a symbolic link), so moving a file costs no copy; otherwise, and as a fallback, a copy.
     // The source is never changed.
+    // With `sourceFlushed` (the caller knows the source's bytes are on the disk), a link is not
+    // flushed again: the sync of the directory the new name is moved into makes it durable.
     static void placeFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-                          bool link);
+                          bool link, bool sourceFlushed = false);
     // Flushes a directory's entries (renames into it) to disk, where the file system can.
     static void syncDirectory(const std::filesystem::path& directory);
 };

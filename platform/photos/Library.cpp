@@ -455,7 +455,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                     std::to_string(i) + "." + ResourceInspector::extensionFor(entry.typeIdentifier);
                 if (resource.options.originalFilename && !resource.options.originalFilename->empty()) {
                     entry.originalFilename = *resource.options.originalFilename;
-                } else if (resource.file) {
+                } else if (resource.file && !resource.staged) {
                     entry.originalFilename = resource.file->filename().string();
                 } else {
                     asset.unnamed.push_back(i);
@@ -463,8 +463,9 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 if (resource.data) {
                     FileStaging::writeData(asset.staged / entry.fileName, *resource.data);
                 } else {
+                    // A staged file was flushed by its writer: its link needs no flush of its own.
                     FileStaging::placeFile(*resource.file, asset.staged / entry.fileName,
-                                           resource.options.shouldMoveFile);
+                                           resource.options.shouldMoveFile, resource.staged);
                     if (resource.options.shouldMoveFile) movedSources.push_back(*resource.file);
                 }
                 entry.fileSize = resource.data ? static_cast<std::int64_t>(resource.data->size())

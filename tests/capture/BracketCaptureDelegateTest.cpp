@@ -254,6 +254,12 @@ TEST_F(BracketCaptureDelegateTest, NothingSavedCompletesOnceWithZeroAndRemovesSt
         {"access denied",
          {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .status = AuthorizationStatus::denied},
          "Not authorized to save photo"},
+        {"a RAW bracket whose capture ended with an error: its staged DNGs go",
+         {.fileFormat = 4, .photos = {{kDNG}, {kDNG}, {kDNG}}, .captureFails = true},
+         "Error capturing photo: "},
+        {"a RAW bracket with access denied",
+         {.fileFormat = 4, .photos = {{kDNG}, {kDNG}}, .status = AuthorizationStatus::denied},
+         "Not authorized to save photo"},
         {"every photo failed", {.fileFormat = 0, .photos = {{kJPEG, true}, {kJPEG, true}}}, "Error processing photo: "},
         {"no photo at all", {.fileFormat = 4, .photos = {}}, ""},
     };

@@ -20,6 +20,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UUID.h"
+#include "platform/imaging/Codec.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/AlertAction.h"
@@ -31,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -94,6 +98,8 @@ struct Script {
     // What the user answers when asked.
     AuthorizationStatus answer = AuthorizationStatus::authorized;
     capture::ResolvedPhotoSettings resolved = {};
+    // Files written while the photos are delivered fail past their first kilobyte (a full disk).
+    bool writesFail = false;
 };
 
 struct Outcome {
@@ -185,6 +191,15 @@ protected:
         if (script.movie != Movie::none) delegate->didFinishRecordingLivePhotoMovie(nullptr, movie, resolved);
         int count = 0;
         const int expected = static_cast<int>(script.photos.size());
+        rlimit savedLimit{};
+        auto previousHandler = SIG_DFL;
+        if (script.writesFail) {
+            EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &savedLimit), 0);
+            previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = savedLimit;
+            limited.rlim_cur = 1000;
+            EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
         for (const auto& photo : script.photos) {
             ++count;
             if (photo.fails) {
@@ -193,6 +208,10 @@ protected:
             } else {
                 delegate->didFinishProcessingPhoto(nullptr, makePhoto(photo.fileType, count, expected), {});
             }
+        }
+        if (script.writesFail) {
+            ::setrlimit(RLIMIT_FSIZE, &savedLimit);
+            std::signal(SIGXFSZ, previousHandler);
         }
         if (script.movie != Movie::none) {
             std::optional<capture::Error> error;
@@ -300,6 +319,27 @@ TEST_F(PhotoCaptureDelegateTest, EveryPathCompletesOnceAndCleansUp) {
          {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .saveFails = true},
          {},
          {"Error occurered while saving photo to photo library: ", "File REMOVE"}},
+        {"RAW only: the DNG written to its staged file is moved in",
+         {.fileFormat = 4, .photos = {{kDNG}}},
+         {1},
+         {"RAW only"}},
+        {"ProRAW only", {.fileFormat = 8, .photos = {{kDNG}}}, {1}, {"RAW only"}},
+        {"RAW only, the save failed: its staged DNG is removed",
+         {.fileFormat = 4, .photos = {{kDNG}}, .saveFails = true},
+         {},
+         {"Error occurered while saving photo to photo library: "}},
+        {"RAW only, the capture ended with an error after the DNG was staged",
+         {.fileFormat = 4, .photos = {{kDNG}}, .captureFails = true},
+         {},
+         {"Error finishing photo: "}},
+        {"RAW only, the DNG could not be written: no part of it is left, the failure is reported",
+         {.fileFormat = 4, .photos = {{kDNG}}, .writesFail = true},
+         {},
+         {"Couldn't write the RAW photo: ", "Error occurered while saving photo to photo library: "}},
+        {"RAW only with access denied",
+         {.fileFormat = 4, .photos = {{kDNG}}, .status = AuthorizationStatus::denied},
+         {},
+         {"Not authorized to save photo"}},
         {"the processed companion failed: the DNG is kept as the photo",
          {.fileFormat = 9, .photos = {{kDNG}, {kJPEG, true}}},
          {1},
@@ -352,6 +392,30 @@ TEST_F(PhotoCaptureDelegateTest, EveryPathCompletesOnceAndCleansUp) {
         // The dual photo and the Live Photo complete only after their last save has answered.
         EXPECT_EQ(outcome.events.back(), "completed");
     }
+}
+
+// A RAW-only photo is written once, straight to its staged file, which the library moves in: the
+// saved file holds the whole mosaic, and the library names and types it as it does a photo handed
+// over as bytes.
+TEST_F(PhotoCaptureDelegateTest, ARawOnlyPhotoLandsWholeUnderTheLibrarysName) {
+    const Outcome outcome = play({.fileFormat = 4, .photos = {{kDNG}}});
+    ASSERT_EQ(outcome.resourcesPerAsset, std::vector<std::size_t>{1});
+    EXPECT_TRUE(outcome.leftovers.empty());
+    const auto assets = library->fetchAssets();
+    const auto resource = assets.at(0).resources().at(0);
+    EXPECT_EQ(resource.type(), photos::ResourceType::photo);
+    EXPECT_EQ(resource.uniformTypeIdentifier(), kDNG);
+    EXPECT_EQ(resource.originalFilename(), "IMG_0001.DNG");
+    const foundation::Bytes saved = library->resourceData(resource);
+    EXPECT_EQ(resource.fileSize(), static_cast<std::int64_t>(saved.size()));
+    std::string error;
+    const auto decoded = imaging::Codec::forType(kDNG)->decode(saved, 0, &error);
+    ASSERT_TRUE(decoded) << error;
+    const auto original = pixels(32, 24, imaging::PixelFormat::bayer16);
+    ASSERT_EQ(decoded->width(), original->width());
+    ASSERT_EQ(decoded->height(), original->height());
+    for (int y = 0; y < original->height(); ++y)
+        ASSERT_TRUE(std::equal(original->row(y), original->row(y) + original->width() * 2, decoded->row(y))) << y;
 }
 
 // Asked at the first capture, the user decides before the photo is dropped: a grant saves it.

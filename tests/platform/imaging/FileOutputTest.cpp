@@ -68,6 +68,7 @@ TEST(FileOutput, WritesAnywhereReadBackAndLandInTheFileWhole) {
     mirror.write(0, 8, 1);                // a header
     mirror.write(8, 3 * MB + 5, 2);       // strips, in the tail
     mirror.write(3 * MB + 13, 6 * MB, 3);  // past a chunk: whole blocks go to the disk
+    ASSERT_TRUE(output->flushWritten()) << output->error();  // flushed midway, written on after
     mirror.write(10 * MB, 100, 4);        // past the end: the gap reads as zeros
     mirror.write(4, 4, 5);                // the header's pointer, in the first block
     mirror.write(4096 - 2, 5, 6);         // across the first block's end

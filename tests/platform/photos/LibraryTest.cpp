@@ -290,6 +290,39 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
     EXPECT_EQ(saved->resources()[0].originalFilename(), "IMG_0002.JPG");
 }
 
+// A file written for its resource alone (a photo encoded straight to the disk) is taken as its
+// bytes would be: named and typed by the library, moved in whole; after a failed save it stays
+// where it was, for its writer to remove.
+TEST_F(LibraryTest, AStagedFileIsTakenAsItsBytesWouldBe) {
+    const fs::path staged = writeOutside("0F5A.dng", kRaw);
+    const auto failed = library->performChangesAndWait([&] {
+        AssetCreationRequest::creationRequestForAsset()->addStagedResource(ResourceType::photo, URL::fileURL(staged));
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, Bytes{});
+    });
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(libraryFiles().empty());
+    ASSERT_TRUE(fs::exists(staged));
+    EXPECT_EQ(foundation::FileSystem::readBytes(staged), kRaw);
+
+    std::string identifier;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        auto request = AssetCreationRequest::creationRequestForAsset();
+        request->addStagedResource(ResourceType::photo, URL::fileURL(staged));
+        identifier = request->placeholderLocalIdentifier();
+    }));
+    EXPECT_FALSE(fs::exists(staged)) << "a staged file is moved in";
+    const auto asset = library->fetchAsset(identifier);
+    ASSERT_TRUE(asset);
+    ASSERT_EQ(asset->resources().size(), 1u);
+    const auto& raw = asset->resources()[0];
+    // The type read from the file, as from bytes (these are a bare TIFF header), and the
+    // library's name, not the file's.
+    EXPECT_EQ(raw.originalFilename(), "IMG_0001.TIFF");
+    EXPECT_EQ(raw.uniformTypeIdentifier(), "public.tiff");
+    EXPECT_EQ(raw.fileSize(), static_cast<std::int64_t>(kRaw.size()));
+    EXPECT_EQ(library->resourceData(raw), kRaw);
+}
+
 TEST_F(LibraryTest, MovedFilesGoAndCopiedFilesStay) {
     const fs::path moved = writeOutside("a.jpg", jpeg(5, 5, 1));
     const fs::path copied = writeOutside("b.jpg", jpeg(6, 6, 2));
