@@ -67,7 +67,7 @@ using ContextMenusRunTest = e2e::OrvelaScriptTest;
 TEST_F(ContextMenusRunTest, FocusMenuMarksAutofocusAndMacroMovesTheLens) {
     const auto result = run("focus",
                             "wait-until camera-ready 120\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait-until still 120\ndump " + at("menu.txt") +
-                                "\nsnapshot " + at("menu.png") + "\ntap-shown Macro\nwait-until still 120\nwait-until settled 120\ndump " + at("macro.txt") +
+                                "\nsnapshot " + at("menu.png") + "\ntap-shown Macro\nwait-until still 120\nwait-until settled 120\nwait-until still 120\ndump " + at("macro.txt") +
                                 "\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait-until still 120\ndump " + at("again.txt") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("menu.png"), "context-menu-focus.png");

@@ -233,7 +233,7 @@ TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBac
     result = run(folder, "phone-classic",
                  "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
                      "\nwait-until shown Focus Screen 120\nwait-until still 120\ntap " + at(near->midX(), near->midY()) +
-                     "\nwait-until still 120\nwait-until settled 120\ndump near.txt\nsnapshot near.png\n"
+                     "\nwait-until still 120\nwait-until settled 120\nwait-until still 120\ndump near.txt\nsnapshot near.png\n"
                      "tap 207 670\nwait-until library-count >= 1 120\nwait-until idle 120\n"
                      "drag 200 20 200 540 3\nwait-until still 120\ndrag 200 150 200 200 1\nwait-until still 120\n"
                      "dump dragged.txt\nsnapshot dragged.png\n"
@@ -293,7 +293,7 @@ TEST_F(FocusWhiteBalanceRunTest, OnTheNotchedPhoneTheRulerSetsTheLensAndTheTempe
     result = run(folder, "phone-notched",
                  "wait-until camera-ready 120\ntap " + at(focus.midX(), focus.midY()) +
                      "\nwait-until shown Focus Screen 120\nwait-until still 120\ndump focus.txt\n"
-                     "drag 200 500 200 150 0.2\nwait-until still 120\nwait-until settled 120\ndump near.txt\nsnapshot near.png\n"
+                     "drag 200 500 200 150 0.2\nwait-until still 120\nwait-until settled 120\nwait-until still 120\ndump near.txt\nsnapshot near.png\n"
                      "tap " + at(whiteBalance.midX(), whiteBalance.midY()) +
                      "\nwait-until shown White Balance Screen 120\nwait-until still 120\ndump wb.txt\n"
                      "drag 200 200 200 330 3\nwait-until still 120\ndump warmer.txt\nsnapshot warmer.png\n");
@@ -458,7 +458,7 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheFocusScreenStandsUprightAndTap
     // (844 − 49 − y, x).
     const auto upright = [](double x, double y) { return at(x, kPreviewTop + y); };
     const auto sideways = [](double x, double y) { return at(844 - kPreviewTop - y, x); };
-    const std::string settle = "\nwait-until still 120\nwait-until settled 120\n";
+    const std::string settle = "\nwait-until still 120\nwait-until settled 120\nwait-until still 120\n";
     result = run(folder, "phone-notched",
                  "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +
                      "\nwait-until shown Focus Screen 5\nwait-until still 120\n"
