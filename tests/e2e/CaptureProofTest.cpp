@@ -81,8 +81,8 @@ ExpectedResource photoOf(const char* type) { return {ResourceType::photo, type};
 
 // How long a capture may take to reach the library after the press (and its countdown): far more
 // than it needs, as the runs share the machine (a 12 MP HEIF took over two minutes on a very busy
-// one).
-constexpr double kSaveWait = 300;
+// one, and a Live Photo's movie more than five under the thread sanitizer beside other runs).
+constexpr double kSaveWait = 900;
 
 std::vector<CaptureRun> runs() {
     const auto still = [](const char* type) { return std::vector<ExpectedResource>{photoOf(type)}; };
