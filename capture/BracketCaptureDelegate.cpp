@@ -66,7 +66,7 @@ void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const ca
                 photo_saving::printLine("Did Capture Photo Call 1");
                 showThumbnail(photo->previewImage());
             }
-            entry(rawPhotoFileURLs, index) = stageRawPhoto(*photo);
+            entry(dngPhotoData, index) = stageRawPhoto(*photo);
             return;
         }
         // Without it the shot's processed photo is saved on its own.
@@ -116,7 +116,7 @@ int BracketCaptureDelegate::shotCount() const {
     // Whatever the shots delivered is saved: a RAW bracket that fell back to processed photos has
     // processed data only.
     return foundation::saturatingCast<int>(
-        std::max({jpegPhotoData.size(), rawPhotoFileURLs.size(), dngPhotoURLS.size(), encodedFileURLs.size()}));
+        std::max({jpegPhotoData.size(), dngPhotoData.size(), dngPhotoURLS.size(), encodedFileURLs.size()}));
 }
 
 void BracketCaptureDelegate::startSaveRequests(int count) {
@@ -150,7 +150,7 @@ void BracketCaptureDelegate::createShotAsset(int index) {
         }
         return;
     }
-    if (const auto* raw = entryIfAny(rawPhotoFileURLs, index)) {
+    if (const auto* raw = entryIfAny(dngPhotoData, index)) {
         photo_saving::printLine("RAW only");
         // Moved in from its staged file, named by the library as data is.
         request->addStagedResource(photos::ResourceType::photo, **raw);
@@ -181,7 +181,7 @@ void BracketCaptureDelegate::finish(int count) {
     savedCount_ = count;
     const auto self = weak_from_this().lock();
     // Staged files that no save moved into the library go.
-    for (const auto* list : {&dngPhotoURLS, &rawPhotoFileURLs, &encodedFileURLs}) {
+    for (const auto* list : {&dngPhotoURLS, &dngPhotoData, &encodedFileURLs}) {
         for (const auto& url : *list) removeStagedFile(url);
     }
     if (completed) completed(*this);

@@ -33,8 +33,9 @@ public:
     std::vector<std::optional<foundation::Bytes>> jpegPhotoData;
     // The staged DNG files of RAW shots with a processed companion.
     std::vector<std::optional<foundation::URL>> dngPhotoURLS;
-    // The staged DNG files of RAW-only brackets (RAW, ProRAW), each written straight to its file.
-    std::vector<std::optional<foundation::URL>> rawPhotoFileURLs;
+    // The DNG data of RAW-only brackets (RAW, ProRAW), each shot's written straight to the staged
+    // file the library moves in rather than held whole in memory.
+    std::vector<std::optional<foundation::URL>> dngPhotoData;
     // Save requests whose completion handler has run.
     int photoSaveCompletionCount = 0;
     // The staged TIFF or PNG files of TIFF and PNG brackets.

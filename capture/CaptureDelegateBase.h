@@ -2,8 +2,9 @@
 // What the two capture delegates of the application share: the values of the capture request
 // they were made from, the capture steps they report to the camera controller, the metadata rule
 // for every photo's file data, the staging of a DNG beside its processed photo or on its own (a
-// RAW-only photo), the reporting of failures, and the one-time finish. `PhotoCaptureDelegate` follows every shooting mode but the
-// exposure bracket; `BracketCaptureDelegate` follows the bracket.
+// RAW-only photo), the reporting of failures, and the one-time finish. `PhotoCaptureDelegate`
+// follows every shooting mode but the exposure bracket; `BracketCaptureDelegate` follows the
+// bracket.
 //
 // The photo output calls a delegate on its callback thread; save completions arrive on the photo
 // library's completion queue.

@@ -47,9 +47,9 @@ void PhotoCaptureDelegate::createMainAsset(photos::ResourceType resourceType) {
     const auto request = photos::AssetCreationRequest::creationRequestForAsset();
     if (!jpegPhotoData) {
         photo_saving::printLine("RAW only");
-        if (rawPhotoFileURL) {
+        if (dngPhotoData) {
             // Written once, into the file the library moves in; named by the library as data is.
-            request->addStagedResource(resourceType, *rawPhotoFileURL);
+            request->addStagedResource(resourceType, *dngPhotoData);
         } else if (dngFileURL) {
             // The processed companion failed: the DNG alone is the photo.
             request->addResource(resourceType, *dngFileURL, photo_saving::rawAlternatePhotoOptions());
@@ -159,7 +159,7 @@ void PhotoCaptureDelegate::finishCapture() {
     // Staged files that no save moved into the library (the capture failed or was refused, or its
     // save failed) go too.
     removeStagedFile(dngFileURL);
-    removeStagedFile(rawPhotoFileURL);
+    removeStagedFile(dngPhotoData);
     removeStagedFile(encodedFileURL);
     if (completed) completed(*this);
 }

@@ -96,7 +96,7 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
     }
 
     showThumbnail(photo->previewImage());
-    rawPhotoFileURL = stageRawPhoto(*photo);
+    dngPhotoData = stageRawPhoto(*photo);
 }
 
 void PhotoCaptureDelegate::handleLivePhotoMovie(const foundation::URL& url,

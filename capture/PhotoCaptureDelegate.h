@@ -43,8 +43,9 @@ public:
     std::optional<foundation::Bytes> jpegPhotoData;
     std::optional<foundation::Bytes> jpegPhotoData2;
     std::optional<foundation::Bytes> jpegPhotoData3;
-    // The staged DNG of a RAW-only capture (RAW, ProRAW), written straight to its file.
-    std::optional<foundation::URL> rawPhotoFileURL;
+    // The DNG data of a RAW-only capture (RAW, ProRAW), written straight to the staged file the
+    // library moves in rather than held whole in memory.
+    std::optional<foundation::URL> dngPhotoData;
     // The staged DNG of a RAW photo with a processed companion.
     std::optional<foundation::URL> dngFileURL;
     // A depth photo's metadata is marked as custom rendered.

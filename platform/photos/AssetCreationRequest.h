@@ -49,8 +49,9 @@ public:
                      const ResourceCreationOptions& options = {});
     // A file written for this resource alone and already flushed to the disk, such as a photo
     // encoded straight to its file, taken as its bytes would be: named by the library as data is
-    // (its type read from the file) and moved in rather than copied, without a second flush. The file is removed only once the asset is saved; after a
-    // failed save it is still where it was. Throws std::invalid_argument as addResource does.
+    // (its type read from the file) and moved in rather than copied, without a second flush. The
+    // file is removed only once the asset is saved; after a failed save it is still where it was.
+    // Throws std::invalid_argument as addResource does.
     void addStagedResource(ResourceType type, const foundation::URL& fileURL);
 
     void setCreationDate(foundation::Date date);
