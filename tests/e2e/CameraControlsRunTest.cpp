@@ -159,17 +159,19 @@ TEST(CameraControlsRun, ALongPressThenReleaseCountsTwoSecondsDownAndThenCaptures
     TempHome home;
     const auto places = placesOn(home, "phone-notched");
     const auto folder = home.path / "run";
-    // The fixed waits are the countdown's own time: looks part way through it and before its end.
+    // The fixed waits are the countdown's own time: looks part way through it and half a second
+    // before its end. The snapshot comes after the late look: on a loaded machine drawing it can
+    // take long enough to carry the late look past the end of the countdown.
     const auto result = run(folder, "phone-notched",
                             "wait-until camera-ready 120\nhold " + at(places.shutter) +
-                                " 0.8\nwait 0.3\ndump counting.txt\nsnapshot counting.png\nwait 1.5\ndump late.txt\n"
+                                " 0.8\nwait 0.3\ndump counting.txt\nwait 1.2\ndump late.txt\nsnapshot counting.png\n"
                                 "wait-until library-count >= 1 120\nwait-until idle 120\ndump done.txt\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump counting(folder, "counting.txt");
     EXPECT_NE(counting.line("feedback").find("notification success"), std::string::npos) << counting.line("feedback");
     EXPECT_EQ(counting.photos(), 0);
     EXPECT_TRUE(counting.has("ui::Label")) << counting.text();
-    // Nothing yet 1.8 s after the release; the photo once the 3 s ring has drained.
+    // Nothing yet 1.5 s after the release; the photo once the ring has drained.
     EXPECT_EQ(Dump(folder, "late.txt").photos(), 0);
     EXPECT_EQ(Dump(folder, "done.txt").photos(), 1);
     keepForLooking(folder / "counting.png", "controls-long-press-countdown.png");
