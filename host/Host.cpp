@@ -36,6 +36,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DynamicAnimator.h"
+#include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/BackgroundTask.h"
@@ -408,6 +409,10 @@ std::optional<std::string> screenMovement(const ui::Application& application) {
     if (ui::ViewAnimation::delayedCompletions() > 0) return std::string("a view animation's delay has yet to pass");
     if (const int running = ui::DynamicAnimator::runningCount(); running > 0)
         return "dynamics not at rest: " + std::to_string(running) + (running == 1 ? " animator" : " animators");
+    // An animator's end is its own timer, which can fire after its layers' animations have ended
+    // (they began when its blocks ran, it once they had run).
+    if (const int running = ui::PropertyAnimator::runningCount(); running > 0)
+        return std::to_string(running) + (running == 1 ? " property animator is" : " property animators are") + " running";
     return std::nullopt;
 }
 

@@ -26,6 +26,9 @@ std::optional<ViewAnimatingState> viewAnimatingStateFromRaw(int raw) {
 
 namespace {
 
+// The animators playing now (main thread only).
+int runningAnimators = 0;
+
 double sanitised(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
 
 // Writes model values without any layer action.
@@ -95,7 +98,15 @@ std::shared_ptr<PropertyAnimator> PropertyAnimator::runningPropertyAnimator(doub
     return animator;
 }
 
-PropertyAnimator::~PropertyAnimator() = default;
+PropertyAnimator::~PropertyAnimator() { setRunning(false); }
+
+int PropertyAnimator::runningCount() { return runningAnimators; }
+
+void PropertyAnimator::setRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    runningAnimators += running ? 1 : -1;
+}
 
 // ---- Timeline -----------------------------------------------------------------------------------
 
@@ -165,7 +176,7 @@ void PropertyAnimator::continueAnimation(const SpringTimingParameters& timing, d
     reversed_ = false;
     endsAtStart_ = endsAtStart_ != back;
     anchorTime_ = dispatch::Clock::now();
-    running_ = true;
+    setRunning(true);
     reapply(true);
     scheduleEnd();
 }
@@ -254,10 +265,10 @@ void PropertyAnimator::begin(bool paused) {
     for (const auto& block : blocks) runBlock(block, 0);
     anchorTime_ = dispatch::Clock::now() + delay_;
     if (paused) {
-        running_ = false;
+        setRunning(false);
         reapply(false);
     } else {
-        running_ = true;
+        setRunning(true);
         scheduleEnd();
     }
 }
@@ -323,7 +334,7 @@ void PropertyAnimator::startAnimation(double afterDelay) {
         return;
     }
     anchorTime_ = dispatch::Clock::now() + sanitised(afterDelay);
-    running_ = true;
+    setRunning(true);
     if (!reversed_) reapply(true);
     scheduleEnd();
 }
@@ -336,7 +347,7 @@ void PropertyAnimator::pauseAnimation() {
     }
     if (!running_) return;
     elapsedAtAnchor_ = elapsed();
-    running_ = false;
+    setRunning(false);
     ++generation_;
     reapply(false);
 }
@@ -344,7 +355,7 @@ void PropertyAnimator::pauseAnimation() {
 void PropertyAnimator::stopAnimation(bool withoutFinishing) {
     if (state_ != ViewAnimatingState::active) return;
     ++generation_;
-    running_ = false;
+    setRunning(false);
     // The views keep what they show now.
     withoutActions([&] {
         for (auto& s : steered_) {
@@ -385,7 +396,7 @@ void PropertyAnimator::finish(ViewAnimatingPosition position) {
     ++generation_;
     endsAtStart_ = false;
     if (givenDuration_) duration_ = *std::exchange(givenDuration_, std::nullopt);
-    running_ = false;
+    setRunning(false);
     state_ = ViewAnimatingState::inactive;
     elapsedAtAnchor_ = position == ViewAnimatingPosition::start ? 0 : duration_;
     steered_.clear();

@@ -73,6 +73,9 @@ public:
     ViewAnimatingState state() const { return state_; }
     // Whether the animations are playing (active and not paused).
     bool isRunning() const { return running_; }
+    // The animators playing now, in the whole process (main thread only). A paused one does not
+    // count: it waits on whoever holds it, not on time.
+    static int runningCount();
 
     // Adds a block. Before the start it runs with the others; while active it runs at once,
     // animated over what is left of the duration (`delayFactor` of it first, 0 ... 1).
@@ -139,6 +142,8 @@ private:
     void reapply(bool playing);
     void scheduleEnd();
     void finish(ViewAnimatingPosition position);
+    // Every change of `running_` goes through here, which keeps the count of those playing.
+    void setRunning(bool running);
     double elapsed() const;
     // Reversed play: the views follow the timeline back, a frame at a time.
     void stepBack(unsigned generation);

@@ -238,7 +238,7 @@ TEST_F(FocusWhiteBalanceRunTest, TheNearEndBlursTheFarWallAndTheRulerBringsItBac
                      "drag 200 20 200 540 3\nwait-until still 120\ndrag 200 150 200 200 1\nwait-until still 120\n"
                      "dump dragged.txt\nsnapshot dragged.png\n"
                      "tap 207 670\nwait-until library-count >= 2 120\nwait-until idle 120\n"
-                     "tap " + at(peaking->midX(), peaking->midY()) + "\nwait-until still 120\ndump peaking.txt\nsnapshot peaking.png\n");
+                     "tap " + at(peaking->midX(), peaking->midY()) + "\nwait-until camera-ready 120\nwait-until still 120\ndump peaking.txt\nsnapshot peaking.png\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* name : {"open.png", "near.png", "dragged.png", "peaking.png"})
         keepForLooking(folder / name, std::string("focus-classic-") + name);

@@ -157,6 +157,48 @@ TEST_F(PropertyAnimatorTest, StoppingKeepsWhatIsShownAndFinishingChoosesThePosit
     EXPECT_TRUE(running->isRunning());
 }
 
+// The count that the scripts' "still" reads: an animator counts from its start until its end
+// (its own timer), but not while it is paused, stopped or after it is dropped.
+TEST_F(PropertyAnimatorTest, TheRunningCountFollowsPlayPauseStopEndAndRelease) {
+    ASSERT_EQ(PropertyAnimator::runningCount(), 0);
+    auto first = slide();
+    auto second = slide(250);
+    EXPECT_EQ(PropertyAnimator::runningCount(), 0) << "made, not started";
+    first->startAnimation();
+    second->startAnimation(0.5);  // its delay counts as playing: it will move without a touch
+    EXPECT_EQ(PropertyAnimator::runningCount(), 2);
+    second->pauseAnimation();
+    second->pauseAnimation();
+    EXPECT_EQ(PropertyAnimator::runningCount(), 1);
+    Clock::advance(0.99);
+    EXPECT_EQ(PropertyAnimator::runningCount(), 1);
+    Clock::advance(0.02);
+    EXPECT_EQ(PropertyAnimator::runningCount(), 0) << "the first ended";
+
+    second->startAnimation();
+    EXPECT_EQ(PropertyAnimator::runningCount(), 1);
+    second->stopAnimation(true);
+    EXPECT_EQ(PropertyAnimator::runningCount(), 0);
+
+    // Reversed, an animator plays back to its start and then ends.
+    first->startAnimation();
+    Clock::advance(0.5);
+    first->pauseAnimation();
+    first->setReversed(true);
+    first->startAnimation();
+    EXPECT_EQ(PropertyAnimator::runningCount(), 1);
+    Clock::advance(1);
+    EXPECT_EQ(PropertyAnimator::runningCount(), 0);
+
+    // One dropped while paused or after it ended leaves the count as it was.
+    {
+        auto dropped = slide();
+        dropped->startAnimation();
+        dropped->pauseAnimation();
+    }
+    EXPECT_EQ(PropertyAnimator::runningCount(), 0);
+}
+
 TEST_F(PropertyAnimatorTest, AnimationsAddedWhileRunningUseWhatIsLeft) {
     auto animator = slide();
     animator->startAnimation();
