@@ -146,9 +146,12 @@ std::optional<ScreenRun> classicRun(const std::string& steps, const std::string&
     const TempHome home;
     const auto picture = home.path / "screen.png";
     const auto dump = home.path / "dump.txt";
-    // The snapshot waits until the camera is ready again: a filtered preview switched on by the steps
-    // shows the frozen plain preview until its first frame is drawn.
-    const auto script = home.write("script.txt", "wait-until camera-ready 120\nwait-until still 120\n" + steps +
+    // The colours compared between runs are those of the settled exposure, focus and white
+    // balance: the steps begin once the camera has settled (a slow build still shows the first,
+    // bright and blurred frames at camera-ready). The snapshot waits until the camera is ready
+    // again: a filtered preview switched on by the steps shows the frozen plain preview until its
+    // first frame is drawn.
+    const auto script = home.write("script.txt", "wait-until settled 120\nwait-until still 120\n" + steps +
                                                      "wait-until camera-ready 120\nwait-until still 120\nsnapshot " + picture.string() +
                                                      "\ndump " + dump.string() + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
