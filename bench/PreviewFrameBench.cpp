@@ -124,7 +124,7 @@ void BM_ControllerFrameWork(benchmark::State& state) {
             camera->subjectTracker = std::make_shared<ObjectTracker>(
                 ObjectTracker::DetectedObjectObservation{gfx::Rect(0.4, 0.38, 0.19, 0.25), 1.0f},
                 [](double, double, double, double) {}, [] {});
-            camera->isSubjectTracking = true;
+            std::atomic_ref<bool>(camera->isSubjectTracking).store(true);  // as the main queue writes it
             state.ResumeTiming();
         }
         camera->captureOutput(nullptr, samples[index++ % frames], connection);

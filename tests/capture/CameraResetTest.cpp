@@ -24,6 +24,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -228,7 +229,7 @@ TEST_F(CameraResetTest, NothingWhileTheCameraRollOrTheSettingsCoverTheCamera) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         manual(device, [](capture::Device& d) { d.setFocusModeLocked(0.3f); });
-        controller->isSubjectTracking = true;
+        std::atomic_ref<bool>(controller->isSubjectTracking).store(true);  // as the main queue writes it
         c.cover();
         reset();
         dispatch::Clock::advance(1.0);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -132,12 +133,12 @@ TEST_F(FrameDeliveryTest, TheTrackerIsFedOnlyWhileTrackingRuns) {
 
     deliver(frame(480, 640, 0));
     EXPECT_EQ(updates, 0);
-    camera->isSubjectTracking = true;
+    std::atomic_ref<bool>(camera->isSubjectTracking).store(true);  // as the main queue writes it
     deliver(frame(480, 640, 0));
     deliver(frame(480, 640, 0));
     EXPECT_EQ(updates, 2);
     // The frame after the flag goes off, although the tracker is still there.
-    camera->isSubjectTracking = false;
+    std::atomic_ref<bool>(camera->isSubjectTracking).store(false);  // as the main queue writes it
     deliver(frame(480, 640, 0));
     EXPECT_EQ(updates, 2);
 }

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -381,7 +382,7 @@ TEST_F(ManualExposureWhiteBalanceTest, ResetEndsTrackingAndBringsBiasModeCentreA
         ASSERT_TRUE(device->setVideoZoomFactor(zoom));
         device->unlockForConfiguration();
         device->clearConfigurationCalls();
-        camera->isSubjectTracking = true;
+        std::atomic_ref<bool>(camera->isSubjectTracking).store(true);  // as the main queue writes it
         camera->tapMarkRemovals = 0;
         camera->resetExposure();
         EXPECT_FALSE(camera->isSubjectTracking);
