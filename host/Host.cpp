@@ -249,15 +249,28 @@ std::shared_ptr<capture::PreviewLayer> findPreviewLayer(const std::shared_ptr<la
     return nullptr;
 }
 
-// A picture laid over the camera preview at its size (a filtered preview drawn from the frames, as
-// focus peaking's) that is shown but has had no frame yet: until its first, the preview under it
-// shows the frame it stopped at.
+// A layer that stands for a filtered picture of the frames and is shown, but has had no frame yet.
+bool isPictureAwaitingItsFirstFrame(const layers::Layer& layer) {
+    if (layer.isHidden() || layer.opacity() <= 0) return false;
+    return layer.contentsGravity() == layers::ContentsGravity::resizeAspectFill && !layer.contents() &&
+           layer.bounds().size.width > 0 && layer.bounds().size.height > 0;
+}
+
+// A picture laid over the camera preview at its size (a filtered preview drawn from the frames:
+// focus peaking's inside the preview, the clipping preview's in a view just above it) that is shown
+// but has had no frame yet: until its first, the preview under it shows the frame it stopped at.
 bool awaitsFirstPicture(const layers::Layer& preview) {
-    for (const auto& sublayer : preview.sublayers()) {
-        if (!sublayer || sublayer->isHidden() || sublayer->opacity() <= 0) continue;
-        if (sublayer->contentsGravity() == layers::ContentsGravity::resizeAspectFill && !sublayer->contents() &&
-            sublayer->bounds().size.width > 0 && sublayer->bounds().size.height > 0)
-            return true;
+    for (const auto& sublayer : preview.sublayers())
+        if (sublayer && isPictureAwaitingItsFirstFrame(*sublayer)) return true;
+    const auto parent = preview.superlayer();
+    if (!parent) return false;
+    bool above = false;
+    for (const auto& sibling : parent->sublayers()) {
+        if (sibling.get() == &preview) {
+            above = true;
+            continue;
+        }
+        if (above && sibling && isPictureAwaitingItsFirstFrame(*sibling)) return true;
     }
     return false;
 }
