@@ -680,15 +680,11 @@ bool Host::execute(const Command& command, std::string* error) {
             return false;
         }
         if (!touchWindow()) return fail("no window is shown");
-        // One move per frame, at least one.
-        const int steps = std::max(1, static_cast<int>(std::ceil(command.seconds / kFrameInterval - 1e-9)));
         beginTouch(command.point);
-        for (int i = 1; i <= steps; ++i) {
-            runFor(command.seconds / steps);
-            const double t = static_cast<double>(i) / steps;
+        sweep(command.seconds, [&](double t) {
             moveTouch({command.point.x + (command.endPoint.x - command.point.x) * t,
                        command.point.y + (command.endPoint.y - command.point.y) * t});
-        }
+        });
         endTouch(command.endPoint);
         break;
     }
@@ -705,14 +701,12 @@ bool Host::execute(const Command& command, std::string* error) {
         touch_.reset();
         auto left = window->touchBegan(at(first, -1));
         auto right = window->touchBegan(at(first, 1));
-        const int steps = std::max(1, static_cast<int>(std::ceil(command.seconds / kFrameInterval - 1e-9)));
-        for (int i = 1; i <= steps; ++i) {
-            runFor(command.seconds / steps);
-            const double half = first + (last - first) * static_cast<double>(i) / steps;
+        sweep(command.seconds, [&](double t) {
+            const double half = first + (last - first) * t;
             left->update(at(half, -1), ui::TouchPhase::moved);
             right->update(at(half, 1), ui::TouchPhase::moved);
             window->sendTouches({left, right});
-        }
+        });
         window->touchEnded(at(last, -1), left);
         window->touchEnded(at(last, 1), right);
         break;
@@ -997,6 +991,22 @@ std::string Host::dumpText() {
     }
     if (window) describeViews(*window, *window, 0, out);
     return out;
+}
+
+void Host::sweep(double seconds, const std::function<void(double)>& moveTo) {
+    // The fingers are where the clock says they are by now, not a step further per frame: on the
+    // real clock a slow frame (a sanitizer's build on a busy machine) would otherwise hold them
+    // back while the recognisers' timers go on, and a drag could pass for a long press.
+    const double start = dispatch::Clock::now();
+    double t = 0;
+    do {
+        runFor(std::min(kFrameInterval, std::max(0.0, start + seconds - dispatch::Clock::now())));
+        const double elapsed = dispatch::Clock::now() - start;
+        // A microsecond short counts as there: the clock's date is too large a number to come
+        // nearer than that.
+        t = seconds > 0 && elapsed < seconds - 1e-6 ? elapsed / seconds : 1.0;
+        moveTo(t);
+    } while (t < 1 && !windowClosed_ && !terminationRequested);
 }
 
 void Host::runFor(double seconds) {

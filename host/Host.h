@@ -86,6 +86,9 @@ private:
     std::shared_ptr<ui::Window> touchWindow() const;
     void beginTouch(gfx::Point point);
     void moveTouch(gfx::Point point);
+    // Runs the loop frame by frame for `seconds`, calling `moveTo` after each frame with the
+    // share of the time gone by (0 to 1, reaching 1 at the end).
+    void sweep(double seconds, const std::function<void(double)>& moveTo);
     void endTouch(gfx::Point point);
     void sendKey(const Command::KeyChord& key);
     void pollWindow();
