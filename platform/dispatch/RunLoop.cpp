@@ -4,6 +4,7 @@
 #include "platform/dispatch/NoDestructor.h"
 #include "platform/dispatch/Timer.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -189,7 +190,9 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double timeout) {
         if (condition()) {
             return true;
         }
-        if (runEarliest(Clock::now())) {
+        // Only what fell due by the deadline: work that takes long must not let a timer due later
+        // run before the caller's next step (a touch the host would have delivered first).
+        if (runEarliest(std::min(Clock::now(), deadline))) {
             continue;
         }
         std::unique_lock lock(mutex_);

@@ -99,3 +99,19 @@ TEST_F(RealTimeRunLoopTest, TimersAndDelayedBlocksFireOnTheirOwn) {
     RunLoop::main().runUntilDate(Clock::now() + 0.02);
     EXPECT_TRUE(late);
 }
+
+// A slow block must not let a timer due after the deadline run in the same turn: the host moves
+// a finger between turns, and a long press would begin before the move that should cancel it.
+TEST_F(RealTimeRunLoopTest, RunUntilDateLeavesWhatFellDueAfterTheDateForTheNextRun) {
+    const double start = Clock::now();
+    bool fired = false;
+    auto timer = Timer::scheduledTimer(0.005, false, [&fired](Timer&) { fired = true; });
+    // Work already due that outlasts both the date and the timer's.
+    Queue::main()->async([start] {
+        while (Clock::now() < start + 0.01) std::this_thread::yield();
+    });
+    RunLoop::main().runUntilDate(start + 0.001);
+    EXPECT_FALSE(fired);
+    RunLoop::main().runDue();
+    EXPECT_TRUE(fired);
+}
