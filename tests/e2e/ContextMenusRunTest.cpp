@@ -131,9 +131,11 @@ TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterThe
                     // Refused first: nothing is deleted.
                     "tap-shown Delete\nwait-until presented AlertController 120\nsnapshot " + at("alert.png") +
                     "\ntap-shown Don't Allow\nwait-until still 120\ndump " + at("refused.txt") + "\n" + kHoldRoll +
-                    // The fixed wait: the camera reloads the button's thumbnail a second after a deletion.
+                    // The fixed wait: the camera reloads the button's thumbnail a second after the deletion's
+                    // completion, which comes on a queue of its own once the library has counted one photo
+                    // (later still in a slow build): the wait begins once the queues are idle.
                     "tap-shown Delete\nwait-until presented AlertController 120\ntap-shown Delete\nwait-until library-count == 1 120\n"
-                    "wait 1\nwait-until still 120\ndump " + at("deleted.txt") + "\nsnapshot " + at("after.png") + "\nquit\n");
+                    "wait-until idle 120\nwait 1\nwait-until still 120\ndump " + at("deleted.txt") + "\nsnapshot " + at("after.png") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const auto* shot : {"before.png", "menu.png", "alert.png", "after.png"}) e2e::keepForLooking(at(shot), std::string("context-menu-roll-") + shot);
     const auto menu = e2e::readFile(at("menu.txt"));
