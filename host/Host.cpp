@@ -996,7 +996,12 @@ std::string Host::dumpText() {
 void Host::sweep(double seconds, const std::function<void(double)>& moveTo) {
     // The fingers are where the clock says they are by now, not a step further per frame: on the
     // real clock a slow frame (a sanitizer's build on a busy machine) would otherwise hold them
-    // back while the recognisers' timers go on, and a drag could pass for a long press.
+    // back while the recognisers' timers go on, and a drag could pass for a long press. Yet no
+    // move covers more than a quarter of the way (or one frame's share of a shorter gesture):
+    // what follows the finger on the clock (a view pulled by an attachment) needs frames of its
+    // own while the finger is down, however slow they are.
+    const int frames = std::max(1, static_cast<int>(std::ceil(seconds / kFrameInterval - 1e-9)));
+    const double longestMove = 1.0 / std::min(frames, kFewestSweepMoves);
     const double start = dispatch::Clock::now();
     double t = 0;
     do {
@@ -1004,7 +1009,9 @@ void Host::sweep(double seconds, const std::function<void(double)>& moveTo) {
         const double elapsed = dispatch::Clock::now() - start;
         // A microsecond short counts as there: the clock's date is too large a number to come
         // nearer than that.
-        t = seconds > 0 && elapsed < seconds - 1e-6 ? elapsed / seconds : 1.0;
+        const double due = seconds > 0 && elapsed < seconds - 1e-6 ? elapsed / seconds : 1.0;
+        t = std::min(due, t + longestMove);
+        if (t > 1 - 1e-9) t = 1;
         moveTo(t);
     } while (t < 1 && !windowClosed_ && !terminationRequested);
 }

@@ -38,6 +38,9 @@ public:
 
     // How often the window is drawn and polled, in seconds.
     static constexpr double kFrameInterval = 1.0 / 60;
+    // A drag or pinch moves its fingers at least this many times (once a frame when it lasts
+    // fewer frames), however slow the frames are.
+    static constexpr int kFewestSweepMoves = 4;
 
     explicit Host(HostOptions options);
     ~Host();
@@ -87,7 +90,8 @@ private:
     void beginTouch(gfx::Point point);
     void moveTouch(gfx::Point point);
     // Runs the loop frame by frame for `seconds`, calling `moveTo` after each frame with the
-    // share of the time gone by (0 to 1, reaching 1 at the end).
+    // share of the way the fingers have come (0 to 1, reaching 1 at the end): the share of the
+    // time gone by, but in at least kFewestSweepMoves moves.
     void sweep(double seconds, const std::function<void(double)>& moveTo);
     void endTouch(gfx::Point point);
     void sendKey(const Command::KeyChord& key);
