@@ -681,11 +681,12 @@ bool Host::execute(const Command& command, std::string* error) {
         }
         if (!touchWindow()) return fail("no window is shown");
         beginTouch(command.point);
-        sweep(command.seconds, [&](double t) {
+        const double lifted = sweep(command.seconds, [&](double t, double timestamp) {
             moveTouch({command.point.x + (command.endPoint.x - command.point.x) * t,
-                       command.point.y + (command.endPoint.y - command.point.y) * t});
+                       command.point.y + (command.endPoint.y - command.point.y) * t},
+                      timestamp);
         });
-        endTouch(command.endPoint);
+        endTouch(command.endPoint, lifted);
         break;
     }
     case Command::Kind::pinch: {
@@ -701,14 +702,14 @@ bool Host::execute(const Command& command, std::string* error) {
         touch_.reset();
         auto left = window->touchBegan(at(first, -1));
         auto right = window->touchBegan(at(first, 1));
-        sweep(command.seconds, [&](double t) {
+        const double lifted = sweep(command.seconds, [&](double t, double timestamp) {
             const double half = first + (last - first) * t;
-            left->update(at(half, -1), ui::TouchPhase::moved);
-            right->update(at(half, 1), ui::TouchPhase::moved);
-            window->sendTouches({left, right});
+            left->update(at(half, -1), ui::TouchPhase::moved, timestamp);
+            right->update(at(half, 1), ui::TouchPhase::moved, timestamp);
+            window->sendTouches({left, right}, timestamp);
         });
-        window->touchEnded(at(last, -1), left);
-        window->touchEnded(at(last, 1), right);
+        window->touchEnded(at(last, -1), left, lifted);
+        window->touchEnded(at(last, 1), right, lifted);
         break;
     }
     case Command::Kind::button:
@@ -993,27 +994,32 @@ std::string Host::dumpText() {
     return out;
 }
 
-void Host::sweep(double seconds, const std::function<void(double)>& moveTo) {
+double Host::sweep(double seconds, const std::function<void(double, double)>& moveTo) {
     // The fingers are where the clock says they are by now, not a step further per frame: on the
     // real clock a slow frame (a sanitizer's build on a busy machine) would otherwise hold them
     // back while the recognisers' timers go on, and a drag could pass for a long press. Yet no
     // move covers more than a quarter of the way (or one frame's share of a shorter gesture):
     // what follows the finger on the clock (a view pulled by an attachment) needs frames of its
-    // own while the finger is down, however slow they are.
+    // own while the finger is down, however slow they are. A move held back so is stamped with
+    // the time the finger was there, as a late touch is, so that its speed stays the gesture's.
     const int frames = std::max(1, static_cast<int>(std::ceil(seconds / kFrameInterval - 1e-9)));
     const double longestMove = 1.0 / std::min(frames, kFewestSweepMoves);
     const double start = dispatch::Clock::now();
     double t = 0;
+    double timestamp = start;
     do {
         runFor(std::min(kFrameInterval, std::max(0.0, start + seconds - dispatch::Clock::now())));
-        const double elapsed = dispatch::Clock::now() - start;
+        const double now = dispatch::Clock::now();
+        const double elapsed = now - start;
         // A microsecond short counts as there: the clock's date is too large a number to come
         // nearer than that.
         const double due = seconds > 0 && elapsed < seconds - 1e-6 ? elapsed / seconds : 1.0;
         t = std::min(due, t + longestMove);
         if (t > 1 - 1e-9) t = 1;
-        moveTo(t);
+        timestamp = std::min(now, start + t * seconds);
+        moveTo(t, timestamp);
     } while (t < 1 && !windowClosed_ && !terminationRequested);
+    return timestamp;
 }
 
 void Host::runFor(double seconds) {
@@ -1087,12 +1093,12 @@ void Host::beginTouch(gfx::Point point) {
     }
 }
 
-void Host::moveTouch(gfx::Point point) {
-    if (touch_ && touchWindow_) touchWindow_->touchMoved(point, touch_);
+void Host::moveTouch(gfx::Point point, double timestamp) {
+    if (touch_ && touchWindow_) touchWindow_->touchMoved(point, touch_, timestamp);
 }
 
-void Host::endTouch(gfx::Point point) {
-    if (touch_ && touchWindow_) touchWindow_->touchEnded(point, touch_);
+void Host::endTouch(gfx::Point point, double timestamp) {
+    if (touch_ && touchWindow_) touchWindow_->touchEnded(point, touch_, timestamp);
     touch_.reset();
     touchWindow_.reset();
 }

@@ -88,12 +88,14 @@ public:
 private:
     std::shared_ptr<ui::Window> touchWindow() const;
     void beginTouch(gfx::Point point);
-    void moveTouch(gfx::Point point);
+    // A move or lift at `timestamp` (the clock now when negative).
+    void moveTouch(gfx::Point point, double timestamp = -1);
     // Runs the loop frame by frame for `seconds`, calling `moveTo` after each frame with the
-    // share of the way the fingers have come (0 to 1, reaching 1 at the end): the share of the
-    // time gone by, but in at least kFewestSweepMoves moves.
-    void sweep(double seconds, const std::function<void(double)>& moveTo);
-    void endTouch(gfx::Point point);
+    // share of the way the fingers have come (0 to 1, reaching 1 at the end) and the time they
+    // were there: the share of the time gone by, but in at least kFewestSweepMoves moves.
+    // Returns the time of the last move.
+    double sweep(double seconds, const std::function<void(double share, double timestamp)>& moveTo);
+    void endTouch(gfx::Point point, double timestamp = -1);
     void sendKey(const Command::KeyChord& key);
     void pollWindow();
     void drawWindow();

@@ -274,12 +274,12 @@ void Window::deliver(const TouchSet& touches, const Event& event) {
     }
 }
 
-void Window::sendTouches(const TouchSet& touches) {
+void Window::sendTouches(const TouchSet& touches, double timestamp) {
     TouchSet all = activeTouches_;
     for (auto& t : touches) {
         if (t && std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
     }
-    Event event(all, dispatch::Clock::now());
+    Event event(all, timestamp >= 0 ? timestamp : dispatch::Clock::now());
     TouchSet changed;
     for (auto& t : touches) {
         if (t) changed.push_back(t);
@@ -299,18 +299,18 @@ std::shared_ptr<Touch> Window::touchBegan(gfx::Point point) {
     return t;
 }
 
-void Window::touchMoved(gfx::Point point, const std::shared_ptr<Touch>& touch) {
+void Window::touchMoved(gfx::Point point, const std::shared_ptr<Touch>& touch, double timestamp) {
     auto t = touch ? touch : latestTouch_;
     if (!t || t->phase() == TouchPhase::ended || t->phase() == TouchPhase::cancelled) return;
-    t->update(point, TouchPhase::moved);
-    sendTouches({t});
+    t->update(point, TouchPhase::moved, timestamp);
+    sendTouches({t}, t->timestamp());
 }
 
-void Window::touchEnded(gfx::Point point, const std::shared_ptr<Touch>& touch) {
+void Window::touchEnded(gfx::Point point, const std::shared_ptr<Touch>& touch, double timestamp) {
     auto t = touch ? touch : latestTouch_;
     if (!t || t->phase() == TouchPhase::ended || t->phase() == TouchPhase::cancelled) return;
-    t->update(point, TouchPhase::ended);
-    sendTouches({t});
+    t->update(point, TouchPhase::ended, timestamp);
+    sendTouches({t}, t->timestamp());
 }
 
 void Window::touchCancelled(const std::shared_ptr<Touch>& touch) {

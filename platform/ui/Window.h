@@ -72,12 +72,14 @@ public:
     void sendEvent(const Event& event);
     // Synthetic touches in window coordinates: each call makes or moves one touch and delivers
     // it. touchBegan returns the touch; the others take it (or the latest touch when null).
+    // A move or a lift may carry the time it happened at, when it is delivered late (seconds on
+    // the dispatch clock; a negative time reads the clock now).
     std::shared_ptr<Touch> touchBegan(gfx::Point point);
-    void touchMoved(gfx::Point point, const std::shared_ptr<Touch>& touch = nullptr);
-    void touchEnded(gfx::Point point, const std::shared_ptr<Touch>& touch = nullptr);
+    void touchMoved(gfx::Point point, const std::shared_ptr<Touch>& touch = nullptr, double timestamp = -1);
+    void touchEnded(gfx::Point point, const std::shared_ptr<Touch>& touch = nullptr, double timestamp = -1);
     void touchCancelled(const std::shared_ptr<Touch>& touch = nullptr);
-    // Several touches changing together.
-    void sendTouches(const TouchSet& touches);
+    // Several touches changing together, at `timestamp` as above.
+    void sendTouches(const TouchSet& touches, double timestamp = -1);
     // A tap: began and ended at the point.
     void tap(gfx::Point point);
 

@@ -224,6 +224,32 @@ TEST_F(GestureTest, PanTracksTranslationAndVelocity) {
     EXPECT_EQ(pan->velocity(nullptr), (gfx::Point{0, 0})) << "the finger rested before lifting";
 }
 
+// Touches delivered late (after a slow frame) carry the times they happened at: the speed is the
+// finger's, not the frame's.
+TEST_F(GestureTest, PanVelocityReadsTheTimesLateTouchesCarry) {
+    double speed = -1;
+    auto pan = std::make_shared<ui::PanGestureRecognizer>([&speed](ui::GestureRecognizer& g) {
+        if (g.state() == ui::GestureRecognizer::State::ended)
+            speed = static_cast<ui::PanGestureRecognizer&>(g).velocity(nullptr).x;
+    });
+    view->addGestureRecognizer(pan);
+    const double start = Clock::now();
+    auto a = down({150, 150});
+    Clock::advance(0.5);
+    window->touchMoved({175, 150}, a, start + 0.025);
+    window->touchMoved({200, 150}, a, start + 0.05);
+    window->touchEnded({200, 150}, a, start + 0.05);
+    EXPECT_NEAR(speed, 1000, 1);  // 50 points in 0.05 s
+    // Stamped when they arrive, the same moves come at one instant, with no speed to read: a
+    // flick delivered after a slow frame would not glide.
+    auto b = down({150, 150});
+    Clock::advance(0.5);
+    move(b, {175, 150});
+    move(b, {200, 150});
+    up(b, {200, 150});
+    EXPECT_EQ(speed, 0);
+}
+
 TEST_F(GestureTest, PanTranslationFollowsAScaledView) {
     std::string log;
     auto pan = attach<ui::PanGestureRecognizer>(log);
