@@ -103,14 +103,15 @@ TEST_F(RealTimeRunLoopTest, TimersAndDelayedBlocksFireOnTheirOwn) {
 // A slow block must not let a timer due after the deadline run in the same turn: the host moves
 // a finger between turns, and a long press would begin before the move that should cancel it.
 TEST_F(RealTimeRunLoopTest, RunUntilDateLeavesWhatFellDueAfterTheDateForTheNextRun) {
-    const double start = Clock::now();
     bool fired = false;
-    auto timer = Timer::scheduledTimer(0.005, false, [&fired](Timer&) { fired = true; });
-    // Work already due that outlasts both the date and the timer's.
-    Queue::main()->async([start] {
-        while (Clock::now() < start + 0.01) std::this_thread::yield();
+    // Far enough ahead that even a sanitizer's build asks for the run before the timer is due.
+    auto timer = Timer::scheduledTimer(0.2, false, [&fired](Timer&) { fired = true; });
+    const double due = timer->fireDate();
+    // Work already due that outlasts the timer's date.
+    Queue::main()->async([due] {
+        while (Clock::now() <= due) std::this_thread::yield();
     });
-    RunLoop::main().runUntilDate(start + 0.001);
+    RunLoop::main().runUntilDate(Clock::now());
     EXPECT_FALSE(fired);
     RunLoop::main().runDue();
     EXPECT_TRUE(fired);
