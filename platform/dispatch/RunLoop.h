@@ -53,9 +53,10 @@ public:
     void stop();
 
     // Runs until `condition` holds, checked before and after each item, or until `timeout` seconds
-    // have passed on the clock. Only items due by then run, however long the earlier ones took. In virtual mode this moves the clock forward from item to item, as
-    // advance() would, and stops at the first item after which the condition holds; it never waits
-    // for other threads, so wait for background queues first. Returns the condition's last value.
+    // have passed on the clock; only items due by then run, however long the earlier ones took.
+    // In virtual mode this moves the clock forward from item to item, as advance() would, and
+    // stops at the first item after which the condition holds; it never waits for other threads,
+    // so wait for background queues first. Returns the condition's last value.
     bool runUntil(const std::function<bool()>& condition, double timeout);
 
     // Runs until the clock reaches `date`: what falls due after it waits for the next run.
