@@ -995,15 +995,16 @@ std::string Host::dumpText() {
 }
 
 double Host::sweep(double seconds, const std::function<void(double, double)>& moveTo) {
-    // The fingers are where the clock says they are by now, not a step further per frame: on the
-    // real clock a slow frame (a sanitizer's build on a busy machine) would otherwise hold them
-    // back while the recognisers' timers go on, and a drag could pass for a long press. Yet no
-    // move covers more than a quarter of the way (or one frame's share of a shorter gesture):
-    // what follows the finger on the clock (a view pulled by an attachment) needs frames of its
-    // own while the finger is down, however slow they are. A move held back so is stamped with
-    // the time the finger was there, as a late touch is, so that its speed stays the gesture's.
+    // One move a frame, each a frame's share of the way, as a finger sends them. When a frame
+    // runs slow (a sanitizer's build on a busy machine) the finger goes on meanwhile: the moves it
+    // made are delivered together after the frame, each with the time it was made, as late
+    // touches are, so that neither a recogniser's timer (a long press) nor a speed (a flick)
+    // sees the frame's slowness. Yet no frame catches up more than a quarter of the way: what
+    // follows the finger on the clock (a view pulled by an attachment) needs frames of its own
+    // while the finger is down.
     const int frames = std::max(1, static_cast<int>(std::ceil(seconds / kFrameInterval - 1e-9)));
-    const double longestMove = 1.0 / std::min(frames, kFewestSweepMoves);
+    const double step = 1.0 / frames;
+    const double longestCatchUp = 1.0 / std::min(frames, kFewestSweepMoves);
     const double start = dispatch::Clock::now();
     double t = 0;
     double timestamp = start;
@@ -1014,8 +1015,13 @@ double Host::sweep(double seconds, const std::function<void(double, double)>& mo
         // A microsecond short counts as there: the clock's date is too large a number to come
         // nearer than that.
         const double due = seconds > 0 && elapsed < seconds - 1e-6 ? elapsed / seconds : 1.0;
-        t = std::min(due, t + longestMove);
-        if (t > 1 - 1e-9) t = 1;
+        double target = std::max(std::min(due, t + longestCatchUp), std::min(1.0, t + step));
+        if (target > 1 - 1e-9) target = 1;
+        while (t + step < target - 1e-9) {
+            t += step;
+            moveTo(t, start + t * seconds);
+        }
+        t = target;
         timestamp = std::min(now, start + t * seconds);
         moveTo(t, timestamp);
     } while (t < 1 && !windowClosed_ && !terminationRequested);

@@ -38,8 +38,8 @@ public:
 
     // How often the window is drawn and polled, in seconds.
     static constexpr double kFrameInterval = 1.0 / 60;
-    // A drag or pinch moves its fingers at least this many times (once a frame when it lasts
-    // fewer frames), however slow the frames are.
+    // A drag or pinch keeps its fingers down for at least this many frames (or as many as it
+    // lasts), however slow the frames are.
     static constexpr int kFewestSweepMoves = 4;
 
     explicit Host(HostOptions options);
@@ -90,10 +90,10 @@ private:
     void beginTouch(gfx::Point point);
     // A move or lift at `timestamp` (the clock now when negative).
     void moveTouch(gfx::Point point, double timestamp = -1);
-    // Runs the loop frame by frame for `seconds`, calling `moveTo` after each frame with the
-    // share of the way the fingers have come (0 to 1, reaching 1 at the end) and the time they
-    // were there: the share of the time gone by, but in at least kFewestSweepMoves moves.
-    // Returns the time of the last move.
+    // Runs the loop frame by frame for `seconds`, calling `moveTo` with each share of the way the
+    // fingers have come (0 to 1, reaching 1 at the end) and the time they were there: a frame's
+    // share once a frame, and after a slow frame the moves made meanwhile, catching up at most
+    // a kFewestSweepMoves-th of the way. Returns the time of the last move.
     double sweep(double seconds, const std::function<void(double share, double timestamp)>& moveTo);
     void endTouch(gfx::Point point, double timestamp = -1);
     void sendKey(const Command::KeyChord& key);
