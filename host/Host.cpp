@@ -1004,7 +1004,7 @@ double Host::sweep(double seconds, const std::function<void(double, double)>& mo
     // while the finger is down.
     const int frames = std::max(1, static_cast<int>(std::ceil(seconds / kFrameInterval - 1e-9)));
     const double step = 1.0 / frames;
-    const double longestCatchUp = 1.0 / std::min(frames, kFewestSweepMoves);
+    const double longestCatchUp = 1.0 / std::min(frames, kFewestSweepFrames);
     const double start = dispatch::Clock::now();
     double t = 0;
     double timestamp = start;

@@ -40,7 +40,7 @@ public:
     static constexpr double kFrameInterval = 1.0 / 60;
     // A drag or pinch keeps its fingers down for at least this many frames (or as many as it
     // lasts), however slow the frames are.
-    static constexpr int kFewestSweepMoves = 4;
+    static constexpr int kFewestSweepFrames = 4;
 
     explicit Host(HostOptions options);
     ~Host();
@@ -93,7 +93,7 @@ private:
     // Runs the loop frame by frame for `seconds`, calling `moveTo` with each share of the way the
     // fingers have come (0 to 1, reaching 1 at the end) and the time they were there: a frame's
     // share once a frame, and after a slow frame the moves made meanwhile, catching up at most
-    // a kFewestSweepMoves-th of the way. Returns the time of the last move.
+    // a kFewestSweepFrames-th of the way. Returns the time of the last move.
     double sweep(double seconds, const std::function<void(double share, double timestamp)>& moveTo);
     void endTouch(gfx::Point point, double timestamp = -1);
     void sendKey(const Command::KeyChord& key);
