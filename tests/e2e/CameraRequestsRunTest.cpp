@@ -320,9 +320,12 @@ TEST(CameraRequestsRun, EveryRequestAndKeyCommandHasItsEffect) {
         }
         script += settle + step.then;
         script += "dump " + (home.path / ("dump-" + std::to_string(i + 1) + ".txt")).string() + "\n";
-        // Camera switches are seen in the preview, against the picture before.
+        // Camera switches are seen in the preview, against the picture before. The picture is taken
+        // once the camera has settled: a camera just switched to shows its first frames unfocused
+        // and its exposure still on the way, and a slow build can still show them after a second.
         if (step.otherCamera || (i + 1 < steps.size() && steps[i + 1].otherCamera))
-            script += "snapshot " + (home.path / ("shot-" + std::to_string(i + 1) + ".png")).string() + "\n";
+            script += "wait-until settled 120\nwait-until still 120\nsnapshot " +
+                      (home.path / ("shot-" + std::to_string(i + 1) + ".png")).string() + "\n";
     }
     script += "wait-until library-count >= " + std::to_string(shutterSteps + 1) + " 120\nwait-until idle 120\ndump " +
               (home.path / "dump-last.txt").string() + "\n";
