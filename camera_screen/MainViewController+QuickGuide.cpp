@@ -10,7 +10,6 @@
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"
-#include "capture/FirstLaunchTimeStamp.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -224,8 +223,7 @@ void MainViewController::showQuickTimerTip() {
     if (settings->object("TipShown2SecTimer")) return;
     // Two days after the first launch; a moment stored without its date counts from now.
     const auto now = foundation::Date::now();
-    const auto firstLaunch = first_launch_time_stamp::read(*settings, now);
-    if (!firstLaunch || now.timeIntervalSince(*firstLaunch) <= FirstLaunchTimeStamp::tipDelay) return;
+    if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, now)) return;
     const int mode = shutterButton->shootingModeNumber;
     if (mode != 1 && mode != 6 && mode != 7 && mode != 8) return;
     // Nothing else may be up over the camera.

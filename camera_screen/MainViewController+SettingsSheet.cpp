@@ -5,7 +5,7 @@
 #include "capture/MainViewController.h"
 
 #include "camera_screen/ShutterButton.h"
-#include "capture/FirstLaunchTimeStamp.h"
+#include "onboarding/FirstLaunchTimeStamp.h"
 #include "capture/PhotoSettingsFormats.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/PhotoOutput.h"
@@ -71,7 +71,7 @@ void MainViewController::presentFullSettings() {
         self->volumeSnapPossible = false;
         self->setCameraPaused(true, false, true);
         ui::Application::shared()->setIdleTimerDisabled(false);
-        first_launch_time_stamp::recordIfAbsent(*self->settings, foundation::Date::now());
+        FirstLaunchTimeStamp::recordIfAbsent(*self->settings, foundation::Date::now());
     });
     if (const auto coordinator = sheet->transitionCoordinator()) {
         coordinator->animate([weak](ui::TransitionCoordinator&) {

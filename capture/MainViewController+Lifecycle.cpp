@@ -9,7 +9,6 @@
 #include "camera_screen/SelfTimer.h"
 #include "capture/CapturesInFlightTask.h"
 
-#include "capture/FirstLaunchTimeStamp.h"
 #include "common/SettingsKey.h"
 
 #include "common/AlertVC.h"
@@ -203,7 +202,7 @@ void MainViewController::permissionsFinished(int cameraAuthorizationStatus) {
             if (const auto self = weak.lock()) self->removePermissionsScreen();
         });
     }
-    settings->set(first_launch_time_stamp::text(foundation::Date::now()), settings_key::firstAppLaunchTimeStamp);
+    FirstLaunchTimeStamp::record(*settings, foundation::Date::now());
 }
 
 void MainViewController::configureAfterPermissions() {

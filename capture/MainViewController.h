@@ -9,6 +9,7 @@
 #include "camera_screen/CameraRollButtonDelegate.h"
 #include "camera_screen/ControlCenterButtonDelegate.h"
 #include "camera_screen/ControlCenterPopupDelegate.h"
+#include "camera_screen/DefaultScreenVCDelegate.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "camera_screen/ShootingModeVCDelegate.h"
 #include "camera_screen/ShutterButtonDelegate.h"
@@ -176,6 +177,7 @@ class MainViewController : public ui::ViewController,
                            public ExposureScreenVCDelegate,
                            public IsoDurationScreenVCDelegate,
                            public ControlStripViewDelegate,
+                           public DefaultScreenVCDelegate,
                            public QuickGuideHost,
                            public OnboardingViewControllerDelegate,
                            public SettingsNCDelegate,

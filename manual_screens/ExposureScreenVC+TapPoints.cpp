@@ -7,7 +7,6 @@
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
-#include "capture/FirstLaunchTimeStamp.h"
 #include "manual_screens/OrientationMapping.h"
 #include "onboarding/CustomTip.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
@@ -351,8 +350,7 @@ void ExposureScreenVC::showHistogramTipIfDue() {
     if (settings->object(kTipShownKey)) return;
     // Two days after the first launch.
     const auto now = foundation::Date::now();
-    const auto firstLaunch = first_launch_time_stamp::read(*settings, now);
-    if (!firstLaunch || now.timeIntervalSince(*firstLaunch) <= FirstLaunchTimeStamp::tipDelay) return;
+    if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, now)) return;
     if (!histogramView || presentedViewController()) return;
     settings->set(foundation::Value(true), kTipShownKey);
     const auto tip = std::make_shared<CustomTip>(

@@ -1,7 +1,9 @@
 #include "onboarding/FirstLaunchTimeStamp.h"
 
+#include "common/SettingsKey.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 
 namespace {
 
@@ -22,13 +24,24 @@ std::optional<foundation::Date> FirstLaunchTimeStamp::parse(std::string_view val
     return formatter().date(value);
 }
 
-void FirstLaunchTimeStamp::store(defaults::UserDefaults& settings, foundation::Date moment) {
-    settings.set(text(moment), key);
+void FirstLaunchTimeStamp::record(defaults::UserDefaults& settings, foundation::Date moment) {
+    settings.set(foundation::Value(text(moment)), settings_key::firstAppLaunchTimeStamp);
 }
 
-bool FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(const defaults::UserDefaults& settings, foundation::Date now) {
-    const auto stored = settings.stringValue(key);
-    if (!stored) return false;
-    const auto moment = parse(*stored);
+void FirstLaunchTimeStamp::recordIfAbsent(defaults::UserDefaults& settings, foundation::Date moment) {
+    if (settings.object(settings_key::firstAppLaunchTimeStamp)) return;
+    record(settings, moment);
+}
+
+std::optional<foundation::Date> FirstLaunchTimeStamp::read(defaults::UserDefaults& settings, foundation::Date now) {
+    const auto stored = settings.stringValue(settings_key::firstAppLaunchTimeStamp);
+    if (!stored) return std::nullopt;
+    if (const auto moment = parse(*stored)) return moment;
+    record(settings, now);
+    return now;
+}
+
+bool FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(defaults::UserDefaults& settings, foundation::Date now) {
+    const auto moment = read(settings, now);
     return moment && now.timeIntervalSince(*moment) > tipDelay;
 }

@@ -284,58 +284,64 @@ std::shared_ptr<ui::TableViewCell> DeviceInfoVC::cellForRow(ui::TableView& table
 std::optional<std::vector<std::uint8_t>> DeviceInfoVC::specificationsPDF() {
     if (keyArrays.empty() || keyArrays.front().empty()) return std::nullopt;
     gfx::PdfRenderer renderer(kPageSize, {"Camera Specifications", kWebAddress, "Orvela"});
-    const auto titles = keyArrays.front();
-    const auto columns = valueArrays;
-    const auto cameraTitles = sectionHeaderTitleArray;
-    const auto deviceName = deviceModelName();
-    const auto data = renderer.pdfData([&](const gfx::PdfRenderer::BeginPage& begin) {
-        const auto ctx = begin();
-        if (!ctx) return;
-        ctx->saveGState();
-        ctx->setFillColor(gfx::Color::black());
-        ctx->fillRect({0, 0, kPageSize.width, kPageSize.height});
-        ctx->restoreGState();
-        const auto regular12 = namedFont("SofiaSansSemiCondensed-Regular", 12);
-        drawText(*ctx, deviceName, {356, 54, 400, 40}, namedFont("SofiaSansSemiCondensed-Regular", 16),
-                 gfx::Color::fromWhite(2.0 / 3.0), gfx::TextAlignment::right);
-        const double h = 380.0 / static_cast<double>(titles.size());
-        for (std::size_t i = 0; i < titles.size(); ++i) {
-            const double y = 140 + static_cast<double>(i) * h;
-            drawText(*ctx, titles[i], {36, y + 8, 168, h - 4}, regular12, gfx::Color::white(), gfx::TextAlignment::right);
-            strokeLine(*ctx, y);
-        }
-        const double w = 548.0 / static_cast<double>(columns.size());
-        const auto titleFont = namedFont("SofiaSansSemiCondensed-Regular_Medium", 13);
-        for (std::size_t j = 0; j < columns.size(); ++j) {
-            const double x = 208 + static_cast<double>(j) * w;
-            gfx::TextAttributes attributes;
-            attributes.font = titleFont;
-            attributes.alignment = gfx::TextAlignment::center;
-            const double t = std::ceil(gfx::measureText(gfx::AttributedString(cameraTitles[j], attributes), w - 16).size.height);
-            drawText(*ctx, cameraTitles[j], {x + 8, 132 - t, w - 16, t}, titleFont, named("Orange", gfx::Color(1, 0.58, 0)),
-                     gfx::TextAlignment::center);
-            for (std::size_t i = 0; i < titles.size() && i < columns[j].size(); ++i) {
-                const double y = 140 + static_cast<double>(i) * h;
-                const gfx::Rect cellRect{x, y + 8, w, h - 4};
-                if (const auto* flag = std::get_if<bool>(&columns[j][i])) {
-                    drawText(*ctx, *flag ? "✓" : "✗", cellRect, gfx::Font::systemFont(12, gfx::FontWeight::medium),
-                             *flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)),
-                             gfx::TextAlignment::center);
-                } else {
-                    drawText(*ctx, std::get<std::string>(columns[j][i]), cellRect, app::withMonospacedDigits(regular12),
-                             named("Blue", gfx::Color(0, 0.48, 1)), gfx::TextAlignment::center);
-                }
-            }
-        }
-        strokeLine(*ctx, 140);
-        strokeLine(*ctx, 520);
-        drawText(*ctx, std::string("Orvela \n ") + kWebAddress, {356, 540, 400, 40}, namedFont("SofiaSansSemiCondensed-Regular", 10),
-                 gfx::Color::fromWhite(1.0 / 3.0), gfx::TextAlignment::right);
-        if (const auto icon = gfx::Bitmap::readPNG(resources::resourceDirectory() / "images" / "Icon Image@3x.png"))
-            ctx->drawImage(*icon, {100, 54, 36, 36});
+    const auto data = renderer.pdfData([this](const gfx::PdfRenderer::BeginPage& begin) {
+        drawSpecificationsPage(begin, {0, 0, kPageSize.width, kPageSize.height});
     });
     if (!data) foundation::logMessage(foundation::LogLevel::Warning, "the specifications PDF failed: " + renderer.error());
     return data;
+}
+
+void DeviceInfoVC::drawSpecificationsPage(const gfx::PdfRenderer::BeginPage& context, gfx::Rect bounds) {
+    // The row height divides by the first camera's row count, the column width by the cameras'.
+    if (keyArrays.empty() || keyArrays.front().empty() || valueArrays.empty()) return;
+    const auto& titles = keyArrays.front();
+    const auto& columns = valueArrays;
+    const auto& cameraTitles = sectionHeaderTitleArray;
+    const auto deviceName = deviceModelName();
+    const auto ctx = context();
+    if (!ctx) return;
+    ctx->saveGState();
+    ctx->setFillColor(gfx::Color::black());
+    ctx->fillRect(bounds);
+    ctx->restoreGState();
+    const auto regular12 = namedFont("SofiaSansSemiCondensed-Regular", 12);
+    drawText(*ctx, deviceName, {356, 54, 400, 40}, namedFont("SofiaSansSemiCondensed-Regular", 16),
+             gfx::Color::fromWhite(2.0 / 3.0), gfx::TextAlignment::right);
+    const double h = 380.0 / static_cast<double>(titles.size());
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const double y = 140 + static_cast<double>(i) * h;
+        drawText(*ctx, titles[i], {36, y + 8, 168, h - 4}, regular12, gfx::Color::white(), gfx::TextAlignment::right);
+        strokeLine(*ctx, y);
+    }
+    const double w = 548.0 / static_cast<double>(columns.size());
+    const auto titleFont = namedFont("SofiaSansSemiCondensed-Regular_Medium", 13);
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const double x = 208 + static_cast<double>(j) * w;
+        gfx::TextAttributes attributes;
+        attributes.font = titleFont;
+        attributes.alignment = gfx::TextAlignment::center;
+        const double t = std::ceil(gfx::measureText(gfx::AttributedString(cameraTitles[j], attributes), w - 16).size.height);
+        drawText(*ctx, cameraTitles[j], {x + 8, 132 - t, w - 16, t}, titleFont, named("Orange", gfx::Color(1, 0.58, 0)),
+                 gfx::TextAlignment::center);
+        for (std::size_t i = 0; i < titles.size() && i < columns[j].size(); ++i) {
+            const double y = 140 + static_cast<double>(i) * h;
+            const gfx::Rect cellRect{x, y + 8, w, h - 4};
+            if (const auto* flag = std::get_if<bool>(&columns[j][i])) {
+                drawText(*ctx, *flag ? "✓" : "✗", cellRect, gfx::Font::systemFont(12, gfx::FontWeight::medium),
+                         *flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)),
+                         gfx::TextAlignment::center);
+            } else {
+                drawText(*ctx, std::get<std::string>(columns[j][i]), cellRect, app::withMonospacedDigits(regular12),
+                         named("Blue", gfx::Color(0, 0.48, 1)), gfx::TextAlignment::center);
+            }
+        }
+    }
+    strokeLine(*ctx, 140);
+    strokeLine(*ctx, 520);
+    drawText(*ctx, std::string("Orvela \n ") + kWebAddress, {356, 540, 400, 40}, namedFont("SofiaSansSemiCondensed-Regular", 10),
+             gfx::Color::fromWhite(1.0 / 3.0), gfx::TextAlignment::right);
+    if (const auto icon = gfx::Bitmap::readPNG(resources::resourceDirectory() / "images" / "Icon Image@3x.png"))
+        ctx->drawImage(*icon, {100, 54, 36, 36});
 }
 
 std::filesystem::path DeviceInfoVC::exportPath(const std::string& deviceName) {

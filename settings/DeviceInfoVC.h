@@ -4,6 +4,7 @@
 // bar's PDF button exports the same table as a one-page landscape PDF and offers it to share.
 
 #include "platform/foundation/NumberFormatter.h"
+#include "platform/gfx/PdfRenderer.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/VisualEffectView.h"
@@ -63,6 +64,9 @@ public:
 
     // The PDF of the table, or nothing without a camera to show.
     std::optional<std::vector<std::uint8_t>> specificationsPDF();
+    // Draws the one page of that PDF: begins it through the renderer's context and fills the
+    // bounds. Needs at least one camera's rows.
+    void drawSpecificationsPage(const gfx::PdfRenderer::BeginPage& context, gfx::Rect bounds);
     // The file the export writes: the device's name and " Camera Specifications.pdf", made safe
     // for a file name, in the temporary folder.
     static std::filesystem::path exportPath(const std::string& deviceName);

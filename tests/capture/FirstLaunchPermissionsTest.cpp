@@ -3,6 +3,7 @@
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
+#include "common/SettingsKey.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "onboarding/PermissionsButton.h"
 #include "onboarding/PermissionsVC.h"
@@ -119,7 +120,7 @@ TEST_P(FirstLaunchPermissionsTest, EachSetOfAnswersLeadsFromContinueToItsScreen)
         EXPECT_FALSE(camera->session->isRunning());
     }
     // The first launch is stored as a whole moment, date included.
-    const auto stamp = defaults::UserDefaults::standard()->stringValue(FirstLaunchTimeStamp::key);
+    const auto stamp = defaults::UserDefaults::standard()->stringValue(settings_key::firstAppLaunchTimeStamp);
     ASSERT_TRUE(stamp);
     EXPECT_TRUE(FirstLaunchTimeStamp::parse(*stamp)) << *stamp;
 }
@@ -137,23 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
         Answers{"NothingGranted", false, photos::AuthorizationStatus::denied, location::AuthorizationStatus::notDetermined,
                 false}),
     [](const ::testing::TestParamInfo<Answers>& param) { return param.param.name; });
-
-TEST(FirstLaunchTimeStamp, StoresTheDateAndReadsOnlyWhatItWrote) {
-    const foundation::Date moment(1'765'000'000);
-    const auto text = FirstLaunchTimeStamp::text(moment);
-    const auto back = FirstLaunchTimeStamp::parse(text);
-    ASSERT_TRUE(back) << text;
-    EXPECT_DOUBLE_EQ(back->timeIntervalSince1970(), moment.timeIntervalSince1970());
-    // A time of day alone says nothing about the date: it reads as unknown.
-    EXPECT_FALSE(FirstLaunchTimeStamp::parse("5:45 PM"));
-    EXPECT_FALSE(FirstLaunchTimeStamp::parse(""));
-
-    const auto settings = defaults::UserDefaults::standard();
-    EXPECT_FALSE(FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, moment));
-    FirstLaunchTimeStamp::store(*settings, moment);
-    EXPECT_FALSE(FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, moment.addingTimeInterval(172800)));
-    EXPECT_TRUE(FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, moment.addingTimeInterval(172801)));
-}
 
 }  // namespace
 

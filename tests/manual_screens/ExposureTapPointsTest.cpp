@@ -3,7 +3,7 @@
 // when the camera locks, the fade), a tap outside the bracket mode, the pinch's limits and the taps
 // kept off the screen's buttons. Also the orientation table the screens share.
 #include "camera_screen/PreviewScreenButton.h"
-#include "capture/FirstLaunchTimeStamp.h"
+#include "onboarding/FirstLaunchTimeStamp.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/OrientationMapping.h"
 #include "platform/capture/Device.h"
@@ -277,7 +277,7 @@ TEST_F(ExposureTapPointsTest, TheHistogramTipComesOnceTwoDaysAfterTheFirstLaunch
     ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
     const auto settings = defaults::UserDefaults::standard();
     settings->removeObject("TipShownHistogram");
-    settings->set(foundation::Value(first_launch_time_stamp::text(foundation::Date::now().addingTimeInterval(-3 * 86400))),
+    settings->set(foundation::Value(FirstLaunchTimeStamp::text(foundation::Date::now().addingTimeInterval(-3 * 86400))),
                   "FistAppLaunchTimeStamp");
     show();
     screen->settings = settings;
@@ -299,7 +299,7 @@ TEST_F(ExposureTapPointsTest, TheHistogramTipComesOnceTwoDaysAfterTheFirstLaunch
 
     // Not before two days have passed.
     settings->removeObject("TipShownHistogram");
-    settings->set(foundation::Value(first_launch_time_stamp::text(foundation::Date::now().addingTimeInterval(-86400))),
+    settings->set(foundation::Value(FirstLaunchTimeStamp::text(foundation::Date::now().addingTimeInterval(-86400))),
                   "FistAppLaunchTimeStamp");
     screen->hideHistogram();
     Clock::advance(1);

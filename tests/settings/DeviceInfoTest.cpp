@@ -6,6 +6,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Locale.h"
+#include "platform/gfx/RecordingContext.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,44 @@ TEST_F(DeviceInfoTest, ThePDFCarriesItsInformationAndTheTable) {
     for (const char* expected : {"Back Wide Angle", "Front Wide Angle", "Lense Aperture", "f/1.78", "15 cm - ∞",
                                  "32 - 6400", "Exposure Duration", "Torch", "orvela.app"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// The page begins once through the renderer's context; the cameras share x 208 to 756 in equal
+// columns, every camera's title ends at y 132, and the rows share y 140 to 520.
+TEST_F(DeviceInfoTest, ThePageSharesItsWidthAmongTheCamerasAndItsHeightAmongTheRows) {
+    const auto recording = std::make_shared<gfx::RecordingContext>();
+    int begun = 0;
+    page->drawSpecificationsPage(
+        [&]() -> std::shared_ptr<gfx::Context> {
+            ++begun;
+            return recording;
+        },
+        {0, 0, 792, 612});
+    EXPECT_EQ(begun, 1);
+    const auto fills = recording->operations(gfx::RecordingContext::Op::fillRect);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.front().rect, gfx::Rect(0, 0, 792, 612));
+
+    const auto cameras = page->valueArrays.size();
+    const auto rows = page->keyArrays.front().size();
+    ASSERT_GT(cameras, 0u);
+    const double w = 548.0 / static_cast<double>(cameras), h = 380.0 / static_cast<double>(rows);
+    std::vector<const gfx::RecordingContext::Operation*> titles, firstRowValues;
+    const auto texts = recording->operations(gfx::RecordingContext::Op::text);
+    for (const auto& op : texts) {
+        if (op.rect.origin.y + op.rect.size.height == 132) titles.push_back(&op);
+        if (op.rect.origin.y == 148 && op.rect.origin.x >= 208) firstRowValues.push_back(&op);
+    }
+    ASSERT_EQ(titles.size(), cameras);
+    ASSERT_EQ(firstRowValues.size(), cameras);
+    for (std::size_t j = 0; j < cameras; ++j) {
+        EXPECT_DOUBLE_EQ(titles[j]->rect.origin.x, 208 + static_cast<double>(j) * w + 8) << j;
+        EXPECT_DOUBLE_EQ(firstRowValues[j]->rect.origin.x, 208 + static_cast<double>(j) * w) << j;
+        EXPECT_DOUBLE_EQ(firstRowValues[j]->rect.size.width, w) << j;
+        EXPECT_DOUBLE_EQ(firstRowValues[j]->rect.size.height, h - 4) << j;
+    }
+    // A line above every row, then at the top of the first and the bottom of the last.
+    EXPECT_EQ(recording->operations(gfx::RecordingContext::Op::stroke).size(), rows + 2);
 }
 
 TEST_F(DeviceInfoTest, TheExportFileNameIsSafe) {
