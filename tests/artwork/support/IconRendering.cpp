@@ -2,11 +2,13 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
+#include "tests/artwork/support/IconFingerprint.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace icon_test {
 
@@ -42,6 +44,10 @@ std::vector<gfx::Bitmap> writeIconImages(const std::string& family,
     const std::filesystem::path folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / family;
     std::filesystem::create_directories(folder);
     std::vector<gfx::Bitmap> images;
+    const auto baselinePath = baselineFile(family);
+    const bool rewrite = std::getenv("ORVELA_WRITE_ARTWORK_BASELINES") != nullptr;
+    const auto baseline = readBaseline(baselinePath);
+    std::map<std::string, IconFingerprint> drawn;
     for (const artwork::IconEntry& icon : icons) {
         std::string file;
         for (char ch : icon.name) file += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '-';
@@ -49,7 +55,19 @@ std::vector<gfx::Bitmap> writeIconImages(const std::string& family,
         std::string error;
         EXPECT_TRUE(images.back().writePNG(folder / (file + "@3x.png"), &error))
             << icon.name << ": " << error;
+        // What the icon shows is compared with what was looked at and kept.
+        const auto fingerprint = IconFingerprint::of(images.back(), ground);
+        drawn.emplace(icon.name, fingerprint);
+        if (rewrite) continue;
+        const auto kept = baseline.find(icon.name);
+        if (kept == baseline.end()) {
+            ADD_FAILURE() << family << "/" << icon.name << " has no baseline in " << baselinePath
+                          << ": look at the image, then write it with ORVELA_WRITE_ARTWORK_BASELINES=1";
+            continue;
+        }
+        EXPECT_TRUE(IconFingerprint::near(kept->second, fingerprint)) << family << "/" << icon.name;
     }
+    if (rewrite) writeBaseline(baselinePath, drawn);
     return images;
 }
 

@@ -41,9 +41,10 @@ struct Rendering {
 ::testing::AssertionResult pixelNear(const gfx::RGBA8& pixel, const gfx::Color& color,
                                      int tolerance);
 
-// Renders every icon at 3x over ground (when given), in the frame its callers give it, and
-// writes each as <family>/<name>@3x.png under the test output folder, the name kept to letters,
-// digits and dashes. Returns the images in the icons' order.
+// Renders every icon at 3x over ground (when given), in the frame its callers give it, writes
+// each as <family>/<name>@3x.png under the test output folder (the name kept to letters, digits
+// and dashes) to be looked at, and fails for each whose drawing no longer matches its line in the
+// family's baseline (IconFingerprint.h). Returns the images in the icons' order.
 std::vector<gfx::Bitmap> writeIconImages(const std::string& family,
                                          const std::vector<artwork::IconEntry>& icons,
                                          std::optional<gfx::Color> ground);
