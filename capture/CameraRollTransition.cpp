@@ -5,7 +5,7 @@
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/CameraRollButton.h"
 #include "capture/MainViewController.h"
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/Device.h"

@@ -7,7 +7,7 @@
 #include "manual_screens/DurationText.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/gfx/Color.h"

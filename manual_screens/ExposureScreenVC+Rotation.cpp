@@ -4,7 +4,7 @@
 
 #include "manual_screens/AdjuterBar.h"
 #include "manual_screens/BiasRulerBar.h"
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "platform/capture/Device.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"

@@ -7,7 +7,7 @@
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "onboarding/CustomTip.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "platform/capture/Device.h"

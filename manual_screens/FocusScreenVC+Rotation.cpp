@@ -4,7 +4,7 @@
 // screen is turned back into the preview's portrait frame before it focuses.
 #include "manual_screens/FocusScreenVC.h"
 
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "manual_screens/FocusRulerBar.h"
 #include "platform/capture/Device.h"
 #include "platform/gfx/AffineTransform.h"

@@ -5,7 +5,7 @@
 #include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/AdjuterBar.h"
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "manual_screens/ScreenActivity.h"
 #include "platform/gfx/Font.h"
 #include "platform/layers/TextLayer.h"

@@ -7,7 +7,7 @@
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/DurationText.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "manual_screens/RestrictionPan.h"
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"

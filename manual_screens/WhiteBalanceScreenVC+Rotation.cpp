@@ -4,7 +4,7 @@
 // screen over it follows its bounds.
 #include "manual_screens/WhiteBalanceScreenVC.h"
 
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TransitionCoordinator.h"

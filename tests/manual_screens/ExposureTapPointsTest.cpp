@@ -5,7 +5,7 @@
 #include "camera_screen/PreviewScreenButton.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "manual_screens/ExposureScreenVC.h"
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"

@@ -10,7 +10,7 @@
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 #include "manual_screens/RulerScale.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"

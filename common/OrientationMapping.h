@@ -2,8 +2,9 @@
 // Turning with the interface. The camera screen stays physically portrait (its view is
 // counter-rotated inside the window); the screens laid over its preview turn the other way so that
 // they stay upright for the user, and a point taken in such a turned screen is mapped back into
-// the portrait frame the camera controller works in. One place for the angles and the tables,
-// shared by the manual screens, their control strip and the camera-roll transition.
+// the portrait frame the camera controller works in. The one place where an interface orientation
+// becomes an angle: every screen that turns takes its angle from here (the manual screens, their
+// control strip, the camera-roll transition, the camera-profile pager, the onboarding pages).
 
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Geometry.h"
@@ -38,6 +39,9 @@ ui::InterfaceOrientation currentInterfaceOrientation();
 std::optional<double> screenAngle(ui::InterfaceOrientation orientation);
 // The same, 0 for an unknown orientation: for controls that always take an angle.
 double screenAngleOrZero(ui::InterfaceOrientation orientation);
+// The rotation by that angle, exact at the quarter turns (so that a turned view lies on whole
+// points); the identity for an unknown orientation.
+gfx::AffineTransform screenRotation(ui::InterfaceOrientation orientation);
 
 // The bounds of a screen whose footprint in the portrait preview is `footprint`, turned for the
 // orientation: the footprint's sides, swapped in landscape.

@@ -1,4 +1,4 @@
-#include "manual_screens/OrientationMapping.h"
+#include "common/OrientationMapping.h"
 
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/Application.h"
@@ -44,6 +44,12 @@ std::optional<double> screenAngle(ui::InterfaceOrientation orientation) {
 
 double screenAngleOrZero(ui::InterfaceOrientation orientation) { return screenAngle(orientation).value_or(0); }
 
+gfx::AffineTransform screenRotation(ui::InterfaceOrientation orientation) {
+    gfx::AffineTransform turn = gfx::AffineTransform::rotation(screenAngleOrZero(orientation));
+    for (double* v : {&turn.a, &turn.b, &turn.c, &turn.d}) *v = std::round(*v);
+    return turn;
+}
+
 gfx::Rect turnedBounds(gfx::Size footprint, ui::InterfaceOrientation orientation) {
     if (ui::isLandscape(orientation)) return {0, 0, footprint.height, footprint.width};
     return {0, 0, footprint.width, footprint.height};
@@ -56,20 +62,12 @@ gfx::Size footprintOf(const ui::View& view) {
     return view.frame().size;
 }
 
-// Quarter turns are exact, so that the turned screen lies on whole points.
-gfx::AffineTransform exactRotation(double angle) {
-    gfx::AffineTransform turn = gfx::AffineTransform::rotation(angle);
-    for (double* v : {&turn.a, &turn.b, &turn.c, &turn.d}) *v = std::round(*v);
-    return turn;
-}
-
 }  // namespace
 
 bool turnScreen(ui::View& view, ui::InterfaceOrientation orientation) {
-    const auto angle = screenAngle(orientation);
-    if (!angle) return false;
+    if (!screenAngle(orientation)) return false;
     const gfx::Size footprint = footprintOf(view);
-    view.setTransform(exactRotation(*angle));
+    view.setTransform(screenRotation(orientation));
     view.setBounds(turnedBounds(footprint, orientation));
     return true;
 }
@@ -77,11 +75,10 @@ bool turnScreen(ui::View& view, ui::InterfaceOrientation orientation) {
 bool isQuarterTurn(const gfx::AffineTransform& t) { return std::abs(t.a) < 1e-6 && std::abs(std::abs(t.b) - 1) < 1e-6; }
 
 bool turnInPlace(ui::View& view, ui::InterfaceOrientation orientation) {
-    const auto angle = screenAngle(orientation);
-    if (!angle) return false;
+    if (!screenAngle(orientation)) return false;
     gfx::Size size = view.bounds().size;
     if (isQuarterTurn(view.transform())) std::swap(size.width, size.height);
-    const auto turn = exactRotation(*angle);
+    const auto turn = screenRotation(orientation);
     if (isQuarterTurn(turn)) std::swap(size.width, size.height);
     view.setTransform(turn);
     view.setBounds({0, 0, size.width, size.height});
