@@ -9,7 +9,6 @@
 #include "platform/gfx/Color.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/Transaction.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
@@ -17,14 +16,14 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "settings/CameraProfileVC.h"
+#include "common/OrientationMapping.h"
 #include "common/SettingsKey.h"
 #include "platform/gfx/AffineTransform.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace {
 
@@ -36,12 +35,6 @@ double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() :
 bool storedTrue(std::string_view key) {
     const auto store = defaults::UserDefaults::standard();
     return store && store->boolValue(key).value_or(false);
-}
-
-ui::InterfaceOrientation firstSceneOrientation() {
-    const auto app = ui::Application::shared();
-    const auto windows = app->windows();
-    return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
 }
 
 bool isBackWide(const capture::Device& device) {
@@ -181,20 +174,28 @@ void CameraProfilePC::highlightDot(int index) {
 
 void CameraProfilePC::viewWillAppear(bool animated) {
     ui::PageViewController::viewWillAppear(animated);
-    const auto area = selfBounds.value_or(gfx::Rect{});
-    double rotation = 0;
-    gfx::Size size = area.size;
-    if (isPhone()) {
-        const auto orientation = firstSceneOrientation();
-        if (orientation == ui::InterfaceOrientation::landscapeLeft || orientation == ui::InterfaceOrientation::landscapeRight) {
-            rotation = orientation == ui::InterfaceOrientation::landscapeLeft ? std::numbers::pi / 2 : -std::numbers::pi / 2;
-            size = {area.size.height, area.size.width};
-        }
-    }
-    if (const auto page = currentPage()) page->selfBounds = gfx::Rect{0, 0, size.width, size.height};
+    turnWithInterface();
+}
+
+void CameraProfilePC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::PageViewController::viewWillTransition(size, coordinator);
+    if (!coordinator || !isPhone()) return;
+    std::weak_ptr<CameraProfilePC> weak = std::static_pointer_cast<CameraProfilePC>(sharedThis());
+    // Alongside the turn the window already has its new orientation.
+    coordinator->animate([weak](ui::TransitionCoordinator&) {
+        if (const auto pager = weak.lock(); pager && pager->viewIfLoaded()) pager->turnWithInterface();
+    });
+}
+
+void CameraProfilePC::turnWithInterface() {
+    const auto area = selfBounds.value_or(gfx::Rect{}).size;
+    // On a tablet the camera-information panel around the pager turns instead.
+    const auto orientation = isPhone() ? orientation_mapping::currentInterfaceOrientation() : ui::InterfaceOrientation::portrait;
+    const auto bounds = orientation_mapping::turnedBounds(area, orientation);
+    if (const auto page = currentPage()) page->selfBounds = bounds;
     const auto root = view();
-    root->setTransform(gfx::AffineTransform::rotation(rotation));
-    root->setBounds({0, 0, size.width, size.height});
+    root->setTransform(orientation_mapping::screenRotation(orientation));
+    root->setBounds(bounds);
     if (const auto page = currentPage(); page && page->viewIfLoaded()) page->view()->setNeedsLayout();
     updatePageIndicatorPosition();
 }

@@ -70,6 +70,9 @@ public:
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    // Keeps the sheets upright while the interface turns (the camera screen around the pager stays
+    // portrait).
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
 
     std::shared_ptr<ui::ViewController> viewControllerBefore(ui::PageViewController&, ui::ViewController& page) override;
     std::shared_ptr<ui::ViewController> viewControllerAfter(ui::PageViewController&, ui::ViewController& page) override;
@@ -82,4 +85,7 @@ public:
 private:
     void setUp();
     void highlightDot(int index);
+    // Turns the pager's view upright for the interface orientation on a phone, with its sides
+    // swapped in landscape, and lays its current sheet out for that size.
+    void turnWithInterface();
 };
