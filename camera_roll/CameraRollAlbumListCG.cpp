@@ -3,6 +3,7 @@
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollVC.h"
+#include "camera_roll/CentreItem.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/gfx/Color.h"
 #include "platform/photos/Library.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
 
 #include <algorithm>
 
@@ -170,19 +172,19 @@ int CameraRollAlbumListCG::numberOfItems(ui::CollectionView&, int) {
     return static_cast<int>(total);
 }
 
+double CameraRollAlbumListCG::posterSide() const {
+    const auto b = viewIfLoaded() ? viewIfLoaded()->bounds() : gfx::Rect{};
+    const double W = b.size.width, H = b.size.height;
+    if (W < H) return isPad() ? (W - 208) / 3 : (W - 60) * 0.5;
+    return isPad() ? (W - 260) * 0.25 : (H - 60) * 0.5;
+}
+
 std::optional<gfx::Size> CameraRollAlbumListCG::sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout& layout,
                                                            const ui::IndexPath&) {
     const auto view = viewIfLoaded();
     if (!view) return std::nullopt;
-    const auto b = view->bounds();
-    const double W = b.size.width, H = b.size.height;
-    double s = 0;
-    if (W < H) {
-        s = isPad() ? (W - 208) / 3 : (W - 60) * 0.5;
-        thumbnailSize = gfx::Size{s * screenScale(), s * screenScale()};
-    } else {
-        s = isPad() ? (W - 260) * 0.25 : (H - 60) * 0.5;
-    }
+    const double s = posterSide();
+    if (view->bounds().size.width < view->bounds().size.height) thumbnailSize = gfx::Size{s * screenScale(), s * screenScale()};
     itemSize = gfx::Size{s, s + 64};
     layout.itemSize = *itemSize;
     return itemSize;
@@ -196,9 +198,27 @@ std::optional<ui::EdgeInsets> CameraRollAlbumListCG::insetForSection(ui::Collect
     if (isPad()) {
         side = 52;
     } else if (b.size.width >= b.size.height) {
-        side = (b.size.width - 3 * (itemSize ? itemSize->width : 0)) * 0.25;
+        // Three columns spread evenly. The layout asks for the insets before the item sizes, so
+        // the side is worked out here for these bounds rather than read from the last item size.
+        side = (b.size.width - 3 * posterSide()) * 0.25;
     }
     return ui::EdgeInsets{20, side, 20, side};
+}
+
+void CameraRollAlbumListCG::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::CollectionViewController::viewWillTransition(size, coordinator);
+    const auto view = collectionView();
+    centerCellIndex = centre_item::itemAtCentre(*view, centerCellIndex);
+    collectionViewLayout()->invalidateLayout();
+    if (!coordinator) return;
+    std::weak_ptr<ui::CollectionView> weak = view;
+    coordinator->animate([weak](ui::TransitionCoordinator&) {
+        if (const auto list = weak.lock()) list->setNeedsLayout();
+    });
+}
+
+std::optional<gfx::Point> CameraRollAlbumListCG::targetContentOffset(ui::CollectionView& view, gfx::Point proposed) {
+    return centre_item::restingOffset(view, centerCellIndex, proposed);
 }
 
 std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::CollectionView& view,

@@ -64,6 +64,9 @@ public:
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // Keeps the item in the middle of the list in view across a turn.
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    std::optional<gfx::Point> targetContentOffset(ui::CollectionView& view, gfx::Point proposed) override;
 
     int numberOfItems(ui::CollectionView&, int section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
@@ -79,6 +82,9 @@ public:
     void prepareForSegue(const StoryboardSegue& segue, const std::shared_ptr<ui::View>& sender) override;
 
 private:
+    // The side of a poster square for the list's bounds and the device: two columns on a phone in
+    // portrait, three in landscape; three on a tablet in portrait, four in landscape.
+    double posterSide() const;
     void setPosterHighlighted(ui::CollectionView& view, const ui::IndexPath& indexPath, bool highlighted);
     void cachePosters(const std::vector<ui::IndexPath>& indexPaths, bool start);
     std::uint64_t nextToken_ = 0;

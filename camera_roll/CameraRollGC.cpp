@@ -4,6 +4,7 @@
 #include "camera_roll/CameraRollGBadge.h"
 #include "camera_roll/CameraRollGCell.h"
 #include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/CentreItem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/gfx/Color.h"
@@ -100,23 +101,14 @@ void CameraRollGC::viewDidLayoutSubviews() {
 
 void CameraRollGC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     const auto view = collectionView();
-    if (view->contentOffset().y > -view->verticalScrollIndicatorInsets.top) {
-        const auto b = view->bounds();
-        centerCellIndex = view->indexPathForItem({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
-    }
+    centerCellIndex = centre_item::itemAtCentre(*view, centerCellIndex);
     collectionViewLayout()->invalidateLayout();
     view->setNeedsLayout();
     ui::CollectionViewController::viewWillTransition(size, coordinator);
 }
 
 std::optional<gfx::Point> CameraRollGC::targetContentOffset(ui::CollectionView& view, gfx::Point proposed) {
-    if (!centerCellIndex) return proposed;
-    const auto a = view.layoutAttributesForItem(*centerCellIndex);
-    if (!a) return proposed;
-    double y = a->center().y - 0.5 * view.bounds().size.height;
-    y = std::max(y, -view.verticalScrollIndicatorInsets.top);
-    y = std::min(y, view.collectionViewLayout()->collectionViewContentSize().height - view.bounds().size.height);
-    return gfx::Point{0, y};
+    return centre_item::restingOffset(view, centerCellIndex, proposed);
 }
 
 // ---- Data and layout ------------------------------------------------------------------------------

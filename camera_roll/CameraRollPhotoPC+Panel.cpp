@@ -187,6 +187,9 @@ void CameraRollPhotoPC::viewWillTransition(gfx::Size size, const std::shared_ptr
     const auto alongside = [weak](ui::TransitionCoordinator&) {
         const auto self = weak.lock();
         if (!self || !self->exifView->isViewLoaded()) return;
+        // The frames are worked out from the pager's bounds: the views around it take the turned
+        // size first (the roll's own view has just been given it).
+        if (const auto window = self->view()->window()) window->layoutIfNeeded();
         const auto panel = self->exifView->view();
         if (self->isExifExpanded) {
             panel->setFrame(self->computeExifExpandedFrame());

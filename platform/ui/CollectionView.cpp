@@ -274,9 +274,22 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates, s
 
 void CollectionView::prepareLayoutIfNeeded() {
     numberOfSections();
+    // Columns, item sizes and insets follow the width: a layout worked out for another width (the
+    // view turned) is stale, and the content then comes to rest where the delegate wants it (the
+    // item it kept in view), never past its end.
+    const double width = bounds().size.width;
+    const bool turned = preparedWidth_ && *preparedWidth_ != width;
+    if (turned) layout_->invalidateLayout();
     if (layout_->isValid()) return;
     layout_->prepare(*this);
+    preparedWidth_ = width;
     setContentSize(layout_->collectionViewContentSize());
+    if (!turned) return;
+    gfx::Point target = contentOffset();
+    const double end = contentSize().height + adjustedContentInset().bottom - bounds().size.height;
+    if (end > -adjustedContentInset().top && target.y > end) target.y = end;
+    if (const auto d = delegate()) target = d->targetContentOffset(*this, target).value_or(target);
+    if (!(target == contentOffset())) setContentOffset(target);
 }
 
 void CollectionView::setBackgroundView(std::shared_ptr<View> view) {

@@ -192,6 +192,9 @@ private:
     std::size_t configurations_ = 0;
     std::shared_ptr<TapGestureRecognizer> tap_;
     std::shared_ptr<View> backgroundView_;
+    // The width the layout was last worked out for: another width (a rotation) lays the items out
+    // again.
+    std::optional<double> preparedWidth_;
 };
 
 }  // namespace ui
