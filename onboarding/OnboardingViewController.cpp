@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingViewController.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/OrientationMapping.h"
 #include "artwork/QuickGuideButtons.h"
 #include "artwork/QuickGuideIllustrations.h"
 #include "onboarding/OnboardingPageContentVC.h"
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -36,14 +36,7 @@ bool isPadExactly() { return ui::Device::current()->userInterfaceIdiom() == ui::
 
 // The interface's turn from portrait: none for portrait (and unknown), half a turn upside down,
 // a quarter turn either way in landscape.
-double orientationAngle() {
-    switch (ui::Application::shared()->interfaceOrientation()) {
-        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
-        case ui::InterfaceOrientation::landscapeRight: return std::numbers::pi / 2;
-        case ui::InterfaceOrientation::landscapeLeft: return -std::numbers::pi / 2;
-        default: return 0;
-    }
-}
+double orientationAngle() { return orientation_mapping::screenAngleOrZero(ui::Application::shared()->interfaceOrientation()); }
 
 bool isPortrait() {
     const auto orientation = ui::Application::shared()->interfaceOrientation();
