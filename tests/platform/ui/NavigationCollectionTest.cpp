@@ -149,6 +149,8 @@ public:
     }
     std::optional<double> minimumInteritemSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 1; }
     std::optional<double> minimumLineSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 1; }
+    std::optional<gfx::Point> restAt;
+    std::optional<gfx::Point> targetContentOffset(ui::CollectionView&, gfx::Point) override { return restAt; }
 };
 
 struct CollectionFixture : ::testing::Test {
@@ -228,6 +230,27 @@ TEST_F(CollectionFixture, PrefetchingAnnouncesTheNextScreenAndCancelsWhatScrolle
     view->setContentOffset({0, 2400});
     view->layoutIfNeeded();
     EXPECT_FALSE(prefetch->stopped.empty());
+}
+
+TEST_F(CollectionFixture, ANewWidthLaysTheItemsOutAgainAndTheContentRestsWhereTheDelegateWants) {
+    view->layoutIfNeeded();
+    view->setContentOffset({0, 800});
+    // Turned sideways: six columns of 129 points, five rows.
+    view->setFrame({0, 0, 844, 390});
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(view->layoutAttributesForItem({0, 6})->frame.origin.y, 130);
+    EXPECT_DOUBLE_EQ(view->contentSize().height, 5 * 129 + 4);
+    // Nothing asked for: the content is not left scrolled past its end.
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, 5 * 129 + 4 - 390);
+    for (const auto& cell : view->visibleCells()) EXPECT_LE(cell->frame().origin.x + cell->frame().size.width, 844);
+
+    // Upright again, where the delegate wants the content to rest.
+    source->restAt = gfx::Point{0, 300};
+    view->setFrame({0, 0, 390, 844});
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(view->layoutAttributesForItem({0, 3})->frame.origin.y, 130);
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, 300);
+    for (const auto& cell : view->visibleCells()) EXPECT_LE(cell->frame().origin.x + cell->frame().size.width, 390);
 }
 
 }  // namespace
