@@ -213,11 +213,11 @@ TEST_F(ScreensTurnRunTest, ThePhonesCameraProfilePagerReadsUprightOpenedSideways
     const std::string script = std::string("wait-until camera-ready 120\norient landscape-left\n") + kStill + "hold 84 321 1\n" +
                                shoot("profiles-landscape") + "orient portrait\n" + shoot("profiles-portrait") +
                                "orient landscape-right\n" + shoot("profiles-landscape-right") + "orient portrait\n" + kStill +
-                               "tap 358 516\n" + kStill + "orient landscape-right\n" + kStill + "hold 760 69 1\n" +
+                               "tap 358 516\n" + shoot("camera-back") + "orient landscape-right\n" + kStill + "hold 760 69 1\n" +
                                shoot("profiles-opened-right");
     const auto result = run("profiles", script, "--device phone-notched");
     ASSERT_EQ(result.status, 0) << result.errors;
-    look("phone", {"profiles-landscape", "profiles-portrait", "profiles-landscape-right", "profiles-opened-right"});
+    look("phone", {"profiles-landscape", "profiles-portrait", "profiles-landscape-right", "camera-back", "profiles-opened-right"});
 
     for (const auto& [name, x, y, w, h] : {std::tuple{"profiles-landscape", 0.0, 0.0, 360.0, 390.0},
                                            std::tuple{"profiles-portrait", 0.0, 484.0, 390.0, 360.0},
@@ -232,6 +232,27 @@ TEST_F(ScreensTurnRunTest, ThePhonesCameraProfilePagerReadsUprightOpenedSideways
         EXPECT_DOUBLE_EQ(pager->w, w) << name;
         EXPECT_DOUBLE_EQ(pager->h, h) << name;
         // 8 points in from the top right corner: upright, not upside down.
+        EXPECT_DOUBLE_EQ(close->right(), pager->right() - 8) << name;
+        EXPECT_DOUBLE_EQ(close->y, pager->y + 8) << name;
+    }
+}
+
+// On the tablet the camera-information panel turns the pager with it: the pager keeps its own
+// upright 400 by 340 points, its close button at its top right, opened sideways and turned.
+TEST_F(ScreensTurnRunTest, TheTabletsCameraProfilePagerStaysUprightOpenedSidewaysAndTurned) {
+    const std::string script = std::string("wait-until camera-ready 120\norient landscape-left\n") + kStill + "hold 1306 80 1\n" +
+                               shoot("profiles-landscape") + "orient portrait\n" + shoot("profiles-portrait") +
+                               "orient landscape-left\n" + shoot("profiles-landscape-again");
+    const auto result = run("profiles", script, "--device tablet");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    look("tablet", {"profiles-landscape", "profiles-portrait", "profiles-landscape-again"});
+    for (const auto* name : {"profiles-landscape", "profiles-portrait", "profiles-landscape-again"}) {
+        const auto dump = dumped(name);
+        const auto pager = frameOf(dump, "[CameraProfilePC]");
+        const auto close = frameOf(dump, "label \"Close\"");
+        ASSERT_TRUE(pager && close) << name << "\n" << dump;
+        EXPECT_DOUBLE_EQ(pager->w, 400) << name;
+        EXPECT_DOUBLE_EQ(pager->h, 340) << name;
         EXPECT_DOUBLE_EQ(close->right(), pager->right() - 8) << name;
         EXPECT_DOUBLE_EQ(close->y, pager->y + 8) << name;
     }
