@@ -35,6 +35,15 @@ namespace {
 
 constexpr const char* kStatusSetting = "authorizationStatus";
 constexpr const char* kNextNumberSetting = "nextImageNumber";
+// Beside the index: the number of changes it had when the library last saved one.
+constexpr const char* kChangeCountFile = "library.sqlite.changes";
+constexpr const char* kDiskFullMessage =
+    "There is not enough space on this device to open the photo library. Free some space and try again.";
+
+bool hasEntries(const fs::path& directory) {
+    std::error_code ignored;
+    return fs::directory_iterator(directory, ignored) != fs::directory_iterator();
+}
 
 struct SharedLibrary {
     std::mutex mutex;
@@ -174,6 +183,7 @@ void Library::open() {
         store->check();
         return store;
     };
+    bool damaged = false;
     try {
         try {
             store_ = openStore();
@@ -182,21 +192,43 @@ void Library::open() {
             openError_ = e.what();
             warn(std::string(e.what()) + "; the library is read-only");
             return;
-        } catch (const std::exception& e) {
-            warn(std::string("the library's index cannot be read (") + e.what() +
+        } catch (const LibraryStore::StoreError& e) {
+            if (!e.isDamage()) {
+                // A full disk, an I/O error or a lock held elsewhere says nothing about the index:
+                // it stays as it is, to be opened once it can be.
+                openError_ = e.isDiskFull() ? kDiskFullMessage : e.what();
+                warn(std::string("the library's index cannot be opened now (") + e.what() + "); it is kept as it is");
+                return;
+            }
+            warn(std::string("the library's index is damaged (") + e.what() +
                  "); moving it aside and rebuilding it from the originals");
             std::string moveError;
             const auto movedTo = LibraryRecovery::moveIndexAside(databaseFile, &moveError);
             if (!movedTo) throw LibraryStore::StoreError(moveError);
             warn("the damaged index is kept as " + movedTo->string());
             store_ = openStore();
+            damaged = true;
         }
         if (const auto saved = store_->setting(kStatusSetting)) {
             if (const auto raw = parseInteger(*saved)) {
                 status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
             }
         }
-        clearLeftovers();
+        finishPendingRemovals();
+        repairRows();
+        // The folders are looked through only when they can hold what the index does not know:
+        // a new, rebuilt or incomplete index, a save cut short (its staging left behind), or an
+        // index whose changes are not the last ones recorded beside it (an older copy).
+        const bool stagingLeft = hasEntries(folder_ / "staging");
+        const auto recorded = readChangeCount();
+        if (damaged || store_->wasIncomplete() || stagingLeft || !recorded || *recorded != store_->changeCount()) {
+            clearLeftovers();
+        }
+        recordChangeCount();
+    } catch (const LibraryStore::StoreError& e) {
+        store_.reset();
+        openError_ = e.isDiskFull() ? kDiskFullMessage : e.what();
+        warn(std::string("the library cannot be opened: ") + e.what());
     } catch (const std::exception& e) {
         store_.reset();
         openError_ = e.what();
@@ -222,6 +254,111 @@ void Library::openReader(const fs::path& databaseFile) {
         openError_ = e.what();
         warn(std::string("the library cannot be read: ") + e.what());
     }
+}
+
+std::optional<std::int64_t> Library::readChangeCount() const {
+    std::string text;
+    if (const auto read = foundation::FileSystem::readText(folder_ / kChangeCountFile)) text = *read;
+    return parseInteger(text);
+}
+
+// Written after the change's commit and not flushed: a count lost or torn by a crash differs
+// from the index's and costs one look through the folders, nothing more.
+void Library::recordChangeCount() {
+    const fs::path file = folder_ / kChangeCountFile;
+    const fs::path written = folder_ / (std::string(kChangeCountFile) + ".new");
+    try {
+        const std::string text = std::to_string(store_->changeCount());
+        std::FILE* out = std::fopen(written.c_str(), "we");
+        if (!out) return;
+        const bool whole = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (std::fclose(out) == 0 && whole) ::rename(written.c_str(), file.c_str());
+    } catch (const std::exception& e) {
+        warn(std::string("cannot note the index's changes: ") + e.what());
+    }
+}
+
+// Deletions whose index commit went through but whose folders did not all go: they go now.
+void Library::finishPendingRemovals() {
+    const auto pending = store_->pendingRemovals();
+    if (pending.empty()) return;
+    const auto indexed = store_->folders();
+    std::vector<std::string> done;
+    for (const auto& folder : pending) {
+        std::error_code ignored;
+        const fs::path path = folder_ / folder;
+        std::string error;
+        if (indexed.contains(folder) || !fs::exists(fs::symlink_status(path, ignored)) ||
+            foundation::FileSystem::remove(path, &error)) {
+            done.push_back(folder);
+        } else {
+            warn("cannot finish deleting " + folder + ": " + error);
+        }
+    }
+    store_->forgetPendingRemovals(done);
+}
+
+// Rows the index cannot vouch for are set against their folders: a row pointing at a folder that
+// is not there gets the folder named after it, and one whose resources are damaged or missing
+// is rebuilt from the files, keeping its identifier, favourite and albums.
+void Library::repairRows() {
+    const auto rows = store_->rowsToCheck();
+    if (rows.empty()) return;
+    std::vector<std::string> repaired;
+    try {
+        store_->begin();
+        std::int64_t number = 1;
+        if (const auto saved = store_->setting(kNextNumberSetting)) number = parseInteger(*saved).value_or(1);
+        for (const auto& row : rows) {
+            std::error_code ignored;
+            const auto filesThere = [&](const std::string& folder) {
+                if (row.files.empty()) return false;
+                return std::all_of(row.files.begin(), row.files.end(), [&](const auto& file) {
+                    return !file.fileName.empty() && fs::is_regular_file(folder_ / folder / file.fileName, ignored);
+                });
+            };
+            const std::string uuid = row.identifier.substr(0, row.identifier.find('/'));
+            const std::string named = "originals/" + uuid.substr(0, 2) + "/" + uuid;
+            std::string folder;
+            if (!row.folder.empty() && fs::is_directory(folder_ / row.folder, ignored)) {
+                folder = row.folder;
+            } else if (!uuid.empty() && fs::is_directory(folder_ / named, ignored)) {
+                folder = named;
+            } else {
+                continue;
+            }
+            if (!row.broken && filesThere(folder)) {
+                if (folder == row.folder) continue;
+                store_->setFolder(row.identifier, folder);
+                repaired.push_back(folder);
+                continue;
+            }
+            auto adoption = LibraryRecovery::adopt(folder_, folder, row.identifier);
+            if (!adoption) continue;
+            adoption->row.favorite = row.favorite;
+            for (std::size_t i : adoption->unnamed) {
+                auto& entry = adoption->row.resources[i];
+                const auto known = std::find_if(row.files.begin(), row.files.end(),
+                                                [&](const auto& file) { return file.fileName == entry.fileName; });
+                if (known != row.files.end() && !known->originalFilename.empty()) {
+                    entry.originalFilename = known->originalFilename;
+                    continue;
+                }
+                const auto dot = entry.fileName.rfind('.');
+                entry.originalFilename =
+                    imageName(number++, dot == std::string::npos ? "dat" : entry.fileName.substr(dot + 1));
+            }
+            store_->replace(adoption->row);
+            repaired.push_back(folder);
+        }
+        store_->setSetting(kNextNumberSetting, std::to_string(number));
+        store_->commit();
+    } catch (const std::exception& e) {
+        store_->rollback();
+        warn(std::string("the index's damaged rows cannot be rebuilt (") + e.what() + "); they are kept as they are");
+        return;
+    }
+    for (const auto& folder : repaired) warn("rebuilt the index's row of " + folder + " from its files");
 }
 
 // Staged files of changes that never finished are cleared. Asset folders that no row names (a
@@ -386,9 +523,21 @@ std::optional<Error> Library::runChanges(const ChangeBlock& block, bool mainThre
             warn("cannot remove the moved file " + source.string() + ": " + std::strerror(errno));
         }
     }
+    std::vector<std::string> gone;
     for (const auto& folder : removedFolders) {
         std::string error;
-        if (!foundation::FileSystem::remove(folder_ / folder, &error)) warn(error);
+        if (foundation::FileSystem::remove(folder_ / folder, &error)) gone.push_back(folder);
+        else warn(error);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            if (!gone.empty()) store_->forgetPendingRemovals(gone);
+        } catch (const std::exception& e) {
+            // Still noted as pending: the next open finds the folders gone and forgets them.
+            warn(std::string("cannot note the finished deletion: ") + e.what());
+        }
+        recordChangeCount();
     }
     notify(changes);
     return std::nullopt;
@@ -533,9 +682,11 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 throw Error(ErrorCode::invalidRequest,
                             "the asset " + identifier + " is not in the photo library");
             }
+            store_->addPendingRemoval(*folder);
             removedFolders.push_back(*folder);
         }
         applyCollectionChanges(changes);
+        store_->bumpChangeCount();
         std::set<fs::path> parents;
         for (const auto& asset : assets) {
             std::string error;

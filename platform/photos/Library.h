@@ -145,6 +145,11 @@ private:
     void open();
     void openReader(const std::filesystem::path& databaseFile);
     void clearLeftovers();
+    void finishPendingRemovals();
+    void repairRows();
+    // The index's change count noted beside it, and noting it.
+    std::optional<std::int64_t> readChangeCount() const;
+    void recordChangeCount();
     // `mainThreadWaits`: the main thread is blocked on this change, so the user cannot be asked.
     std::optional<Error> runChanges(const ChangeBlock& changes, bool mainThreadWaits = false);
     std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,

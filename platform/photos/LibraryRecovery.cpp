@@ -10,6 +10,7 @@
 #include "platform/photos/ResourceType.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -163,14 +164,22 @@ std::optional<fs::path> LibraryRecovery::moveIndexAside(const fs::path& database
     return target;
 }
 
+namespace {
+std::atomic<std::size_t> looks{0};
+}  // namespace
+
+std::size_t LibraryRecovery::folderLooks() { return looks.load(); }
+
 std::vector<std::string> LibraryRecovery::unindexedFolders(const fs::path& root, const std::set<std::string>& known) {
+    ++looks;
     std::vector<std::string> found;
     std::error_code ignored;
     for (const auto& shard : fs::directory_iterator(root / "originals", ignored)) {
         if (!shard.is_directory(ignored)) continue;
         for (const auto& asset : fs::directory_iterator(shard.path(), ignored)) {
             if (!asset.is_directory(ignored)) continue;
-            const std::string relative = fs::relative(asset.path(), root, ignored).generic_string();
+            const std::string relative =
+                "originals/" + shard.path().filename().string() + "/" + asset.path().filename().string();
             if (!relative.empty() && known.count(relative) == 0) found.push_back(relative);
         }
     }

@@ -33,6 +33,8 @@ public:
     // that are not among `known`.
     static std::vector<std::string> unindexedFolders(const std::filesystem::path& root,
                                                      const std::set<std::string>& known);
+    // How many times unindexedFolders() has looked through a library's folders in this process.
+    static std::size_t folderLooks();
 
     // The asset a folder's files make, identified by their content: the first still is the photo,
     // a RAW beside it or a later still an alternate, a movie beside a still its Live Photo movie; a

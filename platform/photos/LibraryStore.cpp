@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -57,7 +58,19 @@ CREATE TABLE IF NOT EXISTS album_assets(
     asset TEXT NOT NULL,
     position INTEGER NOT NULL,
     PRIMARY KEY(album, asset));
+CREATE TABLE IF NOT EXISTS pending_removals(
+    folder TEXT PRIMARY KEY);
 )sql";
+
+// The tables every index has had from the start: one missing means the index lost it.
+constexpr const char* kFirstTables[] = {"settings", "assets", "resources", "albums", "album_assets"};
+
+constexpr const char* kChangeCountSetting = "changeCount";
+
+// A failure of `db` as SQLite reports it, with its codes.
+LibraryStore::StoreError failure(sqlite3* db, const std::string& prefix) {
+    return LibraryStore::StoreError(prefix + sqlite3_errmsg(db), sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+}
 
 constexpr const char* kAssetColumns =
     "sequence, identifier, media_type, media_subtypes, creation_date, favorite, pixel_width, pixel_height, "
@@ -76,8 +89,7 @@ class LibraryStore::Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
-            throw StoreError(std::string("cannot prepare a query of the photo library: ") +
-                             sqlite3_errmsg(db));
+            throw failure(db, "cannot prepare a query of the photo library: ");
         }
     }
     ~Statement() { sqlite3_finalize(statement_); }
@@ -107,7 +119,7 @@ public:
         const int result = sqlite3_step(statement_);
         if (result == SQLITE_ROW) return true;
         if (result == SQLITE_DONE) return false;
-        throw StoreError(std::string("the photo library's index failed: ") + sqlite3_errmsg(db_));
+        throw failure(db_, "the photo library's index failed: ");
     }
     void run() {
         while (step()) {
@@ -130,7 +142,7 @@ public:
 
 private:
     void check(int result) const {
-        if (result != SQLITE_OK) throw StoreError(std::string("cannot bind a value: ") + sqlite3_errmsg(db_));
+        if (result != SQLITE_OK) throw failure(db_, "cannot bind a value: ");
     }
 
     sqlite3* db_;
@@ -168,11 +180,16 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
         flags |= SQLITE_OPEN_URI;
     }
     if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        std::string message = "cannot open the photo library's index " + databaseFile.string() + ": " +
-                              (db_ ? sqlite3_errmsg(db_) : "out of memory");
+        const std::string prefix = "cannot open the photo library's index " + databaseFile.string() + ": ";
+        StoreError error = db_ ? failure(db_, prefix) : StoreError(prefix + "out of memory", SQLITE_NOMEM);
+        // Something other than a file where the index belongs is no index at all.
+        if (!readOnly && std::filesystem::exists(databaseFile, ignored) &&
+            !std::filesystem::is_regular_file(databaseFile, ignored)) {
+            error = StoreError(error.what(), SQLITE_NOTADB);
+        }
         sqlite3_close(db_);
         db_ = nullptr;
-        throw StoreError(message);
+        throw error;
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
@@ -197,6 +214,14 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
         // One commit is one write of the log, flushed to disk before it counts.
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA synchronous=FULL");
+        {
+            Statement tables(db_, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+            for (const char* table : kFirstTables) {
+                tables.reset();
+                tables.bind(1, std::string(table));
+                if (!tables.step() || tables.integer(0) == 0) wasIncomplete_ = true;
+            }
+        }
         execute(kSchema);
         addMediaColumns();
         execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
@@ -208,6 +233,15 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
 }
 
 LibraryStore::~LibraryStore() { sqlite3_close(db_); }
+
+bool LibraryStore::StoreError::isDamage() const {
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool LibraryStore::StoreError::isDiskFull() const {
+    return (code_ & 0xff) == SQLITE_FULL || systemError_ == ENOSPC || systemError_ == EDQUOT;
+}
 
 const char* LibraryStore::mediaColumns() const { return hasMediaColumns_ ? kAssetMediaColumns : kAssetNoMediaColumns; }
 
@@ -227,7 +261,8 @@ void LibraryStore::execute(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
-        throw StoreError("the photo library's index failed: " + text);
+        throw StoreError("the photo library's index failed: " + text, sqlite3_extended_errcode(db_),
+                         sqlite3_system_errno(db_));
     }
 }
 
@@ -452,12 +487,100 @@ void LibraryStore::check() {
     Statement query(db_, "PRAGMA quick_check");
     while (query.step()) {
         const std::string result = query.text(0);
-        if (result != "ok") throw StoreError("the photo library's index is damaged: " + result);
+        if (result != "ok") throw StoreError("the photo library's index is damaged: " + result, SQLITE_CORRUPT);
     }
     Statement assets(db_, "SELECT count(*) FROM assets");
     assets.run();
     Statement resources(db_, "SELECT count(*) FROM resources");
     resources.run();
+}
+
+std::int64_t LibraryStore::changeCount() {
+    const auto saved = setting(kChangeCountSetting);
+    if (!saved) return 0;
+    try {
+        return std::stoll(*saved);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void LibraryStore::bumpChangeCount() {
+    Statement(db_,
+              "INSERT INTO settings(key, value) VALUES(?1, '1') "
+              "ON CONFLICT(key) DO UPDATE SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT)")
+        .bind(1, std::string(kChangeCountSetting))
+        .run();
+}
+
+void LibraryStore::addPendingRemoval(const std::string& folder) {
+    Statement(db_, "INSERT OR IGNORE INTO pending_removals(folder) VALUES(?)").bind(1, folder).run();
+}
+
+void LibraryStore::forgetPendingRemovals(const std::vector<std::string>& folders) {
+    Statement forget(db_, "DELETE FROM pending_removals WHERE folder = ?");
+    for (const auto& folder : folders) {
+        forget.reset();
+        forget.bind(1, folder).run();
+    }
+}
+
+std::vector<std::string> LibraryStore::pendingRemovals() {
+    std::vector<std::string> folders;
+    Statement query(db_, "SELECT folder FROM pending_removals ORDER BY folder");
+    while (query.step()) folders.push_back(query.text(0));
+    return folders;
+}
+
+std::vector<LibraryStore::RowToCheck> LibraryStore::rowsToCheck() {
+    // One pass over the index, without a look at any file.
+    Statement query(db_,
+                    "SELECT sequence, identifier, folder, favorite, broken FROM ("
+                    " SELECT sequence, identifier, folder, favorite,"
+                    "  (NOT EXISTS (SELECT 1 FROM resources r WHERE r.asset = a.sequence)"
+                    "   OR EXISTS (SELECT 1 FROM resources r WHERE r.asset = a.sequence AND"
+                    "    (typeof(r.type) != 'integer' OR r.type NOT IN (1, 2, 4, 9, 19)"
+                    "     OR typeof(r.file_name) != 'text' OR r.file_name IN ('', '.', '..')"
+                    "     OR instr(r.file_name, '/') > 0 OR typeof(r.type_identifier) != 'text'"
+                    "     OR r.type_identifier = ''))"
+                    "   OR typeof(media_type) != 'integer' OR media_type NOT IN (1, 2)"
+                    "   OR typeof(creation_date) NOT IN ('real', 'integer')"
+                    "   OR typeof(pixel_width) != 'integer' OR typeof(pixel_height) != 'integer'"
+                    "   OR typeof(folder) != 'text' OR folder = '' OR typeof(identifier) != 'text') AS broken,"
+                    "  'originals/' || substr(identifier, 1, 2) || '/' ||"
+                    "   substr(identifier, 1, instr(identifier, '/') - 1) AS named"
+                    " FROM assets a)"
+                    " WHERE broken OR folder != named ORDER BY sequence");
+    std::vector<std::pair<std::int64_t, RowToCheck>> rows;
+    while (query.step()) {
+        RowToCheck row;
+        row.identifier = query.text(1);
+        row.folder = query.text(2);
+        row.favorite = query.integer(3) != 0;
+        row.broken = query.integer(4) != 0;
+        rows.emplace_back(query.integer(0), std::move(row));
+    }
+    Statement files(db_, "SELECT file_name, original_filename FROM resources WHERE asset = ? ORDER BY position");
+    std::vector<RowToCheck> result;
+    for (auto& [sequence, row] : rows) {
+        files.reset();
+        files.bind(1, sequence);
+        while (files.step()) row.files.push_back({files.text(0), files.text(1)});
+        result.push_back(std::move(row));
+    }
+    return result;
+}
+
+void LibraryStore::replace(const NewAsset& asset) {
+    Statement query(db_, "SELECT sequence FROM assets WHERE identifier = ?");
+    query.bind(1, asset.localIdentifier);
+    std::vector<std::int64_t> sequences;
+    while (query.step()) sequences.push_back(query.integer(0));
+    for (const std::int64_t sequence : sequences) {
+        Statement(db_, "DELETE FROM resources WHERE asset = ?").bind(1, sequence).run();
+        Statement(db_, "DELETE FROM assets WHERE sequence = ?").bind(1, sequence).run();
+    }
+    insert(asset);
 }
 
 std::int64_t LibraryStore::dataVersion() {

@@ -23,7 +23,21 @@ class LibraryStore {
 public:
     class StoreError : public std::runtime_error {
     public:
-        using std::runtime_error::runtime_error;
+        // `code` is SQLite's result code of the failure (extended), `systemError` the errno of
+        // the file operation under it, 0 when none.
+        explicit StoreError(const std::string& message, int code = 0, int systemError = 0)
+            : std::runtime_error(message), code_(code), systemError_(systemError) {}
+        int code() const { return code_; }
+        int systemError() const { return systemError_; }
+        // Whether the index itself is damaged (SQLite finds it corrupt or not a database), as
+        // opposed to failing for now: a full disk, an I/O error, a lock held by another process.
+        bool isDamage() const;
+        // Whether the failure is that the disk is full.
+        bool isDiskFull() const;
+
+    private:
+        int code_;
+        int systemError_;
     };
     // The index was written by a newer version of the library, which this one cannot change.
     class NewerVersionError : public StoreError {
@@ -92,6 +106,41 @@ public:
     void setFolder(const std::string& localIdentifier, const std::string& folder);
     // Reads the whole index through; throws StoreError when any of it is damaged.
     void check();
+    // Whether the index lacked any of its tables when it was opened (new, emptied, or a table
+    // dropped): what only the files can tell must then be looked for in them.
+    bool wasIncomplete() const { return wasIncomplete_; }
+    // The number of changes committed to the index, moved by bumpChangeCount() inside a change's
+    // transaction; 0 for a new index.
+    std::int64_t changeCount();
+    void bumpChangeCount();
+
+    // ---- Deletions whose folders are still to go ----
+    // Recorded in the transaction that removes the rows, forgotten once the folders are gone, so
+    // that a deletion cut short is finished by the next open rather than undone.
+    void addPendingRemoval(const std::string& folder);
+    void forgetPendingRemovals(const std::vector<std::string>& folders);
+    std::vector<std::string> pendingRemovals();
+
+    // ---- Rows that do not look like anything the library writes ----
+    // The assets whose rows the index cannot vouch for: no resources, a resource of an unknown
+    // role or without a file name or type, an unknown media type, a date that is not a number,
+    // or a folder other than the one the library names after the identifier. Their folders must
+    // be looked at to tell whether the row is right.
+    struct RowToCheck {
+        std::string identifier;
+        std::string folder;
+        bool favorite = false;
+        // Whether the row is certainly wrong (and not only named unlike the library's own).
+        bool broken = false;
+        struct File {
+            std::string fileName;
+            std::string originalFilename;
+        };
+        std::vector<File> files;
+    };
+    std::vector<RowToCheck> rowsToCheck();
+    // Replaces an asset's row and resources, keeping its place in albums.
+    void replace(const NewAsset& asset);
 
     // ---- Commits of other processes ----
     // A number that moves whenever another connection (another process) commits to the index;
@@ -136,6 +185,7 @@ private:
     std::filesystem::path root_;
     // Whether the index has the duration and file-size columns.
     bool hasMediaColumns_ = false;
+    bool wasIncomplete_ = false;
 };
 
 }  // namespace photos

@@ -3,9 +3,14 @@
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UUID.h"
+#include "platform/photos/AssetChangeRequest.h"
+#include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
+#include "platform/photos/LibraryRecovery.h"
 #include "platform/photos/LibraryStore.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -182,7 +187,8 @@ TEST_F(LibraryRecoveryTest, FoldersThatHoldNoPhotoAreKeptAndOthersAdopted) {
     const fs::path originalsFolder = root / "data" / "photos" / "originals";
     close();
     // A stray folder of unreadable files, and one of a photo and a Live Photo movie under a name
-    // the library did not give.
+    // the library did not give, found after a save that was cut short.
+    fs::create_directories(root / "data" / "photos" / "staging" / "cut-short");
     fs::create_directories(originalsFolder / "ZZ" / "notes");
     std::ofstream(originalsFolder / "ZZ" / "notes" / "0.jpg") << "not a picture";
     fs::create_directories(originalsFolder / "QQ" / "holiday");
@@ -227,6 +233,184 @@ TEST_F(LibraryRecoveryTest, ANewerIndexIsLeftUntouchedAndTheLibraryIsReadOnly) {
     EXPECT_FALSE(fs::exists(index().string() + "-wal"));
     EXPECT_FALSE(fs::exists(index().string() + ".corrupt"));
     EXPECT_EQ(originals(), files);
+}
+
+// A RAW+ photo in an album, marked as a favourite: what only the index knows about it must
+// survive its repair.
+struct Kept {
+    std::string identifier;
+    std::string album;
+};
+
+class LibraryRepairTest : public LibraryRecoveryTest {
+protected:
+    Kept saveInAlbum() {
+        Kept kept;
+        photos::ResourceCreationOptions raw;
+        raw.uniformTypeIdentifier = "com.adobe.raw-image";
+        const auto error = library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(ResourceType::photo, jpeg(60, 40, 2));
+            request->addResource(ResourceType::alternatePhoto, kRaw, raw);
+            request->setFavorite(true);
+            kept.identifier = request->placeholderLocalIdentifier();
+            kept.album = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Trips");
+            photos::AssetCollectionChangeRequest::addAssets(kept.album, {kept.identifier});
+        });
+        EXPECT_FALSE(error) << error->what();
+        return kept;
+    }
+
+    void sql(const std::string& statement) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(index().c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(db);
+    }
+};
+
+TEST_F(LibraryRepairTest, RowsThatDoNotMatchTheirFolderAreRebuiltFromTheFiles) {
+    const struct {
+        const char* name;
+        const char* damage;
+    } cases[] = {
+        {"the resources table dropped", "DROP TABLE resources"},
+        {"the resources' rows gone", "DELETE FROM resources"},
+        {"a resource of no known role", "UPDATE resources SET type = 77"},
+        {"a resource without a file name", "UPDATE resources SET file_name = '' WHERE position = 0"},
+        {"a resource naming a file elsewhere", "UPDATE resources SET file_name = '../../x.jpg' WHERE position = 0"},
+        {"a media type that is text", "UPDATE assets SET media_type = 'photo'"},
+        {"a date that is text", "UPDATE assets SET creation_date = 'yesterday'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const std::string other = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(40, 30, 1)); });
+        const Kept kept = saveInAlbum();
+        const auto files = originals();
+        close();
+        sql(c.damage);
+
+        open();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        EXPECT_EQ(originals(), files);
+        EXPECT_FALSE(fs::exists(index().string() + ".corrupt"));
+        ASSERT_EQ(library->fetchAssets().count(), 2u);
+        const auto asset = library->fetchAsset(kept.identifier);
+        ASSERT_TRUE(asset);
+        ASSERT_EQ(asset->resources().size(), 2u);
+        EXPECT_EQ(asset->resources()[0].type(), ResourceType::photo);
+        EXPECT_EQ(asset->resources()[1].type(), ResourceType::alternatePhoto);
+        EXPECT_EQ(library->resourceData(asset->resources()[0]), jpeg(60, 40, 2));
+        EXPECT_EQ(library->resourceData(asset->resources()[1]), kRaw);
+        EXPECT_EQ(asset->mediaType(), photos::MediaType::image);
+        EXPECT_EQ(asset->pixelWidth(), 60);
+        EXPECT_TRUE(asset->isFavorite());
+        EXPECT_TRUE(std::isfinite(asset->creationDate().timeIntervalSince1970()));
+        const auto albums = library->fetchTopLevelUserCollections();
+        ASSERT_EQ(albums.count(), 1u);
+        const auto album = std::dynamic_pointer_cast<const photos::AssetCollection>(albums.at(0));
+        ASSERT_TRUE(album);
+        const auto inAlbum = library->fetchAssets(*album);
+        ASSERT_EQ(inAlbum.count(), 1u);
+        EXPECT_EQ(inAlbum.at(0).localIdentifier(), kept.identifier);
+        const auto untouched = library->fetchAsset(other);
+        ASSERT_TRUE(untouched);
+        EXPECT_EQ(library->resourceData(untouched->resources().at(0)), jpeg(40, 30, 1));
+
+        // Mended for good: the next open finds nothing to rebuild.
+        close();
+        const auto looks = photos::LibraryRecovery::folderLooks();
+        open();
+        EXPECT_EQ(photos::LibraryRecovery::folderLooks(), looks);
+        EXPECT_EQ(library->fetchAssets().count(), 2u);
+    }
+}
+
+// A kill after the deletion's commit and before its folder is gone (here, after the photo's
+// file and before the RAW's): the next open finishes the deletion.
+TEST_F(LibraryRepairTest, ADeletionCutShortIsFinishedByTheNextOpen) {
+    const std::string other = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(40, 30, 1)); });
+    const Kept doomed = saveInAlbum();
+    const auto asset = library->fetchAsset(doomed.identifier);
+    ASSERT_TRUE(asset);
+    const fs::path folder = fs::path(library->resourceFileURL(asset->resources()[0]).path()).parent_path();
+    // The state a kill leaves after the deletion's commit: the row gone, the folder noted as
+    // still to go, and the photo's file unlinked before the RAW's.
+    close();
+    {
+        photos::LibraryStore store(index(), index().parent_path());
+        store.begin();
+        const auto removed = store.remove(doomed.identifier);
+        ASSERT_TRUE(removed);
+        store.addPendingRemoval(*removed);
+        store.bumpChangeCount();
+        store.commit();
+    }
+    fs::remove(folder / "0.jpg");
+    ASSERT_TRUE(fs::exists(folder / "1.dng"));
+
+    open();
+    library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    EXPECT_FALSE(fs::exists(folder));
+    const auto assets = library->fetchAssets();
+    ASSERT_EQ(assets.count(), 1u);
+    EXPECT_EQ(assets.at(0).localIdentifier(), other);
+    // Even when a save cut short makes the next open look through every folder.
+    close();
+    {
+        photos::LibraryStore store(index(), index().parent_path());
+        EXPECT_TRUE(store.pendingRemovals().empty());
+    }
+    fs::create_directories(index().parent_path() / "staging" / "cut-short");
+    open();
+    EXPECT_EQ(library->fetchAssets().count(), 1u);
+}
+
+// A normal open reads the index and looks at no asset folder; the look through them all runs
+// when it can find something.
+TEST_F(LibraryRepairTest, OnlyAnOpenThatCanFindSomethingLooksThroughTheFolders) {
+    for (std::uint8_t i = 0; i < 5; ++i) save([&](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(8, 8, i)); });
+    saveInAlbum();
+    const fs::path older = root / "older.sqlite";
+    close();
+    fs::copy_file(index(), older);
+    const fs::path changes = index().string() + ".changes";
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        bool looks;
+        std::size_t assets = 6;
+    } cases[] = {
+        {"a normal open", [] {}, false},
+        {"another normal open", [] {}, false},
+        {"after a save cut short", [&] { fs::create_directories(index().parent_path() / "staging" / "x"); }, true},
+        {"without the note of the index's changes", [&] { fs::remove(changes); }, true},
+        {"a torn note", [&] { std::ofstream(changes) << "1x"; }, true},
+        {"an index older than the note", [&] {
+             open();
+             save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(9, 9, 9)); });
+             close();
+             fs::copy_file(older, index(), fs::copy_options::overwrite_existing);
+             fs::remove(index().string() + "-wal");
+             fs::remove(index().string() + "-shm");
+         }, true, 7},
+        {"a new index", [&] { fs::remove(index()); }, true, 7},
+        {"and normal again", [] {}, false, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const auto looks = photos::LibraryRecovery::folderLooks();
+        open();
+        EXPECT_EQ(photos::LibraryRecovery::folderLooks() - looks, c.looks ? 1u : 0u);
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        EXPECT_EQ(library->fetchAssets().count(), c.assets);
+        close();
+    }
 }
 
 }  // namespace
