@@ -31,6 +31,7 @@
 #include "platform/photos/Library.h"
 #include "platform/ui/Label.h"
 #include "platform/location/SimulatedLocationSource.h"
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -485,6 +486,8 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     foundation::FileSystem::temporaryDirectory();
     defaults::UserDefaults::setStorageFolder(config);
     device::DeviceStorage::setDataFolder(data);
+    // A "Save to Files" that a killed run cut short leaves only its temporary file: it goes.
+    ui::ActivityViewController::removeUnfinishedSaves();
     // The photo library is opened (its index read through once) on a worker while the screen is
     // built: the camera-roll button asks for it on the main thread, and then waits only for what
     // is left of the opening.

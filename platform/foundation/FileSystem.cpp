@@ -267,6 +267,42 @@ int FileSystem::removeStaleTemporaryDirectories(const Path& base) {
     return removed;
 }
 
+namespace {
+
+// The bytes of `in` appended to `out`, in pieces; false with errno set on failure. `reading`
+// says which side failed.
+bool copyInto(int in, int out, bool& reading) {
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reading = true;
+            return false;
+        }
+        if (got == 0) return true;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                if (put == 0) errno = ENOSPC;
+                reading = false;
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+// "." + name + ".tmp-" and six characters: the temporary file of an unfinished write.
+bool isUnfinishedWrite(const std::string& name) {
+    const auto marker = name.rfind(".tmp-");
+    return name.size() > 1 && name[0] == '.' && marker != std::string::npos && marker > 1 &&
+           name.size() == marker + 5 + 6;
+}
+
+}  // namespace
+
 bool FileSystem::copyNew(const Path& source, const Path& destination, std::string* error) {
     const auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + std::strerror(errno);
@@ -280,32 +316,65 @@ bool FileSystem::copyNew(const Path& source, const Path& destination, std::strin
         ::close(in);
         return ok;
     }
-    std::vector<char> buffer(256 * 1024);
     bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ok = fail("cannot read " + source.filename().string());
-            break;
-        }
-        if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) {
-                ok = fail("cannot write " + destination.filename().string());
-                break;
-            }
-            done += put;
-        }
-        if (!ok) break;
+    bool reading = false;
+    if (!copyInto(in, out, reading)) {
+        ok = fail(reading ? "cannot read " + source.filename().string() : "cannot write " + destination.filename().string());
     }
     if (ok && ::fsync(out) != 0) ok = fail("cannot flush " + destination.filename().string());
     if (::close(out) != 0 && ok) ok = fail("cannot close " + destination.filename().string());
     ::close(in);
     if (!ok) ::unlink(destination.c_str());
     return ok;
+}
+
+bool FileSystem::copyAtomically(const Path& source, const Path& destination, std::string* error) {
+    if (destination.empty() || !destination.has_filename()) return fail(error, "cannot write", destination, EINVAL);
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(error, "cannot read", source, errno);
+    const fs::path directory = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+    std::string pattern = (directory / ("." + destination.filename().string() + ".tmp-XXXXXX")).string();
+    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return fail(error, "cannot create a temporary file for", destination, code);
+    }
+    const fs::path temporaryPath = pattern;
+    const auto abandon = [&](const char* what, const fs::path& path, int code) {
+        ::close(out);
+        ::close(in);
+        ::unlink(temporaryPath.c_str());
+        return fail(error, what, path, code);
+    };
+    bool reading = false;
+    if (::fchmod(out, 0644) != 0) return abandon("cannot write", destination, errno);
+    if (!copyInto(in, out, reading)) return reading ? abandon("cannot read", source, errno) : abandon("cannot write", destination, errno);
+    if (::fsync(out) != 0) return abandon("cannot write", destination, errno);
+    ::close(in);
+    if (::close(out) != 0) {
+        const int code = errno;
+        ::unlink(temporaryPath.c_str());
+        return fail(error, "cannot write", destination, code);
+    }
+    if (::rename(temporaryPath.c_str(), destination.c_str()) != 0) {
+        const int code = errno;
+        ::unlink(temporaryPath.c_str());
+        return fail(error, "cannot replace", destination, code);
+    }
+    syncDirectory(directory);
+    return true;
+}
+
+int FileSystem::removeUnfinishedWrites(const Path& directory) {
+    int removed = 0;
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator(directory, code)) {
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored) || !isUnfinishedWrite(entry.path().filename().string())) continue;
+        if (fs::remove(entry.path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace foundation

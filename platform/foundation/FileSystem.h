@@ -40,6 +40,12 @@ public:
     // flushed to disk. The destination must not exist yet; a copy that fails part way leaves no
     // destination. False with the reason on failure.
     static bool copyNew(const Path& source, const Path& destination, std::string* error = nullptr);
+    // Copies `source` to `destination` whole or not at all, as writeAtomically writes: into a
+    // temporary file beside it, flushed to disk, then renamed over it.
+    static bool copyAtomically(const Path& source, const Path& destination, std::string* error = nullptr);
+    // Removes the temporary files that writeAtomically and copyAtomically leave in `directory`
+    // when their process ends before the rename. Returns how many were removed.
+    static int removeUnfinishedWrites(const Path& directory);
     // Renames within a file system, replacing a file at the destination.
     static bool move(const Path& from, const Path& to, std::string* error = nullptr);
     // The names of the directory's entries, sorted, without "." and "..".

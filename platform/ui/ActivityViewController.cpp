@@ -136,7 +136,7 @@ bool ActivityViewController::performActivity(const std::string& activityType) {
 }
 
 bool ActivityViewController::saveToFiles() {
-    const fs::path folder = device::DeviceStorage::dataFolder() / "Files";
+    const fs::path folder = filesFolder();
     std::string error;
     if (!foundation::FileSystem::createDirectories(folder, &error)) {
         foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + error);
@@ -150,18 +150,18 @@ bool ActivityViewController::saveToFiles() {
                 return false;
             }
         } else if (item.file) {
-            std::error_code code;
-            fs::copy_file(*item.file, target, fs::copy_options::none, code);
-            if (code) {
-                foundation::logMessage(foundation::LogLevel::Error, "Save to Files: cannot copy " + item.file->string() + ": " + code.message());
-                std::error_code ignored;
-                fs::remove(target, ignored);
+            if (!foundation::FileSystem::copyAtomically(*item.file, target, &error)) {
+                foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + error);
                 return false;
             }
         }
     }
     return true;
 }
+
+fs::path ActivityViewController::filesFolder() { return device::DeviceStorage::dataFolder() / "Files"; }
+
+void ActivityViewController::removeUnfinishedSaves() { foundation::FileSystem::removeUnfinishedWrites(filesFolder()); }
 
 void ActivityViewController::cancel() {
     if (finishing_) return;

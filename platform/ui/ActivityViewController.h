@@ -34,6 +34,11 @@ public:
     // Called once when the sheet finishes: the chosen activity and whether it ran to its end.
     using Completion = std::function<void(std::optional<std::string> activityType, bool completed)>;
 
+    // Where "Save to Files" puts the items: the Files folder of the device's data folder.
+    static std::filesystem::path filesFolder();
+    // Removes what a "Save to Files" cut short left there (its temporary files); run at launch.
+    static void removeUnfinishedSaves();
+
     explicit ActivityViewController(std::vector<std::filesystem::path> items);
     explicit ActivityViewController(std::vector<ActivityItem> items);
 

@@ -75,6 +75,46 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     expectOnly({"library.db"});
 }
 
+// A copy lands whole or not at all: the destination never holds part of the source, and a copy
+// cut short (here by a file size limit) leaves the old file and no temporary one.
+TEST_F(FileSystemTest, CopiesWholeOrNotAtAll) {
+    const auto source = directory_ / "RAW.DNG";
+    ASSERT_TRUE(FileSystem::writeAtomically(source, Bytes(5000, 'r')));
+    const auto copy = directory_ / "copy.dng";
+    std::string error;
+    ASSERT_TRUE(FileSystem::copyAtomically(source, copy, &error)) << error;
+    EXPECT_EQ(FileSystem::readBytes(copy), Bytes(5000, 'r'));
+    ASSERT_TRUE(FileSystem::writeAtomically(copy, std::string_view("intact")));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool copied = FileSystem::copyAtomically(source, copy, &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(copied);
+    EXPECT_NE(error.find("copy.dng"), std::string::npos) << error;
+    EXPECT_EQ(FileSystem::readText(copy), "intact");
+
+    EXPECT_FALSE(FileSystem::copyAtomically(directory_ / "gone.dng", directory_ / "new.dng", &error));
+    EXPECT_NE(error.find("gone.dng"), std::string::npos) << error;
+    expectOnly({"RAW.DNG", "copy.dng"});
+}
+
+// What a write cut short by a kill leaves (its temporary file) goes; nothing else does.
+TEST_F(FileSystemTest, UnfinishedWritesAreRemoved) {
+    for (const char* name : {".RAW.DNG.tmp-a1B2c3", ".settings.json.tmp-XyZ789", ".hidden", "notes.tmp-abcdef",
+                             ".x.tmp-short", "RAW.DNG"}) {
+        ASSERT_TRUE(FileSystem::writeAtomically(directory_ / name, std::string_view("x")));
+    }
+    EXPECT_EQ(FileSystem::removeUnfinishedWrites(directory_), 2);
+    expectOnly({".hidden", ".x.tmp-short", "RAW.DNG", "notes.tmp-abcdef"});
+    EXPECT_EQ(FileSystem::removeUnfinishedWrites(directory_ / "absent"), 0);
+}
+
 TEST_F(FileSystemTest, FailedRenameCleansUp) {
     // The target is a directory, so the final rename fails.
     const auto target = directory_ / "folder";

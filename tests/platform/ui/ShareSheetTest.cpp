@@ -121,4 +121,22 @@ TEST_F(ShareSheetTest, SaveToFilesCopiesWithoutReplacingAndLeavesTheItemsAlone) 
     EXPECT_FALSE(fs::exists(files / "gone.mov"));
 }
 
+// Save to Files writes each item through a temporary file: a save cut short by a kill leaves that
+// file alone, never a part of the item under its name, and the next launch removes it.
+TEST_F(ShareSheetTest, ASaveCutShortLeavesNothingOnceTheAppStartsAgain) {
+    const fs::path item = folder / "RAW.DNG";
+    std::ofstream(item) << "raw bytes";
+    auto sheet = present({ui::ActivityItem::withFile(item)});
+    sheet->performActivity("saveToFiles");
+    Clock::advance(1);
+    const fs::path files = ui::ActivityViewController::filesFolder();
+    EXPECT_EQ(files, folder / "data" / "Files");
+    EXPECT_EQ(foundation::FileSystem::list(files), (std::vector<std::string>{"RAW.DNG"}));
+
+    std::ofstream(files / ".RAW 2.DNG.tmp-q8Rt2x") << "raw";
+    ui::ActivityViewController::removeUnfinishedSaves();
+    EXPECT_EQ(foundation::FileSystem::list(files), (std::vector<std::string>{"RAW.DNG"}));
+    EXPECT_EQ(contents(files / "RAW.DNG"), "raw bytes");
+}
+
 }  // namespace
