@@ -1,46 +1,40 @@
 #include "host/PhotoSeeding.h"
 
+#include "host/ImportCheck.h"
+
 #include "platform/foundation/URL.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
 #include <system_error>
 
 namespace host {
 
-namespace {
-
-bool isVideoFile(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".mov" || extension == ".mp4" || extension == ".m4v";
-}
-
-}  // namespace
-
 std::optional<PhotoImport> PhotoImport::parse(const std::string& text) {
+    constexpr std::string_view kMarker = ":album=";
     PhotoImport import;
-    const auto marker = text.rfind(":album=");
+    const auto marker = text.rfind(kMarker);
+    std::error_code ignored;
     if (marker == std::string::npos) {
         import.file = text;
+    } else if (!std::filesystem::exists(text.substr(0, marker), ignored) && std::filesystem::exists(text, ignored)) {
+        // A file whose own name holds the marker, and no file of the shorter name.
+        import.file = text;
     } else {
+        // Only the last marker starts the album; an empty album's name stands for none, so that
+        // "x:album=.jpg:album=" names the file "x:album=.jpg".
         import.file = text.substr(0, marker);
-        import.album = text.substr(marker + 7);
-        if (import.album.empty()) return std::nullopt;
+        import.album = text.substr(marker + kMarker.size());
     }
     if (import.file.empty()) return std::nullopt;
     return import;
 }
 
 std::string importIntoLibrary(const PhotoImport& import) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(import.file, error)) {
-        return "cannot import " + import.file.string() + ": no such file";
-    }
+    const auto verdict = ImportCheck::check(import.file);
+    if (verdict.refusal) return "cannot import " + import.file.string() + ": " + *verdict.refusal;
     const auto library = photos::Library::shared();
     const auto before = library->authorizationStatus();
     const bool granted = before == photos::AuthorizationStatus::authorized || before == photos::AuthorizationStatus::limited;
@@ -57,7 +51,7 @@ std::string importIntoLibrary(const PhotoImport& import) {
     const auto url = foundation::URL::fileURL(std::filesystem::absolute(import.file).string());
     const auto failure = library->performChangesAndWait([&] {
         const auto request = photos::AssetCreationRequest::creationRequestForAsset();
-        request->addResource(isVideoFile(import.file) ? photos::ResourceType::video : photos::ResourceType::photo, url);
+        request->addResource(verdict.video ? photos::ResourceType::video : photos::ResourceType::photo, url);
         if (import.album.empty()) return;
         const std::string target =
             album.empty() ? photos::AssetCollectionChangeRequest::creationRequestForAssetCollection(import.album) : album;

@@ -6,15 +6,39 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "platform/foundation/Log.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace media::ffmpeg {
 
+namespace {
+
+// The libraries' own lines go through the log: what failed is reported by the caller in its own
+// words, so they are details for a verbose run, not lines on the console.
+void logLine(void* context, int level, const char* format, va_list arguments) {
+    if (level > av_log_get_level()) return;
+    char line[1024];
+    int prefix = 1;
+    av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
+    std::string_view text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (!text.empty()) foundation::logMessage(foundation::LogLevel::Debug, "media: " + std::string(text));
+}
+
+}  // namespace
+
 void configureLogging() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_ERROR);
+        av_log_set_callback(logLine);
+    });
 }
 
 std::string errorText(int code) {

@@ -1,0 +1,126 @@
+#include "host/ImportCheck.h"
+
+#include "platform/foundation/URL.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/media/MovieFrameReader.h"
+#include "platform/photos/FileStaging.h"
+#include "platform/photos/ResourceInspector.h"
+
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+using Verdict = ImportCheck::Verdict;
+
+Verdict refuse(std::string reason) { return Verdict{std::move(reason), false}; }
+
+// Where the file is not a plain file: what it is instead.
+std::optional<std::string> notAFile(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return "no such file";
+        return std::string("it cannot be read: ") + std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(info.st_mode)) return "it is a pipe, not a file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device, not a file";
+    if (S_ISSOCK(info.st_mode)) return "it is a socket, not a file";
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    if (info.st_size == 0) return "the file is empty";
+    // Readable by this process (a plain stat does not say).
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string("it cannot be read: ") + std::strerror(errno);
+    ::close(fd);
+    return std::nullopt;
+}
+
+bool isStill(const std::string& type) {
+    return type == "public.jpeg" || type == "public.heic" || type == "public.heif" || type == "public.png" ||
+           type == "public.tiff" || type == "com.adobe.raw-image";
+}
+
+bool isMovie(const std::string& type) { return type == "com.apple.quicktime-movie" || type == "public.mpeg-4"; }
+
+// A GPS block whose coordinates are not a place: not numbers, or beyond the poles and the date line.
+std::optional<std::string> badPlace(const foundation::ValueDictionary& properties) {
+    const auto* gps = properties.find(imaging::property::gps::dictionary);
+    const auto* block = gps ? gps->ifDictionary() : nullptr;
+    if (!block) return std::nullopt;
+    const std::pair<const char*, double> coordinates[] = {{imaging::property::gps::latitude, 90},
+                                                          {imaging::property::gps::longitude, 180}};
+    for (const auto& [key, limit] : coordinates) {
+        const auto* value = block->find(key);
+        if (!value) continue;
+        const auto degrees = value->doubleValue();
+        if (!degrees || !std::isfinite(*degrees) || std::fabs(*degrees) > limit) {
+            return std::string("its GPS position is not a place (") + key + " " +
+                   (degrees ? std::to_string(*degrees) : std::string("not a number")) + ")";
+        }
+    }
+    return std::nullopt;
+}
+
+Verdict checkStill(const std::filesystem::path& file, const std::string& type) {
+    std::string error;
+    const auto source = imaging::ImageSource::createWithFile(file, &error);
+    if (!source || source->count() == 0) return refuse("its picture is damaged (" + (error.empty() ? "no picture" : error) + ")");
+    const auto properties = source->properties(0, &error);
+    if (!properties) return refuse("its picture is damaged (" + error + ")");
+    const auto side = [&](const char* key) {
+        const auto* value = properties->find(key);
+        return value ? value->intValue().value_or(0) : 0;
+    };
+    const std::int64_t width = side(imaging::property::pixelWidth);
+    const std::int64_t height = side(imaging::property::pixelHeight);
+    if (width <= 0 || height <= 0) return refuse("its picture has no size");
+    if (width * height > ImportCheck::kPixelBudget) {
+        return refuse("its picture is too large (" + std::to_string(width) + " × " + std::to_string(height) +
+                      " pixels; at most " + std::to_string(ImportCheck::kPixelBudget / 1'000'000) + " megapixels)");
+    }
+    if (auto place = badPlace(*properties)) return refuse(*place);
+    // Every byte of the picture decoded: a JPEG at an eighth of its size (which still reads all of
+    // its data), the others whole.
+    const bool decoded =
+        type == "public.jpeg"
+            ? source->thumbnail(0, static_cast<int>(std::max<std::int64_t>(1, std::max(width, height) / 8)), &error) != nullptr
+            : source->image(0, &error) != nullptr;
+    if (!decoded) return refuse("its picture cannot be decoded (" + error + ")");
+    return {};
+}
+
+Verdict checkMovie(const std::filesystem::path& file) {
+    std::string error;
+    const auto reader = media::MovieFrameReader::open(foundation::URL::fileURL(file.string()), &error);
+    if (!reader) return refuse("its movie cannot be read (" + error + ")");
+    if (!reader->next()) return refuse("its movie has no frame that decodes");
+    return Verdict{std::nullopt, true};
+}
+
+}  // namespace
+
+ImportCheck::Verdict ImportCheck::check(const std::filesystem::path& file) {
+    if (auto reason = notAFile(file)) return refuse(*reason);
+    std::string type;
+    try {
+        const photos::FileStaging::MappedFile mapped(file);
+        // By content alone: the name's extension says nothing of what the file holds.
+        type = photos::ResourceInspector::inspect(mapped.bytes()).typeIdentifier;
+    } catch (const std::exception& e) {
+        return refuse(std::string("it cannot be read: ") + e.what());
+    }
+    if (isStill(type)) return checkStill(file, type);
+    if (isMovie(type)) return checkMovie(std::filesystem::absolute(file));
+    return refuse("it is not a photo or video (its contents are of no kind the library keeps)");
+}
+
+}  // namespace host

@@ -1,0 +1,28 @@
+#pragma once
+// What an import takes into the library: a regular file whose picture or movie decodes. The file
+// is read whole before anything is added, within a pixel budget checked from its header before
+// any picture is allocated, so that what the library shows afterwards is what the file holds.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace host {
+
+class ImportCheck {
+public:
+    // The most pixels a picture may have to be imported (a 48-megapixel photo fits).
+    static constexpr std::int64_t kPixelBudget = 50'000'000;
+
+    struct Verdict {
+        // Why the file cannot be imported, in a person's words; nothing when it can.
+        std::optional<std::string> refusal;
+        // Whether the file is a movie (by its contents, not its name).
+        bool video = false;
+    };
+
+    static Verdict check(const std::filesystem::path& file);
+};
+
+}  // namespace host
