@@ -197,7 +197,8 @@ void Library::open() {
                 // A full disk, an I/O error or a lock held elsewhere says nothing about the index:
                 // it stays as it is, to be opened once it can be.
                 openError_ = e.isDiskFull() ? kDiskFullMessage : e.what();
-                warn(std::string("the library's index cannot be opened now (") + e.what() + "); it is kept as it is");
+                warn(std::string(e.isDiskFull() ? "the disk is full: " : "") + "the library's index cannot be opened now (" +
+                     e.what() + "); it is kept as it is");
                 return;
             }
             warn(std::string("the library's index is damaged (") + e.what() +
