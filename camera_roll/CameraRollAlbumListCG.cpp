@@ -152,7 +152,10 @@ void CameraRollAlbumListCG::loadView() {
 }
 
 void CameraRollAlbumListCG::viewWillAppear(bool) {
-    const auto size = collectionViewLayout()->itemSize;
+    // The item the layout is given for these bounds: the layout's own size is still its default
+    // when the list first appears sideways, which would ask for posters a third of the size shown.
+    const double side = posterSide();
+    const auto size = side > 0 ? gfx::Size{side, side + 64} : collectionViewLayout()->itemSize;
     thumbnailSize = gfx::Size{size.width * screenScale(), size.height * screenScale()};
     if (const auto navigation = navigationController()) {
         navigation->prefersLargeTitles = true;

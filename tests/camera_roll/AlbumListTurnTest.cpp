@@ -1,0 +1,78 @@
+// The album list on the notched phone held sideways: the posters it asks for are the size shown
+// when it first appears sideways, and its columns follow a turn while it is open.
+#include "camera_roll/CameraRollAlbumListCG.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include "tests/support/PhotoLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+class AlbumListTurnTest : public test_support::PhotoLibraryTest {
+protected:
+    void SetUp() override {
+        test_support::PhotoLibraryTest::SetUp();
+        ui::Application::resetShared();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+        ui::Screen::reset();
+    }
+    void TearDown() override {
+        window.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+        test_support::PhotoLibraryTest::TearDown();
+    }
+    // The list alone in a window held as the application is.
+    void show() {
+        window = ui::Window::make();
+        window->setRootViewController(list);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        window->layoutIfNeeded();
+    }
+    void turn(ui::InterfaceOrientation orientation) {
+        ui::Application::shared()->setInterfaceOrientation(orientation, false);
+        dispatch::Clock::advance(0);
+        window->layoutIfNeeded();
+    }
+    // The left edges of the visible cells, in hundredths of a point.
+    std::set<long> columns() const {
+        std::set<long> lefts;
+        for (const auto& cell : list->collectionView()->visibleCells()) lefts.insert(std::lround(cell->frame().origin.x * 100));
+        return lefts;
+    }
+
+    std::shared_ptr<CameraRollAlbumListCG> list = std::make_shared<CameraRollAlbumListCG>();
+    std::shared_ptr<ui::Window> window;
+};
+
+}  // namespace
+
+TEST_F(AlbumListTurnTest, FirstShownSidewaysItAsksForPostersTheSizeShownAndSpreadsThreeColumns) {
+    ui::Application::shared()->setInterfaceOrientation(ui::InterfaceOrientation::landscapeLeft, false);
+    show();
+    // 844 by 390: posters of (390 - 60) / 2 = 165 points, 64 more for the labels, at 3 pixels a point.
+    ASSERT_TRUE(list->thumbnailSize);
+    EXPECT_DOUBLE_EQ(list->thumbnailSize->width, 165 * 3);
+    EXPECT_DOUBLE_EQ(list->thumbnailSize->height, (165 + 64) * 3);
+    EXPECT_EQ(columns(), (std::set<long>{8725, 33950, 59175}));
+}
+
+TEST_F(AlbumListTurnTest, TurnedWhileOpenItTakesTheColumnsOfTheNewSide) {
+    show();
+    EXPECT_EQ(columns(), (std::set<long>{2000, 20500}));
+    turn(ui::InterfaceOrientation::landscapeRight);
+    EXPECT_EQ(columns(), (std::set<long>{8725, 33950, 59175}));
+    turn(ui::InterfaceOrientation::portrait);
+    EXPECT_EQ(columns(), (std::set<long>{2000, 20500}));
+}
