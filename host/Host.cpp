@@ -46,6 +46,7 @@
 #include "platform/ui/Label.h"
 #include "platform/mail/MailComposeViewController.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/motion/SimulatedMotionSource.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -105,6 +106,18 @@ unsigned modifierFlags(const Command::KeyChord& key) {
     if (key.alternate) flags |= ui::keyModifierAlternate;
     if (key.control) flags |= ui::keyModifierControl;
     return flags;
+}
+
+// Where gravity points in the device's axes when it stands in an orientation: the home button on
+// the right (landscape right) turns the device's top to the left, so gravity runs along −x.
+motion::Acceleration gravityWhenHeld(Command::Orientation orientation) {
+    switch (orientation) {
+    case Command::Orientation::portrait: break;
+    case Command::Orientation::upsideDown: return {0, 1, 0};
+    case Command::Orientation::landscapeRight: return {-1, 0, 0};
+    case Command::Orientation::landscapeLeft: return {1, 0, 0};
+    }
+    return {0, -1, 0};
 }
 
 ui::ApplicationState applicationState(Command::ApplicationState state) {
@@ -733,6 +746,9 @@ bool Host::execute(const Command& command, std::string* error) {
     }
     case Command::Kind::state: application_->setState(applicationState(command.state)); break;
     case Command::Kind::orient: {
+        // The device turns whether or not the screen shown follows: its motion sensors (and so
+        // its cameras) feel the turn.
+        motion::SimulatedMotionSource::shared().setGravity(gravityWhenHeld(command.orientation));
         const auto wanted = static_cast<ui::InterfaceOrientation>(static_cast<int>(command.orientation));
         if (application_->interfaceOrientation() != wanted && !application_->setInterfaceOrientation(wanted)) {
             foundation::logMessage(foundation::LogLevel::Info,

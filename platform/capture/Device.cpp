@@ -10,6 +10,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/motion/SimulatedMotionSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -850,6 +851,8 @@ FrameSettings Device::frameSettings() const {
     f.fieldOfView = formats_.empty() ? 70 : formats_[s.activeFormatIndex]->videoFieldOfView();
     f.torchLevel = s.torchLevel;
     f.position = position_;
+    const auto gravity = motion::SimulatedMotionSource::shared().reading().gravity;
+    f.heldIn = video_orientation::heldFromGravity(gravity.x, gravity.y);
     return f;
 }
 

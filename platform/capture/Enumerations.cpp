@@ -9,6 +9,8 @@
 #include "platform/capture/VideoOrientation.h"
 #include "platform/capture/WhiteBalanceMode.h"
 
+#include <cmath>
+
 namespace capture {
 
 std::optional<DevicePosition> device_position::fromRaw(int raw) {
@@ -44,6 +46,14 @@ std::optional<TorchMode> torch_mode::fromRaw(int raw) {
 std::optional<VideoOrientation> video_orientation::fromRaw(int raw) {
     if (raw < 1 || raw > 4) return std::nullopt;
     return static_cast<VideoOrientation>(raw);
+}
+
+VideoOrientation video_orientation::heldFromGravity(double x, double y) {
+    constexpr double kFlat = 0.2;
+    if (!(std::fabs(x) >= kFlat || std::fabs(y) >= kFlat)) return VideoOrientation::portrait;
+    if (std::fabs(y) >= std::fabs(x)) return y <= 0 ? VideoOrientation::portrait : VideoOrientation::portraitUpsideDown;
+    // Top to the left (home button on the right): gravity along −x.
+    return x < 0 ? VideoOrientation::landscapeRight : VideoOrientation::landscapeLeft;
 }
 
 std::optional<SessionInterruptionReason> session_interruption_reason::fromRaw(int raw) {

@@ -3,6 +3,7 @@
 // exposure, white balance, focus, zoom and torch, as the scene simulator renders it.
 
 #include "platform/capture/DevicePosition.h"
+#include "platform/capture/VideoOrientation.h"
 #include "platform/capture/WhiteBalanceGains.h"
 
 namespace capture {
@@ -24,6 +25,9 @@ struct FrameSettings {
     // 0 (off) ... 1.
     double torchLevel = 0;
     DevicePosition position = DevicePosition::back;
+    // How the device is held while it takes the frame: the sensor turns with the device while the
+    // scene stays upright, so frames of this orientation show the scene upright.
+    VideoOrientation heldIn = VideoOrientation::portrait;
 };
 
 }  // namespace capture

@@ -51,15 +51,22 @@ struct View {
     double tangent;
 };
 
-// Where a sensor point (0...1) lies in the scene, in scene pixels. The phone is upright: the
-// sensor's long side (its field of view) runs down the scene.
+// Where a sensor point (0...1) lies in the scene, in scene pixels. The sensor is fixed to the
+// device and the scene stays upright: the device's turn is the one step from the sensor to the
+// scene's axes (a frame of the orientation the device is held in shows the scene upright). The
+// sensor's long side (its field of view) runs down the scene when the device is held upright and
+// across it when held in landscape.
 gfx::Point sensorToScene(const Scene& scene, const FrameSettings& settings, double sensorAspect, gfx::Point p) {
     const double sceneTangent = std::tan(degreesToRadians(scene.fieldOfView() / 2));
     const double cameraTangent = std::tan(degreesToRadians(std::clamp(settings.fieldOfView, 1.0, 170.0) / 2)) /
                                  std::max(settings.zoomFactor, 1.0);
-    const gfx::Point upright = frame_geometry::sensorToFrame(p, VideoOrientation::portrait, false);
-    const double sx = (0.5 + (upright.x - 0.5) * cameraTangent / sensorAspect / sceneTangent) * scene.width();
-    const double sy = (0.5 + (upright.y - 0.5) * cameraTangent / sceneTangent) * scene.height();
+    const gfx::Point upright = frame_geometry::sensorToFrame(p, settings.heldIn, false);
+    const bool heldUpright = settings.heldIn == VideoOrientation::portrait ||
+                             settings.heldIn == VideoOrientation::portraitUpsideDown;
+    const double across = heldUpright ? cameraTangent / sensorAspect : cameraTangent;
+    const double down = heldUpright ? cameraTangent : cameraTangent / sensorAspect;
+    const double sx = (0.5 + (upright.x - 0.5) * across / sceneTangent) * scene.width();
+    const double sy = (0.5 + (upright.y - 0.5) * down / sceneTangent) * scene.height();
     return {sx, sy};
 }
 

@@ -230,3 +230,61 @@ TEST(FrameRenderingTest, ASceneCanComeFromAnImageFile) {
 }
 
 }  // namespace
+
+// The sensor turns with the device while the room stays upright: the lamp and window (top of the
+// room) lie on the sensor's edge that the device's turn puts up, and a frame of the orientation
+// the device is held in shows them at its top, for either camera, mirrored or not.
+TEST(FrameRenderingTest, TheDevicesTurnTurnsTheSceneOnTheSensor) {
+    struct Case {
+        VideoOrientation heldIn;
+        Region sensorTop;  // the band of the unturned sensor frame the room's top falls on
+        Region sensorBottom;
+    };
+    const Region left{0, 0, 0.2, 1}, right{0.8, 0, 1, 1}, top{0, 0, 1, 0.2}, bottom{0, 0.8, 1, 1};
+    const Case cases[] = {
+        {VideoOrientation::portrait, left, right},
+        {VideoOrientation::portraitUpsideDown, right, left},
+        {VideoOrientation::landscapeRight, top, bottom},
+        {VideoOrientation::landscapeLeft, bottom, top},
+    };
+    auto& simulator = SceneSimulator::shared();
+    for (const auto& c : cases) {
+        for (const auto position : {capture::DevicePosition::back, capture::DevicePosition::front}) {
+            SCOPED_TRACE(testing::Message() << "held " << int(c.heldIn) << ", position " << int(position));
+            FrameSettings s = wideCamera();
+            s.heldIn = c.heldIn;
+            s.position = position;
+            const auto sensor = simulator.render(s, 64, 48, VideoOrientation::landscapeRight, false, 0);
+            EXPECT_GT(measure(*sensor, c.sensorTop).luma, measure(*sensor, c.sensorBottom).luma + 20);
+            const bool upright = c.heldIn == VideoOrientation::portrait || c.heldIn == VideoOrientation::portraitUpsideDown;
+            for (const bool mirrored : {false, true}) {
+                const auto frame = upright ? simulator.render(s, 48, 64, c.heldIn, mirrored, 0)
+                                           : simulator.render(s, 64, 48, c.heldIn, mirrored, 0);
+                EXPECT_GT(measure(*frame, top).luma, measure(*frame, bottom).luma + 20);
+            }
+            // The depth map turns alike: the floor near the camera is at the bottom of the frame.
+            const auto depth = simulator.renderDisparity(s, upright ? 48 : 64, upright ? 64 : 48, c.heldIn, false);
+            const auto rowDisparity = [&](double fraction) {
+                const int y = int(fraction * (depth->height() - 1));
+                double sum = 0;
+                for (int x = 0; x < depth->width(); ++x) {
+                    std::uint16_t half;
+                    std::memcpy(&half, depth->row(y) + x * 2, sizeof half);
+                    sum += imaging::halfToFloat(half);
+                }
+                return sum / depth->width();
+            };
+            EXPECT_GT(rowDisparity(0.98), rowDisparity(0.02));
+        }
+    }
+}
+
+// The orientation a device is held in follows where gravity points in its axes.
+TEST(FrameRenderingTest, TheWayTheDeviceIsHeldComesFromGravity) {
+    using capture::video_orientation::heldFromGravity;
+    EXPECT_EQ(heldFromGravity(0, -1), VideoOrientation::portrait);
+    EXPECT_EQ(heldFromGravity(0, 1), VideoOrientation::portraitUpsideDown);
+    EXPECT_EQ(heldFromGravity(-1, 0), VideoOrientation::landscapeRight);
+    EXPECT_EQ(heldFromGravity(0.9, -0.3), VideoOrientation::landscapeLeft);
+    EXPECT_EQ(heldFromGravity(0.05, 0.05), VideoOrientation::portrait);  // lying flat
+}
