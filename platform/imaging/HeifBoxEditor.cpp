@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace imaging {
@@ -216,7 +217,233 @@ void shiftItemLocations(Bytes& meta, const Box& iloc, std::size_t metaEnd, std::
     }
 }
 
+
+// Reads the bits of an HEVC parameter set, emulation-prevention bytes taken out.
+class BitReader {
+public:
+    explicit BitReader(Bytes rbsp) : data_(std::move(rbsp)) {}
+
+    static BitReader fromNalUnit(const Bytes& data, std::size_t at, std::size_t length) {
+        Bytes rbsp;
+        int zeros = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::uint8_t byte = static_cast<std::uint8_t>(readBig(data, at + i, 1));
+            if (zeros >= 2 && byte == 3) {
+                zeros = 0;
+                continue;
+            }
+            zeros = byte == 0 ? zeros + 1 : 0;
+            rbsp.push_back(byte);
+        }
+        return BitReader(std::move(rbsp));
+    }
+
+    std::uint32_t bits(int count) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < count; ++i) {
+            if (position_ >= data_.size() * 8) throw Malformed("a parameter set ends early");
+            const int bit = (data_[position_ / 8] >> (7 - position_ % 8)) & 1;
+            value = (value << 1) | static_cast<std::uint32_t>(bit);
+            ++position_;
+        }
+        return value;
+    }
+
+    void skip(std::size_t count) { position_ += count; }
+
+    // An unsigned Exp-Golomb code.
+    std::uint32_t ue() {
+        int leading = 0;
+        while (bits(1) == 0) {
+            if (++leading > 31) throw Malformed("a parameter set holds a value too large");
+        }
+        return leading == 0 ? 0 : (1u << leading) - 1 + bits(leading);
+    }
+
+private:
+    Bytes data_;
+    std::size_t position_ = 0;
+};
+
+struct PictureSize {
+    std::uint32_t width = 0, height = 0;
+};
+
+// The size of the picture a sequence parameter set codes (its conformance window applied).
+PictureSize spsPictureSize(BitReader sps) {
+    sps.skip(16);  // NAL unit header
+    sps.skip(4);   // video parameter set id
+    const std::uint32_t maxSubLayersMinus1 = sps.bits(3);
+    sps.skip(1);
+    // profile_tier_level: the general profile and level, then those of the sub-layers.
+    sps.skip(88 + 8);
+    std::vector<std::pair<bool, bool>> subLayers;
+    for (std::uint32_t i = 0; i < maxSubLayersMinus1; ++i) {
+        const bool profile = sps.bits(1) != 0;
+        const bool level = sps.bits(1) != 0;
+        subLayers.emplace_back(profile, level);
+    }
+    if (maxSubLayersMinus1 > 0) sps.skip(2 * (8 - maxSubLayersMinus1));
+    for (const auto& [profile, level] : subLayers) sps.skip((profile ? 88 : 0) + (level ? 8 : 0));
+    sps.ue();  // sequence parameter set id
+    const std::uint32_t chromaFormat = sps.ue();
+    bool separatePlanes = false;
+    if (chromaFormat == 3) separatePlanes = sps.bits(1) != 0;
+    PictureSize size{sps.ue(), sps.ue()};
+    if (sps.bits(1) != 0) {
+        const std::uint32_t left = sps.ue(), right = sps.ue(), top = sps.ue(), bottom = sps.ue();
+        const std::uint32_t arrayType = separatePlanes ? 0 : chromaFormat;
+        const std::uint32_t subWidth = arrayType == 1 || arrayType == 2 ? 2 : 1;
+        const std::uint32_t subHeight = arrayType == 1 ? 2 : 1;
+        const std::uint32_t cropX = subWidth * (left + right), cropY = subHeight * (top + bottom);
+        if (cropX >= size.width || cropY >= size.height) throw Malformed("a conformance window larger than its picture");
+        size.width -= cropX;
+        size.height -= cropY;
+    }
+    if (size.width == 0 || size.height == 0) throw Malformed("a parameter set codes an empty picture");
+    return size;
+}
+
+// The coded size an HEVC configuration box's sequence parameter set gives; none without one.
+std::optional<PictureSize> codedSize(const Bytes& data, const Box& hvcC) {
+    std::size_t at = hvcC.body() + 22;
+    const std::uint64_t arrays = readBig(data, at, 1);
+    ++at;
+    for (std::uint64_t a = 0; a < arrays; ++a) {
+        const int type = static_cast<int>(readBig(data, at, 1) & 0x3F);
+        const std::uint64_t units = readBig(data, at + 1, 2);
+        at += 3;
+        for (std::uint64_t u = 0; u < units; ++u) {
+            const std::size_t length = static_cast<std::size_t>(readBig(data, at, 2));
+            at += 2;
+            if (at + length > hvcC.end()) throw Malformed("a parameter set overruns its configuration box");
+            if (type == 33) return spsPictureSize(BitReader::fromNalUnit(data, at, length));
+            at += length;
+        }
+    }
+    return std::nullopt;
+}
+
+// Where a transforming property must stand among an item's properties: after every other, in
+// the order clap, irot, imir.
+int transformRank(const std::string& type) {
+    if (type == "clap") return 1;
+    if (type == "irot") return 2;
+    if (type == "imir") return 3;
+    return 0;
+}
+
 }  // namespace
+
+bool HeifBoxEditor::normaliseItemProperties(Bytes& file, std::string* error) {
+    try {
+        Bytes out = file;
+        std::optional<Box> meta;
+        for (const Box& box : children(file, 0, file.size()))
+            if (box.type == "meta") meta = box;
+        if (!meta) throw Malformed("the file has no metadata box");
+        std::optional<Box> iprp;
+        for (const Box& child : children(file, meta->body() + 4, meta->end()))
+            if (child.type == "iprp") iprp = child;
+        if (!iprp) throw Malformed("the file has no item properties");
+        std::vector<Box> properties;
+        std::vector<Box> associations;
+        std::optional<Box> ipco;
+        for (const Box& child : children(file, iprp->body(), iprp->end())) {
+            if (child.type == "ipco") {
+                ipco = child;
+                properties = children(file, child.body(), child.end());
+            }
+            if (child.type == "ipma") associations.push_back(child);
+        }
+        if (!ipco) throw Malformed("the file has no item properties");
+        // The properties' new places (1-based, by old index): the transforming ones after all
+        // others, each kind's in the order they were. The boxes are laid out again in that order.
+        std::vector<std::size_t> order(properties.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return transformRank(properties[a].type) < transformRank(properties[b].type);
+        });
+        std::vector<std::uint32_t> newIndex(properties.size() + 1, 0);
+        std::size_t writeAt = ipco->body();
+        for (std::size_t place = 0; place < order.size(); ++place) {
+            const Box& property = properties[order[place]];
+            newIndex[order[place] + 1] = static_cast<std::uint32_t>(place + 1);
+            std::copy(file.begin() + static_cast<std::ptrdiff_t>(property.start),
+                      file.begin() + static_cast<std::ptrdiff_t>(property.end()),
+                      out.begin() + static_cast<std::ptrdiff_t>(writeAt));
+            writeAt += property.size;
+        }
+        // The size each ispe must give, by property index, from the items that use it.
+        std::vector<std::optional<PictureSize>> wanted(properties.size() + 1);
+        for (const Box& ipma : associations) {
+            const int version = file[ipma.body()];
+            const bool wideIndices = (file[ipma.body() + 3] & 0x01) != 0;
+            const int idSize = version < 1 ? 2 : 4;
+            const int indexSize = wideIndices ? 2 : 1;
+            const std::uint32_t indexMask = wideIndices ? 0x7FFF : 0x7F;
+            const std::uint32_t essentialBit = wideIndices ? 0x8000 : 0x80;
+            std::size_t at = ipma.body() + 4;
+            const std::uint64_t entries = readBig(file, at, 4);
+            at += 4;
+            for (std::uint64_t e = 0; e < entries; ++e) {
+                at += static_cast<std::size_t>(idSize);
+                const std::size_t count = static_cast<std::size_t>(readBig(file, at, 1));
+                ++at;
+                struct Association {
+                    std::uint32_t index;
+                    bool essential;
+                    int rank;
+                };
+                std::vector<Association> list;
+                std::optional<PictureSize> coded;
+                std::vector<std::uint32_t> spatialExtents;
+                for (std::size_t k = 0; k < count; ++k) {
+                    const auto raw = static_cast<std::uint32_t>(readBig(file, at + k * indexSize, indexSize));
+                    const std::uint32_t index = raw & indexMask;
+                    std::string type;
+                    if (index > 0) {
+                        if (index > properties.size()) throw Malformed("an association names a missing property");
+                        type = properties[index - 1].type;
+                    }
+                    if (type == "hvcC") coded = codedSize(file, properties[index - 1]);
+                    if (type == "ispe") spatialExtents.push_back(index);
+                    const int rank = transformRank(type);
+                    list.push_back({index == 0 ? 0 : newIndex[index], rank > 0 || (raw & essentialBit) != 0, rank});
+                }
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const Association& a, const Association& b) { return a.rank < b.rank; });
+                for (std::size_t k = 0; k < count; ++k) {
+                    const std::uint32_t raw = list[k].index | (list[k].essential ? essentialBit : 0);
+                    writeBig(out, at + k * indexSize, indexSize, raw);
+                }
+                at += count * indexSize;
+                if (!coded) continue;
+                for (const std::uint32_t index : spatialExtents) {
+                    auto& size = wanted[index];
+                    if (size && (size->width != coded->width || size->height != coded->height))
+                        throw Malformed("one spatial extent shared by pictures of different sizes");
+                    size = coded;
+                }
+            }
+        }
+        for (std::size_t index = 1; index < wanted.size(); ++index) {
+            if (!wanted[index]) continue;
+            const Box& ispe = properties[index - 1];
+            if (ispe.size < ispe.header + 12) throw Malformed("a spatial extent box too short");
+            // Where the box now stands in the rewritten ipco.
+            std::size_t movedTo = ipco->body();
+            for (std::size_t place = 0; place + 1 < newIndex[index]; ++place) movedTo += properties[order[place]].size;
+            writeBig(out, movedTo + ispe.header + 4, 4, wanted[index]->width);
+            writeBig(out, movedTo + ispe.header + 8, 4, wanted[index]->height);
+        }
+        file = std::move(out);
+        return true;
+    } catch (const Malformed& problem) {
+        if (error) *error = std::string("cannot put the item properties in order: ") + problem.what();
+        return false;
+    }
+}
 
 bool HeifBoxEditor::attachAuxiliaryImage(Bytes& file, std::uint32_t auxiliaryItem, std::uint32_t masterItem,
                                          const std::string& auxiliaryType, std::string* error) {

@@ -19,6 +19,13 @@ public:
     // message) when the file's structure is not as expected; the file is then unchanged.
     static bool attachAuxiliaryImage(foundation::Bytes& file, std::uint32_t auxiliaryItem, std::uint32_t masterItem,
                                      const std::string& auxiliaryType, std::string* error);
+
+    // Puts the item properties of every coded image as the format requires, in place (the file
+    // keeps its size): `ispe` gives the coded picture's size (read from its decoder
+    // configuration), and the transforming properties (clap, irot, imir) come after all the others
+    // in that order, each marked essential, so that every reader turns the picture alike. False
+    // (with a message) when the file's structure is not as expected; the file is then unchanged.
+    static bool normaliseItemProperties(foundation::Bytes& file, std::string* error);
 };
 
 }  // namespace imaging

@@ -359,7 +359,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     }
 
     // The mattes, each a grey picture of its own that becomes the primary picture's auxiliary,
-    // stored as the picture is (their turn is the picture's).
+    // stored as the picture is and turned the same way, like the depth map.
     std::vector<std::pair<heif_item_id, MatteType>> matteIds;
     for (const auto& [type, matte] : item.mattes) {
         if (!matte || matte->format() != PixelFormat::bgra8) continue;
@@ -369,11 +369,21 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         if (!matteEncoder) return std::nullopt;
         EncodingOptions matteOptions;
         matteOptions.options->macOS_compatibility_workaround = 0;
+        matteOptions.options->image_orientation = static_cast<heif_orientation>(orientation);
         Handle matteHandle;
         if (failed(heif_context_encode_image(context.context, grey.image, matteEncoder.get(), matteOptions.options,
                                              &matteHandle.handle),
                    "cannot encode a matte", error))
             return std::nullopt;
+        // Said so, as for the depth map: mattes of earlier files are not turned.
+        if (orientation != Orientation::up) {
+            const std::string xmp = MetadataCodec::encodeXmpFields(
+                kDepthNamespace, kDepthPrefix, {{"Orientation", std::to_string(static_cast<int>(orientation))}});
+            if (failed(heif_context_add_XMP_metadata(context.context, matteHandle.handle, xmp.data(),
+                                                     static_cast<int>(xmp.size())),
+                       "cannot describe a matte", error))
+                return std::nullopt;
+        }
         for (const heif_item_id id : topLevelIDs(context.context)) {
             const bool known = std::find(pictures.begin(), pictures.end(), id) != pictures.end() || id == depthId ||
                                std::any_of(matteIds.begin(), matteIds.end(), [id](const auto& m) { return m.first == id; });
@@ -409,6 +419,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
                 return std::nullopt;
         }
     }
+    if (!HeifBoxEditor::normaliseItemProperties(output, error)) return std::nullopt;
     return output;
 }
 
@@ -622,8 +633,16 @@ std::shared_ptr<PixelBuffer> HeifCodec::matte(const foundation::Bytes& data, std
         const bool wanted = matte_type::fromAuxiliaryType(name) == type;
         heif_image_handle_free_auxiliary_types(auxiliary.handle, &name);
         if (!wanted) continue;
-        // Mattes are written unturned, as the picture is stored; decoding applies only the crop
-        // to their size.
+        // Mattes are given as the picture is stored: one written turned like its picture says so
+        // and is turned back after decoding.
+        foundation::Bytes ignored;
+        std::string xmp;
+        readMetadata(auxiliary.handle, ignored, xmp);
+        Orientation orientation = Orientation::up;
+        for (const auto& [field, text] : MetadataCodec::decodeXmpFields(xmp, kDepthNamespace, kDepthPrefix))
+            if (field == "Orientation")
+                orientation = orientationFromRaw(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)))
+                                  .value_or(Orientation::up);
         Picture picture;
         if (failed(heif_decode_image(auxiliary.handle, &picture.image, heif_colorspace_monochrome, heif_chroma_monochrome,
                                      nullptr),
@@ -646,6 +665,14 @@ std::shared_ptr<PixelBuffer> HeifCodec::matte(const foundation::Bytes& data, std
                 target[x * 4] = target[x * 4 + 1] = target[x * 4 + 2] = row[x];
                 target[x * 4 + 3] = 255;
             }
+        }
+        if (orientation != Orientation::up) {
+            auto stored = orientedStored(std::move(out), orientation);
+            if (!stored) {
+                if (error) *error = "damaged HEIF matte";
+                return nullptr;
+            }
+            return std::const_pointer_cast<PixelBuffer>(stored);
         }
         return out;
     }

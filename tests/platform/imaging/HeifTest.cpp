@@ -8,11 +8,13 @@
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "tests/platform/imaging/support/ImagingFixtures.h"
+#include "tests/support/HeifItemProperties.h"
 
 #include "platform/gfx/Bitmap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -236,6 +238,57 @@ TEST(HeifOrientation, ViewersShowThePictureTurned) {
             EXPECT_NEAR(theirs.g, ours[1], 16);
             EXPECT_NEAR(theirs.b, ours[2], 16);
         }
+    }
+}
+
+// Every coded item of a turned HEIF (the picture, its thumbnail, its depth map and its mattes)
+// says its coded size in ispe and turns by an essential irot after it, the same turn for all;
+// the mattes still come back as the picture is stored.
+TEST(HeifOrientation, EveryItemGivesItsCodedSizeAndAnEssentialTurnAfterIt) {
+    for (const int orientation : {1, 3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        auto destination = ImageDestination::createWithData(type::heic);
+        // Sizes the encoder codes without padding (it pads sides below 64).
+        ASSERT_TRUE(destination->addImage(blockPicture(320, 240), {{property::orientation, orientation},
+                                                                   {property::thumbnailMaxPixelSize, 160}}));
+        ASSERT_TRUE(destination->addDepthData(depthMap(96, 72, PixelFormat::disparityFloat16)));
+        ASSERT_TRUE(destination->addMatte(MatteType::portraitEffects, greyMatte(128, 96)));
+        ASSERT_TRUE(destination->finalize()) << destination->error();
+        const auto& data = destination->data();
+        const auto items = heif_test::readItemProperties(std::vector<std::uint8_t>(data.begin(), data.end()));
+        // The picture, the thumbnail, the depth map and the matte.
+        ASSERT_EQ(items.size(), 4u);
+        const std::vector<std::pair<std::uint32_t, std::uint32_t>> coded = {{320, 240}, {160, 120}, {96, 72}, {128, 96}};
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
+        for (const auto& [id, properties] : items) {
+            SCOPED_TRACE(id);
+            std::pair<std::uint32_t, std::uint32_t> size;
+            int turns = -1;
+            for (const auto& p : properties) {
+                if (p.type == "ispe") size = {p.width, p.height};
+                if (p.type == "irot") turns = p.quarterTurns;
+            }
+            // Coded pictures are all landscape here: an ispe turned by the orientation is wrong.
+            EXPECT_EQ(heif_test::itemPropertyProblems(properties, std::max(size.first, size.second),
+                                                      std::min(size.first, size.second)),
+                      "");
+            EXPECT_EQ(turns, orientation == 1 ? -1 : orientation == 3 ? 2 : orientation == 6 ? 3 : 1);
+            seen.push_back(size);
+        }
+        std::sort(seen.begin(), seen.end());
+        auto expected = coded;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(seen, expected);
+
+        auto source = ImageSource::create(data);
+        ASSERT_TRUE(source);
+        const auto matte = source->matte(0, MatteType::portraitEffects);
+        ASSERT_TRUE(matte);
+        EXPECT_EQ(matte->width(), 128);
+        EXPECT_EQ(matte->height(), 96);
+        const auto expectedMatte = greyMatte(128, 96);
+        EXPECT_NEAR(matte->row(95)[127 * 4 + 1], expectedMatte->row(95)[127 * 4 + 1], 1);
+        EXPECT_NEAR(matte->row(0)[0 * 4 + 1], expectedMatte->row(0)[0 * 4 + 1], 1);
     }
 }
 
