@@ -1,12 +1,14 @@
 #include "platform/imaging/PngCodec.h"
 
 #include "platform/imaging/MetadataCodec.h"
+#include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <png.h>
@@ -177,6 +179,22 @@ bool read(Session& session, Header& header, std::shared_ptr<PixelBuffer>* pixels
     return true;
 }
 
+// The orientation the properties give (top level, else the TIFF dictionary's), set to 1 in both.
+Orientation uprightFromStored(foundation::ValueDictionary& properties) {
+    std::optional<std::int64_t> raw;
+    if (const foundation::Value* value = properties.find(property::orientation)) raw = value->intValue();
+    foundation::Value* tiff = properties.find(property::tiff::dictionary);
+    foundation::ValueDictionary* tiffDictionary = tiff ? tiff->ifDictionary() : nullptr;
+    if (!raw && tiffDictionary)
+        if (const foundation::Value* value = tiffDictionary->find(property::tiff::orientation)) raw = value->intValue();
+    const auto orientation = raw && *raw >= 1 && *raw <= 8 ? orientationFromRaw(static_cast<std::uint32_t>(*raw)) : std::nullopt;
+    if (!orientation || *orientation == Orientation::up) return Orientation::up;
+    properties.set(property::orientation, std::int64_t{1});
+    if (tiffDictionary && tiffDictionary->find(property::tiff::orientation))
+        tiffDictionary->set(property::tiff::orientation, std::int64_t{1});
+    return *orientation;
+}
+
 }  // namespace
 
 const char* PngCodec::typeIdentifier() const { return type::png; }
@@ -188,9 +206,20 @@ bool PngCodec::canEncode(PixelFormat format, std::string* error) const {
 }
 
 std::optional<foundation::Bytes> PngCodec::encode(const Item& item, std::string* error) const {
-    const PixelBuffer& pixels = item.image->pixelBuffer();
-    if (!canEncode(pixels.format(), error)) return std::nullopt;
-    const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
+    if (!canEncode(item.image->pixelBuffer().format(), error)) return std::nullopt;
+    // Most PNG readers leave the eXIf orientation unapplied: a turned picture is stored as it is
+    // shown, and its orientation becomes 1.
+    std::shared_ptr<const PixelBuffer> shown = item.image->sharedPixelBuffer();
+    foundation::ValueDictionary properties = item.properties;
+    if (const Orientation turn = uprightFromStored(properties); turn != Orientation::up) {
+        shown = orientedUpright(std::move(shown), turn);
+        if (!shown) {
+            if (error) *error = "cannot encode PNG: the picture cannot be turned upright";
+            return std::nullopt;
+        }
+    }
+    const PixelBuffer& pixels = *shown;
+    const MetadataCodec::Blocks metadata = MetadataCodec::encode(properties, pixels.width(), pixels.height());
     Layout layout;
     layout.sixteen = pixels.format() != PixelFormat::bgra8;
     layout.alpha = hasTransparency(pixels);

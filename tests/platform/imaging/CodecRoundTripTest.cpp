@@ -3,6 +3,7 @@
 // Bayer data and its layout exact in DNG.
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
@@ -252,6 +253,31 @@ TEST(CodecRoundTrip16, SixteenBitSamplesSurvive) {
 }
 
 // Alpha survives where the format has it, straight in the file and premultiplied in memory.
+// Most PNG readers ignore the eXIf orientation: a turned picture is stored as shown, with
+// orientation 1 both at the top level and in the TIFF dictionary.
+TEST(CodecRoundTripPng, ATurnedPictureIsStoredUpright) {
+    const auto picture = blockPicture(48, 32);
+    for (const int orientation : {1, 3, 6, 8, 5}) {
+        SCOPED_TRACE(orientation);
+        const foundation::ValueDictionary properties{
+            {property::orientation, orientation},
+            {property::tiff::dictionary, foundation::ValueDictionary{{property::tiff::orientation, orientation}}}};
+        const auto source = ImageSource::create(encode(type::png, picture, properties));
+        ASSERT_TRUE(source);
+        const auto decoded = source->image(0);
+        ASSERT_TRUE(decoded);
+        const auto expected = orientedUpright(picture->sharedPixelBuffer(),
+                                              orientationFromRaw(static_cast<std::uint32_t>(orientation)).value());
+        ASSERT_EQ(decoded->pixelBuffer().width(), expected->width());
+        ASSERT_EQ(decoded->pixelBuffer().height(), expected->height());
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{expected->width() - 1, 0}, std::pair{3, expected->height() - 2}})
+            EXPECT_EQ(pixelRGBA(decoded->pixelBuffer(), x, y), pixelRGBA(*expected, x, y)) << x << "," << y;
+        auto read = source->properties(0);
+        ASSERT_TRUE(read);
+        EXPECT_EQ((*read)[property::orientation].intValue().value_or(1), 1);
+    }
+}
+
 TEST(CodecRoundTripAlpha, TransparencySurvivesInPngAndTiff) {
     auto buffer = blockPicture(32, 16)->pixelBuffer().copy();
     // A half-transparent orange pixel (premultiplied) and a fully transparent one.

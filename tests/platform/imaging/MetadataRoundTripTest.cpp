@@ -138,20 +138,22 @@ TEST_P(MetadataRoundTrip, EveryKeyComesBack) {
     }
 }
 
-// The orientation is a top-level property; the thumbnail comes upright.
+// The orientation is a top-level property; the thumbnail comes upright. A PNG stores the
+// picture upright instead, with orientation 1.
 TEST_P(MetadataRoundTrip, OrientationComesBackAndTurnsTheThumbnail) {
     const Container container = GetParam();
+    const bool upright = container.type == std::string_view(type::png);
     auto source = ImageSource::create(encode(container, ValueDictionary{{P::orientation, 6}}));
     ASSERT_TRUE(source);
     const auto read = source->properties(0);
     ASSERT_TRUE(read);
     const Value properties(*read);
-    EXPECT_EQ(properties[P::orientation].intValue(), 6);
-    EXPECT_EQ(properties[P::tiff::dictionary][P::tiff::orientation].intValue(), 6);
-    EXPECT_EQ(properties[P::pixelWidth].intValue(), 48);  // as stored
+    EXPECT_EQ(properties[P::orientation].intValue(), upright ? 1 : 6);
+    EXPECT_EQ(properties[P::tiff::dictionary][P::tiff::orientation].intValue(), upright ? 1 : 6);
+    EXPECT_EQ(properties[P::pixelWidth].intValue(), upright ? 32 : 48);  // as stored
     auto image = source->image(0);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->width(), 48);
+    EXPECT_EQ(image->width(), upright ? 32 : 48);
     auto thumbnail = source->thumbnail(0, 100);
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width(), container.type == std::string_view(type::dng) ? 16 : 32);
