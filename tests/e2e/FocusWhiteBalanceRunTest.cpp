@@ -457,7 +457,15 @@ TEST_F(FocusWhiteBalanceRunTest, TurnedSidewaysTheFocusScreenStandsUprightAndTap
     // point (x, y), at (x, 49 + y) in the portrait window, lies under the sideways window's
     // (844 − 49 − y, x).
     const auto upright = [](double x, double y) { return at(x, kPreviewTop + y); };
-    const auto sideways = [](double x, double y) { return at(844 - kPreviewTop - y, x); };
+    // The room stays upright while the phone turns: the part of the room the portrait preview
+    // showed at (x, y) shows, held sideways, at the preview point below. The 390 × 520 preview
+    // shows a 3:4 frame whole; the sensor's long side now runs across the room.
+    const auto sideways = [](double x, double y) {
+        const double aspect = 4.0 / 3.0;
+        const double across = 0.5 + (x / 390 - 0.5) / aspect, down = 0.5 + (y / 520 - 0.5) * aspect;
+        const double previewX = down * 390, previewY = (1 - across) * 520;
+        return at(844 - kPreviewTop - previewY, previewX);
+    };
     const std::string settle = "\nwait-until still 120\nwait-until settled 120\nwait-until still 120\n";
     result = run(folder, "phone-notched",
                  "wait-until camera-ready 60\ntap " + at(focus.midX(), focus.midY()) +

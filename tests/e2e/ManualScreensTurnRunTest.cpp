@@ -163,8 +163,10 @@ TEST_F(ManualScreensTurnRunTest, TheIsoScreenTurnsMetersUnderTheFingerAndItsRule
     const double tx = screen->x + screen->w * 0.7, ty = screen->y + screen->h * 0.3;
     const double mx = 2 * screen->midX() - tx, my = 2 * screen->midY() - ty;
     const auto second = run("isoTapped", std::string(kStart) + "orient landscape-left\nwait-until still 120\nkey cmd+i\nwait-until shown ISO Ruler 10\nwait-until still 120\n"
-                                                              "wait-until idle 30\ndump " + at("before.txt") + "\ntap " + point(tx, ty) +
+                                                              "wait-until idle 30\ntap " + point(tx, ty) +
                                              "\nwait-until still 120\nsnapshot " + at("isoTapped.png") + "\nwait-until still 120\n"
+                                             // Metered at the tapped point of the room.
+                                             "wait-until settled 120\ndump " + at("before.txt") + "\n"
                                              // Down the ISO ruler: a higher ISO, the camera's exposure custom.
                                              "drag " + point(screen->x + 100, screen->y + 120) + " " + point(screen->x + 100, screen->y + 220) +
                                              " 2\nwait-until still 120\ndump " + at("raised.txt") + "\nsnapshot " + at("raised.png") + "\n");
