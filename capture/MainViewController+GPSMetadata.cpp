@@ -152,6 +152,9 @@ void MainViewController::locationManager(location::LocationManager& /*manager*/,
             dictionary.set(gps::hPositioningError, values.horizontalAccuracy);
             dictionary.set(gps::dateStamp, values.dateStamp);
             dictionary.set(gps::timeStamp, values.timeStamp);
+            // The fix comes from the location manager's satellite positioning; TIFF readers require
+            // the method beside the position.
+            dictionary.set(gps::processingMethod, "GPS");
             if (values.speedKilometresPerHour) {
                 dictionary.set(gps::speedRef, "K");
                 dictionary.set(gps::speed, *values.speedKilometresPerHour);

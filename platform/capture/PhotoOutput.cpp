@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <set>
 #include <stdexcept>
@@ -39,7 +40,8 @@ constexpr double kFlashSceneLight = 0.25;
 constexpr double kLivePhotoMovieDuration = 3.0;
 constexpr double kLivePhotoStillTime = 1.5;
 constexpr double kLivePhotoFrameRate = 30;
-constexpr int kLivePhotoMovieLongSide = 640;
+// The companion movie's short side when the camera lists no video format to take it from.
+constexpr int kLivePhotoMovieShortSide = 1080;
 // A preview without a requested size fits in this square.
 constexpr int kDefaultPreviewSide = 1024;
 // A thumbnail embedded in a file without a requested size fits in this square.
@@ -71,6 +73,24 @@ VideoDimensions fitInside(VideoDimensions source, int boxWidth, int boxHeight) {
     if (source.width <= 0 || source.height <= 0) return {};
     const double scale = std::min(double(boxWidth) / source.width, double(boxHeight) / source.height);
     return {std::max(1, int(std::lround(source.width * scale))), std::max(1, int(std::lround(source.height * scale)))};
+}
+
+// The companion movie has its still's shape and the camera's video height: the short side of the
+// smallest video format the camera records (1080 for a camera whose formats start at 1080p), never
+// more than the still itself.
+VideoDimensions livePhotoMovieDimensions(VideoDimensions still, const Device& camera) {
+    int shortSide = 0;
+    for (const auto& format : camera.formats()) {
+        const auto dimensions = format->dimensions();
+        const int side = std::min(dimensions.width, dimensions.height);
+        if (side > 0 && (shortSide == 0 || side < shortSide)) shortSide = side;
+    }
+    if (shortSide == 0) shortSide = kLivePhotoMovieShortSide;
+    const int stillShort = std::min(still.width, still.height);
+    if (stillShort <= 0) return {};
+    if (stillShort <= shortSide) return still;
+    const double scale = double(shortSide) / stillShort;
+    return {std::max(1, int(std::lround(still.width * scale))), std::max(1, int(std::lround(still.height * scale)))};
 }
 
 double srgbToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
@@ -222,6 +242,40 @@ std::string exifDate(double seconds) {
     localtime_r(&t, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y:%m:%d %H:%M:%S", &local);
+    return text;
+}
+
+// The zone's offset from UTC at that moment, as Exif writes it beside its local dates: "+01:00",
+// "-05:00", "+05:30".
+std::string exifOffset(double seconds) {
+    const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
+    std::tm local{};
+    localtime_r(&t, &local);
+    const long offset = local.tm_gmtoff;
+    // Zones lie within a day of UTC.
+    const int minutes = static_cast<int>(std::min(std::labs(offset) / 60, 24L * 60 - 1));
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
+// The thousandths of a second the whole-second dates leave out, as three digits.
+std::string exifSubseconds(double seconds) {
+    const auto thousandths = static_cast<int>(std::floor((seconds - std::floor(seconds)) * 1000));
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d", std::clamp(thousandths, 0, 999));
+    return text;
+}
+
+// A content identifier in the form Exif gives ImageUniqueID: 32 hexadecimal digits.
+std::string hexadecimalIdentifier(const foundation::UUID& uuid) {
+    std::string text;
+    text.reserve(32);
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    for (const std::uint8_t byte : uuid.bytes()) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0x0F]);
+    }
     return text;
 }
 
@@ -1348,7 +1402,7 @@ void PhotoOutput::Capture::resolveSettings(const PhotoSettings& settings, const 
                                 {std::max(1, size.width / 2), std::max(1, size.height / 2)}, kDefaultThumbnailSide);
     if (matte) resolved.portraitEffectsMatteDimensions = {std::max(1, size.width / 2), std::max(1, size.height / 2)};
     if (settings.livePhotoMovieFileURL()) {
-        auto movie = fitInside(size, kLivePhotoMovieLongSide, kLivePhotoMovieLongSide);
+        auto movie = livePhotoMovieDimensions(size, camera);
         resolved.livePhotoMovieDimensions = {std::max(2, movie.width & ~1), std::max(2, movie.height & ~1)};
     }
     resolved.isFlashEnabled = flashFires;
@@ -1367,7 +1421,7 @@ void PhotoOutput::Capture::resolveSettings(const PhotoSettings& settings, const 
 void PhotoOutput::Capture::prepareLivePhoto(const PhotoSettings& settings, const std::shared_ptr<Session>& session) {
     movieURL = settings.livePhotoMovieFileURL();
     if (!movieURL) return;
-    contentIdentifier = foundation::UUID::random().string();
+    contentIdentifier = hexadecimalIdentifier(foundation::UUID::random());
     if (session)
         for (const auto& input : session->inputs())
             if (input->mediaType() == MediaType::audio) movieHasAudio = true;
@@ -1406,6 +1460,15 @@ void PhotoOutput::Capture::describe(const PhotoSettings& settings, const Device&
     exif.set(property::exif::flash, exifFlash(camera, settings.flashMode(), flashFires, resolved.isRedEyeReductionEnabled));
     exif.set(property::exif::dateTimeOriginal, exifDate(now));
     exif.set(property::exif::dateTimeDigitized, exifDate(now));
+    // The local dates say their zone, and the fraction of the second they leave out.
+    const std::string offset = exifOffset(now);
+    exif.set(property::exif::offsetTime, offset);
+    exif.set(property::exif::offsetTimeOriginal, offset);
+    exif.set(property::exif::offsetTimeDigitized, offset);
+    const std::string subseconds = exifSubseconds(now);
+    exif.set(property::exif::subsecTime, subseconds);
+    exif.set(property::exif::subsecTimeOriginal, subseconds);
+    exif.set(property::exif::subsecTimeDigitized, subseconds);
     exif.set(property::exif::exposureMode, std::int64_t(camera.exposureMode() == ExposureMode::custom ? 1 : 0));
     exif.set(property::exif::whiteBalance, std::int64_t(camera.whiteBalanceMode() == WhiteBalanceMode::locked ? 1 : 0));
     if (!contentIdentifier.empty()) exif.set(property::exif::imageUniqueID, contentIdentifier);

@@ -37,6 +37,7 @@ enum class Kind {
     coordinate,    // double degrees as degrees, minutes, seconds
     time,          // "HH:mm:ss.SSSSSS" as hours, minutes, seconds
     version,       // array of ints [2, 3, 2] as the four characters "0232"
+    comment,       // text, stored with the 8-byte character-code prefix Exif's comment fields take
 };
 
 struct ExifEntry {
@@ -144,6 +145,7 @@ constexpr ExifEntry kExifEntries[] = {
     {P::gps::dictionary, P::gps::destBearing, "GPSInfo", 0x0018, Kind::rational},
     {P::gps::dictionary, P::gps::destDistanceRef, "GPSInfo", 0x0019, Kind::ascii},
     {P::gps::dictionary, P::gps::destDistance, "GPSInfo", 0x001a, Kind::rational},
+    {P::gps::dictionary, P::gps::processingMethod, "GPSInfo", 0x001b, Kind::comment},
     {P::gps::dictionary, P::gps::dateStamp, "GPSInfo", 0x001d, Kind::ascii},
     {P::gps::dictionary, P::gps::hPositioningError, "GPSInfo", 0x001f, Kind::rational},
 };
@@ -295,6 +297,10 @@ std::optional<Value> readExifValue(const Exiv2::Exifdatum& datum, Kind kind) {
     if (datum.count() < 1) return std::nullopt;
     switch (kind) {
     case Kind::ascii: return Value(datum.toString());
+    case Kind::comment:
+        if (const auto* comment = dynamic_cast<const Exiv2::CommentValue*>(&datum.value()))
+            return Value(comment->comment());
+        return std::nullopt;
     case Kind::shortInt:
     case Kind::longInt:
     case Kind::byteInt:
@@ -393,6 +399,14 @@ bool addExifValue(Exiv2::ExifData& exif, const ExifEntry& entry, const Value& va
     auto existing = exif.findKey(key);
     if (existing != exif.end()) exif.erase(existing);
     switch (entry.kind) {
+    case Kind::comment: {
+        auto text = value.stringValue();
+        if (!text) return false;
+        Exiv2::CommentValue v;
+        v.read("charset=Ascii " + *text);
+        exif.add(key, &v);
+        return true;
+    }
     case Kind::ascii: {
         auto text = value.stringValue();
         if (!text) return false;
@@ -728,7 +742,10 @@ MetadataCodec::Blocks MetadataCodec::encode(const ValueDictionary& properties, i
         fillExif(properties, width, height, jpeg ? Container::jpeg : Container::block, exif);
         if (!exif.empty() && jpegThumbnail && !jpegThumbnail->empty()) {
             Exiv2::ExifThumb thumbnail(exif);
-            thumbnail.setJpegThumbnail(jpegThumbnail->data(), static_cast<long>(jpegThumbnail->size()));
+            // The thumbnail's directory states its resolution as the main picture's does: 72 pixels
+            // per inch, the value a picture without a print size carries.
+            thumbnail.setJpegThumbnail(jpegThumbnail->data(), static_cast<long>(jpegThumbnail->size()),
+                                       Exiv2::URational(72, 1), Exiv2::URational(72, 1), 2);
         }
         if (!exif.empty()) {
             Exiv2::Blob blob;

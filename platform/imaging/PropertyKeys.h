@@ -130,6 +130,8 @@ inline constexpr const char* destBearingRef = "DestBearingRef";
 inline constexpr const char* destBearing = "DestBearing";
 inline constexpr const char* destDistanceRef = "DestDistanceRef";
 inline constexpr const char* destDistance = "DestDistance";
+// How the position was found: "GPS", "CELLID", "WLAN" or "MANUAL".
+inline constexpr const char* processingMethod = "ProcessingMethod";
 inline constexpr const char* dateStamp = "DateStamp";  // "yyyy:MM:dd", UTC
 inline constexpr const char* hPositioningError = "HPositioningError";
 }  // namespace gps

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -131,6 +134,65 @@ foundation::ValueDictionary exifOfFile(const Photo& photo) {
     const auto source = data ? imaging::ImageSource::create(*data) : nullptr;
     const auto properties = source ? source->properties(0) : std::nullopt;
     return properties ? dictionaryIn(*properties, property::exif::dictionary) : foundation::ValueDictionary{};
+}
+
+// The photo's pixel size as its metadata gives it.
+VideoDimensions photoDimensionsOf(const Photo& photo) {
+    const auto exif = dictionaryIn(photo.metadata(), property::exif::dictionary);
+    const auto* width = exif.find(property::exif::pixelXDimension);
+    const auto* height = exif.find(property::exif::pixelYDimension);
+    return {int(width ? width->intValue().value_or(0) : 0), int(height ? height->intValue().value_or(0) : 0)};
+}
+
+// Sets the process's time zone for the life of the object, and puts the earlier one back.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone) {
+        if (const char* earlier = std::getenv("TZ")) earlier_ = earlier;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZoneScope() {
+        if (earlier_)
+            ::setenv("TZ", earlier_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> earlier_;
+};
+
+// The local dates of a photo say their zone (the device's, east or west of UTC, with its
+// half hours) and the thousandths of the second they leave out, in the file as read back.
+TEST(PhotoOutputFileDataTest, DatesCarryTheZoneOffsetAndSubseconds) {
+    struct Case {
+        const char* zone;
+        const char* offset;
+    };
+    for (const Case c : {Case{"CET-1", "+01:00"}, Case{"EST5", "-05:00"}, Case{"IST-5:30", "+05:30"},
+                         Case{"UTC0", "+00:00"}}) {
+        SCOPED_TRACE(c.zone);
+        TimeZoneScope zone(c.zone);
+        PhotoSessionFixture fixture(DeviceType::builtInWideAngleCamera(), DevicePosition::back);
+        const auto delegate = std::make_shared<RecordingPhotoDelegate>();
+        fixture.output->capturePhoto(PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}}), delegate);
+        fixture.finishCaptures();
+        ASSERT_FALSE(delegate->photos().empty());
+        const auto exif = exifOfFile(*delegate->photos().front());
+        for (const char* key : {property::exif::offsetTime, property::exif::offsetTimeOriginal,
+                                property::exif::offsetTimeDigitized}) {
+            ASSERT_NE(exif.find(key), nullptr) << key;
+            EXPECT_EQ(exif.find(key)->stringValue(), std::string(c.offset)) << key;
+        }
+        for (const char* key : {property::exif::subsecTimeOriginal, property::exif::subsecTimeDigitized}) {
+            ASSERT_NE(exif.find(key), nullptr) << key;
+            const std::string digits = exif.find(key)->stringValue().value_or("");
+            EXPECT_EQ(digits.size(), 3u) << key;
+            EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << key << " " << digits;
+        }
+    }
 }
 
 std::shared_ptr<PhotoBracketSettings> rawBracket(int shots) {
@@ -307,12 +369,17 @@ TEST(PhotoOutputFileDataTest, ALivePhotoMovieIsWrittenWholeAndPairedWithItsStill
     EXPECT_GT(std::filesystem::file_size(folder / "live.mov"), 1000u);
     EXPECT_EQ(delegate->movieDisplayTime()->seconds(), 1.5);
     const auto resolved = delegate->resolved();
-    EXPECT_EQ(resolved.livePhotoMovieDimensions, (VideoDimensions{640, 480}));
-    // The still names the movie's content identifier.
+    // The still's shape at the camera's video height, but never larger than the still: this
+    // phone's stills are smaller than its smallest video format.
+    EXPECT_EQ(resolved.livePhotoMovieDimensions, photoDimensionsOf(*delegate->photos().front()));
+    // The still names the movie's content identifier, in the form Exif gives a unique identifier:
+    // 32 hexadecimal digits.
     const auto& photo = *delegate->photos().front();
     const auto exif = dictionaryIn(photo.metadata(), property::exif::dictionary);
     ASSERT_NE(exif.find(property::exif::imageUniqueID), nullptr);
-    EXPECT_EQ(exif.find(property::exif::imageUniqueID)->stringValue()->size(), 36u);
+    const std::string identifier = exif.find(property::exif::imageUniqueID)->stringValue().value_or("");
+    EXPECT_EQ(identifier.size(), 32u);
+    EXPECT_EQ(identifier.find_first_not_of("0123456789ABCDEF"), std::string::npos) << identifier;
 
     // A movie that fails leaves no file and says why.
     fixture.output->injectFailure(PhotoCaptureStep::livePhotoMovie, Error(ErrorCode::unknown, "disk full"));

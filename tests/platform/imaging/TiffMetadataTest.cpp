@@ -77,6 +77,20 @@ TEST(TiffMetadata, FractionsAreStoredExactly) {
     }
 }
 
+// The GPS processing method is a comment field (a character-code prefix, then the text): it is
+// written as one and read back as its text.
+TEST(TiffMetadata, TheGpsProcessingMethodTravelsAsText) {
+    const ValueDictionary properties{
+        {P::gps::dictionary, ValueDictionary{{P::gps::latitude, 48.5}, {P::gps::latitudeRef, "N"},
+                                             {P::gps::processingMethod, "GPS"}}},
+    };
+    for (const Format& format : kFormats) {
+        SCOPED_TRACE(format.name);
+        const Value read = roundTrip(format, properties);
+        EXPECT_EQ(read[P::gps::dictionary][P::gps::processingMethod].stringValue(), "GPS");
+    }
+}
+
 // Each part of the metadata alone, and all of it: the file holds one picture and every value.
 TEST(TiffMetadata, EachDirectoryIsWrittenOnlyWithItsOwnFields) {
     const ValueDictionary tiff{{P::tiff::software, "Orvela 1.4"}, {P::tiff::copyright, "Someone"}};
