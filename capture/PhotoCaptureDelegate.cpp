@@ -62,7 +62,9 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
     if (!photoArrived(photo, error)) return;
     photo_saving::printLine("didFinishProcessingPhoto");
 
-    if (isDepthPhoto) {
+    // The depth photo is the processed one; a RAW photo that comes with it (RAW+ kept from the
+    // single shot) is staged beside it as in any other mode, never in its place.
+    if (isDepthPhoto && !photo->isRawPhoto()) {
         showThumbnail(photo->previewImage());
         jpegPhotoData = photo->fileDataRepresentation(*this);
         return;

@@ -121,9 +121,10 @@ bool Photo::encodeInto(imaging::ImageDestination& destination, const foundation:
         foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination.error());
         return false;
     }
-    if (contents_.embedsDepthData && contents_.depthData && contents_.fileType == photo_file_type::heic)
-        destination.addDepthData(contents_.depthData);
-    if (contents_.fileType == photo_file_type::heic) {
+    // The processed formats carry the depth map and the mattes beside the picture.
+    const bool holdsDepth = contents_.fileType == photo_file_type::heic || contents_.fileType == photo_file_type::jpeg;
+    if (contents_.embedsDepthData && contents_.depthData && holdsDepth) destination.addDepthData(contents_.depthData);
+    if (holdsDepth) {
         if (contents_.embedsPortraitEffectsMatte && contents_.portraitEffectsMatte)
             destination.addMatte(imaging::MatteType::portraitEffects, contents_.portraitEffectsMatte);
         if (contents_.embedsSemanticSegmentationMattes)

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/imaging/CodecOptions.h"
+#include "platform/imaging/Float16.h"
+#include "platform/imaging/JpegAuxiliaryImages.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/RowParallel.h"
@@ -12,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -391,6 +395,97 @@ std::optional<foundation::Bytes> compressInBands(const PixelBuffer& pixels, int 
     return out;
 }
 
+// ---- Auxiliary pictures --------------------------------------------------------------------------
+
+constexpr int kAuxiliaryQuality = 95;
+constexpr int kDepthLevels = 255;
+
+std::string decimal(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// A grey auxiliary picture (BGRA8 with equal channels) as a JPEG of its own: its description in its
+// XMP, and the primary picture's orientation in its Exif, so that outside readers turn it as they
+// turn the picture it lies over.
+std::optional<foundation::Bytes> auxiliaryPicture(const PixelBuffer& grey, const MetadataCodec::XmpFields& fields,
+                                                  const foundation::Value& orientation, std::string* error) {
+    foundation::ValueDictionary properties;
+    if (!orientation.isNull()) properties.set(property::orientation, orientation);
+    const MetadataCodec::Blocks metadata = MetadataCodec::encode(properties, grey.width(), grey.height(), true);
+    const std::string xmp =
+        MetadataCodec::encodeXmpFields(JpegAuxiliaryImages::kNamespace, JpegAuxiliaryImages::kPrefix, fields);
+    if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || xmp.size() + kXmpPrefixSize > kMaxSegment) {
+        if (error) *error = "the description of an auxiliary picture is too large for a JPEG segment";
+        return std::nullopt;
+    }
+    return compress(grey, kAuxiliaryQuality, segment(kExifPrefix, kExifPrefixSize, metadata.exif.data(), metadata.exif.size()),
+                    segment(kXmpPrefix, kXmpPrefixSize, xmp.data(), xmp.size()), {}, error);
+}
+
+// The depth map as 8-bit levels over its finite range, in a grey picture, with its description.
+std::optional<foundation::Bytes> depthPicture(const DepthData& depth, const foundation::Value& orientation,
+                                              std::string* error) {
+    const PixelBuffer& map = depth.depthDataMap();
+    float low = std::numeric_limits<float>::infinity(), high = -low;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x) {
+            const float v = depth.valueAt(x, y);
+            if (!std::isfinite(v)) continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (low > high) low = high = 0;
+    auto grey = PixelBuffer::make(map.width(), map.height(), PixelFormat::bgra8, error);
+    if (!grey) return std::nullopt;
+    const double scale = high > low ? kDepthLevels / (static_cast<double>(high) - low) : 0;
+    for (int y = 0; y < map.height(); ++y) {
+        std::uint8_t* row = grey->row(y);
+        for (int x = 0; x < map.width(); ++x) {
+            const float v = depth.valueAt(x, y);
+            const auto level = std::isfinite(v) ? static_cast<std::uint8_t>(std::lround((v - low) * scale)) : 0;
+            row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = level;
+            row[x * 4 + 3] = 0xFF;
+        }
+    }
+    return auxiliaryPicture(*grey,
+                            {{JpegAuxiliaryImages::kTypeField, JpegAuxiliaryImages::kDepthType},
+                             {"Type", depth.isDisparity() ? "Disparity" : "Depth"},
+                             {"Format", bytesPerPixel(depth.depthDataType()) == 2 ? "Float16" : "Float32"},
+                             {"Minimum", decimal(low)},
+                             {"Maximum", decimal(high)},
+                             {"Levels", std::to_string(kDepthLevels)}},
+                            orientation, error);
+}
+
+// The auxiliary picture of that type in the file, decoded as stored, and its description; nothing
+// without one.
+struct FoundAuxiliary {
+    std::shared_ptr<PixelBuffer> pixels;
+    MetadataCodec::XmpFields fields;
+};
+std::optional<FoundAuxiliary> findAuxiliary(const foundation::Bytes& data, std::string_view type, const char* what,
+                                            std::string* error) {
+    for (const auto& picture : JpegAuxiliaryImages::find(data)) {
+        if (picture.type != type) continue;
+        const foundation::Bytes bytes(data.begin() + static_cast<std::ptrdiff_t>(picture.offset),
+                                      data.begin() + static_cast<std::ptrdiff_t>(picture.offset + picture.size));
+        Header header;
+        std::string problem;
+        FoundAuxiliary found;
+        if (readHeader(bytes, header, &problem)) found.pixels = decodeScaled(bytes, 1, &problem);
+        if (!found.pixels) {
+            if (error) *error = std::string("damaged JPEG ") + what + ": " + problem;
+            return std::nullopt;
+        }
+        found.fields = MetadataCodec::decodeXmpFields(header.xmp, JpegAuxiliaryImages::kNamespace,
+                                                      JpegAuxiliaryImages::kPrefix);
+        return found;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* JpegCodec::typeIdentifier() const { return type::jpeg; }
@@ -428,8 +523,25 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
     const foundation::Bytes exifSegment = segment(kExifPrefix, kExifPrefixSize, metadata.exif.data(), metadata.exif.size());
     const foundation::Bytes xmpSegment = segment(kXmpPrefix, kXmpPrefixSize, metadata.xmp.data(), metadata.xmp.size());
     const int quality = lossyQuality(item.properties);
-    if (auto banded = compressInBands(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData())) return banded;
-    return compress(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData(), error);
+    auto picture = compressInBands(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData());
+    if (!picture) picture = compress(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData(), error);
+    if (!picture || (!item.depthData && item.mattes.empty())) return picture;
+    // The depth map and the mattes follow the picture, lying over it as it is stored.
+    const foundation::Value orientation = entry(item.properties, property::orientation);
+    std::vector<foundation::Bytes> auxiliaries;
+    if (item.depthData) {
+        auto depth = depthPicture(*item.depthData, orientation, error);
+        if (!depth) return std::nullopt;
+        auxiliaries.push_back(std::move(*depth));
+    }
+    for (const auto& [type, matte] : item.mattes) {
+        if (!matte) continue;
+        auto grey = auxiliaryPicture(*matte, {{JpegAuxiliaryImages::kTypeField, matte_type::auxiliaryType(type)}},
+                                     orientation, error);
+        if (!grey) return std::nullopt;
+        auxiliaries.push_back(std::move(*grey));
+    }
+    return JpegAuxiliaryImages::join(*picture, auxiliaries, error);
 }
 
 std::optional<foundation::ValueDictionary> JpegCodec::properties(const foundation::Bytes& data, std::size_t,
@@ -462,6 +574,57 @@ std::shared_ptr<const PixelBuffer> JpegCodec::thumbnail(const foundation::Bytes&
     while (denominator < 8 && longer / static_cast<int>(denominator * 2) >= maxPixelSize) denominator *= 2;
     std::shared_ptr<const PixelBuffer> scaled = decodeScaled(data, denominator, error);
     return scaledToFit(std::move(scaled), maxPixelSize);
+}
+
+std::shared_ptr<DepthData> JpegCodec::depthData(const foundation::Bytes& data, std::size_t, std::string* error) const {
+    const auto found = findAuxiliary(data, JpegAuxiliaryImages::kDepthType, "depth data", error);
+    if (!found) return nullptr;
+    bool disparity = true, half = false;
+    double minimum = 0, maximum = 1, levels = kDepthLevels;
+    for (const auto& [name, text] : found->fields) {
+        if (name == "Type") disparity = text != "Depth";
+        if (name == "Format") half = text == "Float16";
+        if (name == "Minimum") minimum = std::strtod(text.c_str(), nullptr);
+        if (name == "Maximum") maximum = std::strtod(text.c_str(), nullptr);
+        if (name == "Levels") levels = std::strtod(text.c_str(), nullptr);
+    }
+    if (!(levels >= 1)) levels = kDepthLevels;
+    const PixelBuffer& grey = *found->pixels;
+    const PixelFormat format = disparity ? (half ? PixelFormat::disparityFloat16 : PixelFormat::disparityFloat32)
+                                         : (half ? PixelFormat::depthFloat16 : PixelFormat::depthFloat32);
+    auto map = PixelBuffer::make(grey.width(), grey.height(), format, error);
+    if (!map) return nullptr;
+    const double step = (maximum - minimum) / levels;
+    for (int y = 0; y < grey.height(); ++y) {
+        const std::uint8_t* in = grey.row(y);
+        std::uint8_t* out = map->row(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            const auto value = static_cast<float>(minimum + in[x * 4 + 1] * step);
+            if (half) {
+                const std::uint16_t h = floatToHalf(value);
+                std::memcpy(out + 2 * x, &h, 2);
+            } else {
+                std::memcpy(out + 4 * x, &value, 4);
+            }
+        }
+    }
+    return DepthData::make(std::move(map), error);
+}
+
+std::shared_ptr<PixelBuffer> JpegCodec::matte(const foundation::Bytes& data, std::size_t, MatteType type,
+                                              std::string* error) const {
+    auto found = findAuxiliary(data, matte_type::auxiliaryType(type), "matte", error);
+    if (!found) return nullptr;
+    // Grey: every channel takes the stored level.
+    PixelBuffer& pixels = *found->pixels;
+    for (int y = 0; y < pixels.height(); ++y) {
+        std::uint8_t* row = pixels.row(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            row[x * 4] = row[x * 4 + 2] = row[x * 4 + 1];
+            row[x * 4 + 3] = 0xFF;
+        }
+    }
+    return std::move(found->pixels);
 }
 
 }  // namespace imaging

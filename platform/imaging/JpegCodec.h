@@ -1,5 +1,7 @@
 // JPEG through libjpeg-turbo. Metadata travels in APP1 segments (Exif, then XMP); 8-bit colour
-// only, so 16-bit pictures are rounded and alpha is dropped.
+// only, so 16-bit pictures are rounded and alpha is dropped. A depth map and mattes travel as
+// auxiliary grey pictures after the picture (see JpegAuxiliaryImages); the depth map's levels are
+// 8-bit over its finite range.
 #pragma once
 
 #include "platform/imaging/Codec.h"
@@ -9,6 +11,7 @@ namespace imaging {
 class JpegCodec : public Codec {
 public:
     const char* typeIdentifier() const override;
+    bool supportsDepthData() const override { return true; }
     bool canEncode(PixelFormat format, std::string* error) const override;
     std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
     std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
@@ -17,6 +20,10 @@ public:
                                         std::string* error) const override;
     std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
                                                  std::string* error) const override;
+    std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,
+                                         std::string* error) const override;
+    std::shared_ptr<PixelBuffer> matte(const foundation::Bytes& data, std::size_t index, MatteType type,
+                                       std::string* error) const override;
 };
 
 }  // namespace imaging

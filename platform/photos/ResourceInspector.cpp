@@ -1,6 +1,7 @@
 #include "platform/photos/ResourceInspector.h"
 
 #include "platform/foundation/URL.h"
+#include "platform/imaging/JpegAuxiliaryImages.h"
 #include "platform/media/MovieProbe.h"
 
 #include <algorithm>
@@ -339,6 +340,11 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
     if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
         result.typeIdentifier = "public.jpeg";
         size = jpegSize(bytes);
+        // A depth map rides after the picture, listed in its index of pictures.
+        const auto auxiliaries = imaging::JpegAuxiliaryImages::find(bytes);
+        result.hasDepth = std::any_of(auxiliaries.begin(), auxiliaries.end(), [](const auto& picture) {
+            return picture.type == imaging::JpegAuxiliaryImages::kDepthType;
+        });
     } else if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
         result.typeIdentifier = "public.png";
         if (bytes.size() >= 24 && hasType(bytes, 12, "IHDR")) size = Size{be32(bytes, 16), be32(bytes, 20)};

@@ -204,6 +204,15 @@ TEST_F(SavingTable, EachFormatAndModeSavesItsAssetsWithTheirResourcesInOrder) {
         {"JPG single shot", {.fileFormat = 0, .photos = {kJPEG}}, {{{ResourceType::photo, kJPEG, ""}}}},
         {"HEIF", {.fileFormat = 6, .photos = {kHEIC}}, {{{ResourceType::photo, kHEIC, ""}}}},
         {"depth", {.fileFormat = 6, .photos = {kHEIC}, .depth = true}, {{{ResourceType::photo, kHEIC, ""}}}},
+        // Depth keeps the RAW+ format the single shot had: the DNG stays beside the processed
+        // photo, whichever comes first.
+        {"depth with RAW+ (DNG first)",
+         {.fileFormat = 5, .photos = {kDNG, kHEIC}, .depth = true},
+         {{{ResourceType::photo, kHEIC, ""}, {ResourceType::alternatePhoto, kDNG, "RAW.DNG"}}}},
+        {"depth with RAW+ (processed first)",
+         {.fileFormat = 5, .photos = {kJPEG, kDNG}, .depth = true},
+         {{{ResourceType::photo, kJPEG, ""}, {ResourceType::alternatePhoto, kDNG, "RAW.DNG"}}}},
+        {"depth with RAW only", {.fileFormat = 4, .photos = {kDNG}, .depth = true}, {{{ResourceType::photo, kDNG, ""}}}},
         {"RAW+ (DNG first)",
          {.fileFormat = 5, .photos = {kDNG, kHEIC}},
          {{{ResourceType::photo, kHEIC, ""}, {ResourceType::alternatePhoto, kDNG, "RAW.DNG"}}}},

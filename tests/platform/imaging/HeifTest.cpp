@@ -1,4 +1,4 @@
-// What only HEIF holds: depth data as an auxiliary depth image, and an orientation that viewers
+// What HEIF holds: depth data as an auxiliary depth image, and an orientation that viewers
 // apply through the file's rotation and mirror properties.
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/imaging/Float16.h"
@@ -114,9 +114,10 @@ TEST(HeifDepthFile, HolesComeBackAsTheSmallestValue) {
     EXPECT_NEAR(valueIn(read->depthDataMap(), 7, 7), 4.5f, 5e-3f);
 }
 
-// The other formats say they cannot hold depth data, and still write the picture.
+// The formats without auxiliary pictures say they cannot hold depth data, and still write the
+// picture.
 TEST(HeifDepthFile, OtherFormatsRefuseDepthButKeepThePicture) {
-    for (const char* type : {type::jpeg, type::png, type::tiff}) {
+    for (const char* type : {type::png, type::tiff}) {
         SCOPED_TRACE(type);
         auto destination = ImageDestination::createWithData(type);
         ASSERT_TRUE(destination->addImage(blockPicture(16, 16)));
@@ -203,10 +204,10 @@ TEST(HeifMattes, EachMatteComesBackUnderItsTypeAndSurvivesACopy) {
         EXPECT_FALSE(source->matte(0, MatteType::sky, &error));
         EXPECT_TRUE(error.empty()) << error;
     }
-    // Only HEIF holds mattes; a matte needs a picture.
-    auto jpeg = ImageDestination::createWithData(type::jpeg);
-    ASSERT_TRUE(jpeg->addImage(blockPicture(16, 16)));
-    EXPECT_FALSE(jpeg->addMatte(MatteType::skin, greyMatte(8, 8)));
+    // Only HEIF and JPEG hold mattes; a matte needs a picture.
+    auto png = ImageDestination::createWithData(type::png);
+    ASSERT_TRUE(png->addImage(blockPicture(16, 16)));
+    EXPECT_FALSE(png->addMatte(MatteType::skin, greyMatte(8, 8)));
     EXPECT_FALSE(ImageDestination::createWithData(type::heic)->addMatte(MatteType::skin, greyMatte(8, 8)));
 }
 

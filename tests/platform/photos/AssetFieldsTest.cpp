@@ -2,7 +2,10 @@
 // frame size as shown, and the depth-effect subtype of a still that carries a depth map.
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/URL.h"
+#include "platform/imaging/DepthData.h"
+#include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
@@ -116,6 +119,20 @@ TEST_F(AssetFieldsTest, AVideoKeepsItsLengthAndItsFrameAsShown) {
     EXPECT_EQ(broken->pixelWidth(), 0);
 }
 
+// A small JPEG carrying a depth map, or a portrait matte alone, after its picture.
+Bytes jpegWith(bool depth) {
+    auto picture = imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::bgra8);
+    auto map = imaging::PixelBuffer::make(8, 6, imaging::PixelFormat::disparityFloat32);
+    auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg);
+    destination->addImage(imaging::Image::make(picture));
+    if (depth)
+        destination->addDepthData(imaging::DepthData::make(map));
+    else
+        destination->addMatte(imaging::MatteType::portraitEffects, picture);
+    destination->finalize();
+    return destination->data();
+}
+
 TEST_F(AssetFieldsTest, AStillWithADepthMapIsADepthEffectPhoto) {
     struct Case {
         const char* name;
@@ -127,6 +144,8 @@ TEST_F(AssetFieldsTest, AStillWithADepthMapIsADepthEffectPhoto) {
         {"depth by the newer name", heifWithAuxiliary("urn:mpeg:mpegB:cicp:systems:auxiliary:depth"), true},
         {"a matte only", heifWithAuxiliary("urn:orvela:photo:aux:portraitmatte"), false},
         {"a plain JPEG", jpeg(10), false},
+        {"a JPEG with a depth map", jpegWith(true), true},
+        {"a JPEG with a matte only", jpegWith(false), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(photos::ResourceInspector::inspect(c.data).hasDepth, c.depth) << c.name;
