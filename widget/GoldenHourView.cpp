@@ -31,13 +31,18 @@ GoldenHourView::GoldenHourView(std::optional<location::Location> place, std::str
                                gfx::Size size) {
     const foundation::Date now = foundation::Date::now();
     std::optional<SolarPhase> phase;
-    if (place) phase = SolarPhase::at(now, place->coordinate().latitude, place->coordinate().longitude);
-    *this = make(std::move(place), std::move(placeName), permitted, size, now, phase);
+    std::optional<PolarSun> polar;
+    if (place) {
+        const auto [latitude, longitude] = std::pair{place->coordinate().latitude, place->coordinate().longitude};
+        phase = SolarPhase::at(now, latitude, longitude);
+        if (!phase) polar = PolarSun::at(now, latitude, longitude);
+    }
+    *this = make(std::move(place), std::move(placeName), permitted, size, now, phase, polar);
 }
 
 GoldenHourView GoldenHourView::make(std::optional<location::Location> location, std::string locationString,
                                     bool hasPermission, gfx::Size displaySize, foundation::Date now,
-                                    const std::optional<SolarPhase>& phase) {
+                                    const std::optional<SolarPhase>& phase, const std::optional<PolarSun>& polar) {
     GoldenHourView view;
     view.locationString = std::move(locationString);
     view.displaySize = displaySize;
@@ -52,8 +57,21 @@ GoldenHourView GoldenHourView::make(std::optional<location::Location> location, 
 
     // Short time strings show whole minutes: formatting drops the seconds.
     view.lastUpdatedString = shortTimeString(now);
-    // Without a place, or without a sunrise and a sunset around the moment (polar day and night),
-    // the texts keep their placeholders, the sun its default place, and the store is left alone.
+    // Where the sun stays up or down all day, the sky and the sun say so, and the events that
+    // still happen show; those that do not keep their placeholders. The store is left alone: the
+    // relevance it feeds weighs sunrises and sunsets, which there are not.
+    if (view.location && !phase && polar) {
+        if (polar->sunrise) view.sunriseTime = shortTimeString(*polar->sunrise);
+        if (polar->sunset) view.sunsetTime = shortTimeString(*polar->sunset);
+        view.isDaytime = polar->isUp;
+        const auto& event = polar->isUp ? polar->goldenHour : polar->civilSunrise;
+        if (event) view.goldenHourTime = shortTimeString(*event);
+        view.sunLocation = sunPosition(polar->angle, displaySize, view.isSmallWidget, view.isDaytime);
+        view.sunLocationUnitPoint = unitPoint(view.sunLocation, displaySize);
+        return view;
+    }
+    // Without a place, or without a sun to place, the texts keep their placeholders, the sun its
+    // default place, and the store is left alone.
     if (!view.location || !phase) {
         view.isDaytime = true;
         view.sunLocation = defaultSunLocation(displaySize, view.isSmallWidget);

@@ -10,6 +10,8 @@
 // before and the sunrise after it, with the civil dawn before that sunrise. The sun moves over the
 // upper half of an ellipse by day and over the lower half of another one by night, from right to
 // left, at a pace that takes it from one end to the other in the span of that day or night.
+// Where the sun stays up or stays down all day, the widget shows a day or a night sky with the sun
+// where its height puts it, the events that still happen, and placeholders for those that do not.
 #pragma once
 
 #include <optional>
@@ -22,6 +24,7 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/Style.h"
 #include "platform/widgets/Views.h"
+#include "widget/PolarSun.h"
 #include "widget/SolarPhase.h"
 
 namespace widget {
@@ -34,11 +37,12 @@ public:
                    gfx::Size displaySize);
 
     // The computation behind the initialiser, for a given moment and the sun's phase at the place
-    // (nullopt where the sun does not both rise and set around the moment). Writes the store as the
-    // initialiser does.
+    // (nullopt where the sun does not both rise and set around the moment; then the sun's polar
+    // day or night, where known, says what the sky does). Writes the store as the initialiser does.
     static GoldenHourView make(std::optional<location::Location> location, std::string locationString,
                                bool hasPermission, gfx::Size displaySize, foundation::Date now,
-                               const std::optional<SolarPhase>& phase);
+                               const std::optional<SolarPhase>& phase,
+                               const std::optional<PolarSun>& polar = std::nullopt);
 
     // The sun's centre for an angle in degrees (180 the left end of the horizon, 270 the top of the
     // day arc, 360 the right end; beyond 360 the night arc), in the widget's coordinates.

@@ -4,8 +4,9 @@
 // files themselves through outside readers (exiftool, exiv2, heif-info, tiffinfo, pngcheck,
 // raw-identify): the software tag, the copyright, the GPS block only while geotagging is on, and
 // the custom-rendered mark of depth photos; the photo sizes, each photo's lens and exposure
-// mode, the embedded thumbnails, the depth image's turn, the colour statement, and the Live
-// Photo movie shown as its still is (with ffprobe, ffmpeg and libheif).
+// mode, the embedded thumbnails, the depth image of every depth format and its turn, the colour
+// statement, a validation without warnings, the dates' zone in two zones, and the Live Photo movie
+// shown as its still is (with ffprobe, ffmpeg and libheif).
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/Bundle.h"
@@ -32,6 +33,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <stdlib.h>
@@ -49,6 +51,17 @@ constexpr const char* kHEIC = "public.heic";
 constexpr const char* kTIFF = "public.tiff";
 constexpr const char* kPNG = "public.png";
 constexpr const char* kDNG = "com.adobe.raw-image";
+
+// Zones without summer time, one on each side of UTC.
+constexpr const char* kEastZone = "CET-1";
+constexpr const char* kWestZone = "EST5";
+std::string offsetOf(const char* zone) { return std::string_view(zone) == kWestZone ? "-05:00" : "+01:00"; }
+
+// Script lines that turn to the selfie camera and into depth mode there, which takes the front
+// depth camera.
+constexpr const char* kFrontDepth =
+    "activity com.zulk.orvela.switchToSelfieCamera\nwait-until camera-ready 120\n"
+    "activity com.zulk.orvela.depthMode\nwait-until camera-ready 120\nwait-until idle 120\n";
 
 bool hasTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -75,6 +88,9 @@ struct CaptureRun {
     bool geotagging = true;
     bool copyright = true;
     bool depth = false;
+    // The device's time zone (TZ), east of UTC unless a run says otherwise; and the offset every
+    // still's dates must say.
+    const char* zone = kEastZone;
 };
 
 ExpectedResource photoOf(const char* type) { return {ResourceType::photo, type}; }
@@ -94,12 +110,12 @@ std::vector<CaptureRun> runs() {
     return {
         // Every file format, single shot.
         {"format 0 JPG", 0, 1, {}, "", kSaveWait, 1, still(kJPEG)},
-        {"format 1 JPG HI", 1, 1, {}, "", kSaveWait, 1, still(kJPEG)},
-        {"format 2 TIFF", 2, 1, {}, "", kSaveWait, 1, still(kTIFF)},
+        {"format 1 JPG HI", 1, 1, {}, "", kSaveWait, 1, still(kJPEG), true, true, false, kWestZone},
+        {"format 2 TIFF", 2, 1, {}, "", kSaveWait, 1, still(kTIFF), true, true, false, kWestZone},
         {"format 3 PNG", 3, 1, {}, "", kSaveWait, 1, still(kPNG)},
-        {"format 4 RAW", 4, 1, {}, "", kSaveWait, 1, still(kDNG)},
+        {"format 4 RAW", 4, 1, {}, "", kSaveWait, 1, still(kDNG), true, true, false, kWestZone},
         {"format 5 RAW+", 5, 1, {}, "", kSaveWait, 1, withRaw(kHEIC)},
-        {"format 6 HEIF", 6, 1, {}, "", kSaveWait, 1, still(kHEIC)},
+        {"format 6 HEIF", 6, 1, {}, "", kSaveWait, 1, still(kHEIC), true, true, false, kWestZone},
         {"format 7 HEIF HI", 7, 1, {}, "", kSaveWait, 1, still(kHEIC)},
         {"format 8 ProRAW", 8, 1, {}, "", kSaveWait, 1, still(kDNG)},
         {"format 9 ProRAW+", 9, 1, {}, "", kSaveWait, 1, withRaw(kHEIC)},
@@ -112,6 +128,11 @@ std::vector<CaptureRun> runs() {
         {"mode 6 Live Photo", 0, 6, {}, "", kSaveWait, 1,
          {photoOf(kJPEG), {ResourceType::pairedVideo, "", ""}}},
         {"mode 7 depth", 6, 7, {dualWide}, "", kSaveWait, 1, still(kHEIC), true, true, true},
+        // Depth mode's other format, and the RAW+ a single shot leaves it (on the front depth
+        // camera, whose sensor gives RAW).
+        {"mode 7 depth JPG", 0, 7, {dualWide}, "", kSaveWait, 1, still(kJPEG), true, true, true, kWestZone},
+        {"mode 7 depth with RAW+", 5, 1, {"FileFormatNumberFrontCamera=5", "fileFormatShootingMode7=5"}, kFrontDepth,
+         kSaveWait, 1, withRaw(kHEIC), true, true, true},
         {"mode 8 dual photo", 0, 8, {triple}, "", kSaveWait, 3, still(kJPEG)},
         // Geotagging off (read again on the way back to the foreground) and no copyright set.
         {"geotagging off, no copyright", 0, 1, {"QuickSettingsGeoLocationOn=0"},
@@ -187,7 +208,8 @@ Outcome runAndRead(const CaptureRun& run, const fs::path& folder) {
     const auto scriptFile = folder / "script.txt";
     std::ofstream(scriptFile) << script;
     Outcome outcome;
-    outcome.process = e2e::runProgram(ORVELA_EXECUTABLE, arguments(run, home) + " --script " + scriptFile.string(), folder);
+    outcome.process = e2e::runProgram(ORVELA_EXECUTABLE, arguments(run, home) + " --script " + scriptFile.string(), folder,
+                                      std::string("TZ=") + run.zone);
     return outcome;
 }
 
@@ -499,21 +521,78 @@ TEST_F(CaptureProof, JpegHeifAndDngCarryADecodableThumbnail) {
     EXPECT_GT(checked, 20);
 }
 
-TEST_F(CaptureProof, TheDepthImageTurnsWithItsPicture) {
-    const auto& assets = outcomes_[runIndex("mode 7 depth")].assets;
-    ASSERT_FALSE(assets.empty());
-    HeifFile file(assets.front().front().file);
-    ASSERT_NE(file.primary, nullptr);
-    heif_item_id id = 0;
-    ASSERT_EQ(heif_image_handle_get_list_of_depth_image_IDs(file.primary, &id, 1), 1);
-    heif_image_handle* depth = nullptr;
-    ASSERT_EQ(heif_image_handle_get_depth_image_handle(file.primary, id, &depth).code, heif_error_Ok);
-    // Shown sizes, after each item's rotation: both portrait, as the phone was held.
-    const bool picturePortrait = heif_image_handle_get_height(file.primary) > heif_image_handle_get_width(file.primary);
-    const bool depthPortrait = heif_image_handle_get_height(depth) > heif_image_handle_get_width(depth);
-    EXPECT_TRUE(picturePortrait);
-    EXPECT_EQ(depthPortrait, picturePortrait);
-    heif_image_handle_release(depth);
+// Every format depth mode saves in keeps a depth image an outside reader finds (libheif for HEIF,
+// exiftool's second picture of a JPEG), turned as its picture: both shown portrait, as the phone
+// was held. Our own reader finds it too, which is what the roll's depth views read.
+TEST_F(CaptureProof, EveryDepthFormatKeepsADepthImageTurnedWithItsPicture) {
+    if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    int checked = 0;
+    forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
+        if (!run.depth || resource.typeIdentifier == kDNG) return;
+        SCOPED_TRACE(resource.file.filename().string());
+        ++checked;
+        const std::string bytes = e2e::readFile(resource.file);
+        const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end()));
+        ASSERT_NE(source, nullptr);
+        EXPECT_NE(source->depthData(0), nullptr) << "our reader finds no depth";
+        if (resource.typeIdentifier == kHEIC) {
+            HeifFile file(resource.file);
+            ASSERT_NE(file.primary, nullptr);
+            heif_item_id id = 0;
+            ASSERT_EQ(heif_image_handle_get_list_of_depth_image_IDs(file.primary, &id, 1), 1);
+            heif_image_handle* depth = nullptr;
+            ASSERT_EQ(heif_image_handle_get_depth_image_handle(file.primary, id, &depth).code, heif_error_Ok);
+            // Shown sizes, after each item's rotation.
+            EXPECT_GT(heif_image_handle_get_height(file.primary), heif_image_handle_get_width(file.primary));
+            EXPECT_GT(heif_image_handle_get_height(depth), heif_image_handle_get_width(depth));
+            heif_image_handle_release(depth);
+            return;
+        }
+        ASSERT_EQ(resource.typeIdentifier, kJPEG);
+        const auto folder = resource.file.parent_path();
+        EXPECT_EQ(tagsOf(resource.file, "-NumberOfImages")["NumberOfImages"].empty(), false);
+        const auto depthFile = folder / ("depth-" + resource.file.filename().string());
+        std::ofstream(depthFile, std::ios::binary)
+            << e2e::runProgram("exiftool", "-b -MPImage2 " + resource.file.string(), folder).output;
+        auto picture = tagsOf(resource.file, "-ImageWidth -ImageHeight -Orientation");
+        auto depth = tagsOf(depthFile, "-ImageWidth -ImageHeight -Orientation");
+        ASSERT_FALSE(depth["ImageWidth"].empty()) << "no second picture";
+        // Both stored landscape and turned a quarter by their orientation: both shown portrait.
+        EXPECT_EQ(picture["Orientation"], "6");
+        EXPECT_EQ(depth["Orientation"], picture["Orientation"]);
+        EXPECT_EQ(std::stoi(depth["ImageWidth"]) > std::stoi(depth["ImageHeight"]),
+                  std::stoi(picture["ImageWidth"]) > std::stoi(picture["ImageHeight"]));
+        e2e::keepForLooking(depthFile, "capture-proof-depth-of-jpeg.jpg");
+    });
+    EXPECT_EQ(checked, 3) << "the depth runs' HEIF, JPEG and RAW+ companion";
+}
+
+// Every still passes exiftool's validation without a warning, whatever its format.
+TEST_F(CaptureProof, ExiftoolValidatesEveryFileWithoutWarnings) {
+    if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    forEachImage([&](const CaptureRun&, const SavedResource& resource) {
+        SCOPED_TRACE(resource.file.filename().string());
+        const auto result = e2e::runProgram("exiftool", "-validate -warning -a " + resource.file.string(),
+                                            resource.file.parent_path());
+        EXPECT_EQ(result.output.find("Warning"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("Validate"), std::string::npos) << result.output << result.errors;
+    });
+}
+
+// Every still's dates say the device's zone (east of UTC for some runs, west for others) and the
+// thousandths of their second.
+TEST_F(CaptureProof, EveryStillSaysItsZoneAndSubseconds) {
+    if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    std::set<std::string> offsets;
+    forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
+        SCOPED_TRACE(resource.file.filename().string());
+        auto tags = tagsOf(resource.file, "-OffsetTime -OffsetTimeOriginal -OffsetTimeDigitized -SubSecTimeOriginal");
+        for (const char* tag : {"OffsetTime", "OffsetTimeOriginal", "OffsetTimeDigitized"})
+            EXPECT_EQ(tags[tag], offsetOf(run.zone)) << tag;
+        EXPECT_EQ(tags["SubSecTimeOriginal"].size(), 3u) << tags["SubSecTimeOriginal"];
+        offsets.insert(tags["OffsetTimeOriginal"]);
+    });
+    EXPECT_EQ(offsets, (std::set<std::string>{"+01:00", "-05:00"}));
 }
 
 TEST_F(CaptureProof, EveryFormatStatesSRGB) {
@@ -551,11 +630,21 @@ TEST_F(CaptureProof, TheLivePhotoMovieIsShownAsItsStill) {
     const auto movie = still.parent_path() / "live.mov";
     fs::copy_file(assets.front()[1].file, movie, fs::copy_options::overwrite_existing);
     const auto folder = still.parent_path();
-    auto stillTags = tagsOf(still, "-Orientation -ImageUniqueID");
+    auto stillTags = tagsOf(still, "-Orientation -ImageUniqueID -ImageWidth -ImageHeight");
     ASSERT_EQ(stillTags["Orientation"], "6") << "the phone is held upright";
+    // Exif's unique identifier: 32 hexadecimal digits, which the movie names as its pair.
+    EXPECT_EQ(stillTags["ImageUniqueID"].size(), 32u);
+    EXPECT_EQ(stillTags["ImageUniqueID"].find_first_not_of("0123456789ABCDEFabcdef"), std::string::npos);
 
     const auto probe = e2e::runProgram("ffprobe", "-v error -show_streams -show_format " + movie.string(), folder);
     EXPECT_NE(probe.output.find("rotation=-90\n"), std::string::npos) << probe.output;
+    // The still's shape at the camera's video height (its formats start at 1080p), stored as the
+    // still is, landscape.
+    EXPECT_NE(probe.output.find("\nheight=1080\n"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("\nwidth=" + std::to_string(std::stoi(stillTags["ImageWidth"]) * 1080 /
+                                                             std::stoi(stillTags["ImageHeight"])) + "\n"),
+              std::string::npos)
+        << probe.output;
     for (const std::string& expected :
          {"TAG:com.apple.quicktime.content.identifier=" + stillTags["ImageUniqueID"] + "\n",
           std::string("TAG:com.apple.quicktime.still-image-time=1.500000\n"), std::string("TAG:creation_time="),
