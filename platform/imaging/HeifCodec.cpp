@@ -542,9 +542,14 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     if (failed(heif_image_handle_get_depth_image_handle(handle.handle, depthId, &depthHandle.handle),
                "damaged HEIF depth data", error))
         return nullptr;
+    // Decoded as stored, without the rotation and mirroring that turn it like its picture: it then
+    // lies over the stored picture as decode() gives it (and libheif mirrors only 8-bit pictures,
+    // where the map has 10 bits).
     Picture picture;
+    DecodingOptions asStored;
+    if (asStored.options) asStored.options->ignore_transformations = 1;
     if (failed(heif_decode_image(depthHandle.handle, &picture.image, heif_colorspace_monochrome,
-                                 heif_chroma_monochrome, nullptr),
+                                 heif_chroma_monochrome, asStored.options),
                "damaged HEIF depth data", error))
         return nullptr;
     // The description we wrote; without one the levels are read as disparities from 0 to 1.
@@ -563,8 +568,14 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
         if (name == "Minimum") minimum = std::strtod(text.c_str(), nullptr);
         if (name == "Maximum") maximum = std::strtod(text.c_str(), nullptr);
     }
-    const int width = heif_image_get_width(picture.image, heif_channel_Y);
-    const int height = heif_image_get_height(picture.image, heif_channel_Y);
+    // The coded plane may be larger than the map (the crop is a transformation too): the map is the
+    // shown size, turned back by a quarter-turning orientation.
+    const bool quarterTurn = static_cast<int>(orientation) >= 5;
+    const int shownWidth = heif_image_handle_get_width(depthHandle.handle);
+    const int shownHeight = heif_image_handle_get_height(depthHandle.handle);
+    const int width = std::min(quarterTurn ? shownHeight : shownWidth, heif_image_get_width(picture.image, heif_channel_Y));
+    const int height =
+        std::min(quarterTurn ? shownWidth : shownHeight, heif_image_get_height(picture.image, heif_channel_Y));
     const int bits = heif_image_get_bits_per_pixel_range(picture.image, heif_channel_Y);
     const PixelFormat format = disparity ? (half ? PixelFormat::disparityFloat16 : PixelFormat::disparityFloat32)
                                          : (half ? PixelFormat::depthFloat16 : PixelFormat::depthFloat32);
@@ -594,16 +605,6 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
                 std::memcpy(out + 4 * x, &value, 4);
             }
         }
-    }
-    // A map written turned like its picture says so; it is decoded as shown and turned back, so
-    // that it lies over the stored picture as decode() gives it.
-    if (orientation != Orientation::up) {
-        auto stored = orientedStored(std::move(map), orientation);
-        if (!stored) {
-            if (error) *error = "damaged HEIF depth data";
-            return nullptr;
-        }
-        return DepthData::make(std::const_pointer_cast<PixelBuffer>(stored), error);
     }
     return DepthData::make(std::move(map), error);
 }

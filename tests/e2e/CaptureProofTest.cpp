@@ -567,15 +567,24 @@ TEST_F(CaptureProof, EveryDepthFormatKeepsADepthImageTurnedWithItsPicture) {
     EXPECT_EQ(checked, 3) << "the depth runs' HEIF, JPEG and RAW+ companion";
 }
 
-// Every still passes exiftool's validation without a warning, whatever its format.
+// Every still passes exiftool's validation without a warning, whatever its format. (One is left
+// open: a HEIF depth photo with mattes has one auxiliary reference box per auxiliary picture, as
+// the format has it, and exiftool reports the second as a duplicate.)
 TEST_F(CaptureProof, ExiftoolValidatesEveryFileWithoutWarnings) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
-    forEachImage([&](const CaptureRun&, const SavedResource& resource) {
+    const std::string auxiliaryReferences = "Warning                         : Duplicate tag 'auxl' at MOV-Meta-ItemReference\n";
+    forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
-        const auto result = e2e::runProgram("exiftool", "-validate -warning -a " + resource.file.string(),
-                                            resource.file.parent_path());
-        EXPECT_EQ(result.output.find("Warning"), std::string::npos) << result.output;
-        EXPECT_NE(result.output.find("Validate"), std::string::npos) << result.output << result.errors;
+        auto output = e2e::runProgram("exiftool", "-validate -warning -a " + resource.file.string(),
+                                      resource.file.parent_path()).output;
+        EXPECT_NE(output.find("Validate"), std::string::npos) << output;
+        if (run.depth && resource.typeIdentifier == kHEIC) {
+            if (const auto at = output.find(auxiliaryReferences); at != std::string::npos) {
+                output.erase(at, auxiliaryReferences.size());
+                output.replace(output.find("1 Warning"), 9, "OK");
+            }
+        }
+        EXPECT_EQ(output.find("Warning"), std::string::npos) << output;
     });
 }
 

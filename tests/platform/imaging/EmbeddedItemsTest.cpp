@@ -143,9 +143,10 @@ TEST(EmbeddedThumbnail, NoneUnlessAskedAndSmaller) {
 }
 
 // The depth image is stored as the picture is and carries the same turn, so that viewers that
-// turn the picture turn its depth with it; read back, it is as stored.
+// turn the picture turn its depth with it; read back, it is as stored, mirrored turns (the front
+// camera's) included.
 TEST(DepthImage, TurnsWithThePicture) {
-    for (const int orientation : {1, 3, 6, 8}) {
+    for (const int orientation : {1, 2, 3, 5, 6, 7, 8}) {
         SCOPED_TRACE(orientation);
         const foundation::Bytes data = encode(type::heic, blockPicture(64, 48), withThumbnail(0, orientation),
                                               depthMap(32, 24, PixelFormat::disparityFloat16));
@@ -154,7 +155,7 @@ TEST(DepthImage, TurnsWithThePicture) {
         ASSERT_EQ(heif_image_handle_get_list_of_depth_image_IDs(file.primary, &id, 1), 1);
         heif_image_handle* depth = nullptr;
         ASSERT_EQ(heif_image_handle_get_depth_image_handle(file.primary, id, &depth).code, heif_error_Ok);
-        const bool quarter = orientation == 6 || orientation == 8;
+        const bool quarter = orientation >= 5;
         EXPECT_EQ(heif_image_handle_get_width(file.primary), quarter ? 48 : 64);
         EXPECT_EQ(heif_image_handle_get_width(depth), quarter ? 24 : 32);
         EXPECT_EQ(heif_image_handle_get_height(depth), quarter ? 32 : 24);
