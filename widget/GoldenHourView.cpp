@@ -20,6 +20,18 @@ widgets::Color goldenHourOrange() {
     return widgets::Color::named("Golden Hour Orange");
 }
 
+// An angle on the day arc (180 to 360) or the night arc (360 to 540) kept far enough from the
+// horizon that the whole sun shows on its side of it: a sun that stays up, or stays down, is never
+// drawn setting or rising.
+double clearOfHorizon(double angle, gfx::Size size, bool isSmall) {
+    const double radius = isSmall ? size.height - 80 : size.height / 2 + 12;
+    const double half = GoldenHourView::sunSizes(size).sunWidth / 2 + 2;
+    if (radius <= half) return angle;
+    const double least = std::asin(half / radius) * 180 / std::numbers::pi;
+    const double start = angle < 360 ? 180 : 360;
+    return start + std::clamp(angle - start, least, 180 - least);
+}
+
 // A point relative to the widget; a widget without area puts it at the origin.
 widgets::UnitPoint unitPoint(gfx::Point point, gfx::Size size) {
     return {size.width > 0 ? point.x / size.width : 0, size.height > 0 ? point.y / size.height : 0};
@@ -66,7 +78,8 @@ GoldenHourView GoldenHourView::make(std::optional<location::Location> location, 
         view.isDaytime = polar->isUp;
         const auto& event = polar->isUp ? polar->goldenHour : polar->civilSunrise;
         if (event) view.goldenHourTime = shortTimeString(*event);
-        view.sunLocation = sunPosition(polar->angle, displaySize, view.isSmallWidget, view.isDaytime);
+        view.sunLocation = sunPosition(clearOfHorizon(polar->angle, displaySize, view.isSmallWidget), displaySize,
+                                       view.isSmallWidget, view.isDaytime);
         view.sunLocationUnitPoint = unitPoint(view.sunLocation, displaySize);
         return view;
     }

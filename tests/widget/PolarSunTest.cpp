@@ -121,16 +121,19 @@ TEST_F(PolarSunTest, TheSunsDrawnPositionFollowsItsHeight) {
     const auto bottom = build(kTromso, utc(kDecember21, 22, 44), kMedium);
     EXPECT_NEAR(bottom.sunLocation.x, 182, 12);
     EXPECT_NEAR(bottom.sunLocation.y, 170.0 / 2 + 12 + 170.0 / 2 + 12 - 58, 2);
-    // Tromsø's midnight sun stands a few degrees up: low over the horizon, near an end of the arc.
+    // Tromsø's midnight sun stands a few degrees up: low over the horizon, near an end of the arc,
+    // but the whole disc above the horizon (133), never drawn setting.
     const auto midnightSun = build(kTromso, utc(kJune21, 22, 14), kMedium);
     EXPECT_GT(midnightSun.sunLocation.x, 182 + 100);
-    EXPECT_GT(midnightSun.sunLocation.y, 133 - 20);
+    EXPECT_GT(midnightSun.sunLocation.y, 133 - 30);
+    EXPECT_LE(midnightSun.sunLocation.y + GoldenHourView::sunSizes(kMedium).sunWidth / 2, 133 - 1);
     const auto afterMidnight = build(kTromso, utc(kJune21, 23, 14), kMedium);
     EXPECT_LT(afterMidnight.sunLocation.x, 182 - 100);
     // The winter noon sun lies just under the night arc's horizon, near an end.
     const auto winterNoon = build(kTromso, utc(kDecember21, 10, 14), kSmall);
     EXPECT_LT(winterNoon.sunLocation.x, 85 - 40);
     EXPECT_LT(winterNoon.sunLocation.y, 60 + 30);
+    EXPECT_GE(winterNoon.sunLocation.y - GoldenHourView::sunSizes(kSmall).sunWidth / 2, 60 + 1);
 }
 
 }  // namespace
