@@ -244,6 +244,7 @@ TEST_F(MetadataViewerRunTest, TheFullTableListsEveryTagExiftoolLists) {
         {"GPSHPositioningError", "HPositioningError"}, {"GPSSpeedRef", "SpeedRef"}, {"GPSSpeed", "Speed"},
         {"GPSImgDirectionRef", "ImgDirectionRef"}, {"GPSImgDirection", "ImgDirection"},
         {"GPSDestBearingRef", "DestBearingRef"}, {"GPSDestBearing", "DestBearing"},
+        {"GPSProcessingMethod", "ProcessingMethod"},
         {"SubSecTimeOriginal", "SubsecTimeOriginal"}, {"SubSecTimeDigitized", "SubsecTimeDigitized"}, {"SubSecTime", "SubsecTime"},
     };
     const std::map<std::string, std::string> sectionOf = {{"IFD0", "TIFF"}, {"ExifIFD", "Exif"}, {"GPS", "GPS"}};
