@@ -1,6 +1,7 @@
 #include "camera_screen/ControlCenterPopup.h"
 
 #include "artwork/ControlCenterButtonIcons.h"
+#include "common/OrientationMapping.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
@@ -36,13 +37,7 @@ ui::InterfaceOrientation firstSceneOrientation() {
 // orientation that is none of the four: the turn the interface made from portrait, so that what is
 // made in landscape stands as what was turned there alongside the interface does.
 std::optional<double> orientationAngle(ui::InterfaceOrientation orientation) {
-    switch (orientation) {
-        case ui::InterfaceOrientation::portrait: return 0.0;
-        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
-        case ui::InterfaceOrientation::landscapeLeft: return -std::numbers::pi / 2;
-        case ui::InterfaceOrientation::landscapeRight: return std::numbers::pi / 2;
-        default: return std::nullopt;
-    }
+    return orientation_mapping::screenAngle(orientation);
 }
 
 // Hides a wheel's own selection band: only the popup's band shows.

@@ -2,6 +2,7 @@
 
 #include "common/AlertVC.h"
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/OrientationMapping.h"
 #include "artwork/QuickSettingsGeoGridLevelTiles.h"
 #include "camera_screen/QuickSettingsTileView.h"
 #include "platform/defaults/UserDefaults.h"
@@ -483,12 +484,7 @@ std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int
     } else {
         // The turn the interface makes from portrait, so that a tile made in landscape stands as
         // one turned there alongside the interface (and as the drawer's buttons) does.
-        switch (firstSceneOrientation()) {
-            case ui::InterfaceOrientation::portraitUpsideDown: angle = std::numbers::pi; break;
-            case ui::InterfaceOrientation::landscapeLeft: angle = -std::numbers::pi / 2; break;
-            case ui::InterfaceOrientation::landscapeRight: angle = std::numbers::pi / 2; break;
-            default: break;
-        }
+        angle = orientation_mapping::screenAngleOrZero(firstSceneOrientation());
     }
     if (angle != 0) tile->setTransform(gfx::AffineTransform::rotation(angle));
     pickerSubviewArray.push_back(tile);

@@ -4,7 +4,8 @@
 // they stay upright for the user, and a point taken in such a turned screen is mapped back into
 // the portrait frame the camera controller works in. The one place where an interface orientation
 // becomes an angle: every screen that turns takes its angle from here (the manual screens, their
-// control strip, the camera-roll transition, the camera-profile pager, the onboarding pages).
+// control strip, the control-centre popup, the drawer's tiles, the camera-roll transition, the
+// camera-profile pager, the onboarding pages).
 
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Geometry.h"
