@@ -6,7 +6,6 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/SharedBlurEffects.h"
-#include "capture/MainViewController.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
-#include "preview/PreviewView.h"
 #include "settings/CameraProfilePC.h"
 #include "settings/CameraProfileVC.h"
 #include "platform/gfx/AffineTransform.h"
@@ -74,17 +72,14 @@ void ControlCenterPopup::showCameraInfo() {
     }
     root->addSubview(cameraInfoBlurView);
 
-    const auto camera = cameraController.lock();
-    if (!phone && camera) {
-        camera->controlCenterView->setAlpha(0);
-        if (const auto screen = camera->activePreviewScreenView()) screen->setAlpha(0);
-    }
+    const auto owner = delegate.lock();
+    if (!phone && owner) owner->setControlsShownBesideCameraInformation(false);
 
-    const auto pager = CameraProfilePC::make(true, firstPage, frame, cameraController);
+    const auto pager = CameraProfilePC::make(true, firstPage, frame, cameraProfilesDelegate);
     if (!pager) {
         // No camera to describe: the panel closes again at once.
         isCameraInfoVisible = false;
-        if (const auto owner = delegate.lock()) owner->removeControlCenterPopup(false);
+        if (owner) owner->removeControlCenterPopup(false);
         return;
     }
     cameraInfoPC = pager;
@@ -98,7 +93,7 @@ void ControlCenterPopup::showCameraInfo() {
     pagerView->setFrame({0, 0, frame.size.width, frame.size.height});
     cameraInfoBlurView->contentView()->addSubview(pagerView);
 
-    if (const auto owner = delegate.lock()) {
+    if (owner) {
         const auto [raw, proRAW] = owner->rawCapabilities();
         if (const auto page = pager->currentPage()) page->setRAWAvailability(raw, proRAW);
     }
@@ -131,9 +126,9 @@ void ControlCenterPopup::showCameraInfo() {
         spring.springDampingRatio = 0.7;
         spring.springInitialVelocity = 1.0;
         spring.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
-        ui::ViewAnimation::run(spring, [self, camera] {
+        ui::ViewAnimation::run(spring, [self, owner] {
             self->cameraInfoBlurView->setTransform(gfx::AffineTransform::identity());
-            if (camera) camera->controlCenterContainerView->setNeedsLayout();
+            if (owner) owner->layoutControlCenterBesideCameraInformation();
             self->view()->setBackgroundColor(gfx::Color::fromWhite(0, 0));
         }, completion);
     }
@@ -155,9 +150,7 @@ void ControlCenterPopup::cameraInfoDidAppear() {
         if (const auto popup = weak.lock()) popup->handleCameraInfoPanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
     cameraInfoBlurView->addGestureRecognizer(cameraInfoPanGesture);
-    if (const auto camera = cameraController.lock())
-        camera->donateShortcut("showCameraProfiles", "Camera Profiles",
-                               {"cameras", "camera profiles", "aperture", "focal", "macro"});
+    if (const auto owner = delegate.lock()) owner->cameraInformationDidAppear();
 }
 
 void ControlCenterPopup::closeCameraInfo() {
@@ -185,18 +178,15 @@ void ControlCenterPopup::closeCameraInfo() {
         lower.duration = 0.3;
         ui::ViewAnimation::run(lower, [self] { self->lowerCameraPreview(); }, {});
     } else {
-        const auto camera = cameraController.lock();
+        const auto owner = delegate.lock();
         ui::ViewAnimation::Parameters slide;
         slide.duration = 0.3;
         slide.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
-        ui::ViewAnimation::run(slide, [self, width, camera] {
+        ui::ViewAnimation::run(slide, [self, width, owner] {
             auto centre = self->cameraInfoBlurView->center();
             centre.x += width;
             self->cameraInfoBlurView->setCenter(centre);
-            if (camera) {
-                camera->controlCenterView->setAlpha(1);
-                if (const auto screen = camera->activePreviewScreenView()) screen->setAlpha(1);
-            }
+            if (owner) owner->setControlsShownBesideCameraInformation(true);
         }, [finish](bool) { finish(); });
     }
 }
@@ -292,17 +282,14 @@ void ControlCenterPopup::dismissCameraInfo(double restingCenterY, double velocit
         self->cameraInfoBlurView->setCenter(centre);
     });
     std::weak_ptr<ControlCenterPopup> weak = self;
-    const auto camera = cameraController;
-    animator->addCompletion([weak, camera](ui::ViewAnimatingPosition) {
+    animator->addCompletion([weak](ui::ViewAnimatingPosition) {
         const auto popup = weak.lock();
         if (!popup || !inWindow(*popup)) return;
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
         // On a tablet the opening hid the control centre and the manual screen: both come back.
-        if (const auto controller = camera.lock(); controller && !isPhone()) {
-            controller->controlCenterView->setAlpha(1);
-            if (const auto screen = controller->activePreviewScreenView()) screen->setAlpha(1);
-        }
+        if (const auto owner = popup->delegate.lock(); owner && !isPhone())
+            owner->setControlsShownBesideCameraInformation(true);
         popup->isCameraInfoVisible = false;
         if (const auto owner = popup->delegate.lock()) owner->removeControlCenterPopup(false);
     });
@@ -316,22 +303,11 @@ void ControlCenterPopup::dismissCameraInfo(double restingCenterY, double velocit
 }
 
 void ControlCenterPopup::raiseCameraPreview() {
-    const auto camera = cameraController.lock();
-    if (!camera) return;
-    const auto raised = gfx::AffineTransform::translation(0, -(camera->topSafeArea + 2));
-    camera->previewView->setTransform(raised);
-    camera->previewContainerView->setTransform(raised);
-    camera->previewContainerView->setAlpha(0);
-    camera->controlCenterView->setAlpha(0);
+    if (const auto owner = delegate.lock()) owner->setPreviewRaisedForCameraInformation(true);
 }
 
 void ControlCenterPopup::lowerCameraPreview() {
-    const auto camera = cameraController.lock();
-    if (!camera) return;
-    camera->previewView->setTransform(gfx::AffineTransform::identity());
-    camera->previewContainerView->setTransform(gfx::AffineTransform::identity());
-    camera->previewContainerView->setAlpha(1);
-    camera->controlCenterView->setAlpha(1);
+    if (const auto owner = delegate.lock()) owner->setPreviewRaisedForCameraInformation(false);
 }
 
 void ControlCenterPopup::removeCameraInfo() {

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-class MainViewController;
+class CameraProfilePCDelegate;
 namespace layers {
 class Layer;
 }
@@ -57,9 +57,8 @@ public:
     ~ControlCenterPopup() override;
 
     std::weak_ptr<ControlCenterPopupDelegate> delegate;
-    // The camera controller whose preview and control centre the camera-information panel moves
-    // and whose lens picker and camera its pages choose.
-    std::weak_ptr<MainViewController> cameraController;
+    // Whose lens picker and camera the camera-information panel's pages choose.
+    std::weak_ptr<CameraProfilePCDelegate> cameraProfilesDelegate;
 
     std::shared_ptr<ui::PickerView> mainPicker;
     std::shared_ptr<ui::PickerView> torchPicker;

@@ -1,7 +1,8 @@
 #pragma once
 // What the control-centre popup asks of its owner, the camera controller: apply a chosen row, set
-// and read the torch level, choose the maximum photo resolution, close the popup, and tell which
-// RAW kinds the current camera can take. Main queue.
+// and read the torch level, choose the maximum photo resolution, close the popup, tell which RAW
+// kinds the current camera can take, and make room on the camera screen for the lens popup's
+// camera-information panel. Main queue.
 
 #include "common/ControlCenterButtonType.h"
 
@@ -22,6 +23,17 @@ public:
     virtual void removeControlCenterPopup(bool animated) = 0;
     // (Bayer RAW available, ProRAW supported) for the camera in use.
     virtual std::pair<bool, bool> rawCapabilities() = 0;
+
+    // Camera information. On a tablet the panel covers the control centre and the manual screen
+    // shown: they fade while it is open and come back when it closes.
+    virtual void setControlsShownBesideCameraInformation(bool shown) = 0;
+    // The control centre lays out again as the tablet's panel slides in.
+    virtual void layoutControlCenterBesideCameraInformation() = 0;
+    // On a phone the preview rises above the panel (and the control centre fades), and comes down
+    // again as it closes. Called inside the panel's animations.
+    virtual void setPreviewRaisedForCameraInformation(bool raised) = 0;
+    // The panel is on screen.
+    virtual void cameraInformationDidAppear() = 0;
 
 protected:
     ControlCenterPopupDelegate() = default;

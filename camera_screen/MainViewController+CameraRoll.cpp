@@ -10,7 +10,7 @@
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/CameraRollButton.h"
-#include "capture/CameraRollTransition.h"
+#include "camera_screen/CameraRollTransition.h"
 #include "onboarding/PermissionsVC.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/PreviewLayer.h"

@@ -13,7 +13,7 @@
 #include "camera_roll/ExifViewVC.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
-#include "capture/CameraRollTransition.h"
+#include "camera_screen/CameraRollTransition.h"
 #include "capture/HistogramFeeds.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"

@@ -4,6 +4,7 @@
 #include "capture/MainViewController.h"
 #include "camera_screen/ControlCenterTorch.h"
 
+#include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
 #include "capture/ManualDeviceSteps.h"
@@ -14,6 +15,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ViewAnimation.h"
+#include "platform/ui/VisualEffectView.h"
 #include "preview/PreviewView.h"
 #include "common/SettingsKey.h"
 #include "platform/gfx/AffineTransform.h"
@@ -42,7 +44,7 @@ void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonT
     }
     controlCenterPopup = popup;
     popup->delegate = weakSelf();
-    popup->cameraController = weakSelf();
+    popup->cameraProfilesDelegate = weakSelf();
     addChild(popup);
     popup->didMove(sharedThis());
     const auto popupView = popup->view();
@@ -195,6 +197,34 @@ std::pair<bool, bool> MainViewController::rawCapabilities() {
                        nativeZoomFactor != 2.0;
     const bool proRAW = modern && photoOutput->isProRAWSupported();
     return {bayer, proRAW};
+}
+
+void MainViewController::setControlsShownBesideCameraInformation(bool shown) {
+    const double alpha = shown ? 1 : 0;
+    if (controlCenterView) controlCenterView->setAlpha(alpha);
+    if (const auto screen = activePreviewScreenView()) screen->setAlpha(alpha);
+}
+
+void MainViewController::layoutControlCenterBesideCameraInformation() {
+    if (controlCenterContainerView) controlCenterContainerView->setNeedsLayout();
+}
+
+void MainViewController::setPreviewRaisedForCameraInformation(bool raised) {
+    if (!previewView || !previewContainerView) return;
+    const auto transform =
+        raised ? gfx::AffineTransform::translation(0, -(topSafeArea + 2)) : gfx::AffineTransform::identity();
+    previewView->setTransform(transform);
+    previewContainerView->setTransform(transform);
+    previewContainerView->setAlpha(raised ? 0 : 1);
+    if (controlCenterView) controlCenterView->setAlpha(raised ? 0 : 1);
+}
+
+void MainViewController::cameraInformationDidAppear() {
+    donateShortcut("showCameraProfiles", "Camera Profiles", {"cameras", "camera profiles", "aperture", "focal", "macro"});
+}
+
+void MainViewController::selectCameraInPicker(const std::string& deviceType, capture::DevicePosition position) {
+    if (cameraPicker) cameraPicker->updateCameraList(deviceType, position, false);
 }
 
 void MainViewController::switchTorchOff() {

@@ -31,6 +31,7 @@
 #include "platform/ui/ContextMenuInteractionDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/watch/SessionDelegate.h"
+#include "settings/CameraProfilePCDelegate.h"
 #include "settings/SettingsNCDelegate.h"
 
 #include <atomic>
@@ -181,6 +182,7 @@ class MainViewController : public ui::ViewController,
                            public QuickGuideHost,
                            public OnboardingViewControllerDelegate,
                            public SettingsNCDelegate,
+                           public CameraProfilePCDelegate,
                            public ui::ContextMenuInteractionDelegate {
 public:
     // ---- Focus and white-balance screens: what their delegates read (main queue) ----
@@ -458,6 +460,12 @@ public:
     void controlCenterPopupSetMaxResolution(bool largest) override;
     void removeControlCenterPopup(bool animated) override;
     std::pair<bool, bool> rawCapabilities() override;
+    void setControlsShownBesideCameraInformation(bool shown) override;
+    void layoutControlCenterBesideCameraInformation() override;
+    void setPreviewRaisedForCameraInformation(bool raised) override;
+    void cameraInformationDidAppear() override;
+    // ---- The camera profiles' pages (main queue) ----
+    void selectCameraInPicker(const std::string& deviceType, capture::DevicePosition position) override;
     void collapseControlCenterPopup();
     void detachControlCenterPopup();
     void setTorch(float level);

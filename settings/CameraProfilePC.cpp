@@ -1,7 +1,6 @@
 #include "settings/CameraProfilePC.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
-#include "capture/MainViewController.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DiscoverySession.h"
 #include "platform/defaults/UserDefaults.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewAnimation.h"
+#include "settings/CameraProfilePCDelegate.h"
 #include "settings/CameraProfileVC.h"
 #include "common/OrientationMapping.h"
 #include "common/SettingsKey.h"
@@ -66,7 +66,7 @@ CameraProfilePC::CameraList CameraProfilePC::cameraList() {
 }
 
 std::shared_ptr<CameraProfilePC> CameraProfilePC::make(bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds,
-                                                       std::weak_ptr<MainViewController> cameraController) {
+                                                       std::weak_ptr<CameraProfilePCDelegate> cameraController) {
     auto list = cameraList();
     if (list.cameras.empty()) return nullptr;
     const auto pager = std::make_shared<CameraProfilePC>(isNotchPhone, selectedCameraIndex, selfBounds);

@@ -14,7 +14,7 @@
 #include <vector>
 
 class CameraProfileVC;
-class MainViewController;
+class CameraProfilePCDelegate;
 namespace capture {
 class Device;
 }
@@ -42,7 +42,7 @@ public:
     // Null for a device without cameras. An index below 0 opens the first page; one past the end
     // opens the back wide camera's page and switches to that camera 0.5 s later.
     static std::shared_ptr<CameraProfilePC> make(bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds,
-                                                 std::weak_ptr<MainViewController> cameraController = {});
+                                                 std::weak_ptr<CameraProfilePCDelegate> cameraController = {});
     CameraProfilePC(bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds);
     ~CameraProfilePC() override;
 
@@ -57,7 +57,7 @@ public:
     std::shared_ptr<layers::Layer> pageController;
     std::vector<std::shared_ptr<layers::Layer>> pageIndicatorArray;
     std::shared_ptr<ui::Button> closeButton;
-    std::weak_ptr<MainViewController> cameraController;
+    std::weak_ptr<CameraProfilePCDelegate> cameraController;
 
     // The sheet shown now, if any.
     std::shared_ptr<CameraProfileVC> currentPage() const;

@@ -3,8 +3,6 @@
 #include "common/Font+Features.h"
 #include "artwork/LensIcons.h"
 #include "artwork/QuickSettingsFileFormatTiles.h"
-#include "camera_screen/CameraPicker.h"
-#include "capture/MainViewController.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/capture/DeviceType.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "settings/CameraProfilePCDelegate.h"
 #include "settings/CellBackgroundLayer.h"
 #include "common/SettingsKey.h"
 #include "settings/SubtitleLabel.h"
@@ -367,7 +366,7 @@ ControlCenterButtonType CameraProfileVC::cameraButtonType() const {
 
 void CameraProfileVC::updateCameraPickerSelection() {
     const auto camera = cameraController.lock();
-    if (!camera || !camera->cameraPicker || !device) return;
-    camera->cameraPicker->updateCameraList(isSecondaryTele ? "builtInSecondTelePhoto" : device->deviceType().rawValue(),
-                                           device->position(), false);
+    if (!camera || !device) return;
+    camera->selectCameraInPicker(isSecondaryTele ? "builtInSecondTelePhoto" : device->deviceType().rawValue(),
+                                 device->position());
 }

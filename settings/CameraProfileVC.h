@@ -17,7 +17,7 @@
 #include <string>
 
 class CellBackgroundLayer;
-class MainViewController;
+class CameraProfilePCDelegate;
 class SubtitleLabel;
 class TitleLabel;
 namespace capture {
@@ -41,7 +41,7 @@ public:
     std::shared_ptr<capture::Device> device;
     int deviceIndex = 0;
     // The camera controller whose lens picker the sheet turns to its camera.
-    std::weak_ptr<MainViewController> cameraController;
+    std::weak_ptr<CameraProfilePCDelegate> cameraController;
 
     std::shared_ptr<layers::Layer> cameraIcon;
     std::shared_ptr<ui::Label> cameraTitle;

@@ -5,7 +5,7 @@
 #include "common/ExternalRequestTable.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/SiriShortcutModeIcons.h"
-#include "camera_screen/DiscoverySession+ContainsDevice.h"
+#include "common/DiscoverySession+ContainsDevice.h"
 #include "platform/capture/DiscoverySession.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/NotificationCenter.h"

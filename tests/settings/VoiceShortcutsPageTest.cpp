@@ -2,7 +2,7 @@
 // and what the sheets' answers do to a row.
 #include "settings/SiriShortcutsVC.h"
 
-#include "camera_screen/DiscoverySession+ContainsDevice.h"
+#include "common/DiscoverySession+ContainsDevice.h"
 #include "platform/capture/Device.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"

@@ -1,4 +1,4 @@
-#include "capture/CameraRollTransition.h"
+#include "camera_screen/CameraRollTransition.h"
 
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"

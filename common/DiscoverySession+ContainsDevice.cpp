@@ -1,4 +1,4 @@
-#include "camera_screen/DiscoverySession+ContainsDevice.h"
+#include "common/DiscoverySession+ContainsDevice.h"
 
 #include <algorithm>
 
