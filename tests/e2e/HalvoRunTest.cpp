@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,5 +124,106 @@ TEST(HalvoRun, ReportsBadRequests) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.errors.rfind(c.error, 0), 0u) << result.errors;
         EXPECT_TRUE(result.output.empty()) << result.output;
+    }
+}
+
+namespace {
+
+// What a golden-hour render shows, read off its pixels (in points): whether its sky is a day sky
+// (blue) or a night sky (dark), and where the sun's disc lies, searched away from the orange texts.
+struct SkyAndSun {
+    bool blueSky = false;
+    bool darkSky = false;
+    int sunPixels = 0;
+    gfx::Point sun;
+};
+
+SkyAndSun readSky(const gfx::Bitmap& image, double scale, bool daytime, bool small) {
+    const double width = image.pixelWidth() / scale, height = image.pixelHeight() / scale;
+    SkyAndSun seen;
+    // A strip along the left edge, between the texts.
+    double red = 0, blue = 0, luma = 0;
+    int count = 0;
+    for (double y = height * 0.4; y < height * 0.55; y += 1)
+        for (double x = width * 0.01; x < width * 0.06; x += 1) {
+            const auto p = image.pixelAtPoint({x, y});
+            red += p.r;
+            blue += p.b;
+            luma += 0.3 * p.r + 0.59 * p.g + 0.11 * p.b;
+            ++count;
+        }
+    seen.blueSky = blue / count > red / count + 20 && luma / count >= 90;
+    seen.darkSky = luma / count < 90;
+    // The sun is the orange disc; the golden-hour texts are orange too, so the search leaves out
+    // the box they stand in, in the middle.
+    const double textFrom = daytime ? (small ? height - 104 : height - 60) : (small ? 60 : 0);
+    const double textTo = textFrom + (small ? 44 : 60);
+    const double textHalfWidth = small ? 40 : 75;
+    double sumX = 0, sumY = 0;
+    for (int py = 0; py < image.pixelHeight(); ++py)
+        for (int px = 0; px < image.pixelWidth(); ++px) {
+            const double y = py / scale;
+            if (y >= textFrom && y < textTo && std::abs(px / scale - width / 2) < textHalfWidth) continue;
+            const auto p = image.pixel(px, py);
+            if (p.r > 220 && p.g > 110 && p.g < 180 && p.b < 80 && p.a > 200) {
+                sumX += px / scale;
+                sumY += y;
+                ++seen.sunPixels;
+            }
+        }
+    if (seen.sunPixels > 0) seen.sun = {sumX / seen.sunPixels, sumY / seen.sunPixels};
+    return seen;
+}
+
+}  // namespace
+
+// Where the sun stays up all day (Tromsø at midsummer) the widget shows a day sky with the sun over
+// the horizon, at the top at solar noon and low but whole at solar midnight; where it stays down
+// (Tromsø at midwinter) a night sky with the sun under the horizon, deepest at solar midnight.
+TEST(HalvoRun, TheGoldenHourWidgetAtThePolesShowsWhatTheSkyDoes) {
+    TempHome home;
+    struct Case {
+        const char* name;
+        const char* now;
+        bool daytime;
+        bool high;  // at the top of the day arc, or the bottom of the night arc
+    };
+    const Case cases[] = {
+        {"polar-day-noon", "2025-06-21T10:44:00Z", true, true},
+        {"polar-day-midnight", "2025-06-21T22:14:00Z", true, false},
+        {"polar-night-noon", "2025-12-21T10:14:00Z", false, false},
+        {"polar-night-midnight", "2025-12-21T22:44:00Z", false, true},
+    };
+    for (const Case& c : cases) {
+        for (const char* family : {"systemMedium", "systemSmall"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + family);
+            const bool small = std::string(family) == "systemSmall";
+            const auto out = home.path / (std::string("golden-hour-") + c.name + "-" + family + ".png");
+            const auto result =
+                e2e::runProgram(HALVO_EXECUTABLE,
+                                "--home " + home.path.string() + " --now " + c.now +
+                                    " --location 69.65,18.96 render Golden_Hour_Widget --family " + family +
+                                    " --out " + out.string(),
+                                home.path, "TZ=Europe/Oslo");
+            ASSERT_EQ(result.status, 0) << result.errors;
+            const auto image = gfx::Bitmap::readPNG(out, 3);
+            ASSERT_TRUE(image);
+            keepForLooking(out, out.filename().string());
+            const double height = image->pixelHeight() / 3.0;
+            const auto seen = readSky(*image, 3, c.daytime, small);
+            EXPECT_EQ(seen.blueSky, c.daytime);
+            EXPECT_EQ(seen.darkSky, !c.daytime);
+            ASSERT_GT(seen.sunPixels, 20) << "no sun";
+            // The horizon of the day arc (bottom) or the night arc (top), which the whole disc
+            // keeps to its side of.
+            const double horizon = c.daytime ? (small ? height - 60 : height / 2 + 48) : (small ? 60 : height / 2 - 46);
+            if (c.daytime) {
+                EXPECT_LT(seen.sun.y, horizon - 5);
+                if (c.high) { EXPECT_LT(seen.sun.y, height * 0.3); }
+            } else {
+                EXPECT_GT(seen.sun.y, horizon + 5);
+                if (c.high) { EXPECT_GT(seen.sun.y, height * 0.6); }
+            }
+        }
     }
 }
