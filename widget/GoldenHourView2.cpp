@@ -24,18 +24,25 @@ constexpr double kDefaultAngle = 90;
 
 double radians(double degrees) { return degrees * kPi / 180; }
 
+// Degrees a sun that stays up or down keeps from the horizon, so that its dot shows whole on its
+// side.
+constexpr double kClearOfHorizon = 12;
+
 }  // namespace
 
 GoldenHourView2::GoldenHourView2(std::optional<location::Location> place, std::optional<bool> permitted) {
     std::optional<SolarPhase> phase;
+    std::optional<PolarSun> polar;
     if (place) {
-        phase = SolarPhase::at(foundation::Date::now(), place->coordinate().latitude, place->coordinate().longitude);
+        const foundation::Date now = foundation::Date::now();
+        phase = SolarPhase::at(now, place->coordinate().latitude, place->coordinate().longitude);
+        if (!phase) polar = PolarSun::at(now, place->coordinate().latitude, place->coordinate().longitude);
     }
-    *this = make(std::move(place), permitted, phase);
+    *this = make(std::move(place), permitted, phase, polar);
 }
 
 GoldenHourView2 GoldenHourView2::make(std::optional<location::Location> location, std::optional<bool> hasPermission,
-                                      const std::optional<SolarPhase>& phase) {
+                                      const std::optional<SolarPhase>& phase, const std::optional<PolarSun>& polar) {
     GoldenHourView2 view;
     view.location = std::move(location);
     view.hasPermission = hasPermission;
@@ -46,6 +53,19 @@ GoldenHourView2 GoldenHourView2::make(std::optional<location::Location> location
     view.mainFont4 = Font::custom("SofiaSansSemiCondensed-Regular_SemiBold", 16, TextStyle::title3);
 
     if (!view.location) return view;
+    if (!phase && polar) {
+        // The sun stays up or down all day: its side of the horizon and its height say so, kept
+        // clear of the horizon so that it never shows rising or setting; the events that still
+        // happen show.
+        view.sunriseTime = polar->sunrise ? shortTimeString(*polar->sunrise) : std::string(kPlaceholderTime);
+        view.sunsetTime = polar->sunset ? shortTimeString(*polar->sunset) : std::string(kPlaceholderTime);
+        view.isDaytime = polar->isUp;
+        const auto& shown = polar->isUp ? polar->goldenHour : polar->civilSunrise;
+        view.goldenHourTime = shown ? shortTimeString(*shown) : std::string(kPlaceholderTime);
+        const double start = polar->angle < 360 ? 180 : 360;
+        view.sunAngle = radians(start + std::clamp(polar->angle - start, kClearOfHorizon, 180 - kClearOfHorizon));
+        return view;
+    }
     if (!phase) {
         view.sunriseTime = kPlaceholderTime;
         view.sunsetTime = kPlaceholderTime;

@@ -20,6 +20,7 @@
 #include "platform/widgets/Environment.h"
 #include "platform/widgets/Font.h"
 #include "platform/widgets/View.h"
+#include "widget/PolarSun.h"
 #include "widget/SolarPhase.h"
 
 namespace widget {
@@ -31,9 +32,11 @@ public:
     GoldenHourView2(std::optional<location::Location> location, std::optional<bool> hasPermission);
 
     // The computation behind the initialiser, for a given moment and the sun's phase at the place
-    // (nullopt where the sun does not both rise and set around the moment).
+    // (nullopt where the sun does not both rise and set around the moment; then the sun's polar day
+    // or night, where known, says whether it is up, where it stands and what still happens).
     static GoldenHourView2 make(std::optional<location::Location> location, std::optional<bool> hasPermission,
-                                const std::optional<SolarPhase>& phase);
+                                const std::optional<SolarPhase>& phase,
+                                const std::optional<PolarSun>& polar = std::nullopt);
 
     // The sun's position on its circle in degrees: by day 0 at sunrise to 180 at sunset, by night
     // 180 at sunset to 360 at the next sunrise.

@@ -144,7 +144,11 @@ TEST_F(GoldenHourView2Test, ShowsTheTimesOfTheDayOrNightAroundNow) {
     }
 }
 
-TEST_F(GoldenHourView2Test, WithoutSunriseOrSunsetShowsPlaceholdersAndTheSunAtTheTop) {
+// Where the sun stays up or down all day, the times that do not happen show placeholders, and the
+// sun stands on its side of the horizon by its height: near the top at Svalbard's midsummer noon,
+// near the bottom at its midwinter midnight, and whole above the horizon at Tromsø's midsummer
+// midnight, where the golden hour still happens.
+TEST_F(GoldenHourView2Test, WithoutSunriseOrSunsetShowsPlaceholdersAndTheSunByItsHeight) {
     dispatch::Clock::useVirtualTime(1718971200);  // 2024-06-21 12:00 UTC: midsummer in Svalbard
     const GoldenHourView2 view(Location(78.2, 15.6), true);
     EXPECT_EQ(view.sunriseTime, "--:--");
@@ -152,7 +156,21 @@ TEST_F(GoldenHourView2Test, WithoutSunriseOrSunsetShowsPlaceholdersAndTheSunAtTh
     EXPECT_EQ(view.goldenHourTime, "--:--");
     EXPECT_EQ(view.isDaytime, true);
     ASSERT_TRUE(view.sunAngle);
-    EXPECT_NEAR(*view.sunAngle, 1.5 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(*view.sunAngle, 1.5 * std::numbers::pi, 0.3);
+
+    dispatch::Clock::useVirtualTime(1734818400);  // 2024-12-21 22:00 UTC: midwinter midnight in Svalbard
+    const GoldenHourView2 night(Location(78.2, 15.6), true);
+    EXPECT_EQ(night.isDaytime, false);
+    ASSERT_TRUE(night.sunAngle);
+    EXPECT_NEAR(*night.sunAngle, 2.5 * std::numbers::pi, 0.3);
+
+    dispatch::Clock::useVirtualTime(1719008040);  // 2024-06-21 22:14 UTC: Tromsø's midnight sun
+    const GoldenHourView2 midnightSun(Location(69.65, 18.96), true);
+    EXPECT_EQ(midnightSun.isDaytime, true);
+    EXPECT_NE(midnightSun.goldenHourTime, "--:--");
+    ASSERT_TRUE(midnightSun.sunAngle);
+    EXPECT_GT(*midnightSun.sunAngle, std::numbers::pi * (1 + 10.0 / 180));
+    EXPECT_LT(*midnightSun.sunAngle, std::numbers::pi * (2 - 10.0 / 180));
 
     // A day on which the sun never climbs 6° high: no golden hour, the rest as usual.
     // Reykjavík at midwinter noon (2024-12-21 13:30 UTC): the sun climbs to about 2.4°.
