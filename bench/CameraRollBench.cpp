@@ -8,6 +8,7 @@
 //
 // The libraries are built once, through the library's own import (one 1280 x 960 JPEG copied in
 // N times), and kept in the temporary folder between runs.
+#include "bench/CountedLoop.h"
 #include "bench/SceneCamera.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollGCell.h"
@@ -139,7 +140,7 @@ struct OpenGrid {
 void BM_OpenGridFirstFrame(benchmark::State& state) {
     setUpDevice();
     const auto library = libraryOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         OpenGrid open;
         state.PauseTiming();
         // Answers still on their way are let in before the next opening.
@@ -156,7 +157,7 @@ void BM_ScrollGridOneScreen(benchmark::State& state) {
     OpenGrid open;
     const auto view = open.grid->collectionView();
     std::int64_t thumbnails = 0;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto offset = view->contentOffset();
         offset.y -= view->bounds().size.height;
         if (offset.y < view->minimumContentOffset().y) {
@@ -182,7 +183,7 @@ BENCHMARK(BM_ScrollGridOneScreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 void BM_DecodeThumbnailsAlone(benchmark::State& state) {
     const auto path = photoFile();
     constexpr int kCellsPerScreen = 21;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         for (int i = 0; i < kCellsPerScreen; ++i) {
             auto bytes = foundation::FileSystem::readBytes(path);
             auto source = imaging::ImageSource::create(std::move(*bytes));

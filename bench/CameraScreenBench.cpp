@@ -1,5 +1,6 @@
 // Rendering the camera screen: the whole window of the default notched phone into a bitmap at the
 // screen's scale, once with the layer contents cached and once with every control redrawn.
+#include "bench/CountedLoop.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "capture/MainViewController.h"
@@ -39,14 +40,14 @@ struct CameraScreen {
 
 void BM_CameraScreenSnapshot(benchmark::State& state) {
     CameraScreen screen;
-    for (auto _ : state) benchmark::DoNotOptimize(screen.window->snapshot());
+    for (auto _ : bench::counted(state)) benchmark::DoNotOptimize(screen.window->snapshot());
 }
 BENCHMARK(BM_CameraScreenSnapshot)->Unit(benchmark::kMillisecond);
 
 void BM_CameraScreenSnapshotRedrawingControls(benchmark::State& state) {
     CameraScreen screen;
     const auto& c = *screen.controller;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         for (const auto& button : {c.focusButton, c.exposureButton, c.whiteBalanceButton, c.flashModeButton,
                                    c.quickSettingsButton})
             button->setNeedsDisplay();

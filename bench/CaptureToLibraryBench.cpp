@@ -18,6 +18,7 @@
 // 30 Hz in simulated time, and ten seconds per shot ran 300 metering ticks that a real-time
 // capture of a fraction of a second never does. HEIF encodes slowly at this size; its benchmarks
 // run few iterations.
+#include "bench/CountedLoop.h"
 #include "BareCodecs.h"
 #include "capture/PhotoCaptureDelegate.h"
 #include "capture/PhotoSettingsFormats.h"
@@ -237,7 +238,7 @@ void BM_CameraAlone(benchmark::State& state, Kind kind) {
     Rig rig;
     const auto delegate = std::make_shared<Bystander>();
     std::vector<double> times;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const auto start = std::chrono::steady_clock::now();
         rig.output->capturePhoto(settingsFor(kind), delegate);
         dispatch::Clock::advance(kShotTime);
@@ -254,7 +255,7 @@ void BM_ShutterToSavedAsset(benchmark::State& state, Kind kind) {
     Rig rig;
     std::vector<double> times;
     std::vector<double> saves;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const auto start = std::chrono::steady_clock::now();
         saves.push_back(rig.shootAndSave(kind));
         times.push_back(millisecondsSince(start));
@@ -311,7 +312,7 @@ void BM_ProductEncoder(benchmark::State& state, Kind kind) {
         properties = {{imaging::property::thumbnailMaxPixelSize, std::int64_t(k12Megapixels.width / 2)}};
     Folder folder;
     std::vector<double> times;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const auto start = std::chrono::steady_clock::now();
         const auto path = folder.next(extensionOf(kind));
         const auto destination = imaging::ImageDestination::createWithFile(path, formatOf(kind).typeIdentifier);
@@ -334,7 +335,7 @@ void BM_BareLibrary(benchmark::State& state, Kind kind) {
     const bool flush = state.range(0) != 0;
     Folder folder;
     std::vector<double> times;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const auto start = std::chrono::steady_clock::now();
         const bare::File file{folder.next(extensionOf(kind)), flush};
         switch (kind) {
@@ -415,7 +416,7 @@ void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
     const auto pixels = cameraPixels(Kind::heif);
     const auto image = imaging::Image::make(pixels);
     foundation::Bytes data;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         if (setting == Lossy::heifFormer) {
             bare::heif(*pixels, "fast", 90, imaging::HeifEncoderPool::threads(), data);
         } else {
@@ -443,7 +444,7 @@ void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
 void BM_PngLevel(benchmark::State& state) {
     const auto pixels = cameraPixels(Kind::png);
     foundation::Bytes bytes;
-    for (auto _ : state) bare::png(*pixels, static_cast<int>(state.range(0)), bytes);
+    for (auto _ : bench::counted(state)) bare::png(*pixels, static_cast<int>(state.range(0)), bytes);
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
@@ -451,7 +452,7 @@ void BM_PngLevel(benchmark::State& state) {
 // follows the last one's completion), then every file the library holds decoded whole at its
 // full size.
 void BM_BurstJpeg(benchmark::State& state) {
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         Rig rig;
         const auto start = std::chrono::steady_clock::now();
         int shots = 0;

@@ -2,6 +2,7 @@
 // area of a 4:3 photo): the depth map of the scene simulator's view blurs its picture at f/2.8,
 // beside a plain Gaussian blur of the same picture at the effect's strongest radius and a plain
 // copy of it.
+#include "bench/CountedLoop.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
@@ -37,7 +38,7 @@ std::shared_ptr<imaging::PixelBuffer> depthMap() {
 void BM_DepthEffect(benchmark::State& state) {
     const auto pixels = picture();
     const auto depth = depthMap();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto out = imaging::DepthBlurEffect::apply(*pixels, *depth, kAperture);
         benchmark::DoNotOptimize(out);
     }
@@ -50,7 +51,7 @@ void BM_GaussianBlurSameSize(benchmark::State& state) {
     const auto pixels = picture();
     auto out = imaging::PixelBuffer::make(kWidth, kHeight, imaging::PixelFormat::bgra8);
     const float sigma = imaging::DepthBlurEffect::blurRadius(kHeight, kAperture);
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const bool done = imaging::gaussianBlur(imaging::viewOf(*pixels), imaging::mutableViewOf(*out), sigma);
         benchmark::DoNotOptimize(done);
     }
@@ -62,7 +63,7 @@ BENCHMARK(BM_GaussianBlurSameSize)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_CopyPicture(benchmark::State& state) {
     const auto pixels = picture();
     std::vector<std::uint8_t> copy(pixels->size());
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         std::memcpy(copy.data(), pixels->data(), copy.size());
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();

@@ -1,6 +1,7 @@
 // What one step of the magnifier's dynamics costs: a magnifier-sized view in a preview container
 // with its edge boundary, resistance and (while dragged) the attachment to the finger, each step
 // writing the view's centre; beside a plain reference of the same arithmetic on a bare point.
+#include "bench/CountedLoop.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/AttachmentBehavior.h"
 #include "platform/ui/CollisionBehavior.h"
@@ -39,7 +40,7 @@ struct Scene {
 void BM_DynamicsStepGliding(benchmark::State& state) {
     Scene scene;
     int n = 0;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         if (n++ % 100 == 0) scene.item->addLinearVelocity({(n % 200) ? 900.0 : -900.0, 400}, scene.magnifier);
         scene.animator->step();
     }
@@ -52,7 +53,7 @@ void BM_DynamicsStepAttached(benchmark::State& state) {
     Scene scene;
     scene.animator->addBehavior(scene.attachment);
     double t = 0;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         t += 1.0 / 120;
         scene.attachment->setAnchorPoint({195 + 150 * std::sin(t), 260 + 200 * std::cos(t)});
         scene.animator->step();
@@ -65,7 +66,7 @@ BENCHMARK(BM_DynamicsStepAttached);
 void BM_PlainPointStep(benchmark::State& state) {
     double x = 195, y = 260, vx = 900, vy = 400;
     const double decay = std::exp(-10.0 / 120), travel = (1 - decay) / 10;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         x = std::clamp(x + vx * travel, 0.0, 390.0);
         y = std::clamp(y + vy * travel, 0.0, 520.0);
         vx *= decay;

@@ -3,6 +3,7 @@
 // several; and of the half-scale copies the live histograms count (the frame delivery makes them
 // for every frame): 960 × 720 of a 1920 × 1440 frame, 240 × 320 of the phones' 480 × 640 preview.
 // Beside a plain copy of a frame of the same size.
+#include "bench/CountedLoop.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
@@ -28,7 +29,7 @@ std::shared_ptr<imaging::PixelBuffer> frame(int width, int height) {
 void BM_CountHistogram(benchmark::State& state) {
     const auto pixels = frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const auto threads = static_cast<unsigned>(state.range(2));
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto histogram = imaging::countHistogram(*pixels, threads);
         benchmark::DoNotOptimize(histogram);
     }
@@ -46,7 +47,7 @@ BENCHMARK(BM_CountHistogram)
 void BM_CopyFrame(benchmark::State& state) {
     const std::size_t size = static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(1)) * 4;
     std::vector<std::uint8_t> source(size, 0x5A), target(size);
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         std::memcpy(target.data(), source.data(), size);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();

@@ -1,5 +1,6 @@
 // What drawing icons costs: one icon into a 3x image, every family's sheet, and the plain cost
 // of an empty image of the same size as the reference.
+#include "bench/CountedLoop.h"
 #include "artwork/FormatBadges.h"
 #include "artwork/ManualControlIcons.h"
 #include "common/PreviewButtonType.h"
@@ -12,7 +13,7 @@
 namespace {
 
 void emptyImage3x(benchmark::State& state) {
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto image = gfx::renderImage({56, 28}, 3, false, [] {});
         benchmark::DoNotOptimize(image.data());
     }
@@ -20,7 +21,7 @@ void emptyImage3x(benchmark::State& state) {
 BENCHMARK(emptyImage3x);
 
 void formatBadge3x(benchmark::State& state) {
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto image = gfx::renderImage({56, 28}, 3, false,
                                       [] { drawFormatBadgeRAW({0, 0, 56, 28}, 0.5, 5); });
         benchmark::DoNotOptimize(image.data());
@@ -30,7 +31,7 @@ BENCHMARK(formatBadge3x);
 
 void previewButtonIcon3x(benchmark::State& state) {
     const auto type = preview_button_type::fromCaseIndex(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto image = gfx::renderImage({40, 40}, 3, false, [&] {
             drawPreviewScreenButtonIcon(*type, {0, 0, 40, 40}, {0, 0, 40, 40});
         });
@@ -44,7 +45,7 @@ BENCHMARK(previewButtonIcon3x)->Arg(4)->Arg(7)->Arg(13)->Arg(22);
 
 void wholeSheet(benchmark::State& state) {
     const auto families = IconSheet::families();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         for (const auto& family : families) {
             auto image = IconSheet::render(family);
             benchmark::DoNotOptimize(image.data());

@@ -1,6 +1,7 @@
 // What writing a 12-megapixel capture (4032 x 3024) costs in each file format through the image
 // destination, with the metadata a capture carries, beside the bare codec library called on the
 // same pixels with the same settings. Later capture benchmarks compare against these.
+#include "bench/CountedLoop.h"
 #include "BareCodecs.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/imaging/HeifEncoderPool.h"
@@ -79,7 +80,7 @@ ValueDictionary captureProperties() {
 void throughDestination(benchmark::State& state, const char* type, std::shared_ptr<const Image> image) {
     const ValueDictionary properties = captureProperties();
     std::size_t size = 0;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto destination = ImageDestination::createWithData(type);
         if (!destination->addImage(image, properties) || !destination->finalize()) {
             state.SkipWithError(destination->error().c_str());
@@ -95,36 +96,36 @@ void throughDestination(benchmark::State& state, const char* type, std::shared_p
 
 void bareJpeg(benchmark::State& state) {
     Bytes output;
-    for (auto _ : state) bare::jpeg(picture()->pixelBuffer(), 90, output);
+    for (auto _ : bench::counted(state)) bare::jpeg(picture()->pixelBuffer(), 90, output);
 }
 
 // At the preset and encoder quality the product chose for a photo of the default quality.
 void bareHeif(benchmark::State& state) {
     const int quality = HeifEncoderPool::encoderQuality(90);
     Bytes output;
-    for (auto _ : state) bare::heif(picture()->pixelBuffer(), "ultrafast", quality, HeifEncoderPool::threads(), output);
+    for (auto _ : bench::counted(state)) bare::heif(picture()->pixelBuffer(), "ultrafast", quality, HeifEncoderPool::threads(), output);
 }
 
 void barePng(benchmark::State& state) {
     Bytes output;
-    for (auto _ : state) bare::png(picture()->pixelBuffer(), 1, output);
+    for (auto _ : bench::counted(state)) bare::png(picture()->pixelBuffer(), 1, output);
 }
 
 void bareTiff(benchmark::State& state) {
     Bytes output;
-    for (auto _ : state) bare::tiff(picture()->pixelBuffer(), output);
+    for (auto _ : bench::counted(state)) bare::tiff(picture()->pixelBuffer(), output);
 }
 
 void bareDng(benchmark::State& state) {
     Bytes output;
-    for (auto _ : state) bare::dng(bayer()->pixelBuffer(), output);
+    for (auto _ : bench::counted(state)) bare::dng(bayer()->pixelBuffer(), output);
 }
 
 // What copying the picture's bytes once costs: the floor for any format.
 void copyPicture(benchmark::State& state) {
     const PixelBuffer& pixels = picture()->pixelBuffer();
     Bytes copy(pixels.size());
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         std::memcpy(copy.data(), pixels.data(), pixels.size());
         benchmark::DoNotOptimize(copy.data());
     }

@@ -1,6 +1,7 @@
 // What rendering a screen of layers costs: a phone-sized tree of about 200 layers (rounded cells,
 // borders, a shadow, shapes and animations in flight), beside the plain cost of an empty image of
 // the same size.
+#include "bench/CountedLoop.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/BasicAnimation.h"
@@ -68,7 +69,7 @@ std::shared_ptr<layers::Layer> makeTree() {
 }
 
 void emptyScreenImage(benchmark::State& state) {
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         gfx::ImageContext image(kScreen, kScale);
         benchmark::DoNotOptimize(image.makeImage().data());
     }
@@ -78,7 +79,7 @@ BENCHMARK(emptyScreenImage)->Unit(benchmark::kMillisecond);
 void renderLayerTree(benchmark::State& state) {
     dispatch::Clock::useVirtualTime();
     const auto root = makeTree();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         gfx::ImageContext image(kScreen, kScale);
         layers::LayerRenderer::render(*root, *image.context());
         benchmark::DoNotOptimize(image.makeImage().data());

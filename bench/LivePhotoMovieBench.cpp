@@ -1,6 +1,7 @@
 // What the Live Photo companion movie costs: writing one (three seconds at 30 frames a second at
 // the preview's 480 x 640, into a file), beside encoding the same frames to packets in memory
 // without a container, which is the floor the muxing and the file sit on.
+#include "bench/CountedLoop.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/URL.h"
 #include "platform/media/LivePhotoMovieWriter.h"
@@ -55,7 +56,7 @@ void writeCompanionMovie(benchmark::State& state) {
     const LivePhotoMovieWriter writer(settings);
     const auto url = foundation::URL::fileURL(foundation::FileSystem::temporaryDirectory() / "bench.mov");
     const auto& list = frames();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const auto result = writer.write(url, list);
         if (!result.ok()) {
             state.SkipWithError(result.message.c_str());
@@ -80,7 +81,7 @@ void encodeFramesToMemory(benchmark::State& state) {
     options.globalHeader = true;
     const auto& list = frames();
     std::size_t bytes = 0;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         std::string error;
         auto encoder = VideoEncoder::make(options, &error);
         if (!encoder) {

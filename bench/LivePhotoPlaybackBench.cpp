@@ -1,6 +1,7 @@
 // The first frame of a Live Photo after the press: from the start of the full playback until the
 // view shows the movie's first frame (opening the movie, decoding, turning it upright and making
 // the picture the view shows), beside the plain decode of that frame by the movie reader alone.
+#include "bench/CountedLoop.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 #include "platform/media/MovieFrameReader.h"
@@ -36,7 +37,7 @@ void BM_LivePhotoFirstFrameShown(benchmark::State& state) {
     const auto view = ui::LivePhotoView::make({0, 0, 390, 844});
     const auto still = ui::Image::withBitmap(gfx::Bitmap(480, 640));
     const auto& url = movie();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         view->setLivePhoto(ui::LivePhotoView::LivePhoto{still, url, 1.5, {480, 640}});
         view->startPlayback(ui::LivePhotoViewPlaybackStyle::full);
         benchmark::DoNotOptimize(view->contentView()->image());
@@ -47,7 +48,7 @@ BENCHMARK(BM_LivePhotoFirstFrameShown)->Unit(benchmark::kMillisecond);
 
 void BM_MovieFirstFrameDecodedAlone(benchmark::State& state) {
     const auto& url = movie();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto frame = media::MovieFrameReader::still(url, 0);
         benchmark::DoNotOptimize(frame);
     }

@@ -1,6 +1,7 @@
 // What a map snapshot of the location card costs: 1,600 m around the Eiffel Tower and around the
 // old port of Marseille, at the card's 320 × 160 points and two pixels a point; beside the
 // reading of the same data alone and a plain canvas of the same size filled with the land colour.
+#include "bench/CountedLoop.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/maps/MapProjection.h"
 #include "platform/maps/MapSnapshotter.h"
@@ -23,7 +24,7 @@ const maps::MapSnapshotOptions kPlaces[] = {cardOptions(48.8584, 2.2945), cardOp
 void BM_MapSnapshot(benchmark::State& state) {
     const auto data = maps::GeographyData::shared();
     const auto& options = kPlaces[state.range(0)];
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto snapshot = maps::MapSnapshotter::render(options, *data);
         benchmark::DoNotOptimize(snapshot);
     }
@@ -34,7 +35,7 @@ void BM_ReadMapData(benchmark::State& state) {
     const auto data = maps::GeographyData::shared();
     const auto& options = kPlaces[state.range(0)];
     const maps::MapProjection projection(options.region, options.size);
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto features = data->features(projection.south(), projection.west(), projection.north(), projection.east());
         benchmark::DoNotOptimize(features);
     }
@@ -43,7 +44,7 @@ BENCHMARK(BM_ReadMapData)->ArgName("place")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 
 void BM_PlainCanvas(benchmark::State& state) {
     const auto land = maps::MapStyle::forAppearance(maps::MapAppearance::light).land;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto image = gfx::renderImage({320, 160}, 2, true, [&] {
             gfx::currentContext()->setFillColor(land);
             gfx::currentContext()->fillRect({0, 0, 320, 160});

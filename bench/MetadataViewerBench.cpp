@@ -2,6 +2,7 @@
 // picture of at most 1,024 pixels a side and counting its histogram (what the panel needs of the
 // page); beside reading the same file's metadata alone. The file is encoded once, before the
 // measurements, from a frame of the scene simulator.
+#include "bench/CountedLoop.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/imaging/ImageDestination.h"
@@ -37,7 +38,7 @@ const foundation::Bytes& twelveMegapixelHeif() {
 
 void BM_ReadMetadataAlone(benchmark::State& state) {
     const auto& file = twelveMegapixelHeif();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto result = imaging::MetadataReader::read(file);
         benchmark::DoNotOptimize(result);
     }
@@ -46,7 +47,7 @@ BENCHMARK(BM_ReadMetadataAlone)->Unit(benchmark::kMillisecond);
 
 void BM_OpenViewer(benchmark::State& state) {
     const auto& file = twelveMegapixelHeif();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto result = imaging::MetadataReader::read(file);
         auto source = imaging::ImageSource::create(file);
         auto picture = source ? source->thumbnail(0, 1024) : nullptr;

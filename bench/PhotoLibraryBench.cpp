@@ -1,6 +1,7 @@
 // What saving a photo to the library costs: a 4 MB photo given as data, and as a file moved or
 // copied into the library, beside the plain work underneath: writing the same bytes to a new file
 // and copying a file of them, each flushed to disk as the library flushes its files.
+#include "bench/CountedLoop.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/URL.h"
@@ -79,7 +80,7 @@ void writeFlushed(const fs::path& path, const foundation::Bytes& bytes) {
 
 void BM_SavePhotoData(benchmark::State& state) {
     Scratch scratch;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         save(scratch.library(), [](photos::AssetCreationRequest& request) {
             request.addResource(photos::ResourceType::photo, photoBytes());
         });
@@ -92,7 +93,7 @@ void BM_SavePhotoFile(benchmark::State& state) {
     const bool move = state.range(0) != 0;
     Scratch scratch;
     const fs::path file = scratch.outside("photo.jpg");
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         state.PauseTiming();
         writeFlushed(file, photoBytes());
         state.ResumeTiming();
@@ -111,7 +112,7 @@ BENCHMARK(BM_SavePhotoFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseR
 void BM_PlainWrite(benchmark::State& state) {
     Scratch scratch;
     int n = 0;
-    for (auto _ : state) writeFlushed(scratch.outside("plain-" + std::to_string(n++)), photoBytes());
+    for (auto _ : bench::counted(state)) writeFlushed(scratch.outside("plain-" + std::to_string(n++)), photoBytes());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPhotoSize));
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -122,7 +123,7 @@ void BM_PlainFileCopy(benchmark::State& state) {
     const fs::path source = scratch.outside("source.jpg");
     writeFlushed(source, photoBytes());
     int n = 0;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const fs::path copy = scratch.outside("copy-" + std::to_string(n++));
         fs::copy_file(source, copy);
         const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);

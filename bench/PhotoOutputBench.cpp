@@ -3,6 +3,7 @@
 // exposure and processing times), and encoding the delivered photo's file data as JPEG and HEIF,
 // beside the codec library alone (libjpeg-turbo at quality 90, libheif at the camera's preset and
 // quality) on the same camera's pixels.
+#include "bench/CountedLoop.h"
 #include "BareCodecs.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
@@ -82,14 +83,14 @@ struct Camera {
 
 void BM_CaptureTwelveMegapixelPhoto(benchmark::State& state) {
     const Camera camera;
-    for (auto _ : state) benchmark::DoNotOptimize(camera.capture(codec_type::jpeg));
+    for (auto _ : bench::counted(state)) benchmark::DoNotOptimize(camera.capture(codec_type::jpeg));
 }
 BENCHMARK(BM_CaptureTwelveMegapixelPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EncodeTwelveMegapixelPhoto(benchmark::State& state) {
     const Camera camera;
     const auto photo = camera.capture(state.range(0) == 0 ? codec_type::jpeg : codec_type::hevc);
-    for (auto _ : state) benchmark::DoNotOptimize(photo->fileDataRepresentation());
+    for (auto _ : bench::counted(state)) benchmark::DoNotOptimize(photo->fileDataRepresentation());
     state.SetLabel(photo->fileType());
 }
 BENCHMARK(BM_EncodeTwelveMegapixelPhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -104,7 +105,7 @@ void BM_BareLibraryTwelveMegapixelPhoto(benchmark::State& state) {
         return;
     }
     foundation::Bytes bytes;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         if (state.range(0) == 0)
             bare::jpeg(*pixels, 90, bytes);
         else

@@ -2,8 +2,11 @@
 // (full-screen strengths), the clipping preview, and the depth blur (a map a quarter of the
 // frame's width), each through the renderer as the camera's frame queue drives it, beside a plain
 // copy of a frame of the same size and, where OpenCV is installed, its equivalents of peaking
-// (Sobel, threshold and overlay) and clipping (compare and set) on the same frame. The depth blur
-// runs once for a 1920-pixel-wide view and once for a 390-point view on a 3x screen, as on a phone.
+// (Sobel, threshold and overlay), clipping (compare and set) and depth blur (a Gaussian mixed by
+// the map) on the same frame, on one thread. The depth blur runs once for a 1920-pixel-wide view
+// and once for a 390-point view on a 3x screen, as on a phone.
+#include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
@@ -65,7 +68,7 @@ void runRenderer(benchmark::State& state, int filterType, double viewWidth) {
     std::streambuf* const console = std::cout.rdbuf();
     std::ostringstream quiet;  // the depth path's "resize" lines
     std::cout.rdbuf(quiet.rdbuf());
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         renderer.update(frame);
         // The view takes the picture on the main queue, as in the application.
         dispatch::RunLoop::main().runDue();
@@ -81,7 +84,7 @@ void runRenderer(benchmark::State& state, int filterType, double viewWidth) {
 void BM_CopyFrame(benchmark::State& state) {
     const auto frame = sceneFrame();
     std::vector<std::uint8_t> copy(frame->pixelBuffer().size());
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         std::memcpy(copy.data(), frame->pixelBuffer().data(), copy.size());
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
@@ -111,6 +114,13 @@ void BM_DepthBlurToView(benchmark::State& state) {
 BENCHMARK(BM_DepthBlurToView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if ORVELA_BENCH_OPENCV
+// OpenCV works on one thread, as a reference should: its own pool would otherwise make the
+// comparison depend on how many cores are free.
+[[maybe_unused]] const bool kOpenCVSingleThreaded = [] {
+    cv::setNumThreads(1);
+    return true;
+}();
+
 // The frame as an OpenCV matrix (shared, not copied) and an output of the same size.
 struct CvFrame {
     CvFrame()
@@ -126,7 +136,7 @@ struct CvFrame {
 void BM_OpenCVPeaking(benchmark::State& state) {
     CvFrame f;
     cv::Mat grey, gx, gy, ax, ay, size, mask;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         cv::cvtColor(f.in, grey, cv::COLOR_BGRA2GRAY);
         cv::Sobel(grey, gx, CV_16S, 1, 0);
         cv::Sobel(grey, gy, CV_16S, 0, 1);
@@ -146,7 +156,7 @@ BENCHMARK(BM_OpenCVPeaking)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_OpenCVClipping(benchmark::State& state) {
     CvFrame f;
     cv::Mat grey, high, low;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         cv::cvtColor(f.in, grey, cv::COLOR_BGRA2GRAY);
         cv::compare(grey, 230, high, cv::CMP_GE);
         cv::compare(grey, 0, low, cv::CMP_LE);
@@ -158,6 +168,40 @@ void BM_OpenCVClipping(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_OpenCVClipping)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Depth blur as OpenCV does it: the frame blurred once at the full strength (a Gaussian of the
+// product's largest standard deviation) and mixed with the sharp frame by the depth map, inverted
+// and scaled up to the frame's size (prepared once, as the product prepares its mask once per map).
+void BM_OpenCVDepthBlur(benchmark::State& state) {
+    CvFrame f;
+    const auto map = depthMap();
+    const cv::Mat disparity(map->height(), map->width(), CV_32FC1, const_cast<std::uint8_t*>(map->data()));
+    cv::Mat inverted, sharpWeight, blurWeight, blurred;
+    cv::normalize(disparity, inverted, 1.0, 0.0, cv::NORM_MINMAX);
+    cv::resize(1.0 - inverted, blurWeight, cv::Size(kWidth, kHeight), 0, 0, cv::INTER_CUBIC);
+    blurWeight = cv::max(cv::min(blurWeight, 1.0), 0.0);
+    sharpWeight = 1.0 - blurWeight;
+    for (auto _ : bench::counted(state)) {
+        cv::GaussianBlur(f.in, blurred, cv::Size(0, 0), MetalObject::kBlurRadius);
+        cv::blendLinear(f.in, blurred, sharpWeight, blurWeight, f.out);
+        benchmark::DoNotOptimize(f.out.data);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_OpenCVDepthBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_FocusPeaking", "BM_CopyFrame"},
+    {"BM_ClippingPreview", "BM_CopyFrame"},
+    {"BM_DepthBlur", "BM_CopyFrame"},
+    {"BM_DepthBlurToView", "BM_CopyFrame"},
+    {"BM_FocusPeaking", "BM_OpenCVPeaking"},
+    {"BM_ClippingPreview", "BM_OpenCVClipping"},
+    {"BM_DepthBlur", "BM_OpenCVDepthBlur"},
+    {"BM_OpenCVPeaking", "BM_CopyFrame"},
+    {"BM_OpenCVClipping", "BM_CopyFrame"},
+    {"BM_OpenCVDepthBlur", "BM_CopyFrame"},
+});
 
 }  // namespace

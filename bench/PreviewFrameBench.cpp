@@ -4,6 +4,8 @@
 // the outputs and the preview layer use; the camera controller's own work on each preview frame
 // (the half-scale still, and the subject tracker while tracking runs); beside a plain copy of a
 // frame of the same size.
+#include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
 #include "capture/MainViewController.h"
 #include "tests/support/MainViewControllerPeer.h"
@@ -64,7 +66,7 @@ void BM_ProduceAndDeliverFrame(benchmark::State& state) {
     const auto settings = wideCamera();
     std::uint64_t index = 0;
     const double cpuBefore = processSeconds();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
         output->deliver(std::make_shared<capture::SampleBuffer>(frame, capture::MediaTime(std::int64_t(index), 30)),
                         connection);
@@ -84,7 +86,7 @@ void BM_RenderStill(benchmark::State& state) {
     const auto settings = wideCamera();
     std::uint64_t index = 0;
     const double cpuBefore = processSeconds();
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto frame = simulator.render(settings, 4032, 3024, capture::VideoOrientation::landscapeRight, false, index++);
         benchmark::DoNotOptimize(frame->data());
     }
@@ -117,7 +119,7 @@ void BM_ControllerFrameWork(benchmark::State& state) {
         samples.push_back(std::make_shared<capture::SampleBuffer>(pixels, capture::MediaTime(k, 30)));
     }
     std::size_t index = 0;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         if (tracking && index % frames == 0) {
             // A new subject at each pass over the frames: the square of 120 points around the middle.
             state.PauseTiming();
@@ -141,7 +143,7 @@ BENCHMARK(BM_ControllerFrameWork)->ArgName("tracking")->Arg(0)->Arg(1)->Unit(ben
 void BM_CopyFrame(benchmark::State& state) {
     const std::size_t size = static_cast<std::size_t>(state.range(0) * state.range(1) * 4);
     std::vector<std::uint8_t> source(size, 0x80), target(size);
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         std::memcpy(target.data(), source.data(), size);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
@@ -149,5 +151,12 @@ void BM_CopyFrame(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_CopyFrame)->Args({4032, 3024})->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_RenderStill", "BM_CopyFrame/4032/3024"},
+    {"BM_ProduceAndDeliverFrame/1440/1920", "BM_CopyFrame/1440/1920"},
+    {"BM_ProduceAndDeliverFrame/480/640", "BM_CopyFrame/480/640"},
+    {"BM_ControllerFrameWork", "BM_CopyFrame/480/640"},
+});
 
 }  // namespace

@@ -2,6 +2,7 @@
 // value read back on the quartic scale, the duration compensated and moved, the labels and ticks
 // redrawn, and the custom exposure handed to the camera controller (queued, as the controller
 // queues it on its session queue). Beside it, the plain arithmetic of the same step alone.
+#include "bench/CountedLoop.h"
 #include "manual_screens/ISORulerBar.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/RulerScale.h"
@@ -66,7 +67,7 @@ void BM_IsoRulerDragStep(benchmark::State& state) {
     Screen s;
     const double h = s.screen->columnHeight();
     double y = 0;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         y = y > h ? 0 : y + 1;
         const auto position = s.screen->adjusterView1->layer()->position();
         s.screen->adjusterView1->layer()->setPosition({position.x, y});
@@ -84,7 +85,7 @@ void BM_IsoRulerStepArithmeticOnly(benchmark::State& state) {
     double y = 0;
     float iso = 100;
     double reference = 1.0 / 60;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         y = y > h ? 0 : y + 1;
         const float next = RulerScale::isoForPosition(y, h, 32, 3072);
         reference = RulerScale::compensated(reference, iso, next);

@@ -1,6 +1,7 @@
 // What reading and writing a settings file costs as it grows: a suite of 1,000 to 100,000 keys
 // decoded and encoded, beside the plain work underneath, the JSON library's own parse into its
 // sorted map and its compact dump of the same document.
+#include "bench/CountedLoop.h"
 #include "platform/defaults/SuiteFile.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,7 @@ std::string suiteText(int keys) {
 
 void BM_SuiteDecode(benchmark::State& state) {
     const std::string text = suiteText(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         std::string error;
         auto values = defaults::SuiteFile::decode(text, error);
         benchmark::DoNotOptimize(values);
@@ -30,7 +31,7 @@ BENCHMARK(BM_SuiteDecode)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 
 void BM_PlainJsonParse(benchmark::State& state) {
     const std::string text = suiteText(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto json = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(json);
     }
@@ -40,7 +41,7 @@ BENCHMARK(BM_PlainJsonParse)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillise
 void BM_SuiteEncode(benchmark::State& state) {
     std::string error;
     const auto values = defaults::SuiteFile::decode(suiteText(static_cast<int>(state.range(0))), error);
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto text = defaults::SuiteFile::encode(*values);
         benchmark::DoNotOptimize(text);
     }
@@ -49,7 +50,7 @@ BENCHMARK(BM_SuiteEncode)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 
 void BM_PlainJsonDump(benchmark::State& state) {
     const auto json = nlohmann::json::parse(suiteText(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         auto text = json.dump();
         benchmark::DoNotOptimize(text);
     }

@@ -7,6 +7,8 @@
 //
 // The executable is found beside this program's build folder (host/orvela), or at
 // $ORVELA_EXECUTABLE.
+#include "bench/CountedLoop.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,7 +117,7 @@ void processStartOnly(benchmark::State& state) {
         state.SkipWithError("build the orvela target first");
         return;
     }
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         if (runQuietly({"--help"}) != 0) state.SkipWithError("orvela --help failed");
     }
 }
@@ -129,7 +131,7 @@ void startToFirstSnapshot(benchmark::State& state) {
     const std::string profile = kProfiles[state.range(0)];
     state.SetLabel(profile);
     const SnapshotRun run(profile);
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const int status = runQuietly(run.arguments);
         if (status != 0 || !fs::exists(run.shot)) {
             state.SkipWithError("the run failed or wrote no snapshot");
@@ -159,7 +161,7 @@ void firstSnapshotBesideHelp(benchmark::State& state) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     std::vector<double> helps, snapshots, ratios;
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         int status = 0;
         const double help = seconds({"--help"}, &status);
         if (status != 0) {
@@ -198,7 +200,7 @@ void idleWithLivePreview(benchmark::State& state) {
     Folder folder;
     const auto script = folder.path / "script.txt";
     std::ofstream(script) << "wait 25\nquit\n";
-    for (auto _ : state) {
+    for (auto _ : bench::counted(state)) {
         const pid_t pid = startQuietly({"--headless", "--device", "phone-notched", "--camera-access", "granted",
                                         "--home", folder.path.string(), "--script", script.string()});
         if (pid < 0) {

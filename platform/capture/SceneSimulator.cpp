@@ -19,6 +19,9 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace capture {
 
@@ -317,6 +320,31 @@ struct SceneColumns {
     int lo = 0, hi = 0;  // the scene columns they reach
 };
 
+// A table of columns as lanes for eight pixels at a time: each field in an array of its own,
+// padded to a whole number of eights by repeating the last column.
+struct ColumnLanes {
+    static constexpr int kLanes = 8;
+    std::vector<std::int32_t> x0, x1, nearest;
+    std::vector<float> ax;
+    void resize(int count) {
+        const auto n = std::size_t((std::max(count, 1) + kLanes - 1) / kLanes * kLanes);
+        x0.resize(n);
+        x1.resize(n);
+        nearest.resize(n);
+        ax.resize(n);
+    }
+    void set(std::size_t i, int first, int second, int near, float weight) {
+        x0[i] = first;
+        x1[i] = second;
+        nearest[i] = near;
+        ax[i] = weight;
+    }
+    void pad(int count) {
+        for (std::size_t i = std::size_t(std::max(count, 1)); i < x0.size(); ++i)
+            set(i, x0[i - 1], x1[i - 1], nearest[i - 1], ax[i - 1]);
+    }
+};
+
 SceneColumns sceneColumns(int count, double origin, double step, int sceneWidth) {
     SceneColumns table;
     table.columns.resize(std::size_t(count));
@@ -344,6 +372,8 @@ struct SceneRowScratch {
     const float* depthRow = nullptr;
     int lo = 0, hi = -1;
     bool levels = false;
+    // The highest pyramid level over the span (below 0 where all of it is sharp).
+    float maxLevel = -1.0f;
     void resize(int sceneWidth) {
         const auto n = std::size_t(sceneWidth);
         if (radius.size() < n) {
@@ -404,12 +434,16 @@ struct SceneRows {
                                  blurScale * std::fabs(focusDioptres - 1.0f / std::max(depthRow[x], 0.01f)));
         if (torch > 0)
             for (int x = lo; x <= hi; ++x) p.lit[std::size_t(x)] = torch / std::max(depthRow[x] * depthRow[x], 0.04f);
+        p.maxLevel = -1.0f;
         if (levels) {
             float* level = p.level.data();
+            float highest = -1.0f;
             for (int x = lo; x <= hi; ++x) {
                 const float r = std::max(radius[x], 0.6f) * (1.0f / 0.6f);
                 level[x] = radius[x] > 0.6f ? std::min(quickLog2(r), deepestLevel) : -1.0f;
+                highest = std::max(highest, level[x]);
             }
+            p.maxLevel = highest;
         }
     }
 
@@ -446,6 +480,93 @@ bool hasWideVectors() {
 #else
     return false;
 #endif
+}
+
+// into = top + (bottom − top) × t, over `count` floats: the rows of a pyramid level at a height
+// between two of its rows.
+[[gnu::always_inline]] inline void mixRowsInline(const float* __restrict top, const float* __restrict bottom, float t,
+                                                 float* __restrict into, int count) {
+    for (int k = 0; k < count; ++k) into[k] = top[k] + (bottom[k] - top[k]) * t;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2,fma")]] void mixRowsWide(const float* top, const float* bottom, float t, float* into, int count) {
+    mixRowsInline(top, bottom, t, into, count);
+}
+#endif
+
+void mixRowsBaseline(const float* top, const float* bottom, float t, float* into, int count) {
+    mixRowsInline(top, bottom, t, into, count);
+}
+
+void mixRows(const float* top, const float* bottom, float t, float* into, int count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) {
+        mixRowsWide(top, bottom, t, into, count);
+        return;
+    }
+#endif
+    mixRowsBaseline(top, bottom, t, into, count);
+}
+
+// A tile of `count` upright rows of `width` words, written out turned: upright row k becomes
+// column first + k of the frame, upright column i its row i.
+void writeTileTurnedBaseline(const std::uint32_t* tile, int width, int count, imaging::PixelBuffer& frame, int first) {
+    for (int i = 0; i < width; ++i) {
+        std::uint32_t run[kTileRows];
+        for (int k = 0; k < count; ++k) run[k] = tile[std::size_t(k) * std::size_t(width) + std::size_t(i)];
+        std::memcpy(frame.row(i) + std::size_t(first) * 4, run, std::size_t(count) * 4);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same by blocks of 8 × 8 words turned in registers.
+[[gnu::target("avx2")]] void writeTileTurnedWide(const std::uint32_t* tile, int width, int count,
+                                                 imaging::PixelBuffer& frame, int first) {
+    const int blocks = count / 8, whole = width / 8 * 8;
+    for (int b = 0; b < blocks; ++b) {
+        const std::uint32_t* rows = tile + std::size_t(b) * 8 * std::size_t(width);
+        for (int i = 0; i < whole; i += 8) {
+            __m256 r[8];
+            for (int k = 0; k < 8; ++k)
+                r[k] = _mm256_castsi256_ps(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows + std::size_t(k) * std::size_t(width) + i)));
+            const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+            const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+            const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+            const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+            const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+            const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+            const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+            const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+            const __m256 out[8] = {_mm256_permute2f128_ps(u0, u4, 0x20), _mm256_permute2f128_ps(u1, u5, 0x20),
+                                   _mm256_permute2f128_ps(u2, u6, 0x20), _mm256_permute2f128_ps(u3, u7, 0x20),
+                                   _mm256_permute2f128_ps(u0, u4, 0x31), _mm256_permute2f128_ps(u1, u5, 0x31),
+                                   _mm256_permute2f128_ps(u2, u6, 0x31), _mm256_permute2f128_ps(u3, u7, 0x31)};
+            for (int k = 0; k < 8; ++k)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame.row(i + k) + std::size_t(first + b * 8) * 4),
+                                    _mm256_castps_si256(out[k]));
+        }
+        if (whole < width)
+            for (int i = whole; i < width; ++i)
+                for (int k = 0; k < 8; ++k)
+                    std::memcpy(frame.row(i) + std::size_t(first + b * 8 + k) * 4,
+                                rows + std::size_t(k) * std::size_t(width) + std::size_t(i), 4);
+    }
+    if (blocks * 8 < count)
+        writeTileTurnedBaseline(tile + std::size_t(blocks) * 8 * std::size_t(width), width, count - blocks * 8, frame,
+                                first + blocks * 8);
+}
+#endif
+
+void writeTileTurned(const std::uint32_t* tile, int width, int count, imaging::PixelBuffer& frame, int first) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) {
+        writeTileTurnedWide(tile, width, count, frame, first);
+        return;
+    }
+#endif
+    writeTileTurnedBaseline(tile, width, count, frame, first);
 }
 
 void SceneRows::prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels,
@@ -487,7 +608,50 @@ struct PixelRun {
     const std::uint8_t* tone = nullptr;
     PixelIndex* toneIndex = nullptr;
     std::uint32_t* packed = nullptr;
+    // The same as eight lanes read them: the columns of the frame, of level 1 and of level 2 as
+    // lanes; the noise of each channel on its own, indexed by the pixel as `noise` is; the tone
+    // curve as words already in their place of the packed pixel (blue, green, red and alpha).
+    const ColumnLanes* columnLanes = nullptr;
+    const ColumnLanes* level1Lanes = nullptr;
+    const ColumnLanes* level2Lanes = nullptr;
+    const float* noiseLanes[3] = {};
+    const std::uint32_t* toneWords[3] = {};
 };
+
+// The noise table's channels, each on its own, with eight entries more for a run's last eight.
+struct NoiseLanes {
+    std::vector<float> channel[3];
+};
+
+const NoiseLanes& noiseLanes() {
+    // Never destroyed, as the table it copies.
+    static const NoiseLanes* const lanes = [] {
+        auto* made = new NoiseLanes();  // NOLINT
+        const std::vector<Pixel>& table = noiseTable();
+        for (int c = 0; c < 3; ++c) {
+            auto& channel = made->channel[c];
+            channel.resize(table.size() + ColumnLanes::kLanes);
+            for (std::size_t k = 0; k < channel.size(); ++k) channel[k] = table[k % table.size()][c];
+        }
+        return made;
+    }();
+    return *lanes;
+}
+
+// The tone curve by channel as words in their place of a BGRA pixel, alpha with red.
+const std::array<std::array<std::uint32_t, 4097>, 3>& toneWords() {
+    static const std::array<std::array<std::uint32_t, 4097>, 3> words = [] {
+        std::array<std::array<std::uint32_t, 4097>, 3> w{};
+        const auto& tone = toneTable();
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            w[0][i] = tone[i];
+            w[1][i] = std::uint32_t(tone[i]) << 8;
+            w[2][i] = std::uint32_t(tone[i]) << 16 | 0xFF000000u;
+        }
+        return w;
+    }();
+    return words;
+}
 
 [[gnu::always_inline]] inline void finishPixelsInline(const PixelRun& run) {
     const Pixel zero{};
@@ -533,10 +697,117 @@ struct PixelRun {
     }
 }
 
-// The same loop for processors with AVX2 and FMA, where the machine has them: about an eighth
-// faster than the baseline instructions.
+// The same for processors with AVX2 and FMA, eight pixels at a time, each channel in a vector of
+// its own: the same arithmetic in the same order, a quarter of the instructions of a pixel a
+// vector.
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx2,fma")]] void finishPixelsWide(const PixelRun& run) { finishPixelsInline(run); }
+struct Lanes3 {
+    __m256 c[3];
+};
+
+// Three channels of a three-float row at two columns each, mixed by the weight.
+[[gnu::target("avx2,fma")]] inline Lanes3 sampleLanes(const float* row, __m256i x0, __m256i x1, __m256 ax) {
+    const __m256i i0 = _mm256_add_epi32(x0, _mm256_add_epi32(x0, x0));
+    const __m256i i1 = _mm256_add_epi32(x1, _mm256_add_epi32(x1, x1));
+    Lanes3 out;
+    for (int c = 0; c < 3; ++c) {
+        const __m256 a = _mm256_i32gather_ps(row + c, i0, 4);
+        const __m256 b = _mm256_i32gather_ps(row + c, i1, 4);
+        out.c[c] = _mm256_fmadd_ps(_mm256_sub_ps(b, a), ax, a);
+    }
+    return out;
+}
+
+[[gnu::target("avx2,fma")]] inline Lanes3 sampleLanes(const float* row, const ColumnLanes& lanes, int i) {
+    return sampleLanes(row, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x0.data() + i)),
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x1.data() + i)),
+                       _mm256_loadu_ps(lanes.ax.data() + i));
+}
+
+[[gnu::target("avx2,fma")]] inline void mixLanes(Lanes3& into, const Lanes3& other, __m256 t, __m256 where) {
+    for (int c = 0; c < 3; ++c) {
+        const __m256 mixed = _mm256_fmadd_ps(_mm256_sub_ps(other.c[c], into.c[c]), t, into.c[c]);
+        into.c[c] = _mm256_blendv_ps(into.c[c], mixed, where);
+    }
+}
+
+[[gnu::target("avx2,fma")]] void finishPixelsWide(const PixelRun& run) {
+    const ColumnLanes& lanes = *run.columnLanes;
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 shot = _mm256_set1_ps(run.shot), readVariance = _mm256_set1_ps(run.readVariance);
+    __m256 matrix[3][3];  // [output lane: blue, green, red][input channel]
+    for (int out = 0; out < 3; ++out)
+        for (int in = 0; in < 3; ++in) matrix[out][in] = _mm256_set1_ps(run.byInput[in][out]);
+    __m256 torchColour[3];
+    for (int c = 0; c < 3; ++c) torchColour[c] = _mm256_set1_ps(run.torchColour[c]);
+    for (int i = run.begin; i < run.end; i += ColumnLanes::kLanes) {
+        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x0.data() + i));
+        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x1.data() + i));
+        const __m256 ax = _mm256_loadu_ps(lanes.ax.data() + i);
+        const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.nearest.data() + i));
+        // Blur only where the radius calls for it: below level 1 the sharp picture mixed with
+        // level 1, below level 2 levels 1 and 2 mixed, and beyond the out-of-focus picture.
+        const __m256 level = run.level ? _mm256_i32gather_ps(run.level, nearest, 4) : _mm256_set1_ps(-1.0f);
+        const __m256 fromTwo = _mm256_cmp_ps(level, two, _CMP_GE_OQ);
+        Lanes3 rgb;
+        if (_mm256_movemask_ps(fromTwo) == 0xFF) {
+            // All eight out of focus: the sharp picture is not wanted.
+            rgb = sampleLanes(run.blurred, *run.level1Lanes, i);
+        } else {
+            rgb = sampleLanes(run.light, x0, x1, ax);
+            if (run.torch > 0) {
+                const Lanes3 albedo = sampleLanes(run.albedo, x0, x1, ax);
+                const __m256 lit = _mm256_i32gather_ps(run.lit, nearest, 4);
+                for (int c = 0; c < 3; ++c)
+                    rgb.c[c] = _mm256_fmadd_ps(albedo.c[c], _mm256_mul_ps(lit, torchColour[c]), rgb.c[c]);
+            }
+            const __m256 blurs = _mm256_cmp_ps(level, zero, _CMP_GE_OQ);
+            if (_mm256_movemask_ps(blurs)) {
+                const Lanes3 first = sampleLanes(run.level1, *run.level1Lanes, i);
+                const __m256 belowOne = _mm256_cmp_ps(level, one, _CMP_LT_OQ);
+                mixLanes(rgb, first, level, _mm256_and_ps(blurs, belowOne));
+                const __m256 fromOne = _mm256_cmp_ps(level, one, _CMP_GE_OQ);
+                if (_mm256_movemask_ps(fromOne)) {
+                    const __m256 belowTwo = _mm256_cmp_ps(level, two, _CMP_LT_OQ);
+                    const __m256 middle = _mm256_and_ps(fromOne, belowTwo);
+                    if (_mm256_movemask_ps(middle)) {
+                        Lanes3 mixed = first;
+                        mixLanes(mixed, sampleLanes(run.level2, *run.level2Lanes, i), _mm256_sub_ps(level, one), middle);
+                        for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_blendv_ps(rgb.c[c], mixed.c[c], middle);
+                    }
+                    if (_mm256_movemask_ps(fromTwo)) {
+                        const Lanes3 blurred = sampleLanes(run.blurred, *run.level1Lanes, i);
+                        for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_blendv_ps(rgb.c[c], blurred.c[c], fromTwo);
+                    }
+                }
+            }
+        }
+        // Shot noise grows with the square root of the signal, read noise is flat.
+        for (int c = 0; c < 3; ++c) {
+            const __m256 variance = _mm256_fmadd_ps(_mm256_max_ps(rgb.c[c], zero), shot, readVariance);
+            const __m256 deviation = _mm256_mul_ps(variance, _mm256_rsqrt_ps(variance));
+            rgb.c[c] = _mm256_fmadd_ps(deviation, _mm256_loadu_ps(run.noiseLanes[c] + i), rgb.c[c]);
+        }
+        // White balance, clipping and the tone curve, packed as B, G, R, A.
+        __m256i packed = _mm256_setzero_si256();
+        for (int out = 0; out < 3; ++out) {
+            __m256 v = _mm256_mul_ps(matrix[out][0], rgb.c[0]);
+            v = _mm256_fmadd_ps(matrix[out][1], rgb.c[1], v);
+            v = _mm256_fmadd_ps(matrix[out][2], rgb.c[2], v);
+            v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
+            const __m256i index = _mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(4096.0f)));
+            packed = _mm256_or_si256(packed, _mm256_i32gather_epi32(reinterpret_cast<const int*>(run.toneWords[out]),
+                                                                    index, 4));
+        }
+        if (i + ColumnLanes::kLanes <= run.end) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(run.packed + i), packed);
+        } else {
+            std::uint32_t last[ColumnLanes::kLanes];
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), packed);
+            std::memcpy(run.packed + i, last, std::size_t(run.end - i) * sizeof(std::uint32_t));
+        }
+    }
+}
 #endif
 
 void finishPixelsBaseline(const PixelRun& run) { finishPixelsInline(run); }
@@ -683,6 +954,32 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             levelColumns(columns[l], levels[1].width, 1.0f / float(1 << (l - 1)), levels[std::size_t(l)].width);
     }
     const SceneColumns fullColumns = sceneColumns(uprightWidth, view.originX, view.stepX, sampler.sw);
+    // The same tables as lanes, for the loop that finishes eight pixels at a time.
+    // (The rendering thread's, bound here: the workers that read them have their own.)
+    thread_local ColumnLanes laneTablesOfThread[3];
+    auto& laneTables = laneTablesOfThread;
+    const bool wide = hasWideVectors();
+    if (wide) {
+        ColumnLanes& full = laneTables[0];
+        full.resize(uprightWidth);
+        for (int i = 0; i < uprightWidth; ++i) {
+            const SceneColumn& c = fullColumns.columns[std::size_t(i)];
+            full.set(std::size_t(i), c.x0, c.x1, c.nearest, c.ax);
+        }
+        full.pad(uprightWidth);
+        const auto levelLanes = [uprightWidth](const std::vector<LevelColumn>& table, ColumnLanes& lanes) {
+            lanes.resize(uprightWidth);
+            for (int i = 0; i < uprightWidth; ++i) {
+                const LevelColumn& c = table[std::size_t(i)];
+                lanes.set(std::size_t(i), c.x0, c.x1, c.x0, c.ax);
+            }
+            lanes.pad(uprightWidth);
+        };
+        if (blurred) levelLanes(columns[1], laneTables[1]);
+        if (blurred && deepest >= 2) levelLanes(fullLevel2Columns, laneTables[2]);
+    }
+    const NoiseLanes& noiseByChannel = noiseLanes();
+    const auto& words = toneWords();
 
     const auto& tone = toneTable();
     const Pixel* noise = noiseTable().data();
@@ -713,7 +1010,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             const float* top = &plane.data[std::size_t(y0) * plane.width * 3];
             const float* bottom = &plane.data[std::size_t(y1) * plane.width * 3];
             float* into = rows.levelRows[l].reserve(plane.width);
-            for (int k = 0; k < plane.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+            mixRows(top, bottom, ay, into, plane.width * 3);
             levelRow[l] = into;
         }
         const float* levelOf = prepared.level.data();
@@ -741,9 +1038,11 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         const int n = uprightWidth;
         // The sharp picture, and each pixel's blur as a level of the pyramid (below 0: sharp).
         sampler.prepare(float(view.originY + view.stepY * j), fullColumns, prepared, blurred, deepestLevel);
+        // The highest level the row reaches: the levels it does not reach are not mixed for it.
+        const float rowLevel = blurred ? prepared.maxLevel : -1.0f;
         // The out-of-focus picture at this height, from its two rows around it.
         const float* blurredRow0 = nullptr;
-        if (blurred && deepest >= 3) {
+        if (blurred && deepest >= 3 && rowLevel >= 2.0f) {
             const Plane& first = levels[1];
             const float fy = std::clamp((float(j) + 0.5f) * 0.5f - 0.5f, 0.0f, float(first.height - 1));
             const int y0 = int(fy), y1 = std::min(y0 + 1, first.height - 1);
@@ -761,7 +1060,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             const float* top = made(y0);
             const float* bottom = made(y1);
             float* into = rows.blurredMixed.reserve(first.width);
-            for (int k = 0; k < first.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+            mixRows(top, bottom, ay, into, first.width * 3);
             blurredRow0 = into;
         }
         PixelRun run;
@@ -769,13 +1068,13 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         run.light = prepared.light.data();
         run.albedo = prepared.albedo.data();
         run.lit = prepared.lit.data();
-        run.level = blurred ? prepared.level.data() : nullptr;
+        run.level = rowLevel >= 0.0f ? prepared.level.data() : nullptr;
         run.torch = sampler.torch;
         run.torchColour = sampler.torchColour;
         run.level1Columns = blurred ? columns[1].data() : nullptr;
         run.blurred = blurredRow0;
-        if (blurred)
-            for (int l = 1; l <= std::min(deepest, 2); ++l) {
+        if (rowLevel >= 0.0f)
+            for (int l = 1; l <= std::min(deepest, rowLevel >= 1.0f ? 2 : 1); ++l) {
                 const Plane& plane = levels[std::size_t(l)];
                 const float fy = std::clamp((float(j) + 0.5f) / float(1 << l) - 0.5f, 0.0f, float(plane.height - 1));
                 const int y0 = int(fy), y1 = std::min(y0 + 1, plane.height - 1);
@@ -783,7 +1082,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
                 const float* top = &plane.data[std::size_t(y0) * plane.width * 3];
                 const float* bottom = &plane.data[std::size_t(y1) * plane.width * 3];
                 float* into = rows.nearLevels[l - 1].reserve(plane.width);
-                for (int k = 0; k < plane.width * 3; ++k) into[k] = top[k] + (bottom[k] - top[k]) * ay;
+                mixRows(top, bottom, ay, into, plane.width * 3);
                 (l == 1 ? run.level1 : run.level2) = into;
             }
         run.level2Columns = blurred && deepest >= 2 ? fullLevel2Columns.data() : nullptr;
@@ -793,12 +1092,20 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         run.tone = tone.data();
         run.toneIndex = rows.tone.data();
         run.packed = packed;
+        if (wide) {
+            run.columnLanes = &laneTables[0];
+            run.level1Lanes = &laneTables[1];
+            run.level2Lanes = &laneTables[2];
+            for (int c = 0; c < 3; ++c) run.toneWords[c] = words[std::size_t(c)].data();
+        }
         // Sensor noise from a random entry of the table per run of the row.
         for (int start = 0; start < n; start += kNoiseLength) {
             const std::uint64_t h = mix(frameSeed ^ (std::uint64_t(j) << 32) ^ (std::uint64_t(start) << 2));
             run.begin = start;
             run.end = std::min(n, start + kNoiseLength);
             run.noise = noise + (h % std::uint64_t(kNoiseLength)) - start;
+            for (int c = 0; c < 3; ++c)
+                run.noiseLanes[c] = noiseByChannel.channel[c].data() + (h % std::uint64_t(kNoiseLength)) - start;
             finishPixels(run);
         }
     };
@@ -829,11 +1136,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
                     const int first = t * kTileRows, count = std::min(kTileRows, uprightHeight - first);
                     for (int k = 0; k < count; ++k)
                         renderRow(first + k, rows, prepared, halfPrepared, tile.data() + std::size_t(k) * uprightWidth);
-                    for (int i = 0; i < uprightWidth; ++i) {
-                        std::uint32_t run[kTileRows];
-                        for (int k = 0; k < count; ++k) run[k] = tile[std::size_t(k) * uprightWidth + std::size_t(i)];
-                        std::memcpy(buffer->row(i) + std::size_t(first) * 4, run, std::size_t(count) * 4);
-                    }
+                    writeTileTurned(tile.data(), uprightWidth, count, *buffer, first);
                 }
             },
             1);
