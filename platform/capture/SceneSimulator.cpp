@@ -808,6 +808,99 @@ struct Lanes3 {
         }
     }
 }
+
+// Eight pixels' channels stored as 24 floats, a pixel's three together.
+[[gnu::target("avx2,fma")]] inline void storeInterleaved(float* out, const Lanes3& v) {
+    const __m256 r = v.c[0], g = v.c[1], b = v.c[2];
+    // In each half: r0 g0 b0 r1 | g1 b1 r2 g2 | b2 r3 g3 b3.
+    const __m256 rgLow = _mm256_unpacklo_ps(r, g), rgHigh = _mm256_unpackhi_ps(r, g);
+    const __m256 o0 = _mm256_shuffle_ps(rgLow, _mm256_shuffle_ps(b, rgLow, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 0, 1, 0));
+    const __m256 o1 = _mm256_shuffle_ps(_mm256_shuffle_ps(rgLow, b, _MM_SHUFFLE(1, 1, 3, 3)), rgHigh, _MM_SHUFFLE(1, 0, 2, 0));
+    const __m256 o2 = _mm256_shuffle_ps(_mm256_shuffle_ps(b, rgHigh, _MM_SHUFFLE(2, 2, 2, 2)),
+                                        _mm256_shuffle_ps(rgHigh, b, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    _mm256_storeu_ps(out, _mm256_permute2f128_ps(o0, o1, 0x20));
+    _mm256_storeu_ps(out + 8, _mm256_permute2f128_ps(o2, o0, 0x30));
+    _mm256_storeu_ps(out + 16, _mm256_permute2f128_ps(o1, o2, 0x31));
+}
+
+// The first `count` of eight pixels stored as above.
+[[gnu::target("avx2,fma")]] inline void storeInterleaved(float* out, const Lanes3& v, int count) {
+    if (count >= ColumnLanes::kLanes) {
+        storeInterleaved(out, v);
+        return;
+    }
+    float last[3 * ColumnLanes::kLanes];
+    storeInterleaved(last, v);
+    std::memcpy(out, last, std::size_t(count) * 3 * sizeof(float));
+}
+
+// A row of level 1 from the prepared scene row, eight pixels at a time (as SceneRows::sample);
+// the largest blur radius the row's pixels sample.
+[[gnu::target("avx2,fma")]] float sampleLevelRowWide(const SceneRowScratch& p, const ColumnLanes& lanes, int count,
+                                                     float torch, Pixel torchColour, float* out) {
+    __m256 largest = _mm256_setzero_ps();
+    for (int i = 0; i < count; i += ColumnLanes::kLanes) {
+        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x0.data() + i));
+        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x1.data() + i));
+        const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.nearest.data() + i));
+        const __m256 ax = _mm256_loadu_ps(lanes.ax.data() + i);
+        Lanes3 rgb = sampleLanes(p.light.data(), x0, x1, ax);
+        if (torch > 0) {
+            const Lanes3 albedo = sampleLanes(p.albedo.data(), x0, x1, ax);
+            const __m256 lit = _mm256_i32gather_ps(p.lit.data(), nearest, 4);
+            for (int c = 0; c < 3; ++c)
+                rgb.c[c] = _mm256_fmadd_ps(albedo.c[c], _mm256_mul_ps(lit, _mm256_set1_ps(torchColour[c])), rgb.c[c]);
+        }
+        largest = _mm256_max_ps(largest, _mm256_i32gather_ps(p.radius.data(), nearest, 4));
+        storeInterleaved(out + std::size_t(i) * 3, rgb, count - i);
+    }
+    float lanesLargest[ColumnLanes::kLanes];
+    _mm256_storeu_ps(lanesLargest, largest);
+    return *std::max_element(lanesLargest, lanesLargest + ColumnLanes::kLanes);
+}
+
+// A row of the out-of-focus picture at level 1's size (as the render's blurredRow), eight pixels
+// at a time: each blended between the two pyramid levels around its level, reading only the
+// levels its eight reach. `levelRows[l]` is level l's row at the height (level 1's the row
+// itself), `levelLanes[l]` its columns for level 1's.
+[[gnu::target("avx2,fma")]] void blurredRowWide(const float* const* levelRows, const ColumnLanes* levelLanes,
+                                                const ColumnLanes& halfLanes, const float* levelOf, int count,
+                                                float* out) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    for (int i = 0; i < count; i += ColumnLanes::kLanes) {
+        const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(halfLanes.nearest.data() + i));
+        const __m256 level = _mm256_max_ps(_mm256_i32gather_ps(levelOf, nearest, 4), one);
+        const __m256 floor = _mm256_floor_ps(level);
+        const __m256 t = _mm256_sub_ps(level, floor);
+        float lowest[ColumnLanes::kLanes];
+        _mm256_storeu_ps(lowest, floor);
+        const int first = int(*std::min_element(lowest, lowest + ColumnLanes::kLanes));
+        const int last = int(*std::max_element(lowest, lowest + ColumnLanes::kLanes)) + 1;
+        Lanes3 below{}, above{};
+        for (int l = first; l <= last; ++l) {
+            Lanes3 at;
+            if (l == 1) {
+                // (The lanes past the row's end read its last pixel.)
+                const __m256i u = _mm256_min_epi32(
+                    _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+                    _mm256_set1_epi32(count - 1));
+                const __m256i index = _mm256_add_epi32(u, _mm256_add_epi32(u, u));
+                for (int c = 0; c < 3; ++c) at.c[c] = _mm256_i32gather_ps(levelRows[1] + c, index, 4);
+            } else {
+                at = sampleLanes(levelRows[l], levelLanes[l], i);
+            }
+            const __m256 l0 = _mm256_set1_ps(float(l));
+            const __m256 isBelow = _mm256_cmp_ps(floor, l0, _CMP_EQ_OQ);
+            const __m256 isAbove = _mm256_cmp_ps(_mm256_add_ps(floor, one), l0, _CMP_EQ_OQ);
+            for (int c = 0; c < 3; ++c) {
+                below.c[c] = _mm256_blendv_ps(below.c[c], at.c[c], isBelow);
+                above.c[c] = _mm256_blendv_ps(above.c[c], at.c[c], isAbove);
+            }
+        }
+        for (int c = 0; c < 3; ++c) below.c[c] = _mm256_fmadd_ps(_mm256_sub_ps(above.c[c], below.c[c]), t, below.c[c]);
+        storeInterleaved(out + std::size_t(i) * 3, below, count - i);
+    }
+}
 #endif
 
 void finishPixelsBaseline(const PixelRun& run) { finishPixelsInline(run); }
@@ -900,6 +993,20 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     resize(levels[1], std::max(1, uprightWidth / 2), std::max(1, uprightHeight / 2));
     const SceneColumns halfColumns =
         sceneColumns(levels[1].width, view.originX + 0.5 * view.stepX, 2 * view.stepX, sampler.sw);
+    // Where the machine has AVX2, every table of columns also as lanes (the rendering thread's,
+    // bound here: the workers that read them have their own).
+    const bool wide = hasWideVectors();
+    thread_local ColumnLanes halfLanesOfThread, deeperLanesOfThread[kBlurLevels + 1];
+    ColumnLanes& halfLanes = halfLanesOfThread;
+    auto& deeperLanes = deeperLanesOfThread;
+    if (wide) {
+        halfLanes.resize(levels[1].width);
+        for (int i = 0; i < levels[1].width; ++i) {
+            const SceneColumn& c = halfColumns.columns[std::size_t(i)];
+            halfLanes.set(std::size_t(i), c.x0, c.x1, c.nearest, c.ax);
+        }
+        halfLanes.pad(levels[1].width);
+    }
     std::mutex largestMutex;
     float largestRadius = 0;
     imaging::parallelRows(levels[1].height, [&](int begin, int end) {
@@ -909,6 +1016,13 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         for (int y = begin; y < end; ++y) {
             sampler.prepare(float(view.originY + (2.0 * y + 0.5) * view.stepY), halfColumns, prepared, false, 0);
             float* out = &plane.data[std::size_t(y) * plane.width * 3];
+#if defined(__x86_64__) && defined(__GNUC__)
+            if (wide) {
+                largest = std::max(largest, sampleLevelRowWide(prepared, halfLanes, plane.width, sampler.torch,
+                                                                sampler.torchColour, out));
+                continue;
+            }
+#endif
             for (int x = 0; x < plane.width; ++x) {
                 const SceneColumn& column = halfColumns.columns[std::size_t(x)];
                 const Pixel rgb = sampler.sample(column, prepared);
@@ -955,10 +1069,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     }
     const SceneColumns fullColumns = sceneColumns(uprightWidth, view.originX, view.stepX, sampler.sw);
     // The same tables as lanes, for the loop that finishes eight pixels at a time.
-    // (The rendering thread's, bound here: the workers that read them have their own.)
     thread_local ColumnLanes laneTablesOfThread[3];
     auto& laneTables = laneTablesOfThread;
-    const bool wide = hasWideVectors();
     if (wide) {
         ColumnLanes& full = laneTables[0];
         full.resize(uprightWidth);
@@ -977,6 +1089,18 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         };
         if (blurred) levelLanes(columns[1], laneTables[1]);
         if (blurred && deepest >= 2) levelLanes(fullLevel2Columns, laneTables[2]);
+        if (blurred)
+            for (int l = 2; l <= deepest; ++l) {
+                const auto& table = columns[l];
+                ColumnLanes& lanes = deeperLanes[l];
+                const int count = int(table.size());
+                lanes.resize(count);
+                for (int i = 0; i < count; ++i) {
+                    const LevelColumn& c = table[std::size_t(i)];
+                    lanes.set(std::size_t(i), c.x0, c.x1, c.x0, c.ax);
+                }
+                lanes.pad(count);
+            }
     }
     const NoiseLanes& noiseByChannel = noiseLanes();
     const auto& words = toneWords();
@@ -1014,6 +1138,13 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             levelRow[l] = into;
         }
         const float* levelOf = prepared.level.data();
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide) {
+            levelRow[1] = base;
+            blurredRowWide(levelRow, deeperLanes, halfLanes, levelOf, first.width, out);
+            return;
+        }
+#endif
         for (int u = 0; u < first.width; ++u) {
             const float level = std::max(levelOf[halfColumns.columns[std::size_t(u)].nearest], 1.0f);
             const int l0 = int(level);
