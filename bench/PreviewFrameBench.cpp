@@ -65,6 +65,9 @@ void BM_ProduceAndDeliverFrame(benchmark::State& state) {
                                                             capture::VideoOrientation::portrait);
     const auto settings = wideCamera();
     std::uint64_t index = 0;
+    // A running preview: a frame at these settings came before (the settings' first frame costs
+    // more, see BM_FirstFrameAtNewSettings).
+    simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
     const double cpuBefore = processSeconds();
     for (auto _ : bench::counted(state)) {
         auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
@@ -78,15 +81,34 @@ void BM_ProduceAndDeliverFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProduceAndDeliverFrame)->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A preview frame whose settings differ from the frame before it (the exposure moves a little on
+// every frame, as while the automatic exposure settles): nothing of the frame before is shared.
+void BM_FirstFrameAtNewSettings(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto& simulator = capture::SceneSimulator::shared();
+    simulator.scene();
+    auto settings = wideCamera();
+    std::uint64_t index = 0;
+    for (auto _ : bench::counted(state)) {
+        settings.exposureDuration *= (index % 2 == 0) ? 1.001 : 1.0 / 1.001;
+        auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
+        benchmark::DoNotOptimize(frame->data());
+    }
+}
+BENCHMARK(BM_FirstFrameAtNewSettings)->Args({1440, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A 12-megapixel still as the photo output has the simulated camera render it: the sensor's
 // landscape frame, each a new buffer handed on and released as a capture's is.
 void BM_RenderStill(benchmark::State& state) {
     auto& simulator = capture::SceneSimulator::shared();
     simulator.scene();  // the scene is built once, outside the measurement
-    const auto settings = wideCamera();
+    auto settings = wideCamera();
     std::uint64_t index = 0;
     const double cpuBefore = processSeconds();
     for (auto _ : bench::counted(state)) {
+        // A still of its own: the exposure moves a little, so nothing of the still before is
+        // shared (a burst at steady settings shares its pyramid, and costs less).
+        settings.exposureDuration *= (index % 2 == 0) ? 1.001 : 1.0 / 1.001;
         auto frame = simulator.render(settings, 4032, 3024, capture::VideoOrientation::landscapeRight, false, index++);
         benchmark::DoNotOptimize(frame->data());
     }
@@ -157,6 +179,7 @@ BENCHMARK(BM_CopyFrame)->Args({4032, 3024})->Args({1440, 1920})->Args({480, 640}
     {"BM_ProduceAndDeliverFrame/1440/1920", "BM_CopyFrame/1440/1920"},
     {"BM_ProduceAndDeliverFrame/480/640", "BM_CopyFrame/480/640"},
     {"BM_ControllerFrameWork", "BM_CopyFrame/480/640"},
+    {"BM_FirstFrameAtNewSettings/1440/1920", "BM_CopyFrame/1440/1920"},
 });
 
 }  // namespace

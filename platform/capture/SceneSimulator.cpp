@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE__)
@@ -109,6 +110,8 @@ inline std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
+bool hasWideVectors();
+
 // One pixel's light as four floats (red, green, blue and a spare lane), so that each step of the
 // pixel pipeline is one vector operation on any machine the compiler targets.
 using Pixel = float __attribute__((vector_size(16)));
@@ -192,6 +195,33 @@ void resize(Plane& plane, int width, int height) {
 struct Scratch {
     std::vector<Plane> levels = std::vector<Plane>(kBlurLevels + 1);
     static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
+
+    // Everything a frame's pyramid depends on: the scene, the light, the blur and the view. The
+    // next frame at the same settings shares the pyramid and differs only in its noise.
+    struct Key {
+        std::weak_ptr<const Scene> scene;
+        float exposure = 0, torch = 0, blurScale = 0, focusDioptres = 0;
+        double originX = 0, originY = 0, stepX = 0, stepY = 0;
+        int width = 0, height = 0;
+        bool sameAs(const Key& other, const std::shared_ptr<const Scene>& current) const {
+            return scene.lock() == current && exposure == other.exposure && torch == other.torch &&
+                   blurScale == other.blurScale && focusDioptres == other.focusDioptres && originX == other.originX &&
+                   originY == other.originY && stepX == other.stepX && stepY == other.stepY && width == other.width &&
+                   height == other.height;
+        }
+    };
+    // What the levels (and the largest blur radius they saw) were made for; none while being made.
+    std::optional<Key> madeFor;
+    float largestRadius = 0;
+    // A frame's out-of-focus picture at level 1's size, each row made once, when a frame first
+    // wants it. Kept for frames only: a still's would be as large as its level 1 again.
+    Plane blurred;
+    std::unique_ptr<std::once_flag[]> blurredMade;
+    int blurredRows = 0;
+    void forgetBlurred(int rows) {
+        blurredMade = std::make_unique<std::once_flag[]>(std::size_t(std::max(rows, 1)));
+        blurredRows = rows;
+    }
 
     static bool isLarge(int width, int height) {
         return std::size_t(std::max(1, width / 2)) * std::size_t(std::max(1, height / 2)) * 3 * sizeof(float) >
@@ -376,13 +406,14 @@ struct SceneRowScratch {
     float maxLevel = -1.0f;
     void resize(int sceneWidth) {
         const auto n = std::size_t(sceneWidth);
-        if (radius.size() < n) {
+        if (radius.size() < n + 8) {
             // A float of padding after the last pixel (zero): see loadPixel.
             light.resize(3 * n + 1);
             albedo.resize(3 * n + 1);
-            lit.resize(n);
-            radius.resize(n);
-            level.resize(n);
+            // Room for a last eight past the row's end (see depthRowWide).
+            lit.resize(n + 8);
+            radius.resize(n + 8);
+            level.resize(n + 8);
         }
     }
 };
@@ -403,6 +434,7 @@ struct SceneRows {
     // The scene row at height sy (scene pixels) into `p`, over the columns `columns` reach; with
     // `levels`, each pixel's pyramid level too (below 0 where it is sharp).
     void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel) const;
+    void depthRowInto(const float* depthRow, int lo, int hi, SceneRowScratch& p, bool levels, float deepestLevel) const;
     [[gnu::always_inline]] inline void prepareInline(float sy, const SceneColumns& columns, SceneRowScratch& p,
                                                      bool levels, float deepestLevel) const {
         p.resize(sw);
@@ -428,6 +460,13 @@ struct SceneRows {
         p.lo = lo;
         p.hi = hi;
         p.levels = levels;
+        depthRowInto(depthRow, lo, hi, p, levels, deepestLevel);
+    }
+
+    // The blur radius, the torch's light and (with `levels`) the pyramid level of scene pixels
+    // lo...hi of a depth row.
+    [[gnu::always_inline]] inline void depthRowInline(const float* depthRow, int lo, int hi, SceneRowScratch& p,
+                                                      bool levels, float deepestLevel) const {
         float* __restrict radius = p.radius.data();
         for (int x = lo; x <= hi; ++x)
             radius[x] = std::min(float(kMaxBlurRadius),
@@ -467,6 +506,75 @@ struct SceneRows {
     rows.prepareInline(sy, columns, p, levels, deepestLevel);
 }
 #endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// log2 as quickLog2 does it, eight at a time.
+[[gnu::target("avx2,fma")]] inline __m256 quickLog2Lanes(__m256 x) {
+    const __m256i bits = _mm256_castps_si256(x);
+    const __m256 exponent = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(127)));
+    const __m256 m = _mm256_castsi256_ps(
+        _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007FFFFF)), _mm256_set1_epi32(0x3F800000)));
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 s = _mm256_div_ps(_mm256_sub_ps(m, one), _mm256_add_ps(m, one)), s2 = _mm256_mul_ps(s, s);
+    __m256 series = _mm256_fmadd_ps(s2, _mm256_set1_ps(1.0f / 9), _mm256_set1_ps(1.0f / 7));
+    series = _mm256_fmadd_ps(s2, series, _mm256_set1_ps(1.0f / 5));
+    series = _mm256_fmadd_ps(s2, series, _mm256_set1_ps(1.0f / 3));
+    series = _mm256_fmadd_ps(s2, series, one);
+    const __m256 ln = _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), s), series);
+    return _mm256_fmadd_ps(ln, _mm256_set1_ps(1.44269504f), exponent);
+}
+
+// SceneRows::depthRowInline eight pixels at a time; the pixels of the last eight past hi are
+// worked out and stored too (every row has room for them: see SceneRowScratch).
+[[gnu::target("avx2,fma")]] void depthRowWide(const SceneRows& rows, const float* depthRow, int lo, int hi,
+                                              SceneRowScratch& p, bool levels, float deepestLevel) {
+    const __m256 nearest = _mm256_set1_ps(0.01f), focus = _mm256_set1_ps(rows.focusDioptres);
+    const __m256 scale = _mm256_set1_ps(rows.blurScale), largest = _mm256_set1_ps(float(kMaxBlurRadius));
+    const __m256 sign = _mm256_set1_ps(-0.0f), sharp = _mm256_set1_ps(0.6f), one = _mm256_set1_ps(1.0f);
+    const __m256 deepest = _mm256_set1_ps(deepestLevel), none = _mm256_set1_ps(-1.0f);
+    const __m256 torch = _mm256_set1_ps(rows.torch), closest = _mm256_set1_ps(0.04f);
+    __m256 highest = none;
+    for (int x = lo; x <= hi; x += 8) {
+        const bool whole = x + 8 <= hi + 1;
+        float tail[8];
+        if (!whole) {
+            std::fill(tail, tail + 8, depthRow[hi]);
+            std::memcpy(tail, depthRow + x, std::size_t(hi + 1 - x) * sizeof(float));
+        }
+        const __m256 depth = _mm256_loadu_ps(whole ? depthRow + x : tail);
+        const __m256 dioptres = _mm256_div_ps(one, _mm256_max_ps(depth, nearest));
+        const __m256 radius =
+            _mm256_min_ps(largest, _mm256_mul_ps(scale, _mm256_andnot_ps(sign, _mm256_sub_ps(focus, dioptres))));
+        _mm256_storeu_ps(p.radius.data() + x, radius);
+        if (rows.torch > 0)
+            _mm256_storeu_ps(p.lit.data() + x, _mm256_div_ps(torch, _mm256_max_ps(_mm256_mul_ps(depth, depth), closest)));
+        if (levels) {
+            const __m256 r = _mm256_mul_ps(_mm256_max_ps(radius, sharp), _mm256_set1_ps(1.0f / 0.6f));
+            const __m256 level =
+                _mm256_blendv_ps(none, _mm256_min_ps(quickLog2Lanes(r), deepest), _mm256_cmp_ps(radius, sharp, _CMP_GT_OQ));
+            _mm256_storeu_ps(p.level.data() + x, level);
+            highest = _mm256_max_ps(highest, level);
+        }
+    }
+    p.maxLevel = -1.0f;
+    if (levels) {
+        float lanes[8];
+        _mm256_storeu_ps(lanes, highest);
+        p.maxLevel = *std::max_element(lanes, lanes + 8);
+    }
+}
+#endif
+
+void SceneRows::depthRowInto(const float* depthRow, int lo, int hi, SceneRowScratch& p, bool levels,
+                             float deepestLevel) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) {
+        depthRowWide(*this, depthRow, lo, hi, p, levels, deepestLevel);
+        return;
+    }
+#endif
+    depthRowInline(depthRow, lo, hi, p, levels, deepestLevel);
+}
 
 void prepareBaseline(const SceneRows& rows, float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels,
                      float deepestLevel) {
@@ -989,8 +1097,25 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     thread_local Scratch frameScratch;
     std::unique_ptr<Scratch> stillScratch =
         Scratch::isLarge(uprightWidth, uprightHeight) ? LargeScratch::shared().take() : nullptr;
-    auto& levels = stillScratch ? stillScratch->levels : frameScratch.levels;
-    resize(levels[1], std::max(1, uprightWidth / 2), std::max(1, uprightHeight / 2));
+    Scratch& scratch = stillScratch ? *stillScratch : frameScratch;
+    auto& levels = scratch.levels;
+    Scratch::Key key;
+    key.scene = current;
+    key.exposure = sampler.exposure;
+    key.torch = sampler.torch;
+    key.blurScale = sampler.blurScale;
+    key.focusDioptres = sampler.focusDioptres;
+    key.originX = view.originX;
+    key.originY = view.originY;
+    key.stepX = view.stepX;
+    key.stepY = view.stepY;
+    key.width = uprightWidth;
+    key.height = uprightHeight;
+    const bool reused = scratch.madeFor && scratch.madeFor->sameAs(key, current);
+    if (!reused) {
+        scratch.madeFor.reset();
+        resize(levels[1], std::max(1, uprightWidth / 2), std::max(1, uprightHeight / 2));
+    }
     const SceneColumns halfColumns =
         sceneColumns(levels[1].width, view.originX + 0.5 * view.stepX, 2 * view.stepX, sampler.sw);
     // Where the machine has AVX2, every table of columns also as lanes (the rendering thread's,
@@ -1008,8 +1133,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         halfLanes.pad(levels[1].width);
     }
     std::mutex largestMutex;
-    float largestRadius = 0;
-    imaging::parallelRows(levels[1].height, [&](int begin, int end) {
+    float largestRadius = reused ? scratch.largestRadius : 0.0f;
+    if (!reused) imaging::parallelRows(levels[1].height, [&](int begin, int end) {
         Plane& plane = levels[1];
         thread_local SceneRowScratch prepared;
         float largest = 0;
@@ -1040,13 +1165,23 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     // radius reaches are made.
     const bool blurred = largestRadius > 0.6f;
     const int deepest = blurred ? std::min(kBlurLevels, int(std::log2(largestRadius / 0.6f)) + 1) : 1;
-    for (int l = 2; l <= deepest; ++l) {
+    for (int l = 2; l <= deepest && !reused; ++l) {
         const Plane& source = levels[std::size_t(l - 1)];
         Plane& out = levels[std::size_t(l)];
         resize(out, std::max(1, source.width / 2), std::max(1, source.height / 2));
         imaging::parallelRows(out.height, [&](int begin, int end) { halveRows(source, out, begin, end); });
     }
     const float deepestLevel = float(deepest) - 0.001f;
+    // A frame keeps its out-of-focus rows for the frames after it at the same settings.
+    const bool keepsBlurred = !stillScratch;
+    if (!reused) {
+        if (keepsBlurred) {
+            resize(scratch.blurred, levels[1].width, levels[1].height);
+            scratch.forgetBlurred(levels[1].height);
+        }
+        scratch.largestRadius = largestRadius;
+        scratch.madeFor = key;
+    }
     // Level 1's columns for every full-resolution column, and each deeper level's for every
     // column of level 1, for bilinear samples at pixel centres.
     thread_local std::vector<LevelColumn> columnTables[kBlurLevels + 1];
@@ -1179,6 +1314,11 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             const int y0 = int(fy), y1 = std::min(y0 + 1, first.height - 1);
             const float ay = fy - float(y0);
             const auto made = [&](int v) -> const float* {
+                if (keepsBlurred) {
+                    float* row = &scratch.blurred.data[std::size_t(v) * std::size_t(first.width) * 3];
+                    std::call_once(scratch.blurredMade[std::size_t(v)], [&] { blurredRow(v, rows, halfPrepared, row); });
+                    return row;
+                }
                 for (int k = 0; k < 2; ++k)
                     if (rows.blurredIndex[k] == v) return rows.blurredRows[k].data.data();
                 // Replace the row of the two that is not the other one wanted.
