@@ -203,8 +203,9 @@ struct Scratch {
         float exposure = 0, torch = 0, blurScale = 0, focusDioptres = 0;
         double originX = 0, originY = 0, stepX = 0, stepY = 0;
         int width = 0, height = 0;
+        bool turned = false;
         bool sameAs(const Key& other, const std::shared_ptr<const Scene>& current) const {
-            return scene.lock() == current && exposure == other.exposure && torch == other.torch &&
+            return scene.lock() == current && turned == other.turned && exposure == other.exposure && torch == other.torch &&
                    blurScale == other.blurScale && focusDioptres == other.focusDioptres && originX == other.originX &&
                    originY == other.originY && stepX == other.stepX && stepY == other.stepY && width == other.width &&
                    height == other.height;
@@ -1111,6 +1112,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     key.stepY = view.stepY;
     key.width = uprightWidth;
     key.height = uprightHeight;
+    key.turned = view.turned;
     const bool reused = scratch.madeFor && scratch.madeFor->sameAs(key, current);
     if (!reused) {
         scratch.madeFor.reset();
