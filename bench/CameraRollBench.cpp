@@ -9,6 +9,7 @@
 // The libraries are built once, through the library's own import (one 1280 x 960 JPEG copied in
 // N times), and kept in the temporary folder between runs.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollGCell.h"
@@ -194,5 +195,12 @@ void BM_DecodeThumbnailsAlone(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCellsPerScreen);
 }
 BENCHMARK(BM_DecodeThumbnailsAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_OpenGridFirstFrame/1000", "BM_DecodeThumbnailsAlone"},
+    {"BM_OpenGridFirstFrame/10000", "BM_DecodeThumbnailsAlone"},
+    {"BM_OpenGridFirstFrame/10000", "BM_OpenGridFirstFrame/1000"},
+    {"BM_ScrollGridOneScreen", "BM_DecodeThumbnailsAlone"},
+});
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Rendering the camera screen: the whole window of the default notched phone into a bitmap at the
 // screen's scale, once with the layer contents cached and once with every control redrawn.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "capture/MainViewController.h"
@@ -56,5 +57,9 @@ void BM_CameraScreenSnapshotRedrawingControls(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CameraScreenSnapshotRedrawingControls)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_CameraScreenSnapshotRedrawingControls", "BM_CameraScreenSnapshot"},
+});
 
 }  // namespace

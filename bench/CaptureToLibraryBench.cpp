@@ -19,6 +19,7 @@
 // capture of a fraction of a second never does. HEIF encodes slowly at this size; its benchmarks
 // run few iterations.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "BareCodecs.h"
 #include "capture/PhotoCaptureDelegate.h"
 #include "capture/PhotoSettingsFormats.h"
@@ -510,5 +511,18 @@ BENCHMARK_CAPTURE(BM_LossyFidelity, heif_former_fast_q90, Lossy::heifFormer)
 BENCHMARK(BM_PngLevel)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_BurstJpeg)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_ShutterToSavedAsset/jpeg", "BM_CameraAlone/jpeg"},
+    {"BM_ProductEncoder/jpeg", "BM_BareLibrary/jpeg"},
+    {"BM_ShutterToSavedAsset/heif", "BM_CameraAlone/heif"},
+    {"BM_ProductEncoder/heif", "BM_BareLibrary/heif"},
+    {"BM_ShutterToSavedAsset/tiff", "BM_CameraAlone/tiff"},
+    {"BM_ProductEncoder/tiff", "BM_BareLibrary/tiff"},
+    {"BM_ShutterToSavedAsset/png", "BM_CameraAlone/png"},
+    {"BM_ProductEncoder/png", "BM_BareLibrary/png"},
+    {"BM_ShutterToSavedAsset/dng", "BM_CameraAlone/dng"},
+    {"BM_ProductEncoder/dng", "BM_BareLibrary/dng"},
+});
 
 }  // namespace

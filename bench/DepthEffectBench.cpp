@@ -3,6 +3,7 @@
 // beside a plain Gaussian blur of the same picture at the effect's strongest radius and a plain
 // copy of it.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
@@ -71,5 +72,11 @@ void BM_CopyPicture(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels->size()));
 }
 BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_DepthEffect", "BM_CopyPicture"},
+    {"BM_GaussianBlurSameSize", "BM_CopyPicture"},
+    {"BM_DepthEffect", "BM_GaussianBlurSameSize"},
+});
 
 }  // namespace

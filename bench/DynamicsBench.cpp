@@ -2,6 +2,7 @@
 // with its edge boundary, resistance and (while dragged) the attachment to the finger, each step
 // writing the view's centre; beside a plain reference of the same arithmetic on a bare point.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/AttachmentBehavior.h"
 #include "platform/ui/CollisionBehavior.h"
@@ -80,5 +81,10 @@ void BM_PlainPointStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainPointStep);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_DynamicsStepGliding", "BM_PlainPointStep"},
+    {"BM_DynamicsStepAttached", "BM_PlainPointStep"},
+});
 
 }  // namespace

@@ -4,6 +4,7 @@
 // for every frame): 960 × 720 of a 1920 × 1440 frame, 240 × 320 of the phones' 480 × 640 preview.
 // Beside a plain copy of a frame of the same size.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/FrameSettings.h"
 #include "platform/capture/SceneSimulator.h"
@@ -55,5 +56,10 @@ void BM_CopyFrame(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 BENCHMARK(BM_CopyFrame)->ArgNames({"width", "height"})->Args({1920, 1440})->Args({240, 320})->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_CountHistogram/width:1920/height:1440", "BM_CopyFrame/width:1920/height:1440"},
+    {"BM_CountHistogram/width:240/height:320", "BM_CopyFrame/width:240/height:320"},
+});
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What drawing icons costs: one icon into a 3x image, every family's sheet, and the plain cost
 // of an empty image of the same size as the reference.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "artwork/FormatBadges.h"
 #include "artwork/ManualControlIcons.h"
 #include "common/PreviewButtonType.h"
@@ -53,5 +54,11 @@ void wholeSheet(benchmark::State& state) {
     }
 }
 BENCHMARK(wholeSheet)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"formatBadge3x", "emptyImage3x"},
+    {"previewButtonIcon3x", "emptyImage3x"},
+    {"wholeSheet", "emptyImage3x"},
+});
 
 }  // namespace

@@ -2,6 +2,7 @@
 // destination, with the metadata a capture carries, beside the bare codec library called on the
 // same pixels with the same settings. Later capture benchmarks compare against these.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "BareCodecs.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/imaging/HeifEncoderPool.h"
@@ -136,6 +137,14 @@ void heifDestination(benchmark::State& state) { throughDestination(state, type::
 void pngDestination(benchmark::State& state) { throughDestination(state, type::png, picture()); }
 void tiffDestination(benchmark::State& state) { throughDestination(state, type::tiff, picture()); }
 void dngDestination(benchmark::State& state) { throughDestination(state, type::dng, bayer()); }
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"jpegDestination", "bareJpeg"},
+    {"heifDestination", "bareHeif"},
+    {"pngDestination", "barePng"},
+    {"tiffDestination", "bareTiff"},
+    {"dngDestination", "bareDng"},
+});
 
 }  // namespace
 

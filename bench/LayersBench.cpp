@@ -2,6 +2,7 @@
 // borders, a shadow, shapes and animations in flight), beside the plain cost of an empty image of
 // the same size.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/BasicAnimation.h"
@@ -87,5 +88,9 @@ void renderLayerTree(benchmark::State& state) {
     state.SetLabel("201 layers, 60 animated, 3x");
 }
 BENCHMARK(renderLayerTree)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"renderLayerTree", "emptyScreenImage"},
+});
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the preview's 480 x 640, into a file), beside encoding the same frames to packets in memory
 // without a container, which is the floor the muxing and the file sit on.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/URL.h"
 #include "platform/media/LivePhotoMovieWriter.h"
@@ -104,6 +105,10 @@ void encodeFramesToMemory(benchmark::State& state) {
     state.counters["KB"] = static_cast<double>(bytes) / 1e3;
     state.SetLabel(std::string(VideoEncoder::codecName(*codec)));
 }
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"writeCompanionMovie", "encodeFramesToMemory"},
+});
 
 }  // namespace
 

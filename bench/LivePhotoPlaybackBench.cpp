@@ -2,6 +2,7 @@
 // view shows the movie's first frame (opening the movie, decoding, turning it upright and making
 // the picture the view shows), beside the plain decode of that frame by the movie reader alone.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 #include "platform/media/MovieFrameReader.h"
@@ -54,5 +55,9 @@ void BM_MovieFirstFrameDecodedAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MovieFirstFrameDecodedAlone)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_LivePhotoFirstFrameShown", "BM_MovieFirstFrameDecodedAlone"},
+});
 
 }  // namespace

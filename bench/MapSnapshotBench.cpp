@@ -2,6 +2,7 @@
 // old port of Marseille, at the card's 320 × 160 points and two pixels a point; beside the
 // reading of the same data alone and a plain canvas of the same size filled with the land colour.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/maps/MapProjection.h"
 #include "platform/maps/MapSnapshotter.h"
@@ -53,5 +54,11 @@ void BM_PlainCanvas(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainCanvas)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_MapSnapshot/place:0", "BM_ReadMapData/place:0"},
+    {"BM_MapSnapshot/place:1", "BM_ReadMapData/place:1"},
+    {"BM_MapSnapshot", "BM_PlainCanvas"},
+});
 
 }  // namespace

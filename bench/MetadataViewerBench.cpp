@@ -3,6 +3,7 @@
 // page); beside reading the same file's metadata alone. The file is encoded once, before the
 // measurements, from a frame of the scene simulator.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/imaging/ImageDestination.h"
@@ -57,5 +58,9 @@ void BM_OpenViewer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenViewer)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_OpenViewer", "BM_ReadMetadataAlone"},
+});
 
 }  // namespace

@@ -2,6 +2,7 @@
 // copied into the library, beside the plain work underneath: writing the same bytes to a new file
 // and copying a file of them, each flushed to disk as the library flushes its files.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/URL.h"
@@ -133,5 +134,10 @@ void BM_PlainFileCopy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPhotoSize));
 }
 BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_SavePhotoData", "BM_PlainWrite"},
+    {"BM_SavePhotoFile", "BM_PlainFileCopy"},
+});
 
 }  // namespace

@@ -4,6 +4,7 @@
 // beside the codec library alone (libjpeg-turbo at quality 90, libheif at the camera's preset and
 // quality) on the same camera's pixels.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "BareCodecs.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
@@ -116,5 +117,11 @@ void BM_BareLibraryTwelveMegapixelPhoto(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "libjpeg-turbo" : "libheif");
 }
 BENCHMARK(BM_BareLibraryTwelveMegapixelPhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_EncodeTwelveMegapixelPhoto/0", "BM_BareLibraryTwelveMegapixelPhoto/0"},
+    {"BM_EncodeTwelveMegapixelPhoto/1", "BM_BareLibraryTwelveMegapixelPhoto/1"},
+    {"BM_CaptureTwelveMegapixelPhoto", "BM_BareLibraryTwelveMegapixelPhoto/0"},
+});
 
 }  // namespace

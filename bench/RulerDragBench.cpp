@@ -3,6 +3,7 @@
 // redrawn, and the custom exposure handed to the camera controller (queued, as the controller
 // queues it on its session queue). Beside it, the plain arithmetic of the same step alone.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "manual_screens/ISORulerBar.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/RulerScale.h"
@@ -94,5 +95,9 @@ void BM_IsoRulerStepArithmeticOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IsoRulerStepArithmeticOnly);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_IsoRulerDragStep", "BM_IsoRulerStepArithmeticOnly"},
+});
 
 }  // namespace

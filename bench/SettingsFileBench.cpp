@@ -2,6 +2,7 @@
 // decoded and encoded, beside the plain work underneath, the JSON library's own parse into its
 // sorted map and its compact dump of the same document.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 #include "platform/defaults/SuiteFile.h"
 
 #include <benchmark/benchmark.h>
@@ -56,5 +57,12 @@ void BM_PlainJsonDump(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainJsonDump)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_SuiteDecode/1000", "BM_PlainJsonParse/1000"},
+    {"BM_SuiteDecode/100000", "BM_PlainJsonParse/100000"},
+    {"BM_SuiteEncode/1000", "BM_PlainJsonDump/1000"},
+    {"BM_SuiteEncode/100000", "BM_PlainJsonDump/100000"},
+});
 
 }  // namespace

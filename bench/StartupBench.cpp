@@ -8,6 +8,7 @@
 // The executable is found beside this program's build folder (host/orvela), or at
 // $ORVELA_EXECUTABLE.
 #include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -220,5 +221,9 @@ void idleWithLivePreview(benchmark::State& state) {
     }
 }
 BENCHMARK(idleWithLivePreview)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"startToFirstSnapshot", "processStartOnly"},
+});
 
 }  // namespace
