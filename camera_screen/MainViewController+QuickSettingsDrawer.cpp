@@ -28,6 +28,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/StackView.h"
@@ -63,6 +64,21 @@ std::shared_ptr<ui::View> stripView(MainViewController& camera) {
 
 void setInteraction(const std::shared_ptr<ui::View>& view, bool enabled) {
     if (view) view->setUserInteractionEnabled(enabled);
+}
+
+// A manual screen under the open drawer takes no device reports and no ruler moves, and a drag
+// or pinch it had begun is cancelled (turning a recogniser off and on again ends its touch).
+template <typename Screen>
+void quietUnderDrawer(const std::shared_ptr<Screen>& screen) {
+    if (!screen) return;
+    screen->canTakeStatusUpdates = false;
+    screen->listenToScroll = false;
+    for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(screen->panGesture),
+                                   std::static_pointer_cast<ui::GestureRecognizer>(screen->pinchGesture)}) {
+        if (!recognizer) continue;
+        recognizer->setEnabled(false);
+        recognizer->setEnabled(true);
+    }
 }
 
 std::vector<std::shared_ptr<ui::PickerView>> pickers(const ShootingModeVC& panel) {
@@ -279,25 +295,8 @@ void MainViewController::prepareQuickSettingsOpening() {
         setInteraction(stripView(*self), true);
         if (self->isDualCameraDevice) self->settings->set(foundation::Value(true), settings_key::settingIsDualCameraDevice);
         switch (self->activePreviewVC) {
-            case Screen::whiteBalanceVC:
-                if (const auto screen = self->whiteBalanceScreenVC) {
-                    screen->canTakeStatusUpdates = false;
-                    screen->listenToScroll = false;
-                    if (screen->panGesture) {
-                        screen->panGesture->setEnabled(false);
-                        screen->panGesture->setEnabled(true);
-                    }
-                }
-                break;
-            case Screen::focusVC:
-                if (const auto screen = self->focusScreenVC) {
-                    screen->canTakeStatusUpdates = false;
-                    if (screen->panGesture) {
-                        screen->panGesture->setEnabled(false);
-                        screen->panGesture->setEnabled(true);
-                    }
-                }
-                break;
+            case Screen::whiteBalanceVC: quietUnderDrawer(self->whiteBalanceScreenVC); break;
+            case Screen::focusVC: quietUnderDrawer(self->focusScreenVC); break;
             case Screen::exposureVC:
                 if (const auto screen = self->isoDurationScreenVC) {
                     screen->canTakeStatusUpdates = false;
@@ -305,7 +304,10 @@ void MainViewController::prepareQuickSettingsOpening() {
                 }
                 break;
             default:
-                if (const auto screen = self->exposureScreenVC) screen->canTakeStatusUpdates = false;
+                if (const auto screen = self->exposureScreenVC) {
+                    quietUnderDrawer(screen);
+                    screen->fadeOutTapToExposeLayers();
+                }
                 break;
         }
         self->settings->set(foundation::Value(deviceModelIdentifier()), settings_key::deviceID);

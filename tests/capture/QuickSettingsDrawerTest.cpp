@@ -8,6 +8,10 @@
 #include "camera_screen/PreviewScreenButton.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/ShootingModeVC.h"
+#include "camera_screen/ShutterButton.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
@@ -173,6 +177,64 @@ TEST_F(QuickSettingsDrawerTest, AnOpeningDragLetGoBackwardsTearsTheDrawerDownAsA
     int panels = 0;
     for (const auto& child : camera->children()) panels += std::dynamic_pointer_cast<ShootingModeVC>(child) != nullptr;
     EXPECT_EQ(panels, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the manual screen under the drawer does once the drawer has opened: it takes no device
+// reports and no ruler moves; the exposure screen's bracket points fade away.
+TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    const auto tap = [&](gfx::Point at) {
+        const auto touch = window->touchBegan(at);
+        dispatch::Clock::advance(0.05);
+        window->touchEnded(at, touch);
+        dispatch::Clock::advance(0.5);
+    };
+    const auto openAndClose = [&] {
+        camera->openQuickSettings();
+        dispatch::Clock::advance(1.0);
+        ASSERT_TRUE(camera->shootingModeVC);
+    };
+
+    // The exposure screen in the bracket mode, with its three points placed.
+    camera->shutterButton->shootingModeNumber = 5;
+    const auto exposure = camera->exposureScreenVC;
+    ASSERT_TRUE(exposure);
+    tap({195, 300});
+    ASSERT_TRUE(exposure->tapToExposeLayers) << "a bracket tap places the points";
+    exposure->listenToScroll = true;
+    openAndClose();
+    EXPECT_FALSE(exposure->canTakeStatusUpdates);
+    EXPECT_FALSE(exposure->listenToScroll);
+    EXPECT_FALSE(exposure->tapToExposeLayers) << "the points faded and went while the drawer opened";
+    camera->closeQuickSettings();
+    dispatch::Clock::advance(1.0);
+    EXPECT_TRUE(exposure->canTakeStatusUpdates);
+    EXPECT_FALSE(exposure->tapToExposeLayers) << "and do not come back with the screen";
+
+    // The focus and white-balance screens: no reports, no ruler moves.
+    camera->controlCenterButtonPressed(camera->focusButton);
+    dispatch::Clock::advance(1.0);
+    ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::focusVC);
+    camera->focusScreenVC->listenToScroll = true;
+    openAndClose();
+    EXPECT_FALSE(camera->focusScreenVC->canTakeStatusUpdates);
+    EXPECT_FALSE(camera->focusScreenVC->listenToScroll);
+    camera->closeQuickSettings();
+    dispatch::Clock::advance(1.0);
+
+    camera->controlCenterButtonPressed(camera->whiteBalanceButton);
+    dispatch::Clock::advance(1.0);
+    ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::whiteBalanceVC);
+    camera->whiteBalanceScreenVC->listenToScroll = true;
+    openAndClose();
+    EXPECT_FALSE(camera->whiteBalanceScreenVC->canTakeStatusUpdates);
+    EXPECT_FALSE(camera->whiteBalanceScreenVC->listenToScroll);
 }
 
 }  // namespace
