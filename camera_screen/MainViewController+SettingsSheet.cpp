@@ -5,6 +5,11 @@
 #include "capture/MainViewController.h"
 
 #include "camera_screen/ShutterButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "capture/PhotoSettingsFormats.h"
 #include "platform/capture/Device.h"
@@ -16,6 +21,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -37,6 +43,14 @@ void setOverlaysOpacity(MainViewController& camera, float opacity) {
     if (camera.gridOverlayShapeLayer) camera.gridOverlayShapeLayer->setOpacity(opacity);
     if (camera.levelOverlay) camera.levelOverlay->setOpacity(opacity);
     if (camera.dualPhotoOverlayShapeLayer) camera.dualPhotoOverlayShapeLayer->setOpacity(opacity);
+}
+
+bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+// On a tablet the control centre dims while the sheet covers the camera.
+void setContainerDimmed(MainViewController& camera, bool dimmed) {
+    if (isPhone()) return;
+    camera.controlCenterContainerView->contentView()->setAlpha(dimmed ? 0.1 : 1);
 }
 
 }  // namespace
@@ -75,10 +89,14 @@ void MainViewController::presentFullSettings() {
     });
     if (const auto coordinator = sheet->transitionCoordinator()) {
         coordinator->animate([weak](ui::TransitionCoordinator&) {
-            if (const auto self = weak.lock()) setOverlaysOpacity(*self, 0);
+            if (const auto self = weak.lock()) {
+                setOverlaysOpacity(*self, 0);
+                setContainerDimmed(*self, true);
+            }
         });
     } else {
         setOverlaysOpacity(*this, 0);
+        setContainerDimmed(*this, true);
     }
 }
 
@@ -115,11 +133,13 @@ void MainViewController::fullSettingsDismissalAnimationTasks() {
     foundation::logDebug("fullSettingsDismissalAnimationTasks");
     setOverlaysOpacity(*this, 1);
     if (const auto screen = activePreviewScreenView()) screen->setAlpha(1);
+    setContainerDimmed(*this, false);
 }
 
 void MainViewController::fullSettingsDismissalCancelled() {
     foundation::logDebug("fullSettingsDismissalCancelled");
     setOverlaysOpacity(*this, 0);
+    setContainerDimmed(*this, true);
     if (const auto screen = activePreviewScreenView()) {
         screen->setAlpha(1);
         screen->setHidden(true);
@@ -128,13 +148,23 @@ void MainViewController::fullSettingsDismissalCancelled() {
 
 void MainViewController::fullSettingsDidDismiss() {
     foundation::logDebug("fullSettingsDidDismiss");
+    // The drawer faded the strip when it opened and the sheet took the drawer away: the strip
+    // comes back here, with the rest of the camera screen.
+    if (const auto strip = controlStripView ? controlStripView->viewIfLoaded() : nullptr) strip->setAlpha(1);
     setOverlaysOpacity(*this, 1);
-    if (const auto screen = activePreviewScreenView()) {
-        screen->setAlpha(1);
-        screen->setUserInteractionEnabled(true);
-    }
+    const auto screen = activePreviewScreenView();
+    if (screen) screen->setAlpha(1);
+    setContainerDimmed(*this, false);
     if (const auto sheet = settingsVC.lock()) sheet->delegate2.reset();
     settingsVC.reset();
+    controlCenterView->setUserInteractionEnabled(true);
+    if (screen) screen->setUserInteractionEnabled(true);
+    switch (activePreviewVC) {
+        case ActivePreviewViewController::whiteBalanceVC: startWhiteBalanceHistogramTimer(); break;
+        case ActivePreviewViewController::exposureVC: startIsoDurationHistogramTimer(); break;
+        case ActivePreviewViewController::defaultVC: startExposureHistogramTimer(); break;
+        default: break;
+    }
 
     // The RAW preview setting applies to the current format.
     if (const auto withPreview = settings->boolValue(settings_key::rawJPEG)) {
@@ -150,7 +180,25 @@ void MainViewController::fullSettingsDidDismiss() {
                           front ? settings_key::fileFormatFrontCamera : settings_key::fileFormatBackCamera);
         }
     }
+    // A change of the 48 MP switch applies to the next photo, and the indicator follows it.
+    if (settings->boolValue(settings_key::maxResolutionEnabled))
+        controlCenterPopupSetMaxResolution(*settings->boolValue(settings_key::maxResolutionEnabled));
+    else
+        updateMaxResIndicator(false);
     volumeSnapPossible = true;
     ui::Application::shared()->setIdleTimerDisabled(true);
-    updateMaxResIndicator(false);
+    switch (activePreviewVC) {
+        case ActivePreviewViewController::whiteBalanceVC:
+            if (whiteBalanceScreenVC) whiteBalanceScreenVC->canTakeStatusUpdates = true;
+            break;
+        case ActivePreviewViewController::exposureVC:
+            if (isoDurationScreenVC) isoDurationScreenVC->canTakeStatusUpdates = true;
+            break;
+        case ActivePreviewViewController::focusVC:
+            if (focusScreenVC) focusScreenVC->canTakeStatusUpdates = true;
+            break;
+        default:
+            if (exposureScreenVC) exposureScreenVC->canTakeStatusUpdates = true;
+            break;
+    }
 }
