@@ -39,6 +39,7 @@
 #include "platform/ui/DynamicAnimator.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ScreenStep.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/BackgroundTask.h"
 #include "platform/ui/FeedbackLog.h"
@@ -174,6 +175,15 @@ void collectTextLayers(const layers::Layer& layer, const std::set<const layers::
     }
 }
 
+void collectNamedLayers(const layers::Layer& layer, const std::set<const layers::Layer*>& subviewLayers,
+                        std::vector<const layers::Layer*>& out) {
+    for (const auto& sublayer : layer.sublayers()) {
+        if (subviewLayers.count(sublayer.get())) continue;
+        if (!sublayer->name.empty()) out.push_back(sublayer.get());
+        collectNamedLayers(*sublayer, subviewLayers, out);
+    }
+}
+
 // One line per view, indented by depth: its class, the class of the controller whose view it is,
 // its frame in the window, and what keeps it from being seen or touched. Below it, a "text" line
 // for each text it shows: a label's text, a button's title, a text layer's string.
@@ -202,6 +212,16 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
         std::vector<const layers::TextLayer*> texts;
         collectTextLayers(*layer, subviewLayers, texts);
         for (const auto* text : texts) out += "text " + indent + "layer " + quoted(shownText(*text)) + "\n";
+        // Named layers (badges and overlays drawn as layers, not views) with what keeps them from
+        // being seen.
+        std::vector<const layers::Layer*> named;
+        collectNamedLayers(*layer, subviewLayers, named);
+        for (const auto* each : named) {
+            out += "layer " + indent + quoted(each->name);
+            if (each->isHidden()) out += " hidden";
+            if (each->opacity() < 1) out += " opacity " + describe(each->opacity());
+            out += "\n";
+        }
     }
     for (const auto& subview : view.subviews()) describeViews(*subview, window, depth + 1, out);
 }
@@ -434,6 +454,8 @@ std::optional<std::string> screenMovement(const ui::Application& application) {
             if (auto moving = movingController(*root)) return moving;
     }
     if (ui::ViewAnimation::delayedCompletions() > 0) return std::string("a view animation's delay has yet to pass");
+    if (const int steps = ui::ScreenStep::pendingCount(); steps > 0)
+        return std::to_string(steps) + (steps == 1 ? " screen step is" : " screen steps are") + " yet to come";
     if (const int running = ui::DynamicAnimator::runningCount(); running > 0)
         return "dynamics not at rest: " + std::to_string(running) + (running == 1 ? " animator" : " animators");
     // An animator's end is its own timer, which can fire after its layers' animations have ended

@@ -1,7 +1,7 @@
 #include "onboarding/OnboardingPageContentVC.h"
 
 #include "artwork/QuickGuideIllustrations.h"
-#include "platform/dispatch/Queue.h"
+#include "platform/ui/ScreenStep.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
@@ -342,7 +342,7 @@ void OnboardingPageContentVC::startSwipeLoops() {
     };
     if (pageNumber == 4) {
         std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
-        dispatch::Queue::main()->after(0.5, [weak] {
+        ui::ScreenStep::after(0.5, [weak] {
             const auto page = weak.lock();
             if (!page || !page->inWindow() || !page->swipeGestureView) return;
             auto group = layers::AnimationGroup::make();
@@ -472,7 +472,7 @@ void OnboardingPageContentVC::exitAnimation2() {
         caption->layer()->setOpacity(1);
     }
     std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
-    dispatch::Queue::main()->after(0.2, [weak, captionsShown] {
+    ui::ScreenStep::after(0.2, [weak, captionsShown] {
         ui::View::animate(
             0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
             [captionsShown] {
@@ -547,7 +547,7 @@ void OnboardingPageContentVC::exitAnimation3() {
     std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
     const auto finalStack = finalStackView;
     const auto a = pressGestureView, b = pressGestureView2;
-    dispatch::Queue::main()->after(0.2, [weak, finalStack, a, b] {
+    ui::ScreenStep::after(0.2, [weak, finalStack, a, b] {
         ui::View::animate(
             0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
             [finalStack, a, b] {

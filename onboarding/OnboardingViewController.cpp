@@ -6,7 +6,7 @@
 #include "artwork/QuickGuideIllustrations.h"
 #include "onboarding/OnboardingPageContentVC.h"
 #include "onboarding/OnboardingStoryboard.h"
-#include "platform/dispatch/Queue.h"
+#include "platform/ui/ScreenStep.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageContext.h"
@@ -410,12 +410,12 @@ void OnboardingViewController::loadPage() {
         page->view()->setHidden(true);
     }
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
-    dispatch::Queue::main()->after(0.8, [weak] {
+    ui::ScreenStep::after(0.8, [weak] {
         const auto self = weak.lock();
         if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation();
     });
     if (const auto host = delegate.lock()) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
-    dispatch::Queue::main()->after(1.2, [weak] {
+    ui::ScreenStep::after(1.2, [weak] {
         const auto self = weak.lock();
         if (!self || !self->inWindow()) return;
         self->setNextButtonEnabled(true);
@@ -472,12 +472,12 @@ void OnboardingViewController::nextButtonPressed() {
         setNextButtonEnabled(false);
         stepOneExit();
         if (host) host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber), false);
-        dispatch::Queue::main()->after(0.5, [weak] {
+        ui::ScreenStep::after(0.5, [weak] {
             const auto self = weak.lock();
             if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation2();
         });
         currentPageNumber = 2;
-        dispatch::Queue::main()->after(stepTwoDelay(screenNumber, false), [weak] {
+        ui::ScreenStep::after(stepTwoDelay(screenNumber, false), [weak] {
             const auto self = weak.lock();
             if (!self || !self->inWindow()) return;
             self->setPrevButtonEnabled(true);
@@ -490,12 +490,12 @@ void OnboardingViewController::nextButtonPressed() {
         setNextButtonEnabled(false);
         if (page) page->exitAnimation2();
         if (host) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
-        dispatch::Queue::main()->after(0.7, [weak] {
+        ui::ScreenStep::after(0.7, [weak] {
             const auto self = weak.lock();
             if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation3();
         });
         currentPageNumber = 3;
-        dispatch::Queue::main()->after(2.0, [weak] {
+        ui::ScreenStep::after(2.0, [weak] {
             const auto self = weak.lock();
             if (!self || !self->inWindow()) return;
             self->setCloseButtonEnabled(true);
@@ -522,12 +522,12 @@ void OnboardingViewController::prevButtonPressed() {
         setNextButtonEnabled(false);
         if (page) page->exitAnimation3();
         if (host) host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber), false);
-        dispatch::Queue::main()->after(0.5, [weak] {
+        ui::ScreenStep::after(0.5, [weak] {
             const auto self = weak.lock();
             if (self && self->currentViewController) self->currentViewController->entryAnimation2();
         });
         currentPageNumber = 2;
-        dispatch::Queue::main()->after(stepTwoDelay(screenNumber, true), [weak] {
+        ui::ScreenStep::after(stepTwoDelay(screenNumber, true), [weak] {
             const auto self = weak.lock();
             if (!self) return;
             self->setPrevButtonEnabled(true);
@@ -548,12 +548,12 @@ void OnboardingViewController::prevButtonPressed() {
         setNextButtonEnabled(false);
         if (page) page->exitAnimation2();
         if (host) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
-        dispatch::Queue::main()->after(0.5, [weak] {
+        ui::ScreenStep::after(0.5, [weak] {
             const auto self = weak.lock();
             if (self && self->currentViewController) self->currentViewController->entryAnimation();
         });
         currentPageNumber = 1;
-        dispatch::Queue::main()->after(1.5, [weak] {
+        ui::ScreenStep::after(1.5, [weak] {
             if (const auto self = weak.lock()) self->setNextButtonEnabled(true);
         });
         const auto prev = prevButton;
@@ -572,7 +572,7 @@ void OnboardingViewController::closeButtonPressed() {
         else if (currentPageNumber == 1) page->exitAnimation();
     }
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
-    dispatch::Queue::main()->after(0.2, [weak] {
+    ui::ScreenStep::after(0.2, [weak] {
         const auto self = weak.lock();
         if (!self) return;
         const std::vector<std::shared_ptr<ui::View>> fading = {self->prevButton, self->nextButton, self->closeButton,

@@ -1,0 +1,35 @@
+#include "platform/ui/ScreenStep.h"
+
+#include "platform/dispatch/Queue.h"
+
+#include <atomic>
+#include <memory>
+
+namespace ui {
+
+namespace {
+
+std::atomic<int> pending{0};
+
+// Counts the step as pending for as long as it is held: a step the queue drops unrun stops
+// counting too.
+struct Pending {
+    Pending() { ++pending; }
+    ~Pending() { --pending; }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+};
+
+}  // namespace
+
+void ScreenStep::after(double delay, std::function<void()> step) {
+    auto token = std::make_shared<Pending>();
+    dispatch::Queue::main()->after(delay, [token = std::move(token), step = std::move(step)]() mutable {
+        step();
+        token.reset();
+    });
+}
+
+int ScreenStep::pendingCount() { return pending.load(); }
+
+}  // namespace ui
