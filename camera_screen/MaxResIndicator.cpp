@@ -8,6 +8,7 @@
 MaxResIndicator::MaxResIndicator() {
     // The base draws only layers with a draw hook or a delegate: the hook marks this one as drawing.
     drawHook = [](layers::Layer&, gfx::Context&) {};
+    name = "Maximum Resolution Indicator";
 }
 
 std::shared_ptr<layers::Layer> MaxResIndicator::clone() const {
