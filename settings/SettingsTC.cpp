@@ -10,6 +10,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/URL.h"
+#include "platform/gfx/Color.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Application.h"
@@ -82,12 +83,11 @@ void SettingsTC::loadView() {
     applyBlur(traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark);
     table->setBackgroundView(blurEffectView);
 
-    const double scale = ui::Screen::main()->scale();
-    auto closeImage = ui::Image::withBitmap(gfx::renderImage({32, 32}, scale, false, [] { drawCloseButtonIcon({0, 0, 32, 32}); }));
     std::weak_ptr<SettingsTC> weak = std::static_pointer_cast<SettingsTC>(sharedThis());
-    navigationItem()->rightBarButtonItem = ui::BarButtonItem::withImage(closeImage, [weak](ui::BarButtonItem&) {
+    navigationItem()->rightBarButtonItem = ui::BarButtonItem::withImage(nullptr, [weak](ui::BarButtonItem&) {
         if (const auto self = weak.lock()) self->closeSettings();
     });
+    drawCloseButton();
 
     auto flag = [this](const SettingsKey& key) { return settings->boolValue(key).value_or(false); };
     isHEIFSupported = flag(settings_key::isHEIFAvailable);
@@ -121,6 +121,20 @@ void SettingsTC::traitCollectionDidChange(const std::optional<ui::TraitCollectio
     const auto style = traitCollection().userInterfaceStyle;
     if (previous && previous->userInterfaceStyle == style) return;
     applyBlur(style == ui::UserInterfaceStyle::dark);
+    drawCloseButton();
+}
+
+void SettingsTC::drawCloseButton() {
+    const auto item = navigationItem()->rightBarButtonItem;
+    if (!item) return;
+    // The glyph is drawn in the label colour of the sheet's own appearance, so that it stands out
+    // on the dark sheet as on the light one.
+    const auto drawnStyle = gfx::Color::currentStyle();
+    gfx::Color::setCurrentStyle(traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark ? gfx::InterfaceStyle::dark
+                                                                                                    : gfx::InterfaceStyle::light);
+    auto picture = gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false, [] { drawCloseButtonIcon({0, 0, 32, 32}); });
+    gfx::Color::setCurrentStyle(drawnStyle);
+    item->image = ui::Image::withBitmap(std::move(picture));
 }
 
 void SettingsTC::buildCellDescriptors() {

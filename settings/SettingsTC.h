@@ -76,6 +76,8 @@ public:
 
 private:
     void applyBlur(bool dark);
+    // The close button's picture, for the sheet's light or dark appearance.
+    void drawCloseButton();
     void setRowOpen(const std::shared_ptr<SettingsCell>& cell, ui::IndexPath indexPath, bool open);
     std::set<ui::IndexPath> openRows_;
 };
