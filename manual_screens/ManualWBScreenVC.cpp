@@ -60,6 +60,11 @@ void ManualWBScreenVC::loadView() {
 
     const auto self = std::static_pointer_cast<PreviewScreenButtonDelegate>(
         std::static_pointer_cast<ManualWBScreenVC>(sharedThis()));
+    // The buttons show only a mark (✓, ×): their labels say what they do.
+    manualWBSetButton->setAccessibilityLabel(
+        resources::localizedString("Set White Balance", "Accessibility label of the gray card's set button."));
+    manualWBCancelButton->setAccessibilityLabel(
+        resources::localizedString("Cancel", "Accessibility label of the gray card's cancel button."));
     for (const auto& button : {manualWBSetButton, manualWBCancelButton}) {
         button->delegate = self;
         button->isHighlighted = false;

@@ -89,3 +89,12 @@ TEST_F(GrayCardScreenTest, ThePortraitPhoneStacksTheButtonsUnderTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrayCardScreenTest, ItsMarkOnlyButtonsSayWhatTheyDo) {
+    EXPECT_EQ(screen->manualWBSetButton->accessibilityLabel(), "Set White Balance");
+    EXPECT_EQ(screen->manualWBCancelButton->accessibilityLabel(), "Cancel");
+}
+
+}  // namespace
