@@ -47,6 +47,13 @@ void SettingsTextFieldCell::traitCollectionDidChange(const ui::TraitCollection& 
 
 bool SettingsTextFieldCell::textFieldShouldReturn(ui::TextField& field) {
     field.resignFirstResponder();
+    storeText(field);
+    return true;
+}
+
+void SettingsTextFieldCell::textFieldDidEndEditing(ui::TextField& field) { storeText(field); }
+
+void SettingsTextFieldCell::storeText(ui::TextField& field) {
     const auto settings = defaults::UserDefaults::standard();
     if (field.text().empty()) {
         applyCopyrightPlaceholder();
@@ -55,5 +62,4 @@ bool SettingsTextFieldCell::textFieldShouldReturn(ui::TextField& field) {
         settings->set(foundation::Value(field.text()), *settingKey);
     }
     settings->synchronize();
-    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The copyright row: a text field in its third row, opened with the description by a tap on the
-// row. Return stores the text as typed under the row's key (an empty text removes the key and
-// brings the placeholder back); editing that ends any other way stores nothing.
+// row. The text as typed is stored under the row's key when the editing ends, by Return or by the
+// sheet closing over it (an empty text removes the key and brings the placeholder back).
 
 #include "platform/ui/TextField.h"
 #include "settings/SettingsCell.h"
@@ -20,9 +20,11 @@ public:
     void applyCopyrightPlaceholder();
 
     bool textFieldShouldReturn(ui::TextField& textField) override;
+    void textFieldDidEndEditing(ui::TextField& textField) override;
     void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 
 protected:
     void buildViews() override;
+    void storeText(ui::TextField& field);
     double layoutExtraRows(double y, double left, double width, bool apply) override;
 };

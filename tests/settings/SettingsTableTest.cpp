@@ -215,6 +215,19 @@ TEST(SettingsTableTest, ReturnStoresTheCopyrightAsTyped) {
     EXPECT_EQ(cell->textfield->attributedPlaceholder()->string(), "Copyright Text");
 }
 
+TEST(SettingsTableTest, TheCopyrightTypedIsKeptWhenTheSheetClosesWithoutReturn) {
+    Sheet sheet;
+    const auto cell = sheet.cell<SettingsTextFieldCell>("Copyright");
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->textfield->becomeFirstResponder());
+    cell->textfield->insertText("Jane Doe");
+    // The sheet goes while the field is still being edited.
+    sheet.table->viewWillDisappear(true);
+    EXPECT_FALSE(cell->textfield->isFirstResponder());
+    EXPECT_EQ(store()->stringValue("settingCopyright"), "Jane Doe");
+    store()->removeObject("settingCopyright");
+}
+
 }  // namespace
 
 namespace {
