@@ -99,17 +99,24 @@ void DeviceSimulation::report(Device& device, std::string_view key, const founda
 void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t generation) {
     auto& s = *device->state_;
     gfx::Point focusPoint, exposurePoint;
+    float bias = 0;
     {
         std::lock_guard lock(s.mutex);
         if (generation != s.generation) return;
         s.tickScheduled = false;
         focusPoint = s.focusPoint;
         exposurePoint = s.exposurePoint;
+        bias = s.bias;
     }
-    // Metering reads the scene, without the device's lock.
+    // Metering reads the scene, without the device's lock. It meters the exposure the bias is
+    // taken from: the current one less the bias. Metered at the biased exposure itself, the
+    // highlights a positive bias clips would read no brighter than white, and a target above
+    // what the clipped picture can reach would drive the exposure to the sensor's limits.
     const FrameSettings settings = device->frameSettings();
+    FrameSettings unbiased = settings;
+    unbiased.exposureDuration = settings.exposureDuration * std::exp2(-double(bias));
     const auto& simulator = SceneSimulator::shared();
-    const Metering exposureMetering = simulator.meter(settings, exposurePoint);
+    const Metering exposureMetering = simulator.meter(unbiased, exposurePoint);
     const Metering focusMetering = focusPoint == exposurePoint ? exposureMetering : simulator.meter(settings, focusPoint);
 
     std::vector<Report> reports;
@@ -150,8 +157,9 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
         }
         if (!s.lensMoving) lensCompletions.swap(s.lensCompletions);
 
-        // Exposure: the metered level at the settings the metering used, against the target.
-        const double target = kMiddleGrey * std::exp2(double(s.bias));
+        // Exposure: the level metered without the bias, against middle grey; the settings then
+        // stand the bias above the exposure that brings it there.
+        const double target = kMiddleGrey;
         const double level = std::max(exposureMetering.exposureLevel, 1e-6);
         const double meteredProduct = settings.exposureDuration * settings.iso;
         double offset = std::log2(level / target);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -189,6 +190,43 @@ TEST_F(DeviceControlTest, AutoExposureFollowsTheBiasAndSettles) {
     device->unlockForConfiguration();
     advanceUntil([&] { return !device->isAdjustingExposure(); });
     EXPECT_LT(frame("bias-minus-2"), brighter - 50);
+}
+
+// Auto-exposure with a bias settles at the exposure it meters without one, shifted by exactly the
+// bias, on every back camera, or at the end of the format's range when the shift does not fit.
+TEST_F(DeviceControlTest, AutoExposureStandsExactlyTheBiasFromTheMeteredExposure) {
+    for (const auto* type : {&DeviceType::builtInWideAngleCamera(), &DeviceType::builtInUltraWideCamera()}) {
+        const auto device = camera(*type);
+        ASSERT_TRUE(device);
+        const auto format = device->activeFormat();
+        const double longest = std::clamp(device->activeVideoMinFrameDuration().seconds(), format->minExposureDuration(),
+                                          format->maxExposureDuration());
+        const double brightest = std::log2(longest * format->maxISO());
+        const double darkest = std::log2(format->minExposureDuration() * format->minISO());
+        const auto settleAt = [&](float bias) {
+            EXPECT_TRUE(device->lockForConfiguration());
+            EXPECT_TRUE(device->setExposureTargetBias(bias));
+            device->unlockForConfiguration();
+            Clock::advance(1.0 / 30);
+            advanceUntil([&] { return !device->isAdjustingExposure(); }, 10);
+            EXPECT_FALSE(device->isAdjustingExposure()) << "settled";
+            return std::log2(device->exposureDuration().seconds() * device->ISO());
+        };
+        const double metered = settleAt(0);
+        for (int bias = -8; bias <= 8; ++bias) {
+            SCOPED_TRACE(type->rawValue() + " at " + std::to_string(bias) + " EV");
+            const double stops = settleAt(float(bias));
+            const double wanted = metered + bias;
+            if (wanted > brightest) {
+                EXPECT_NEAR(stops, brightest, 0.01) << "pinned at the longest duration and the highest ISO";
+            } else if (wanted < darkest) {
+                EXPECT_NEAR(stops, darkest, 0.01) << "pinned at the shortest duration and the lowest ISO";
+            } else {
+                EXPECT_NEAR(stops - metered, bias, 0.2);
+            }
+        }
+        settleAt(0);
+    }
 }
 
 TEST_F(DeviceControlTest, AutoExposeOnceSettlesAndLocks) {
