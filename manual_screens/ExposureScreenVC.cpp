@@ -945,20 +945,37 @@ void ExposureScreenVC::hideHistogram() {
         setButtonHighlight(histogramButton, false);
     }
     if (const auto owner = delegate.lock()) owner->setExposureHistogramVisible(false);
-    histogramVisible = false;
-    if (settings) settings->removeObject(kHistogramKey);
-    // Only the display faded here goes: one shown meanwhile stays.
-    const auto display = std::exchange(histogramView, nullptr);
+    const auto display = histogramView;
     if (!display) {
+        histogramVisible = false;
+        if (settings) settings->removeObject(kHistogramKey);
         if (histogramButton) histogramButton->setUserInteractionEnabled(true);
         return;
     }
+    // The curves sink to the bottom edge, then the display fades. It takes no more taps meanwhile:
+    // a change of its kind would store itself after the key is gone.
+    display->setUserInteractionEnabled(false);
+    display->curvePush = display->bounds().size.height - 0.5;
+    display->histogramTimerDuration = 0.2;
+    display->updateHistogram();
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     ui::View::animate(0.2, 0.3, Options::curveEaseIn | Options::beginFromCurrentState, [display] { display->setAlpha(0); },
                       [weakSelf, display](bool) {
-                          display->removeFromSuperview();
+                          // A switch of kind still under way tells no one any more.
+                          display->delegate.reset();
                           const auto self = weakSelf.lock();
-                          if (self && self->histogramButton) self->histogramButton->setUserInteractionEnabled(true);
+                          if (!self) return;
+                          // Only the display faded here goes: one shown meanwhile stays. The close
+                          // holds even when the screen has been left meanwhile.
+                          const bool current = self->histogramView == display;
+                          if (current && self->settings) self->settings->removeObject(kHistogramKey);
+                          if (!self->isInWindow()) return;
+                          if (const auto owner = self->delegate.lock()) owner->setExposureHistogramVisible(false);
+                          display->removeFromSuperview();
+                          if (!current) return;
+                          self->histogramVisible = false;
+                          self->histogramView.reset();
+                          if (self->histogramButton) self->histogramButton->setUserInteractionEnabled(true);
                       });
 }
 
@@ -1007,6 +1024,29 @@ void ExposureScreenVC::prepareForRemoval() {
     finishDrag();
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
     pinchGesture->setEnabled(false);
+    // The screen goes back to the state it appears from, the histogram shrinking away with it.
+    const auto bias = adjusterContainerView;
+    const auto topBar = animateBarsIn ? adjusterBarContainerView2 : nullptr;
+    std::vector<std::shared_ptr<ui::View>> buttons;
+    if (animateBarsIn)
+        for (const auto& each : std::vector<std::shared_ptr<ui::View>>{centerStackView, lockUnlockButton, highlightAlertButton, histogramButton})
+            if (each) buttons.push_back(each);
+    const auto display = histogramView;
+    ui::View::animate(0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState, [bias, topBar, buttons, display] {
+        if (bias) {
+            bias->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+            bias->setAlpha(0);
+        }
+        if (topBar) {
+            topBar->setTransform(gfx::AffineTransform::translation(0, -8));
+            topBar->setAlpha(0);
+        }
+        for (const auto& button : buttons) button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
+        if (display) {
+            display->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+            display->setAlpha(0);
+        }
+    });
     fadeOutTapToExposeLayers();
     const auto camera = delegate.lock();
     if (histogramView && camera) camera->setExposureHistogramVisible(false);

@@ -11,6 +11,8 @@
 #include "support/CameraStartup.h"
 
 #include "manual_screens/ExposureScreenVC.h"
+#include "preview/HistogramDisplay.h"
+#include "capture/HistogramFeeds.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
@@ -275,6 +277,40 @@ TEST_F(ManualScreenAidsTest, AHiddenDepthPreviewShowsOnceThePreviewBlurHasGoneOr
         EXPECT_TRUE(filterShown(MetalObject::depthBlurFilter));
         camera->removeDepthPreview();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The exposure screen's histogram closes in steps: its curves sink flat, it fades after 0.3 s, and
+// only then is it gone with its key. A change of its kind tapped just before the close must not
+// bring the key back.
+TEST_F(ManualScreenAidsTest, AClosedHistogramFlattensFadesAndStaysClosedAfterAQuickSwitchOfItsKind) {
+    settings->removeObject("HistogramVisible");
+    const auto screen = camera->exposureScreenVC;
+    ASSERT_TRUE(screen);
+    screen->showHistogram();
+    dispatch::Clock::advance(1);
+    const auto display = screen->histogramView;
+    ASSERT_TRUE(display);
+    EXPECT_EQ(settings->intValue("HistogramVisible"), 1);
+
+    // A tap switches its kind; the close follows at once, before the switch has stored it.
+    const auto centre = display->convertPointTo({display->bounds().midX(), display->bounds().midY()}, window.get());
+    const auto touch = window->touchBegan(centre);
+    window->touchEnded(centre, touch);
+    dispatch::Clock::advance(0.05);
+    screen->hideHistogram();
+    EXPECT_EQ(screen->histogramView, display) << "kept while it closes";
+    EXPECT_DOUBLE_EQ(display->curvePush, display->bounds().size.height - 0.5) << "the curves sink flat first";
+    dispatch::Clock::advance(0.2);
+    EXPECT_EQ(display->layer()->presentation()->opacity(), 1) << "the fade waits 0.3 s";
+    dispatch::Clock::advance(1);
+    EXPECT_FALSE(screen->histogramView);
+    EXPECT_FALSE(display->superview());
+    EXPECT_FALSE(settings->object("HistogramVisible")) << "a closed histogram does not come back";
+    EXPECT_FALSE(MainViewControllerPeer::histogramFeeds(*camera).isHistogramVisible);
 }
 
 }  // namespace
