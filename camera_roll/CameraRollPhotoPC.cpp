@@ -364,6 +364,9 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
             }
             self->view()->removeFromSuperview();
             if (live) live->completeTransition(true);
+            // The grid has come on screen where the pager left it: its badges are those of the
+            // cells now shown.
+            if (g) g->updateVisibleBadges();
         }
     });
     animator = popAnimator;

@@ -86,6 +86,18 @@ View::~View() {
     if (layer_) layer_->delegate.reset();
 }
 
+void View::linkOrphanedSubviews() {
+    // A view that adds subviews while it is being made (a cell filling its content view) cannot
+    // yet name itself as their superview: they are linked once the view is placed in a tree, so
+    // that frames converted from them and the responder chain go through it.
+    auto self = sharedView();
+    if (!self) return;
+    for (auto& sub : subviews_) {
+        if (sub->superview_.expired()) sub->superview_ = self;
+        sub->linkOrphanedSubviews();
+    }
+}
+
 std::shared_ptr<View> View::sharedView() { return std::static_pointer_cast<View>(weak_from_this().lock()); }
 
 std::shared_ptr<const View> View::sharedView() const {
@@ -422,6 +434,7 @@ void View::insertAt(const std::shared_ptr<View>& view, std::size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = self;
+    view->linkOrphanedSubviews();
     placeSublayer(index);
     if (windowChanges) {
         view->moveToWindow(newWindow);

@@ -346,6 +346,7 @@ private:
     bool probeDraws();
     LayoutAnchor anchor(LayoutAttribute attribute);
     void insertAt(const std::shared_ptr<View>& view, std::size_t index);
+    void linkOrphanedSubviews();
     void placeSublayer(std::size_t index);
     void moveToWindow(const std::shared_ptr<Window>& window);
     void notifyWillMoveToWindow(const std::shared_ptr<Window>& window);
