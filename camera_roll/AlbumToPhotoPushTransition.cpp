@@ -3,6 +3,7 @@
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/ExifViewVC.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/Device.h"
@@ -34,9 +35,14 @@ void AlbumToPhotoPushTransition::animateTransition(const std::shared_ptr<ui::Con
     pagerView->setBackgroundColor(gfx::Color::clear());
 
     const auto gridView = grid->view();
-    const auto animations = [pageView, gridView, pagerView] {
+    std::weak_ptr<CameraRollPhotoPC> weakPager = pager;
+    const auto animations = [pageView, gridView, pagerView, weakPager] {
         pageView->setCenter(gridView->center());
         pageView->setTransform(gfx::AffineTransform::identity());
+        // The collapsed metadata panel slides back over the bottom of the screen with the zoom.
+        if (const auto p = weakPager.lock(); p && !p->isExifExpanded && p->exifView->isViewLoaded()) {
+            p->exifView->view()->setTransform(gfx::AffineTransform::identity());
+        }
         pagerView->setBackgroundColor(gfx::Color::named("Background"));
     };
     std::weak_ptr<CameraRollGC> weakGrid = grid;

@@ -1,9 +1,13 @@
 // The host's options: what the arguments read as, and where settings and the library live.
 #include "host/HostOptions.h"
 
+#include "host/Command.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <string>
 
 using host::HostOptions;
 
@@ -164,4 +168,21 @@ TEST(HostOptions, AccessFlagsSetTheAuthorisationAtLaunch) {
     std::string error;
     EXPECT_FALSE(HostOptions::parse({"--camera-access"}, &error).has_value());
     EXPECT_EQ(error, "option --camera-access needs a value");
+}
+
+// Every command the script reader takes, and every condition it waits for, is in the help.
+TEST(HostOptions, HelpNamesEveryCommandAndCondition) {
+    const std::string usage = HostOptions::usage();
+    // A word of the help: between blanks, bars and line ends.
+    const auto names = [&](const std::string& word) {
+        return std::regex_search(usage, std::regex("[ |]" + word + "[ |\n]"));
+    };
+    for (int kind = 0; kind <= static_cast<int>(host::Command::Kind::orient); ++kind) {
+        const std::string name = host::Command::name(static_cast<host::Command::Kind>(kind));
+        EXPECT_TRUE(names(name)) << name;
+    }
+    for (int condition = 0; condition <= static_cast<int>(host::Command::Condition::still); ++condition) {
+        const std::string name = host::Command::name(static_cast<host::Command::Condition>(condition));
+        EXPECT_TRUE(names(name)) << name;
+    }
 }

@@ -1,0 +1,148 @@
+// The camera roll walked by touch as a new user would, screen by screen: the grid with its badges
+// when the pager returns to it, the metadata panel after a grid tap, labels in collection cells
+// found where they are shown.
+#include "camera_roll/CameraRollGBadge.h"
+#include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lineOf(const std::string& dump, const std::string& what) {
+    std::istringstream text(dump);
+    for (std::string line; std::getline(text, line);) {
+        if (line.find(what) != std::string::npos) return line;
+    }
+    return {};
+}
+
+// The line before the one holding `what` (a view's line above its text line).
+std::string lineBefore(const std::string& dump, const std::string& what) {
+    std::istringstream text(dump);
+    std::string previous;
+    for (std::string line; std::getline(text, line);) {
+        if (line.find(what) != std::string::npos) return previous;
+        previous = line;
+    }
+    return {};
+}
+
+// How far the snapshot's pixels at (x0, y0) are from a badge's picture: the mean difference over
+// the picture's opaque pixels.
+double badgeDistance(const gfx::Bitmap& shot, int x0, int y0, const gfx::Bitmap& badge) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < badge.pixelHeight(); ++y) {
+        for (int x = 0; x < badge.pixelWidth(); ++x) {
+            const auto want = badge.pixel(x, y);
+            if (want.a < 250) continue;
+            const auto got = shot.pixel(x0 + x, y0 + y);
+            sum += std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
+            ++n;
+        }
+    }
+    return n ? sum / (3.0 * n) : 1e9;
+}
+
+std::vector<fs::path> originals(const fs::path& home, const std::string& extension) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(home / "data")) {
+        if (entry.path().extension() == extension) found.push_back(entry.path());
+    }
+    return found;
+}
+
+class CameraRollWalkRunTest : public e2e::OrvelaScriptTest {
+protected:
+    // One photo taken in each format (0 JPEG, 6 HEIF), one run each.
+    void capture(std::initializer_list<int> formats) {
+        for (const int format : formats) {
+            const auto result = run("capture" + std::to_string(format),
+                                    "wait-until camera-ready 120\nbutton capture-secondary\nwait-until idle 120\n"
+                                    "wait-until library-count >= 1 120\nquit\n",
+                                    "--setting FileFormatNumberBackCamera=" + std::to_string(format) +
+                                        " --setting SettingsShootingModeNumber=1");
+            ASSERT_EQ(result.status, 0) << result.errors;
+        }
+    }
+    static constexpr const char* kOpenRoll = "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n";
+};
+
+}  // namespace
+
+// The roll opens on the pager; back in the grid (scrolled to the newest row) every full cell wears
+// its badge at once, not only after a scroll; a tap on a cell then shows the collapsed metadata
+// panel over the bottom of the screen.
+TEST_F(CameraRollWalkRunTest, GridShowsBadgesWhenThePagerReturnsAndTheTappedPhotoItsPanel) {
+    capture({0, 6});
+    const auto jpeg = originals(home.path, ".jpg"), heif = originals(home.path, ".heic");
+    ASSERT_EQ(jpeg.size(), 1u);
+    ASSERT_EQ(heif.size(), 1u);
+    // Eight rows: more than the screen holds, so the grid opens scrolled to the newest.
+    std::string imports;
+    for (int i = 0; i < 11; ++i) imports += " --import " + jpeg[0].string() + " --import " + heif[0].string();
+    const auto walked = run("walk",
+                            std::string(kOpenRoll) + "tap 50 69\nwait-until still 120\ndump " + at("grid.txt") + "\nsnapshot " +
+                                at("grid.png") + "\ntap 195 600\nwait-until still 120\ndump " + at("pager.txt") + "\nsnapshot " +
+                                at("pager.png") + "\nquit\n",
+                            imports);
+    ASSERT_EQ(walked.status, 0) << walked.errors;
+    e2e::keepForLooking(at("grid.png"), "camera-roll-walk-grid.png");
+    e2e::keepForLooking(at("pager.png"), "camera-roll-walk-panel.png");
+
+    const auto shot = gfx::Bitmap::readPNG(at("grid.png"));
+    ASSERT_TRUE(shot);
+    const double scale = shot->pixelWidth() / 390.0;
+    const auto jpegBadge = camera_roll_badge::picture(CameraRollGBadge::jpeg, scale);
+    const auto heicBadge = camera_roll_badge::picture(CameraRollGBadge::heic, scale);
+    // Every cell whose badge corner is below the bar shows the JPEG or the HEIF badge.
+    const auto grid = e2e::readFile(at("grid.txt"));
+    std::istringstream text(grid);
+    int cells = 0;
+    for (std::string line; std::getline(text, line);) {
+        const auto at = line.find("CameraRollGCell (");
+        if (at == std::string::npos) continue;
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(line.c_str() + at, "CameraRollGCell (%lf, %lf", &x, &y), 2) << line;
+        if (y < 92 || y > 844 - 28) continue;
+        ++cells;
+        const int px = static_cast<int>(std::lround(x * scale)), py = static_cast<int>(std::lround(y * scale));
+        const double d = std::min(badgeDistance(*shot, px, py, jpegBadge), badgeDistance(*shot, px, py, heicBadge));
+        EXPECT_LT(d, 8) << "no badge on the cell at " << x << ", " << y;
+    }
+    EXPECT_GE(cells, 12) << grid;
+
+    // The panel's strip at the bottom, with its date and badge.
+    const auto pager = e2e::readFile(at("pager.txt"));
+    EXPECT_NE(lineOf(pager, "[ExifViewVC]").find("(0, 704, 390, 160)"), std::string::npos) << lineOf(pager, "[ExifViewVC]");
+}
+
+// The dump gives the frames of views inside collection cells in the window, and tap-shown on an
+// album's name in the list opens that album.
+TEST_F(CameraRollWalkRunTest, LabelsInCellsAreFoundWhereTheyAreShown) {
+    capture({0});
+    const auto walked = run("albums",
+                            std::string(kOpenRoll) + "tap 50 69\nwait-until still 120\ntap 50 69\nwait-until shown Favorites 120\n"
+                                "wait-until still 120\ndump " + at("albums.txt") +
+                                "\ntap-shown Favorites\nwait-until still 120\ndump " + at("favorites.txt") + "\nquit\n");
+    ASSERT_EQ(walked.status, 0) << walked.errors;
+    // The name label of the Favorites cell: below the title bar, not at the cell's own origin.
+    const auto albums = e2e::readFile(at("albums.txt"));
+    const auto label = lineBefore(albums, "label \"Favorites\"");
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(label.c_str() + label.find('('), "(%lf, %lf", &x, &y), 2) << label;
+    EXPECT_GT(y, 100) << label;
+    // The tap opened the album, not the one at the cell's own origin: its grid, empty.
+    const auto favorites = e2e::readFile(at("favorites.txt"));
+    EXPECT_NE(lineOf(favorites, "[CameraRollGC]"), "") << favorites;
+    EXPECT_NE(lineOf(favorites, "label \"No Photos or Videos\""), "") << favorites;
+}
