@@ -64,6 +64,9 @@ void ContextMenuViewController::loadView() {
         previewView_ = previewController_->view();
         previewView_->layer()->setCornerRadius(13);
         previewView_->layer()->setMasksToBounds(true);
+        // The lifted preview only shows: a tap on it is the backdrop's, which commits the preview,
+        // and is not taken by the preview's own scroll views and recognisers.
+        previewView_->setUserInteractionEnabled(false);
         root->addSubview(previewView_);
         previewController_->didMove(sharedThis());
     } else if (preview_ && preview_->view) {

@@ -146,3 +146,24 @@ TEST_F(CameraRollWalkRunTest, LabelsInCellsAreFoundWhereTheyAreShown) {
     EXPECT_NE(lineOf(favorites, "[CameraRollGC]"), "") << favorites;
     EXPECT_NE(lineOf(favorites, "label \"No Photos or Videos\""), "") << favorites;
 }
+
+// A long press on the camera-roll button lifts the newest photo over its menu; a tap on that
+// preview opens the roll on the photo.
+TEST_F(CameraRollWalkRunTest, TapOnTheCameraRollButtonsPreviewOpensTheRoll) {
+    capture({0});
+    const auto walked = run("preview", "wait-until camera-ready 120\nhold 57 761 1\nwait-until still 120\ndump " + at("menu.txt") +
+                                           "\ntap 195 200\nwait-until presented CameraRollVC 30\nwait-until still 120\ndump " +
+                                           at("roll.txt") + "\nquit\n");
+    ASSERT_EQ(walked.status, 0) << walked.errors;
+    // The preview is the lifted pager, under the tap.
+    const auto menu = e2e::readFile(at("menu.txt"));
+    EXPECT_NE(lineOf(menu, "controllers ").find("ContextMenuViewController"), std::string::npos) << menu;
+    const auto preview = lineOf(menu, "[CameraRollPhotoPC]");
+    double x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(preview.c_str() + preview.find('('), "(%lf, %lf, %lf, %lf", &x, &y, &w, &h), 4) << preview;
+    EXPECT_TRUE(x < 195 && 195 < x + w && y < 200 && 200 < y + h) << preview;
+    const auto roll = e2e::readFile(at("roll.txt"));
+    EXPECT_NE(lineOf(roll, "controllers ").find("CameraRollVC"), std::string::npos) << lineOf(roll, "controllers ");
+    EXPECT_NE(lineOf(roll, "[CameraRollPhotoVC]"), "") << roll;
+    EXPECT_NE(lineOf(roll, "CameraRollButton").find("alpha 0"), std::string::npos) << lineOf(roll, "CameraRollButton");
+}
