@@ -42,6 +42,10 @@ void ContextMenuInteraction::addTo(const std::shared_ptr<View>& view) {
     view->addGestureRecognizer(longPress);
 }
 
+bool ContextMenuInteraction::shouldRecognizeSimultaneouslyWith(GestureRecognizer&, GestureRecognizer& other) {
+    return dynamic_cast<LongPressGestureRecognizer*>(&other) != nullptr;
+}
+
 bool ContextMenuInteraction::presentMenu(gfx::Point location) {
     const auto view = this->view();
     const auto delegate = this->delegate();

@@ -38,8 +38,9 @@ public:
     // What the held press does: asks for a configuration and shows its menu. Returns whether a
     // menu opened. `location` is in the view's coordinates.
     bool presentMenu(gfx::Point location);
-    // The hold opens the menu even where the view has a long press of its own.
-    bool shouldRecognizeSimultaneouslyWith(GestureRecognizer& recognizer, GestureRecognizer& other) override { return true; }
+    // The hold opens the menu even where the view has a long press of its own; any other
+    // gesture on the same touch (a tap that would select what was pressed, a pan) gives way to it.
+    bool shouldRecognizeSimultaneouslyWith(GestureRecognizer& recognizer, GestureRecognizer& other) override;
     // Closes an open menu as a tap outside it does.
     void dismissMenu();
     // The open menu's controller (none when closed).

@@ -167,3 +167,23 @@ TEST_F(CameraRollWalkRunTest, TapOnTheCameraRollButtonsPreviewOpensTheRoll) {
     EXPECT_NE(lineOf(roll, "[CameraRollPhotoVC]"), "") << roll;
     EXPECT_NE(lineOf(roll, "CameraRollButton").find("alpha 0"), std::string::npos) << lineOf(roll, "CameraRollButton");
 }
+
+// A long press on a grid photo opens its menu and nothing else: after a choice the grid is still
+// on top, no pager behind the menu.
+TEST_F(CameraRollWalkRunTest, LongPressOnAGridPhotoOpensOnlyItsMenu) {
+    capture({0});
+    const auto walked = run("hold", std::string(kOpenRoll) + "tap 50 69\nwait-until still 120\nhold 65 160 1\nwait-until still 120\ndump " +
+                                        at("menu.txt") + "\ntap-shown Favorite\nwait-until still 120\ndump " + at("after.txt") +
+                                        "\nquit\n");
+    ASSERT_EQ(walked.status, 0) << walked.errors;
+    const auto menu = e2e::readFile(at("menu.txt"));
+    EXPECT_NE(lineOf(menu, "controllers ").find("ContextMenuViewController"), std::string::npos) << lineOf(menu, "controllers ");
+    // Only the lifted preview is a pager; none was pushed under the menu.
+    std::istringstream text(menu);
+    int pagers = 0;
+    for (std::string line; std::getline(text, line);) pagers += line.find("[CameraRollPhotoPC]") != std::string::npos;
+    EXPECT_EQ(pagers, 1) << menu;
+    const auto after = e2e::readFile(at("after.txt"));
+    EXPECT_EQ(lineOf(after, "[CameraRollPhotoPC]"), "") << after;
+    EXPECT_NE(lineOf(after, "[CameraRollGC]"), "") << after;
+}
