@@ -14,8 +14,8 @@ class CollectionView;
 
 namespace centre_item {
 
-// Before the transition: the item at the middle of the view's bounds when the view is scrolled down
-// from its top (none when no item lies there); at its top, `kept` stays.
+// Before the transition: the item at the middle of the view's bounds, or the shown item nearest to
+// it, when the view is scrolled down from its top; at its top, `kept` stays.
 std::optional<ui::IndexPath> itemAtCentre(ui::CollectionView& view, std::optional<ui::IndexPath> kept);
 
 // After it: the offset that puts the item's centre in the middle of the view, held between the top

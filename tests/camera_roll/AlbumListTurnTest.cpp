@@ -1,7 +1,9 @@
 // The album list on the notched phone held sideways: the posters it asks for are the size shown
-// when it first appears sideways, and its columns follow a turn while it is open.
+// when it first appears sideways, its columns follow a turn while it is open, and the album in the
+// middle of a scrolled list stays in view across the turn.
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -75,4 +78,25 @@ TEST_F(AlbumListTurnTest, TurnedWhileOpenItTakesTheColumnsOfTheNewSide) {
     EXPECT_EQ(columns(), (std::set<long>{8725, 33950, 59175}));
     turn(ui::InterfaceOrientation::portrait);
     EXPECT_EQ(columns(), (std::set<long>{2000, 20500}));
+}
+
+TEST_F(AlbumListTurnTest, TheAlbumInTheMiddleStaysInViewAcrossATurn) {
+    // Thirty albums of the user's after the smart albums: a list many screens long.
+    ASSERT_FALSE(library->performChangesAndWait([] {
+        for (int i = 0; i < 30; ++i) photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Album " + std::to_string(i));
+    }));
+    show();
+    const auto view = list->collectionView();
+    view->setContentOffset({0, 3000});
+    window->layoutIfNeeded();
+    const auto middle = view->indexPathForItem({100, 3000 + view->bounds().size.height / 2});
+    ASSERT_TRUE(middle);
+    for (const auto orientation : {ui::InterfaceOrientation::landscapeLeft, ui::InterfaceOrientation::portrait}) {
+        turn(orientation);
+        const auto shown = view->bounds();
+        const auto item = view->layoutAttributesForItem(*middle);
+        ASSERT_TRUE(item);
+        EXPECT_GE(item->center().y, shown.origin.y) << static_cast<int>(orientation);
+        EXPECT_LE(item->center().y, shown.origin.y + shown.size.height) << static_cast<int>(orientation);
+    }
 }
