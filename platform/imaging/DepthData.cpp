@@ -2,7 +2,10 @@
 
 #include "platform/imaging/Float16.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace imaging {
 
@@ -26,6 +29,29 @@ float DepthData::valueAt(int x, int y) const {
     float value;
     std::memcpy(&value, p, 4);
     return value;
+}
+
+void DepthData::setValueAt(PixelBuffer& map, int x, int y, float value) {
+    std::uint8_t* p = map.row(y) + static_cast<std::size_t>(x) * bytesPerPixel(map.format());
+    if (bytesPerPixel(map.format()) == 2) {
+        const std::uint16_t half = floatToHalf(value);
+        std::memcpy(p, &half, 2);
+    } else {
+        std::memcpy(p, &value, 4);
+    }
+}
+
+std::pair<float, float> DepthData::finiteRange() const {
+    float low = std::numeric_limits<float>::infinity(), high = -low;
+    for (int y = 0; y < map_->height(); ++y)
+        for (int x = 0; x < map_->width(); ++x) {
+            const float v = valueAt(x, y);
+            if (!std::isfinite(v)) continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (low > high) low = high = 0;
+    return {low, high};
 }
 
 }  // namespace imaging

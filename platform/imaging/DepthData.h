@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace imaging {
 
@@ -22,6 +23,10 @@ public:
 
     // The value at a map position as a float, whatever the storage.
     float valueAt(int x, int y) const;
+    // Stores a value at a position of a depth or disparity map, half or full float as it holds.
+    static void setValueAt(PixelBuffer& map, int x, int y, float value);
+    // The smallest and the largest finite value of the map; both 0 for a map without any.
+    std::pair<float, float> finiteRange() const;
 
     explicit DepthData(std::shared_ptr<const PixelBuffer> map) : map_(std::move(map)) {}
 

@@ -115,15 +115,7 @@ struct QuantizedDepth {
 
 bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* error) {
     const PixelBuffer& map = depth.depthDataMap();
-    float low = std::numeric_limits<float>::infinity(), high = -low;
-    for (int y = 0; y < map.height(); ++y)
-        for (int x = 0; x < map.width(); ++x) {
-            const float v = depth.valueAt(x, y);
-            if (!std::isfinite(v)) continue;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-    if (low > high) low = high = 0;
+    const auto [low, high] = depth.finiteRange();
     out.minimum = low;
     out.maximum = high;
     if (failed(heif_image_create(map.width(), map.height(), heif_colorspace_monochrome, heif_chroma_monochrome,
@@ -589,7 +581,6 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     const double step = (maximum - minimum) / ((1 << bits) - 1);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * stride;
-        std::uint8_t* out = map->row(y);
         for (int x = 0; x < width; ++x) {
             std::uint32_t level = row[x];
             if (bits > 8) {
@@ -597,13 +588,7 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
                 std::memcpy(&wide, row + 2 * x, 2);
                 level = wide;
             }
-            const auto value = static_cast<float>(minimum + level * step);
-            if (half) {
-                const std::uint16_t h = floatToHalf(value);
-                std::memcpy(out + 2 * x, &h, 2);
-            } else {
-                std::memcpy(out + 4 * x, &value, 4);
-            }
+            DepthData::setValueAt(*map, x, y, static_cast<float>(minimum + level * step));
         }
     }
     return DepthData::make(std::move(map), error);

@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/imaging/CodecOptions.h"
-#include "platform/imaging/Float16.h"
 #include "platform/imaging/JpegAuxiliaryImages.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
@@ -428,15 +427,7 @@ std::optional<foundation::Bytes> auxiliaryPicture(const PixelBuffer& grey, const
 std::optional<foundation::Bytes> depthPicture(const DepthData& depth, const foundation::Value& orientation,
                                               std::string* error) {
     const PixelBuffer& map = depth.depthDataMap();
-    float low = std::numeric_limits<float>::infinity(), high = -low;
-    for (int y = 0; y < map.height(); ++y)
-        for (int x = 0; x < map.width(); ++x) {
-            const float v = depth.valueAt(x, y);
-            if (!std::isfinite(v)) continue;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-    if (low > high) low = high = 0;
+    const auto [low, high] = depth.finiteRange();
     auto grey = PixelBuffer::make(map.width(), map.height(), PixelFormat::bgra8, error);
     if (!grey) return std::nullopt;
     const double scale = high > low ? kDepthLevels / (static_cast<double>(high) - low) : 0;
@@ -597,16 +588,8 @@ std::shared_ptr<DepthData> JpegCodec::depthData(const foundation::Bytes& data, s
     const double step = (maximum - minimum) / levels;
     for (int y = 0; y < grey.height(); ++y) {
         const std::uint8_t* in = grey.row(y);
-        std::uint8_t* out = map->row(y);
-        for (int x = 0; x < grey.width(); ++x) {
-            const auto value = static_cast<float>(minimum + in[x * 4 + 1] * step);
-            if (half) {
-                const std::uint16_t h = floatToHalf(value);
-                std::memcpy(out + 2 * x, &h, 2);
-            } else {
-                std::memcpy(out + 4 * x, &value, 4);
-            }
-        }
+        for (int x = 0; x < grey.width(); ++x)
+            DepthData::setValueAt(*map, x, y, static_cast<float>(minimum + in[x * 4 + 1] * step));
     }
     return DepthData::make(std::move(map), error);
 }

@@ -1,7 +1,6 @@
 // A JPEG carries its depth map and mattes as auxiliary grey pictures after its own, listed in its
 // multi-picture index: read back by our reader, found by an outside one (exiftool), turned as the
 // picture is, kept through a copy, and a damaged index costs the depth, never the picture.
-#include "platform/imaging/Float16.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/JpegAuxiliaryImages.h"
@@ -13,24 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 using namespace imaging;
 using namespace imaging_test;
 
 namespace {
-
-float valueIn(const PixelBuffer& map, int x, int y) {
-    const std::uint8_t* p = map.row(y) + x * bytesPerPixel(map.format());
-    if (bytesPerPixel(map.format()) == 2) {
-        std::uint16_t half;
-        std::memcpy(&half, p, 2);
-        return halfToFloat(half);
-    }
-    float value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
 
 // A matte whose grey falls from left to right.
 std::shared_ptr<PixelBuffer> gradientMatte(int width, int height) {
@@ -72,17 +58,16 @@ TEST(JpegAuxiliaryImages, TheDepthMapComesBackWithItsTypeAndValuesInEveryFormat)
         const auto read = source->depthData(0, &error);
         ASSERT_TRUE(read) << error;
         EXPECT_EQ(read->depthDataType(), format);
-        const PixelBuffer& map = read->depthDataMap();
-        ASSERT_EQ(map.width(), 23);
-        ASSERT_EQ(map.height(), 17);
-        const float low = valueIn(depth->depthDataMap(), 22, 16);
-        const float high = valueIn(depth->depthDataMap(), 0, 0);
+        ASSERT_EQ(read->depthDataMap().width(), 23);
+        ASSERT_EQ(read->depthDataMap().height(), 17);
+        const float low = depth->valueAt(22, 16);
+        const float high = depth->valueAt(0, 0);
         // Within two 8-bit levels of the range (the grey picture is stored lossily), plus what a
         // half float rounds away.
         const float tolerance = 2 * std::fabs(high - low) / 255 + (bytesPerPixel(format) == 2 ? 4e-3f : 1e-6f);
         for (int y = 0; y < 17; y += 4)
             for (int x = 0; x < 23; x += 3)
-                EXPECT_NEAR(valueIn(map, x, y), valueIn(depth->depthDataMap(), x, y), tolerance) << x << "," << y;
+                EXPECT_NEAR(read->valueAt(x, y), depth->valueAt(x, y), tolerance) << x << "," << y;
         // The picture, its metadata and its thumbnail are those of a JPEG without depth.
         const auto image = source->image(0);
         ASSERT_TRUE(image);
