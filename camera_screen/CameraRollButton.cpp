@@ -109,10 +109,12 @@ void CameraRollButton::loadLastPhotoThumbnail() {
     setWithoutAnimation([this] { imageLayer->setTransform(layers::Transform3D::identity()); });
     if (libraryAuthorized()) {
         setBackgroundColor(gfx::Color::fromWhite(0, 0));
+        // The newest photo alone, not every photo of the library.
         photos::FetchOptions options;
-        options.sortDescriptors = {{"creationDate", true}};
+        options.sortDescriptors = {{"creationDate", false}};
+        options.fetchLimit = 1;
         const auto assets = photos::Library::shared()->fetchAssets(options);
-        if (const auto newest = assets.lastObject()) {
+        if (const auto newest = assets.firstObject()) {
             const double scale = ui::Screen::main()->scale();
             const std::weak_ptr<layers::Layer> weakImage = imageLayer;
             photos::ImageManager::defaultManager()->requestImage(

@@ -59,7 +59,9 @@ void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
         showPermissionsDeniedAlert();
         return;
     }
-    if (library->fetchAssets().empty()) {
+    photos::FetchOptions anyPhoto;
+    anyPhoto.fetchLimit = 1;
+    if (library->fetchAssets(anyPhoto).empty()) {
         showCameraRollEmptyAlert();
         return;
     }

@@ -104,8 +104,9 @@ constexpr WhiteBalancePreset kPresets[] = {
 
 std::optional<photos::Asset> newestAsset() {
     photos::FetchOptions options;
-    options.sortDescriptors = {{"creationDate", true}};
-    return photos::Library::shared()->fetchAssets(options).lastObject();
+    options.sortDescriptors = {{"creationDate", false}};
+    options.fetchLimit = 1;
+    return photos::Library::shared()->fetchAssets(options).firstObject();
 }
 
 std::optional<foundation::URL> editorURL(std::string_view path = {}, const std::string& identifier = {}) {

@@ -214,6 +214,10 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
         // One commit is one write of the log, flushed to disk before it counts.
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA synchronous=FULL");
+        // The index is read through mapped memory: reading all of it (the check at open, a fetch
+        // of every asset) costs page faults of the cache, not a system call per page, whatever
+        // the library's size.
+        execute("PRAGMA mmap_size=268435456");
         {
             Statement tables(db_, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
             for (const char* table : kFirstTables) {
