@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace photos {
@@ -436,37 +437,48 @@ std::vector<Asset> LibraryStore::readAssets(Statement& query) {
         assets.push_back(std::move(asset));
     }
     if (assets.empty()) return assets;
-    Statement resources(db_, std::string("SELECT type, original_filename, type_identifier, file_name") +
-                                 (hasMediaColumns_ ? ", file_size" : ", NULL") +
-                                 " FROM resources WHERE asset = ? ORDER BY position");
-    for (std::size_t i = 0; i < assets.size(); ++i) {
-        readResources(resources, assets[i], keys[i].first, keys[i].second);
+    const std::string resourceColumns = std::string("type, original_filename, type_identifier, file_name") +
+                                        (hasMediaColumns_ ? ", file_size" : ", NULL");
+    // A few assets: their resources looked up one asset at a time. Many: every resource read in
+    // one pass of the table, rather than one look-up per asset.
+    constexpr std::size_t kOnePassFrom = 64;
+    if (assets.size() < kOnePassFrom) {
+        Statement resources(db_, "SELECT " + resourceColumns + " FROM resources WHERE asset = ? ORDER BY position");
+        for (std::size_t i = 0; i < assets.size(); ++i) {
+            resources.reset();
+            resources.bind(1, keys[i].first);
+            while (resources.step()) readResource(resources, 0, assets[i], keys[i].second);
+        }
+        return assets;
+    }
+    std::unordered_map<std::int64_t, std::size_t> bySequence;
+    bySequence.reserve(assets.size());
+    for (std::size_t i = 0; i < assets.size(); ++i) bySequence.emplace(keys[i].first, i);
+    Statement resources(db_, "SELECT asset, " + resourceColumns + " FROM resources ORDER BY asset, position");
+    while (resources.step()) {
+        const auto found = bySequence.find(resources.integer(0));
+        if (found == bySequence.end()) continue;
+        readResource(resources, 1, assets[found->second], keys[found->second].second);
     }
     return assets;
 }
 
-void LibraryStore::readResources(Statement& query, Asset& asset, std::int64_t sequence,
-                                 const std::string& folder) {
-    query.reset();
-    query.bind(1, sequence);
-    while (query.step()) {
-        AssetResource resource;
-        resource.type_ =
-            resource_type::fromRaw(static_cast<int>(query.integer(0))).value_or(ResourceType::photo);
-        resource.originalFilename_ = query.text(1);
-        resource.uniformTypeIdentifier_ = query.text(2);
-        resource.assetLocalIdentifier_ = asset.localIdentifier_;
-        resource.file_ = root_ / folder / query.text(3);
-        if (query.isNull(4)) {
-            // Saved before sizes were kept: the file says.
-            std::error_code code;
-            const auto size = std::filesystem::file_size(resource.file_, code);
-            resource.fileSize_ = code ? 0 : static_cast<std::int64_t>(size);
-        } else {
-            resource.fileSize_ = query.integer(4);
-        }
-        asset.resources_.push_back(std::move(resource));
+void LibraryStore::readResource(Statement& query, int first, Asset& asset, const std::string& folder) {
+    AssetResource resource;
+    resource.type_ = resource_type::fromRaw(static_cast<int>(query.integer(first))).value_or(ResourceType::photo);
+    resource.originalFilename_ = query.text(first + 1);
+    resource.uniformTypeIdentifier_ = query.text(first + 2);
+    resource.assetLocalIdentifier_ = asset.localIdentifier_;
+    resource.file_ = root_ / folder / query.text(first + 3);
+    if (query.isNull(first + 4)) {
+        // Saved before sizes were kept: the file says.
+        std::error_code code;
+        const auto size = std::filesystem::file_size(resource.file_, code);
+        resource.fileSize_ = code ? 0 : static_cast<std::int64_t>(size);
+    } else {
+        resource.fileSize_ = query.integer(first + 4);
     }
+    asset.resources_.push_back(std::move(resource));
 }
 
 std::set<std::string> LibraryStore::folders() {

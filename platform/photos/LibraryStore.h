@@ -173,7 +173,8 @@ private:
     class Statement;
     void execute(const char* sql);
     std::vector<Asset> readAssets(Statement& statement);
-    void readResources(Statement& query, Asset& asset, std::int64_t sequence, const std::string& folder);
+    // One resource row of `query`, its columns from `first` on, added to the asset.
+    void readResource(Statement& query, int first, Asset& asset, const std::string& folder);
 
     // Adds the columns that later versions of the index keep (a video's length, a file's size);
     // an index without them reads them as unknown.

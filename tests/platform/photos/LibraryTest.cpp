@@ -94,6 +94,40 @@ protected:
     fs::path outside;
 };
 
+// A fetch of many assets reads their resources in one pass: each asset gets its own, in order,
+// exactly as a fetch of that asset alone gives them.
+TEST_F(LibraryTest, AFetchOfManyGivesEachAssetItsOwnResources) {
+    photos::ResourceCreationOptions raw;
+    raw.uniformTypeIdentifier = "com.adobe.raw-image";
+    const auto error = library->performChangesAndWait([&] {
+        for (int i = 0; i < 90; ++i) {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(ResourceType::photo, jpeg(static_cast<std::uint16_t>(10 + i), 8, static_cast<std::uint8_t>(i)));
+            if (i % 3 == 0) request->addResource(ResourceType::alternatePhoto, kRaw, raw);
+        }
+    });
+    ASSERT_FALSE(error) << error->what();
+    const auto all = library->fetchAssets();
+    ASSERT_EQ(all.count(), 90u);
+    std::size_t withRaw = 0;
+    for (const auto& asset : all) {
+        const auto alone = library->fetchAsset(asset.localIdentifier());
+        ASSERT_TRUE(alone);
+        ASSERT_EQ(asset.resources().size(), alone->resources().size());
+        for (std::size_t i = 0; i < asset.resources().size(); ++i) {
+            EXPECT_EQ(asset.resources()[i].type(), alone->resources()[i].type());
+            EXPECT_EQ(asset.resources()[i].originalFilename(), alone->resources()[i].originalFilename());
+            EXPECT_EQ(library->resourceData(asset.resources()[i]), library->resourceData(alone->resources()[i]));
+        }
+        // Its own photo: the picture saved with it, whose width says which one it was.
+        const int width = asset.pixelWidth();
+        EXPECT_EQ(library->resourceData(asset.resources()[0]),
+                  jpeg(static_cast<std::uint16_t>(width), 8, static_cast<std::uint8_t>(width - 10)));
+        withRaw += asset.resources().size() == 2;
+    }
+    EXPECT_EQ(withRaw, 30u);
+}
+
 TEST_F(LibraryTest, SavesAnAssetWithItsResourcesInOrder) {
     dispatch::Clock::advance(90);
     const fs::path dng = writeOutside("0F5A.dng", kRaw);
