@@ -1,4 +1,4 @@
-// The camera roll's grid over libraries of 1,000 and 10,000 photos on the default phone:
+// The camera roll's grid over libraries of 100, 1,000 and 10,000 photos on the default phone:
 // - opening it (time to its first frame: the fetch of every asset, the layout on the newest photo,
 //   the visible cells' thumbnails made and shown, the window drawn);
 // - scrolling it one screen at a time towards older photos (thumbnails made and shown per
@@ -150,7 +150,7 @@ void BM_OpenGridFirstFrame(benchmark::State& state) {
     }
     state.counters["photos"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_OpenGridFirstFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenGridFirstFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_ScrollGridOneScreen(benchmark::State& state) {
     setUpDevice();
