@@ -281,8 +281,17 @@ void Library::recordChangeCount() {
 
 // Deletions whose index commit went through but whose folders did not all go: they go now.
 void Library::finishPendingRemovals() {
-    const auto pending = store_->pendingRemovals();
-    if (pending.empty()) return;
+    try {
+        const auto pending = store_->pendingRemovals();
+        if (pending.empty()) return;
+        finishRemovals(pending);
+    } catch (const LibraryStore::StoreError& e) {
+        // Still noted: the next open tries again.
+        warn(std::string("cannot finish the deletions cut short (") + e.what() + ")");
+    }
+}
+
+void Library::finishRemovals(const std::vector<std::string>& pending) {
     const auto indexed = store_->folders();
     std::vector<std::string> done;
     for (const auto& folder : pending) {

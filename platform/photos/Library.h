@@ -146,6 +146,7 @@ private:
     void openReader(const std::filesystem::path& databaseFile);
     void clearLeftovers();
     void finishPendingRemovals();
+    void finishRemovals(const std::vector<std::string>& pending);
     void repairRows();
     // The index's change count noted beside it, and noting it.
     std::optional<std::int64_t> readChangeCount() const;
