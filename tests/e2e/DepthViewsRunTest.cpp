@@ -134,4 +134,25 @@ TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANew
     }
 }
 
+// A depth photo saved as JPEG (depth mode's first format) carries its depth map and mattes too:
+// the roll offers the depth buttons, and the first press shows the grey depth map.
+TEST_F(DepthViewsRunTest, AJpegDepthPhotoShowsItsDepthMap) {
+    auto result = run("capture",
+                      "wait-until camera-ready 120\nopen orvela://depth\nwait-until still 120\nwait-until camera-ready 120\nwait-until idle 120\n"
+                      "button capture-secondary\nwait-until still 120\nwait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
+                      "--setting CameraChoice=builtInDualWideCamera --setting fileFormatShootingMode7=0");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    ASSERT_TRUE(heifFiles(home.path).empty()) << "the photo is a JPEG";
+    result = run("views", kOpenRoll + "dump " + at("buttons.txt") + "\n" + kDepthMaps + "snapshot " + at("press1.png") +
+                              "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string buttons = e2e::readFile(at("buttons.txt"));
+    EXPECT_NE(buttons.find("label \"Depth Maps\""), std::string::npos) << buttons;
+    EXPECT_NE(buttons.find("label \"Depth Editor\""), std::string::npos) << buttons;
+    const auto shot = gfx::Bitmap::readPNG(at("press1.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_LT(colouredShare(*shot), 0.02) << "the depth map is grey";
+    e2e::keepForLooking(at("press1.png"), "depth-views-jpeg-depth-map.png");
+}
+
 }  // namespace
