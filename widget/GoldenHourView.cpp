@@ -70,11 +70,12 @@ GoldenHourView GoldenHourView::make(std::optional<location::Location> location, 
     // Short time strings show whole minutes: formatting drops the seconds.
     view.lastUpdatedString = shortTimeString(now);
     // Where the sun stays up or down all day, the sky and the sun say so, and the events that
-    // still happen show; those that do not keep their placeholders. The store is left alone: the
-    // relevance it feeds weighs sunrises and sunsets, which there are not.
+    // still happen show; those that do not keep their placeholders. The store takes the texts
+    // shown, so that the relevance finds no sunrise or sunset to weigh rather than an earlier day's.
     if (view.location && !phase && polar) {
         if (polar->sunrise) view.sunriseTime = shortTimeString(*polar->sunrise);
         if (polar->sunset) view.sunsetTime = shortTimeString(*polar->sunset);
+        ExtensionDefaults::setSunTimes(view.sunriseTime, view.sunsetTime);
         view.isDaytime = polar->isUp;
         const auto& event = polar->isUp ? polar->goldenHour : polar->civilSunrise;
         if (event) view.goldenHourTime = shortTimeString(*event);

@@ -4,6 +4,7 @@
 // that still happen show (the golden hour of a day whose sun dips below 6°, the civil dawn of a
 // night whose sun comes within 6° of the horizon); those that do not keep their placeholders.
 #include "tests/widget/support/ZoneLocaleTest.h"
+#include "widget/ExtensionDefaults.h"
 #include "widget/GoldenHourView.h"
 #include "widget/PolarSun.h"
 #include "widget/SolarPhase.h"
@@ -97,6 +98,9 @@ TEST_F(PolarSunTest, PolarDayAndNightSayWhatTheSkyDoesWithTheEventsThatStillHapp
             EXPECT_EQ(view.sunsetTime, kPlaceholder);
             EXPECT_EQ(view.goldenHourTime != kPlaceholder, c.goldenHourShown) << view.goldenHourTime;
             EXPECT_EQ(view.goldenHour, "GOLDEN HOUR");
+            // The store holds what shows, not an earlier day's times for the relevance to weigh.
+            EXPECT_EQ(widget::ExtensionDefaults::sunriseTime(), view.sunriseTime);
+            EXPECT_EQ(widget::ExtensionDefaults::sunsetTime(), view.sunsetTime);
             // By day the sun stands above the day arc's horizon (H − 60 small, H/2 + 48 medium), by
             // night below the night arc's (60 small, H/2 − 46 medium), never on it.
             const bool small = size.width == size.height;
