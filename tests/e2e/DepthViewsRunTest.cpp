@@ -51,6 +51,10 @@ std::string exiftool(const fs::path& file, const std::string& tag) {
     return value;
 }
 
+// Depth mode by its address, on the camera of two lenses that gives depth, and one photo.
+const std::string kDepthShot =
+    "wait-until camera-ready 120\nopen orvela://depth\nwait-until still 120\nwait-until camera-ready 120\nwait-until idle 120\n"
+    "button capture-secondary\nwait-until still 120\nwait-until library-count >= 1 300\nwait-until idle 120\nquit\n";
 // The roll opened on the newest photo, its panel collapsed with the basic card's buttons.
 const std::string kOpenRoll =
     "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n";
@@ -77,11 +81,7 @@ double ballDetail(const gfx::Bitmap& shot) {
 }
 
 TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto) {
-    // Depth mode by its address, on the camera of two lenses that gives depth.
-    auto result = run("capture",
-                      "wait-until camera-ready 120\nopen orvela://depth\nwait-until still 120\nwait-until camera-ready 120\nwait-until idle 120\n"
-                      "button capture-secondary\nwait-until still 120\nwait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
-                      "--setting CameraChoice=builtInDualWideCamera");
+    auto result = run("capture", kDepthShot, "--setting CameraChoice=builtInDualWideCamera");
     ASSERT_EQ(result.status, 0) << result.errors;
     ASSERT_EQ(heifFiles(home.path).size(), 1u);
 
@@ -137,10 +137,7 @@ TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANew
 // A depth photo saved as JPEG (depth mode's first format) carries its depth map and mattes too:
 // the roll offers the depth buttons, and the first press shows the grey depth map.
 TEST_F(DepthViewsRunTest, AJpegDepthPhotoShowsItsDepthMap) {
-    auto result = run("capture",
-                      "wait-until camera-ready 120\nopen orvela://depth\nwait-until still 120\nwait-until camera-ready 120\nwait-until idle 120\n"
-                      "button capture-secondary\nwait-until still 120\nwait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
-                      "--setting CameraChoice=builtInDualWideCamera --setting fileFormatShootingMode7=0");
+    auto result = run("capture", kDepthShot, "--setting CameraChoice=builtInDualWideCamera --setting fileFormatShootingMode7=0");
     ASSERT_EQ(result.status, 0) << result.errors;
     ASSERT_TRUE(heifFiles(home.path).empty()) << "the photo is a JPEG";
     result = run("views", kOpenRoll + "dump " + at("buttons.txt") + "\n" + kDepthMaps + "snapshot " + at("press1.png") +
