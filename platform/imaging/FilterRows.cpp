@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 // The integer rows are built twice on x86-64, for AVX2 and for the baseline, and the loader picks
 // one for the machine. Elsewhere, and under the sanitizers, they are built once.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
@@ -81,9 +85,167 @@ void invertRow(float* bgra, int width) {
     }
 }
 
+// ---- The peaking rows in AVX2 intrinsics -----------------------------------------------------------
+// The compiler does not vectorise the gradient's mixed 16- and 32-bit arithmetic or the overlay's
+// byte lanes well: where the machine has AVX2 these take 8 or 16 pixels a step, with the same
+// integer arithmetic (so the same bytes) as the loops below, which finish each row's ends.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORVELA_PEAKING_WIDE 1
+
+bool peakingWide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+namespace {
+
+// Pixels x...x + 7 of a row as luma, as lumaBytesRow.
+[[gnu::target("avx2")]] inline __m256i lumaWords(const std::uint8_t* bgra) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra));
+    const __m256i blueRed =
+        _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x00FF00FF)),
+                                             _mm256_set1_epi32(54 + (19 << 16))),
+                          16);
+    const __m256i green = _mm256_and_si256(_mm256_srli_epi32(p, 8), _mm256_set1_epi32(0xFF));
+    return _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(blueRed, _mm256_mullo_epi32(green, _mm256_set1_epi32(183))),
+                         _mm256_set1_epi32(128)),
+        8);
+}
+
+// The squared gradient of pixels x...x + 15 (1 <= x, x + 16 < width), pixels x...x + 7 in `first`
+// and x + 8...x + 15 in `second`.
+[[gnu::target("avx2")]] inline void sobelSquares(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
+                                                 int x, __m256i& first, __m256i& second) {
+#define ORVELA_LOAD_WORDS(p) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+    const __m256i al = ORVELA_LOAD_WORDS(a + x - 1), ac = ORVELA_LOAD_WORDS(a + x), ar = ORVELA_LOAD_WORDS(a + x + 1);
+    const __m256i ml = ORVELA_LOAD_WORDS(m + x - 1), mr = ORVELA_LOAD_WORDS(m + x + 1);
+    const __m256i bl = ORVELA_LOAD_WORDS(b + x - 1), bc = ORVELA_LOAD_WORDS(b + x), br = ORVELA_LOAD_WORDS(b + x + 1);
+#undef ORVELA_LOAD_WORDS
+    const __m256i right = _mm256_add_epi16(_mm256_add_epi16(ar, br), _mm256_add_epi16(mr, mr));
+    const __m256i left = _mm256_add_epi16(_mm256_add_epi16(al, bl), _mm256_add_epi16(ml, ml));
+    const __m256i down = _mm256_add_epi16(_mm256_add_epi16(bl, br), _mm256_add_epi16(bc, bc));
+    const __m256i up = _mm256_add_epi16(_mm256_add_epi16(al, ar), _mm256_add_epi16(ac, ac));
+    const __m256i gx = _mm256_sub_epi16(right, left), gy = _mm256_sub_epi16(down, up);
+    // gx² + gy² of each pixel in 32 bits; the unpacking takes each 128-bit half on its own.
+    const __m256i low = _mm256_unpacklo_epi16(gx, gy), high = _mm256_unpackhi_epi16(gx, gy);
+    const __m256i lowSquares = _mm256_madd_epi16(low, low), highSquares = _mm256_madd_epi16(high, high);
+    first = _mm256_permute2x128_si256(lowSquares, highSquares, 0x20);
+    second = _mm256_permute2x128_si256(lowSquares, highSquares, 0x31);
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] int lumaBytesRowWide(const std::uint8_t* bgra, int width, std::int16_t* luma) {
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i words = _mm256_packus_epi32(lumaWords(bgra + 4 * x), lumaWords(bgra + 4 * x + 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x), _mm256_permute4x64_epi64(words, 0xD8));
+    }
+    return x;
+}
+
+[[gnu::target("avx2")]] int sobelSquaredRowWide(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
+                                                int width, std::int32_t* squared) {
+    int x = 1;
+    for (; x + 16 < width; x += 16) {
+        __m256i first, second;
+        sobelSquares(a, m, b, x, first, second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(squared + x), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(squared + x + 8), second);
+    }
+    return x;
+}
+
+[[gnu::target("avx2")]] int sobelGateRowWide(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
+                                             int width, std::int32_t gate, std::int32_t cap, std::int32_t* index) {
+    const __m256i gates = _mm256_set1_epi32(gate), caps = _mm256_set1_epi32(cap);
+    int x = 1;
+    for (; x + 16 < width; x += 16) {
+        __m256i first, second;
+        sobelSquares(a, m, b, x, first, second);
+        first = _mm256_andnot_si256(_mm256_cmpgt_epi32(gates, first), _mm256_min_epi32(first, caps));
+        second = _mm256_andnot_si256(_mm256_cmpgt_epi32(gates, second), _mm256_min_epi32(second, caps));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(index + x), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(index + x + 8), second);
+    }
+    return x;
+}
+
+[[gnu::target("avx2")]] int sobelMarkRowWide(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
+                                             int width, std::int32_t gate, std::uint8_t mark, std::uint8_t* amount) {
+    const __m256i gates = _mm256_set1_epi32(gate);
+    const __m128i marks = _mm_set1_epi8(static_cast<char>(mark));
+    int x = 1;
+    for (; x + 16 < width; x += 16) {
+        __m256i first, second;
+        sobelSquares(a, m, b, x, first, second);
+        // All ones where the square lies below the gate, as 16 bytes in pixel order.
+        const __m256i below = _mm256_packs_epi32(_mm256_cmpgt_epi32(gates, first), _mm256_cmpgt_epi32(gates, second));
+        const __m256i ordered = _mm256_permute4x64_epi64(below, 0xD8);
+        const __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(ordered), _mm256_extracti128_si256(ordered, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(amount + x), _mm_andnot_si128(bytes, marks));
+    }
+    return x;
+}
+
+[[gnu::target("avx2")]] int glowRowWide(const std::int32_t* index, const std::uint32_t* glow, int width,
+                                        std::uint8_t* amount) {
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + x));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + x + 8));
+        if (_mm256_testz_si256(_mm256_or_si256(first, second), _mm256_or_si256(first, second))) {
+            // Below the gate, as most of a frame is.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(amount + x), _mm_setzero_si128());
+            continue;
+        }
+        const int* table = reinterpret_cast<const int*>(glow);
+        const __m256i words = _mm256_packus_epi32(_mm256_i32gather_epi32(table, first, 4),
+                                                  _mm256_i32gather_epi32(table, second, 4));
+        const __m256i ordered = _mm256_permute4x64_epi64(words, 0xD8);
+        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(ordered), _mm256_extracti128_si256(ordered, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(amount + x), bytes);
+    }
+    return x;
+}
+
+[[gnu::target("avx2")]] int peakingOverlayRowWide(const std::uint8_t* amount, const std::uint8_t* source,
+                                                  std::uint8_t* target, int width) {
+    const __m256i byteMask = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(255), half = _mm256_set1_epi32(128);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * x));
+        std::uint64_t eight;
+        std::memcpy(&eight, amount + x, 8);
+        if (eight == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 4 * x), _mm256_or_si256(p, opaque));
+            continue;
+        }
+        const __m256i a = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+        const __m256i blue = _mm256_and_si256(p, byteMask);
+        const __m256i green = _mm256_and_si256(_mm256_srli_epi32(p, 8), byteMask);
+        const __m256i lightB = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, blue), a), half);
+        const __m256i lightG = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, green), a), half);
+        const __m256i addB = _mm256_srli_epi32(_mm256_add_epi32(lightB, _mm256_srli_epi32(lightB, 8)), 8);
+        const __m256i addG = _mm256_srli_epi32(_mm256_add_epi32(lightG, _mm256_srli_epi32(lightG, 8)), 8);
+        const __m256i q = _mm256_add_epi32(_mm256_add_epi32(_mm256_or_si256(p, opaque), addB), _mm256_slli_epi32(addG, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 4 * x), q);
+    }
+    return x;
+}
+#else
+#define ORVELA_PEAKING_WIDE 0
+#endif
+
 ORVELA_VECTOR_ROWS
 void lumaBytesRow(const std::uint8_t* __restrict bgra, int width, std::int16_t* __restrict luma) {
-    for (int x = 0; x < width; ++x) {
+    int start = 0;
+#if ORVELA_PEAKING_WIDE
+    if (peakingWide()) start = lumaBytesRowWide(bgra, width, luma);
+#endif
+    for (int x = start; x < width; ++x) {
         std::uint32_t p;
         std::memcpy(&p, bgra + 4 * x, 4);
         // Blue and red in the word's two halves: one product gives 19 blue + 54 red in its upper half.
@@ -110,7 +272,11 @@ void sobelSquaredRow(const std::int16_t* __restrict above, const std::int16_t* _
                      const std::int16_t* __restrict below, int width, std::int32_t* __restrict squared) {
     if (width < 1) return;
     squared[0] = sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1));
-    for (int x = 1; x < width - 1; ++x) {
+    int start = 1;
+#if ORVELA_PEAKING_WIDE
+    if (peakingWide()) start = sobelSquaredRowWide(above, middle, below, width, squared);
+#endif
+    for (int x = start; x < width - 1; ++x) {
         const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
                                                           (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
         const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
@@ -127,7 +293,11 @@ void sobelGateRow(const std::int16_t* __restrict above, const std::int16_t* __re
     if (width < 1) return;
     const auto gated = [gate, cap](std::int32_t m) { return m < gate ? 0 : m < cap ? m : cap; };
     index[0] = gated(sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)));
-    for (int x = 1; x < width - 1; ++x) {
+    int start = 1;
+#if ORVELA_PEAKING_WIDE
+    if (peakingWide()) start = sobelGateRowWide(above, middle, below, width, gate, cap, index);
+#endif
+    for (int x = start; x < width - 1; ++x) {
         const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
                                                           (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
         const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
@@ -144,7 +314,11 @@ void sobelMarkRow(const std::int16_t* __restrict above, const std::int16_t* __re
                   std::uint8_t* __restrict amount) {
     if (width < 1) return;
     amount[0] = sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)) < gate ? 0 : mark;
-    for (int x = 1; x < width - 1; ++x) {
+    int start = 1;
+#if ORVELA_PEAKING_WIDE
+    if (peakingWide()) start = sobelMarkRowWide(above, middle, below, width, gate, mark, amount);
+#endif
+    for (int x = start; x < width - 1; ++x) {
         const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
                                                           (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
         const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
@@ -159,6 +333,9 @@ void glowRow(const std::int32_t* __restrict index, const std::uint32_t* __restri
              std::uint8_t* __restrict amount) {
     // Most of a frame lies below the gate: 32 pixels at a time are checked for that first.
     int x = 0;
+#if ORVELA_PEAKING_WIDE
+    if (peakingWide()) x = glowRowWide(index, glow, width, amount);
+#endif
     for (; x + 32 <= width; x += 32) {
         std::int32_t any = 0;
         for (int i = 0; i < 32; ++i) any |= index[x + i];
@@ -174,7 +351,11 @@ void glowRow(const std::int32_t* __restrict index, const std::uint32_t* __restri
 ORVELA_VECTOR_ROWS
 void peakingOverlayRow(const std::uint8_t* __restrict amount, const std::uint8_t* __restrict source,
                        std::uint8_t* __restrict target, int width) {
-    for (int x = 0; x < width; ++x) {
+    int start = 0;
+#if ORVELA_PEAKING_WIDE
+    if (peakingWide()) start = peakingOverlayRowWide(amount, source, target, width);
+#endif
+    for (int x = start; x < width; ++x) {
         const std::uint32_t a = amount[x];
         std::uint32_t p;
         std::memcpy(&p, source + 4 * x, 4);
