@@ -68,6 +68,12 @@ void runRenderer(benchmark::State& state, int filterType, double viewWidth) {
     std::streambuf* const console = std::cout.rdbuf();
     std::ostringstream quiet;  // the depth path's "resize" lines
     std::cout.rdbuf(quiet.rdbuf());
+    // A running preview: the frames before have made the depth mask, the working rows and the
+    // two pictures the renderer draws into in turn (one is shown while the other is drawn).
+    for (int k = 0; k < 2; ++k) {
+        renderer.update(frame);
+        dispatch::RunLoop::main().runDue();
+    }
     for (auto _ : bench::counted(state)) {
         renderer.update(frame);
         // The view takes the picture on the main queue, as in the application.
