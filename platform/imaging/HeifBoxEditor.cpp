@@ -305,7 +305,7 @@ PictureSize spsPictureSize(BitReader sps) {
 }
 
 // The coded size an HEVC configuration box's sequence parameter set gives; none without one.
-std::optional<PictureSize> codedSize(const Bytes& data, const Box& hvcC) {
+std::optional<PictureSize> configuredSize(const Bytes& data, const Box& hvcC) {
     std::size_t at = hvcC.body() + 22;
     const std::uint64_t arrays = readBig(data, at, 1);
     ++at;
@@ -406,7 +406,7 @@ bool HeifBoxEditor::normaliseItemProperties(Bytes& file, std::string* error) {
                         if (index > properties.size()) throw Malformed("an association names a missing property");
                         type = properties[index - 1].type;
                     }
-                    if (type == "hvcC") coded = codedSize(file, properties[index - 1]);
+                    if (type == "hvcC") coded = configuredSize(file, properties[index - 1]);
                     if (type == "ispe") spatialExtents.push_back(index);
                     const int rank = transformRank(type);
                     list.push_back({index == 0 ? 0 : newIndex[index], rank > 0 || (raw & essentialBit) != 0, rank});
@@ -442,6 +442,18 @@ bool HeifBoxEditor::normaliseItemProperties(Bytes& file, std::string* error) {
     } catch (const Malformed& problem) {
         if (error) *error = std::string("cannot put the item properties in order: ") + problem.what();
         return false;
+    }
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::codedSize(const Bytes& configuration) {
+    try {
+        Box body;
+        body.size = configuration.size();
+        const auto size = configuredSize(configuration, body);
+        if (!size) return std::nullopt;
+        return std::make_pair(size->width, size->height);
+    } catch (const Malformed&) {
+        return std::nullopt;
     }
 }
 

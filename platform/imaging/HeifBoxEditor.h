@@ -4,6 +4,8 @@
 #include "platform/foundation/Bytes.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace imaging {
@@ -26,6 +28,10 @@ public:
     // in that order, each marked essential, so that every reader turns the picture alike. False
     // (with a message) when the file's structure is not as expected; the file is then unchanged.
     static bool normaliseItemProperties(foundation::Bytes& file, std::string* error);
+
+    // The width and height of the picture an HEVC decoder configuration (the body of an hvcC
+    // box) codes, from its sequence parameter set; none when it has none or cannot be read.
+    static std::optional<std::pair<std::uint32_t, std::uint32_t>> codedSize(const foundation::Bytes& configuration);
 };
 
 }  // namespace imaging

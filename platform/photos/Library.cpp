@@ -217,6 +217,7 @@ void Library::open() {
         }
         finishPendingRemovals();
         repairRows();
+        correctShownSizes();
         // The folders are looked through only when they can hold what the index does not know:
         // a new, rebuilt or incomplete index, a save cut short (its staging left behind), or an
         // index whose changes are not the last ones recorded beside it (an older copy).

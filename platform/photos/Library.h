@@ -148,6 +148,9 @@ private:
     void finishPendingRemovals();
     void finishRemovals(const std::vector<std::string>& pending);
     void repairRows();
+    // Once per index: rows of stills saved with the picture's size before it was turned (HEIF,
+    // PNG) get the size as shown; nothing else in them changes.
+    void correctShownSizes();
     // The index's change count noted beside it, and noting it.
     std::optional<std::int64_t> readChangeCount() const;
     void recordChangeCount();

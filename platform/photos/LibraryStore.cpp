@@ -499,6 +499,14 @@ void LibraryStore::setFolder(const std::string& localIdentifier, const std::stri
     Statement(db_, "UPDATE assets SET folder = ? WHERE identifier = ?").bind(1, folder).bind(2, localIdentifier).run();
 }
 
+void LibraryStore::setPixelSize(const std::string& localIdentifier, int width, int height) {
+    Statement(db_, "UPDATE assets SET pixel_width = ?, pixel_height = ? WHERE identifier = ?")
+        .bind(1, static_cast<std::int64_t>(width))
+        .bind(2, static_cast<std::int64_t>(height))
+        .bind(3, localIdentifier)
+        .run();
+}
+
 void LibraryStore::check() {
     Statement query(db_, "PRAGMA quick_check");
     while (query.step()) {

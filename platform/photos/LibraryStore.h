@@ -104,6 +104,8 @@ public:
     // The folder of one asset, or nothing when unknown.
     std::optional<std::string> folderOf(const std::string& localIdentifier);
     void setFolder(const std::string& localIdentifier, const std::string& folder);
+    // The asset's pixel width and height, nothing else of its row.
+    void setPixelSize(const std::string& localIdentifier, int width, int height);
     // Reads the whole index through; throws StoreError when any of it is damaged.
     void check();
     // Whether the index lacked any of its tables when it was opened (new, emptied, or a table

@@ -1,5 +1,7 @@
 #include "platform/photos/ResourceInspector.h"
 
+#include "platform/imaging/HeifBoxEditor.h"
+
 #include "platform/foundation/URL.h"
 #include "platform/imaging/JpegAuxiliaryImages.h"
 #include "platform/media/MovieProbe.h"
@@ -275,6 +277,7 @@ Size heifSize(Bytes b) {
     }
 
     Size size;
+    std::optional<Size> coded;
     bool quarterTurn = false;
     for (std::uint32_t index : indices) {
         if (index == 0 || index > properties.size()) continue;
@@ -283,9 +286,39 @@ Size heifSize(Bytes b) {
             size = Size{be32(b, property.start + 4), be32(b, property.start + 8)};
         } else if (property.is("irot") && property.start + 1 <= property.end) {
             quarterTurn = (b[property.start] & 3) % 2 == 1;
+        } else if (property.is("hvcC")) {
+            // The coded size itself: files of earlier versions gave ispe turned already.
+            const foundation::Bytes configuration(b.begin() + static_cast<std::ptrdiff_t>(property.start),
+                                                  b.begin() + static_cast<std::ptrdiff_t>(property.end));
+            if (const auto codedSize = imaging::HeifBoxEditor::codedSize(configuration))
+                coded = Size{codedSize->first, codedSize->second};
         }
     }
+    // A clean aperture would crop the coded picture; without one, it is the picture.
+    const bool cropped = std::any_of(indices.begin(), indices.end(), [&](std::uint32_t index) {
+        return index > 0 && index <= properties.size() && properties[index - 1].is("clap");
+    });
+    if (coded && !cropped) size = *coded;
     return quarterTurn ? Size{size.height, size.width} : size;
+}
+
+// --- PNG ---
+
+// The orientation of a PNG's eXIf chunk (files of earlier versions were stored turned behind
+// one); 1 without one.
+int pngOrientation(Bytes b) {
+    std::size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const std::size_t length = be32(b, at);
+        if (length > b.size() - at - 12) break;
+        if (hasType(b, at + 4, "eXIf")) {
+            const Tiff tiff(b.subspan(at + 8, length));
+            return tiff.valid() ? static_cast<int>(tiff.find(tiff.firstIFD(), 274).value_or(1)) : 1;
+        }
+        if (hasType(b, at + 4, "IDAT") || hasType(b, at + 4, "IEND")) break;
+        at += length + 12;
+    }
+    return 1;
 }
 
 // Whether the file holds a depth map: an auxiliary picture whose type names depth.
@@ -347,7 +380,7 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
         });
     } else if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
         result.typeIdentifier = "public.png";
-        if (bytes.size() >= 24 && hasType(bytes, 12, "IHDR")) size = Size{be32(bytes, 16), be32(bytes, 20)};
+        if (bytes.size() >= 24 && hasType(bytes, 12, "IHDR")) size = oriented(Size{be32(bytes, 16), be32(bytes, 20)}, pngOrientation(bytes));
     } else if (const Tiff tiff(bytes); tiff.valid()) {
         // A DNG is a TIFF that names its DNG version.
         result.typeIdentifier = tiff.has(tiff.firstIFD(), 50706) ? "com.adobe.raw-image" : "public.tiff";

@@ -1,0 +1,66 @@
+// The one-time correction of the pixel sizes of stills whose rows hold the picture's size before
+// it was turned (HEIF and PNG files of earlier versions).
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
+#include "platform/photos/FetchOptions.h"
+#include "platform/photos/Library.h"
+#include "platform/photos/LibraryStore.h"
+#include "platform/photos/ResourceInspector.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+namespace photos {
+
+namespace {
+
+// Set once the rows have been corrected; an index made since needs no correction either.
+constexpr const char* kShownSizesSetting = "shownPixelSizes";
+
+// The stills whose size was not the shown one: HEIF, whose items gave the size turned, and PNG,
+// whose pixels were stored turned behind an orientation.
+bool mayNeedCorrection(const std::string& type) {
+    return type == "public.heic" || type == "public.heif" || type == "public.png";
+}
+
+}  // namespace
+
+void Library::correctShownSizes() {
+    if (store_->setting(kShownSizesSetting)) return;
+    FetchOptions images;
+    images.mediaType = MediaType::image;
+    try {
+        const auto assets = store_->fetch(images);
+        store_->begin();
+        int corrected = 0;
+        for (const auto& asset : assets) {
+            // The asset's size is its first still's.
+            const auto& resources = asset.resources();
+            const auto still = std::find_if(resources.begin(), resources.end(), [](const AssetResource& resource) {
+                return resource.type() == ResourceType::photo || resource.type() == ResourceType::photoProxy;
+            });
+            if (still == resources.end() || !mayNeedCorrection(still->uniformTypeIdentifier())) continue;
+            // A file that cannot be read keeps its row as it is.
+            const auto bytes = foundation::FileSystem::readBytes(still->file_);
+            if (!bytes) continue;
+            const auto found = ResourceInspector::inspect(*bytes, still->file_.filename().string());
+            if (found.pixelWidth <= 0 || found.pixelHeight <= 0) continue;
+            if (found.pixelWidth == asset.pixelWidth() && found.pixelHeight == asset.pixelHeight()) continue;
+            store_->setPixelSize(asset.localIdentifier(), found.pixelWidth, found.pixelHeight);
+            ++corrected;
+        }
+        store_->setSetting(kShownSizesSetting, "1");
+        store_->commit();
+        if (corrected > 0)
+            foundation::logMessage(foundation::LogLevel::Info,
+                                   "photos: " + std::to_string(corrected) + " photos given their size as shown");
+    } catch (const std::exception& e) {
+        // Tried again at the next open; the library opens either way.
+        store_->rollback();
+        foundation::logMessage(foundation::LogLevel::Warning,
+                               std::string("photos: cannot correct the photos' sizes now: ") + e.what());
+    }
+}
+
+}  // namespace photos

@@ -1,0 +1,262 @@
+// Photos taken with the device turned, by script on the notched phone and the tablet: in each of
+// the four orientations one format (JPG, HEIF, PNG, RAW+ in turn), a Live Photo in landscape, and
+// on the phone every format in one landscape orientation. Each file is read by outside readers where there is one (heif-convert,
+// ffmpeg for the movie's frame, exiftool for the orientation tag) or by our own decoder with the
+// file's orientation applied: the room's top (the lamp and the window, bright) is at the top of
+// the picture as shown and its floor at the bottom, wherever the interface turned with the device.
+// The library row's pixel size is the shown picture's, and every HEIF item gives its coded size in
+// ispe and turns by an essential irot after it.
+#include "platform/device/DeviceStorage.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/Orientation.h"
+#include "platform/imaging/PixelOperations.h"
+#include "platform/photos/Library.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/support/HeifItemProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shot {
+    std::string device;
+    std::string orientation;  // as the host's orient command names it
+    int fileFormat;           // 0 JPG, 3 PNG, 5 RAW+, 6 HEIF
+    bool livePhoto = false;
+};
+
+std::vector<Shot> shots() {
+    const std::string orientations[] = {"portrait", "landscape-left", "upside-down", "landscape-right"};
+    const int formats[] = {0, 6, 3, 5};
+    std::vector<Shot> all;
+    for (const std::string device : {"phone-notched", "tablet"}) {
+        // One format per orientation, rotating through the set (from another start on the tablet),
+        // and a Live Photo.
+        const int offset = device == "tablet" ? 2 : 0;
+        for (int k = 0; k < 4; ++k) all.push_back({device, orientations[k], formats[(k + offset) % 4]});
+        all.push_back({device, "landscape-left", 0, true});
+    }
+    // The rest of the set in one orientation.
+    for (const int format : {0, 6, 3}) all.push_back({"phone-notched", "landscape-right", format});
+    return all;
+}
+
+std::string nameOf(const Shot& shot) {
+    return shot.device + "-" + shot.orientation + "-" + std::to_string(shot.fileFormat) + (shot.livePhoto ? "-live" : "");
+}
+
+// A picture as shown, reduced to the luma of every kStep-th pixel both ways; its size is the
+// picture's.
+constexpr int kStep = 8;
+struct Shown {
+    int width = 0, height = 0;  // sampled
+    std::vector<double> luma;
+    int fullWidth = 0, fullHeight = 0;
+    // Mean luma of the top fifth minus that of the bottom fifth.
+    double topOverBottom() const {
+        double top = 0, bottom = 0;
+        const int band = std::max(1, height / 5);
+        for (int y = 0; y < band; ++y)
+            for (int x = 0; x < width; ++x) {
+                top += luma[std::size_t(y) * width + x];
+                bottom += luma[std::size_t(height - 1 - y) * width + x];
+            }
+        return (top - bottom) / (double(band) * width);
+    }
+    // Where the clipped highlights (the lamp, the window) lie down the picture, 0 (top) to 1;
+    // -1 without any.
+    double highlightsDown() const {
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (luma[std::size_t(y) * width + x] > 240) sum += (y + 0.5) / height, ++count;
+        return count ? sum / count : -1;
+    }
+};
+
+std::optional<Shown> fromPNG(const fs::path& png) {
+    const auto bitmap = gfx::Bitmap::readPNG(png);
+    if (!bitmap) return std::nullopt;
+    Shown shown{bitmap->pixelWidth() / kStep, bitmap->pixelHeight() / kStep, {}, bitmap->pixelWidth(), bitmap->pixelHeight()};
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const auto p = bitmap->pixel(x * kStep, y * kStep);
+            shown.luma.push_back(0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b);
+        }
+    return shown;
+}
+
+std::optional<Shown> fromBuffer(const imaging::PixelBuffer& bgra) {
+    Shown shown{bgra.width() / kStep, bgra.height() / kStep, {}, bgra.width(), bgra.height()};
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const std::uint8_t* p = bgra.row(y * kStep) + x * kStep * 4;
+            shown.luma.push_back(0.2126 * p[2] + 0.7152 * p[1] + 0.0722 * p[0]);
+        }
+    return shown;
+}
+
+int orientationTag(const fs::path& file) {
+    const auto read = e2e::runProgram("exiftool", "-s3 -n -Orientation " + file.string(), file.parent_path());
+    return read.output.empty() ? 1 : std::atoi(read.output.c_str());
+}
+
+// A JPEG or PNG decoded by our own decoder, turned by the orientation exiftool reads.
+std::optional<Shown> decodedAndTurned(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end()));
+    if (!source) return std::nullopt;
+    const auto image = source->image(0);
+    if (!image) return std::nullopt;
+    const auto turn = imaging::orientationFromRaw(static_cast<std::uint32_t>(orientationTag(file)));
+    if (!turn) return std::nullopt;
+    const auto upright = imaging::orientedUpright(image->sharedPixelBuffer(), *turn);
+    if (!upright) return std::nullopt;
+    const auto bgra = upright->format() == imaging::PixelFormat::bgra8 ? upright : imaging::convertedToBGRA8(*upright);
+    return fromBuffer(*bgra);
+}
+
+struct Outcome {
+    e2e::ProcessResult process;
+    std::string interfaceOrientation;
+};
+
+}  // namespace
+
+class TurnedCaptureRun : public ::testing::Test {
+protected:
+    e2e::TempHome scratch;
+};
+
+TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
+    for (const char* tool : {"exiftool", "heif-convert", "ffmpeg"})
+        if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << tool << " is not installed";
+    const auto all = shots();
+    // The runs go a few at a time, each in a home of its own.
+    std::vector<Outcome> outcomes(all.size());
+    const auto runOne = [&](std::size_t i) {
+        const Shot& shot = all[i];
+        const fs::path folder = scratch.path / nameOf(shot);
+        fs::create_directories(folder);
+        const std::string script = "orient " + shot.orientation +
+                                   "\nwait-until camera-ready 120\nwait-until still 120\ndump " + (folder / "turned.txt").string() +
+                                   "\nbutton volume-up\nwait-until library-count >= 1 900\nwait-until idle 120\nquit\n";
+        std::ofstream(folder / "script.txt") << script;
+        Outcome outcome;
+        outcome.process = e2e::runProgram(
+            ORVELA_EXECUTABLE,
+            std::string(e2e::kGuidesSeen) + " --headless --device " + shot.device + " --home " + (folder / "home").string() +
+                " --camera-access granted --photos-access authorized --setting FileFormatNumberBackCamera=" +
+                std::to_string(shot.fileFormat) + " --setting SettingsShootingModeNumber=" + (shot.livePhoto ? "6" : "1") +
+                " --script " + (folder / "script.txt").string(),
+            folder);
+        const std::string dump = e2e::readFile(folder / "turned.txt");
+        const auto at = dump.find("\norientation ");
+        if (at != std::string::npos) outcome.interfaceOrientation = dump.substr(at + 13, dump.find('\n', at + 13) - at - 13);
+        return outcome;
+    };
+    constexpr std::size_t kAtOnce = 3;
+    for (std::size_t first = 0; first < all.size(); first += kAtOnce) {
+        std::vector<std::future<Outcome>> running;
+        for (std::size_t i = first; i < std::min(all.size(), first + kAtOnce); ++i)
+            running.push_back(std::async(std::launch::async, runOne, i));
+        for (std::size_t k = 0; k < running.size(); ++k) outcomes[first + k] = running[k].get();
+    }
+
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Shot& shot = all[i];
+        const std::string name = nameOf(shot);
+        SCOPED_TRACE(name);
+        ASSERT_EQ(outcomes[i].process.status, 0) << outcomes[i].process.errors;
+        // The photo is oriented as the interface is (once it has turned): where the screen shown
+        // does not turn (the phone held upside down), the room shows upside down in the portrait
+        // photo.
+        const bool followed = outcomes[i].interfaceOrientation == shot.orientation;
+        const double sign = followed ? 1 : -1;
+        const fs::path folder = scratch.path / name;
+
+        device::DeviceStorage::setDataFolder(folder / "home" / "data");
+        photos::Library::resetShared();
+        const auto library = photos::Library::shared();
+        library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+        const auto assets = library->fetchAssets();
+        ASSERT_EQ(assets.count(), 1u);
+        const auto asset = *assets.firstObject();
+        int fileNumber = 0;
+        std::optional<Shown> primary;
+        for (const auto& resource : asset.resources()) {
+            const auto data = library->resourceData(resource);
+            const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+            const std::string type = resource.uniformTypeIdentifier();
+            const fs::path file = folder / ("file-" + std::to_string(++fileNumber));
+            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            SCOPED_TRACE(type);
+            std::optional<Shown> shown;
+            if (type == "public.jpeg" || type == "public.png") {
+                shown = decodedAndTurned(file, bytes);
+                if (type == "public.png") {
+                    EXPECT_EQ(orientationTag(file), 1) << "PNG pixels stored upright";
+                }
+            } else if (type == "public.heic") {
+                const fs::path png = folder / ("heif-" + std::to_string(fileNumber) + ".png");
+                e2e::runProgram("heif-convert", file.string() + " " + png.string(), folder);
+                e2e::keepForLooking(png, "turned-" + name + "-heif.png");
+                shown = fromPNG(png);
+                ASSERT_TRUE(shown);
+                // The boxes: every item's ispe is its coded size and its irot essential, after it.
+                const auto items = heif_test::readItemProperties(bytes);
+                ASSERT_FALSE(items.empty());
+                for (const auto& [id, properties] : items) {
+                    std::uint32_t w = 0, h = 0;
+                    int turns = 0;
+                    for (const auto& p : properties) {
+                        if (p.type == "ispe") w = p.width, h = p.height;
+                        if (p.type == "irot") turns = p.quarterTurns;
+                    }
+                    // Shown turned back by the rotation: each item is coded as the sensor sees
+                    // (wider than high), whatever the turn.
+                    EXPECT_EQ(heif_test::itemPropertyProblems(properties, std::max(w, h), std::min(w, h)), "") << id;
+                    const bool shownTall = shown->fullHeight > shown->fullWidth;
+                    EXPECT_EQ(turns % 2 == 1, shownTall) << id;
+                }
+                if (resource.type() == photos::ResourceType::photo) {
+                    std::uint32_t w = 0, h = 0;
+                    for (const auto& p : items.begin()->second)
+                        if (p.type == "ispe") w = p.width, h = p.height;
+                    EXPECT_EQ(std::max(w, h), std::uint32_t(std::max(shown->fullWidth, shown->fullHeight)));
+                }
+            } else if (resource.type() == photos::ResourceType::pairedVideo) {
+                const fs::path png = folder / "movie.png";
+                e2e::runProgram("ffmpeg", "-v error -y -i " + file.string() + " -frames:v 1 " + png.string(), folder);
+                e2e::keepForLooking(png, "turned-" + name + "-movie.png");
+                shown = fromPNG(png);
+                ASSERT_TRUE(shown) << "the movie's frame";
+            } else {
+                continue;  // the RAW of RAW+: its turn is the processed picture's, checked with it
+            }
+            ASSERT_TRUE(shown);
+            EXPECT_GT(sign * shown->topOverBottom(), 5) << "the wall above is lighter than the floor below";
+            const double highlights = shown->highlightsDown();
+            EXPECT_GE(highlights, 0) << "the lamp shows";
+            if (followed) EXPECT_LT(highlights, 0.35) << "the lamp and the window high up";
+            else EXPECT_GT(highlights, 0.65) << "the lamp and the window low down";
+            if (resource.type() == photos::ResourceType::photo) primary = shown;
+        }
+        ASSERT_TRUE(primary);
+        EXPECT_EQ(asset.pixelWidth(), primary->fullWidth) << "the library's size is the shown picture's";
+        EXPECT_EQ(asset.pixelHeight(), primary->fullHeight);
+        photos::Library::resetShared();
+    }
+}
