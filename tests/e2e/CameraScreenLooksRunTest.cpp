@@ -1,0 +1,80 @@
+// How parts of the camera screen look, by script on the notched phone: the settings sheet's close
+// button on the dark sheet, the flash wheel, and a quick guide that a script waiting for a still
+// screen finds drawn in. The pictures are kept for looking at.
+#include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using e2e::keepForLooking;
+
+class CameraScreenLooks : public e2e::OrvelaScriptTest {
+protected:
+    std::string dump(const std::string& name) const { return e2e::readFile(home.path / name); }
+};
+
+// The brightest grey level inside a region of the picture (in points, 3 pixels a point).
+int brightest(const gfx::Bitmap& image, int x0, int y0, int x1, int y1) {
+    int most = 0;
+    for (int y = y0 * 3; y < y1 * 3; ++y)
+        for (int x = x0 * 3; x < x1 * 3; ++x) {
+            const auto p = image.pixel(x, y);
+            most = std::max(most, std::min({int(p.r), int(p.g), int(p.b)}));
+        }
+    return most;
+}
+
+// The close button (a camera glyph at the sheet's top right) is drawn in the dark sheet's label
+// colour: light on the dark grey, where a black glyph could not be seen.
+TEST_F(CameraScreenLooks, TheSettingsSheetsCloseButtonShowsOnTheDarkSheet) {
+    const auto result = run("dark", "wait-until camera-ready 120\ntap 195 669\nwait-until still 120\ntap 39 597\n"
+                                    "wait-until presented SettingsNC 120\nwait-until still 120\nsnapshot " + at("sheet.png") + "\n",
+                            "--device phone-notched --appearance dark");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(at("sheet.png"), "settings-sheet-dark.png");
+    const auto sheet = gfx::Bitmap::readPNG(at("sheet.png"));
+    ASSERT_TRUE(sheet);
+    // The glyph's box (its 32-point picture in the 44-point button at 338, 57) against the sheet
+    // beside it.
+    EXPECT_GT(brightest(*sheet, 346, 65, 374, 93), 200) << "a light glyph";
+    EXPECT_LT(brightest(*sheet, 300, 65, 330, 93), 120) << "on a dark sheet";
+}
+
+// The flash wheel: off, auto (the current row, in the band), on, and the torch as the last row,
+// two rows below the band and turned away on the wheel until the wheel is turned to it.
+TEST_F(CameraScreenLooks, TheFlashWheelShowsItsRowsAroundTheCurrentOne) {
+    const auto result = run("flash", "wait-until camera-ready 120\ntap 51 669\nwait-until still 120\nsnapshot " + at("wheel.png") +
+                                         "\ndump " + at("wheel.txt") + "\n",
+                            "--device phone-notched");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(at("wheel.png"), "flash-wheel.png");
+    const auto wheel = dump("wheel.txt");
+    EXPECT_NE(wheel.find("[ControlCenterPopup]"), std::string::npos);
+    std::size_t rows = 0;
+    for (auto at = wheel.find("MainPickerView ("); at != std::string::npos; at = wheel.find("MainPickerView (", at + 1)) ++rows;
+    EXPECT_EQ(rows, 4u) << "off, auto, on and the torch";
+}
+
+// A guide draws itself in on timers of its own (its page after 0.8 s, its buttons after 1.2 s):
+// a script that waits for a still screen finds it drawn in, its next button lit.
+TEST_F(CameraScreenLooks, AWaitForAStillScreenWaitsForAQuickGuideToBeDrawnIn) {
+    const auto file = home.write("guide.txt", "wait-until camera-ready 120\ntap 123 669\nwait-until still 120\nsnapshot " +
+                                                  at("guide.png") + "\ndump " + at("guided.txt") + "\n");
+    const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
+                                        "--headless --device phone-notched --setting exposureScreenVisited=true --home " +
+                                            home.path.string() + " --script " + file.string(),
+                                        home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(at("guide.png"), "quick-guide-drawn-in.png");
+    const auto guide = dump("guided.txt");
+    ASSERT_NE(guide.find("[OnboardingViewController]"), std::string::npos);
+    EXPECT_NE(guide.find("text               label \"Focus\"\n"), std::string::npos) << "the page is there";
+    EXPECT_NE(guide.find("OnboardingButton (289.45, 728.625, 64, 64)\n"), std::string::npos) << "next is lit\n" << guide;
+}
+
+}  // namespace
