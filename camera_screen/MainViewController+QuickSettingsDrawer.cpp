@@ -370,12 +370,7 @@ void MainViewController::prepareQuickSettingsClosing() {
 
 void MainViewController::tearDownQuickSettings(bool offersTip) {
     auto& drawer = *quickSettingsDrawer_;
-    switch (activePreviewVC) {
-        case Screen::whiteBalanceVC: startWhiteBalanceHistogramTimer(); break;
-        case Screen::exposureVC: startIsoDurationHistogramTimer(); break;
-        case Screen::defaultVC: startExposureHistogramTimer(); break;
-        default: break;
-    }
+    restartActiveScreenHistogramTimer();
     controlCenterContainerView->setUserInteractionEnabled(true);
     if (const auto screen = activePreviewScreenView()) {
         screen->setUserInteractionEnabled(true);
@@ -406,6 +401,21 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
     selectionHaptic();
     installQuickSettingsPan(true);
     drawer.quickSettingsAnimator.reset();
+    letActiveScreenTakeStatusUpdates();
+    // Quick-timer tip: offered once the drawer has closed.
+    if (offersTip) showQuickTimerTip();
+}
+
+void MainViewController::restartActiveScreenHistogramTimer() {
+    switch (activePreviewVC) {
+        case Screen::whiteBalanceVC: startWhiteBalanceHistogramTimer(); break;
+        case Screen::exposureVC: startIsoDurationHistogramTimer(); break;
+        case Screen::defaultVC: startExposureHistogramTimer(); break;
+        default: break;
+    }
+}
+
+void MainViewController::letActiveScreenTakeStatusUpdates() {
     switch (activePreviewVC) {
         case Screen::whiteBalanceVC:
             if (whiteBalanceScreenVC) whiteBalanceScreenVC->canTakeStatusUpdates = true;
@@ -420,8 +430,6 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
             if (exposureScreenVC) exposureScreenVC->canTakeStatusUpdates = true;
             break;
     }
-    // Quick-timer tip: offered once the drawer has closed.
-    if (offersTip) showQuickTimerTip();
 }
 
 void MainViewController::removeQuickSettingsWithoutAnimation() {

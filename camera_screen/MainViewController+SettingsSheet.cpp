@@ -6,10 +6,6 @@
 
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ControlStripView.h"
-#include "manual_screens/ExposureScreenVC.h"
-#include "manual_screens/FocusScreenVC.h"
-#include "manual_screens/IsoDurationScreenVC.h"
-#include "manual_screens/WhiteBalanceScreenVC.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "capture/PhotoSettingsFormats.h"
 #include "platform/capture/Device.h"
@@ -159,12 +155,7 @@ void MainViewController::fullSettingsDidDismiss() {
     settingsVC.reset();
     controlCenterView->setUserInteractionEnabled(true);
     if (screen) screen->setUserInteractionEnabled(true);
-    switch (activePreviewVC) {
-        case ActivePreviewViewController::whiteBalanceVC: startWhiteBalanceHistogramTimer(); break;
-        case ActivePreviewViewController::exposureVC: startIsoDurationHistogramTimer(); break;
-        case ActivePreviewViewController::defaultVC: startExposureHistogramTimer(); break;
-        default: break;
-    }
+    restartActiveScreenHistogramTimer();
 
     // The RAW preview setting applies to the current format.
     if (const auto withPreview = settings->boolValue(settings_key::rawJPEG)) {
@@ -187,18 +178,5 @@ void MainViewController::fullSettingsDidDismiss() {
         updateMaxResIndicator(false);
     volumeSnapPossible = true;
     ui::Application::shared()->setIdleTimerDisabled(true);
-    switch (activePreviewVC) {
-        case ActivePreviewViewController::whiteBalanceVC:
-            if (whiteBalanceScreenVC) whiteBalanceScreenVC->canTakeStatusUpdates = true;
-            break;
-        case ActivePreviewViewController::exposureVC:
-            if (isoDurationScreenVC) isoDurationScreenVC->canTakeStatusUpdates = true;
-            break;
-        case ActivePreviewViewController::focusVC:
-            if (focusScreenVC) focusScreenVC->canTakeStatusUpdates = true;
-            break;
-        default:
-            if (exposureScreenVC) exposureScreenVC->canTakeStatusUpdates = true;
-            break;
-    }
+    letActiveScreenTakeStatusUpdates();
 }

@@ -488,6 +488,10 @@ public:
     void installQuickSettingsPan(bool opening);
     void tearDownQuickSettings(bool offersTip);
     void removeQuickSettingsWithoutAnimation();
+    // When the camera screen shows again (the drawer closed, the settings sheet gone): the open
+    // manual screen's histogram feed restarts, and the screen takes device reports again.
+    void restartActiveScreenHistogramTimer();
+    void letActiveScreenTakeStatusUpdates();
     void previewScreenButtonPressed(PreviewButtonType type) override;
     void setShowLabelButtonHighlighted(bool highlighted) override;
     bool isNotchedPhoneForPanel() override { return isNotchedPhone; }
