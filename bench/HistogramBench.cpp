@@ -2,7 +2,8 @@
 // once by the scene simulator, before the measurement), on one thread and in bands of rows on
 // several; and of the half-scale copies the live histograms count (the frame delivery makes them
 // for every frame): 960 × 720 of a 1920 × 1440 frame, 240 × 320 of the phones' 480 × 640 preview.
-// Beside a plain copy of a frame of the same size.
+// Beside a plain copy of a frame of the same size and, where OpenCV is installed, its histogram of
+// the same three channels of the full frame on one thread.
 #include "bench/CountedLoop.h"
 #include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
@@ -12,6 +13,11 @@
 #include "platform/imaging/PixelBuffer.h"
 
 #include <benchmark/benchmark.h>
+
+#if ORVELA_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
 
 #include <cstring>
 #include <memory>
@@ -57,9 +63,30 @@ void BM_CopyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyFrame)->ArgNames({"width", "height"})->Args({1920, 1440})->Args({240, 320})->Unit(benchmark::kMillisecond);
 
+#if ORVELA_BENCH_OPENCV
+// Red, green and blue counted by OpenCV on one thread, 256 bins each, of the full frame.
+void BM_OpenCVHistogram(benchmark::State& state) {
+    cv::setNumThreads(1);
+    const auto pixels = frame(1920, 1440);
+    const cv::Mat in(pixels->height(), pixels->width(), CV_8UC4, pixels->data(), pixels->bytesPerRow());
+    const int size = 256;
+    const float range[] = {0, 256};
+    const float* ranges[] = {range};
+    cv::Mat bins[3];
+    for (auto _ : bench::counted(state)) {
+        for (int c = 0; c < 3; ++c) cv::calcHist(&in, 1, &c, cv::Mat(), bins[c], 1, &size, ranges);
+        benchmark::DoNotOptimize(bins[0].data);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels->size()));
+}
+BENCHMARK(BM_OpenCVHistogram)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
     {"BM_CountHistogram/width:1920/height:1440", "BM_CopyFrame/width:1920/height:1440"},
     {"BM_CountHistogram/width:240/height:320", "BM_CopyFrame/width:240/height:320"},
+    {"BM_CountHistogram/width:1920/height:1440", "BM_OpenCVHistogram"},
+    {"BM_OpenCVHistogram", "BM_CopyFrame/width:1920/height:1440"},
 });
 
 }  // namespace
