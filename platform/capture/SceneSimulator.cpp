@@ -205,10 +205,10 @@ struct Scratch {
         int width = 0, height = 0;
         bool turned = false;
         bool sameAs(const Key& other, const std::shared_ptr<const Scene>& current) const {
-            return scene.lock() == current && turned == other.turned && exposure == other.exposure && torch == other.torch &&
-                   blurScale == other.blurScale && focusDioptres == other.focusDioptres && originX == other.originX &&
-                   originY == other.originY && stepX == other.stepX && stepY == other.stepY && width == other.width &&
-                   height == other.height;
+            return scene.lock() == current && turned == other.turned && exposure == other.exposure &&
+                   torch == other.torch && blurScale == other.blurScale && focusDioptres == other.focusDioptres &&
+                   originX == other.originX && originY == other.originY && stepX == other.stepX &&
+                   stepY == other.stepY && width == other.width && height == other.height;
         }
     };
     // What the levels (and the largest blur radius they saw) were made for; none while being made.
@@ -373,6 +373,19 @@ struct ColumnLanes {
     void pad(int count) {
         for (std::size_t i = std::size_t(std::max(count, 1)); i < x0.size(); ++i)
             set(i, x0[i - 1], x1[i - 1], nearest[i - 1], ax[i - 1]);
+    }
+    // A table of scene columns, or of a pyramid level's (whose nearer column is its first).
+    void assign(const std::vector<SceneColumn>& table) {
+        const int count = int(table.size());
+        resize(count);
+        for (std::size_t i = 0; i < table.size(); ++i) set(i, table[i].x0, table[i].x1, table[i].nearest, table[i].ax);
+        pad(count);
+    }
+    void assign(const std::vector<LevelColumn>& table) {
+        const int count = int(table.size());
+        resize(count);
+        for (std::size_t i = 0; i < table.size(); ++i) set(i, table[i].x0, table[i].x1, table[i].x0, table[i].ax);
+        pad(count);
     }
 };
 
@@ -1126,14 +1139,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     thread_local ColumnLanes halfLanesOfThread, deeperLanesOfThread[kBlurLevels + 1];
     ColumnLanes& halfLanes = halfLanesOfThread;
     auto& deeperLanes = deeperLanesOfThread;
-    if (wide) {
-        halfLanes.resize(levels[1].width);
-        for (int i = 0; i < levels[1].width; ++i) {
-            const SceneColumn& c = halfColumns.columns[std::size_t(i)];
-            halfLanes.set(std::size_t(i), c.x0, c.x1, c.nearest, c.ax);
-        }
-        halfLanes.pad(levels[1].width);
-    }
+    if (wide) halfLanes.assign(halfColumns.columns);
     std::mutex largestMutex;
     float largestRadius = reused ? scratch.largestRadius : 0.0f;
     if (!reused) imaging::parallelRows(levels[1].height, [&](int begin, int end) {
@@ -1209,35 +1215,10 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     thread_local ColumnLanes laneTablesOfThread[3];
     auto& laneTables = laneTablesOfThread;
     if (wide) {
-        ColumnLanes& full = laneTables[0];
-        full.resize(uprightWidth);
-        for (int i = 0; i < uprightWidth; ++i) {
-            const SceneColumn& c = fullColumns.columns[std::size_t(i)];
-            full.set(std::size_t(i), c.x0, c.x1, c.nearest, c.ax);
-        }
-        full.pad(uprightWidth);
-        const auto levelLanes = [uprightWidth](const std::vector<LevelColumn>& table, ColumnLanes& lanes) {
-            lanes.resize(uprightWidth);
-            for (int i = 0; i < uprightWidth; ++i) {
-                const LevelColumn& c = table[std::size_t(i)];
-                lanes.set(std::size_t(i), c.x0, c.x1, c.x0, c.ax);
-            }
-            lanes.pad(uprightWidth);
-        };
-        if (blurred) levelLanes(columns[1], laneTables[1]);
-        if (blurred && deepest >= 2) levelLanes(fullLevel2Columns, laneTables[2]);
-        if (blurred)
-            for (int l = 2; l <= deepest; ++l) {
-                const auto& table = columns[l];
-                ColumnLanes& lanes = deeperLanes[l];
-                const int count = int(table.size());
-                lanes.resize(count);
-                for (int i = 0; i < count; ++i) {
-                    const LevelColumn& c = table[std::size_t(i)];
-                    lanes.set(std::size_t(i), c.x0, c.x1, c.x0, c.ax);
-                }
-                lanes.pad(count);
-            }
+        laneTables[0].assign(fullColumns.columns);
+        if (blurred) laneTables[1].assign(columns[1]);
+        if (blurred && deepest >= 2) laneTables[2].assign(fullLevel2Columns);
+        for (int l = 2; l <= deepest && blurred; ++l) deeperLanes[l].assign(columns[l]);
     }
     const NoiseLanes& noiseByChannel = noiseLanes();
     const auto& words = toneWords();

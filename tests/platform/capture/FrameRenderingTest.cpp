@@ -109,25 +109,43 @@ TEST(FrameRenderingTest, TheSameFrameIndexGivesTheSameFrameEvenInReusedBuffers) 
     // Frames are rendered in bands on several threads into recycled buffers that are not cleared:
     // a frame rendered again after another of the same size (in the first one's storage) comes
     // out byte for byte the same, in portrait and in landscape, and a still's after another still
-    // (whose blur pyramid it then inherits).
+    // (whose blur pyramid it then inherits), whatever frame came between.
     auto& simulator = SceneSimulator::shared();
     FrameSettings noisy = wideCamera();
     noisy.iso = 3200;
     noisy.exposureDuration /= 32;
+    FrameSettings brighter = wideCamera();
+    brighter.exposureDuration *= 8;  // mostly white
+    FrameSettings focusedFar = noisy;
+    focusedFar.lensPosition = 1.0;
     for (const auto& [width, height] : {std::pair{1440, 1920}, std::pair{640, 480}, std::pair{4032, 3024}}) {
         SCOPED_TRACE(width);
         const auto orientation = width < height ? VideoOrientation::portrait : VideoOrientation::landscapeRight;
-        std::vector<std::uint8_t> first;
-        {
-            const auto frame = simulator.render(noisy, width, height, orientation, false, 7);
-            first.assign(frame->data(), frame->data() + frame->size());
+        const auto bytes = [&](const FrameSettings& s, std::uint64_t index) {
+            const auto frame = simulator.render(s, width, height, orientation, false, index);
+            return std::vector<std::uint8_t>(frame->data(), frame->data() + frame->size());
+        };
+        // Each made after a frame at other settings: nothing of the frame before is shared.
+        bytes(brighter, 9);
+        const auto first = bytes(noisy, 7);
+        bytes(brighter, 9);
+        const auto far = bytes(focusedFar, 7);
+        // Made again after a frame at the same settings (the blur pyramid shared with it) or at
+        // settings that differ in one thing: the same bytes.
+        const struct {
+            const FrameSettings& between;
+            const FrameSettings& settings;
+            const std::vector<std::uint8_t>& expected;
+            const char* name;
+        } cases[] = {{brighter, noisy, first, "after a brighter frame"},
+                     {noisy, noisy, first, "after a frame at the same settings"},
+                     {focusedFar, noisy, first, "after a frame focused far"},
+                     {noisy, focusedFar, far, "focused far after a frame focused near"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            bytes(c.between, 8);
+            EXPECT_TRUE(bytes(c.settings, 7) == c.expected);
         }
-        FrameSettings other = wideCamera();
-        other.exposureDuration *= 8;  // mostly white
-        simulator.render(other, width, height, orientation, false, 8).reset();
-        const auto again = simulator.render(noisy, width, height, orientation, false, 7);
-        ASSERT_EQ(again->size(), first.size());
-        EXPECT_EQ(std::memcmp(again->data(), first.data(), first.size()), 0);
     }
 }
 
