@@ -77,6 +77,24 @@ void removeTemporaryDirectory() {
 constexpr const char* kTemporaryPrefix = "orvela-";
 constexpr const char* kOwnerFile = ".owner";
 
+// Closes the flushed temporary file `fd` and renames it over `path`, then flushes the directory;
+// on failure the temporary file goes and `path` is as it was.
+bool putInPlace(int fd, const fs::path& temporaryPath, const fs::path& path, const fs::path& directory,
+                std::string* error) {
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temporaryPath.c_str());
+        return fail(error, "cannot write", path, code);
+    }
+    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        const int code = errno;
+        ::unlink(temporaryPath.c_str());
+        return fail(error, "cannot replace", path, code);
+    }
+    syncDirectory(directory);
+    return true;
+}
+
 }  // namespace
 
 bool FileSystem::exists(const Path& path) {
@@ -148,18 +166,7 @@ bool FileSystem::writeAtomically(const Path& path, std::span<const std::uint8_t>
     if (::fchmod(fd, mode) != 0) return abandon(errno);
     if (!writeAll(fd, bytes.data(), bytes.size())) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temporaryPath.c_str());
-        return fail(error, "cannot write", path, code);
-    }
-    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        const int code = errno;
-        ::unlink(temporaryPath.c_str());
-        return fail(error, "cannot replace", path, code);
-    }
-    syncDirectory(directory);
-    return true;
+    return putInPlace(fd, temporaryPath, path, directory, error);
 }
 
 bool FileSystem::writeAtomically(const Path& path, std::string_view text, std::string* error) {
@@ -352,18 +359,7 @@ bool FileSystem::copyAtomically(const Path& source, const Path& destination, std
     if (!copyInto(in, out, reading)) return reading ? abandon("cannot read", source, errno) : abandon("cannot write", destination, errno);
     if (::fsync(out) != 0) return abandon("cannot write", destination, errno);
     ::close(in);
-    if (::close(out) != 0) {
-        const int code = errno;
-        ::unlink(temporaryPath.c_str());
-        return fail(error, "cannot write", destination, code);
-    }
-    if (::rename(temporaryPath.c_str(), destination.c_str()) != 0) {
-        const int code = errno;
-        ::unlink(temporaryPath.c_str());
-        return fail(error, "cannot replace", destination, code);
-    }
-    syncDirectory(directory);
-    return true;
+    return putInPlace(out, temporaryPath, destination, directory, error);
 }
 
 int FileSystem::removeUnfinishedWrites(const Path& directory) {

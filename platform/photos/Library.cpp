@@ -120,6 +120,16 @@ std::string imageName(std::int64_t number, const std::string& extension) {
     return std::string("IMG_") + digits + "." + upper(extension);
 }
 
+// Names an adopted asset's resources that have no original name as the library names them, all
+// with the asset's one number.
+void nameByNumber(LibraryRecovery::Adoption& adoption, std::int64_t number) {
+    for (std::size_t i : adoption.unnamed) {
+        auto& entry = adoption.row.resources[i];
+        const auto dot = entry.fileName.rfind('.');
+        entry.originalFilename = imageName(number, dot == std::string::npos ? "dat" : entry.fileName.substr(dot + 1));
+    }
+}
+
 // One asset of a change on its way in.
 struct StagedAsset {
     LibraryStore::NewAsset row;
@@ -347,18 +357,16 @@ void Library::repairRows() {
             auto adoption = LibraryRecovery::adopt(folder_, folder, row.identifier);
             if (!adoption) continue;
             adoption->row.favorite = row.favorite;
-            for (std::size_t i : adoption->unnamed) {
+            // The names the index still knows are kept; the others get a number of their own.
+            std::erase_if(adoption->unnamed, [&](std::size_t i) {
                 auto& entry = adoption->row.resources[i];
                 const auto known = std::find_if(row.files.begin(), row.files.end(),
                                                 [&](const auto& file) { return file.fileName == entry.fileName; });
-                if (known != row.files.end() && !known->originalFilename.empty()) {
-                    entry.originalFilename = known->originalFilename;
-                    continue;
-                }
-                const auto dot = entry.fileName.rfind('.');
-                entry.originalFilename =
-                    imageName(number++, dot == std::string::npos ? "dat" : entry.fileName.substr(dot + 1));
-            }
+                if (known == row.files.end() || known->originalFilename.empty()) return false;
+                entry.originalFilename = known->originalFilename;
+                return true;
+            });
+            if (!adoption->unnamed.empty()) nameByNumber(*adoption, number++);
             store_->replace(adoption->row);
             repaired.push_back(folder);
         }
@@ -405,13 +413,7 @@ void Library::clearLeftovers() {
                 kept.push_back(folder);
                 continue;
             }
-            for (std::size_t i : adoption->unnamed) {
-                auto& entry = adoption->row.resources[i];
-                const auto dot = entry.fileName.rfind('.');
-                entry.originalFilename =
-                    imageName(number, dot == std::string::npos ? "dat" : entry.fileName.substr(dot + 1));
-            }
-            ++number;
+            nameByNumber(*adoption, number++);
             store_->insert(adoption->row);
             adopted.push_back(folder);
         }

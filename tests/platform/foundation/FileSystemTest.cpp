@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "platform/foundation/UUID.h"
 
@@ -27,6 +28,20 @@ protected:
     // Only the named files, and no leftover temporary file, are in the directory.
     void expectOnly(const std::vector<std::string>& names) {
         EXPECT_EQ(FileSystem::list(directory_), names);
+    }
+
+    // What `write` answers while no file may grow past 1,000 bytes.
+    static bool underFileSizeLimit(const std::function<bool()>& write) {
+        rlimit saved{};
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 1000;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool answer = write();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        return answer;
     }
 
     std::filesystem::path directory_;
@@ -58,16 +73,8 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     ASSERT_TRUE(FileSystem::writeAtomically(file, std::string_view("intact")));
 
     // A file size limit makes the write of the new contents fail halfway.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     std::string error;
-    const bool written = FileSystem::writeAtomically(file, Bytes(5000, 'x'), &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    const bool written = underFileSizeLimit([&] { return FileSystem::writeAtomically(file, Bytes(5000, 'x'), &error); });
 
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("library.db"), std::string::npos) << error;
@@ -86,15 +93,7 @@ TEST_F(FileSystemTest, CopiesWholeOrNotAtAll) {
     EXPECT_EQ(FileSystem::readBytes(copy), Bytes(5000, 'r'));
     ASSERT_TRUE(FileSystem::writeAtomically(copy, std::string_view("intact")));
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool copied = FileSystem::copyAtomically(source, copy, &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    const bool copied = underFileSizeLimit([&] { return FileSystem::copyAtomically(source, copy, &error); });
     EXPECT_FALSE(copied);
     EXPECT_NE(error.find("copy.dng"), std::string::npos) << error;
     EXPECT_EQ(FileSystem::readText(copy), "intact");

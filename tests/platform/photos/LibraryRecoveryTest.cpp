@@ -306,6 +306,9 @@ TEST_F(LibraryRepairTest, RowsThatDoNotMatchTheirFolderAreRebuiltFromTheFiles) {
         EXPECT_EQ(asset->resources()[1].type(), ResourceType::alternatePhoto);
         EXPECT_EQ(library->resourceData(asset->resources()[0]), jpeg(60, 40, 2));
         EXPECT_EQ(library->resourceData(asset->resources()[1]), kRaw);
+        // Named as the library names a photo's files: one number for the photo and its RAW.
+        EXPECT_EQ(fs::path(asset->resources()[0].originalFilename()).stem(),
+                  fs::path(asset->resources()[1].originalFilename()).stem());
         EXPECT_EQ(asset->mediaType(), photos::MediaType::image);
         EXPECT_EQ(asset->pixelWidth(), 60);
         EXPECT_TRUE(asset->isFavorite());
