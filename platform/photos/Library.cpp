@@ -120,13 +120,13 @@ std::string imageName(std::int64_t number, const std::string& extension) {
     return std::string("IMG_") + digits + "." + upper(extension);
 }
 
-// Names an adopted asset's resources that have no original name as the library names them, all
-// with the asset's one number.
-void nameByNumber(LibraryRecovery::Adoption& adoption, std::int64_t number) {
+// Names an adopted asset's resources that have no original name as the library names them: the
+// asset's one stem ("IMG_0007") with each file's extension.
+void nameUnnamed(LibraryRecovery::Adoption& adoption, const std::string& stem) {
     for (std::size_t i : adoption.unnamed) {
         auto& entry = adoption.row.resources[i];
         const auto dot = entry.fileName.rfind('.');
-        entry.originalFilename = imageName(number, dot == std::string::npos ? "dat" : entry.fileName.substr(dot + 1));
+        entry.originalFilename = stem + "." + upper(dot == std::string::npos ? "dat" : entry.fileName.substr(dot + 1));
     }
 }
 
@@ -366,7 +366,14 @@ void Library::repairRows() {
                 entry.originalFilename = known->originalFilename;
                 return true;
             });
-            if (!adoption->unnamed.empty()) nameByNumber(*adoption, number++);
+            // The others take the stem of a name that is kept ("IMG_0002"), or a new number.
+            const auto kept = std::find_if(adoption->row.resources.begin(), adoption->row.resources.end(),
+                                           [](const auto& entry) { return !entry.originalFilename.empty(); });
+            if (!adoption->unnamed.empty()) {
+                nameUnnamed(*adoption, kept != adoption->row.resources.end()
+                                           ? fs::path(kept->originalFilename).stem().string()
+                                           : fs::path(imageName(number++, "dat")).stem().string());
+            }
             store_->replace(adoption->row);
             repaired.push_back(folder);
         }
@@ -413,7 +420,7 @@ void Library::clearLeftovers() {
                 kept.push_back(folder);
                 continue;
             }
-            nameByNumber(*adoption, number++);
+            nameUnnamed(*adoption, fs::path(imageName(number++, "dat")).stem().string());
             store_->insert(adoption->row);
             adopted.push_back(folder);
         }
