@@ -115,12 +115,22 @@ std::optional<gfx::Point> CameraRollGC::targetContentOffset(ui::CollectionView& 
 
 void CameraRollGC::countPhotosAndVideos() {
     if (!assetCollection) return;
-    const auto library = photos::Library::shared();
-    photos::FetchOptions options;
-    options.mediaType = photos::MediaType::image;
-    photoCount = static_cast<int>(library->fetchAssets(*assetCollection, options).count());
-    options.mediaType = photos::MediaType::video;
-    videoCount = static_cast<int>(library->fetchAssets(*assetCollection, options).count());
+    if (assetsFetchResults) {
+        // The grid's own assets are the collection's: counted as they are, not fetched twice more.
+        photoCount = 0;
+        videoCount = 0;
+        for (const auto& asset : *assetsFetchResults) {
+            if (asset.mediaType() == photos::MediaType::image) ++photoCount;
+            if (asset.mediaType() == photos::MediaType::video) ++videoCount;
+        }
+    } else {
+        const auto library = photos::Library::shared();
+        photos::FetchOptions options;
+        options.mediaType = photos::MediaType::image;
+        photoCount = static_cast<int>(library->fetchAssets(*assetCollection, options).count());
+        options.mediaType = photos::MediaType::video;
+        videoCount = static_cast<int>(library->fetchAssets(*assetCollection, options).count());
+    }
     // The footer shows the counts.
     collectionViewLayout()->invalidateLayout();
     if (const auto footer = std::dynamic_pointer_cast<CameraRollGFooter>(
