@@ -187,3 +187,27 @@ TEST_F(CameraRollWalkRunTest, LongPressOnAGridPhotoOpensOnlyItsMenu) {
     EXPECT_EQ(lineOf(after, "[CameraRollPhotoPC]"), "") << after;
     EXPECT_NE(lineOf(after, "[CameraRollGC]"), "") << after;
 }
+
+// A video, once playing, can be left every way a person would try: the Escape key, a drag down,
+// the close button. A short drag springs back and leaves it playing.
+TEST_F(CameraRollWalkRunTest, ThePlayingVideoClosesByKeyDragAndCloseButton) {
+    const fs::path clip = home.path / "clip.mp4";
+    const auto made = e2e::runProgram("ffmpeg", "-v error -y -f lavfi -i testsrc=size=640x480:rate=30 -t 7 -pix_fmt yuv420p " + clip.string(),
+                                      home.path);
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const std::string play = "tap 195 422\nwait-until presented ui::PlayerViewController 30\nwait-until still 30\n";
+    const std::string back = "wait-until presented CameraRollVC 30\nwait-until still 30\n";
+    const auto walked = run("video", std::string(kOpenRoll) + play + "dump " + at("playing.txt") + "\nkey escape\n" + back +
+                                         play + "drag 195 300 195 360 0.3\nwait-until still 30\ndump " + at("short.txt") +
+                                         "\ndrag 195 300 195 700 0.3\n" + back + play + "tap-shown Close\n" + back + "dump " +
+                                         at("closed.txt") + "\nquit\n",
+                            "--import " + clip.string());
+    ASSERT_EQ(walked.status, 0) << walked.errors;
+    const auto playing = e2e::readFile(at("playing.txt"));
+    EXPECT_NE(lineOf(playing, "controllers ").find("ui::PlayerViewController"), std::string::npos);
+    EXPECT_NE(lineOf(playing, "label \"Close\""), "") << playing;
+    EXPECT_NE(lineOf(e2e::readFile(at("short.txt")), "controllers ").find("ui::PlayerViewController"), std::string::npos);
+    const auto closed = e2e::readFile(at("closed.txt"));
+    EXPECT_EQ(lineOf(closed, "PlayerViewController"), "") << closed;
+    EXPECT_NE(lineOf(closed, "[CameraRollPhotoVC]"), "") << "back on the video's page";
+}
