@@ -195,13 +195,16 @@ TEST_F(CameraRollWalkRunTest, ThePlayingVideoClosesByKeyDragAndCloseButton) {
     const auto made = e2e::runProgram("ffmpeg", "-v error -y -f lavfi -i testsrc=size=640x480:rate=30 -t 7 -pix_fmt yuv420p " + clip.string(),
                                       home.path);
     ASSERT_EQ(made.status, 0) << made.errors;
+    const auto imported = run("import", "wait-until camera-ready 120\nquit\n", "--import " + clip.string());
+    ASSERT_EQ(imported.status, 0) << imported.errors;
     const std::string play = "tap 195 422\nwait-until presented ui::PlayerViewController 30\nwait-until still 30\n";
     const std::string back = "wait-until presented CameraRollVC 30\nwait-until still 30\n";
-    const auto walked = run("video", std::string(kOpenRoll) + play + "dump " + at("playing.txt") + "\nkey escape\n" + back +
+    // The second launch may greet with a tip first: the first Command-L goes to it.
+    const auto walked = run("video", "wait-until camera-ready 120\nkey cmd+l\nwait-until still 120\nkey cmd+l\n"
+                                     "wait-until presented CameraRollVC 120\nwait-until still 120\n" + play + "dump " + at("playing.txt") + "\nkey escape\n" + back +
                                          play + "drag 195 300 195 360 0.3\nwait-until still 30\ndump " + at("short.txt") +
                                          "\ndrag 195 300 195 700 0.3\n" + back + play + "tap-shown Close\n" + back + "dump " +
-                                         at("closed.txt") + "\nquit\n",
-                            "--import " + clip.string());
+                                         at("closed.txt") + "\nquit\n");
     ASSERT_EQ(walked.status, 0) << walked.errors;
     const auto playing = e2e::readFile(at("playing.txt"));
     EXPECT_NE(lineOf(playing, "controllers ").find("ui::PlayerViewController"), std::string::npos);
