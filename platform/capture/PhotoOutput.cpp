@@ -230,10 +230,11 @@ int exifOrientation(VideoOrientation orientation, bool mirrored) {
     switch (orientation) {
         case VideoOrientation::portrait: return mirrored ? 5 : 6;
         case VideoOrientation::portraitUpsideDown: return mirrored ? 7 : 8;
-        case VideoOrientation::landscapeLeft: return mirrored ? 4 : 3;
+        // Mirrored across the sensor's long side (see frame_geometry): top to bottom here.
+        case VideoOrientation::landscapeLeft: return mirrored ? 2 : 3;
         case VideoOrientation::landscapeRight: break;
     }
-    return mirrored ? 2 : 1;
+    return mirrored ? 4 : 1;
 }
 
 std::string exifDate(double seconds) {

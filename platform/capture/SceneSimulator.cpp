@@ -64,7 +64,14 @@ gfx::Point sensorToScene(const Scene& scene, const FrameSettings& settings, doub
     const double sceneTangent = std::tan(degreesToRadians(scene.fieldOfView() / 2));
     const double cameraTangent = std::tan(degreesToRadians(std::clamp(settings.fieldOfView, 1.0, 170.0) / 2)) /
                                  std::max(settings.zoomFactor, 1.0);
-    const gfx::Point upright = frame_geometry::sensorToFrame(p, settings.heldIn, false);
+    // The front camera looks the other way: a quarter turn of the device turns the scene on its
+    // sensor the other way round (a half turn alike).
+    VideoOrientation held = settings.heldIn;
+    if (settings.position == DevicePosition::front) {
+        if (held == VideoOrientation::landscapeLeft) held = VideoOrientation::landscapeRight;
+        else if (held == VideoOrientation::landscapeRight) held = VideoOrientation::landscapeLeft;
+    }
+    const gfx::Point upright = frame_geometry::sensorToFrame(p, held, false);
     const bool heldUpright = settings.heldIn == VideoOrientation::portrait ||
                              settings.heldIn == VideoOrientation::portraitUpsideDown;
     const double across = heldUpright ? cameraTangent / sensorAspect : cameraTangent;

@@ -1,6 +1,6 @@
 // Photos taken with the device turned, by script on the notched phone and the tablet: in each of
 // the four orientations one format (JPG, HEIF, PNG, RAW+ in turn), a Live Photo in landscape, and
-// on the phone every format in one landscape orientation. Each file is read by outside readers where there is one (heif-convert,
+// on the phone every format in one landscape orientation and a photo of the front camera. Each file is read by outside readers where there is one (heif-convert,
 // ffmpeg for the movie's frame, exiftool for the orientation tag) or by our own decoder with the
 // file's orientation applied: the room's top (the lamp and the window, bright) is at the top of
 // the picture as shown and its floor at the bottom, wherever the interface turned with the device.
@@ -34,6 +34,7 @@ struct Shot {
     std::string orientation;  // as the host's orient command names it
     int fileFormat;           // 0 JPG, 3 PNG, 5 RAW+, 6 HEIF
     bool livePhoto = false;
+    bool front = false;
 };
 
 std::vector<Shot> shots() {
@@ -49,11 +50,14 @@ std::vector<Shot> shots() {
     }
     // The rest of the set in one orientation.
     for (const int format : {0, 6, 3}) all.push_back({"phone-notched", "landscape-right", format});
+    // The front camera, mirrored.
+    all.push_back({"phone-notched", "landscape-left", 0, false, true});
     return all;
 }
 
 std::string nameOf(const Shot& shot) {
-    return shot.device + "-" + shot.orientation + "-" + std::to_string(shot.fileFormat) + (shot.livePhoto ? "-live" : "");
+    return shot.device + "-" + shot.orientation + "-" + std::to_string(shot.fileFormat) + (shot.livePhoto ? "-live" : "") +
+           (shot.front ? "-front" : "");
 }
 
 // A picture as shown, reduced to the luma of every kStep-th pixel both ways; its size is the
@@ -150,7 +154,8 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
         const Shot& shot = all[i];
         const fs::path folder = scratch.path / nameOf(shot);
         fs::create_directories(folder);
-        const std::string script = "orient " + shot.orientation +
+        const std::string script = std::string(shot.front ? "wait-until camera-ready 120\nopen orvela://selfieCamera\n" : "") +
+                                   "orient " + shot.orientation +
                                    "\nwait-until camera-ready 120\nwait-until still 120\ndump " + (folder / "turned.txt").string() +
                                    "\nbutton volume-up\nwait-until library-count >= 1 900\nwait-until idle 120\nquit\n";
         std::ofstream(folder / "script.txt") << script;
@@ -158,8 +163,9 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
         outcome.process = e2e::runProgram(
             ORVELA_EXECUTABLE,
             std::string(e2e::kGuidesSeen) + " --headless --device " + shot.device + " --home " + (folder / "home").string() +
-                " --camera-access granted --photos-access authorized --setting FileFormatNumberBackCamera=" +
-                std::to_string(shot.fileFormat) + " --setting SettingsShootingModeNumber=" + (shot.livePhoto ? "6" : "1") +
+                " --camera-access granted --photos-access authorized --setting FileFormatNumber" +
+                (shot.front ? "FrontCamera=" : "BackCamera=") + std::to_string(shot.fileFormat) + " --setting Settings" +
+                (shot.front ? "Front" : "") + "ShootingModeNumber=" + (shot.livePhoto ? "6" : "1") +
                 " --script " + (folder / "script.txt").string(),
             folder);
         const std::string dump = e2e::readFile(folder / "turned.txt");

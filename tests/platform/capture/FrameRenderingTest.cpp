@@ -250,51 +250,76 @@ TEST(FrameRenderingTest, ASceneCanComeFromAnImageFile) {
 }  // namespace
 
 // The sensor turns with the device while the room stays upright: the lamp and window (top of the
-// room) lie on the sensor's edge that the device's turn puts up, and a frame of the orientation
-// the device is held in shows them at its top, for either camera, mirrored or not.
+// room) lie on the sensor's edge that the device's turn puts up (a quarter turn the other way
+// round on the front camera, which looks the other way), and a frame of the orientation the device
+// is held in shows them at its top, as the connections deliver it (mirrored on the front camera).
+// The depth map turns alike.
 TEST(FrameRenderingTest, TheDevicesTurnTurnsTheSceneOnTheSensor) {
+    using capture::DevicePosition;
     struct Case {
         VideoOrientation heldIn;
+        DevicePosition position;
         Region sensorTop;  // the band of the unturned sensor frame the room's top falls on
         Region sensorBottom;
     };
     const Region left{0, 0, 0.2, 1}, right{0.8, 0, 1, 1}, top{0, 0, 1, 0.2}, bottom{0, 0.8, 1, 1};
     const Case cases[] = {
-        {VideoOrientation::portrait, left, right},
-        {VideoOrientation::portraitUpsideDown, right, left},
-        {VideoOrientation::landscapeRight, top, bottom},
-        {VideoOrientation::landscapeLeft, bottom, top},
+        {VideoOrientation::portrait, DevicePosition::back, left, right},
+        {VideoOrientation::portraitUpsideDown, DevicePosition::back, right, left},
+        {VideoOrientation::landscapeRight, DevicePosition::back, top, bottom},
+        {VideoOrientation::landscapeLeft, DevicePosition::back, bottom, top},
+        {VideoOrientation::portrait, DevicePosition::front, left, right},
+        {VideoOrientation::portraitUpsideDown, DevicePosition::front, right, left},
+        {VideoOrientation::landscapeRight, DevicePosition::front, bottom, top},
+        {VideoOrientation::landscapeLeft, DevicePosition::front, top, bottom},
     };
     auto& simulator = SceneSimulator::shared();
     for (const auto& c : cases) {
-        for (const auto position : {capture::DevicePosition::back, capture::DevicePosition::front}) {
-            SCOPED_TRACE(testing::Message() << "held " << int(c.heldIn) << ", position " << int(position));
-            FrameSettings s = wideCamera();
-            s.heldIn = c.heldIn;
-            s.position = position;
-            const auto sensor = simulator.render(s, 64, 48, VideoOrientation::landscapeRight, false, 0);
-            EXPECT_GT(measure(*sensor, c.sensorTop).luma, measure(*sensor, c.sensorBottom).luma + 20);
-            const bool upright = c.heldIn == VideoOrientation::portrait || c.heldIn == VideoOrientation::portraitUpsideDown;
-            for (const bool mirrored : {false, true}) {
-                const auto frame = upright ? simulator.render(s, 48, 64, c.heldIn, mirrored, 0)
-                                           : simulator.render(s, 64, 48, c.heldIn, mirrored, 0);
-                EXPECT_GT(measure(*frame, top).luma, measure(*frame, bottom).luma + 20);
+        SCOPED_TRACE(testing::Message() << "held " << int(c.heldIn) << ", position " << int(c.position));
+        FrameSettings s = wideCamera();
+        s.heldIn = c.heldIn;
+        s.position = c.position;
+        const auto sensor = simulator.render(s, 64, 48, VideoOrientation::landscapeRight, false, 0);
+        EXPECT_GT(measure(*sensor, c.sensorTop).luma, measure(*sensor, c.sensorBottom).luma + 20);
+        const bool upright = c.heldIn == VideoOrientation::portrait || c.heldIn == VideoOrientation::portraitUpsideDown;
+        const bool front = c.position == DevicePosition::front;
+        const auto frame = upright ? simulator.render(s, 48, 64, c.heldIn, front, 0)
+                                   : simulator.render(s, 64, 48, c.heldIn, front, 0);
+        EXPECT_GT(measure(*frame, top).luma, measure(*frame, bottom).luma + 20);
+        // The floor near the camera is at the bottom of the depth map.
+        const auto depth = simulator.renderDisparity(s, upright ? 48 : 64, upright ? 64 : 48, c.heldIn, front);
+        const auto rowDisparity = [&](double fraction) {
+            const int y = int(fraction * (depth->height() - 1));
+            double sum = 0;
+            for (int x = 0; x < depth->width(); ++x) {
+                std::uint16_t half;
+                std::memcpy(&half, depth->row(y) + x * 2, sizeof half);
+                sum += imaging::halfToFloat(half);
             }
-            // The depth map turns alike: the floor near the camera is at the bottom of the frame.
-            const auto depth = simulator.renderDisparity(s, upright ? 48 : 64, upright ? 64 : 48, c.heldIn, false);
-            const auto rowDisparity = [&](double fraction) {
-                const int y = int(fraction * (depth->height() - 1));
-                double sum = 0;
-                for (int x = 0; x < depth->width(); ++x) {
-                    std::uint16_t half;
-                    std::memcpy(&half, depth->row(y) + x * 2, sizeof half);
-                    sum += imaging::halfToFloat(half);
-                }
-                return sum / depth->width();
-            };
-            EXPECT_GT(rowDisparity(0.98), rowDisparity(0.02));
-        }
+            return sum / depth->width();
+        };
+        EXPECT_GT(rowDisparity(0.98), rowDisparity(0.02));
     }
+}
+
+// A mirrored landscape frame is the sensor's picture flipped top to bottom (across the sensor's
+// long side, as a portrait frame is flipped left to right), which the Exif orientation of a
+// mirrored landscape photo says.
+TEST(FrameRenderingTest, MirroredLandscapeFramesAreFlippedAcrossTheSensorsLongSide) {
+    FrameSettings s = wideCamera();
+    s.iso = 32;
+    auto& simulator = SceneSimulator::shared();
+    const auto sensor = simulator.render(s, 64, 48, VideoOrientation::landscapeRight, false, 0);
+    const auto right = simulator.render(s, 64, 48, VideoOrientation::landscapeRight, true, 0);
+    const auto left = simulator.render(s, 64, 48, VideoOrientation::landscapeLeft, true, 0);
+    double flipped = 0, mirrored = 0;
+    for (int y = 0; y < 48; y += 3)
+        for (int x = 0; x < 64; x += 3) {
+            flipped += std::abs(int(sensor->row(y)[x * 4 + 1]) - int(right->row(47 - y)[x * 4 + 1]));
+            mirrored += std::abs(int(sensor->row(y)[x * 4 + 1]) - int(left->row(y)[(63 - x) * 4 + 1]));
+        }
+    EXPECT_LT(flipped / (16 * 22), 6.0);
+    EXPECT_LT(mirrored / (16 * 22), 6.0);
 }
 
 // The orientation a device is held in follows where gravity points in its axes.
