@@ -5,6 +5,8 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/BackgroundTask.h"
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -13,16 +15,25 @@ namespace {
 using Weak = std::weak_ptr<MainViewController>;
 using Task = std::shared_ptr<ui::BackgroundTask>;
 
-// On the session queue, so that every request queued before has recorded its capture.
-void check(const Weak& weak, const Task& task, double deadline) {
+// On the session queue, so that every request queued before has recorded its capture. `left`
+// is the count of captures in flight at the last look; each look that finds fewer moves the
+// deadline on and tells the task's waiter that the work is moving.
+void check(const Weak& weak, const Task& task, std::size_t left, double deadline) {
     const auto camera = weak.lock();
-    if (!camera || !camera->sessionQueue || dispatch::Clock::now() >= deadline) return task->end();
+    if (!camera || !camera->sessionQueue) return task->end();
+    std::size_t now = 0;
     {
         const std::lock_guard lock(camera->inProgressPhotoCaptureDelegatesMutex);
-        if (camera->inProgressPhotoCaptureDelegates.empty()) return task->end();
+        now = camera->inProgressPhotoCaptureDelegates.size();
     }
+    if (now == 0) return task->end();
+    if (now < left) {
+        ui::BackgroundTask::noteProgress();
+        deadline = dispatch::Clock::now() + CapturesInFlightTask::kLimit;
+    }
+    if (dispatch::Clock::now() >= deadline) return task->end();
     camera->sessionQueue->after(CapturesInFlightTask::kPollInterval,
-                                [weak, task, deadline] { check(weak, task, deadline); });
+                                [weak, task, now, deadline] { check(weak, task, now, deadline); });
 }
 
 }  // namespace
@@ -32,5 +43,7 @@ void CapturesInFlightTask::start(MainViewController& camera) {
     const Weak weak = camera.weakSelf();
     const auto task = std::make_shared<ui::BackgroundTask>("photo captures in flight");
     const double deadline = dispatch::Clock::now() + kLimit;
-    camera.sessionQueue->async([weak, task, deadline] { check(weak, task, deadline); });
+    camera.sessionQueue->async([weak, task, deadline] {
+        check(weak, task, std::numeric_limits<std::size_t>::max(), deadline);
+    });
 }

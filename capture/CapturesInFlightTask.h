@@ -10,8 +10,9 @@ class MainViewController;
 class CapturesInFlightTask {
 public:
     // Begins the task. It ends once every capture request queued so far has run and the table of
-    // captures in flight is empty, once the controller is gone, or after kLimit seconds (longer
-    // in a sanitizer's slower build).
+    // captures in flight is empty, or once the controller is gone. However many captures a burst
+    // left, it waits as long as they keep completing; it gives up only after kLimit seconds
+    // (longer in a sanitizer's slower build) in which none completed.
     static void start(MainViewController& camera);
 
     static constexpr double kLimit = 120 * foundation::kBuildSlowdown;

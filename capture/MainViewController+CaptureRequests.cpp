@@ -7,6 +7,7 @@
 
 #include "common/FileFormat.h"
 #include "capture/CaptureRequestSteps.h"
+#include "capture/PhotoEncodingPipeline.h"
 #include "capture/PhotoCaptureDelegate.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ShutterButton.h"
@@ -174,6 +175,7 @@ void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thu
 }
 
 void MainViewController::captureCompleted(const capture::PhotoCaptureDelegate& delegate, std::function<void()> then) {
+    bool last = false;
     {
         const std::lock_guard lock(inProgressPhotoCaptureDelegatesMutex);
         for (auto entry = inProgressPhotoCaptureDelegates.begin(); entry != inProgressPhotoCaptureDelegates.end();
@@ -183,7 +185,11 @@ void MainViewController::captureCompleted(const capture::PhotoCaptureDelegate& d
                 break;
             }
         }
+        last = inProgressPhotoCaptureDelegates.empty();
     }
+    // The last capture saved: what the encoders and the saves worked in goes back to the system,
+    // so that a burst leaves the process as large as it found it.
+    if (last) dispatch::Queue::global(dispatch::QualityOfService::utility)->async(PhotoEncodingPipeline::handBackMemory);
     dispatch::Queue::main()->async(std::move(then));
 }
 

@@ -1,10 +1,13 @@
 #include "capture/PhotoCaptureDelegate.h"
 
+#include "capture/PhotoEncodingPipeline.h"
 #include "capture/PhotoLibrarySaving.h"
 #include "platform/capture/Photo.h"
 #include "platform/imaging/Image.h"
 #include "platform/ui/Device.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -79,15 +82,12 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
     }
 
     if (!photo->isRawPhoto()) {
-        std::optional<foundation::Bytes>* slots[] = {&jpegPhotoData, &jpegPhotoData2, &jpegPhotoData3};
-        int slot = 0;
-        while (slot < 3 && slots[slot]->has_value()) ++slot;
-        if (slot == 3) return;  // every slot holds a photo
+        if (processedPhotoArrivals_ == 3) return;  // every slot is taken
         ++processedPhotoArrivals_;
         // The thumbnail shows the last photo the capture saves. Counting arrivals rather than
-        // filled slots keeps that so when an earlier photo gave no file data.
-        if (processedPhotoArrivals_ == photoCount || slot + 1 == 3) showThumbnail(photo->previewImage());
-        *slots[slot] = photo->fileDataRepresentation(*this);
+        // filled slots keeps that so when an earlier photo gives no file data.
+        if (processedPhotoArrivals_ == photoCount || processedPhotoArrivals_ == 3) showThumbnail(photo->previewImage());
+        encodeProcessedPhoto(photo);
         return;
     }
 
@@ -111,8 +111,63 @@ void PhotoCaptureDelegate::handleLivePhotoMovie(const foundation::URL& url,
     livePhotoCompanionMovieURL = url;
 }
 
+void PhotoCaptureDelegate::encodeProcessedPhoto(std::shared_ptr<const capture::Photo> photo) {
+    std::size_t index = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        index = encodedPhotos_.size();
+        encodedPhotos_.emplace_back();
+        ++pendingEncodes_;
+    }
+    const std::size_t bytes = photo->pixelBytes();
+    auto self = selfAs<PhotoCaptureDelegate>();
+    PhotoEncodingPipeline::shared().submit(bytes, [self, photo = std::move(photo), index]() mutable {
+        auto data = photo->fileDataRepresentation(*self);
+        photo.reset();
+        std::function<void()> next;
+        {
+            const std::lock_guard lock(self->mutex_);
+            self->encodedPhotos_[index] = std::move(data);
+            if (--self->pendingEncodes_ == 0) {
+                // The slots take the photos that gave data, in their order.
+                std::optional<foundation::Bytes>* slots[] = {&self->jpegPhotoData, &self->jpegPhotoData2,
+                                                             &self->jpegPhotoData3};
+                for (auto& encoded : self->encodedPhotos_) {
+                    if (!encoded) continue;
+                    const auto free = std::find_if(std::begin(slots), std::end(slots),
+                                                   [](const auto* slot) { return !slot->has_value(); });
+                    if (free == std::end(slots)) break;
+                    **free = std::move(encoded);
+                }
+                self->encodedPhotos_.clear();
+                next = std::move(self->afterEncoding_);
+                self->afterEncoding_ = nullptr;
+            }
+        }
+        if (next) next();
+    });
+}
+
+void PhotoCaptureDelegate::afterEncoding(std::function<void()> step) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (pendingEncodes_ > 0) {
+            afterEncoding_ = std::move(step);
+            return;
+        }
+    }
+    step();
+}
+
 void PhotoCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoSettings& resolvedSettings,
                                                  const std::optional<capture::Error>& error) {
+    // The saves take the encoded photos: they wait for the encoders.
+    auto self = selfAs<PhotoCaptureDelegate>();
+    afterEncoding([self, resolvedSettings, error] { self->saveCapture(resolvedSettings, error); });
+}
+
+void PhotoCaptureDelegate::saveCapture(const capture::ResolvedPhotoSettings& resolvedSettings,
+                                       const std::optional<capture::Error>& error) {
     if (error) {
         reportError("Error finishing photo: " + error->description());
         endWork();

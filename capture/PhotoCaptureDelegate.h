@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace imaging {
 class PixelBuffer;
@@ -77,6 +78,9 @@ public:
     void handleLivePhotoMovie(const foundation::URL& url, const std::optional<capture::Error>& error);
     void handleCaptureFinished(const capture::ResolvedPhotoSettings& resolvedSettings,
                                const std::optional<capture::Error>& error);
+    // The end of the capture, once its photos are encoded: the saves, or the failure.
+    void saveCapture(const capture::ResolvedPhotoSettings& resolvedSettings,
+                     const std::optional<capture::Error>& error);
 
     // ---- Saving (PhotoCaptureDelegate+Saving.cpp) ----------------------------------------------
     // Change blocks: each makes one asset.
@@ -113,7 +117,18 @@ private:
     void beginWork();
     void endWork();
 
+    // Hands a processed photo to the encoders; its data goes to the slots in the photos' order.
+    void encodeProcessedPhoto(std::shared_ptr<const capture::Photo> photo);
+    // Runs `step` once every photo handed to the encoders is encoded and in its slot (at once
+    // when none is pending).
+    void afterEncoding(std::function<void()> step);
+
     int pendingWork_ = 1;  // the capture itself, until its end-of-capture callback
     // Processed (not RAW) photos that reached the slots.
     int processedPhotoArrivals_ = 0;
+    // The encoded data of the processed photos, in the order they came (empty for a photo that
+    // gave no data); the slots take the first three with data.
+    std::vector<std::optional<foundation::Bytes>> encodedPhotos_;
+    int pendingEncodes_ = 0;
+    std::function<void()> afterEncoding_;
 };

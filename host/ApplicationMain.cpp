@@ -62,6 +62,8 @@ int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<Applica
     deviceHost.finish();
     // Snapshot files are written while the run goes on; those that failed count as failed lines.
     failures += deviceHost.failedSnapshots();
+    // Photos given up at the end were not saved: the run did not do all it was asked either.
+    if (deviceHost.backgroundWorkUnfinished()) ++failures;
     // Lines that failed did not stop the run, but the run did not do all it was asked.
     return failures == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
+#include "platform/capture/PhotoOutput.h"
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/Session.h"
 #include "platform/defaults/SuiteFile.h"
@@ -391,10 +392,11 @@ void confirmDeletionByAlert(std::size_t count, std::function<void(bool)> answer)
 }
 
 // The queues a session's work passes through: the controller's session queue, the camera's own
-// queues, the photo output's and the library's. The queues that frames pass through are busy at
-// every frame and are left out.
+// queues, the photo output's, the photo encoders' and the library's. The queues that frames pass
+// through are busy at every frame and are left out.
 bool isSessionQueue(const std::string& label) {
-    static const char* const prefixes[] = {"session queue", "capture.photo-output", "capture.device.", "photos.library"};
+    static const char* const prefixes[] = {"session queue", "capture.photo-output", "capture.photo-encoding",
+                                           "capture.device.", "photos.library"};
     for (const char* prefix : prefixes)
         if (label.rfind(prefix, 0) == 0) return true;
     return false;
@@ -816,6 +818,9 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
     switch (command.condition) {
     case Command::Condition::idle: {
         std::string busy;
+        // A capture waits on the clock between its steps, where no queue holds it.
+        if (const int captures = capture::PhotoOutput::capturesInFlight(); captures > 0)
+            busy = std::to_string(captures) + (captures == 1 ? " photo capture" : " photo captures") + " in flight";
         for (const auto& label : dispatch::SerialQueue::busyLabels())
             if (isSessionQueue(label)) busy += (busy.empty() ? "" : ", ") + label;
         // The global queues carry the library's completions, thumbnails and the location's
@@ -1093,18 +1098,49 @@ void Host::finish() {
     if (started_ && application_ && !application_->isTerminated()) {
         application_->setState(ui::ApplicationState::background);
         dispatch::RunLoop::main().runDue();
-        // Work the application asked to finish (photos being saved) gets a bounded time first.
-        if (!ui::BackgroundTask::finishAll(kBackgroundGrace)) {
-            std::string names;
-            for (const auto& name : ui::BackgroundTask::names()) names += (names.empty() ? "" : ", ") + name;
-            foundation::logMessage(foundation::LogLevel::Warning, "ending with background work unfinished: " + names);
-        }
+        finishBackgroundWork();
         application_->terminate();
     }
     if (volumeButtonsHandler_) device::HardwareButtons::removeHandler(*volumeButtonsHandler_);
     volumeButtonsHandler_.reset();
     screenWindow_.reset();
     settleSnapshots();
+}
+
+void Host::finishBackgroundWork() {
+    // Work the application asked to finish (photos being saved) is waited for as long as it
+    // moves on. A short wait passes in silence; a longer one says what it waits for and how it
+    // ended, with the photos the library gained meanwhile.
+    if (ui::BackgroundTask::finishAll(kQuietWait)) return;
+    const auto photoCount = []() -> std::optional<std::size_t> {
+        const auto library = photos::Library::shared();
+        const auto access = library->authorizationStatus(photos::AccessLevel::readWrite);
+        if (access != photos::AuthorizationStatus::authorized && access != photos::AuthorizationStatus::limited)
+            return std::nullopt;
+        return library->fetchAssets().count();
+    };
+    const auto names = [] {
+        std::string all;
+        for (const auto& name : ui::BackgroundTask::names()) all += (all.empty() ? "" : ", ") + name;
+        return all;
+    };
+    const auto before = photoCount();
+    std::fprintf(stderr, "orvela: waiting for background work before ending: %s\n", names().c_str());
+    std::fflush(stderr);
+    const bool finished = ui::BackgroundTask::finishAll(kBackgroundGrace);
+    const auto after = photoCount();
+    std::string saved;
+    // Without access before the first save, the application saw none of the library's photos.
+    if (after && *after >= before.value_or(0))
+        saved = "; photos saved meanwhile: " + std::to_string(*after - before.value_or(0));
+    if (finished) {
+        std::fprintf(stderr, "orvela: background work finished%s\n", saved.c_str());
+    } else {
+        std::fprintf(stderr, "orvela: ending with background work unfinished after %s s without progress: %s%s\n",
+                     describe(kBackgroundGrace).c_str(), names().c_str(), saved.c_str());
+        backgroundWorkUnfinished_ = true;
+    }
+    std::fflush(stderr);
 }
 
 void Host::settleSnapshots() {

@@ -69,10 +69,15 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Tells the application that it ends and closes the window. Called by the destructor too.
-    // The application's background tasks (captures being saved) first get up to
-    // kBackgroundGrace seconds to finish (longer in a sanitizer's slower build).
+    // The application's background tasks (captures being saved) are first waited for as long as
+    // they move on; they are given up after kBackgroundGrace seconds (longer in a sanitizer's
+    // slower build) in which none ended or noted progress. A wait longer than kQuietWait is told
+    // on stderr, with its outcome.
     void finish();
     static constexpr double kBackgroundGrace = 60 * foundation::kBuildSlowdown;
+    static constexpr double kQuietWait = 1;
+    // Whether finish() gave up background work (the run then did not do all it was asked).
+    bool backgroundWorkUnfinished() const { return backgroundWorkUnfinished_; }
 
     // Ends the run as `quit` would, at the next turn of the loop; safe in a signal handler
     // (SIGTERM).
@@ -113,6 +118,7 @@ private:
     // Waits until the snapshot file being written is in place (or has failed, which is
     // reported and counted).
     void settleSnapshots();
+    void finishBackgroundWork();
 
     HostOptions options_;
     std::shared_ptr<ui::Application> application_;
@@ -122,6 +128,7 @@ private:
     bool quitRequested_ = false;
     bool windowClosed_ = false;
     bool finished_ = false;
+    bool backgroundWorkUnfinished_ = false;
     bool started_ = false;
     // The volume buttons' hold on the system volume, while the application runs.
     std::optional<std::uint64_t> volumeButtonsHandler_;

@@ -43,6 +43,10 @@ std::shared_ptr<const imaging::PixelBuffer> Photo::pixelBuffer() const {
     return contents_.pixels;
 }
 
+std::size_t Photo::pixelBytes() const {
+    return (contents_.pixels ? contents_.pixels->size() : 0) + (contents_.preview ? contents_.preview->size() : 0);
+}
+
 std::shared_ptr<imaging::Image> Photo::previewImage() const { return imaging::Image::make(contents_.preview); }
 
 std::shared_ptr<const imaging::PixelBuffer> Photo::semanticSegmentationMatte(std::string_view type) const {

@@ -16,6 +16,7 @@
 #include "platform/imaging/Image.h"
 #include "platform/imaging/PixelBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -68,6 +69,8 @@ public:
     // The pixels of an uncompressed processed photo or a RAW photo; null for a photo the settings
     // asked to compress (use fileDataRepresentation) and for a failed one.
     std::shared_ptr<const imaging::PixelBuffer> pixelBuffer() const;
+    // The memory the photo's pixels hold (compressed or not, with the preview), in bytes.
+    std::size_t pixelBytes() const;
     // The metadata the photo's file data carries: Orientation, "{TIFF}", "{Exif}" and, when the
     // capture had them, "{GPS}" and "{ExifAux}".
     const foundation::ValueDictionary& metadata() const { return contents_.metadata; }

@@ -20,6 +20,7 @@
 #include "platform/media/LivePhotoMovieWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -381,6 +382,16 @@ bool refuse(std::vector<std::string>& refused, const std::string& property, cons
 
 // ---- One capture -------------------------------------------------------------------------------
 
+namespace {
+
+// The captures of every output that have started and not yet finished.
+std::atomic<int>& capturesInFlightCount() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+}  // namespace
+
 // A capture in flight: what to render and deliver, and the steps of its timeline on the output's
 // callback queue.
 class PhotoOutput::Capture : public std::enable_shared_from_this<PhotoOutput::Capture> {
@@ -445,6 +456,7 @@ public:
     void describe(const PhotoSettings& settings, const Device& camera, double now);
 
     void start() {
+        capturesInFlightCount().fetch_add(1);
         schedule(0, [](Capture& c) { c.begin(); });
     }
 
@@ -482,7 +494,9 @@ private:
         else if (movieURL && !captureError)
             schedule(0, [](Capture& c) { c.writeMovie(); });
         else
-            schedule(0, [](Capture& c) { c.finish(); });
+            // The end follows the last photo at once: the photos of captures queued meanwhile (a
+            // burst) would otherwise come first, and this capture's save would wait for them all.
+            finish();
     }
 
     void deliverPhoto(std::size_t index) {
@@ -599,6 +613,7 @@ private:
     void finish() {
         std::optional<Error> error = captureError ? captureError : processingError ? processingError : finishError;
         if (auto d = target()) d->didFinishCapture(output, resolved, error);
+        capturesInFlightCount().fetch_sub(1);
         // Break the capture's hold on the output.
         auto done = std::move(output);
         (void)done;
@@ -1539,6 +1554,8 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
 }
 
 std::shared_ptr<dispatch::Queue> PhotoOutput::callbackQueue() const { return state_->callbackQueue; }
+
+int PhotoOutput::capturesInFlight() { return capturesInFlightCount().load(); }
 
 // ---- Observation -------------------------------------------------------------------------------
 

@@ -168,6 +168,9 @@ public:
                       const std::shared_ptr<PhotoCaptureDelegate>& delegate);
     // The serial queue the delegates are called on.
     std::shared_ptr<dispatch::Queue> callbackQueue() const;
+    // The captures of every photo output that have started and not yet reached their end
+    // (a step of theirs may be waiting on the clock, where no queue shows it).
+    static int capturesInFlight();
 
     // ---- Observation --------------------------------------------------------------------------
     foundation::Value valueForKey(std::string_view keyPath) const override;

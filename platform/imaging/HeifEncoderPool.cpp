@@ -42,6 +42,15 @@ public:
         listFor(kind).push_back(encoder);
     }
 
+    std::vector<heif_encoder*> takeAll() {
+        std::lock_guard lock(mutex_);
+        std::vector<heif_encoder*> all = std::move(pictures_);
+        all.insert(all.end(), depths_.begin(), depths_.end());
+        pictures_.clear();
+        depths_.clear();
+        return all;
+    }
+
     // Encoders come from a context of the pool's own, kept for their lifetime.
     heif_context* context() const { return context_; }
 
@@ -128,5 +137,9 @@ int HeifEncoderPool::encoderQuality(int pictureQuality) {
 }
 
 int HeifEncoderPool::threads() { return coreBudget(); }
+
+void HeifEncoderPool::releaseIdle() {
+    for (heif_encoder* encoder : Idle::shared().takeAll()) heif_encoder_release(encoder);
+}
 
 }  // namespace imaging

@@ -48,6 +48,10 @@ public:
 
     // The encoder's thread pool: the cores the process may use.
     static int threads();
+
+    // Releases the encoders kept idle, with their working memory (those on loan stay); the next
+    // picture makes a new one.
+    static void releaseIdle();
 };
 
 }  // namespace imaging

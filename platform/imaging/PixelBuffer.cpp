@@ -83,6 +83,14 @@ public:
         kept_.push_back(std::move(storage));
     }
 
+    void releaseLarge() {
+        std::vector<Large> released;  // freed outside the lock
+        {
+            std::lock_guard lock(mutex_);
+            released.swap(large_);
+        }
+    }
+
 private:
     struct Large {
         PixelBuffer::Storage storage;
@@ -109,6 +117,8 @@ private:
 };
 
 }  // namespace
+
+void PixelBuffer::releaseKeptStillStorage() { StoragePool::shared().releaseLarge(); }
 
 std::shared_ptr<PixelBuffer> PixelBuffer::make(int width, int height, PixelFormat format,
                                                std::string* error) {

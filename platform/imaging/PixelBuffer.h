@@ -36,6 +36,10 @@ public:
     static std::shared_ptr<PixelBuffer> makeForOverwrite(int width, int height, PixelFormat format,
                                                          std::string* error = nullptr);
 
+    // Frees the still-sized storage the pool keeps for a next shot (at the end of a burst, once
+    // its photos are saved); the frame-sized storage stays.
+    static void releaseKeptStillStorage();
+
     int width() const { return width_; }
     int height() const { return height_; }
     PixelFormat format() const { return format_; }

@@ -19,6 +19,8 @@ struct Registry {
     std::condition_variable ended;
     std::map<std::uint64_t, std::string> running;
     std::uint64_t next = 1;
+    // Raised by each task that ends or notes progress.
+    std::uint64_t progress = 0;
 };
 
 // Never destroyed: a queue's thread may still end its task while the process exits.
@@ -43,8 +45,15 @@ void BackgroundTask::end() {
     {
         std::lock_guard lock(r.mutex);
         if (r.running.erase(identifier_) == 0) return;
+        ++r.progress;
     }
     r.ended.notify_all();
+}
+
+void BackgroundTask::noteProgress() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    ++r.progress;
 }
 
 std::size_t BackgroundTask::count() {
@@ -63,14 +72,24 @@ std::vector<std::string> BackgroundTask::names() {
 
 bool BackgroundTask::finishAll(double timeout) {
     auto& r = registry();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                                  std::chrono::duration<double>(std::max(0.0, timeout)));
+    const auto limit =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(std::max(0.0, timeout)));
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    std::uint64_t progress = 0;
+    {
+        std::lock_guard lock(r.mutex);
+        progress = r.progress;
+    }
     for (;;) {
         // The tasks may need the main queue to get on (a step of a capture posts there).
         dispatch::RunLoop::main().runDue();
         std::unique_lock lock(r.mutex);
         if (r.running.empty()) return true;
         const auto now = std::chrono::steady_clock::now();
+        if (r.progress != progress) {
+            progress = r.progress;
+            deadline = now + limit;
+        }
         if (now >= deadline) return false;
         r.ended.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(10)));
     }

@@ -22,13 +22,16 @@ public:
 
     // Ends the task; later calls do nothing.
     void end();
+    // The task moved on (a photo of several saved): finishAll's wait starts afresh. Any thread.
+    static void noteProgress();
 
     // How many tasks are running, and their names.
     static std::size_t count();
     static std::vector<std::string> names();
 
-    // On the main thread: keeps the main run loop turning until every task has ended or
-    // `timeout` seconds of real time have passed. Returns whether every task ended.
+    // On the main thread: keeps the main run loop turning until every task has ended, or until
+    // `timeout` seconds of real time have passed in which no task ended or noted progress: work
+    // that keeps moving is waited for as long as it takes. Returns whether every task ended.
     static bool finishAll(double timeout);
 
 private:

@@ -1,7 +1,7 @@
 // A normal end of the application right after a shutter press: quit 0.1, 1 and 3 s after the
 // press in JPEG, HEIF and RAW+, the shutter pressed by key, by URL and by the capture button, the
 // run ended by `quit`, by the end of its input and by SIGTERM. Every run must leave the photo
-// whole in the library. And a watch message whose number is out of range is refused while the
+// whole in the library; so must every photo of a burst quit at once. And a watch message whose number is out of range is refused while the
 // run goes on.
 #include "platform/device/DeviceStorage.h"
 #include "platform/imaging/ImageSource.h"
@@ -176,6 +176,36 @@ TEST_F(QuitDuringSave, ThePhotoIsInTheLibraryWhole) {
         EXPECT_EQ(outcome.assets.front(), run.resources);
         EXPECT_TRUE(outcome.brokenFiles.empty()) << ::testing::PrintToString(outcome.brokenFiles);
     }
+}
+
+// A burst of HEIF presses and a quit at once: each press started a capture, and the quit waits
+// for every one of them, saying so, however long the encoders take. Eight presses here; the
+// count can be raised (ORVELA_BURST_PRESSES) for a longer run by hand.
+TEST(QuitDuringBurst, EveryPhotoStartedIsSavedAndTheConsoleSaysSo) {
+    int presses = 8;
+    if (const char* asked = std::getenv("ORVELA_BURST_PRESSES"); asked && std::atoi(asked) > 0) presses = std::atoi(asked);
+    e2e::TempHome home;
+    std::string script = "wait-until camera-ready 120\n";
+    for (int i = 0; i < presses; ++i) script += "button capture-secondary\n";
+    script += "quit\n";
+    const auto file = home.write("burst.txt", script);
+    const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
+                                        "--headless --home " + (home.path / "home").string() +
+                                            " --camera-access granted --setting SettingsShootingModeNumber=0"
+                                            " --setting FileFormatNumberBackCamera=6 --setting fileFormatShootingMode5=6"
+                                            " --script " + file.string(),
+                                        home.path);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.errors.find("orvela: waiting for background work before ending: photo captures in flight"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("orvela: background work finished; photos saved meanwhile: "), std::string::npos)
+        << result.errors;
+    Outcome outcome;
+    readLibrary(outcome, home.path);
+    EXPECT_EQ(outcome.assets.size(), static_cast<std::size_t>(presses)) << result.errors;
+    for (const auto& asset : outcome.assets) EXPECT_EQ(asset, (std::vector{kHEIC}));
+    EXPECT_TRUE(outcome.brokenFiles.empty()) << ::testing::PrintToString(outcome.brokenFiles);
 }
 
 TEST(QuitDuringSaveMessages, AnOutOfRangeNumberInAWatchMessageIsRefusedAndTheRunGoesOn) {

@@ -1,6 +1,7 @@
 #include "CaptureRequestFixture.h"
 
 #include "CameraStartup.h"
+#include "capture/PhotoEncodingPipeline.h"
 
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
@@ -101,6 +102,7 @@ void CaptureRig::settle(double seconds) {
         controller_->sessionQueue->wait();
         dispatch::Clock::advance(0.1);
         controller_->photoOutput->callbackQueue()->wait();
+        PhotoEncodingPipeline::shared().waitUntilEmpty();
         controller_->sessionQueue->wait();
         library->performChangesAndWait([] {});
         dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
