@@ -82,8 +82,11 @@ std::optional<foundation::Bytes> CaptureDelegateBase::dngData(const capture::Pho
 
 std::optional<foundation::URL> CaptureDelegateBase::stageDNG(const foundation::Bytes& data) {
     auto url = photo_saving::temporaryFileURL("dng");
-    if (!photo_saving::stageFile(url, data)) {
-        reportError("Couldn't write DNG file to the URL.");
+    std::string error;
+    if (!photo_saving::stageFile(url, data, &error)) {
+        photo_saving::reportError("Couldn't write DNG file to the URL.",
+                                  photo_saving::unwrittenFileAlert("RAW file (DNG)", error,
+                                                                   "The processed photo is saved without it."));
         showThumbnail(nullptr);
         return std::nullopt;
     }
@@ -95,6 +98,10 @@ std::optional<foundation::URL> CaptureDelegateBase::stageRawPhoto(const capture:
     std::string error;
     if (!photo.writeFileDataRepresentation(url.path(), *this, &error)) {
         photo_saving::printLine("Couldn't write the RAW photo: " + error);
+        // Nothing is left to save: the user is told why, once, here (the save then has nothing).
+        if (photo_saving::isOutOfSpace(error))
+            photo_saving::reportError("Couldn't write the RAW photo: " + error,
+                                      photo_saving::unwrittenFileAlert("RAW photo", error));
         return std::nullopt;
     }
     return url;
@@ -103,7 +110,12 @@ std::optional<foundation::URL> CaptureDelegateBase::stageRawPhoto(const capture:
 // ---- Saving and finishing ------------------------------------------------------------------------
 
 void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& error) {
-    if (error) reportError(std::string(photo_saving::kSaveFailedMessage) + error->what());
+    if (!error) return;
+    const std::string message = std::string(photo_saving::kSaveFailedMessage) + error->what();
+    if (photo_saving::isOutOfSpace(error->what()))
+        photo_saving::reportError(message, photo_saving::unwrittenFileAlert("photo", error->what()));
+    else
+        reportError(message);
 }
 
 void CaptureDelegateBase::removeUnsavedDNG(const std::optional<foundation::URL>& url, std::string_view traceLine) {

@@ -1,5 +1,7 @@
 #include "capture/PhotoLibrarySaving.h"
 
+#include "capture/ErrorAlertQueue.h"
+
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/DebugLog.h"
@@ -22,6 +24,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -87,12 +91,13 @@ foundation::URL temporaryFileURL(std::string_view extension) {
 
 bool fileExists(const foundation::URL& url) { return foundation::FileSystem::exists(url.path()); }
 
-bool stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes) {
+bool stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes, std::string* error) {
     try {
         photos::FileStaging::writeData(url.path(), bytes);
         return true;
-    } catch (const photos::Error& error) {
-        printLine(error.what());
+    } catch (const photos::Error& failure) {
+        printLine(failure.what());
+        if (error) *error = failure.what();
         return false;
     }
 }
@@ -115,23 +120,28 @@ photos::ResourceCreationOptions rawAlternatePhotoOptions() {
     return options;
 }
 
-void reportError(const std::string& message) {
+void reportError(const std::string& message, std::optional<std::string> alert) {
     printLine(message);
     // A save that failed is told on the log too, where it outlasts the alert.
     foundation::logMessage(foundation::LogLevel::Warning, message);
-    dispatch::Queue::main()->async([message] { presentErrorAlert(message); });
+    dispatch::Queue::main()->async([text = alert.value_or(message)] { presentErrorAlert(text); });
 }
 
-void presentErrorAlert(const std::string& message) {
-    const auto delegate = ui::Application::shared()->delegate();
-    const auto window = delegate ? delegate->window() : nullptr;
-    const auto root = window ? window->rootViewController() : nullptr;
-    if (!root) return;
-    const auto alert = ui::AlertController::make(std::nullopt, message, ui::AlertController::Style::alert);
-    alert->addAction(
-        ui::AlertAction::make(resources::localizedString("OK", "Alert button title."), ui::AlertAction::Style::cancel));
-    root->present(alert, true);
+bool isOutOfSpace(std::string_view error) {
+    for (const int code : {ENOSPC, EDQUOT, EFBIG})
+        if (error.find(std::strerror(code)) != std::string_view::npos) return true;
+    // The library's own word for a full disk.
+    return error.find("disk full") != std::string_view::npos || error.find("disk is full") != std::string_view::npos;
 }
+
+std::string unwrittenFileAlert(std::string_view file, std::string_view error, std::string_view kept) {
+    std::string text = "The " + std::string(file) + " could not be saved";
+    text += isOutOfSpace(error) ? ": the device's storage is full." : ".";
+    if (!kept.empty()) text += " " + std::string(kept);
+    return text;
+}
+
+void presentErrorAlert(const std::string& message) { ErrorAlertQueue::shared().present(message); }
 
 void authorizeSaving(std::function<void(bool granted)> decision) {
     const auto library = photos::Library::shared();
@@ -174,13 +184,16 @@ std::optional<foundation::URL> encodeTIFFOrPNG(const std::shared_ptr<const imagi
     std::shared_ptr<const imaging::PixelBuffer> pixels = pixelBuffer;
     if (pixelBuffer->format() != imaging::PixelFormat::bgra8) pixels = imaging::convertedToBGRA8(*pixelBuffer);
     const auto image = imaging::Image::make(pixels);
+    const char* name = fileFormatNumber == kFileFormatTIFF ? "TIFF photo" : "PNG photo";
     if (!image || !destination->addImage(image, metadata)) {
         printLine("Could not encode the photo: " + destination->error());
+        // Nothing is saved: told, as a failed write is.
+        reportError("Couldn't write TIFF file to the URL.", unwrittenFileAlert(name, destination->error()));
         return std::nullopt;
     }
     if (!destination->finalize()) {
         printLine("Could not encode the photo: " + destination->error());
-        reportError("Couldn't write TIFF file to the URL.");
+        reportError("Couldn't write TIFF file to the URL.", unwrittenFileAlert(name, destination->error()));
         return std::nullopt;
     }
     return url;

@@ -53,7 +53,7 @@ bool removeFileIfPresent(const foundation::URL& url, std::string* error = nullpt
 bool fileExists(const foundation::URL& url);
 // Writes the bytes to a new file at the URL, flushed to the disk as the library's own files are
 // (a large one around the page cache). False, with nothing left behind, when that failed.
-bool stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes);
+bool stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
 // A staged file moved into the library.
 photos::ResourceCreationOptions movedFileOptions();
@@ -63,10 +63,18 @@ photos::ResourceCreationOptions rawAlternatePhotoOptions();
 // One line on the console.
 void printLine(std::string_view text);
 
-// Prints the message, then shows it in an untitled alert with one "OK" on the root view
-// controller of the application delegate's window (on the main queue).
-void reportError(const std::string& message);
+// Prints the message, then shows it in an untitled alert with one "OK" (on the main queue, over
+// whatever is on top, after the alerts before it: ErrorAlertQueue). With `alert`, the console
+// has the message and the alert says `alert`.
+void reportError(const std::string& message, std::optional<std::string> alert = std::nullopt);
 void presentErrorAlert(const std::string& message);
+
+// Whether a failed write's message says the storage is full (no space left, the quota or the
+// file-size limit reached).
+bool isOutOfSpace(std::string_view error);
+// The alert for a file of the photo that could not be written, in the user's words: which file,
+// why (a full storage said so), and what is kept instead, if anything.
+std::string unwrittenFileAlert(std::string_view file, std::string_view error, std::string_view kept = {});
 
 // Whether the photo library lets the application add photos: at once when access is granted
 // (in full or limited), after asking when it is not yet determined; refused otherwise. The

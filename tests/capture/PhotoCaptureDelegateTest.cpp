@@ -7,6 +7,8 @@
 #include "tests/support/LogCapture.h"
 #include "capture/BracketCaptureDelegate.h"
 #include "capture/PhotoCaptureDelegate.h"
+#include "capture/PhotoEncodingPipeline.h"
+#include "capture/PhotoLibrarySaving.h"
 
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
@@ -227,6 +229,8 @@ protected:
             script.captureFails ? std::optional(capture::Error(capture::ErrorCode::unknown, "lost")) : std::nullopt);
         // The in-flight table's reference goes; pending saves keep the delegate.
         delegate.reset();
+        // The saves are queued once the photos are encoded.
+        PhotoEncodingPipeline::shared().waitUntilEmpty();
         if (script.saveFails) {
             library->setAuthorizationStatus(AuthorizationStatus::denied);
             release.set_value();
@@ -483,6 +487,54 @@ TEST_F(PhotoCaptureDelegateTest, AFailureIsShownInAnUntitledAlertOnTheRootContro
     EXPECT_EQ(alert->actions()[0]->title(), "OK");
     EXPECT_EQ(alert->actions()[0]->style(), ui::AlertAction::Style::cancel);
     ui::Application::resetShared();
+}
+
+// A full storage is told in the user's words (which file, why, what is kept), and an alert told
+// while another is up waits for it rather than being lost: each shows once the one before has
+// gone.
+TEST_F(PhotoCaptureDelegateTest, AFullStorageIsToldInPlainWordsAndEveryAlertShowsInTurn) {
+    struct Row {
+        const char* name;
+        Script script;
+        std::vector<std::string> alerts;
+    };
+    const std::vector<Row> rows = {
+        {"TIFF",
+         {.fileFormat = 2, .photos = {{kTIFF}}, .writesFail = true},
+         {"The TIFF photo could not be saved: the device's storage is full."}},
+        {"RAW+: the DNG is lost, the processed photo kept",
+         {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .writesFail = true},
+         {"The RAW file (DNG) could not be saved: the device's storage is full. The processed photo is saved "
+          "without it."}},
+        {"RAW+: the DNG and then the save fail: both are told",
+         {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .saveFails = true, .writesFail = true},
+         {"The RAW file (DNG) could not be saved: the device's storage is full. The processed photo is saved "
+          "without it.",
+          std::string(photo_saving::kSaveFailedMessage) + "the application has no access to the photo library"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ui::Application::resetShared();
+        const auto appDelegate = std::make_shared<WindowDelegate>();
+        ui::Application::shared()->setDelegate(appDelegate);
+        const auto window = ui::Window::make();
+        const auto rootController = std::make_shared<ui::ViewController>();
+        window->setRootViewController(rootController);
+        window->makeKeyAndVisible();
+        appDelegate->setWindow(window);
+
+        play(row.script);
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < row.alerts.size() + 1; ++i) {
+            dispatch::Clock::advance(1);
+            const auto alert = std::dynamic_pointer_cast<ui::AlertController>(rootController->presentedViewController());
+            if (!alert) break;
+            shown.push_back(alert->message().value_or(""));
+            alert->tapAction(0);
+        }
+        EXPECT_EQ(shown, row.alerts);
+        ui::Application::resetShared();
+    }
 }
 
 // ---- With the simulated camera's photo output ------------------------------------------------------
