@@ -1,5 +1,7 @@
 #include "common/AlertVC.h"
 
+#include "platform/ui/TransitionCoordinator.h"
+
 #include "common/FeedbackGenerator+Haptics.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Color.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
 
@@ -231,8 +234,28 @@ void AlertVC::button2Pressed(ui::Control&) {
 }
 
 void AlertVC::buttonPressed(const std::function<void()>& handler) {
+    if (pressWaiting_) return;  // a press already waits for the alert to have come
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     hapticImpact(generator);
+    const std::weak_ptr<AlertVC> weakSelf = sharedAlert();
+    // A button pressed while the alert is still coming in acts once it has come: the alert
+    // cannot go while it comes.
+    if (const auto coordinator = transitionCoordinator(); coordinator && !coordinator->isCompleted()) {
+        const bool first = &handler == &didPressButton1;
+        if (coordinator->animate({}, [weakSelf, first](ui::TransitionCoordinator&) {
+                const auto self = weakSelf.lock();
+                if (!self) return;
+                self->pressWaiting_ = false;
+                self->act(first ? self->didPressButton1 : self->didPressButton2);
+            })) {
+            pressWaiting_ = true;
+            return;
+        }
+    }
+    act(handler);
+}
+
+void AlertVC::act(const std::function<void()>& handler) {
     // The closure may replace the handlers; keep the one being called alive while it runs.
     if (const std::function<void()> call = handler) call();
     const std::weak_ptr<AlertVC> weakSelf = sharedAlert();

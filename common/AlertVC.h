@@ -86,7 +86,9 @@ public:
 
 private:
     std::shared_ptr<AlertVC> sharedAlert() { return std::static_pointer_cast<AlertVC>(sharedThis()); }
+    // A press: the haptic tick at once; the closure and the dismissal once the alert has come.
     void buttonPressed(const std::function<void()>& handler);
+    void act(const std::function<void()>& handler);
     // Sets the fonts for the current text size (no larger than extra-extra-extra-large).
     void applyFonts();
     // What springs in and out: the texts, the buttons and the icon.
@@ -104,6 +106,8 @@ private:
     std::optional<double> iconWidth_;
     std::optional<double> iconTopMargin_;
     bool presenting_ = true;
+    // A press made while the alert was coming in, waiting for the presentation's end.
+    bool pressWaiting_ = false;
 };
 
 }  // namespace app

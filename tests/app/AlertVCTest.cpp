@@ -293,6 +293,28 @@ TEST_P(AlertPressTest, PressTicksCallsTheClosureAndDismisses) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(AlertVCTest, APressWhileTheAlertComesInActsOnceWhenItHasCome) {
+    auto alert = makeAlert("Title", "Body", std::nullopt);
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    presenter->present(alert, true);
+    dispatch::Clock::advance(0);
+    window->layoutIfNeededForDisplay();
+    ASSERT_TRUE(alert->isBeingPresented());
+
+    int pressed = 0;
+    alert->setButtonHandlers([&pressed] { ++pressed; }, {});
+    // Twice, as an impatient finger would, while the alert still springs in.
+    window->tap(inWindow(alert->button1()).center());
+    window->tap(inWindow(alert->button1()).center());
+    EXPECT_EQ(pressed, 0) << "not before the alert has come";
+
+    settle();
+    settle();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(presenter->presentedViewController(), nullptr) << "the press took the alert away";
+}
+
 INSTANTIATE_TEST_SUITE_P(Presses, AlertPressTest,
                          ::testing::Values(PressCase{"firstButton", 1, true, std::nullopt},
                                            PressCase{"secondButton", 2, true, true},
