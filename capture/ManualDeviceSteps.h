@@ -84,10 +84,23 @@ inline void queueDragLock(MainViewController& camera, LockedDeviceField field, b
 }
 
 // A value of a drag, written to the device the drag holds locked; skipped when it holds none.
+// A device's lock is not counted: a step that locked and unlocked it meanwhile (a reset, a tap to
+// focus) has released the drag's lock too, so the drag takes it again before it writes; a lock
+// that fails then ends the drag's writes.
 template <typename Write>
 void queueDragWrite(MainViewController& camera, LockedDeviceField field, Write write) {
     camera.sessionQueue->async([self = camera.weakSelf().lock(), field, write = std::move(write)]() mutable {
-        if (const auto device = self->manualDeviceLocks().*field) write(*device);
+        const auto device = self->manualDeviceLocks().*field;
+        if (!device) return;
+        if (!device->isLockedForConfiguration()) {
+            std::string error;
+            if (!device->lockForConfiguration(&error)) {
+                logLockFailure(error);
+                self->manualDeviceLocks().*field = nullptr;
+                return;
+            }
+        }
+        write(*device);
     });
 }
 

@@ -228,6 +228,21 @@ TEST_F(ManualExposureWhiteBalanceTest, ADragWhoseLockFailedWritesNothingAndAOneS
         EXPECT_EQ(calls.back(), "unlock");
         EXPECT_FALSE(device->isLockedForConfiguration());
         EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+
+        // A step that locks and unlocks the device itself during a drag (a reset from the
+        // router, a tap to focus) releases the drag's lock too: the drag's next write takes the
+        // lock again rather than being refused.
+        drag.lock(*camera);
+        drag.write(*camera);
+        camera->sessionQueue->sync([&] {
+            ASSERT_TRUE(device->lockForConfiguration());
+            device->unlockForConfiguration();
+        });
+        drag.write(*camera);
+        drag.unlock(*camera);
+        takeCalls();
+        EXPECT_FALSE(device->isLockedForConfiguration());
+        EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
     }
 }
 
