@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "common/ExternalRequestTable.h"
+#include "common/SettingsKey.h"
 #include "app/OrvelaAppShortcutsProvider.h"
 #include "app/SuperViewController.h"
 #include "capture/MainViewController.h"
@@ -92,13 +93,13 @@ void AppDelegate::parkLaunchRequest(const std::optional<std::string>& request) {
         // Nothing usable arrived: no request is held and none waits in the settings. Touches stay
         // on, since no routing would ever give them back.
         externalRequestString_.reset();
-        settings->removeObject(launchRequestKey);
+        settings->removeObject(settings_key::externalRequestForLaunch);
         return;
     }
     // Touches come back when the parked request has been routed.
     superViewController_->view()->setUserInteractionEnabled(false);
     externalRequestString_ = *request;
-    settings->set(foundation::Value(*request), launchRequestKey);
+    settings->set(foundation::Value(*request), settings_key::externalRequestForLaunch);
 }
 
 void AppDelegate::receiveWarmRequest(std::string request) {

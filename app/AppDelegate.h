@@ -4,7 +4,7 @@
 // application's run-state changes to the camera controller.
 //
 // A request found in the launch options is parked in the standard settings under
-// "externalRequestStringForLaunch" and held here until the camera controller consumes it, or
+// `settings_key::externalRequestForLaunch` and held here until the camera controller consumes it, or
 // until the first warm request arrives. A request that arrives while the application runs (a warm
 // request) is routed on a later turn of the main queue, never inside the delegate call, and only
 // when no launch request is held.

@@ -46,8 +46,6 @@ constexpr double kSingleShotTouchDelay = 0.5;
 constexpr double kModeTouchDelay = 1.0;
 constexpr double kScreenTouchDelay = 1.0;
 constexpr double kCameraRollTouchDelay = 0.5;
-constexpr const char* kBackShootingModeKey = "SettingsShootingModeNumber";
-constexpr const char* kFrontShootingModeKey = "SettingsFrontShootingModeNumber";
 // The resets put the points of interest at the centre and ramp the zoom back at this rate.
 constexpr gfx::Point kCentre{0.5, 0.5};
 constexpr float kZoomResetRate = 10000;
@@ -116,7 +114,7 @@ void changeShootingMode(const Self& self, int mode) {
 
     const auto storeMode = [&camera, mode] {
         const bool back = camera.videoDevice && camera.videoDevice->position() == capture::DevicePosition::back;
-        camera.settings->set(foundation::Value(mode), back ? kBackShootingModeKey : kFrontShootingModeKey);
+        camera.settings->set(foundation::Value(mode), back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
     };
     const bool storesFirst = mode == kTimer10 || mode == kLivePhoto;
     if (storesFirst) storeMode();

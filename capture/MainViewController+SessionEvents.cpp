@@ -12,6 +12,7 @@
 
 #include "common/AlertVC.h"
 #include "common/LaunchRequestHolder.h"
+#include "common/SettingsKey.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
@@ -120,11 +121,11 @@ void MainViewController::sessionDidStart(const foundation::Notification& /*notif
 
     // The request that launched the application waits for the first start; later starts find the
     // key gone. A value that is not a string is left where it is.
-    const auto parked = settings->object(app::LaunchRequestHolder::launchRequestKey);
+    const auto parked = settings->object(settings_key::externalRequestForLaunch);
     if (!parked) return;
     const auto request = parked->stringValue();
     if (!request) return;
-    settings->removeObject(app::LaunchRequestHolder::launchRequestKey);
+    settings->removeObject(settings_key::externalRequestForLaunch);
     onMain(*this, [request = *request](MainViewController& self) {
         if (const auto delegate = std::dynamic_pointer_cast<app::LaunchRequestHolder>(ui::Application::shared()->delegate()))
             delegate->launchRequestConsumed();

@@ -1,4 +1,5 @@
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/SettingsKey.h"
 
 #include "platform/defaults/UserDefaults.h"
 
@@ -6,7 +7,7 @@ namespace app {
 
 bool isHapticFeedbackEnabled() {
     // A value of another type reads as absent, and absent means on.
-    return defaults::UserDefaults::standard()->boolValue(hapticFeedbackSettingKey).value_or(true);
+    return defaults::UserDefaults::standard()->boolValue(settings_key::hapticFeedback).value_or(true);
 }
 
 void hapticIfEnabled(ui::FeedbackGenerator& generator, const std::function<void()>& send) {

@@ -3,8 +3,8 @@
 // generator, so that the next feedback starts without delay. While the switch is off the generator
 // is left alone entirely: no feedback and no prepare.
 //
-// The switch is the Boolean "settingHapticFeedback" of the standard settings, read afresh on every
-// call. Absent, or stored with another type, it counts as on.
+// The switch is the Boolean `settings_key::hapticFeedback` of the standard settings, read afresh
+// on every call. Absent, or stored with another type, it counts as on.
 #pragma once
 
 #include "platform/ui/FeedbackGenerator.h"
@@ -15,9 +15,6 @@
 #include <functional>
 
 namespace app {
-
-// The settings key of the haptics switch.
-inline constexpr const char* hapticFeedbackSettingKey = "settingHapticFeedback";
 
 // Whether haptic feedback is switched on now.
 bool isHapticFeedbackEnabled();

@@ -1,6 +1,6 @@
 #pragma once
-// The shooting mode, by the number stored in the settings ("SettingsShootingModeNumber",
-// "SettingsFrontShootingModeNumber") and carried by the shutter button. Raw values are fixed
+// The shooting mode, by the number stored in the settings (`settings_key::shootingModeNumber`,
+// `settings_key::frontShootingModeNumber`) and carried by the shutter button. Raw values are fixed
 // (stored).
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "preview/OverlayAnimations.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/SettingsKey.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/Value.h"
@@ -34,7 +35,6 @@
 namespace {
 
 constexpr const char* kPresentationKey = "tapFocusShapePresentation";
-constexpr const char* kTapToFocusSoundKey = "settingTapToFocus";
 constexpr double kGrayCardPulseDuration = 1.5;
 
 // Hands the platform's delegate calls to the controller while it lives.
@@ -109,7 +109,7 @@ void MainViewController::setAnimationDelegate(layers::Animation& animation, cons
 void MainViewController::animationDidStart(const layers::Animation& animation) {
     if (animation.value("id").stringValue() != "animateTapFocusShapeActivity") return;
     // Only a stored Boolean false silences the focus sound.
-    const auto enabled = settings ? settings->boolValue(kTapToFocusSoundKey) : std::nullopt;
+    const auto enabled = settings ? settings->boolValue(settings_key::tapToFocus) : std::nullopt;
     if (enabled && !*enabled) return;
     playSystemSound("FocusTap", "aif");
 }

@@ -1,6 +1,7 @@
 // The two passive overlays over the live preview: the composition grid, whose four lines slide
 // between the kinds, and the dual-photo frame, which fades in, pulses orange and fades out.
 #include "capture/MainViewController.h"
+#include "common/SettingsKey.h"
 #include "preview/PreviewOverlays.h"
 
 #include "platform/capture/Device.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kGridNumberKey = "QuickSettingsGridNumber";
 constexpr double kGridChangeDuration = 0.4;
 constexpr double kDualPhotoFadeIn = 0.2;
 constexpr double kDualPhotoFadeOut = 0.3;
@@ -128,7 +128,7 @@ void MainViewController::setUpGridOverlay() {
     grid->setLineWidth(0.1);
     grid->setFrame(previewContainerView->bounds());
     if (settings)
-        if (const auto stored = settings->integerValue<int>(kGridNumberKey)) previewOverlays_->gridNumber = *stored;
+        if (const auto stored = settings->integerValue<int>(settings_key::gridNumber)) previewOverlays_->gridNumber = *stored;
     grid->setPath(gridOverlayPath(previewOverlays_->gridNumber, view()->bounds(), previewContainerView->bounds()));
     grid->setFillRule(gfx::FillRule::evenOdd);
     layers::Transaction::commit();

@@ -9,7 +9,7 @@ public:
     PreviewOverlays(const PreviewOverlays&) = delete;
     PreviewOverlays& operator=(const PreviewOverlays&) = delete;
 
-    // The grid kind of the set-up (the stored "QuickSettingsGridNumber"); a later change of kind
+    // The grid kind of the set-up (stored under `settings_key::gridNumber`); a later change of kind
     // slides the lines without changing it.
     int gridNumber = 0;
 };

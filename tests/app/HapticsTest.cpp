@@ -1,6 +1,7 @@
 // The haptic helpers obey the user's switch: every call either plays its feedback and prepares
 // the generator, or leaves the generator untouched.
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/SettingsKey.h"
 
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/Value.h"
@@ -55,7 +56,7 @@ protected:
 
 TEST_P(HapticSwitchTest, PlaysAndPreparesOnlyWhileTheSwitchIsOn) {
     const SwitchCase& c = GetParam();
-    if (c.stored) defaults::UserDefaults::standard()->set(*c.stored, app::hapticFeedbackSettingKey);
+    if (c.stored) defaults::UserDefaults::standard()->set(*c.stored, settings_key::hapticFeedback);
 
     playEveryHelper();
 
@@ -83,9 +84,9 @@ TEST(HapticSwitch, IsReadAfreshOnEveryCall) {
     ui::SelectionFeedbackGenerator selection;
 
     app::hapticSelection(selection);
-    settings->set(foundation::Value(false), app::hapticFeedbackSettingKey);
+    settings->set(foundation::Value(false), settings_key::hapticFeedback);
     app::hapticSelection(selection);
-    settings->removeObject(app::hapticFeedbackSettingKey);
+    settings->removeObject(settings_key::hapticFeedback);
     app::hapticSelection(selection);
 
     EXPECT_THAT(ui::FeedbackLog::shared().descriptions(),
