@@ -5,6 +5,7 @@
 #include "camera_screen/QuickGuides.h"
 
 #include "common/SharedBlurEffects.h"
+#include "common/SettingsKey.h"
 #include "artwork/QuickSettingsShootingModeTiles.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
@@ -220,7 +221,7 @@ void MainViewController::removeOnboarding() {
 
 void MainViewController::showQuickTimerTip() {
     if (!settings || !shutterButton || !ui::Device::current()->isSystemVersionAtLeast(17)) return;
-    if (settings->object("TipShown2SecTimer")) return;
+    if (settings->object(settings_key::tipShown2SecTimer)) return;
     // Two days after the first launch; a moment stored without its date counts from now.
     const auto now = foundation::Date::now();
     if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, now)) return;
@@ -228,7 +229,7 @@ void MainViewController::showQuickTimerTip() {
     if (mode != 1 && mode != 6 && mode != 7 && mode != 8) return;
     // Nothing else may be up over the camera.
     if (presentedViewController()) return;
-    settings->set(foundation::Value(true), "TipShown2SecTimer");
+    settings->set(foundation::Value(true), settings_key::tipShown2SecTimer);
     const double scale = ui::Screen::main()->scale();
     const auto picture = ui::Image::withBitmap(gfx::renderImage({56, 56}, scale, false, [] {
         drawQuickSettingsShotModeTimerThreeSecondsIcon(false, {0, 0, 56, 56}, 8);

@@ -1,4 +1,5 @@
 #include "capture/CaptureRequestSteps.h"
+#include "common/SettingsKey.h"
 
 #include "capture/MainViewController.h"
 #include "capture/PhotoCaptureDelegate.h"
@@ -60,7 +61,7 @@ std::string softwareText() {
 
 std::optional<std::string> copyrightText(MainViewController& camera) {
     if (!camera.settings) return std::nullopt;
-    return camera.settings->stringValue("settingCopyright");
+    return camera.settings->stringValue(settings_key::copyright);
 }
 
 std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& camera) {

@@ -31,7 +31,7 @@ Steps singleShotSteps(MainViewController& camera);
 
 // "Orvela " and the application's short version, taken literally.
 std::string softwareText();
-// The user's copyright text: "settingCopyright" when it holds a string.
+// The user's copyright text: `settings_key::copyright` when it holds a string.
 std::optional<std::string> copyrightText(MainViewController& camera);
 // The GPS dictionary while geotagging is on, else nothing.
 std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& camera);

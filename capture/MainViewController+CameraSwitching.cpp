@@ -11,6 +11,7 @@
 #include "capture/PhotoSettingsFormats.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/SettingsKey.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShootingModeVC.h"
@@ -69,13 +70,6 @@ constexpr int kFormatHEIF = 6;
 constexpr int kFormatBadgeBase = 800;
 constexpr double kSecondTelephotoZoom = 2.0;
 
-constexpr const char* kCameraChoiceKey = "CameraChoice";
-constexpr const char* kBackModeKey = "SettingsShootingModeNumber";
-constexpr const char* kFrontModeKey = "SettingsFrontShootingModeNumber";
-constexpr const char* kBackFormatKey = "FileFormatNumberBackCamera";
-constexpr const char* kFrontFormatKey = "FileFormatNumberFrontCamera";
-constexpr const char* kUltraWideFormatKey = "FileFormatNumberUltraWideCamera";
-constexpr const char* kNativeZoomKey = "NativeZoomFactor";
 
 bool isRAWFormat(std::int64_t format) { return format == kFormatRAW || format == kFormatRAWPlus; }
 
@@ -240,7 +234,7 @@ struct LensChoice {
     double zoomFactor;
     // The camera counts as in use when it is current at this zoom factor (none: at any zoom).
     std::optional<double> inUseAtZoom;
-    // Written under "DepthModeCameraChoice" afterwards.
+    // Written under `settings_key::depthModeCameraChoice` afterwards.
     bool isDepthChoice = false;
 };
 
@@ -307,7 +301,7 @@ void MainViewController::switchCamera(ControlCenterButtonType to) {
         const int position = choice->position == capture::DevicePosition::front ? 2 : 0;
         changeCamera(candidate, position, choice->zoomFactor);
     }
-    if (choice->isDepthChoice) settings->set(foundation::Value(choice->type.rawValue()), "DepthModeCameraChoice");
+    if (choice->isDepthChoice) settings->set(foundation::Value(choice->type.rawValue()), settings_key::depthModeCameraChoice);
     // The standard lenses offer their switch as a voice shortcut, whether or not a switch was needed.
     switch (to) {
         case Type::cameraChangeButtonWide:
@@ -349,9 +343,9 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
         button->updateIcon("fade");
     }
 
-    settings->removeObject("HighlightShadowAlertVisible");
-    settings->removeObject("FocusPeakingViewVisible");
-    settings->removeObject("WhiteBalancePresetNumber");
+    settings->removeObject(settings_key::highlightShadowAlertVisible);
+    settings->removeObject(settings_key::focusPeakingViewVisible);
+    settings->removeObject(settings_key::whiteBalancePresetNumber);
 
     // What belongs to the camera being left.
     const int shootingMode = shutterButton->shootingModeNumber;
@@ -361,20 +355,20 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
         if (ultraWideLike) {
             // These cameras keep a format of their own while the back camera's is RAW, which they
             // cannot take; the back camera's stays as it is.
-            const auto backFormat = settings->integerValue<int>(kBackFormatKey);
+            const auto backFormat = settings->integerValue<int>(settings_key::fileFormatBackCamera);
             if (backFormat && isRAWFormat(*backFormat)) {
-                if (!isRAWFormat(fileFormatNumber)) settings->set(foundation::Value(fileFormatNumber), kUltraWideFormatKey);
+                if (!isRAWFormat(fileFormatNumber)) settings->set(foundation::Value(fileFormatNumber), settings_key::fileFormatUltraWideCamera);
                 if (isNotchedPhone) setLeftNotchIcon(*backFormat + kFormatBadgeBase, true);
             }
         } else {
-            settings->set(foundation::Value(fileFormatNumber), kBackFormatKey);
+            settings->set(foundation::Value(fileFormatNumber), settings_key::fileFormatBackCamera);
         }
-        settings->set(foundation::Value(shootingMode), kBackModeKey);
+        settings->set(foundation::Value(shootingMode), settings_key::shootingModeNumber);
         const auto& chosen = position == 2 ? videoDevice : device;
-        settings->set(foundation::Value(chosen->deviceType().rawValue()), kCameraChoiceKey);
+        settings->set(foundation::Value(chosen->deviceType().rawValue()), settings_key::cameraChoice);
     } else if (videoDevice) {
-        settings->set(foundation::Value(fileFormatNumber), kFrontFormatKey);
-        settings->set(foundation::Value(shootingMode), kFrontModeKey);
+        settings->set(foundation::Value(fileFormatNumber), settings_key::fileFormatFrontCamera);
+        settings->set(foundation::Value(shootingMode), settings_key::frontShootingModeNumber);
     }
 
     if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(true);
@@ -461,12 +455,12 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     }
     nativeZoomFactor = zoomFactor;
     if (zoomFactor != 1.0)
-        settings->set(foundation::Value(zoomFactor), kNativeZoomKey);
+        settings->set(foundation::Value(zoomFactor), settings_key::nativeZoomFactor);
     else
-        settings->removeObject(kNativeZoomKey);
+        settings->removeObject(settings_key::nativeZoomFactor);
 
     auto& output = *photoOutput;
-    const auto storedPriority = settings->integerValue<int>("PhotoQualityPriority");
+    const auto storedPriority = settings->integerValue<int>(settings_key::photoQualityPriority);
     std::optional<capture::PhotoQualityPrioritization> priority;
     if (storedPriority) priority = capture::photo_quality_prioritization::fromRaw(*storedPriority);
     const auto prioritization = priority.value_or(capture::PhotoQualityPrioritization::quality);
@@ -476,7 +470,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         if (const auto format = videoDevice->activeFormat(); format && !format->supportedMaxPhotoDimensions().empty()) {
             const auto& sizes = format->supportedMaxPhotoDimensions();
             if (!(output.maxPhotoDimensions() == sizes.back())) output.setMaxPhotoDimensions(sizes.back());
-            const auto maxResolution = settings->boolValue("maxResolutionEnabled");
+            const auto maxResolution = settings->boolValue(settings_key::maxResolutionEnabled);
             maxPhotoResolution = maxResolution && *maxResolution ? sizes.back() : sizes.front();
         }
     }
@@ -489,11 +483,11 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     int mode = kSingleShot;
     if (back) {
         bool fellBack = false;
-        mode = backShootingMode(settings->integerValue<int>(kBackModeKey), *videoDevice, output, &fellBack);
+        mode = backShootingMode(settings->integerValue<int>(settings_key::shootingModeNumber), *videoDevice, output, &fellBack);
         // The kept file format stays: it suits single shot as well, and a RAW format the camera
         // cannot take is handled by the interface step.
-        if (fellBack) settings->set(foundation::Value(kSingleShot), kBackModeKey);
-    } else if (const auto stored = settings->integerValue<int>(kFrontModeKey); stored && *stored >= 0 && *stored <= kDualPhoto) {
+        if (fellBack) settings->set(foundation::Value(kSingleShot), settings_key::shootingModeNumber);
+    } else if (const auto stored = settings->integerValue<int>(settings_key::frontShootingModeNumber); stored && *stored >= 0 && *stored <= kDualPhoto) {
         mode = *stored;
     }
     dispatch::Queue::main()->async([weak, mode] {
@@ -504,7 +498,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
 
     // The new camera's file format, and the notch badge's number preset so that the interface
     // step's badge update pulses only where the number changes.
-    const auto storedFormat = settings->integerValue<int>(back ? kBackFormatKey : kFrontFormatKey);
+    const auto storedFormat = settings->integerValue<int>(back ? settings_key::fileFormatBackCamera : settings_key::fileFormatFrontCamera);
     fileFormatNumber = storedFormat ? *storedFormat : heifOrJPG(output);
     int presetBadge = 0;
     if (back) presetBadge = storedFormat && isNotchedPhone ? fileFormatNumber + kFormatBadgeBase : kFormatBadgeBase;
@@ -531,7 +525,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         case kDepth: {
             setLivePhoto(output, false);
             setDepthDelivery(output, true);
-            const auto portraitMatte = settings->boolValue("settingPEM");
+            const auto portraitMatte = settings->boolValue(settings_key::portraitEffectsMatte);
             if (!portraitMatte || *portraitMatte) {
                 setPortraitMatte(output, true);
                 const auto available = output.availableSemanticSegmentationMatteTypes();
@@ -643,14 +637,14 @@ void MainViewController::updateInterfaceAfterCameraChange() {
         } else if (output.availableRawPhotoFileTypes().empty()) {
             outcome = ultraWide || secondTelephoto ? Outcome::ultraWideFormat : Outcome::heifOrJPGSaved;
         }
-        const char* positionKey = back ? kBackFormatKey : kFrontFormatKey;
+        const SettingsKey& positionKey = back ? settings_key::fileFormatBackCamera : settings_key::fileFormatFrontCamera;
         switch (outcome) {
             case Outcome::keep: break;
             case Outcome::ultraWideFormat:
             case Outcome::ultraWideFormatSaved: {
                 // Without a kept one, HEIF where the output writes HEVC (a HEIF photo cannot be
                 // taken otherwise), else JPG.
-                const auto kept = settings->integerValue<int>(kUltraWideFormatKey);
+                const auto kept = settings->integerValue<int>(settings_key::fileFormatUltraWideCamera);
                 fileFormatNumber = kept ? *kept : heifOrJPG(output);
                 if (outcome == Outcome::ultraWideFormatSaved) settings->set(foundation::Value(fileFormatNumber), positionKey);
                 break;
@@ -678,7 +672,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
         flashModeButton->setAlpha(1.0);
         flashModeButton->setUserInteractionEnabled(true);
         std::optional<capture::FlashMode> stored;
-        if (const auto raw = settings->integerValue<int>("FlashMode")) stored = capture::flash_mode::fromRaw(*raw);
+        if (const auto raw = settings->integerValue<int>(settings_key::flashMode)) stored = capture::flash_mode::fromRaw(*raw);
         flashMode = stored.value_or(capture::FlashMode::automatic);
     } else {
         flashModeButton->setAlpha(0);

@@ -6,6 +6,7 @@
 #include "capture/VolumeCapture.h"
 
 #include "common/FileFormat.h"
+#include "common/SettingsKey.h"
 #include "capture/CaptureRequestSteps.h"
 #include "capture/PhotoEncodingPipeline.h"
 #include "capture/PhotoCaptureDelegate.h"
@@ -37,7 +38,6 @@ using Thumbnail = std::shared_ptr<const imaging::Image>;
 
 constexpr int kBurst = 0;
 constexpr int kLastShootingMode = 8;
-constexpr const char* kShotCountKey = "settingShotCount";
 
 // Runs `step` on the main queue with the controller, if it is still there.
 void onMain(const Weak& weak, std::function<void(MainViewController&)> step) {
@@ -201,10 +201,10 @@ void MainViewController::bracketCaptureCompleted(const capture::PhotoCaptureDele
 }
 
 void MainViewController::incrementShotCount() {
-    const auto count = settings->intValue(kShotCountKey).value_or(0);
+    const auto count = settings->intValue(settings_key::shotCount).value_or(0);
     // The count stops at its largest value rather than wrapping.
     const auto next = count < std::numeric_limits<std::int64_t>::max() ? count + 1 : count;
-    settings->set(foundation::Value(next), kShotCountKey);
+    settings->set(foundation::Value(next), settings_key::shotCount);
 }
 
 void MainViewController::reenableCaptureControlsAndCountShot() {

@@ -1,7 +1,8 @@
 // The owner's side of the exposure screen's live histogram: the controller's feed paused while the
-// display switches its kind, restarted after, and the kind remembered under "HistogramVisible"
-// (2 luminance, any other value the colour curves).
+// display switches its kind, restarted after, and the kind remembered under
+// `settings_key::histogramVisible` (2 luminance, any other value the colour curves).
 #include "capture/MainViewController.h"
+#include "common/SettingsKey.h"
 #include "capture/HistogramFeeds.h"
 
 #include "manual_screens/ExposureScreenVC.h"
@@ -29,7 +30,7 @@ public:
         if (const auto camera = camera_.lock()) camera->startExposureHistogramTimer();
     }
     void histogramTypeChanged(int type) override {
-        if (const auto camera = camera_.lock()) camera->settings->set(type, "HistogramVisible");
+        if (const auto camera = camera_.lock()) camera->settings->set(type, settings_key::histogramVisible);
     }
 
 private:

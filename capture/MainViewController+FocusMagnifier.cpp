@@ -13,6 +13,7 @@
 #include "capture/FocusMagnifier.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "onboarding/CustomTip.h"
 #include "platform/capture/Connection.h"
@@ -275,8 +276,8 @@ void MainViewController::magnifierDidAppear() {
     }
 
     // The first time, a tip explains the magnifier's gestures.
-    if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings->object("TipShownMagnifier")) {
-        settings->set(foundation::Value(true), "TipShownMagnifier");
+    if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings->object(settings_key::tipShownMagnifier)) {
+        settings->set(foundation::Value(true), settings_key::tipShownMagnifier);
         const auto tip = std::make_shared<CustomTip>(
             resources::localizedString("Focus Peaking Magnifier", "Tip Title"),
             resources::localizedString("Drag the magnifier anywhere on the screen.\n\nTap inside to toggle focus peaking.",

@@ -7,6 +7,7 @@
 #include "capture/FocusMagnifier.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/ControlStripView.h"
 #include "capture/ManualScreenControls.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr gfx::Point kCentre{0.5, 0.5};
 // The reset's zoom ramp: fast enough to be immediate.
 constexpr float kResetZoomRampRate = 10000;
-constexpr const char* kFocusTrackingKey = "settingFocusTracking";
 
 // One block on the session queue that locks the current device, runs `write` and unlocks; a
 // failed lock is logged and nothing is written. Under a drag's lock it writes without locking. The block keeps the controller until it has run.
@@ -137,7 +137,7 @@ void MainViewController::focusScreenTapToFocus(gfx::Point point) {
     const auto device = videoDevice;
     if (!device || !device->isFocusPointOfInterestSupported()) return;
     focusMagnifier_->magnifierCenterLocation = point;
-    const bool tracking = settings ? settings->boolValue(kFocusTrackingKey).value_or(true) : true;
+    const bool tracking = settings ? settings->boolValue(settings_key::focusTracking).value_or(true) : true;
     const auto previewLayer = previewView->videoPreviewLayer();
     const gfx::Point devicePoint = previewLayer->captureDevicePointOfInterestForPoint(point);
     const auto mode = tracking ? capture::FocusMode::continuousAutoFocus : capture::FocusMode::autoFocus;

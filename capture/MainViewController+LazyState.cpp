@@ -3,6 +3,7 @@
 
 #include "camera_screen/ControlCenterButton.h"
 #include "common/FileFormat.h"
+#include "common/SettingsKey.h"
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
@@ -40,7 +41,7 @@ void MainViewController::updateMaxResIndicator(bool animated) {
     // Without a camera that can take larger photos the badge is left as it is.
     if (!isUltraResolutionCapable) return;
 
-    const auto maxResolutionEnabled = settings->boolValue("maxResolutionEnabled");
+    const auto maxResolutionEnabled = settings->boolValue(settings_key::maxResolutionEnabled);
     const int shootingMode = shutterButton->shootingModeNumber;
     float opacity = 1.0f;
     if (!maxResolutionEnabled || !videoDevice ||

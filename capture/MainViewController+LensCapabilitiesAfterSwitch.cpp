@@ -5,6 +5,7 @@
 #include "capture/MainViewController.h"
 
 #include "common/AlertVC.h"
+#include "common/SettingsKey.h"
 #include "artwork/LensIcons.h"
 #include "camera_screen/ControlCenterPopup.h"
 #include "platform/capture/Device.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr const char* kWarningTimeStampKey = "DualCameraWarningTimeStamp";
 // Twelve hours.
 constexpr double kWarningInterval = 43200;
 constexpr double kWarningDelay = 0.5;
@@ -104,10 +104,10 @@ void MainViewController::updateLensCapabilities() {
 void MainViewController::showDualCameraWarningIfDue() {
     const auto formatter = timeStampFormatter();
     const auto currentStamp = formatter.string(foundation::Date::now());
-    const auto stored = settings->stringValue(kWarningTimeStampKey);
+    const auto stored = settings->stringValue(settings_key::dualCameraWarningTimeStamp);
     if (!stored) {
         showDualCameraWarning();
-        settings->set(foundation::Value(currentStamp), kWarningTimeStampKey);
+        settings->set(foundation::Value(currentStamp), settings_key::dualCameraWarningTimeStamp);
         return;
     }
     // Both read back through the formatter, so both are cut to the minute. A stamp that does not
@@ -117,7 +117,7 @@ void MainViewController::showDualCameraWarningIfDue() {
     if (!now || !last) return;
     if (now->timeIntervalSince(*last) > kWarningInterval) {
         showDualCameraWarning();
-        settings->set(foundation::Value(currentStamp), kWarningTimeStampKey);
+        settings->set(foundation::Value(currentStamp), settings_key::dualCameraWarningTimeStamp);
     }
 }
 

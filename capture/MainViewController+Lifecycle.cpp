@@ -60,8 +60,8 @@ void MainViewController::applicationDidBecomeActive() {
     foundation::logDebug("applicationDidBecomeActive");
     const auto screen = ui::Screen::main();
     applicationLife_->screenBrightnessInitial = screen->brightness();
-    settings->set(applicationLife_->screenBrightnessInitial, "screenBrightnessInitial");
-    if (const auto maxBrightness = settings->boolValue("settingMaxScreenBrightness"); maxBrightness && *maxBrightness)
+    settings->set(applicationLife_->screenBrightnessInitial, settings_key::screenBrightnessInitial);
+    if (const auto maxBrightness = settings->boolValue(settings_key::maxScreenBrightness); maxBrightness && *maxBrightness)
         screen->setBrightness(1.0);
     prepareVolumeCapture();
 
@@ -77,7 +77,7 @@ void MainViewController::applicationWillResignActive() {
     volumeSnapPossible = false;
 
     const auto screen = ui::Screen::main();
-    if (const auto maxBrightness = settings->boolValue("settingMaxScreenBrightness");
+    if (const auto maxBrightness = settings->boolValue(settings_key::maxScreenBrightness);
         maxBrightness && *maxBrightness && screen->brightness() == 1.0)
         screen->setBrightness(applicationLife_->screenBrightnessInitial);
     if (selfTimer_->shootingModeTimerLabel) shutterButton->cancelTimer();
@@ -106,7 +106,7 @@ void MainViewController::applicationDidEnterBackground() {
 
     if (isDualCameraDevice) {
         const auto group = defaults::UserDefaults::suite("group.zulk.orvela.defaults");
-        group->set(true, "isDepthAvailable");
+        group->set(true, settings_key::isDepthAvailable);
     }
     sendReady(watchSession, false);
 
@@ -151,7 +151,7 @@ void MainViewController::applicationWillEnterForeground() {
             self->geoLocationOn = false;
             return;
         }
-        const auto stored = self->settings->intValue("QuickSettingsGeoLocationOn");
+        const auto stored = self->settings->intValue(settings_key::geoLocationOn);
         self->geoLocationOn = !stored || *stored == 1;
     });
     sendReady(watchSession, true);
@@ -271,13 +271,15 @@ void MainViewController::showOnboardingPrompt() {
 }
 
 void MainViewController::resetScreensVisited() {
-    for (const char* key : {"focusScreenVisited", "exposureScreenVisited", "isoScreenVisited", "wbScreenVisited"})
+    for (const SettingsKey& key : {settings_key::focusScreenVisited, settings_key::exposureScreenVisited,
+                                   settings_key::isoScreenVisited, settings_key::wbScreenVisited})
         settings->removeObject(key);
 }
 
 void MainViewController::markScreensVisited() {
-    for (const char* key :
-         {"defaultScreenVisited", "focusScreenVisited", "exposureScreenVisited", "isoScreenVisited", "wbScreenVisited"})
+    for (const SettingsKey& key : {settings_key::defaultScreenVisited, settings_key::focusScreenVisited,
+                                   settings_key::exposureScreenVisited, settings_key::isoScreenVisited,
+                                   settings_key::wbScreenVisited})
         settings->set(true, key);
     // A guide already running goes with the controls put back, the buttons of its screen (which it
     // hid when it began) among them.

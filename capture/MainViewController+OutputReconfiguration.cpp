@@ -16,6 +16,7 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "common/ControlCenterButtonType.h"
+#include "common/SettingsKey.h"
 #include "camera_screen/ShutterButton.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
@@ -50,13 +51,6 @@ namespace {
 
 using Weak = std::weak_ptr<MainViewController>;
 
-constexpr const char* kQualityKey = "PhotoQualityPriority";
-constexpr const char* kMatteKey = "settingPEM";
-constexpr const char* kDepthPreviewKey = "settingShowDepthPreview";
-constexpr const char* kDepthCameraChoiceKey = "DepthModeCameraChoice";
-constexpr const char* kBackFormatKey = "FileFormatNumberBackCamera";
-constexpr const char* kFrontFormatKey = "FileFormatNumberFrontCamera";
-constexpr const char* kUltraWideFormatKey = "FileFormatNumberUltraWideCamera";
 
 // The blur's fade after a mode's rebuild, and after leaving a mode.
 constexpr double kModeFade = 0.3;
@@ -150,9 +144,9 @@ void setMattes(capture::PhotoOutput& output, bool on) {
     if (output.enabledSemanticSegmentationMatteTypes() != types) output.setEnabledSemanticSegmentationMatteTypes(types);
 }
 
-// "PhotoQualityPriority" when it holds an integer that names a prioritization.
+// `settings_key::photoQualityPriority` when it holds an integer that names a prioritization.
 std::optional<capture::PhotoQualityPrioritization> storedQuality(const defaults::UserDefaults& settings) {
-    const auto raw = settings.integerValue<int>(kQualityKey);
+    const auto raw = settings.integerValue<int>(settings_key::photoQualityPriority);
     if (!raw) return std::nullopt;
     return capture::photo_quality_prioritization::fromRaw(*raw);
 }
@@ -163,16 +157,16 @@ void qualityStep(MainViewController& camera) {
         camera.photoOutput->setMaxPhotoQualityPrioritization(*quality);
 }
 
-// "settingPEM": the settings form changes the mattes only when the stored Bool differs from the
-// matte's state; the mode form switches them on unless the Bool is false.
+// `settings_key::portraitEffectsMatte`: the settings form changes the mattes only when the stored
+// Bool differs from the matte's state; the mode form switches them on unless the Bool is false.
 void matteStepSettingsForm(MainViewController& camera) {
-    const auto stored = camera.settings->boolValue(kMatteKey);
+    const auto stored = camera.settings->boolValue(settings_key::portraitEffectsMatte);
     if (stored && *stored != camera.photoOutput->isPortraitEffectsMatteDeliveryEnabled())
         setMattes(*camera.photoOutput, *stored);
 }
 
 void matteStepModeForm(MainViewController& camera) {
-    const auto stored = camera.settings->boolValue(kMatteKey);
+    const auto stored = camera.settings->boolValue(settings_key::portraitEffectsMatte);
     if (!stored || *stored) setMattes(*camera.photoOutput, true);
 }
 
@@ -266,7 +260,7 @@ void restoreOutputs(MainViewController& camera, bool restoresFrameDuration) {
 
 // The once-only notice of the high-quality formats: its settings key, icon and text.
 struct HighQualityNotice {
-    const char* key;
+    SettingsKey key;
     ControlCenterButtonType icon;
     const char* body;
     const char* comment;
@@ -274,12 +268,12 @@ struct HighQualityNotice {
 
 std::optional<HighQualityNotice> highQualityNotice(int fileFormat) {
     if (fileFormat == kJPGHI)
-        return HighQualityNotice{"JpegHiWarning", ControlCenterButtonType::quickSettingsJPEGHI,
+        return HighQualityNotice{settings_key::jpegHiWarning, ControlCenterButtonType::quickSettingsJPEGHI,
                                  "Save JPEG photos with minimized compression levels for highest quality. Image file "
                                  "sizes may increase significantly.",
                                  "Alert message displayed when JPEG-HI file format is selected."};
     if (fileFormat == kHEIFHI)
-        return HighQualityNotice{"HeifHiWarning", ControlCenterButtonType::quickSettingsHEIFHI,
+        return HighQualityNotice{settings_key::heifHiWarning, ControlCenterButtonType::quickSettingsHEIFHI,
                                  "Save HEIF photos with minimized compression levels for highest quality. Image file "
                                  "sizes may increase significantly.",
                                  "Alert message displayed when HEIF-HI file format is selected."};
@@ -314,7 +308,7 @@ void MainViewController::updatePortraitEffectsMatteDelivery() {
         updatePhotoQualityPrioritization();
         return;
     }
-    const auto stored = settings->boolValue(kMatteKey);
+    const auto stored = settings->boolValue(settings_key::portraitEffectsMatte);
     if (stored && *stored != photoOutput->isPortraitEffectsMatteDeliveryEnabled()) {
         sessionQueue->async([weak = weakSelf(), enabled = *stored] {
             if (const auto self = weak.lock()) self->applyPortraitEffectsMatteDelivery(enabled);
@@ -514,14 +508,14 @@ void MainViewController::picker2ValueChanged(int fileFormat) {
         (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
         nativeZoomFactor == 2.0;
     if (ultraWideLike) {
-        if (const auto back = settings->intValue(kBackFormatKey)) {
-            settings->set(foundation::Value(fileFormat), kUltraWideFormatKey);
+        if (const auto back = settings->intValue(settings_key::fileFormatBackCamera)) {
+            settings->set(foundation::Value(fileFormat), settings_key::fileFormatUltraWideCamera);
             if (*back == kRAW || *back == kRAWPlus) storesForCamera = false;
         }
     }
     if (storesForCamera) {
         const bool front = videoDevice && videoDevice->position() == capture::DevicePosition::front;
-        settings->set(foundation::Value(fileFormat), front ? kFrontFormatKey : kBackFormatKey);
+        settings->set(foundation::Value(fileFormat), front ? settings_key::fileFormatFrontCamera : settings_key::fileFormatBackCamera);
     }
 
     if (fileFormat == kRAW || fileFormat == kRAWPlus) onSessionQueue(*this, &MainViewController::rampZoomBackToOne);
@@ -579,7 +573,7 @@ void MainViewController::picker3ValueChanged(int shootingMode) {
             // when there is none), else the dual-wide or the dual camera.
             std::optional<capture::DeviceType> depthType;
             if (backCamera(capture::DeviceType::builtInTripleCamera())) {
-                const auto choice = settings->stringValue(kDepthCameraChoiceKey);
+                const auto choice = settings->stringValue(settings_key::depthModeCameraChoice);
                 depthType = choice ? capture::DeviceType(*choice) : capture::DeviceType::builtInDualCamera();
             } else if (backCamera(capture::DeviceType::builtInDualWideCamera())) {
                 depthType = capture::DeviceType::builtInDualWideCamera();

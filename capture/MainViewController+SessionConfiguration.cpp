@@ -2,6 +2,7 @@
 // photo and video data outputs, the shooting mode's extras, the audio session, and the depth output
 // that feeds the depth preview.
 #include "capture/MainViewController.h"
+#include "common/SettingsKey.h"
 #include "capture/DepthFrameDuration.h"
 
 #include "camera_screen/CameraPicker.h"
@@ -50,7 +51,7 @@ void MainViewController::configureSession() {
     if (backDevice(capture::DeviceType::builtInTelephotoCamera()) ||
         backDevice(capture::DeviceType::builtInUltraWideCamera())) {
         isDualCameraDevice = true;
-        if (const auto choice = settings->stringValue("CameraChoice"))
+        if (const auto choice = settings->stringValue(settings_key::cameraChoice))
             chosen = backDevice(capture::DeviceType(*choice));
         if (!chosen) chosen = wideAngleDevice();
     } else {
@@ -109,13 +110,13 @@ void MainViewController::configureSession() {
         const auto& sizes = format->supportedMaxPhotoDimensions();
         photoOutput->setMaxPhotoDimensions(sizes.back());
         maxPhotoResolution = sizes.front();
-        const auto maxResolutionEnabled = defaults::UserDefaults::standard()->boolValue("maxResolutionEnabled");
+        const auto maxResolutionEnabled = defaults::UserDefaults::standard()->boolValue(settings_key::maxResolutionEnabled);
         if (maxResolutionEnabled && *maxResolutionEnabled) maxPhotoResolution = sizes.back();
     }
     if (ui::Device::current()->isSystemVersionAtLeast(17))
         photoOutput->setResponsiveCaptureEnabled(photoOutput->isResponsiveCaptureSupported());
     {
-        const auto priority = settings->integerValue<int>("PhotoQualityPriority");
+        const auto priority = settings->integerValue<int>(settings_key::photoQualityPriority);
         const auto quality = priority ? capture::photo_quality_prioritization::fromRaw(*priority) : std::nullopt;
         photoOutput->setMaxPhotoQualityPrioritization(quality.value_or(capture::PhotoQualityPrioritization::quality));
     }
@@ -133,7 +134,7 @@ void MainViewController::configureSession() {
         videoDataOutput->setVideoSettings(std::move(videoSettings));
     }
 
-    const auto shootingMode = settings->intValue("SettingsShootingModeNumber");
+    const auto shootingMode = settings->intValue(settings_key::shootingModeNumber);
     if (shootingMode && *shootingMode == 6) {
         photoOutput->setLivePhotoCaptureEnabled(photoOutput->isLivePhotoCaptureSupported());
         photoOutput->setLivePhotoAutoTrimmingEnabled(photoOutput->isLivePhotoCaptureSupported());
@@ -157,7 +158,7 @@ void MainViewController::configureSession() {
         }
     } else if (shootingMode && *shootingMode == 7) {
         photoOutput->setDepthDataDeliveryEnabled(photoOutput->isDepthDataDeliverySupported());
-        const auto pem = settings->boolValue("settingPEM");
+        const auto pem = settings->boolValue(settings_key::portraitEffectsMatte);
         if (!pem || *pem) {
             photoOutput->setPortraitEffectsMatteDeliveryEnabled(photoOutput->isPortraitEffectsMatteDeliverySupported());
             photoOutput->setEnabledSemanticSegmentationMatteTypes(photoOutput->availableSemanticSegmentationMatteTypes());
@@ -211,7 +212,7 @@ void MainViewController::selectConfiguredCamera() {
 }
 
 bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
-    const auto showDepthPreview = settings->boolValue("settingShowDepthPreview");
+    const auto showDepthPreview = settings->boolValue(settings_key::showDepthPreview);
     if (showDepthPreview && !*showDepthPreview) return true;
     if (!videoDevice || videoDevice->deviceType() == capture::DeviceType::builtInWideAngleCamera()) return true;
     if (dispatch::Queue::main()->isCurrent())

@@ -13,6 +13,7 @@
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "common/ShootingMode.h"
+#include "common/SettingsKey.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Device.h"
@@ -59,7 +60,7 @@ void MainViewController::setupViews() {
     previewView->setAccessibilityLabel("Camera Preview");
     if (cameraPicker) cameraPicker->setAccessibilityLabel("Camera Choice Button");
 
-    if (const auto shootingMode = settings->integerValue<int>("SettingsShootingModeNumber")) {
+    if (const auto shootingMode = settings->integerValue<int>(settings_key::shootingModeNumber)) {
         shutterButton->setShootingMode(*shootingMode, false, isNotchedPhone);
     } else if (rightNotchedIcon) {
         rightNotchedIcon->iconNumber = 1;
@@ -71,7 +72,7 @@ void MainViewController::setupViews() {
     setUpGridOverlay();
     if (shooting_mode::fromNumber(shutterButton->shootingModeNumber) == ShootingMode::dualPhoto) addDualPhotoOverlay();
 
-    if (const auto level = settings->integerValue<int>("QuickSettingsLevelNumber")) {
+    if (const auto level = settings->integerValue<int>(settings_key::levelNumber)) {
         levelNumber = *level;
         addLevelGuide(false);
     }
@@ -81,11 +82,11 @@ void MainViewController::setupViews() {
     frameDelivery_->context = std::make_shared<imaging::Context>(colorspace, colorspace);
 
     const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
-    if (auto format = settings->integerValue<int>("FileFormatNumberBackCamera")) {
+    if (auto format = settings->integerValue<int>(settings_key::fileFormatBackCamera)) {
         const bool secondLens = (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
                                 nativeZoomFactor == 2.0;
         if (secondLens)
-            if (const auto ultraWide = settings->integerValue<int>("FileFormatNumberUltraWideCamera")) format = ultraWide;
+            if (const auto ultraWide = settings->integerValue<int>(settings_key::fileFormatUltraWideCamera)) format = ultraWide;
         fileFormatNumber = *format;
         if (isNotchedPhone) {
             setLeftNotchIcon(fileFormatNumber + 800, false);
@@ -99,7 +100,7 @@ void MainViewController::setupViews() {
     }
 
     if (videoDevice && videoDevice->hasFlash()) {
-        if (const auto stored = settings->integerValue<int>("FlashMode"))
+        if (const auto stored = settings->integerValue<int>(settings_key::flashMode))
             if (const auto mode = capture::flash_mode::fromRaw(*stored)) flashMode = *mode;
     } else {
         flashMode = capture::FlashMode::off;

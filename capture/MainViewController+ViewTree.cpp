@@ -5,6 +5,7 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/SharedBlurEffects.h"
+#include "common/SettingsKey.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
@@ -62,7 +63,7 @@ void MainViewController::loadView() {
     const auto root = viewIfLoaded();
     root->setBackgroundColor(gfx::Color::fromWhite(0, 1));
 
-    if (const auto zoom = settings->doubleValue("NativeZoomFactor")) nativeZoomFactor = *zoom;
+    if (const auto zoom = settings->doubleValue(settings_key::nativeZoomFactor)) nativeZoomFactor = *zoom;
 
     if (ui::Device::current()->isSystemVersionAtLeast(16)) settleLensCapabilities();
 
@@ -76,7 +77,7 @@ void MainViewController::loadView() {
         buildTabletLayout();
 
     // Common end.
-    if (const auto flash = settings->intValue("FlashMode")) {
+    if (const auto flash = settings->intValue(settings_key::flashMode)) {
         // The stored value is the flash mode: 0 off, 1 on; anything else shows automatic.
         switch (*flash) {
             case 0: flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonOff; break;
@@ -95,9 +96,9 @@ void MainViewController::loadView() {
 }
 
 void MainViewController::settleLensCapabilities() {
-    if (const auto stored = settings->boolValue("UltraResolutionCapable")) {
+    if (const auto stored = settings->boolValue(settings_key::ultraResolutionCapable)) {
         isUltraResolutionCapable = *stored;
-        if (const auto secondTelephoto = settings->boolValue("SecondTelephotoAvailable"))
+        if (const auto secondTelephoto = settings->boolValue(settings_key::secondTelephotoAvailable))
             cameraScreenLayout_->isSecondTelephotoAvailable = *secondTelephoto;
         return;
     }
@@ -116,8 +117,8 @@ void MainViewController::settleLensCapabilities() {
             if (!format->secondaryNativeResolutionZoomFactors().empty()) cameraScreenLayout_->isSecondTelephotoAvailable = true;
         }
     }
-    settings->set(foundation::Value(isUltraResolutionCapable), "UltraResolutionCapable");
-    settings->set(foundation::Value(cameraScreenLayout_->isSecondTelephotoAvailable), "SecondTelephotoAvailable");
+    settings->set(foundation::Value(isUltraResolutionCapable), settings_key::ultraResolutionCapable);
+    settings->set(foundation::Value(cameraScreenLayout_->isSecondTelephotoAvailable), settings_key::secondTelephotoAvailable);
 }
 
 void MainViewController::buildTabletLayout() {
