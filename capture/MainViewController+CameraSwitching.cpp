@@ -167,7 +167,7 @@ void closeAdjustment(MainViewController& camera) {
             if (const auto& screen = camera.focusScreenVC) {
                 screen->canTakeStatusUpdates = false;
                 screen->cancelAdjustment(true);
-                if (camera.settings) camera.settings->removeObject(FocusScreenVC::kFocusPeakingKey);
+                if (camera.settings) camera.settings->removeObject(settings_key::focusPeakingViewVisible);
                 if (camera.isMagnifierUp) {
                     screen->isMagnifierPresent = false;
                     camera.hideMagnifier(true);

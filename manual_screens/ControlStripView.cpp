@@ -8,6 +8,7 @@
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
 #include "common/OrientationMapping.h"
+#include "common/SettingsKey.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/gfx/Color.h"
@@ -159,7 +160,7 @@ void ControlStripView::viewDidLoad() {
             strip->addSubview(horizontalPicker);
             horizontalPicker->reloadAllComponents();
             const auto settings = defaults::UserDefaults::standard();
-            const auto stored = settings ? settings->object(kPresetKey) : std::nullopt;
+            const auto stored = settings ? settings->object(settings_key::whiteBalancePresetNumber) : std::nullopt;
             const auto number = stored ? stored->intValue() : std::nullopt;
             // Only a row of the picker selects one: anything else leaves the picker closed.
             if (number && *number >= 0 && *number <= 4) {
@@ -339,7 +340,7 @@ void ControlStripView::didSelectRow(ui::PickerView& picker, int, int) {
     if (row >= 0 && row <= 4) {
         if (const auto owner = delegate.lock()) owner->setWhiteBalanceTemperature(static_cast<float>(kPresetTemperatures[row]));
     }
-    if (const auto settings = defaults::UserDefaults::standard()) settings->set(foundation::Value(row), kPresetKey);
+    if (const auto settings = defaults::UserDefaults::standard()) settings->set(foundation::Value(row), settings_key::whiteBalancePresetNumber);
 }
 
 void ControlStripView::showHorizontalPicker() {
@@ -356,7 +357,7 @@ void ControlStripView::showHorizontalPicker() {
     const int row = temperature > 6500 ? 4 : temperature > 5600 ? 3 : temperature > 4600 ? 2 : temperature > 3600 ? 1 : 0;
     horizontalPicker->selectRow(row, 0, false);
     owner->setWhiteBalanceTemperature(static_cast<float>(kPresetTemperatures[row]));
-    if (const auto settings = defaults::UserDefaults::standard()) settings->set(foundation::Value(row), kPresetKey);
+    if (const auto settings = defaults::UserDefaults::standard()) settings->set(foundation::Value(row), settings_key::whiteBalancePresetNumber);
     const auto picker = horizontalPicker;
     const double angle = angleOf(*picker);
     picker->setTransform(turnedAndScaled(angle, 0.7));

@@ -64,7 +64,6 @@ public:
     // ---- Preset picker ----
     void showHorizontalPicker();
     void hideHorizontalPicker();
-    static constexpr const char* kPresetKey = "WhiteBalancePresetNumber";
     static constexpr int kPresetTemperatures[5] = {3200, 4000, 5200, 6000, 7000};
 
     // ---- Appearance ----

@@ -8,6 +8,7 @@
 #include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "common/OrientationMapping.h"
+#include "common/SettingsKey.h"
 #include "onboarding/CustomTip.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "platform/capture/Device.h"
@@ -50,7 +51,6 @@ constexpr double kNeighbourOffset = 60;
 constexpr double kZoomCeiling = 10;
 constexpr const char* kAnimationIdKey = "id";
 constexpr const char* kPointsRemovalId = "topToExpososeIconsRemoval";
-constexpr const char* kTipShownKey = "TipShownHistogram";
 
 gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.6, 0, 1)); }
 
@@ -347,12 +347,12 @@ bool ExposureScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recog
 
 void ExposureScreenVC::showHistogramTipIfDue() {
     if (!settings || !ui::Device::current()->isSystemVersionAtLeast(17)) return;
-    if (settings->object(kTipShownKey)) return;
+    if (settings->object(settings_key::tipShownHistogram)) return;
     // Two days after the first launch.
     const auto now = foundation::Date::now();
     if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, now)) return;
     if (!histogramView || presentedViewController()) return;
-    settings->set(foundation::Value(true), kTipShownKey);
+    settings->set(foundation::Value(true), settings_key::tipShownHistogram);
     const auto tip = std::make_shared<CustomTip>(
         resources::localizedString("Histogram Mode", "Tip Title"),
         resources::localizedString("Tap to toggle between RGB and RGB luminance histograms.", "Tip Message"),

@@ -2,6 +2,7 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/Font+Features.h"
+#include "common/SettingsKey.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/AdjuterBar.h"
 #include "manual_screens/ControlStripButton.h"
@@ -260,9 +261,9 @@ void ExposureScreenVC::viewDidLayoutSubviews() {
 void ExposureScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     // ---- Quick guide: the first visit opens the exposure screen's guide (the histogram starts off) ----
-    if (settings && !settings->object("exposureScreenVisited")) {
-        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "exposureScreenVisited", 2);
-        if (settings->object("exposureScreenVisited")) settings->removeObject(kHistogramKey);
+    if (settings && !settings->object(settings_key::exposureScreenVisited)) {
+        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, settings_key::exposureScreenVisited, 2);
+        if (settings->object(settings_key::exposureScreenVisited)) settings->removeObject(settings_key::histogramVisible);
     }
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     panGesture->setMaximumNumberOfTouches(1);
@@ -298,7 +299,7 @@ void ExposureScreenVC::viewDidAppear(bool animated) {
     updateFromDevice(false);
     // The clipping preview, when remembered, comes back in place of the histogram.
     restoreHighlightAlert();
-    if (!highlightAlertVisible && !histogramView && settings && settings->object(kHistogramKey)) showHistogram();
+    if (!highlightAlertVisible && !histogramView && settings && settings->object(settings_key::histogramVisible)) showHistogram();
     if (!isInWindow()) return;
     manual_screens::donateActivity(*view(), "exposureScreen", "Exposure Screen");
 }
@@ -653,7 +654,7 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
                               Options::beginFromCurrentState,
                           [weakSelf, end] { if (const auto self = weakSelf.lock()) self->setRulerY(end); });
         finishDrag();
-    } else if (settings && settings->boolValue("settingStandardPresets").value_or(false)) {
+    } else if (settings && settings->boolValue(settings_key::standardPresets).value_or(false)) {
         finishDrag();
         const float snapped = RulerScale::snappedBias(exposureBias, biasMin, biasMax);
         if (const auto owner = delegate.lock()) owner->setExposureTargetBias(snapped);
@@ -905,7 +906,7 @@ void ExposureScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
 void ExposureScreenVC::showHistogram() {
     if (histogramButton) histogramButton->setUserInteractionEnabled(false);
     histogramVisible = true;
-    if (settings && !settings->object(kHistogramKey)) settings->set(foundation::Value(1), kHistogramKey);
+    if (settings && !settings->object(settings_key::histogramVisible)) settings->set(foundation::Value(1), settings_key::histogramVisible);
     if (isNotchPhone) {
         setStripHighlight(PreviewButtonType::expososureHistogramButton, true);
     } else {
@@ -918,7 +919,7 @@ void ExposureScreenVC::showHistogram() {
     const auto owner = delegate.lock();
     histogramDelegate = owner ? owner->makeExposureHistogramDelegate() : nullptr;
     display->delegate = histogramDelegate;
-    if (settings && settings->intValue(kHistogramKey) == 2) display->type = HistogramDisplay::Type::luminance;
+    if (settings && settings->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
     display->animationCurve = layers::MediaTimingFunction::easeOut();
     display->setAccessibilityLabel("Histogram");
     histogramView = display;
@@ -948,7 +949,7 @@ void ExposureScreenVC::hideHistogram() {
     const auto display = histogramView;
     if (!display) {
         histogramVisible = false;
-        if (settings) settings->removeObject(kHistogramKey);
+        if (settings) settings->removeObject(settings_key::histogramVisible);
         if (histogramButton) histogramButton->setUserInteractionEnabled(true);
         return;
     }
@@ -968,7 +969,7 @@ void ExposureScreenVC::hideHistogram() {
                           // Only the display faded here goes: one shown meanwhile stays. The close
                           // holds even when the screen has been left meanwhile.
                           const bool current = self->histogramView == display;
-                          if (current && self->settings) self->settings->removeObject(kHistogramKey);
+                          if (current && self->settings) self->settings->removeObject(settings_key::histogramVisible);
                           if (!self->isInWindow()) return;
                           if (const auto owner = self->delegate.lock()) owner->setExposureHistogramVisible(false);
                           display->removeFromSuperview();
@@ -981,7 +982,7 @@ void ExposureScreenVC::hideHistogram() {
 
 void ExposureScreenVC::restoreHighlightAlert() {
     // Present, whatever its value.
-    if (!settings || !settings->object(kHighlightAlertKey)) return;
+    if (!settings || !settings->object(settings_key::highlightShadowAlertVisible)) return;
     highlightAlertVisible = true;
     if (isNotchPhone) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, true);
@@ -993,7 +994,7 @@ void ExposureScreenVC::restoreHighlightAlert() {
 
 void ExposureScreenVC::showHighlightAlert() {
     highlightAlertVisible = true;
-    if (settings) settings->set(foundation::Value(true), kHighlightAlertKey);
+    if (settings) settings->set(foundation::Value(true), settings_key::highlightShadowAlertVisible);
     if (isNotchPhone) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, true);
     } else {
@@ -1003,7 +1004,7 @@ void ExposureScreenVC::showHighlightAlert() {
 }
 
 void ExposureScreenVC::hideHighlightAlert() {
-    if (settings) settings->removeObject(kHighlightAlertKey);
+    if (settings) settings->removeObject(settings_key::highlightShadowAlertVisible);
     highlightAlertVisible = false;
     if (const auto camera = delegate.lock()) camera->setExposureHighlightShadowPreview(false);
     if (isNotchPhone) {

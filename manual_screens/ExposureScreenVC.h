@@ -124,10 +124,9 @@ public:
     std::weak_ptr<ExposureScreenVCDelegate> delegate;
     std::shared_ptr<defaults::UserDefaults> settings;
     // The highlight and shadow clipping preview is on. It is remembered under
-    // "HighlightShadowAlertVisible" (by presence) and comes back when a screen next appears.
+    // `settings_key::highlightShadowAlertVisible` (by presence) and comes back when a screen next
+    // appears.
     bool highlightAlertVisible = false;
-    static constexpr const char* kHighlightAlertKey = "HighlightShadowAlertVisible";
-    static constexpr const char* kHistogramKey = "HistogramVisible";
 
     // ---- Device state ----
     // The controls follow the camera's exposure mode. Main queue.

@@ -2,6 +2,7 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/Font+Features.h"
+#include "common/SettingsKey.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/FocusRulerBar.h"
@@ -282,7 +283,7 @@ void FocusScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     // A stored end other than near (1) or far (2) means none.
     if (settings) {
-        const auto stored = settings->intValue(kFocusLockedModeKey);
+        const auto stored = settings->intValue(settings_key::focusLockedModeNumber);
         focusLockedMode = stored && (*stored == 1 || *stored == 2) ? static_cast<int>(*stored) : 0;
     }
     for (const auto& button : {magnifierButton, focusPeakingButton, lockUnlockButton}) {
@@ -316,7 +317,7 @@ void FocusScreenVC::viewDidLoad() {
         containerView->addGestureRecognizer(recognizer);
     }
     // ---- Quick guide: the first visit opens the focus screen's guide ----
-    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "focusScreenVisited", 1);
+    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, settings_key::focusScreenVisited, 1);
 }
 
 void FocusScreenVC::viewDidAppear(bool animated) {
@@ -334,7 +335,7 @@ void FocusScreenVC::viewDidAppear(bool animated) {
     updateFromDevice(false);
     animateControlsIn();
     // Present, whatever its value, brings full-screen peaking back.
-    if (settings && settings->object(kFocusPeakingKey)) {
+    if (settings && settings->object(settings_key::focusPeakingViewVisible)) {
         isFocusPeakingVisible = true;
         setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
         if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
@@ -565,7 +566,7 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
             shrinkButtons();
             if (camera) camera->focusScreenLockDevice();
             focusLockedMode = 0;
-            if (settings) settings->removeObject(kFocusLockedModeKey);
+            if (settings) settings->removeObject(settings_key::focusLockedModeNumber);
             setButtonHighlighted(PreviewButtonType::focusNearButton, false);
             setButtonHighlighted(PreviewButtonType::focusFarButton, false);
             if (camera) camera->cancelSubjectTracking();
@@ -736,13 +737,13 @@ void FocusScreenVC::setLockButtonType(PreviewButtonType type) {
 
 void FocusScreenVC::showFocusPeaking() {
     isFocusPeakingVisible = true;
-    if (settings) settings->set(foundation::Value(true), kFocusPeakingKey);
+    if (settings) settings->set(foundation::Value(true), settings_key::focusPeakingViewVisible);
     setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
     if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
 }
 
 void FocusScreenVC::hideFocusPeaking() {
-    if (settings) settings->removeObject(kFocusPeakingKey);
+    if (settings) settings->removeObject(settings_key::focusPeakingViewVisible);
     isFocusPeakingVisible = false;
     if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(false);
     setButtonHighlighted(PreviewButtonType::focusPeakingButton, false);
@@ -757,7 +758,7 @@ void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             const bool near = type == PreviewButtonType::focusNearButton;
             if (camera) camera->cancelSubjectTracking();
             focusLockedMode = near ? 1 : 2;
-            if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(focusLockedMode)), kFocusLockedModeKey);
+            if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(focusLockedMode)), settings_key::focusLockedModeNumber);
             setButtonHighlighted(PreviewButtonType::focusNearButton, near);
             setButtonHighlighted(PreviewButtonType::focusFarButton, !near);
             if (camera) near ? camera->lockFocusAtNearest() : camera->lockFocusAtFarthest();
@@ -769,7 +770,7 @@ void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             const auto device = camera->screensVideoDevice();
             camera->cancelSubjectTracking();
             if (device && device->focusMode() == capture::FocusMode::locked) {
-                if (settings) settings->removeObject(kFocusLockedModeKey);
+                if (settings) settings->removeObject(settings_key::focusLockedModeNumber);
                 camera->setContinuousAutoFocus();
             } else {
                 camera->lockFocus();
@@ -827,7 +828,7 @@ void FocusScreenVC::updateControls(capture::FocusMode mode) {
     const char* rulerColour = "White";
     if (mode != capture::FocusMode::locked) {
         focusLockedMode = 0;
-        if (settings) settings->removeObject(kFocusLockedModeKey);
+        if (settings) settings->removeObject(settings_key::focusLockedModeNumber);
         setButtonHighlighted(PreviewButtonType::focusNearButton, false);
         setButtonHighlighted(PreviewButtonType::focusFarButton, false);
         setLockButtonType(PreviewButtonType::exposureAutoButton);
@@ -911,7 +912,7 @@ void FocusScreenVC::tapToFocusTapped(ui::TapGestureRecognizer& recognizer) {
 void FocusScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
     if (const auto camera = delegate.lock()) camera->resetFocus();
-    if (settings) settings->removeObject(kFocusLockedModeKey);
+    if (settings) settings->removeObject(settings_key::focusLockedModeNumber);
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
     showPulse(recognizer.location(view().get()));

@@ -88,7 +88,8 @@ public:
     std::shared_ptr<PreviewScreenButton> focusPeakingButton;
     std::shared_ptr<PreviewScreenButton> magnifierButton;
     std::shared_ptr<defaults::UserDefaults> settings;
-    // Full-screen focus peaking is on; remembered under "FocusPeakingViewVisible" (by presence).
+    // Full-screen focus peaking is on; remembered under `settings_key::focusPeakingViewVisible` (by
+    // presence).
     bool isFocusPeakingVisible = false;
     // The end a near or far button locked the lens at: 0 none, 1 near, 2 far.
     int focusLockedMode = 0;
@@ -103,8 +104,6 @@ public:
     bool canTakeStatusUpdates = false;
     const bool isNotchPhone;
 
-    static constexpr const char* kFocusPeakingKey = "FocusPeakingViewVisible";
-    static constexpr const char* kFocusLockedModeKey = "FocusLockedModeNumber";
 
     // ---- The ruler and the lens position ----
     // Lens position for a ruler centre c in a column of height h, and back.

@@ -8,6 +8,7 @@
 #include "manual_screens/DurationText.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
 #include "common/OrientationMapping.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/RestrictionPan.h"
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"
@@ -135,8 +136,8 @@ IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
         }
     }
     if (settings) {
-        isISOAuto = settings->boolValue("isISOAuto").value_or(true);
-        isDurationAuto = settings->boolValue("isDurationAuto").value_or(true);
+        isISOAuto = settings->boolValue(settings_key::isISOAuto).value_or(true);
+        isDurationAuto = settings->boolValue(settings_key::isDurationAuto).value_or(true);
     }
 }
 
@@ -277,9 +278,9 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
 
 void IsoDurationScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (settings && !settings->object("isoScreenVisited")) {
-        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "isoScreenVisited", 3);
-        if (settings->object("isoScreenVisited")) settings->removeObject("HistogramVisible");
+    if (settings && !settings->object(settings_key::isoScreenVisited)) {
+        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, settings_key::isoScreenVisited, 3);
+        if (settings->object(settings_key::isoScreenVisited)) settings->removeObject(settings_key::histogramVisible);
     }
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
     // The pans are attached to the halves they serve.
@@ -319,14 +320,14 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
     canTakeStatusUpdates = true;
     updateFromDevice(false);
     // Present, whatever its value. The clipping preview wins over a remembered histogram.
-    if (settings && settings->object(kHighlightAlertKey)) {
+    if (settings && settings->object(settings_key::highlightShadowAlertVisible)) {
         isHighlightAlertVisible = true;
         if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(true);
-    } else if (settings && settings->object("HistogramVisible") && !histogramView) {
+    } else if (settings && settings->object(settings_key::histogramVisible) && !histogramView) {
         const double m = view()->bounds().midX();
         const bool phone = isPhone();
         auto display = std::make_shared<HistogramDisplay>(phone ? gfx::Rect{m - 110, 20, 220, 48} : gfx::Rect{m - 160, 40, 320, 72});
-        if (settings->intValue("HistogramVisible") == 2) display->type = HistogramDisplay::Type::luminance;
+        if (settings->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
         display->curvePush = 1;
         display->setAccessibilityLabel("Histogram");
         histogramView = display;
@@ -554,8 +555,8 @@ void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
     adjusterView1->drawLines();
     adjusterView2->drawLines();
     if (settings) {
-        settings->set(foundation::Value(true), "isISOAuto");
-        settings->set(foundation::Value(true), "isDurationAuto");
+        settings->set(foundation::Value(true), settings_key::isISOAuto);
+        settings->set(foundation::Value(true), settings_key::isDurationAuto);
     }
 }
 
@@ -621,7 +622,7 @@ void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) 
     if (!partnerLocked) {
         if (const auto owner = delegate.lock()) owner->isoDurationScreenLockDevice();
     }
-    if (settings) settings->set(foundation::Value(false), isoSide ? "isISOAuto" : "isDurationAuto");
+    if (settings) settings->set(foundation::Value(false), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
     const auto column = isoSide ? adjusterContainerView1 : adjusterContainerView2;
     const auto labels = isoSide ? labelContainerView1 : labelContainerView2;
     const auto mark = isoSide ? indicator1 : indicator2;
@@ -745,7 +746,7 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
         ui::View::animate(0.2, 0, (c < top ? Options::curveEaseOut : Options::curveEaseIn) | Options::allowUserInteraction | Options::beginFromCurrentState,
                           [weakSelf, isoSide, end] { if (const auto self = weakSelf.lock()) self->setRulerY(isoSide, end); });
         endListening(isoSide);
-    } else if (settings && settings->boolValue("settingStandardPresets").value_or(false)) {
+    } else if (settings && settings->boolValue(settings_key::standardPresets).value_or(false)) {
         endListening(isoSide);
         const double h2 = h;
         if (isoSide) {
@@ -818,7 +819,7 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
     const auto owner = delegate.lock();
     const auto device = owner ? owner->currentVideoDevice() : nullptr;
     const bool continuous = device && device->exposureMode() == capture::ExposureMode::continuousAutoExposure;
-    const auto toggle = [&](bool& mine, bool partner, const char* key) {
+    const auto toggle = [&](bool& mine, bool partner, const SettingsKey& key) {
         if (mine) {
             mine = false;
             // A value made manual holds from where it is.
@@ -840,9 +841,9 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
     };
     switch (type) {
         case PreviewButtonType::isoAutoButton:
-        case PreviewButtonType::isoLockButton: toggle(isISOAuto, isDurationAuto, "isISOAuto"); return;
+        case PreviewButtonType::isoLockButton: toggle(isISOAuto, isDurationAuto, settings_key::isISOAuto); return;
         case PreviewButtonType::durationAutoButton:
-        case PreviewButtonType::durationLockButton: toggle(isDurationAuto, isISOAuto, "isDurationAuto"); return;
+        case PreviewButtonType::durationLockButton: toggle(isDurationAuto, isISOAuto, settings_key::isDurationAuto); return;
         case PreviewButtonType::exposureAutoButton:
         case PreviewButtonType::expososureLockButton:
             if (continuous) {
@@ -850,8 +851,8 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                 seedReferences();
                 if (owner) owner->setExposureMode(0);
                 if (settings) {
-                    settings->set(foundation::Value(false), "isDurationAuto");
-                    settings->set(foundation::Value(false), "isISOAuto");
+                    settings->set(foundation::Value(false), settings_key::isDurationAuto);
+                    settings->set(foundation::Value(false), settings_key::isISOAuto);
                 }
             } else {
                 isoPanGesture->setEnabled(false);
@@ -859,8 +860,8 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                 isISOAuto = isDurationAuto = true;
                 if (owner) owner->setExposureMode(2);
                 if (settings) {
-                    settings->set(foundation::Value(true), "isDurationAuto");
-                    settings->set(foundation::Value(true), "isISOAuto");
+                    settings->set(foundation::Value(true), settings_key::isDurationAuto);
+                    settings->set(foundation::Value(true), settings_key::isISOAuto);
                 }
                 if (device && device->isExposureModeSupported(capture::ExposureMode::custom)) {
                     isoPanGesture->setEnabled(true);
@@ -913,7 +914,7 @@ void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& pres
     });
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
-    if (settings) settings->set(foundation::Value(true), isoSide ? "isISOAuto" : "isDurationAuto");
+    if (settings) settings->set(foundation::Value(true), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
 }
 
 void IsoDurationScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
@@ -964,7 +965,7 @@ void IsoDurationScreenVC::adjustDuration(double crownDelta) {
     if (isDurationAuto) {
         isDurationAuto = false;
         seedReferences();
-        if (settings) settings->set(foundation::Value(false), "isDurationAuto");
+        if (settings) settings->set(foundation::Value(false), settings_key::isDurationAuto);
     }
     if (owner) owner->isoDurationScreenLockDevice();
     listenToDurationScroll = true;

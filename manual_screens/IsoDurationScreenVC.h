@@ -110,7 +110,6 @@ public:
     std::weak_ptr<IsoDurationScreenVCDelegate> delegate;
     std::shared_ptr<defaults::UserDefaults> settings;
     bool isHighlightAlertVisible = false;
-    static constexpr const char* kHighlightAlertKey = "HighlightShadowAlertVisible";
 
     // ---- Device state ----
     // Ranges and values from the camera; both rulers move there.

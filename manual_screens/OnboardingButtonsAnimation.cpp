@@ -37,7 +37,7 @@ void OnboardingButtonsAnimation::show(const std::vector<std::shared_ptr<ui::View
 }
 
 void OnboardingButtonsAnimation::offerOnFirstVisit(const ui::ViewController& screen, defaults::UserDefaults& settings,
-                                                   const char* visitedKey, int screenNumber) {
+                                                   const SettingsKey& visitedKey, int screenNumber) {
     if (settings.object(visitedKey)) return;
     const auto host = std::dynamic_pointer_cast<QuickGuideHost>(screen.parent());
     if (!host || !host->canShowQuickGuide(screenNumber)) return;

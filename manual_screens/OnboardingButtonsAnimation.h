@@ -3,6 +3,8 @@
 // they shrink and fade after 0.3 s and are hidden at the end; coming back they are shown and
 // spring to their size after 0.2 s.
 
+#include "common/SettingsKey.h"
+
 #include <memory>
 #include <vector>
 
@@ -22,5 +24,5 @@ public:
     // the screen's guide, the guide opens and the key is stored.
     // The host is the screen's parent controller.
     static void offerOnFirstVisit(const ui::ViewController& screen, defaults::UserDefaults& settings,
-                                  const char* visitedKey, int screenNumber);
+                                  const SettingsKey& visitedKey, int screenNumber);
 };

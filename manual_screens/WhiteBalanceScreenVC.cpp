@@ -2,6 +2,7 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/Font+Features.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
 #include "manual_screens/RestrictionPan.h"
@@ -370,8 +371,8 @@ void WhiteBalanceScreenVC::viewDidLoad() {
         containerView->addGestureRecognizer(recognizer);
     }
     // ---- Quick guide: the first visit opens the screen's guide and forgets a histogram choice ----
-    if (settings && !settings->object("wbScreenVisited")) settings->removeObject(kHistogramKey);
-    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "wbScreenVisited", 4);
+    if (settings && !settings->object(settings_key::wbScreenVisited)) settings->removeObject(settings_key::histogramVisibleWB);
+    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, settings_key::wbScreenVisited, 4);
 }
 
 void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
@@ -389,7 +390,7 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
         });
         observing_ = true;
     }
-    const auto storedRow = settings ? settings->intValue(kPresetNumberKey) : std::nullopt;
+    const auto storedRow = settings ? settings->intValue(settings_key::whiteBalancePresetNumber) : std::nullopt;
     if (storedRow && *storedRow >= 0 && *storedRow <= 4) {
         restorePresetPicker(static_cast<int>(*storedRow));
     } else if (horizontalPicker && !storedRow) {
@@ -397,7 +398,7 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
         horizontalPicker->reloadAllComponents();
         horizontalPicker->selectRow(2, 0, false);
     }
-    if (settings && settings->object(kHistogramKey)) showHistogram(true, static_cast<int>(settings->intValue(kHistogramKey).value_or(1)));
+    if (settings && settings->object(settings_key::histogramVisibleWB)) showHistogram(true, static_cast<int>(settings->intValue(settings_key::histogramVisibleWB).value_or(1)));
     canTakeStatusUpdates = true;
     updateFromDevice(false);
     showControls();
@@ -704,7 +705,7 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
             } else if (isHorizontalPickerVisible) {
                 closePresetPicker();
             }
-            if (settings) settings->removeObject(kPresetNumberKey);
+            if (settings) settings->removeObject(settings_key::whiteBalancePresetNumber);
             return;
         }
         case ui::GestureRecognizer::State::changed: {
@@ -787,7 +788,7 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState | curve, [ruler, vertical, end] {
                     ruler->setCenter(vertical ? gfx::Point{ruler->center().x, end} : gfx::Point{end, ruler->center().y});
                 });
-            } else if (vertical && settings && settings->boolValue("settingStandardPresets").value_or(false)) {
+            } else if (vertical && settings && settings->boolValue(settings_key::standardPresets).value_or(false)) {
                 listenToScroll = false;
                 if (camera) camera->whiteBalanceScreenUnlockDevice();
                 wb = static_cast<float>(std::round(wb * 0.01) / 0.01);
@@ -990,7 +991,7 @@ void WhiteBalanceScreenVC::didSelectRow(ui::PickerView& picker, int, int) {
     const int row = picker.selectedRowInComponent(0);
     if (row < 0 || row > 4) return;
     if (const auto camera = delegate.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
-    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(row)), kPresetNumberKey);
+    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
 }
 
 void WhiteBalanceScreenVC::openPresetPicker() {
@@ -1004,7 +1005,7 @@ void WhiteBalanceScreenVC::openPresetPicker() {
     horizontalPicker->reloadAllComponents();
     horizontalPicker->selectRow(row, 0, false);
     if (const auto camera = delegate.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
-    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(row)), kPresetNumberKey);
+    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
     horizontalPickerButtonWidth = isPhone() ? 160 : 212;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
@@ -1084,7 +1085,7 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
         lockUnlockButton->layer()->add(layers::Transition::make("fade"), "");
         lockUnlockButton->setNeedsDisplay();
     }
-    if (!locked && settings) settings->removeObject(kPresetNumberKey);
+    if (!locked && settings) settings->removeObject(settings_key::whiteBalancePresetNumber);
     const gfx::Color colour = asset(locked ? "Orange" : "White");
     adjusterView->setTintColor(colour);
     adjusterView2->setTintColor(colour);
@@ -1182,7 +1183,7 @@ void WhiteBalanceScreenVC::showHistogram(bool restoring, int storedType) {
             if (!screen || !screen->isInWindow()) return;
             histogram->curvePush = 1;
             if (screen->histogramButton) screen->histogramButton->setUserInteractionEnabled(true);
-            if (screen->settings) screen->settings->set(foundation::Value(std::int64_t{1}), kHistogramKey);
+            if (screen->settings) screen->settings->set(foundation::Value(std::int64_t{1}), settings_key::histogramVisibleWB);
         });
 }
 
@@ -1210,7 +1211,7 @@ void WhiteBalanceScreenVC::hideHistogram() {
             screen->isHistogramVisible = false;
             if (histogram) histogram->removeFromSuperview();
             if (screen->histogramView == histogram) screen->histogramView.reset();
-            if (screen->settings) screen->settings->removeObject(kHistogramKey);
+            if (screen->settings) screen->settings->removeObject(settings_key::histogramVisibleWB);
             if (screen->histogramButton) screen->histogramButton->setUserInteractionEnabled(true);
         });
 }
@@ -1224,7 +1225,7 @@ void WhiteBalanceScreenVC::resumeHistogramTimer() {
 }
 
 void WhiteBalanceScreenVC::histogramTypeChanged(int type) {
-    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(type)), kHistogramKey);
+    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(type)), settings_key::histogramVisibleWB);
 }
 
 // ---- Gray card ------------------------------------------------------------------------------------

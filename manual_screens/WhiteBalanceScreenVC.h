@@ -133,8 +133,6 @@ public:
     // The white-balance mode the controls show.
     capture::WhiteBalanceMode whiteBalanceMode = capture::WhiteBalanceMode::continuousAutoWhiteBalance;
 
-    static constexpr const char* kPresetNumberKey = "WhiteBalancePresetNumber";
-    static constexpr const char* kHistogramKey = "HistogramVisibleWB";
 
     // ---- Rulers ----
     // Temperature for a ruler centre y in a container of height h, tint for a centre x in a

@@ -1,6 +1,7 @@
 // The control strip: its four layouts, the taps it routes, the device state it mirrors and the
 // white-balance preset it restores.
 #include "manual_screens/ControlStripButton.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "platform/defaults/UserDefaults.h"
@@ -127,7 +128,7 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
     } cases[] = {{2, true}, {0, true}, {4, true}, {5, false}, {-1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        settings->set(foundation::Value(c.stored), ControlStripView::kPresetKey);
+        settings->set(foundation::Value(c.stored), settings_key::whiteBalancePresetNumber);
         const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
         EXPECT_EQ(view->isHorizontalPickerVisible, c.shown);
         EXPECT_EQ(view->horizontalPicker->isHidden(), !c.shown);
@@ -136,7 +137,7 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
             EXPECT_EQ(view->horizontalPicker->selectedRowInComponent(0), c.stored);
         }
     }
-    settings->removeObject(ControlStripView::kPresetKey);
+    settings->removeObject(settings_key::whiteBalancePresetNumber);
     // Opening the picker chooses the preset nearest the camera's temperature and applies it.
     const auto owner = std::make_shared<RecordingOwner>();
     const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
@@ -147,9 +148,9 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
         view->showHorizontalPicker();
         EXPECT_EQ(view->horizontalPicker->selectedRowInComponent(0), row);
         EXPECT_EQ(owner->applied.back(), static_cast<float>(ControlStripView::kPresetTemperatures[row]));
-        EXPECT_EQ(settings->intValue(ControlStripView::kPresetKey), row);
+        EXPECT_EQ(settings->intValue(settings_key::whiteBalancePresetNumber), row);
     }
-    settings->removeObject(ControlStripView::kPresetKey);
+    settings->removeObject(settings_key::whiteBalancePresetNumber);
 }
 
 }  // namespace

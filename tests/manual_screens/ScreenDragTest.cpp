@@ -2,6 +2,7 @@
 // that writes down what it is asked: a flick's final value and unlock, the hold at tint 0 let go at
 // the end of a drag, device reports during a drag, and stored choices that name nothing.
 #include "manual_screens/FocusScreenVC.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/TemperatureRulerBar.h"
 #include "manual_screens/TintRulerBar.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
@@ -89,8 +90,8 @@ protected:
     void SetUp() override {
         ui::Application::resetShared();
         ui::Screen::reset();
-        defaults::UserDefaults::standard()->removeObject(WhiteBalanceScreenVC::kPresetNumberKey);
-        defaults::UserDefaults::standard()->removeObject(FocusScreenVC::kFocusLockedModeKey);
+        defaults::UserDefaults::standard()->removeObject(settings_key::whiteBalancePresetNumber);
+        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber);
         window = ui::Window::make();
     }
     void show(const std::shared_ptr<ui::ViewController>& screen) {
@@ -181,30 +182,30 @@ TEST_F(ScreenDragTest, DeviceReportsNeverMoveARulerTheUserIsDragging) {
 
 TEST_F(ScreenDragTest, StoredChoicesThatNameNothingReadAsNone) {
     const auto settings = defaults::UserDefaults::standard();
-    settings->set(foundation::Value(std::int64_t{7}), FocusScreenVC::kFocusLockedModeKey);
+    settings->set(foundation::Value(std::int64_t{7}), settings_key::focusLockedModeNumber);
     const auto focus = std::make_shared<FocusScreenVC>(false);
     focus->delegate = camera;
     show(focus);
     EXPECT_EQ(focus->focusLockedMode, 0);
-    settings->set(foundation::Value(std::int64_t{2}), FocusScreenVC::kFocusLockedModeKey);
+    settings->set(foundation::Value(std::int64_t{2}), settings_key::focusLockedModeNumber);
     const auto again = std::make_shared<FocusScreenVC>(false);
     again->delegate = camera;
     show(again);
     EXPECT_EQ(again->focusLockedMode, 2);
 
-    settings->set(foundation::Value(std::int64_t{9}), WhiteBalanceScreenVC::kPresetNumberKey);
+    settings->set(foundation::Value(std::int64_t{9}), settings_key::whiteBalancePresetNumber);
     const auto wb = std::make_shared<WhiteBalanceScreenVC>(false);
     wb->delegate = camera;
     show(wb);
     EXPECT_FALSE(wb->isHorizontalPickerVisible);
-    settings->set(foundation::Value(std::int64_t{3}), WhiteBalanceScreenVC::kPresetNumberKey);
+    settings->set(foundation::Value(std::int64_t{3}), settings_key::whiteBalancePresetNumber);
     const auto restored = std::make_shared<WhiteBalanceScreenVC>(false);
     restored->delegate = camera;
     show(restored);
     EXPECT_TRUE(restored->isHorizontalPickerVisible);
     EXPECT_EQ(restored->horizontalPicker->selectedRowInComponent(0), 3);
-    settings->removeObject(WhiteBalanceScreenVC::kPresetNumberKey);
-    settings->removeObject(FocusScreenVC::kFocusLockedModeKey);
+    settings->removeObject(settings_key::whiteBalancePresetNumber);
+    settings->removeObject(settings_key::focusLockedModeNumber);
 }
 
 }  // namespace

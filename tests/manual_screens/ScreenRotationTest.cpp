@@ -4,6 +4,7 @@
 // preview's point under the finger. A stand-in for the camera controller turns the screen during a
 // rotation and frames it to the preview, as the camera controller does.
 #include "manual_screens/FocusRulerBar.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/ManualWBScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
@@ -134,7 +135,7 @@ protected:
     void start(const std::string& profile) {
         for (const char* key : {"focusScreenVisited", "wbScreenVisited"})
             defaults::UserDefaults::standard()->set(foundation::Value(true), key);
-        for (const char* key : {WhiteBalanceScreenVC::kPresetNumberKey, FocusScreenVC::kFocusLockedModeKey, "HistogramVisibleWB"})
+        for (const SettingsKey& key : {settings_key::whiteBalancePresetNumber, settings_key::focusLockedModeNumber, settings_key::histogramVisibleWB})
             defaults::UserDefaults::standard()->removeObject(key);
         ui::Application::resetShared();
         ui::Screen::reset();

@@ -11,6 +11,7 @@
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "common/OrientationMapping.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/RulerScale.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
@@ -526,9 +527,9 @@ TEST_F(ScreensTurnTest, TheStripsButtonsTurnWithTheInterface) {
 }
 
 TEST_F(ScreensTurnTest, ThePresetPickerKeepsItsPlaceAndTurnsItsRows) {
-    defaults::UserDefaults::standard()->set(foundation::Value(2), ControlStripView::kPresetKey);
+    defaults::UserDefaults::standard()->set(foundation::Value(2), settings_key::whiteBalancePresetNumber);
     const auto strip = showStrip(camera, ActivePreviewViewController::whiteBalanceVC);
-    defaults::UserDefaults::standard()->removeObject(ControlStripView::kPresetKey);
+    defaults::UserDefaults::standard()->removeObject(settings_key::whiteBalancePresetNumber);
     ASSERT_TRUE(strip->isHorizontalPickerVisible);
     window->layoutIfNeededForDisplay();
     ASSERT_FALSE(strip->pickerSubviewArray.empty());
