@@ -59,8 +59,8 @@ public:
     static std::vector<Tile> shootingModeRows(const Capabilities& capabilities);
     // The file-format rows of a shooting mode.
     static std::vector<Tile> fileFormatRows(int shootingMode, const Capabilities& capabilities);
-    // The shooting-mode number and the format slot ("fileFormatShootingMode" + slot) of a
-    // shooting-mode tile; none for another tile.
+    // The shooting-mode number and the format slot (`settings_key::fileFormatShootingModeSlots`)
+    // of a shooting-mode tile; none for another tile.
     static std::optional<int> shootingMode(Tile tile);
     static std::optional<int> formatSlot(Tile tile);
     // The format number a file-format tile stands for in a mode's list.

@@ -83,8 +83,8 @@ inline constexpr SettingsKey highlightShadowAlertVisible{"HighlightShadowAlertVi
 inline constexpr SettingsKey focusPeakingViewVisible{"FocusPeakingViewVisible", T::boolean, "false", "focus peaking off"};
 inline constexpr SettingsKey focusLockedModeNumber{"FocusLockedModeNumber", T::integer, "", "focus not locked to an end"};
 inline constexpr SettingsKey whiteBalancePresetNumber{"WhiteBalancePresetNumber", T::integer, "", "no preset"};
-inline constexpr SettingsKey isISOAuto{"isISOAuto", T::boolean, "", "nothing reads it"};
-inline constexpr SettingsKey isDurationAuto{"isDurationAuto", T::boolean, "", "nothing reads it"};
+inline constexpr SettingsKey isISOAuto{"isISOAuto", T::boolean, "true", "the ISO screen opens with automatic ISO"};
+inline constexpr SettingsKey isDurationAuto{"isDurationAuto", T::boolean, "true", "the ISO screen opens with automatic duration"};
 inline constexpr SettingsKey focusLockedMode{"focusLockedMode", T::unused, "", "only removed"};
 
 // ---- Quick settings ----

@@ -1,4 +1,5 @@
 #include "common/ShootingModeFileFormat.h"
+#include "common/SettingsKey.h"
 
 #include "platform/defaults/UserDefaults.h"
 
@@ -19,7 +20,11 @@ std::string fileFormatKeyForShootingMode(int shootingMode) {
     int digit = shootingMode;
     if (shootingMode == kSingleShot) digit = 4;
     if (shootingMode == kBurst) digit = 5;
-    return "fileFormatShootingMode" + std::to_string(digit);
+    const auto& slots = settings_key::fileFormatShootingModeSlots;
+    if (digit >= 0 && static_cast<std::size_t>(digit) < slots.size())
+        return std::string(slots[static_cast<std::size_t>(digit)].key);
+    // No mode has such a number; its key is one that nothing else stores.
+    return std::string(slots[0].key.substr(0, slots[0].key.size() - 1)) + std::to_string(digit);
 }
 
 std::optional<int> fileFormatForShootingModeRequest(int shootingMode, const defaults::UserDefaults& settings,

@@ -18,8 +18,9 @@ namespace app {
 inline constexpr int fileFormatJPG = file_format::rawValue(FileFormat::jpg);
 inline constexpr int fileFormatHEIF = file_format::rawValue(FileFormat::heif);
 
-// The key of the format kept for a shooting mode: "fileFormatShootingMode" and a digit, which is
-// the mode's number except for single shot (4) and burst (5).
+// The key of the format kept for a shooting mode: the format slot
+// (`settings_key::fileFormatShootingModeSlots`) of the mode's number, except for single shot (4)
+// and burst (5).
 std::string fileFormatKeyForShootingMode(int shootingMode);
 
 // The file format a request for the shooting mode switches to, from what the settings keep and
