@@ -1,68 +1,151 @@
-// The key table: every settings key string that the code reads or writes is in it, once.
+// The key table: every settings key is spelt once, in the table, and the code names keys only by
+// their constants there. A key written out as a string anywhere else could drift from the table
+// without any compiler noticing, so the sources are scanned for it.
 #include "common/SettingsKey.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The folders of the system's own code.
-const char* const kFolders[] = {"app", "capture", "camera_screen", "manual_screens", "camera_roll",
-                                "settings", "onboarding", "preview", "widget", "artwork"};
+// The folders of the application's code. The artwork is left out: it draws images by name, and one
+// image shares its name with a key.
+const char* const kFolders[] = {"app",      "capture",    "camera_screen", "manual_screens", "camera_roll",
+                                "settings", "onboarding", "preview",       "common",         "widget"};
 
-// Key strings the code hands to the settings store: reads and removals by key, writes whose last
-// argument is a key, and named key constants.
-std::set<std::string> keysUsedInCode() {
-    const fs::path root = fs::path(ORVELA_RESOURCE_DIR).parent_path();
+// The files that may spell keys: the key table, and the widget extension's own store, which keeps
+// its own keys apart from the application's.
+const char* const kKeyLists[] = {"common/SettingsKey.h", "widget/ExtensionDefaults.h"};
+
+struct Scan {
+    int filesRead = 0;
+    // "folder/File.cpp:12: what was found", in file and line order.
+    std::vector<std::string> findings;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The places under `root` where a key is spelt out instead of named by its constant: a string equal
+// to a key's stored text (a constant holding it included), and any string handed to the settings
+// store as a key, whether the table lists it or not.
+Scan spelledOutKeys(const fs::path& root) {
     // The receivers by which the code reaches a settings store.
-    const std::string store = R"re((?:settings|defaults|standard\(\)|suite|groupDefaults|store)(?:->|\.))re";
-    // A key given as a string, or as a constant of the same file (`kSomethingKey`).
-    const std::string key = R"re(("[^"]+"|k\w+))re";
-    const std::regex read(store + "(?:boolValue|intValue|integerValue<\\w+>|doubleValue|stringValue|dateValue|object|removeObject|arrayValue|dictionaryValue)\\(" + key + "\\)");
-    const std::regex write(store + "set\\([^;]*,\\s*" + key + "\\)\\s*;");
-    const std::regex constant(R"re(constexpr\s+(?:const\s+char\s*\*|std::string_view|char)\s+(k\w+)(?:\[\])?\s*=\s*"([^"]+)")re");
-    std::set<std::string> keys;
+    const std::string store =
+        R"re((?:\bsettings|\bdefaults|standard\(\)|\bsuite\([^()]*\)|\bgroupDefaults|\bgroup|\bstore\(\)|\bstore)\s*(?:->|\.)\s*)re";
+    const std::regex read(store + R"re((?:boolValue|intValue|integerValue<\w+>|doubleValue|stringValue|bytesValue|dateValue|object|removeObject|arrayValue|dictionaryValue)\(\s*("[^"]*"))re");
+    const std::regex write(store + R"re(set\([^;]*,\s*("[^"]*")\s*\)\s*;)re");
+    Scan scan;
+    std::vector<fs::path> files;
     for (const char* folder : kFolders) {
+        if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const auto ext = entry.path().extension();
-            if (ext != ".cpp" && ext != ".h") continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string source = text.str();
-            std::map<std::string, std::string> constants;
-            for (std::sregex_iterator it(source.begin(), source.end(), constant), end; it != end; ++it)
-                constants[(*it)[1].str()] = (*it)[2].str();
-            for (const auto* pattern : {&read, &write}) {
-                for (std::sregex_iterator it(source.begin(), source.end(), *pattern), end; it != end; ++it) {
-                    const std::string used = (*it)[1].str();
-                    if (used.front() == '"') {
-                        keys.insert(used.substr(1, used.size() - 2));
-                    } else if (const auto found = constants.find(used); found != constants.end()) {
-                        keys.insert(found->second);
+            if (ext == ".cpp" || ext == ".h") files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        const std::string name = path.lexically_relative(root).generic_string();
+        if (std::find(std::begin(kKeyLists), std::end(kKeyLists), name) != std::end(kKeyLists)) continue;
+        ++scan.filesRead;
+        const std::string source = readFile(path);
+        std::set<std::pair<int, std::string>> found;
+        std::istringstream lines(source);
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number) {
+            if (line.find('"') == std::string::npos) continue;
+            for (const auto& each : settings_key::all) {
+                if (line.find("\"" + std::string(each.key) + "\"") != std::string::npos)
+                    found.emplace(number, "the key \"" + std::string(each.key) + "\" spelt out");
+            }
+        }
+        // Statement by statement, and only those that hold a string, to keep the patterns quick.
+        for (std::size_t start = 0; start < source.size();) {
+            const std::size_t stop = std::min(source.find(';', start), source.size() - 1) + 1;
+            const std::string statement = source.substr(start, stop - start);
+            const bool reads = statement.find("Value") != std::string::npos ||
+                               statement.find("bject(") != std::string::npos;
+            const bool writes = statement.find("set(") != std::string::npos;
+            if (statement.find('"') != std::string::npos && (reads || writes)) {
+                for (const auto* pattern : {&read, &write}) {
+                    for (std::sregex_iterator it(statement.begin(), statement.end(), *pattern), end; it != end; ++it) {
+                        const auto at = source.begin() + static_cast<std::ptrdiff_t>(start) + (*it).position(1);
+                        const int number = 1 + static_cast<int>(std::count(source.begin(), at, '\n'));
+                        found.emplace(number, "the settings store given the string " + (*it)[1].str() + " as a key");
                     }
                 }
             }
+            start = stop;
         }
+        for (const auto& [number, what] : found) scan.findings.push_back(name + ":" + std::to_string(number) + ": " + what);
     }
-    return keys;
+    return scan;
 }
 
-TEST(SettingsKeyTest, EveryKeyTheCodeUsesIsInTheTable) {
-    const auto keys = keysUsedInCode();
-    // The scan finds the keys it should (a scan that finds nothing proves nothing).
-    EXPECT_TRUE(keys.count("settingCopyright"));
-    EXPECT_TRUE(keys.count("QuickSettingsGridNumber"));
-    for (const auto& key : keys) EXPECT_NE(settings_key::find(key), nullptr) << key << " is not in the key table";
+TEST(SettingsKeyTest, TheCodeNamesEveryKeyByItsConstant) {
+    const auto scan = spelledOutKeys(fs::path(ORVELA_RESOURCE_DIR).parent_path());
+    // A scan that reads nothing proves nothing.
+    EXPECT_GT(scan.filesRead, 100);
+    for (const auto& finding : scan.findings)
+        ADD_FAILURE() << finding << " (name it by its constant in common/SettingsKey.h)";
+}
+
+// The scan itself, on a small tree holding each way a key can be spelt out and the look-alikes it
+// must leave alone.
+TEST(SettingsKeyTest, TheScanFindsEveryKeySpeltOut) {
+    const fs::path root = fs::path(ORVELA_TEST_OUTPUT_DIR) / "settings-key-scan";
+    fs::remove_all(root);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        fs::create_directories((root / name).parent_path());
+        std::ofstream(root / name) << text;
+    };
+    // The lines of the sample and whether the scan must report each.
+    const std::vector<std::pair<std::string, bool>> sample = {
+        {R"(#include "common/SettingsKey.h")", false},
+        {R"(if (settings->boolValue("settingPEM")) return;)", true},
+        {R"(constexpr const char* kTipShownKey = "TipShownHistogram";)", true},
+        {R"(const auto level = settings->integerValue<int>("yetAnotherUnlistedKey");)", true},
+        {R"(OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, "wbScreenVisited", 4);)", true},
+        {R"(settings->set(foundation::Value(true),)", false},
+        {R"(              "aKeyTheTableLacks");)", true},
+        {R"(const auto text = defaults::UserDefaults::suite(name)->stringValue("anotherUnlistedKey");)", true},
+        {R"(// Remembered under "HistogramVisible" while shown.)", true},
+        {R"(if (settings->boolValue(settings_key::portraitEffectsMatte)) return;)", false},
+        {R"(group->set(true, settings_key::isDepthAvailable);)", false},
+        {R"(dictionary.set(gps::speedRef, "K");)", false},
+        {R"(label->setText("Histogram"); label->setText("HistogramVisibleWBX");)", false},
+    };
+    std::string text;
+    for (const auto& [line, reported] : sample) text += line + "\n";
+    write("capture/Sample.cpp", text);
+    write("common/SettingsKey.h", R"(inline constexpr SettingsKey copyright{"settingCopyright", T::string, "", ""};)");
+    write("widget/ExtensionDefaults.h", R"(static constexpr std::string_view kSunriseTime = "sunriseTime";)");
+    write("artwork/Tiles.cpp", R"({"QuickSettingsGeoLocationOn", drawIcon},)");
+
+    const auto scan = spelledOutKeys(root);
+    std::set<std::string> reportedLines;
+    for (const auto& finding : scan.findings) reportedLines.insert(finding.substr(0, finding.find(':', finding.find(':') + 1)));
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        const std::string where = "capture/Sample.cpp:" + std::to_string(i + 1);
+        EXPECT_EQ(reportedLines.count(where) == 1, sample[i].second) << where << ": " << sample[i].first;
+    }
+    EXPECT_EQ(scan.filesRead, 1);  // the key lists and the artwork are not read
+    fs::remove_all(root);
 }
 
 TEST(SettingsKeyTest, EachKeyIsListedOnceWithItsType) {
