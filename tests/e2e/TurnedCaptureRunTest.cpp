@@ -1,6 +1,7 @@
 // Photos taken with the device turned, by script on the notched phone and the tablet: in each of
 // the four orientations one format (JPG, HEIF, PNG, RAW+ in turn), a Live Photo in landscape, and
-// on the phone every format in one landscape orientation and a photo of the front camera. Each file is read by outside readers where there is one (heif-convert,
+// on the phone every format in one landscape orientation, a photo of the front camera and a
+// depth photo, whose depth map and mattes (decoded by libheif with their turn) lie as the picture. Each file is read by outside readers where there is one (heif-convert,
 // ffmpeg for the movie's frame, exiftool for the orientation tag) or by our own decoder with the
 // file's orientation applied: the room's top (the lamp and the window, bright) is at the top of
 // the picture as shown and its floor at the bottom, wherever the interface turned with the device.
@@ -16,6 +17,8 @@
 #include "tests/support/HeifItemProperties.h"
 
 #include <gtest/gtest.h>
+
+#include <libheif/heif.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,7 @@ struct Shot {
     int fileFormat;           // 0 JPG, 3 PNG, 5 RAW+, 6 HEIF
     bool livePhoto = false;
     bool front = false;
+    bool depth = false;  // a depth photo (HEIF) of the dual wide camera, with its mattes
 };
 
 std::vector<Shot> shots() {
@@ -50,14 +54,15 @@ std::vector<Shot> shots() {
     }
     // The rest of the set in one orientation.
     for (const int format : {0, 6, 3}) all.push_back({"phone-notched", "landscape-right", format});
-    // The front camera, mirrored.
+    // The front camera, mirrored; a depth photo.
     all.push_back({"phone-notched", "landscape-left", 0, false, true});
+    all.push_back({"phone-notched", "portrait", 6, false, false, true});
     return all;
 }
 
 std::string nameOf(const Shot& shot) {
     return shot.device + "-" + shot.orientation + "-" + std::to_string(shot.fileFormat) + (shot.livePhoto ? "-live" : "") +
-           (shot.front ? "-front" : "");
+           (shot.front ? "-front" : "") + (shot.depth ? "-depth" : "");
 }
 
 // A picture as shown, reduced to the luma of every kStep-th pixel both ways; its size is the
@@ -131,6 +136,61 @@ std::optional<Shown> decodedAndTurned(const fs::path& file, const std::vector<st
     return fromBuffer(*bgra);
 }
 
+// The depth map and the mattes of a HEIF, each decoded by libheif as shown (its turn applied),
+// by kind ("depth" or the matte's auxiliary type).
+std::vector<std::pair<std::string, Shown>> shownAuxiliaries(const fs::path& file) {
+    std::vector<std::pair<std::string, Shown>> out;
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* primary = nullptr;
+    const auto decode = [&](heif_image_handle* handle, const std::string& kind) {
+        heif_image* image = nullptr;
+        if (heif_decode_image(handle, &image, heif_colorspace_monochrome, heif_chroma_monochrome, nullptr).code !=
+            heif_error_Ok)
+            return;
+        int stride = 0;
+        const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_Y, &stride);
+        const int width = heif_image_get_width(image, heif_channel_Y), height = heif_image_get_height(image, heif_channel_Y);
+        const int bytes = heif_image_get_bits_per_pixel(image, heif_channel_Y) > 8 ? 2 : 1;
+        Shown shown{width / kStep, height / kStep, {}, width, height};
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const std::uint8_t* p = plane + std::ptrdiff_t(y * kStep) * stride + x * kStep * bytes;
+                shown.luma.push_back(bytes == 2 ? (p[0] | (p[1] << 8)) / 4.0 : p[0]);
+            }
+        out.emplace_back(kind, std::move(shown));
+        heif_image_release(image);
+    };
+    if (heif_context_read_from_file(context, file.c_str(), nullptr).code == heif_error_Ok &&
+        heif_context_get_primary_image_handle(context, &primary).code == heif_error_Ok) {
+        std::vector<heif_item_id> ids(8);
+        const int depths = heif_image_handle_get_list_of_depth_image_IDs(primary, ids.data(), int(ids.size()));
+        for (int i = 0; i < depths; ++i) {
+            heif_image_handle* depth = nullptr;
+            if (heif_image_handle_get_depth_image_handle(primary, ids[std::size_t(i)], &depth).code != heif_error_Ok) continue;
+            decode(depth, "depth");
+            heif_image_handle_release(depth);
+        }
+        const int filter = LIBHEIF_AUX_IMAGE_FILTER_OMIT_ALPHA | LIBHEIF_AUX_IMAGE_FILTER_OMIT_DEPTH;
+        const int mattes = heif_image_handle_get_list_of_auxiliary_image_IDs(primary, filter, ids.data(), int(ids.size()));
+        for (int i = 0; i < mattes; ++i) {
+            heif_image_handle* matte = nullptr;
+            if (heif_image_handle_get_auxiliary_image_handle(primary, ids[std::size_t(i)], &matte).code != heif_error_Ok)
+                continue;
+            const char* type = nullptr;
+            std::string kind = "matte";
+            if (heif_image_handle_get_auxiliary_type(matte, &type).code == heif_error_Ok && type) {
+                kind = type;
+                heif_image_handle_free_auxiliary_types(matte, &type);
+            }
+            decode(matte, kind);
+            heif_image_handle_release(matte);
+        }
+        heif_image_handle_release(primary);
+    }
+    heif_context_free(context);
+    return out;
+}
+
 struct Outcome {
     e2e::ProcessResult process;
     std::string interfaceOrientation;
@@ -165,7 +225,8 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
             std::string(e2e::kGuidesSeen) + " --headless --device " + shot.device + " --home " + (folder / "home").string() +
                 " --camera-access granted --photos-access authorized --setting FileFormatNumber" +
                 (shot.front ? "FrontCamera=" : "BackCamera=") + std::to_string(shot.fileFormat) + " --setting Settings" +
-                (shot.front ? "Front" : "") + "ShootingModeNumber=" + (shot.livePhoto ? "6" : "1") +
+                (shot.front ? "Front" : "") + "ShootingModeNumber=" + (shot.livePhoto ? "6" : shot.depth ? "7" : "1") +
+                (shot.depth ? " --setting CameraChoice=builtInDualWideCamera" : "") +
                 " --script " + (folder / "script.txt").string(),
             folder);
         const std::string dump = e2e::readFile(folder / "turned.txt");
@@ -237,6 +298,21 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
                     const bool shownTall = shown->fullHeight > shown->fullWidth;
                     EXPECT_EQ(turns % 2 == 1, shownTall) << id;
                 }
+                if (shot.depth) {
+                    SCOPED_TRACE("depth and mattes");
+                    const auto auxiliaries = shownAuxiliaries(file);
+                    ASSERT_GE(auxiliaries.size(), 2u) << "the depth map and a matte";
+                    for (const auto& [kind, picture] : auxiliaries) {
+                        SCOPED_TRACE(kind);
+                        // Turned as the picture is: tall where it is tall.
+                        EXPECT_EQ(picture.fullHeight > picture.fullWidth, shown->fullHeight > shown->fullWidth);
+                        // The floor near the camera below: nearer (larger disparity, in the
+                        // subject's matte) at the bottom.
+                        if (kind == "depth") {
+                            EXPECT_LT(sign * picture.topOverBottom(), 0);
+                        }
+                    }
+                }
                 if (resource.type() == photos::ResourceType::photo) {
                     std::uint32_t w = 0, h = 0;
                     for (const auto& p : items.begin()->second)
@@ -256,8 +332,11 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
             EXPECT_GT(sign * shown->topOverBottom(), 5) << "the wall above is lighter than the floor below";
             const double highlights = shown->highlightsDown();
             EXPECT_GE(highlights, 0) << "the lamp shows";
-            if (followed) EXPECT_LT(highlights, 0.35) << "the lamp and the window high up";
-            else EXPECT_GT(highlights, 0.65) << "the lamp and the window low down";
+            if (followed) {
+                EXPECT_LT(highlights, 0.35) << "the lamp and the window high up";
+            } else {
+                EXPECT_GT(highlights, 0.65) << "the lamp and the window low down";
+            }
             if (resource.type() == photos::ResourceType::photo) primary = shown;
         }
         ASSERT_TRUE(primary);
