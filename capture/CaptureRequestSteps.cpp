@@ -10,6 +10,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DebugLog.h"
+#include "platform/imaging/PropertyKeys.h"
 
 #include <stdexcept>
 
@@ -66,7 +67,13 @@ std::optional<std::string> copyrightText(MainViewController& camera) {
 
 std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& camera) {
     if (!camera.geoLocationOn) return std::nullopt;
-    return camera.copyGPSDictionary();
+    // Before the first fix there is no place to write: the photo gets no GPS block at all rather
+    // than one holding a version number alone.
+    auto dictionary = camera.copyGPSDictionary();
+    if (!dictionary.contains(imaging::property::gps::latitude) || !dictionary.contains(imaging::property::gps::longitude)) {
+        return std::nullopt;
+    }
+    return dictionary;
 }
 
 CaptureRequest makeRequest(MainViewController& camera, std::shared_ptr<const capture::PhotoSettings> settings,

@@ -64,13 +64,13 @@ std::vector<fs::path> originals(const fs::path& home, const std::string& extensi
 class CameraRollWalkRunTest : public e2e::OrvelaScriptTest {
 protected:
     // One photo taken in each format (0 JPEG, 6 HEIF), one run each.
-    void capture(std::initializer_list<int> formats) {
+    void capture(std::initializer_list<int> formats, const std::string& options = "") {
         for (const int format : formats) {
             const auto result = run("capture" + std::to_string(format),
                                     "wait-until camera-ready 120\nbutton capture-secondary\nwait-until idle 120\n"
                                     "wait-until library-count >= 1 120\nquit\n",
                                     "--setting FileFormatNumberBackCamera=" + std::to_string(format) +
-                                        " --setting SettingsShootingModeNumber=1");
+                                        " --setting SettingsShootingModeNumber=1" + options);
             ASSERT_EQ(result.status, 0) << result.errors;
         }
     }
@@ -213,4 +213,26 @@ TEST_F(CameraRollWalkRunTest, ThePlayingVideoClosesByKeyDragAndCloseButton) {
     const auto closed = e2e::readFile(at("closed.txt"));
     EXPECT_EQ(lineOf(closed, "PlayerViewController"), "") << closed;
     EXPECT_NE(lineOf(closed, "[CameraRollPhotoVC]"), "") << "back on the video's page";
+}
+
+// A photo taken before any location fix carries no GPS block, and its metadata has no map card;
+// one taken with a fix has both.
+TEST_F(CameraRollWalkRunTest, APhotoWithoutAFixHasNoGpsBlockAndNoMapCard) {
+    const std::string panel = std::string(kOpenRoll) + "drag 195 790 195 300 0.3\nwait-until still 120\n"
+                                                       "drag 195 700 195 200 0.3\nwait-until still 120\ndump ";
+    for (const bool located : {false, true}) {
+        const std::string name = located ? "located" : "unlocated";
+        // Each case in a fresh library.
+        fs::remove_all(home.path / "data");
+        fs::remove_all(home.path / "config");
+        capture({0}, located ? " --location 48.85,2.35" : "");
+        const auto jpeg = originals(home.path, ".jpg");
+        ASSERT_EQ(jpeg.size(), 1u);
+        const auto tags = e2e::runProgram("exiftool", "-s -GPS:all " + jpeg[0].string(), home.path);
+        EXPECT_EQ(tags.output.find("GPSVersionID") != std::string::npos, located) << name << "\n" << tags.output;
+        EXPECT_EQ(tags.output.find("GPSLatitude") != std::string::npos, located) << name << "\n" << tags.output;
+        const auto shown = run("panel", panel + at("panel.txt") + "\nquit\n");
+        ASSERT_EQ(shown.status, 0) << shown.errors;
+        EXPECT_EQ(lineOf(e2e::readFile(at("panel.txt")), "GpsMapCell") != "", located) << name;
+    }
 }
