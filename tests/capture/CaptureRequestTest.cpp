@@ -341,6 +341,7 @@ TEST(CaptureRequestTest, TheCaptureValuesFollowGeotaggingAndTheCopyrightSetting)
     {
         const std::lock_guard lock(MainViewControllerPeer::locationMetadata(camera).gpsDictionaryMutex);
         MainViewControllerPeer::locationMetadata(camera).gpsDictionary.set("Latitude", foundation::Value(33.5));
+        MainViewControllerPeer::locationMetadata(camera).gpsDictionary.set("Longitude", foundation::Value(151.2));
     }
     struct Case {
         bool geotagging;
@@ -369,6 +370,19 @@ TEST(CaptureRequestTest, TheCaptureValuesFollowGeotaggingAndTheCopyrightSetting)
         ASSERT_TRUE(rig.settleUntilIdle());
     }
     EXPECT_EQ(rig.shotCount(), static_cast<int>(std::size(cases)));
+    // Geotagging on but no fix yet (the dictionary holds no place): no GPS block at all.
+    {
+        const std::lock_guard lock(MainViewControllerPeer::locationMetadata(camera).gpsDictionaryMutex);
+        MainViewControllerPeer::locationMetadata(camera).gpsDictionary = foundation::ValueDictionary{};
+        MainViewControllerPeer::locationMetadata(camera).gpsDictionary.set("GPSVersion", foundation::Value(2));
+    }
+    camera.geoLocationOn = true;
+    camera.capturePhoto();
+    camera.sessionQueue->wait();
+    const auto unlocated = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
+    ASSERT_TRUE(unlocated);
+    EXPECT_FALSE(unlocated->gpsDictionary.has_value());
+    ASSERT_TRUE(rig.settleUntilIdle());
 }
 
 // A request the camera refuses (here: the session has stopped) gives the preview and the
