@@ -44,6 +44,10 @@ void DepthEditorView::setUp() {
     picker->setTintColor(gfx::Color::named("White").value_or(gfx::Color::white()));
     addSubview(picker);
 
+    const auto saveTitle = saveButton->titleLabel();
+    saveTitle->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 17)));
+    saveTitle->setAdjustsFontForContentSizeCategory(true);
+    saveTitle->setAdjustsFontSizeToFitWidth(true);
     saveButton->setTitle(resources::localizedString("Save", "Save edited image."));
     saveButton->setTitleColor(gfx::Color::secondaryLabel());
     saveButton->setAccessibilityLabel("Save");
@@ -99,9 +103,10 @@ void DepthEditorView::layoutSubviews() {
     ui::View::layoutSubviews();
     const double w = bounds().size.width, h = bounds().size.height;
     selectorTile->setPosition({w / 2, h / 2});
-    // The picker is turned a quarter: its own width runs along the strip.
-    picker->setBounds({0, 0, 50, std::max(0.0, w - 104)});
-    picker->setCenter({52 + (w - 104) / 2, 4 + 25});
+    // The picker is turned a quarter: its own width runs along the strip, between the close and
+    // the save buttons, so that no row is drawn under either.
+    picker->setBounds({0, 0, 50, std::max(0.0, w - 152)});
+    picker->setCenter({w / 2, 4 + 25});
     saveButton->setFrame({w - 76, 4, 60, 50});
     closeButton->setFrame({16, 4, 60, 50});
     picker->selectionBand()->setOpacity(0);

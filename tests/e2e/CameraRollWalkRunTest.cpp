@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -235,4 +236,30 @@ TEST_F(CameraRollWalkRunTest, APhotoWithoutAFixHasNoGpsBlockAndNoMapCard) {
         ASSERT_EQ(shown.status, 0) << shown.errors;
         EXPECT_EQ(lineOf(e2e::readFile(at("panel.txt")), "GpsMapCell") != "", located) << name;
     }
+}
+
+// The depth editor's f-numbers run between its close and save buttons, none drawn under either.
+TEST_F(CameraRollWalkRunTest, TheDepthEditorsRowsStayBetweenItsButtons) {
+    const auto taken = run("depth",
+                           "wait-until camera-ready 120\nopen orvela://depth\nwait-until still 120\nwait-until camera-ready 120\n"
+                           "wait-until idle 120\nbutton capture-secondary\nwait-until still 120\nwait-until library-count >= 1 300\n"
+                           "wait-until idle 120\nquit\n",
+                           "--setting CameraChoice=builtInDualWideCamera");
+    ASSERT_EQ(taken.status, 0) << taken.errors;
+    const auto walked = run("editor", std::string(kOpenRoll) + "tap 264 738\nwait-until still 120\ndump " + at("editor.txt") +
+                                          "\nsnapshot " + at("editor.png") + "\nquit\n");
+    ASSERT_EQ(walked.status, 0) << walked.errors;
+    e2e::keepForLooking(at("editor.png"), "camera-roll-walk-depth-editor.png");
+    const auto editor = e2e::readFile(at("editor.txt"));
+    const auto frameOf = [&](const std::string& line) {
+        std::array<double, 4> f{};
+        EXPECT_EQ(std::sscanf(line.c_str() + line.find('('), "(%lf, %lf, %lf, %lf", &f[0], &f[1], &f[2], &f[3]), 4) << line;
+        return f;
+    };
+    // The editor's picker: the line after the editor's own.
+    const auto picker = frameOf(lineOf(editor.substr(editor.find("DepthEditorView")), "ui::PickerView"));
+    const auto save = frameOf(lineOf(editor, "label \"Save\""));
+    const auto close = frameOf(lineOf(editor, "label \"Close Depth Editor\""));
+    EXPECT_GE(picker[0], close[0] + close[2]) << editor;
+    EXPECT_LE(picker[0] + picker[2], save[0]) << editor;
 }
