@@ -234,7 +234,11 @@ void CameraRollPhotoPC::showPageAfterDeletion(int index) {
         if (currentViewController) {
             const auto weak = weakPager(*this);
             setViewControllers({currentViewController}, direction, true, [weak](bool) {
-                if (const auto self = weak.lock()) self->exifView->updateBasicInfoCell();
+                const auto self = weak.lock();
+                if (!self) return;
+                // The panel's cards now speak of the page shown, not of the photo deleted.
+                self->exifView->collectionView()->reloadData();
+                self->exifView->updateBasicInfoCell();
             });
         }
     }
