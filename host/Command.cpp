@@ -206,6 +206,16 @@ Command parseWords(std::string_view line) {
         const auto values = numbers(arguments, std::string(verb) + " X Y");
         command.kind = verb == "press" ? Command::Kind::press : Command::Kind::release;
         command.point = {values[0], values[1]};
+    } else if (verb == "monkey") {
+        expectCount(arguments, 2, "SEED STEPS");
+        const auto values = numbers(arguments, "monkey SEED STEPS");
+        if (values[0] < 0 || values[0] > 4294967295.0 || values[0] != std::floor(values[0]))
+            throw Problem{"the seed must be a whole number from 0 to 4294967295, got " + inQuotes(arguments[0])};
+        if (values[1] < 0 || values[1] > 100000 || values[1] != std::floor(values[1]))
+            throw Problem{"the steps must be a whole number from 0 to 100000, got " + inQuotes(arguments[1])};
+        command.kind = Command::Kind::monkey;
+        command.seed = static_cast<std::uint32_t>(values[0]);
+        command.count = static_cast<int>(values[1]);
     } else if (verb == "hold") {
         expectCount(arguments, 3, "X Y SECONDS");
         const auto values = numbers(arguments, "hold X Y SECONDS");
@@ -412,6 +422,7 @@ const char* Command::name(Kind kind) {
     case Kind::tapShown: return "tap-shown";
     case Kind::holdShown: return "hold-shown";
     case Kind::orient: return "orient";
+    case Kind::monkey: return "monkey";
     }
     return "?";
 }
@@ -489,6 +500,7 @@ std::string Command::description() const {
     case Kind::button: out << ' ' << name(button); break;
     case Kind::state: out << ' ' << name(state); break;
     case Kind::orient: out << ' ' << name(orientation); break;
+    case Kind::monkey: out << ' ' << seed << ' ' << count; break;
     case Kind::wait: out << ' ' << seconds; break;
     case Kind::waitUntil:
         out << ' ' << name(condition);

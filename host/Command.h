@@ -5,6 +5,7 @@
 #include "platform/device/HardwareButtons.h"
 #include "platform/gfx/Geometry.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,10 @@ public:
                       holdShown,
                       // The device turned: the interface follows to an orientation its top screen
                       // allows, as a rotation of the hand-held device does.
-                      orient };
+                      orient,
+                      // A seeded random user: `count` steps of taps, drags, holds, pinches, turns,
+                      // keys, buttons and trips to the background over whatever screen shows.
+                      monkey };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // The orientations `orient` names, as the interface orientations' raw values.
@@ -75,10 +79,11 @@ public:
     double scale = 1;
     static constexpr double kPinchStartSpan = 60;
     // wait-until: the condition; library-count: the comparison and the number; presented: the
-    // class name in `text`; shown: the text.
+    // class name in `text`; shown: the text. monkey: the steps in `count`, the seed in `seed`.
     Condition condition = Condition::cameraReady;
     Comparison comparison = Comparison::atLeast;
     int count = 0;
+    std::uint32_t seed = 0;
     HardwareButton button = HardwareButton::volumeUp;
     ApplicationState state = ApplicationState::active;
     Orientation orientation = Orientation::portrait;
@@ -116,6 +121,7 @@ public:
     //   pinch X Y SCALE SECONDS     (two fingers about X Y, their span multiplied by SCALE)
     //   tap-shown TEXT              (the frontmost visible view showing TEXT, as wait-until shown)
     //   hold-shown TEXT SECONDS     (a press held still there)
+    //   monkey SEED STEPS           (a seeded random user: STEPS actions on the screens it finds)
     static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
 
     static const char* name(Kind kind);

@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "host/CommandChannel.h"
+#include "host/Monkey.h"
 #include "host/ScreenWindow.h"
 #include "platform/capture/AudioSession.h"
 #include "platform/capture/Authorization.h"
@@ -20,6 +21,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/SerialQueue.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/JsonReader.h"
@@ -808,6 +810,21 @@ bool Host::execute(const Command& command, std::string* error) {
         return true;
     }
     case Command::Kind::quit: quitRequested_ = true; return true;
+    case Command::Kind::monkey: {
+        // Each step on the screen the one before left; a step the screen cannot take (a touch
+        // with no window shown) is skipped. The steps go to the log, to replay a run.
+        Monkey monkey(command.seed);
+        for (int step = 0; step < command.count && !windowClosed_ && !terminationRequested && !quitRequested_; ++step) {
+            const auto window = touchWindow();
+            Command action = monkey.next(window.get());
+            action.line = command.line;
+            foundation::logDebug("monkey ", step + 1, ": ", action.description());
+            std::string ignored;
+            execute(action, &ignored);
+            runFor(monkey.pause());
+        }
+        return true;
+    }
     }
     // What the command set off on the main queue runs before the next one.
     runFor(0);
