@@ -13,13 +13,27 @@
 #include "platform/ui/ViewControllerTransitioning.h"
 #include "platform/ui/Window.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 
 namespace ui {
 
 namespace {
 
 void refuse(const std::string& text) { foundation::logMessage(foundation::LogLevel::Warning, text); }
+
+// A controller's class, for the messages of refusals.
+std::string typeName(const ViewController& controller) {
+    const char* mangled = typeid(controller).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
 
 // Runs a caller's completion on a later turn of the main queue.
 void later(std::function<void()> completion) {
@@ -280,12 +294,24 @@ void ViewController::present(const std::shared_ptr<ViewController>& viewControll
         refuse("present: the view controller is already presented or is a child");
         return;
     }
-    if (presenter->presented_) {
-        refuse("present: the view controller already presents another");
+    // Asked while a presentation or dismissal runs (a tap as a sheet goes): it comes once that
+    // has ended, on a later turn, with the same checks then.
+    if (const auto running = presenter->isInTransition() ? presenter->coordinator_
+                             : isInTransition()           ? coordinator_
+                                                          : nullptr) {
+        std::weak_ptr<ViewController> weak = sharedThis();
+        if (running->animate({}, [weak, viewController, animated, completion](TransitionCoordinator&) {
+                later([weak, viewController, animated, completion] {
+                    if (const auto self = weak.lock()) self->present(viewController, animated, completion);
+                });
+            }))
+            return;
+        refuse("present: a transition is under way");
         return;
     }
-    if (presenter->isInTransition() || isInTransition()) {
-        refuse("present: a transition is under way");
+    if (presenter->presented_) {
+        refuse("present: the view controller already presents another (" + typeName(*presenter->presented_) +
+               "; asked for " + typeName(*viewController) + ")");
         return;
     }
     auto window = presenter->window();
@@ -449,6 +475,20 @@ void ViewController::tearDownPresentation(const std::shared_ptr<ViewController>&
 }
 
 void ViewController::dismissPresented(bool animated, std::function<void()> completion) {
+    // Asked while a presentation or dismissal runs: it is done once that has ended, on a later
+    // turn (and what is presented then goes; when nothing is, the completion runs).
+    const auto presented = presented_;
+    if (const auto running = isInTransition()                         ? coordinator_
+                             : presented && presented->isInTransition() ? presented->coordinator_
+                                                                        : nullptr) {
+        std::weak_ptr<ViewController> weak = sharedThis();
+        if (running->animate({}, [weak, animated, completion](TransitionCoordinator&) {
+                later([weak, animated, completion] {
+                    if (const auto self = weak.lock()) self->dismissPresented(animated, completion);
+                });
+            }))
+            return;
+    }
     if (auto run = beginDismissal(animated, std::move(completion), false)) run(false);
 }
 

@@ -306,6 +306,42 @@ TEST_F(ViewControllerTest, RefusedPresentationsLogAndNeverComplete) {
     EXPECT_EQ(child->presentedViewController(), first);
 }
 
+// A request made while a presentation or dismissal runs (a tap as a sheet goes, a router's
+// dismissal as the user closes it) is done once that has ended, not lost.
+TEST_F(ViewControllerTest, RequestsMadeDuringATransitionAreDoneOnceItHasEnded) {
+    auto root = make("root");
+    auto window = show(root);
+    auto sheet = make("sheet");
+    root->present(sheet, false);
+    settle();
+
+    // A presentation asked for while the sheet goes comes once it has gone.
+    root->dismiss(true);
+    auto next = make("next");
+    int presented = 0;
+    root->present(next, false, [&] { ++presented; });
+    EXPECT_EQ(root->presentedViewController(), sheet) << "still going";
+    dispatch::Clock::advance(kDuration + 0.01);
+    settle();
+    settle();
+    EXPECT_EQ(root->presentedViewController(), next);
+    EXPECT_EQ(presented, 1);
+
+    // A dismissal asked for while a presentation comes in takes it away once it has come.
+    root->dismiss(false);
+    settle();
+    auto alert = make("alert");
+    root->present(alert, true);
+    int dismissed = 0;
+    root->dismiss(false, [&] { ++dismissed; });
+    dispatch::Clock::advance(kDuration + 0.01);
+    settle();
+    settle();
+    settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(dismissed, 1);
+}
+
 TEST_F(ViewControllerTest, DismissingTheMiddleOfAChainDismissesWhatIsAbove) {
     auto root = make("root");
     auto window = show(root);
