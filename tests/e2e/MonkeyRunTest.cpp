@@ -42,7 +42,9 @@ LibraryCheck checkLibrary(const fs::path& data) {
     library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
     for (const auto& asset : library->fetchAssets()) {
         ++check.assets;
-        check.assetIdentifiers.insert(asset.localIdentifier());
+        // The folder takes the identifier's first part (before "/L0/001").
+        const std::string& identifier = asset.localIdentifier();
+        check.assetIdentifiers.insert(identifier.substr(0, identifier.find('/')));
         for (const auto& resource : asset.resources()) {
             foundation::Bytes bytes;
             std::string error;
