@@ -5,6 +5,7 @@
 // closes the roll into the button, after which the live preview is sharp again.
 #include "camera_roll/CameraRollGBadge.h"
 #include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/PictureDistance.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -72,23 +73,6 @@ double sharpness(const gfx::Bitmap& picture, int x0, int y0, int x1, int y1) {
     return n ? sum / n : 0;
 }
 
-// How far the snapshot's pixels at (x0, y0) are from a badge's picture: the mean difference over
-// the picture's opaque pixels (the badge is drawn over the thumbnail).
-double badgeDistance(const gfx::Bitmap& shot, int x0, int y0, const gfx::Bitmap& badge) {
-    double sum = 0;
-    int n = 0;
-    for (int y = 0; y < badge.pixelHeight(); ++y) {
-        for (int x = 0; x < badge.pixelWidth(); ++x) {
-            const auto want = badge.pixel(x, y);
-            if (want.a < 250) continue;
-            const auto got = shot.pixel(x0 + x, y0 + y);
-            sum += std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
-            ++n;
-        }
-    }
-    return n ? sum / (3.0 * n) : 1e9;
-}
-
 using CameraRollRunTest = e2e::OrvelaScriptTest;
 
 TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag) {
@@ -137,7 +121,7 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
         CameraRollGBadge nearest = CameraRollGBadge::none;
         double best = 1e9;
         for (const auto badge : expected) {
-            const double d = badgeDistance(*gridShot, x0, y0, camera_roll_badge::picture(badge, scale));
+            const double d = e2e::pictureDistance(*gridShot, x0, y0, camera_roll_badge::picture(badge, scale));
             distances += " " + std::to_string(d);
             if (d < best) best = d, nearest = badge;
         }

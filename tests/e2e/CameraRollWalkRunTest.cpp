@@ -1,8 +1,10 @@
 // The camera roll walked by touch as a new user would, screen by screen: the grid with its badges
 // when the pager returns to it, the metadata panel after a grid tap, labels in collection cells
-// found where they are shown.
+// found where they are shown, the menus' previews and holds, the video player's ways out, a photo
+// without a location fix, and the depth editor's strip.
 #include "camera_roll/CameraRollGBadge.h"
 #include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/PictureDistance.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -35,23 +37,6 @@ std::string lineBefore(const std::string& dump, const std::string& what) {
         previous = line;
     }
     return {};
-}
-
-// How far the snapshot's pixels at (x0, y0) are from a badge's picture: the mean difference over
-// the picture's opaque pixels.
-double badgeDistance(const gfx::Bitmap& shot, int x0, int y0, const gfx::Bitmap& badge) {
-    double sum = 0;
-    int n = 0;
-    for (int y = 0; y < badge.pixelHeight(); ++y) {
-        for (int x = 0; x < badge.pixelWidth(); ++x) {
-            const auto want = badge.pixel(x, y);
-            if (want.a < 250) continue;
-            const auto got = shot.pixel(x0 + x, y0 + y);
-            sum += std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
-            ++n;
-        }
-    }
-    return n ? sum / (3.0 * n) : 1e9;
 }
 
 std::vector<fs::path> originals(const fs::path& home, const std::string& extension) {
@@ -117,7 +102,7 @@ TEST_F(CameraRollWalkRunTest, GridShowsBadgesWhenThePagerReturnsAndTheTappedPhot
         if (y < 92 || y > 844 - 28) continue;
         ++cells;
         const int px = static_cast<int>(std::lround(x * scale)), py = static_cast<int>(std::lround(y * scale));
-        const double d = std::min(badgeDistance(*shot, px, py, jpegBadge), badgeDistance(*shot, px, py, heicBadge));
+        const double d = std::min(e2e::pictureDistance(*shot, px, py, jpegBadge), e2e::pictureDistance(*shot, px, py, heicBadge));
         EXPECT_LT(d, 8) << "no badge on the cell at " << x << ", " << y;
     }
     EXPECT_GE(cells, 12) << grid;
