@@ -88,6 +88,7 @@ constexpr ExifEntry kExifEntries[] = {
     {P::exif::dictionary, P::exif::flash, "Photo", 0x9209, Kind::shortInt},
     {P::exif::dictionary, P::exif::focalLength, "Photo", 0x920a, Kind::rational},
     {P::exif::dictionary, P::exif::subjectArea, "Photo", 0x9214, Kind::shortList},
+    {P::exif::dictionary, P::exif::userComment, "Photo", 0x9286, Kind::comment},
     {P::exif::dictionary, P::exif::subsecTime, "Photo", 0x9290, Kind::ascii},
     {P::exif::dictionary, P::exif::subsecTimeOriginal, "Photo", 0x9291, Kind::ascii},
     {P::exif::dictionary, P::exif::subsecTimeDigitized, "Photo", 0x9292, Kind::ascii},

@@ -99,6 +99,7 @@ inline constexpr const char* lensSpecification = "LensSpecification";  // array 
 inline constexpr const char* lensMake = "LensMake";
 inline constexpr const char* lensModel = "LensModel";
 inline constexpr const char* lensSerialNumber = "LensSerialNumber";
+inline constexpr const char* userComment = "UserComment";  // text, without its character-code prefix
 }  // namespace exif
 
 namespace gps {

@@ -248,3 +248,20 @@ TEST_F(CameraRollWalkRunTest, TheDepthEditorsRowsStayBetweenItsButtons) {
     EXPECT_GE(picker[0], close[0] + close[2]) << editor;
     EXPECT_LE(picker[0] + picker[2], save[0]) << editor;
 }
+
+// A photo whose file names no camera but carries a user comment shows the comment in the summary.
+TEST_F(CameraRollWalkRunTest, TheSummaryFallsBackOnTheUserComment) {
+    capture({0});
+    const auto jpeg = originals(home.path, ".jpg");
+    ASSERT_EQ(jpeg.size(), 1u);
+    const fs::path commented = home.path / "commented.jpg";
+    fs::copy_file(jpeg[0], commented);
+    const auto tagged = e2e::runProgram("exiftool", "-q -overwrite_original -Make= -Model= -LensModel= -LensMake= "
+                                                    "\"-UserComment=Taken on the rig\" " + commented.string(), home.path);
+    ASSERT_EQ(tagged.status, 0) << tagged.errors;
+    const auto imported = run("import", "wait-until camera-ready 120\nwait-until idle 60\nquit\n", "--import " + commented.string());
+    ASSERT_EQ(imported.status, 0) << imported.errors;
+    const auto shown = run("summary", std::string(kOpenRoll) + "drag 195 790 195 300 0.3\nwait-until still 120\n"
+                                                               "wait-until shown Taken on the rig 60\nquit\n");
+    EXPECT_EQ(shown.status, 0) << shown.errors;
+}

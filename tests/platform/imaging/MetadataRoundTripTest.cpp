@@ -53,6 +53,7 @@ ValueDictionary captureProperties() {
             {P::exif::dateTimeOriginal, "2024:01:01 00:30:00"},
             {P::exif::offsetTimeOriginal, "+02:00"},
             {P::exif::subsecTimeOriginal, "250"},
+            {P::exif::userComment, "Taken on the rig"},
             {P::exif::isoSpeedRatings, ValueArray{125}},
             {P::exif::exposureTime, 1.0 / 120},
             {P::exif::fNumber, 1.8},
