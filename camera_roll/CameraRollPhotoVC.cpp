@@ -175,8 +175,10 @@ void CameraRollPhotoVC::updateStaticImage() {
     foundation::logDebug("updateStaticImage");
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
     const auto size = imageView->bounds().size;
+    // The best picture at hand shows at once (the grid's thumbnail, the file's own), the full
+    // one when its decode is done, so the page is never blank while a large photo decodes.
     photos::ImageRequestOptions options;
-    options.deliveryMode = photos::ImageRequestDeliveryMode::highQualityFormat;
+    options.deliveryMode = photos::ImageRequestDeliveryMode::opportunistic;
     options.isNetworkAccessAllowed = true;
     options.allowSecondaryDegradedImage = true;
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());

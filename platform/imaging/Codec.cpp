@@ -45,6 +45,10 @@ std::shared_ptr<const PixelBuffer> Codec::thumbnail(const foundation::Bytes& dat
     return scaledToFit(std::move(full), maxPixelSize);
 }
 
+std::shared_ptr<const PixelBuffer> Codec::storedThumbnail(const foundation::Bytes&, std::size_t) const {
+    return nullptr;
+}
+
 std::shared_ptr<DepthData> Codec::depthData(const foundation::Bytes&, std::size_t, std::string*) const {
     return nullptr;
 }

@@ -55,6 +55,9 @@ public:
     // A BGRA8 picture whose longer side is at most maxPixelSize, as stored (not turned upright).
     virtual std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index,
                                                          int maxPixelSize, std::string* error) const;
+    // The largest thumbnail stored beside the picture, BGRA8 as stored (not turned upright);
+    // nullptr when the file holds none (nothing is decoded then).
+    virtual std::shared_ptr<const PixelBuffer> storedThumbnail(const foundation::Bytes& data, std::size_t index) const;
     // The depth data stored with the picture; nullptr without any (error left empty).
     virtual std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,
                                                  std::string* error) const;

@@ -522,6 +522,28 @@ std::shared_ptr<const PixelBuffer> HeifCodec::thumbnail(const foundation::Bytes&
     return decodeStored(handle.handle, handle.handle, error, maxPixelSize);
 }
 
+std::shared_ptr<const PixelBuffer> HeifCodec::storedThumbnail(const foundation::Bytes& data, std::size_t index) const {
+    Context context;
+    Handle handle;
+    if (!open(data, index, context, handle, nullptr)) return nullptr;
+    const int count = heif_image_handle_get_number_of_thumbnails(handle.handle);
+    if (count <= 0) return nullptr;
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(handle.handle, ids.data(), count);
+    Handle best;
+    int bestSide = 0;
+    for (const auto id : ids) {
+        Handle candidate;
+        if (heif_image_handle_get_thumbnail(handle.handle, id, &candidate.handle).code != heif_error_Ok) continue;
+        const int side = std::max(heif_image_handle_get_width(candidate.handle), heif_image_handle_get_height(candidate.handle));
+        if (side > bestSide) {
+            std::swap(best.handle, candidate.handle);
+            bestSide = side;
+        }
+    }
+    return best.handle ? decodeStored(best.handle, handle.handle, nullptr) : nullptr;
+}
+
 std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, std::size_t index,
                                                 std::string* error) const {
     Context context;

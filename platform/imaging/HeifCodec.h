@@ -17,6 +17,7 @@ public:
     bool supportsDepthData() const override { return true; }
     bool canEncode(PixelFormat format, std::string* error) const override;
     std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    std::shared_ptr<const PixelBuffer> storedThumbnail(const foundation::Bytes& data, std::size_t index) const override;
     // The smallest embedded thumbnail at least as large as asked for, else the picture reduced.
     std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
                                                  std::string* error) const override;

@@ -54,6 +54,14 @@ std::shared_ptr<Image> ImageSource::image(std::size_t index, std::string* error)
     return Image::make(codec_->decode(data_, index, error));
 }
 
+std::shared_ptr<Image> ImageSource::upright(std::shared_ptr<const PixelBuffer> pixels, std::size_t index) const {
+    const auto properties = codec_->properties(data_, index, nullptr);
+    const foundation::Value* tag = properties ? properties->find(property::orientation) : nullptr;
+    const auto raw = tag ? tag->intValue() : std::nullopt;
+    const auto orientation = raw && *raw > 0 ? orientationFromRaw(static_cast<std::uint32_t>(*raw)) : std::nullopt;
+    return Image::make(orientedUpright(std::move(pixels), orientation.value_or(Orientation::up)));
+}
+
 std::shared_ptr<Image> ImageSource::thumbnail(std::size_t index, int maxPixelSize, std::string* error) const {
     if (!checkIndex(index, error)) return nullptr;
     if (maxPixelSize < 1) {
@@ -62,11 +70,14 @@ std::shared_ptr<Image> ImageSource::thumbnail(std::size_t index, int maxPixelSiz
     }
     auto pixels = codec_->thumbnail(data_, index, maxPixelSize, error);
     if (!pixels) return nullptr;
-    const auto properties = codec_->properties(data_, index, nullptr);
-    const foundation::Value* tag = properties ? properties->find(property::orientation) : nullptr;
-    const auto raw = tag ? tag->intValue() : std::nullopt;
-    const auto orientation = raw && *raw > 0 ? orientationFromRaw(static_cast<std::uint32_t>(*raw)) : std::nullopt;
-    return Image::make(orientedUpright(std::move(pixels), orientation.value_or(Orientation::up)));
+    return upright(std::move(pixels), index);
+}
+
+std::shared_ptr<Image> ImageSource::storedThumbnail(std::size_t index) const {
+    if (!checkIndex(index, nullptr)) return nullptr;
+    auto pixels = codec_->storedThumbnail(data_, index);
+    if (!pixels) return nullptr;
+    return upright(std::move(pixels), index);
 }
 
 std::shared_ptr<PixelBuffer> ImageSource::matte(std::size_t index, MatteType type, std::string* error) const {

@@ -42,6 +42,9 @@ public:
     // An upright BGRA8 picture whose longer side is at most maxPixelSize (never enlarged); a
     // DNG's is rendered from its Bayer data.
     std::shared_ptr<Image> thumbnail(std::size_t index, int maxPixelSize, std::string* error = nullptr) const;
+    // The largest thumbnail the file stores beside the picture, upright, decoded without the
+    // picture itself; nothing when it stores none.
+    std::shared_ptr<Image> storedThumbnail(std::size_t index) const;
     // The depth data stored with the picture; nothing without any (and then no message).
     std::shared_ptr<DepthData> depthData(std::size_t index, std::string* error = nullptr) const;
     // A matte stored with the picture, grey BGRA8 lying over the picture as stored; nothing
@@ -52,6 +55,8 @@ public:
 
 private:
     bool checkIndex(std::size_t index, std::string* error) const;
+    // Pixels as stored, turned by the picture's orientation.
+    std::shared_ptr<Image> upright(std::shared_ptr<const PixelBuffer> pixels, std::size_t index) const;
 
     std::string type_;
     foundation::Bytes data_;

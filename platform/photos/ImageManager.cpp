@@ -22,6 +22,17 @@ std::shared_ptr<imaging::Image> videoPoster(const std::shared_ptr<Library>& libr
 
 bool isStill(ResourceType type) { return type == ResourceType::photo || type == ResourceType::photoProxy; }
 
+// The caches of the caching managers alive, which every manager's quick answers may draw on.
+struct HeldCaches {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<void>> caches;
+};
+
+HeldCaches& heldCaches() {
+    static HeldCaches held;
+    return held;
+}
+
 }  // namespace
 
 std::shared_ptr<ImageManager> ImageManager::defaultManager() {
@@ -141,14 +152,39 @@ std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library
 
 std::optional<gfx::Bitmap> ImageManager::makeDegradedImage(const std::shared_ptr<Library>& library,
                                                            const Asset& asset, gfx::Size targetSize) {
+    if (auto held = heldImage(asset)) return held;
     auto data = stillData(library, asset);
     if (!data) return std::nullopt;
     const auto source = imaging::ImageSource::create(std::move(*data));
     if (!source || source->count() == 0) return std::nullopt;
+    if (const auto stored = source->storedThumbnail(0)) {
+        if (auto bitmap = imaging::bitmapFromImage(*stored)) return bitmap;
+    }
     const int side = std::max(16, static_cast<int>(std::max(targetSize.width, targetSize.height) / 4));
     const auto quick = source->thumbnail(0, side);
     if (!quick) return std::nullopt;
     return imaging::bitmapFromImage(*quick);
+}
+
+std::optional<gfx::Bitmap> ImageManager::heldImage(const Asset& asset) {
+    std::vector<std::shared_ptr<Cache>> caches;
+    {
+        auto& held = heldCaches();
+        std::lock_guard lock(held.mutex);
+        std::erase_if(held.caches, [](const auto& cache) { return cache.expired(); });
+        for (const auto& cache : held.caches) {
+            if (auto live = cache.lock()) caches.push_back(std::static_pointer_cast<Cache>(live));
+        }
+    }
+    std::optional<gfx::Bitmap> best;
+    for (const auto& cache : caches) {
+        std::lock_guard lock(cache->mutex);
+        for (const auto& [key, image] : cache->images) {
+            if (std::get<0>(key) != asset.localIdentifier()) continue;
+            if (!best || image.pixelWidth() * image.pixelHeight() > best->pixelWidth() * best->pixelHeight()) best = image;
+        }
+    }
+    return best;
 }
 
 void ImageManager::requestImage(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
@@ -243,6 +279,9 @@ CachingImageManager::CachingImageManager(std::shared_ptr<Library> library)
     : ImageManager(std::move(library)),
       queue_(dispatch::Queue::serial("photos.caching")) {
     cache_ = std::make_shared<Cache>();
+    auto& held = heldCaches();
+    std::lock_guard lock(held.mutex);
+    held.caches.push_back(cache_);
 }
 
 std::shared_ptr<CachingImageManager> CachingImageManager::make() {

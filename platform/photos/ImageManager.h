@@ -53,8 +53,10 @@ public:
 
     // ---- Requests with options ----
     // Asynchronous requests are answered on a background queue, never the caller's: in the
-    // opportunistic mode a degraded picture (a reduced decode, about a quarter of the size) comes
-    // first, then the final one; the other modes answer once. Synchronous requests are answered
+    // opportunistic mode a degraded picture comes first, then the final one; the other modes
+    // answer once. The degraded picture is the best one at hand, made without decoding the
+    // picture whenever possible: the largest picture of the asset that a caching manager holds,
+    // else the thumbnail stored in the file, else a reduced decode (about a quarter of the size). Synchronous requests are answered
     // once, on the calling thread, before this returns. Answers without a picture end the request.
     using ResultHandler = std::function<void(std::optional<gfx::Bitmap> image, const ImageRequestInfo& info)>;
     ImageRequestID requestImage(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
@@ -106,6 +108,8 @@ private:
     static std::optional<foundation::Bytes> stillData(const std::shared_ptr<Library>& library, const Asset& asset);
     static std::optional<gfx::Bitmap> makeDegradedImage(const std::shared_ptr<Library>& library, const Asset& asset,
                                                         gfx::Size targetSize);
+    // The largest picture of the asset that any live caching manager holds, at whatever size.
+    static std::optional<gfx::Bitmap> heldImage(const Asset& asset);
     std::shared_ptr<Requests> requests_ = std::make_shared<Requests>();
 };
 

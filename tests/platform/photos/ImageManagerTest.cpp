@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -191,4 +196,63 @@ TEST_F(ImageManagerTest, HeifAndRawPhotosGivePictures) {
         EXPECT_EQ(image->pixelWidth(), 43);
         EXPECT_EQ(image->pixelHeight(), 32);
     }
+}
+
+// An opportunistic request answers first with the picture at hand, made without decoding the
+// photo: the thumbnail stored in a HEIF, or the picture a caching manager already holds, then
+// with the full picture.
+TEST_F(ImageManagerTest, OpportunisticRequestsAnswerFirstWithThePictureAtHand) {
+    auto buffer = imaging::PixelBuffer::make(600, 400, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) {
+            std::uint8_t* pixel = buffer->row(y) + 4 * x;
+            pixel[0] = 40, pixel[1] = 160, pixel[2] = 220, pixel[3] = 255;
+        }
+    auto destination = imaging::ImageDestination::createWithData("public.heic");
+    foundation::ValueDictionary properties;
+    properties.set(imaging::property::thumbnailMaxPixelSize, std::int64_t{60});
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), properties)) << destination->error();
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    const auto withThumbnail = save(ResourceType::photo, destination->data());
+    const auto jpeg = save(ResourceType::photo, redOverBlue(600, 400));
+
+    struct Answers {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::vector<std::pair<int, bool>> list;  // width, degraded
+        bool waitForFinal() {
+            std::unique_lock lock(mutex);
+            return arrived.wait_for(lock, std::chrono::seconds(20),
+                                    [&] { return !list.empty() && !list.back().second; });
+        }
+    };
+    const auto answersTo = [&](ImageManager& manager, const photos::Asset& asset) {
+        auto answers = std::make_shared<Answers>();
+        manager.requestImage(asset, {300, 300}, ContentMode::aspectFit, photos::ImageRequestOptions{},
+                             [answers](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
+                                 std::lock_guard lock(answers->mutex);
+                                 answers->list.emplace_back(image ? image->pixelWidth() : 0, info.isDegraded);
+                                 answers->arrived.notify_all();
+                             });
+        EXPECT_TRUE(answers->waitForFinal());
+        std::lock_guard lock(answers->mutex);
+        return answers->list;
+    };
+    using List = std::vector<std::pair<int, bool>>;
+    ImageManager plain(library);
+    // The stored thumbnail (60 wide), not a reduced decode (75 wide for this target).
+    EXPECT_EQ(answersTo(plain, withThumbnail), (List{{60, true}, {300, false}}));
+    // A JPEG without one: a reduced decode, as before.
+    EXPECT_EQ(answersTo(plain, jpeg), (List{{75, true}, {300, false}}));
+
+    // A grid's caching manager holds a 48-pixel square: any manager's first answer is that picture.
+    photos::CachingImageManager grid(library);
+    grid.startCachingImages({jpeg}, {48, 48}, ContentMode::aspectFill);
+    // It makes the picture on its own queue; wait for it to be held.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (grid.cachedImageCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(grid.cachedImageCount(), 1u);
+    EXPECT_EQ(answersTo(plain, jpeg), (List{{72, true}, {300, false}}));
+    grid.stopCachingImagesForAllAssets();
+    EXPECT_EQ(answersTo(plain, jpeg), (List{{75, true}, {300, false}}));
 }
