@@ -18,6 +18,9 @@ namespace imaging {
 
 namespace {
 
+// The colour space a raw picture is rendered into, by its standard name.
+constexpr const char* kRenderedRawProfileName = "sRGB IEC61966-2.1";
+
 using foundation::Bytes;
 
 // A region of the file: where a metadata block starts and how long it is.
@@ -293,6 +296,26 @@ bool guarded(std::string& error, F&& work) {
     return false;
 }
 
+// A DNG holds raw samples: the picture it decodes to is its raw size rendered into sRGB. Its Exif
+// block gives neither the size (a TIFF keeps it in its own directory) nor a colour space (raw data
+// has no output profile), so both are told as a processed photo's file tells them, unless the
+// file says otherwise.
+void describeRenderedRaw(foundation::ValueDictionary& properties) {
+    properties.set(property::profileName, kRenderedRawProfileName);
+    const foundation::Value* width = properties.find(property::pixelWidth);
+    const foundation::Value* height = properties.find(property::pixelHeight);
+    if (!width || !height) return;
+    foundation::Value* exif = properties.find(property::exif::dictionary);
+    if (!exif || !exif->ifDictionary()) {
+        properties.set(property::exif::dictionary, foundation::ValueDictionary{});
+        exif = properties.find(property::exif::dictionary);
+    }
+    auto& entries = *exif->ifDictionary();
+    if (entries.contains(property::exif::pixelXDimension) || entries.contains(property::exif::pixelYDimension)) return;
+    entries.set(property::exif::pixelXDimension, *width);
+    entries.set(property::exif::pixelYDimension, *height);
+}
+
 }  // namespace
 
 MetadataReader::Result MetadataReader::read(const Bytes& data, const Limits& limits) {
@@ -358,6 +381,7 @@ MetadataReader::Result MetadataReader::read(const Bytes& data, const Limits& lim
             if (source) properties = source->properties(0, &error);
         });
         if (ran && properties) {
+            if (result.type == type::dng) describeRenderedRaw(*properties);
             // The colour profile's name, as the file gives it; damage there only leaves it out.
             std::string ignored;
             guarded(ignored, [&] {

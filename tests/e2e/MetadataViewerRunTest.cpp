@@ -63,6 +63,13 @@ fs::path photoIn(const fs::path& home) {
     return {};
 }
 
+// A count as the English summary writes it, with thousands grouped.
+std::string grouped(int n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
+
 // Water-coloured pixels (the map style's blue lines) inside the map of a snapshot.
 int bluePixels(const gfx::Bitmap& shot, int x0, int y0, int x1, int y1) {
     int count = 0;
@@ -162,11 +169,6 @@ TEST_F(MetadataViewerRunTest, SummaryLocationAndMapsFromAPhotoTakenInParis) {
     const double exposure = std::stod(exiftool(photo, "ExposureTime"));
     EXPECT_TRUE(hasText(summary, "1/" + std::to_string(static_cast<int>(std::lround(1 / exposure))) + " sec"));
     const int width = std::stoi(exiftool(photo, "ExifImageWidth")), height = std::stoi(exiftool(photo, "ExifImageHeight"));
-    auto grouped = [](int n) {
-        std::string digits = std::to_string(n);
-        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-        return digits;
-    };
     const double megapixels = std::round(width * static_cast<double>(height) / 100000.0) / 10;
     std::ostringstream mp;
     mp << megapixels;
@@ -303,6 +305,45 @@ std::string ffprobe(const fs::path& file, const std::string& stream, const std::
 // A video's summary shows what its movie holds: codec, data rate, frame rate, running time,
 // camera, sound layout and colour primaries, and its size with its class; it has no histogram
 // and no full table.
+TEST_F(MetadataViewerRunTest, ADngsSummaryShowsItsSizeAndColourSpace) {
+    // A photo taken in RAW: its only file is the DNG, whose summary shows the size of the picture
+    // and its colour space as a processed photo's does.
+    TempHome home;
+    const auto at = [&](const std::string& name) { return (home.path / name).string(); };
+    auto result = run(home, "capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
+                      "--setting FileFormatNumberBackCamera=4 --setting SettingsShootingModeNumber=1");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    fs::path dng;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path / "data")) {
+        if (entry.path().extension() == ".dng") dng = entry.path();
+    }
+    ASSERT_FALSE(dng.empty());
+    result = run(home, "viewer", openPanel() + "wait-until still 120\ndump " + at("summary.txt") + "\nsnapshot " + at("summary.png") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("summary.png"), "metadata-viewer-dng-summary.png");
+    const auto summary = lines(e2e::readFile(at("summary.txt")));
+    const int width = std::stoi(exiftool(dng, "ImageWidth")), height = std::stoi(exiftool(dng, "ImageHeight"));
+    std::ostringstream mp;
+    mp << std::round(width * static_cast<double>(height) / 100000.0) / 10;
+    EXPECT_TRUE(hasText(summary, grouped(width) + "\u00A0\u00D7\u00A0" + grouped(height) + " \u2022 " + mp.str() + "\u00A0mp"))
+        << lineOf(summary, "\u2022");
+    // The colour badge at the right end of the badge row (drawn, not a label): its outline, its
+    // dots and its name make dark and coloured pixels where the card is otherwise plain grey.
+    const auto shot = gfx::Bitmap::readPNG(at("summary.png"));
+    ASSERT_TRUE(shot);
+    const auto cell = frameOf(lineOf(summary, "ExifSummaryCell"));
+    ASSERT_TRUE(cell);
+    const double s = shot->pixelWidth() / 390.0;
+    int marked = 0;
+    for (int y = static_cast<int>((cell->y + 120) * s); y < static_cast<int>((cell->y + 142) * s); ++y) {
+        for (int x = static_cast<int>(290 * s); x < static_cast<int>(364 * s); ++x) {
+            const auto p = shot->pixel(x, y);
+            if (p.r < 100 || p.g < 100 || p.b < 100) ++marked;
+        }
+    }
+    EXPECT_GT(marked, 100) << "the colour badge";
+}
+
 TEST_F(MetadataViewerRunTest, AVideosSummaryShowsWhatItsMovieHolds) {
     const fs::path clip = writeMovie(paris.path);
     const auto at = [&](const std::string& name) { return (paris.path / name).string(); };

@@ -126,6 +126,23 @@ TEST(MetadataReader, ReadsEveryContainerTheCameraWrites) {
     }
 }
 
+TEST(MetadataReader, ADngToldAsThePictureItDecodesTo) {
+    // A DNG's Exif block has no picture size and the file no colour profile: the size and colour
+    // space of what it decodes to are given, as a processed photo's file gives them.
+    const auto result = MetadataReader::read(encode(type::dng));
+    ASSERT_TRUE(result.properties) << result.error;
+    const auto* exif = result.properties->find(P::exif::dictionary)->ifDictionary();
+    ASSERT_TRUE(exif);
+    ASSERT_TRUE(exif->contains(P::exif::pixelXDimension) && exif->contains(P::exif::pixelYDimension));
+    EXPECT_EQ(exif->find(P::exif::pixelXDimension)->intValue(), 64);
+    EXPECT_EQ(exif->find(P::exif::pixelYDimension)->intValue(), 48);
+    const auto* profile = result.properties->find(P::profileName);
+    ASSERT_TRUE(profile && profile->ifString());
+    EXPECT_EQ(*profile->ifString(), "sRGB IEC61966-2.1");
+    // What the file says is kept.
+    EXPECT_EQ(text(result, P::exif::dictionary, P::exif::lensModel), "Back Camera 6.86mm f/1.8");
+}
+
 TEST(MetadataReader, DamagedFilesGiveAMessageOrAPartialTable) {
     const Bytes jpeg = encode(type::jpeg), png = encode(type::png), heic = encode(type::heic),
                 tiff = encode(type::tiff), dng = encode(type::dng);

@@ -102,7 +102,7 @@ TEST(ProfileNameReader, EachFormatTheCameraWritesNamesItsProfile) {
         {type::tiff, "sRGB built-in"},
         {type::png, "sRGB IEC61966-2.1"},      // the sRGB chunk
         {type::heic, "sRGB IEC61966-2.1"},     // the nclx box: BT.709 primaries, sRGB transfer
-        {type::dng, std::nullopt},             // raw data has no output profile
+        {type::dng, "sRGB IEC61966-2.1"},      // raw data has no output profile: it is rendered into sRGB
     };
     for (const auto& c : cases) {
         EXPECT_EQ(profileName(encode(c.type)), c.name) << c.type;
