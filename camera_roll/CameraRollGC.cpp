@@ -227,7 +227,11 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::Collection
                 const auto c = weakCell.lock();
                 // A cell reused for another asset is left alone.
                 if (!c || !c->representedAssetIdentifier || *c->representedAssetIdentifier != identifier) return;
-                c->setThumbnail(std::move(image));
+                if (image) {
+                    c->setThumbnail(std::move(image));
+                } else {
+                    c->showUnavailable();
+                }
             });
         });
     return cell;

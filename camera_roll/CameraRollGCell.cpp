@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Color.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
@@ -11,18 +12,37 @@ double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() :
 
 }  // namespace
 
-CameraRollGCell::CameraRollGCell() : badge(layers::Layer::make()) {
+CameraRollGCell::CameraRollGCell() : badge(layers::Layer::make()), unavailableGlyph(ui::ImageView::make()) {
     setClipsToBounds(true);
     badge->setFrame({0, 0, 56, 28});
     badge->setBackgroundColor(gfx::Color::clear());
     badge->setContentsScale(screenScale());
     contentView()->layer()->addSublayer(badge);
     contentView()->layer()->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    unavailableGlyph->setImage(ui::Image::systemImage("exclamationmark.triangle"));
+    unavailableGlyph->setContentMode(ui::ContentMode::center);
+    unavailableGlyph->setTintColor(gfx::Color::secondaryLabel());
+    unavailableGlyph->setAccessibilityLabel("This photo cannot be shown.");
+    unavailableGlyph->setHidden(true);
+    contentView()->addSubview(unavailableGlyph);
+}
+
+void CameraRollGCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    unavailableGlyph->setFrame(contentView()->bounds());
+}
+
+void CameraRollGCell::showUnavailable() {
+    setThumbnail(std::nullopt);
+    contentView()->setBackgroundColor(gfx::Color::tertiarySystemBackground());
+    unavailableGlyph->setHidden(false);
 }
 
 void CameraRollGCell::setThumbnail(std::optional<gfx::Bitmap> image) {
     const auto& layer = contentView()->layer();
     layer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    unavailableGlyph->setHidden(true);
+    contentView()->setBackgroundColor(std::nullopt);
     if (image) {
         imageSize = image->size();
         layer->setContents(std::move(*image));

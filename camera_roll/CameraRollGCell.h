@@ -3,6 +3,7 @@
 
 #include "platform/layers/Layer.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 #include <memory>
@@ -23,8 +24,14 @@ public:
     // The request whose answers the cell waits for.
     int requestID = 0;
 
+    // Stands in for the thumbnail of a photo whose file no longer decodes; hidden otherwise.
+    const std::shared_ptr<ui::ImageView> unavailableGlyph;
+
     // Shows the thumbnail (none clears it).
     void setThumbnail(std::optional<gfx::Bitmap> image);
+    // Shows the glyph in place of a thumbnail that cannot be made.
+    void showUnavailable();
+    void layoutSubviews() override;
     void prepareForReuse() override;
 };
 

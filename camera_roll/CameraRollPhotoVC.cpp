@@ -3,6 +3,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Path.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/imaging/ImageSource.h"
@@ -130,6 +131,10 @@ void CameraRollPhotoVC::viewDidDisappear(bool) {
     hasFinalImage_ = false;
     imageView->setImage(nullptr);
     imageView->setAccessibilityLabel({});
+    if (unavailableLabel) {
+        unavailableLabel->removeFromSuperview();
+        unavailableLabel.reset();
+    }
     if (livePhotoView) {
         livePhotoView->setLivePhoto(std::nullopt);
         livePhotoView->setAccessibilityLabel({});
@@ -164,6 +169,9 @@ void CameraRollPhotoVC::placeOverlays() {
     const auto bounds = view->bounds();
     const auto insets = view->safeAreaInsets();
     if (depthMapLabel) depthMapLabel->setPosition({bounds.size.width * 0.5, insets.top + 24});
+    if (unavailableLabel) {
+        unavailableLabel->setFrame({{24, bounds.size.height / 2 - 40}, {std::max(0.0, bounds.size.width - 48), 80}});
+    }
     if (progressViewShape)
         progressViewShape->setPosition({bounds.origin.x + bounds.size.width - (insets.right + 34), insets.top + 42});
 }
@@ -199,7 +207,16 @@ void CameraRollPhotoVC::updateStaticImage() {
     photos::ImageManager(photos::Library::shared())
         .requestImage(asset, {size.width * scale, size.height * scale}, photos::ContentMode::aspectFit, options,
                       [self, generation](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
-                          if (!image) return;
+                          if (info.isCancelled) return;
+                          if (!image) {
+                              // The final answer came without a picture: the file is there but
+                              // does not decode.
+                              dispatch::Queue::main()->async([self, generation] {
+                                  if (generation != self->imageGeneration_ || self->hasFinalImage_) return;
+                                  self->showUnavailable();
+                              });
+                              return;
+                          }
                           dispatch::Queue::main()->async(
                               [self, generation, image = std::move(*image), degraded = info.isDegraded] {
                                   // A degraded picture after the final one, or an answer for an
@@ -223,6 +240,23 @@ void CameraRollPhotoVC::updateStaticImage() {
                               });
                       });
     removeDepthMapLabel();
+}
+
+void CameraRollPhotoVC::showUnavailable() {
+    const auto view = viewIfLoaded();
+    if (!view) return;
+    if (!unavailableLabel) {
+        unavailableLabel = ui::Label::make();
+        unavailableLabel->setText(resources::localizedString("This photo cannot be shown.",
+                                                             "Page of a photo whose file no longer decodes."));
+        unavailableLabel->setFont(gfx::Font::systemFont(17));
+        unavailableLabel->setTextColor(gfx::Color::secondaryLabel());
+        unavailableLabel->setTextAlignment(gfx::TextAlignment::center);
+        unavailableLabel->setNumberOfLines(0);
+        view->addSubview(unavailableLabel);
+    }
+    imageView->setImage(nullptr);
+    placeOverlays();
 }
 
 void CameraRollPhotoVC::loadHDRImageIfPossible() {

@@ -12,6 +12,7 @@
 #include "platform/photos/Asset.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LivePhotoView.h"
 #include "platform/ui/PlayerViewController.h"
 #include "platform/ui/ScrollView.h"
@@ -49,6 +50,8 @@ public:
     std::shared_ptr<ui::PlayerViewController> playerViewController;
     // Crops the page while it flies; none otherwise.
     std::shared_ptr<ui::View> maskView;
+    // Says so when the stored still no longer decodes; none otherwise.
+    std::shared_ptr<ui::Label> unavailableLabel;
     // The download ring while a picture comes from elsewhere; none otherwise.
     std::shared_ptr<layers::ShapeLayer> progressViewShape;
     bool isPeeking = false;
@@ -165,6 +168,7 @@ private:
     void makeVideoPlayButton();
     void tearDownVideoPlayer();
     void placeOverlays();
+    void showUnavailable();
     // Whether this page's view is still in a window (late answers do nothing otherwise).
     bool isOnScreen() const;
     // The depth effect's inputs, decoded once per appearance at the image view's pixel size: the

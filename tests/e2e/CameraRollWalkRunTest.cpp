@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,4 +265,33 @@ TEST_F(CameraRollWalkRunTest, TheSummaryFallsBackOnTheUserComment) {
     const auto shown = run("summary", std::string(kOpenRoll) + "drag 195 790 195 300 0.3\nwait-until still 120\n"
                                                                "wait-until shown Taken on the rig 60\nquit\n");
     EXPECT_EQ(shown.status, 0) << shown.errors;
+}
+
+// A stored photo whose file was damaged after it was taken: its page says it cannot be shown, its
+// grid cell shows a glyph in place of a grey square, and its panel and delete still work on it.
+TEST_F(CameraRollWalkRunTest, APhotoThatNoLongerDecodesSaysSoAndCanStillBeDeleted) {
+    capture({0, 6});
+    const auto heif = originals(home.path, ".heic");
+    ASSERT_EQ(heif.size(), 1u);
+    {
+        std::ofstream damaged(heif[0], std::ios::binary | std::ios::trunc);
+        damaged << "not a picture any more";
+    }
+    const std::string unavailable = "This photo cannot be shown.";
+    const auto walked = run("damaged", std::string(kOpenRoll) + "wait-until shown " + unavailable + " 60\ndump " + at("page.txt") +
+                                           "\nsnapshot " + at("page.png") + "\ndrag 195 790 195 300 0.3\nwait-until still 120\ndump " +
+                                           at("panel.txt") + "\ndrag 195 300 195 790 0.3\nwait-until still 120\n"
+                                           "tap 50 69\nwait-until still 120\ndump " + at("grid.txt") + "\nsnapshot " + at("grid.png") +
+                                           "\ntap-shown " + unavailable + "\nwait-until shown Delete Photo 120\nwait-until still 120\n"
+                                           "tap-shown Delete Photo\nwait-until presented AlertController 120\ntap-shown Delete\n"
+                                           "wait-until library-count == 1 120\nwait-until idle 120\nquit\n");
+    ASSERT_EQ(walked.status, 0) << walked.errors;
+    e2e::keepForLooking(at("page.png"), "camera-roll-walk-damaged-page.png");
+    e2e::keepForLooking(at("grid.png"), "camera-roll-walk-damaged-grid.png");
+    const auto page = e2e::readFile(at("page.txt"));
+    EXPECT_NE(lineOf(page, unavailable), "") << page;
+    const auto panel = e2e::readFile(at("panel.txt"));
+    EXPECT_NE(lineOf(panel, "bytes\""), "") << panel;
+    const auto grid = e2e::readFile(at("grid.txt"));
+    EXPECT_NE(lineOf(grid, unavailable), "") << grid;
 }
