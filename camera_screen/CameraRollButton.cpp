@@ -15,6 +15,7 @@
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
@@ -119,14 +120,23 @@ void CameraRollButton::loadLastPhotoThumbnail() {
             const std::weak_ptr<layers::Layer> weakImage = imageLayer;
             photos::ImageManager::defaultManager()->requestImage(
                 *newest, {64 * scale, 64 * scale}, photos::ContentMode::aspectFill,
-                [weakImage](std::optional<gfx::Bitmap> image) {
+                [weakImage, scale](std::optional<gfx::Bitmap> image) {
                     auto picture = image ? std::make_shared<const gfx::Bitmap>(std::move(*image)) : nullptr;
-                    dispatch::Queue::main()->async([weakImage, picture] {
+                    dispatch::Queue::main()->async([weakImage, picture, scale] {
                         const auto shown = weakImage.lock();
                         if (!shown) return;
                         shown->setBackgroundColor(gfx::Color::fromWhite(1, 0.8));
-                        shown->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-                        shown->setContents(picture);
+                        if (picture) {
+                            shown->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+                            shown->setContents(picture);
+                            return;
+                        }
+                        // The newest photo's file no longer decodes: a warning glyph, not a blank square.
+                        const auto glyph = ui::Image::systemImage("exclamationmark.triangle",
+                                                                  ui::Image::SymbolConfiguration{20, gfx::FontWeight::regular});
+                        shown->setContentsGravity(layers::ContentsGravity::center);
+                        shown->setContentsScale(scale);
+                        shown->setContents(std::make_shared<const gfx::Bitmap>(glyph->rendered(gfx::Color::fromWhite(0.35), scale)));
                     });
                 });
         }

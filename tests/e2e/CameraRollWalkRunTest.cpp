@@ -278,7 +278,8 @@ TEST_F(CameraRollWalkRunTest, APhotoThatNoLongerDecodesSaysSoAndCanStillBeDelete
         damaged << "not a picture any more";
     }
     const std::string unavailable = "This photo cannot be shown.";
-    const auto walked = run("damaged", std::string(kOpenRoll) + "wait-until shown " + unavailable + " 60\ndump " + at("page.txt") +
+    const auto walked = run("damaged", "wait-until camera-ready 120\nwait-until still 120\ndump " + at("camera.txt") + "\nsnapshot " +
+                                           at("camera.png") + "\n" + kOpenRoll + "wait-until shown " + unavailable + " 60\ndump " + at("page.txt") +
                                            "\nsnapshot " + at("page.png") + "\ndrag 195 790 195 300 0.3\nwait-until still 120\ndump " +
                                            at("panel.txt") + "\ndrag 195 300 195 790 0.3\nwait-until still 120\n"
                                            "tap 50 69\nwait-until still 120\ndump " + at("grid.txt") + "\nsnapshot " + at("grid.png") +
@@ -286,8 +287,25 @@ TEST_F(CameraRollWalkRunTest, APhotoThatNoLongerDecodesSaysSoAndCanStillBeDelete
                                            "tap-shown Delete Photo\nwait-until presented AlertController 120\ntap-shown Delete\n"
                                            "wait-until library-count == 1 120\nwait-until idle 120\nquit\n");
     ASSERT_EQ(walked.status, 0) << walked.errors;
+    e2e::keepForLooking(at("camera.png"), "camera-roll-walk-damaged-button.png");
     e2e::keepForLooking(at("page.png"), "camera-roll-walk-damaged-page.png");
     e2e::keepForLooking(at("grid.png"), "camera-roll-walk-damaged-grid.png");
+    // The camera-roll button shows the glyph's dark strokes where it would show the newest photo.
+    const auto camera = e2e::readFile(at("camera.txt"));
+    const auto button = lineOf(camera, "CameraRollButton (");
+    double x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(button.c_str() + button.find("CameraRollButton ("), "CameraRollButton (%lf, %lf, %lf, %lf", &x, &y, &w, &h), 4)
+        << camera;
+    const auto shot = gfx::Bitmap::readPNG(at("camera.png"));
+    ASSERT_TRUE(shot);
+    const double scale = shot->pixelWidth() / 390.0;
+    int dark = 0;
+    for (int py = static_cast<int>((y + h / 4) * scale); py < static_cast<int>((y + 3 * h / 4) * scale); ++py)
+        for (int px = static_cast<int>((x + w / 4) * scale); px < static_cast<int>((x + 3 * w / 4) * scale); ++px) {
+            const auto pixel = shot->pixel(px, py);
+            if (pixel.r < 140 && pixel.g < 140 && pixel.b < 140) ++dark;
+        }
+    EXPECT_GT(dark, 10) << button;
     const auto page = e2e::readFile(at("page.txt"));
     EXPECT_NE(lineOf(page, unavailable), "") << page;
     const auto panel = e2e::readFile(at("panel.txt"));
