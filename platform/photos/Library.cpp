@@ -643,7 +643,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 if (!sized && isStill(resource.type)) {
                     row.pixelWidth = found.pixelWidth;
                     row.pixelHeight = found.pixelHeight;
-                    depth = found.hasDepth;
+                    depth = found.depthEffect;
                     sized = true;
                 } else if (!sized && !image && resource.type == ResourceType::video) {
                     const auto movie = ResourceInspector::inspectMovie(asset.staged / entry.fileName);

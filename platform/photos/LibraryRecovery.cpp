@@ -208,7 +208,7 @@ std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& 
             found.typeIdentifier = result.typeIdentifier;
             found.width = result.pixelWidth;
             found.height = result.pixelHeight;
-            found.hasDepth = result.hasDepth;
+            found.hasDepth = result.depthEffect;
             found.size = static_cast<std::int64_t>(mapped.bytes().size());
         } catch (const std::exception&) {
             continue;

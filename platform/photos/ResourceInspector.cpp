@@ -3,7 +3,9 @@
 #include "platform/imaging/HeifBoxEditor.h"
 
 #include "platform/foundation/URL.h"
+#include "platform/imaging/ImageSource.h"
 #include "platform/imaging/JpegAuxiliaryImages.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "platform/media/MovieProbe.h"
 
 #include <algorithm>
@@ -339,6 +341,19 @@ bool heifHasDepth(Bytes b) {
     return false;
 }
 
+// Whether the still's Exif block says it was rendered with a depth effect (custom rendered 8), as
+// the camera marks a portrait whose file holds no depth map.
+bool markedPortrait(Bytes b) {
+    constexpr std::int64_t kPortrait = 8;
+    const auto source = imaging::ImageSource::create(foundation::Bytes(b.begin(), b.end()));
+    if (!source) return false;
+    const auto properties = source->properties(0);
+    const foundation::Value* exif = properties ? properties->find(imaging::property::exif::dictionary) : nullptr;
+    const foundation::Value* rendered =
+        exif && exif->ifDictionary() ? exif->ifDictionary()->find(imaging::property::exif::customRendered) : nullptr;
+    return rendered && rendered->type() == foundation::Value::Type::Int && rendered->intValue() == kPortrait;
+}
+
 std::string lower(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
@@ -375,9 +390,10 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
         size = jpegSize(bytes);
         // A depth map rides after the picture, listed in its index of pictures.
         const auto auxiliaries = imaging::JpegAuxiliaryImages::find(bytes);
-        result.hasDepth = std::any_of(auxiliaries.begin(), auxiliaries.end(), [](const auto& picture) {
+        result.depthEffect = std::any_of(auxiliaries.begin(), auxiliaries.end(), [](const auto& picture) {
             return picture.type == imaging::JpegAuxiliaryImages::kDepthType;
         });
+        result.depthEffect = result.depthEffect || markedPortrait(bytes);
     } else if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
         result.typeIdentifier = "public.png";
         if (bytes.size() >= 24 && hasType(bytes, 12, "IHDR")) size = oriented(Size{be32(bytes, 16), be32(bytes, 20)}, pngOrientation(bytes));
@@ -390,11 +406,11 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
         if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis") {
             result.typeIdentifier = "public.heic";
             size = heifSize(bytes);
-            result.hasDepth = heifHasDepth(bytes);
+            result.depthEffect = heifHasDepth(bytes) || markedPortrait(bytes);
         } else if (brand == "mif1" || brand == "msf1") {
             result.typeIdentifier = "public.heif";
             size = heifSize(bytes);
-            result.hasDepth = heifHasDepth(bytes);
+            result.depthEffect = heifHasDepth(bytes) || markedPortrait(bytes);
         } else if (brand == "qt  ") {
             result.typeIdentifier = "com.apple.quicktime-movie";
         } else {

@@ -18,8 +18,9 @@ public:
         std::string typeIdentifier;
         int pixelWidth = 0;
         int pixelHeight = 0;
-        // A HEIF still that carries a depth map (an auxiliary depth picture).
-        bool hasDepth = false;
+        // A JPEG or HEIF still with a depth effect: it carries a depth map (an auxiliary depth
+        // picture), or its Exif block says it was rendered as a portrait (custom rendered 8).
+        bool depthEffect = false;
     };
 
     static Result inspect(std::span<const std::uint8_t> bytes, std::string_view fileName = {});

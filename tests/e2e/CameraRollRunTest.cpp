@@ -174,4 +174,24 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     EXPECT_EQ(countUnder(trips, "All Photos"), "");  // scrolled away
 }
 
+TEST_F(CameraRollRunTest, ADepthPhotoShowsInThePortraitAlbum) {
+    // A photo in depth mode and one single shot: the album list counts the depth photo, and only
+    // it, in "Portrait".
+    for (const int mode : {7, 1}) {
+        const auto result = run("capture" + std::to_string(mode),
+                                "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
+                                "--setting SettingsShootingModeNumber=" + std::to_string(mode));
+        ASSERT_EQ(result.status, 0) << result.errors;
+    }
+    const auto opened = run("albums", "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+                                      "tap 50 69\nwait-until still 120\ntap 50 69\nwait-until shown Favorites 120\nwait-until still 120\ndump " +
+                                          at("albums.txt") + "\ndrag 200 700 200 200 2\nwait-until still 120\nwait-until shown Bursts 120\n"
+                                          "wait-until idle 120\ndump " + at("smart.txt") + "\nsnapshot " + at("smart.png") + "\nquit\n");
+    ASSERT_EQ(opened.status, 0) << opened.errors;
+    e2e::keepForLooking(at("smart.png"), "camera-roll-smart-albums.png");
+    EXPECT_EQ(countUnder(lines(at("albums.txt")), "All Photos"), "2") << e2e::readFile(at("albums.txt"));
+    const auto smart = lines(at("smart.txt"));
+    EXPECT_EQ(countUnder(smart, "Portrait"), "1") << e2e::readFile(at("smart.txt"));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/imaging/DepthData.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 #include "platform/photos/AssetCreationRequest.h"
@@ -133,6 +134,17 @@ Bytes jpegWith(bool depth) {
     return destination->data();
 }
 
+// A small JPEG or HEIF whose Exif block gives the custom rendering, and no depth map.
+Bytes stillRendered(const char* type, int rendered) {
+    auto picture = imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::bgra8);
+    auto destination = imaging::ImageDestination::createWithData(type);
+    destination->addImage(imaging::Image::make(picture),
+                          foundation::ValueDictionary{{imaging::property::exif::dictionary,
+                                                       foundation::ValueDictionary{{imaging::property::exif::customRendered, rendered}}}});
+    destination->finalize();
+    return destination->data();
+}
+
 TEST_F(AssetFieldsTest, AStillWithADepthMapIsADepthEffectPhoto) {
     struct Case {
         const char* name;
@@ -146,9 +158,13 @@ TEST_F(AssetFieldsTest, AStillWithADepthMapIsADepthEffectPhoto) {
         {"a plain JPEG", jpeg(10), false},
         {"a JPEG with a depth map", jpegWith(true), true},
         {"a JPEG with a matte only", jpegWith(false), false},
+        // Marked as a portrait by the camera, with no map in the file.
+        {"a JPEG rendered as a portrait", stillRendered(imaging::type::jpeg, 8), true},
+        {"a HEIF rendered as a portrait", stillRendered(imaging::type::heic, 8), true},
+        {"a JPEG of another custom rendering", stillRendered(imaging::type::jpeg, 1), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(photos::ResourceInspector::inspect(c.data).hasDepth, c.depth) << c.name;
+        EXPECT_EQ(photos::ResourceInspector::inspect(c.data).depthEffect, c.depth) << c.name;
         std::string identifier;
         ASSERT_FALSE(library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
