@@ -389,6 +389,18 @@ void CameraRollGC::photoLibraryDidChange(const photos::LibraryChange& change) {
 }
 
 void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& details) {
+    if (!assetsFetchResults) return;
+    if (!details.fetchResultBeforeChanges().isSameFetch(*assetsFetchResults)) {
+        // Worked out against a fetch the grid no longer holds: another change reached the main
+        // queue first, or the grid took a new fetch since. Its indexes count in that older list
+        // and its result may be older than the one held, so the grid shows its query as it is now.
+        foundation::logMessage(foundation::LogLevel::Debug, "grid: a library change against an older fetch reloads the grid");
+        if (auto now = assetsFetchResults->refetched()) assetsFetchResults = std::move(*now);
+        if (!isViewLoaded()) return;
+        collectionView()->reloadData();
+        countPhotosAndVideos();
+        return;
+    }
     assetsFetchResults = details.fetchResultAfterChanges();
     if (!isViewLoaded()) return;
     const auto view = collectionView();

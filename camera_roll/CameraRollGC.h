@@ -58,7 +58,8 @@ public:
     void scrollToBottomIfNeeded();
     void updateVisibleBadges();
     void hideVisibleBadges();
-    // Applies a change of the library to the grid (main queue).
+    // Applies a change of the library to the grid (main queue): incrementally when its details
+    // were worked out against the fetch the grid holds, otherwise by showing the query anew.
     void applyLibraryChanges(const photos::FetchResultChangeDetails& details);
     // Scrolls the item into view when needed, hides its cell and answers its centre in the
     // grid's view (the pager's pop ends there).

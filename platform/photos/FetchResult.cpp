@@ -6,10 +6,11 @@
 
 namespace photos {
 
-FetchResult::FetchResult(std::vector<Asset> assets) : assets_(std::move(assets)) {}
+FetchResult::FetchResult(std::vector<Asset> assets)
+    : assets_(std::move(assets)), fetch_(std::make_shared<const char>()) {}
 
 FetchResult::FetchResult(std::vector<Asset> assets, std::shared_ptr<const Query> query)
-    : assets_(std::move(assets)), query_(std::move(query)) {}
+    : assets_(std::move(assets)), query_(std::move(query)), fetch_(std::make_shared<const char>()) {}
 
 std::optional<FetchResult> FetchResult::refetched() const {
     if (!query_ || !*query_) return std::nullopt;

@@ -22,6 +22,9 @@ public:
     // The same query run now; nothing for a result made without one.
     std::optional<FetchResult> refetched() const;
     bool hasQuery() const { return query_ != nullptr; }
+    // Whether `other` is this very result or a copy of it, not another run of the query (which
+    // may have found the same assets while the library changed in between).
+    bool isSameFetch(const FetchResult& other) const { return fetch_ == other.fetch_; }
 
     std::size_t count() const { return assets_.size(); }
     bool empty() const { return assets_.empty(); }
@@ -36,6 +39,8 @@ public:
 private:
     std::vector<Asset> assets_;
     std::shared_ptr<const Query> query_;
+    // Shared by copies; each fetch makes its own.
+    std::shared_ptr<const char> fetch_;
 };
 
 }  // namespace photos

@@ -1,12 +1,14 @@
 // The photo grid over a real library: the format badge each asset gets, the footer's counts,
 // a reused cell that starts empty, and library changes applied to the grid (incrementally while
-// cells show, whole when none does).
+// cells show, whole when none does, and whole when the details were worked out against an older
+// fetch than the grid holds).
 #include "camera_roll/CameraRollGBadge.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollGCell.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
@@ -188,4 +190,48 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     EXPECT_EQ(grid->assetsFetchResults->count(), 3u);
     EXPECT_EQ(view->numberOfItems(0), 3);
     library->unregisterChangeObserver(recorder);
+}
+
+TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfApplying) {
+    // Two saves in quick succession: each change's details are worked out against the fetch the
+    // grid held when its notice came, and they may reach the main queue in either order.
+    for (int i = 0; i < 5; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = ui::Window::make();
+    window->setRootViewController(grid);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    const auto view = grid->collectionView();
+    view->layoutIfNeeded();
+    ASSERT_EQ(view->numberOfItems(0), 5);
+    const auto held = *grid->assetsFetchResults;
+
+    save({{ResourceType::photo, ""}}, 1010);
+    const auto first = FetchResultChangeDetails::between(held, *held.refetched());
+    save({{ResourceType::photo, ""}}, 1011);
+    const auto second = FetchResultChangeDetails::between(held, *held.refetched());
+    ASSERT_EQ(first.insertedIndexes().size(), 1u);
+    ASSERT_EQ(second.insertedIndexes().size(), 2u);
+
+    struct Order {
+        const char* name;
+        std::vector<const FetchResultChangeDetails*> details;
+    };
+    for (const auto& order : {Order{"in order", {&first, &second}}, Order{"newest first", {&second, &first}}}) {
+        SCOPED_TRACE(order.name);
+        grid->assetsFetchResults = held;
+        view->reloadData();
+        view->layoutIfNeeded();
+        std::string warnings;
+        const auto previous = foundation::setLogSink([&](foundation::LogLevel level, const std::string& text) {
+            if (level >= foundation::LogLevel::Warning) warnings += text + "\n";
+        });
+        for (const auto* details : order.details) grid->applyLibraryChanges(*details);
+        foundation::setLogSink(previous);
+        view->layoutIfNeeded();
+        EXPECT_EQ(grid->assetsFetchResults->count(), 7u) << "the grid holds the newest fetch, never an older one";
+        EXPECT_EQ(view->numberOfItems(0), 7);
+        EXPECT_EQ(grid->photoCount, 7);
+        EXPECT_EQ(warnings, "") << "no batch update that does not add up";
+    }
 }
