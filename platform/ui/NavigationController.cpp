@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace ui {
 
@@ -423,7 +424,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
         return;
     }
     if (transitioning_) {
-        foundation::logMessage(foundation::LogLevel::Warning, "navigation: cannot push during a transition");
+        afterTransition([controller, animated](NavigationController& self) { self.pushViewController(controller, animated); });
         return;
     }
     transition(NavigationOperation::push, std::move(stack), animated);
@@ -434,7 +435,11 @@ void NavigationController::show(const std::shared_ptr<ViewController>& controlle
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
-    if (stack_.size() < 2 || transitioning_) return nullptr;
+    if (transitioning_) {
+        afterTransition([animated](NavigationController& self) { self.popViewController(animated); });
+        return nullptr;
+    }
+    if (stack_.size() < 2) return nullptr;
     const auto popped = stack_.back();
     auto stack = stack_;
     stack.pop_back();
@@ -444,8 +449,12 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(
     const std::shared_ptr<ViewController>& controller, bool animated) {
+    if (transitioning_) {
+        afterTransition([controller, animated](NavigationController& self) { self.popToViewController(controller, animated); });
+        return {};
+    }
     const auto at = std::find(stack_.begin(), stack_.end(), controller);
-    if (at == stack_.end() || at + 1 == stack_.end() || transitioning_) return {};
+    if (at == stack_.end() || at + 1 == stack_.end()) return {};
     std::vector<std::shared_ptr<ViewController>> popped(at + 1, stack_.end());
     std::vector<std::shared_ptr<ViewController>> stack(stack_.begin(), at + 1);
     transition(NavigationOperation::pop, std::move(stack), animated);
@@ -455,6 +464,23 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(bool animated) {
     if (stack_.empty()) return {};
     return popToViewController(stack_.front(), animated);
+}
+
+void NavigationController::afterTransition(std::function<void(NavigationController&)> request) {
+    waiting_.push_back(std::move(request));
+}
+
+void NavigationController::runWaitingRequests() {
+    if (waiting_.empty()) return;
+    // On a later turn, in the order asked, each with the checks of its own call then (a request
+    // that starts a transition of its own leaves the rest to wait for that one).
+    std::weak_ptr<NavigationController> weak = std::static_pointer_cast<NavigationController>(sharedThis());
+    dispatch::Queue::main()->async([weak] {
+        const auto self = weak.lock();
+        if (!self) return;
+        auto waiting = std::exchange(self->waiting_, {});
+        for (auto& request : waiting) request(*self);
+    });
 }
 
 void NavigationController::transition(NavigationOperation operation,
@@ -522,6 +548,7 @@ void NavigationController::transition(NavigationOperation operation,
         self->updateBar();
         const auto shown = self->topViewController();
         if (const auto told = self->delegate(); told && shown && completed) told->didShow(*self, shown, animated);
+        self->runWaitingRequests();
     };
 
     if (!to || from == to || !animated || operation == NavigationOperation::none || !view->window()) {

@@ -4,7 +4,7 @@
 // driven by an interaction controller (a drag) that scrubs the animator's interruptible animator.
 //
 // The stack changes when a transition starts; a cancelled interactive pop puts it back. A push
-// or pop asked for while a transition runs is refused with a log message.
+// or pop asked for while a transition runs is done once it has ended, on a later turn.
 
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/NavigationItem.h"
@@ -14,6 +14,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,7 +112,8 @@ public:
     std::shared_ptr<ViewController> visibleViewController() const;
 
     void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
-    // The controller taken off, or nullptr with only the root left (or during a transition).
+    // The controller taken off, or nullptr with only the root left (or during a transition, after
+    // which the pop is done).
     std::shared_ptr<ViewController> popViewController(bool animated);
     std::vector<std::shared_ptr<ViewController>> popToViewController(const std::shared_ptr<ViewController>& controller,
                                                                      bool animated);
@@ -146,6 +148,9 @@ public:
 private:
     void transition(NavigationOperation operation, std::vector<std::shared_ptr<ViewController>> newStack,
                     bool animated);
+    // A push or pop asked for while a transition runs, done once it has ended.
+    void afterTransition(std::function<void(NavigationController&)> request);
+    void runWaitingRequests();
     void updateBar();
     void keepBarAboveContent();
     void insetContent(const std::shared_ptr<ViewController>& controller);
@@ -178,6 +183,7 @@ private:
     std::string barState_;
     // The transition under way, kept until it completes.
     std::shared_ptr<ContextTransitioning> context_;
+    std::vector<std::function<void(NavigationController&)>> waiting_;
 };
 
 }  // namespace ui

@@ -1,7 +1,9 @@
-// The navigation stack (push, pop, pop-to, an interactive pop finished and cancelled, delegate
-// animators) and the collection view with its flow layout (leftover space spread between items,
-// reuse, visible cells without a window, batch updates checked against the data source).
+// The navigation stack (push, pop, pop-to, requests made during a transition, an interactive pop
+// finished and cancelled, delegate animators) and the collection view with its flow layout
+// (leftover space spread between items, reuse, visible cells without a window, batch updates
+// checked against the data source).
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/Log.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
@@ -57,9 +59,6 @@ TEST_F(NavigationTest, PushPopAndPopToKeepTheStackAndTheViews) {
     const auto b = page("b");
     navigation->pushViewController(a, true);
     EXPECT_TRUE(navigation->isInNavigationTransition());
-    // A push during a transition is refused.
-    navigation->pushViewController(b, true);
-    EXPECT_EQ(navigation->viewControllers().size(), 2u);
     dispatch::Clock::advance(NavigationController::standardDuration + 0.05);
     EXPECT_FALSE(navigation->isInNavigationTransition());
     EXPECT_EQ(navigation->topViewController(), a);
@@ -77,6 +76,54 @@ TEST_F(NavigationTest, PushPopAndPopToKeepTheStackAndTheViews) {
     EXPECT_EQ(root->view()->superview(), navigation->view());
     // Only the root left: nothing to pop.
     EXPECT_EQ(navigation->popViewController(true), nullptr);
+}
+
+// A push or pop asked for while a transition runs (a tap as a screen slides in) is done once it
+// has ended, in the order asked, each animated in turn; nothing is refused.
+TEST_F(NavigationTest, APushOrPopAskedForDuringATransitionIsDoneOnceItEnds) {
+    const auto a = page("a");
+    const auto b = page("b");
+    const auto c = page("c");
+    std::string warnings;
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, const std::string& text) {
+        if (level >= foundation::LogLevel::Warning) warnings += text + "\n";
+    });
+    const auto settle = [&] {
+        for (int turn = 0; turn < 10 && navigation->isInNavigationTransition(); ++turn) {
+            dispatch::Clock::advance(NavigationController::standardDuration + 0.05);
+        }
+        dispatch::Clock::advance(0);
+    };
+
+    navigation->pushViewController(a, true);
+    navigation->pushViewController(b, true);
+    navigation->pushViewController(b, true);  // asked twice: pushed once
+    EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the stack changes when the request is done";
+    dispatch::Clock::advance(NavigationController::standardDuration + 0.05);
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(navigation->topViewController(), b);
+    EXPECT_TRUE(navigation->isInNavigationTransition()) << "the waiting push slides in as its own";
+    settle();
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{root, a, b}));
+    EXPECT_EQ(b->view()->superview(), navigation->view());
+
+    // A pop during a pop, then a push during that pop: back to a, then c on top.
+    EXPECT_EQ(navigation->popViewController(true), b);
+    EXPECT_EQ(navigation->popViewController(true), nullptr) << "nothing popped yet";
+    navigation->pushViewController(c, true);
+    settle();
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{root, c}));
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(c->view()->superview(), navigation->view());
+
+    // A pop-to during a push.
+    navigation->pushViewController(a, true);
+    navigation->popToRootViewController(true);
+    settle();
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{root}));
+    EXPECT_EQ(root->view()->superview(), navigation->view());
+    foundation::setLogSink(previous);
+    EXPECT_EQ(warnings, "");
 }
 
 // Scrubs a pop by a fraction, then finishes or cancels it.
