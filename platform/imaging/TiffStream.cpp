@@ -87,6 +87,8 @@ int onError(TIFF*, void* user, const char*, const char* format, va_list argument
     char text[512];
     std::vsnprintf(text, sizeof text, format, arguments);
     memory.error = text;
+    // libtiff says only that it could not write; the file says why (a full disk, say).
+    if (memory.file && !memory.file->error().empty()) memory.error += ": " + memory.file->error();
     memory.failed = true;
     return 1;
 }
