@@ -68,6 +68,15 @@ protected:
         EXPECT_FALSE(error) << (error ? error->what() : "");
         return *library->fetchAsset(id);
     }
+    // The grid on screen, laid out.
+    static std::shared_ptr<ui::Window> show(const std::shared_ptr<CameraRollGC>& grid) {
+        auto window = ui::Window::make();
+        window->setRootViewController(grid);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        grid->collectionView()->layoutIfNeeded();
+        return window;
+    }
 };
 
 }  // namespace
@@ -136,12 +145,8 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     std::vector<Asset> assets;
     for (int i = 0; i < 5; ++i) assets.push_back(save({{ResourceType::photo, ""}}, 1000 + i));
     const auto grid = std::make_shared<CameraRollGC>();
-    const auto window = ui::Window::make();
-    window->setRootViewController(grid);
-    window->makeKeyAndVisible();
-    dispatch::Clock::advance(0);
+    const auto window = show(grid);
     const auto view = grid->collectionView();
-    view->layoutIfNeeded();
     ASSERT_EQ(view->visibleCells().size(), 5u);
     const auto lastCell = view->cellForItem({0, 4});
     const auto configured = view->cellConfigurationCount();
@@ -197,12 +202,8 @@ TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfAppl
     // grid held when its notice came, and they may reach the main queue in either order.
     for (int i = 0; i < 5; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
     const auto grid = std::make_shared<CameraRollGC>();
-    const auto window = ui::Window::make();
-    window->setRootViewController(grid);
-    window->makeKeyAndVisible();
-    dispatch::Clock::advance(0);
+    const auto window = show(grid);
     const auto view = grid->collectionView();
-    view->layoutIfNeeded();
     ASSERT_EQ(view->numberOfItems(0), 5);
     const auto held = *grid->assetsFetchResults;
 
