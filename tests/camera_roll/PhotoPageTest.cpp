@@ -1,0 +1,103 @@
+// The photo page over a real library: the best picture at hand shows before the full one has
+// been decoded, and a stored file that no longer decodes is said to be so.
+#include "camera_roll/CameraRollPhotoVC.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/Library.h"
+#include "tests/support/PhotoLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace photos;
+
+namespace {
+
+class PhotoPageTest : public test_support::PhotoLibraryTest {
+protected:
+    Asset save(const foundation::Bytes& still) {
+        std::string id;
+        const auto error = library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(ResourceType::photo, still);
+            id = request->placeholderLocalIdentifier();
+        });
+        EXPECT_FALSE(error) << (error ? error->what() : "");
+        return *library->fetchAsset(id);
+    }
+
+    // A page laid out at phone size, its picture asked for as it appears.
+    static std::shared_ptr<CameraRollPhotoVC> showPage(const Asset& asset) {
+        auto page = std::make_shared<CameraRollPhotoVC>(asset, 0, true);
+        page->view()->setFrame({{0, 0}, {390, 844}});
+        page->view()->layoutIfNeeded();
+        page->viewWillAppear(false);
+        return page;
+    }
+
+    // Turns the main queue one item at a time until `condition` holds.
+    static bool runUntil(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!dispatch::RunLoop::main().runUntil(condition, 0)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    static int shownWidth(const CameraRollPhotoVC& page) {
+        const auto image = page.imageView->image();
+        return image ? image->bitmap().pixelWidth() : 0;
+    }
+};
+
+}  // namespace
+
+// A 600 × 400 HEIF that stores a 60-pixel thumbnail: the thumbnail shows first, then the full
+// picture.
+TEST_F(PhotoPageTest, TheStoredThumbnailShowsBeforeTheFullPicture) {
+    auto buffer = imaging::PixelBuffer::make(600, 400, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) {
+            std::uint8_t* pixel = buffer->row(y) + 4 * x;
+            pixel[0] = 200, pixel[1] = static_cast<std::uint8_t>(x / 3), pixel[2] = 30, pixel[3] = 255;
+        }
+    auto destination = imaging::ImageDestination::createWithData("public.heic");
+    foundation::ValueDictionary properties;
+    properties.set(imaging::property::thumbnailMaxPixelSize, std::int64_t{60});
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), properties)) << destination->error();
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    const auto page = showPage(save(destination->data()));
+
+    ASSERT_TRUE(runUntil([&] { return shownWidth(*page) > 0; }));
+    EXPECT_EQ(shownWidth(*page), 60);
+    // The full picture, made to the page's pixel size.
+    ASSERT_TRUE(runUntil([&] { return shownWidth(*page) > 60; }));
+    EXPECT_GE(shownWidth(*page), 390);
+    EXPECT_FALSE(page->unavailableLabel);
+}
+
+// The file written over with text after it was saved: the page says it cannot be shown.
+TEST_F(PhotoPageTest, AFileThatNoLongerDecodesIsSaidToBeSo) {
+    auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {})) << destination->error();
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    const auto asset = save(destination->data());
+    for (const auto& resource : asset.resources()) {
+        std::ofstream damaged(library->resourceFileURL(resource).path(), std::ios::binary | std::ios::trunc);
+        damaged << "not a picture";
+    }
+    const auto page = showPage(asset);
+    ASSERT_TRUE(runUntil([&] { return page->unavailableLabel != nullptr; }));
+    EXPECT_EQ(page->unavailableLabel->text(), "This photo cannot be shown.");
+    EXPECT_FALSE(page->imageView->image());
+}
