@@ -40,10 +40,31 @@ void CameraRollPhotoVC::loadLivePhoto() {
     options.isNetworkAccessAllowed = true;
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
     const unsigned generation = imageGeneration_;
+    // The best still at hand shows while the Live Photo's full still is decoded.
+    photos::ImageRequestOptions quick;
+    quick.deliveryMode = photos::ImageRequestDeliveryMode::fastFormat;
+    photos::ImageManager(photos::Library::shared())
+        .requestImage(asset, {size.width * scale, size.height * scale}, photos::ContentMode::aspectFit, quick,
+                      [self, generation](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo&) {
+                          if (!image) return;
+                          dispatch::Queue::main()->async([self, generation, image = std::move(*image)] {
+                              if (generation != self->imageGeneration_ || self->hasFinalImage_) return;
+                              if (self->livePhotoView && self->livePhotoView->livePhoto()) return;
+                              self->imageView->setHidden(false);
+                              self->imageView->setImage(ui::Image::withBitmap(image));
+                          });
+                      });
     photos::ImageManager(photos::Library::shared())
         .requestLivePhoto(asset, {size.width * scale, size.height * scale}, photos::ContentMode::aspectFit, options,
                           [self, generation](std::optional<photos::LivePhoto> livePhoto, const photos::ImageRequestInfo&) {
-                              if (!livePhoto) return;
+                              if (!livePhoto) {
+                                  // Its still or its movie no longer reads: the still alone, or
+                                  // the words that say it cannot be shown.
+                                  dispatch::Queue::main()->async([self, generation] {
+                                      if (generation == self->imageGeneration_) self->updateStaticImage();
+                                  });
+                                  return;
+                              }
                               dispatch::Queue::main()->async([self, generation, livePhoto = std::move(*livePhoto)] {
                                   if (generation != self->imageGeneration_ || !self->livePhotoView) return;
                                   self->imageView->setHidden(true);

@@ -215,8 +215,15 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, gfx::Size targetSi
     }
     ImageRequestInfo info;
     info.requestID = id;
+    // The quick format's one picture is the one an opportunistic request shows first (the full
+    // picture only when nothing quicker is at hand).
+    const bool fastFormat = options.deliveryMode == ImageRequestDeliveryMode::fastFormat;
+    const auto make = [fastFormat, asset, targetSize, contentMode](const std::shared_ptr<Library>& from) {
+        auto image = fastFormat ? makeDegradedImage(from, asset, targetSize) : std::nullopt;
+        return image ? image : makeImage(from, asset, targetSize, contentMode);
+    };
     if (options.isSynchronous) {
-        auto image = cached ? std::move(cached) : makeImage(library_, asset, targetSize, contentMode);
+        auto image = cached ? std::move(cached) : make(library_);
         {
             std::lock_guard lock(requests_->mutex);
             requests_->open.erase(id);
@@ -226,7 +233,7 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, gfx::Size targetSi
     }
     const bool degradedFirst = !cached && options.deliveryMode == ImageRequestDeliveryMode::opportunistic;
     dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async(
-        [requests = requests_, library = library_, asset, targetSize, contentMode, degradedFirst,
+        [requests = requests_, library = library_, asset, targetSize, contentMode, degradedFirst, make,
          cached = std::move(cached), handler = std::move(handler), info]() mutable {
             // Answers once that the request was cancelled; true when it was.
             const auto cancelled = [&] {
@@ -252,7 +259,7 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, gfx::Size targetSi
                 }
             }
             if (cancelled()) return;
-            auto image = cached ? std::move(cached) : makeImage(library, asset, targetSize, contentMode);
+            auto image = cached ? std::move(cached) : make(library);
             if (cancelled()) return;
             {
                 std::lock_guard lock(requests->mutex);

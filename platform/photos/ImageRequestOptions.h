@@ -13,7 +13,7 @@ enum class ImageRequestDeliveryMode : int {
     opportunistic = 0,
     // One picture, of full quality.
     highQualityFormat = 1,
-    // One picture, quick to make.
+    // One picture, quick to make: the one the opportunistic mode gives first where there is one.
     fastFormat = 2,
 };
 

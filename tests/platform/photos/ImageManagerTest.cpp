@@ -200,7 +200,7 @@ TEST_F(ImageManagerTest, HeifAndRawPhotosGivePictures) {
 
 // An opportunistic request answers first with the picture at hand, made without decoding the
 // photo: the thumbnail stored in a HEIF, or the picture a caching manager already holds, then
-// with the full picture.
+// with the full picture; the quick format answers with that first picture alone.
 TEST_F(ImageManagerTest, OpportunisticRequestsAnswerFirstWithThePictureAtHand) {
     auto buffer = imaging::PixelBuffer::make(600, 400, imaging::PixelFormat::bgra8);
     for (int y = 0; y < 400; ++y)
@@ -226,9 +226,12 @@ TEST_F(ImageManagerTest, OpportunisticRequestsAnswerFirstWithThePictureAtHand) {
                                     [&] { return !list.empty() && !list.back().second; });
         }
     };
-    const auto answersTo = [&](ImageManager& manager, const photos::Asset& asset) {
+    const auto answersTo = [&](ImageManager& manager, const photos::Asset& asset,
+                               photos::ImageRequestDeliveryMode mode = photos::ImageRequestDeliveryMode::opportunistic) {
         auto answers = std::make_shared<Answers>();
-        manager.requestImage(asset, {300, 300}, ContentMode::aspectFit, photos::ImageRequestOptions{},
+        photos::ImageRequestOptions options;
+        options.deliveryMode = mode;
+        manager.requestImage(asset, {300, 300}, ContentMode::aspectFit, options,
                              [answers](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
                                  std::lock_guard lock(answers->mutex);
                                  answers->list.emplace_back(image ? image->pixelWidth() : 0, info.isDegraded);
@@ -244,6 +247,8 @@ TEST_F(ImageManagerTest, OpportunisticRequestsAnswerFirstWithThePictureAtHand) {
     EXPECT_EQ(answersTo(plain, withThumbnail), (List{{60, true}, {300, false}}));
     // A JPEG without one: a reduced decode, as before.
     EXPECT_EQ(answersTo(plain, jpeg), (List{{75, true}, {300, false}}));
+    // The quick format answers once, with the picture the opportunistic mode shows first.
+    EXPECT_EQ(answersTo(plain, withThumbnail, photos::ImageRequestDeliveryMode::fastFormat), (List{{60, false}}));
 
     // A grid's caching manager holds a 48-pixel square: any manager's first answer is that picture.
     photos::CachingImageManager grid(library);
