@@ -60,5 +60,7 @@ struct CaptureRequest {
     int photoCount = 1;
     // A depth photo is marked as custom rendered in its Exif.
     bool isDepthPhoto = false;
+    // The shots of one burst are saved with the same identifier; empty outside a burst.
+    std::string burstIdentifier;
     Steps steps;
 };

@@ -91,10 +91,12 @@ CaptureRequest makeRequest(MainViewController& camera, std::shared_ptr<const cap
 
 std::shared_ptr<PhotoCaptureDelegate> startPhotoCapture(MainViewController& camera,
                                                         const std::shared_ptr<capture::PhotoSettings>& settings,
-                                                        int photoCount, Steps steps, bool isDepthPhoto) {
+                                                        int photoCount, Steps steps, bool isDepthPhoto,
+                                                        const std::string& burstIdentifier) {
     CaptureRequest request = makeRequest(camera, settings, std::move(steps));
     request.photoCount = photoCount;
     request.isDepthPhoto = isDepthPhoto;
+    request.burstIdentifier = burstIdentifier;
     auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
     recordAndCapture(camera, settings, delegate);
     return delegate;

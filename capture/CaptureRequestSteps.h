@@ -41,11 +41,12 @@ std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& cam
 CaptureRequest makeRequest(MainViewController& camera, std::shared_ptr<const capture::PhotoSettings> settings,
                            Steps steps);
 
-// Makes the request (with the photo count and the depth mark), creates its photo-capture
-// delegate, records it and captures.
+// Makes the request (with the photo count, the depth mark and the burst a shot belongs to),
+// creates its photo-capture delegate, records it and captures.
 std::shared_ptr<PhotoCaptureDelegate> startPhotoCapture(MainViewController& camera,
                                                         const std::shared_ptr<capture::PhotoSettings>& settings,
-                                                        int photoCount, Steps steps, bool isDepthPhoto);
+                                                        int photoCount, Steps steps, bool isDepthPhoto,
+                                                        const std::string& burstIdentifier = {});
 
 // Records the delegate under the settings' identifier and asks the photo output to capture. When
 // the output refuses the settings, the entry goes again, the refusal is printed, and the preview

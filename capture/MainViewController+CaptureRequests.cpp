@@ -19,6 +19,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DebugLog.h"
+#include "platform/foundation/UUID.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
@@ -29,6 +30,7 @@
 #include "preview/PreviewView.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -80,10 +82,14 @@ void MainViewController::capturePhoto() {
     if (metalObject && metalObject->metalView) metalObject->metalView->layer()->setOpacity(0);
     if (mode != kBurst && controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(false);
 
+    // A new hold of the shutter starts a new burst; a shot fired by the one before goes on with it.
+    if (mode == kBurst && (!std::exchange(burstGoesOn_, false) || burstIdentifier_.empty())) {
+        burstIdentifier_ = foundation::UUID::random().string();
+    }
     const auto self = weakSelf().lock();
-    sessionQueue->async([self, mode] {
+    sessionQueue->async([self, mode, burst = burstIdentifier_] {
         switch (mode) {
-            case 0: self->captureBurst(); break;
+            case 0: self->captureBurst(burst); break;
             case 1:
             case 2:
             case 3:
@@ -99,7 +105,7 @@ void MainViewController::capturePhoto() {
 
 // ---- Burst, single shot and self-timer ----------------------------------------------------------
 
-void MainViewController::captureBurst() {
+void MainViewController::captureBurst(const std::string& burstIdentifier) {
     capture_request::orientPhotoConnection(*this);
     const auto photoSettings = makePhotoSettings();
     applyQualityAndSize(*this, *photoSettings, true);
@@ -119,7 +125,7 @@ void MainViewController::captureBurst() {
             });
         }
     };
-    capture_request::startPhotoCapture(*this, photoSettings, 1, std::move(steps), false);
+    capture_request::startPhotoCapture(*this, photoSettings, 1, std::move(steps), false, burstIdentifier);
 }
 
 void MainViewController::captureSinglePhoto() {
@@ -166,11 +172,15 @@ void MainViewController::captureDidFinishProcessing(std::shared_ptr<const imagin
 
 void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thumbnail) {
     if (shutterButton->isShutterButtonPressed) {
+        burstGoesOn_ = true;
         capturePhoto();
     } else if (volumeCapture_->volumeUpEvent) {
         foundation::logDebug("Burst Shutter Again");
+        burstGoesOn_ = true;
         shutterButton->triggerShutter();
     }
+    // A shot the shutter did not take (it was locked, or the mode changed) leaves the next one free.
+    burstGoesOn_ = false;
     cameraRollButton->setThumbnail(bitmapOf(thumbnail), 0);
 }
 

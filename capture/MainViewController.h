@@ -542,7 +542,8 @@ public:
     virtual void performCommand(const ui::KeyCommand& sender);
 
     // ---- Capture requests ----
-    void captureBurst();
+    // The shots fired by one hold of the shutter share the burst identifier they are saved with.
+    void captureBurst(const std::string& burstIdentifier);
     void captureSinglePhoto();
     void captureLivePhoto();
     void captureDepthPhoto();
@@ -820,6 +821,10 @@ private:
     std::unique_ptr<QuickGuides> quickGuides_;  // main
     std::unique_ptr<ControlCenterTorch> controlCenterTorch_;  // main
     std::unique_ptr<PreviewOverlays> previewOverlays_;  // main
+    // The burst under way: its identifier, and whether the next shot goes on with it (set as a
+    // processed shot fires the next one).
+    std::string burstIdentifier_;  // main
+    bool burstGoesOn_ = false;  // main
 
     // The view tree by layout, from loadView().
     void settleLensCapabilities();

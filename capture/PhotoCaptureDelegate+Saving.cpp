@@ -43,8 +43,14 @@ void PhotoCaptureDelegate::save(std::function<void()> changes,
         });
 }
 
+std::shared_ptr<photos::AssetCreationRequest> PhotoCaptureDelegate::newAssetRequest() const {
+    auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    if (!burstIdentifier.empty()) request->setBurstIdentifier(burstIdentifier);
+    return request;
+}
+
 void PhotoCaptureDelegate::createMainAsset(photos::ResourceType resourceType) {
-    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    const auto request = newAssetRequest();
     if (!jpegPhotoData) {
         photo_saving::printLine("RAW only");
         if (dngPhotoData) {
@@ -66,7 +72,7 @@ void PhotoCaptureDelegate::createMainAsset(photos::ResourceType resourceType) {
 }
 
 void PhotoCaptureDelegate::createExtraAsset(int slot, photos::ResourceType resourceType) {
-    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    const auto request = newAssetRequest();
     const std::optional<foundation::Bytes>& data = slot == 2 ? jpegPhotoData2 : jpegPhotoData3;
     // An empty slot leaves the asset without resources: the library refuses it and the failure is
     // reported.
@@ -74,7 +80,7 @@ void PhotoCaptureDelegate::createExtraAsset(int slot, photos::ResourceType resou
 }
 
 void PhotoCaptureDelegate::createLivePhotoAsset(photos::ResourceType resourceType) {
-    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    const auto request = newAssetRequest();
     if (jpegPhotoData) request->addResource(resourceType, *jpegPhotoData);
     if (livePhotoCompanionMovieURL) {
         request->addResource(photos::ResourceType::pairedVideo, *livePhotoCompanionMovieURL,
@@ -83,7 +89,7 @@ void PhotoCaptureDelegate::createLivePhotoAsset(photos::ResourceType resourceTyp
 }
 
 void PhotoCaptureDelegate::createEncodedFileAsset(photos::ResourceType resourceType, const foundation::URL& fileURL) {
-    const auto request = photos::AssetCreationRequest::creationRequestForAsset();
+    const auto request = newAssetRequest();
     request->addResource(resourceType, fileURL, photo_saving::movedFileOptions());
 }
 

@@ -20,7 +20,8 @@ PhotoCaptureDelegate::PhotoCaptureDelegate(const CaptureRequest& request)
     : CaptureDelegateBase(request),
       livePhotoCaptureHandler(request.steps.livePhoto),
       isDepthPhoto(request.isDepthPhoto),
-      photoCount(request.photoCount) {}
+      photoCount(request.photoCount),
+      burstIdentifier(request.burstIdentifier) {}
 
 PhotoCaptureDelegate::~PhotoCaptureDelegate() = default;
 

@@ -28,6 +28,9 @@
 namespace imaging {
 class PixelBuffer;
 }
+namespace photos {
+class AssetCreationRequest;
+}
 
 class PhotoCaptureDelegate : public CaptureDelegateBase {
 public:
@@ -53,6 +56,8 @@ public:
     bool isDepthPhoto = false;
     // Processed photos saved as assets of their own: 1, or a dual photo's constituent count.
     int photoCount;
+    // The burst the shot belongs to, saved with its photo; empty outside a burst.
+    std::string burstIdentifier;
 
     // ---- The photo output's callbacks ------------------------------------------------------
     void willBeginCapture(const std::shared_ptr<capture::PhotoOutput>& output,
@@ -85,6 +90,8 @@ public:
     // ---- Saving (PhotoCaptureDelegate+Saving.cpp) ----------------------------------------------
     // Change blocks: each makes one asset.
     void createMainAsset(photos::ResourceType resourceType);
+    // A creation request for one of the capture's assets, in its burst when it has one.
+    std::shared_ptr<photos::AssetCreationRequest> newAssetRequest() const;
     void createExtraAsset(int slot, photos::ResourceType resourceType);
     void createLivePhotoAsset(photos::ResourceType resourceType);
     void createEncodedFileAsset(photos::ResourceType resourceType, const foundation::URL& fileURL);

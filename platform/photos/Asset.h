@@ -29,6 +29,9 @@ public:
     // A video's length in seconds; 0 for a still (and for a movie that could not be read).
     double duration() const { return duration_; }
     bool isFavorite() const { return favorite_; }
+    // The burst the photo was taken in, shared by the photos of that burst; empty for a photo
+    // taken on its own.
+    const std::string& burstIdentifier() const { return burstIdentifier_; }
     // In the order they were added.
     const std::vector<AssetResource>& resources() const { return resources_; }
     // The type of the asset's main file (its photo, video or photo proxy), such as "public.heic";
@@ -50,6 +53,7 @@ private:
     int pixelHeight_ = 0;
     double duration_ = 0;
     bool favorite_ = false;
+    std::string burstIdentifier_;
     std::vector<AssetResource> resources_;
 };
 

@@ -62,4 +62,9 @@ void AssetCreationRequest::setFavorite(bool favorite) {
     favorite_ = favorite;
 }
 
+void AssetCreationRequest::setBurstIdentifier(std::string identifier) {
+    requireOpen();
+    burstIdentifier_ = std::move(identifier);
+}
+
 }  // namespace photos

@@ -57,6 +57,9 @@ public:
     void setCreationDate(foundation::Date date);
     void setLocation(std::optional<location::Location> location);
     void setFavorite(bool favorite);
+    // The burst the photo was taken in: the photos of one burst share it. Empty for a photo taken
+    // on its own.
+    void setBurstIdentifier(std::string identifier);
 
     // The identifier the asset will have once saved.
     const std::string& placeholderLocalIdentifier() const { return localIdentifier_; }
@@ -66,6 +69,7 @@ public:
     foundation::Date creationDate() const { return creationDate_; }
     const std::optional<location::Location>& location() const { return location_; }
     bool isFavorite() const { return favorite_; }
+    const std::string& burstIdentifier() const { return burstIdentifier_; }
 
 private:
     friend class ChangeSet;
@@ -77,6 +81,7 @@ private:
     foundation::Date creationDate_;
     std::optional<location::Location> location_;
     bool favorite_ = false;
+    std::string burstIdentifier_;
     std::atomic<bool> sealed_{false};
 };
 

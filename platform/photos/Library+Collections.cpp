@@ -47,7 +47,7 @@ constexpr SmartAlbum kSmartAlbums[] = {
 };
 
 // Whether a smart album of the subtype holds the asset. Deletions here are final and nothing is
-// hidden, bursts and selfies are not recorded: those albums stay empty.
+// hidden, and selfies are not recorded: those albums stay empty.
 bool smartAlbumHolds(AssetCollectionSubtype subtype, const Asset& asset) {
     switch (subtype) {
         case AssetCollectionSubtype::smartAlbumUserLibrary: return true;
@@ -65,6 +65,7 @@ bool smartAlbumHolds(AssetCollectionSubtype subtype, const Asset& asset) {
             return contains(asset.mediaSubtypes(), MediaSubtype::videoHighFrameRate);
         case AssetCollectionSubtype::smartAlbumScreenshots:
             return contains(asset.mediaSubtypes(), MediaSubtype::photoScreenshot);
+        case AssetCollectionSubtype::smartAlbumBursts: return !asset.burstIdentifier().empty();
         case AssetCollectionSubtype::smartAlbumRAW: return isRaw(asset);
         default: return false;
     }

@@ -664,6 +664,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             row.creationDate = request->creationDate().timeIntervalSince1970();
             row.location = request->location();
             row.favorite = request->isFavorite();
+            row.burstIdentifier = request->burstIdentifier();
             assets.push_back(std::move(asset));
         }
     } catch (const Error& error) {

@@ -83,6 +83,8 @@ constexpr const char* kAssetColumns =
 // earlier rows, which read as 0 and as the file's size on disk.
 constexpr const char* kAssetMediaColumns = ", duration";
 constexpr const char* kAssetNoMediaColumns = ", NULL";
+// A photo's burst came later still: earlier rows have none (NULL).
+constexpr const char* kAssetBurstColumn = ", burst_identifier";
 
 }  // namespace
 
@@ -210,6 +212,8 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
             }
             Statement columns(db_, "SELECT COUNT(*) FROM pragma_table_info('assets') WHERE name = 'duration'");
             hasMediaColumns_ = columns.step() && columns.integer(0) > 0;
+            Statement burst(db_, "SELECT COUNT(*) FROM pragma_table_info('assets') WHERE name = 'burst_identifier'");
+            hasBurstColumn_ = burst.step() && burst.integer(0) > 0;
             return;
         }
         // One commit is one write of the log, flushed to disk before it counts.
@@ -248,7 +252,10 @@ bool LibraryStore::StoreError::isDiskFull() const {
     return (code_ & 0xff) == SQLITE_FULL || systemError_ == ENOSPC || systemError_ == EDQUOT;
 }
 
-const char* LibraryStore::mediaColumns() const { return hasMediaColumns_ ? kAssetMediaColumns : kAssetNoMediaColumns; }
+std::string LibraryStore::mediaColumns() const {
+    return std::string(hasMediaColumns_ ? kAssetMediaColumns : kAssetNoMediaColumns) +
+           (hasBurstColumn_ ? kAssetBurstColumn : kAssetNoMediaColumns);
+}
 
 void LibraryStore::addMediaColumns() {
     const auto hasColumn = [&](const char* table, const char* column) {
@@ -258,7 +265,9 @@ void LibraryStore::addMediaColumns() {
     };
     if (!hasColumn("assets", "duration")) execute("ALTER TABLE assets ADD COLUMN duration REAL");
     if (!hasColumn("resources", "file_size")) execute("ALTER TABLE resources ADD COLUMN file_size INTEGER");
+    if (!hasColumn("assets", "burst_identifier")) execute("ALTER TABLE assets ADD COLUMN burst_identifier TEXT");
     hasMediaColumns_ = true;
+    hasBurstColumn_ = true;
 }
 
 void LibraryStore::execute(const char* sql) {
@@ -297,8 +306,8 @@ void LibraryStore::insert(const NewAsset& asset) {
     Statement row(db_,
                   "INSERT INTO assets(identifier, media_type, media_subtypes, creation_date, favorite, "
                   "pixel_width, pixel_height, latitude, longitude, altitude, horizontal_accuracy, "
-                  "vertical_accuracy, course, speed, location_timestamp, folder, duration) "
-                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                  "vertical_accuracy, course, speed, location_timestamp, folder, duration, burst_identifier) "
+                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     row.bind(1, asset.localIdentifier)
         .bind(2, static_cast<std::int64_t>(asset.mediaType))
         .bind(3, static_cast<std::int64_t>(asset.mediaSubtypes))
@@ -318,7 +327,13 @@ void LibraryStore::insert(const NewAsset& asset) {
     } else {
         for (int column = 8; column <= 15; ++column) row.bindNull(column);
     }
-    row.bind(16, asset.folder).bind(17, asset.duration).run();
+    row.bind(16, asset.folder).bind(17, asset.duration);
+    if (asset.burstIdentifier.empty()) {
+        row.bindNull(18);
+    } else {
+        row.bind(18, asset.burstIdentifier);
+    }
+    row.run();
     const std::int64_t sequence = sqlite3_last_insert_rowid(db_);
 
     Statement resource(db_,
@@ -433,6 +448,7 @@ std::vector<Asset> LibraryStore::readAssets(Statement& query) {
                                                  query.real(14), foundation::Date(query.real(15)));
         }
         asset.duration_ = query.isNull(17) ? 0 : query.real(17);
+        if (!query.isNull(18)) asset.burstIdentifier_ = query.text(18);
         keys.emplace_back(query.integer(0), query.text(16));
         assets.push_back(std::move(asset));
     }

@@ -57,6 +57,8 @@ public:
         bool favorite = false;
         // A video's length in seconds; 0 for a still.
         double duration = 0;
+        // Empty for a photo taken outside a burst.
+        std::string burstIdentifier;
         // Relative to the library's folder.
         std::string folder;
         struct Resource {
@@ -182,12 +184,14 @@ private:
     // an index without them reads them as unknown.
     void addMediaColumns();
     // The media columns of an asset query, or NULLs where the index has none.
-    const char* mediaColumns() const;
+    std::string mediaColumns() const;
 
     sqlite3* db_ = nullptr;
     std::filesystem::path root_;
     // Whether the index has the duration and file-size columns.
     bool hasMediaColumns_ = false;
+    // Whether the index has the burst column (added after the media columns).
+    bool hasBurstColumn_ = false;
     bool wasIncomplete_ = false;
 };
 

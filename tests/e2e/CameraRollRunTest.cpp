@@ -174,13 +174,18 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     EXPECT_EQ(countUnder(trips, "All Photos"), "");  // scrolled away
 }
 
-TEST_F(CameraRollRunTest, ADepthPhotoShowsInThePortraitAlbum) {
-    // A photo in depth mode and one single shot: the album list counts the depth photo, and only
-    // it, in "Portrait".
+TEST_F(CameraRollRunTest, ABurstAndADepthPhotoShowInTheBurstsAndPortraitAlbums) {
+    // A burst (the shutter held until two are saved), a photo in depth mode and one single shot:
+    // the album list counts the burst's photos, and only them, in "Bursts", and the depth photo
+    // alone in "Portrait". (The shot in flight at the release is saved before the run ends.)
+    auto result = run("burst", "wait-until camera-ready 120\npress 195 761\nwait-until library-count >= 2 300\nrelease 195 761\n"
+                               "wait-until idle 120\nquit\n",
+                      "--setting SettingsShootingModeNumber=0");
+    ASSERT_EQ(result.status, 0) << result.errors;
     for (const int mode : {7, 1}) {
-        const auto result = run("capture" + std::to_string(mode),
-                                "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
-                                "--setting SettingsShootingModeNumber=" + std::to_string(mode));
+        result = run("capture" + std::to_string(mode),
+                     "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
+                     "--setting SettingsShootingModeNumber=" + std::to_string(mode));
         ASSERT_EQ(result.status, 0) << result.errors;
     }
     const auto opened = run("albums", "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
@@ -189,9 +194,11 @@ TEST_F(CameraRollRunTest, ADepthPhotoShowsInThePortraitAlbum) {
                                           "wait-until idle 120\ndump " + at("smart.txt") + "\nsnapshot " + at("smart.png") + "\nquit\n");
     ASSERT_EQ(opened.status, 0) << opened.errors;
     e2e::keepForLooking(at("smart.png"), "camera-roll-smart-albums.png");
-    EXPECT_EQ(countUnder(lines(at("albums.txt")), "All Photos"), "2") << e2e::readFile(at("albums.txt"));
+    const int all = std::stoi("0" + countUnder(lines(at("albums.txt")), "All Photos"));
+    ASSERT_GE(all, 4) << e2e::readFile(at("albums.txt"));
     const auto smart = lines(at("smart.txt"));
-    EXPECT_EQ(countUnder(smart, "Portrait"), "1") << e2e::readFile(at("smart.txt"));
+    EXPECT_EQ(countUnder(smart, "Bursts"), std::to_string(all - 2)) << e2e::readFile(at("smart.txt"));
+    EXPECT_EQ(countUnder(smart, "Portrait"), "1");
 }
 
 }  // namespace

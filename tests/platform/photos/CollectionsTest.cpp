@@ -6,6 +6,7 @@
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/AssetChangeRequest.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
@@ -38,6 +39,16 @@ foundation::Bytes grey(int width, int height) {
     }
     auto destination = imaging::ImageDestination::createWithData("public.jpeg");
     EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
+    EXPECT_TRUE(destination->finalize());
+    return destination->data();
+}
+
+// A small JPEG the camera marks as rendered with a depth effect, with no depth map in it.
+foundation::Bytes portrait() {
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::bgra8)),
+                                      foundation::ValueDictionary{{imaging::property::exif::dictionary,
+                                                                   foundation::ValueDictionary{{imaging::property::exif::customRendered, 8}}}}));
     EXPECT_TRUE(destination->finalize());
     return destination->data();
 }
@@ -258,6 +269,39 @@ TEST_F(CollectionsTest, AlbumsFoldersSmartAlbumsAndTransientCollections) {
         AssetCollectionChangeRequest::addAssets("no-such-album", {ids[1]});
     }));
     EXPECT_EQ(library->fetchTopLevelUserCollections().count(), 2u);
+}
+
+TEST_F(CollectionsTest, BurstsAndPortraitsLandInTheirSmartAlbums) {
+    // Two bursts (two photos and one), a photo on its own and a portrait; the burst identifiers
+    // are kept in the index, across a new start of the library.
+    const auto bytes = grey(32, 32);
+    std::vector<std::string> ids;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        for (const char* burst : {"burst-a", "burst-a", "burst-b", ""}) {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(ResourceType::photo, bytes);
+            request->setBurstIdentifier(burst);
+            ids.push_back(request->placeholderLocalIdentifier());
+        }
+        auto request = AssetCreationRequest::creationRequestForAsset();
+        request->addResource(ResourceType::photo, portrait());
+        ids.push_back(request->placeholderLocalIdentifier());
+    }));
+    library.reset();
+    Library::resetShared();
+    library = Library::shared();
+    library->setAuthorizationStatus(AuthorizationStatus::authorized);
+
+    const char* expected[] = {"burst-a", "burst-a", "burst-b", "", ""};
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(asset(ids[i]).burstIdentifier(), expected[i]) << i;
+    std::map<std::string, std::vector<std::string>> held;
+    for (const auto& each : library->fetchAssetCollections(AssetCollectionType::smartAlbum, AssetCollectionSubtype::any)) {
+        const auto collection = std::dynamic_pointer_cast<const AssetCollection>(each);
+        for (const auto& a : library->fetchAssets(*collection)) held[collection->localizedTitle()].push_back(a.localIdentifier());
+    }
+    EXPECT_EQ(held["Bursts"], (std::vector<std::string>{ids[0], ids[1], ids[2]}));
+    EXPECT_EQ(held["Portrait"], (std::vector<std::string>{ids[4]}));
+    EXPECT_EQ(held["All Photos"].size(), 5u);
 }
 
 TEST_F(CollectionsTest, ImageRequestsDeliverDegradedThenFinalAndStopWhenCancelled) {
