@@ -179,8 +179,8 @@ TEST_F(QuitDuringSave, ThePhotoIsInTheLibraryWhole) {
 }
 
 // A burst of HEIF presses and a quit at once: each press started a capture, and the quit waits
-// for every one of them, saying so, however long the encoders take. Eight presses here; the
-// count can be raised (ORVELA_BURST_PRESSES) for a longer run by hand.
+// for every one of them, however long the encoders take, saying so when the wait is long. Eight
+// presses here; the count can be raised (ORVELA_BURST_PRESSES) for a longer run by hand.
 TEST(QuitDuringBurst, EveryPhotoStartedIsSavedAndTheConsoleSaysSo) {
     int presses = 8;
     if (const char* asked = std::getenv("ORVELA_BURST_PRESSES"); asked && std::atoi(asked) > 0) presses = std::atoi(asked);
@@ -196,11 +196,19 @@ TEST(QuitDuringBurst, EveryPhotoStartedIsSavedAndTheConsoleSaysSo) {
                                             " --script " + file.string(),
                                         home.path);
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.errors.find("orvela: waiting for background work before ending: photo captures in flight"),
-              std::string::npos)
-        << result.errors;
-    EXPECT_NE(result.errors.find("orvela: background work finished; photos saved meanwhile: "), std::string::npos)
-        << result.errors;
+    // A quit that waits longer than a second says what it waits for and how the wait ended; on a
+    // fast machine the encoders may be done within that second, and the quit passes in silence.
+    // Either way nothing is given up.
+    const bool toldTheWait =
+        result.errors.find("orvela: waiting for background work before ending: photo captures in flight") !=
+        std::string::npos;
+    if (toldTheWait) {
+        EXPECT_NE(result.errors.find("orvela: background work finished; photos saved meanwhile: "), std::string::npos)
+            << result.errors;
+    } else {
+        EXPECT_EQ(result.errors.find("orvela: background work"), std::string::npos) << result.errors;
+    }
+    EXPECT_EQ(result.errors.find("unfinished"), std::string::npos) << result.errors;
     Outcome outcome;
     readLibrary(outcome, home.path);
     EXPECT_EQ(outcome.assets.size(), static_cast<std::size_t>(presses)) << result.errors;
