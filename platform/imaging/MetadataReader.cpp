@@ -302,9 +302,11 @@ bool guarded(std::string& error, F&& work) {
 // file says otherwise.
 void describeRenderedRaw(foundation::ValueDictionary& properties) {
     properties.set(property::profileName, kRenderedRawProfileName);
-    const foundation::Value* width = properties.find(property::pixelWidth);
-    const foundation::Value* height = properties.find(property::pixelHeight);
-    if (!width || !height) return;
+    // Copies: adding the Exif dictionary below may move the entries these are found in.
+    const foundation::Value* foundWidth = properties.find(property::pixelWidth);
+    const foundation::Value* foundHeight = properties.find(property::pixelHeight);
+    if (!foundWidth || !foundHeight) return;
+    const foundation::Value width = *foundWidth, height = *foundHeight;
     foundation::Value* exif = properties.find(property::exif::dictionary);
     if (!exif || !exif->ifDictionary()) {
         properties.set(property::exif::dictionary, foundation::ValueDictionary{});
@@ -312,8 +314,8 @@ void describeRenderedRaw(foundation::ValueDictionary& properties) {
     }
     auto& entries = *exif->ifDictionary();
     if (entries.contains(property::exif::pixelXDimension) || entries.contains(property::exif::pixelYDimension)) return;
-    entries.set(property::exif::pixelXDimension, *width);
-    entries.set(property::exif::pixelYDimension, *height);
+    entries.set(property::exif::pixelXDimension, width);
+    entries.set(property::exif::pixelYDimension, height);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <fstream>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -141,6 +144,24 @@ TEST(MetadataReader, ADngToldAsThePictureItDecodesTo) {
     EXPECT_EQ(*profile->ifString(), "sRGB IEC61966-2.1");
     // What the file says is kept.
     EXPECT_EQ(text(result, P::exif::dictionary, P::exif::lensModel), "Back Camera 6.86mm f/1.8");
+}
+
+// A DNG without an Exif directory of its own: the directory its size goes into is made for it,
+// which once moved the entries the size was read from (found by fuzzing; the file is in its corpus).
+TEST(MetadataReader, ADngWithoutAnExifDirectoryIsGivenOne) {
+    const auto file = std::filesystem::path(ORVELA_RESOURCE_DIR).parent_path() / "tests" / "fuzz" / "corpus" /
+                      "MetadataReaderFuzzer" / "dng-without-exif-sizes";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto result = MetadataReader::read(bytes);
+    ASSERT_TRUE(result.properties) << result.error;
+    const auto* width = result.properties->find(P::pixelWidth);
+    const auto* exifValue = result.properties->find(P::exif::dictionary);
+    ASSERT_TRUE(width && exifValue && exifValue->ifDictionary());
+    const auto* exifWidth = exifValue->ifDictionary()->find(P::exif::pixelXDimension);
+    ASSERT_TRUE(exifWidth);
+    EXPECT_EQ(exifWidth->intValue(), width->intValue());
 }
 
 TEST(MetadataReader, DamagedFilesGiveAMessageOrAPartialTable) {
