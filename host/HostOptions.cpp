@@ -111,6 +111,7 @@ const char* HostOptions::usage() {
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
            "  orient portrait|upside-down|landscape-left|landscape-right (the device turned)\n"
+           "  monkey SEED STEPS (a seeded random user over whatever screens show; --verbose logs its steps)\n"
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"
            "  wait-until presented CLASS SECONDS (OP: >=, <=, ==, >, <; SECONDS: the deadline)\n"
            "  wait-until shown TEXT SECONDS (a view that can be seen shows the text)\n"

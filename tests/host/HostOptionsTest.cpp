@@ -177,7 +177,7 @@ TEST(HostOptions, HelpNamesEveryCommandAndCondition) {
     const auto names = [&](const std::string& word) {
         return std::regex_search(usage, std::regex("[ |]" + word + "[ |\n]"));
     };
-    for (int kind = 0; kind <= static_cast<int>(host::Command::Kind::orient); ++kind) {
+    for (int kind = 0; kind <= static_cast<int>(host::Command::Kind::monkey); ++kind) {
         const std::string name = host::Command::name(static_cast<host::Command::Kind>(kind));
         EXPECT_TRUE(names(name)) << name;
     }
