@@ -485,6 +485,26 @@ std::shared_ptr<PixelBuffer> decodeStored(const heif_image_handle* picture, cons
     return std::const_pointer_cast<PixelBuffer>(shown);
 }
 
+// The image's stored thumbnail that `better(side, bestSide)` prefers, by its longest side, over
+// the one chosen so far (bestSide 0 before any); an empty handle when none is chosen.
+template <typename Better>
+void chooseThumbnail(const heif_image_handle* image, Better better, Handle& best) {
+    const int count = heif_image_handle_get_number_of_thumbnails(image);
+    if (count <= 0) return;
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(image, ids.data(), count);
+    int bestSide = 0;
+    for (const auto id : ids) {
+        Handle candidate;
+        if (heif_image_handle_get_thumbnail(image, id, &candidate.handle).code != heif_error_Ok) continue;
+        const int side = std::max(heif_image_handle_get_width(candidate.handle), heif_image_handle_get_height(candidate.handle));
+        if (better(side, bestSide)) {
+            std::swap(best.handle, candidate.handle);
+            bestSide = side;
+        }
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<PixelBuffer> HeifCodec::decode(const foundation::Bytes& data, std::size_t index,
@@ -502,20 +522,11 @@ std::shared_ptr<const PixelBuffer> HeifCodec::thumbnail(const foundation::Bytes&
     Context context;
     Handle handle;
     if (!open(data, index, context, handle, error)) return nullptr;
-    const int count = heif_image_handle_get_number_of_thumbnails(handle.handle);
-    std::vector<heif_item_id> ids(static_cast<std::size_t>(std::max(count, 0)));
-    if (count > 0) heif_image_handle_get_list_of_thumbnail_IDs(handle.handle, ids.data(), count);
+    // The smallest stored thumbnail that still covers the size asked for.
     Handle best;
-    int bestSide = 0;
-    for (const auto id : ids) {
-        Handle candidate;
-        if (heif_image_handle_get_thumbnail(handle.handle, id, &candidate.handle).code != heif_error_Ok) continue;
-        const int side = std::max(heif_image_handle_get_width(candidate.handle), heif_image_handle_get_height(candidate.handle));
-        if (side >= maxPixelSize && (bestSide == 0 || side < bestSide)) {
-            std::swap(best.handle, candidate.handle);
-            bestSide = side;
-        }
-    }
+    chooseThumbnail(
+        handle.handle, [maxPixelSize](int side, int bestSide) { return side >= maxPixelSize && (bestSide == 0 || side < bestSide); },
+        best);
     if (best.handle) {
         if (auto pixels = decodeStored(best.handle, handle.handle, nullptr, maxPixelSize)) return pixels;
     }
@@ -526,21 +537,9 @@ std::shared_ptr<const PixelBuffer> HeifCodec::storedThumbnail(const foundation::
     Context context;
     Handle handle;
     if (!open(data, index, context, handle, nullptr)) return nullptr;
-    const int count = heif_image_handle_get_number_of_thumbnails(handle.handle);
-    if (count <= 0) return nullptr;
-    std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
-    heif_image_handle_get_list_of_thumbnail_IDs(handle.handle, ids.data(), count);
+    // The largest stored thumbnail.
     Handle best;
-    int bestSide = 0;
-    for (const auto id : ids) {
-        Handle candidate;
-        if (heif_image_handle_get_thumbnail(handle.handle, id, &candidate.handle).code != heif_error_Ok) continue;
-        const int side = std::max(heif_image_handle_get_width(candidate.handle), heif_image_handle_get_height(candidate.handle));
-        if (side > bestSide) {
-            std::swap(best.handle, candidate.handle);
-            bestSide = side;
-        }
-    }
+    chooseThumbnail(handle.handle, [](int side, int bestSide) { return side > bestSide; }, best);
     return best.handle ? decodeStored(best.handle, handle.handle, nullptr) : nullptr;
 }
 
