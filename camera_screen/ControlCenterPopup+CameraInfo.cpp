@@ -84,9 +84,9 @@ void ControlCenterPopup::showCameraInfo() {
     }
     cameraInfoPC = pager;
     std::weak_ptr<ControlCenterPopup> weak = sharedThis();
-    pager->didPressCloseButton = [weak] {
+    pager->setDidPressCloseButton([weak] {
         if (const auto popup = weak.lock()) popup->closeCameraInfo();
-    };
+    });
     addChild(pager);
     pager->didMove(sharedThis());
     const auto pagerView = pager->view();
@@ -314,7 +314,7 @@ void ControlCenterPopup::removeCameraInfo() {
     if (cameraInfoPC) {
         if (const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(cameraInfoPC)) {
             pager->setDelegate(nullptr);
-            pager->didPressCloseButton = nullptr;
+            pager->setDidPressCloseButton(nullptr);
         }
         cameraInfoPC->willMove(nullptr);
         if (const auto shown = cameraInfoPC->viewIfLoaded()) shown->removeFromSuperview();

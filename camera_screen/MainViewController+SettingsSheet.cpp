@@ -58,7 +58,7 @@ void MainViewController::presentFullSettings() {
             settings_storyboard::instantiateViewController("Settings Navigation Controller"));
         if (!sheet) return;
         settingsVC = sheet;
-        sheet->delegate2 = weakSelf().lock();
+        sheet->setDelegate2(weakSelf());
         const auto sheetLayer = sheet->view()->layer();
         sheetLayer->setCornerCurve(layers::CornerCurve::continuous);
         sheetLayer->setCornerRadius(isNotchedPhone ? 20 : 0);
@@ -151,7 +151,7 @@ void MainViewController::fullSettingsDidDismiss() {
     const auto screen = activePreviewScreenView();
     if (screen) screen->setAlpha(1);
     setContainerDimmed(*this, false);
-    if (const auto sheet = settingsVC.lock()) sheet->delegate2.reset();
+    if (const auto sheet = settingsVC.lock()) sheet->setDelegate2({});
     settingsVC.reset();
     controlCenterView->setUserInteractionEnabled(true);
     if (screen) screen->setUserInteractionEnabled(true);

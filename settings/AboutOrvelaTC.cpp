@@ -38,9 +38,9 @@ std::shared_ptr<ui::BlurEffect> blurEffect(bool dark) {
 
 AboutOrvelaTC::AboutOrvelaTC()
     : ui::TableViewController(ui::TableView::Style::grouped),
-      iconView(std::make_shared<IconView>()),
-      versionLabel(ui::Label::make()),
-      blurEffectView(std::make_shared<ui::VisualEffectView>()) {}
+      iconView_(std::make_shared<IconView>()),
+      versionLabel_(ui::Label::make()),
+      blurEffectView_(std::make_shared<ui::VisualEffectView>()) {}
 
 void AboutOrvelaTC::awakeFromNib() { setTitle(resources::localizedString("About Orvela", "Settings row title label.")); }
 
@@ -60,7 +60,7 @@ std::string AboutOrvelaTC::aboutText() {
 
 void AboutOrvelaTC::applyAppearance(bool dark) {
     const auto blur = blurEffect(dark);
-    blurEffectView->setEffect(blur);
+    blurEffectView_->setEffect(blur);
     const auto table = tableView();
     table->setBackgroundColor(dark ? gfx::Color::fromWhite(0, 0) : gfx::Color::fromWhite(1, 0.7));
     table->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blur));
@@ -71,22 +71,22 @@ void AboutOrvelaTC::loadView() {
     navigationItem()->largeTitleDisplayMode = ui::NavigationItem::LargeTitleDisplayMode::never;
     const auto table = tableView();
     applyAppearance(traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark);
-    table->setBackgroundView(blurEffectView);
+    table->setBackgroundView(blurEffectView_);
     table->registerCell(SettingsAboutCell::kReuseIdentifier, [] { return SettingsAboutCell::make(); });
     table->registerCell(SettingsTeamCell::kReuseIdentifier, [] { return SettingsTeamCell::make(); });
     table->setRowHeight(ui::TableView::automaticDimension);
 
     // The icon and the version stand in the first section's header, above the description;
     // viewDidLayoutSubviews keeps them there as the table scrolls.
-    iconView->setBackgroundColor(gfx::Color::clear());
-    table->addSubview(iconView);
-    versionLabel->setFont(pageFont("SofiaSansSemiCondensed-Regular", 16, ui::TextStyle::footnote));
-    versionLabel->setAdjustsFontForContentSizeCategory(true);
-    versionLabel->setTextAlignment(ui::TextAlignment::center);
-    versionLabel->setTextColor(gfx::Color::secondaryLabel());
-    versionLabel->setText(resources::localizedString("Version", "App version label.") + " " +
+    iconView_->setBackgroundColor(gfx::Color::clear());
+    table->addSubview(iconView_);
+    versionLabel_->setFont(pageFont("SofiaSansSemiCondensed-Regular", 16, ui::TextStyle::footnote));
+    versionLabel_->setAdjustsFontForContentSizeCategory(true);
+    versionLabel_->setTextAlignment(ui::TextAlignment::center);
+    versionLabel_->setTextColor(gfx::Color::secondaryLabel());
+    versionLabel_->setText(resources::localizedString("Version", "App version label.") + " " +
                           foundation::Bundle::shortVersion());
-    table->addSubview(versionLabel);
+    table->addSubview(versionLabel_);
 }
 
 void AboutOrvelaTC::viewDidLoad() {
@@ -104,8 +104,8 @@ void AboutOrvelaTC::viewDidLoad() {
     table->addGestureRecognizer(longPress_);
     table->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blurEffect(true)));
 
-    iconView->layer()->setOpacity(0);
-    const auto icon = iconView;
+    iconView_->layer()->setOpacity(0);
+    const auto icon = iconView_;
     ui::View::animate(
         0.5, 0.5, ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,
         [icon] { icon->setAlpha(1); },
@@ -113,9 +113,9 @@ void AboutOrvelaTC::viewDidLoad() {
             const auto self = weak.lock();
             // The page may have gone before the fade ended: its icon then stays still.
             if (!self || !self->viewIfLoaded() || !self->viewIfLoaded()->window()) return;
-            self->iconView->layer()->setOpacity(1);
-            self->iconView->revealIconShapes();
-            self->iconView->animateIconShapes();
+            self->iconView_->layer()->setOpacity(1);
+            self->iconView_->revealIconShapes();
+            self->iconView_->animateIconShapes();
         });
 }
 
@@ -125,22 +125,22 @@ void AboutOrvelaTC::viewDidLayoutSubviews() {
     // The header of the first section starts at the content's top.
     const double contentTop = -table->contentOffset().y;
     const double width = table->bounds().size.width;
-    iconView->setFrame({std::round((width - kIconSide) / 2), contentTop + kIconTop, kIconSide, kIconSide});
-    const auto version = versionLabel->sizeThatFits({width, 0});
+    iconView_->setFrame({std::round((width - kIconSide) / 2), contentTop + kIconTop, kIconSide, kIconSide});
+    const auto version = versionLabel_->sizeThatFits({width, 0});
     const double versionWidth = std::ceil(version.width), versionHeight = std::ceil(version.height);
-    versionLabel->setFrame({std::round((width - versionWidth) / 2), contentTop + kIconTop + kIconSide + 8, versionWidth,
+    versionLabel_->setFrame({std::round((width - versionWidth) / 2), contentTop + kIconTop + kIconSide + 8, versionWidth,
                             versionHeight});
 }
 
 void AboutOrvelaTC::viewDidAppear(bool animated) {
     ui::TableViewController::viewDidAppear(animated);
-    view()->bringSubviewToFront(iconView);
+    view()->bringSubviewToFront(iconView_);
 }
 
 void AboutOrvelaTC::viewDidDisappear(bool animated) {
     ui::TableViewController::viewDidDisappear(animated);
     tableView()->setSeparatorEffect(nullptr);
-    iconView->removeIconLayers();
+    iconView_->removeIconLayers();
 }
 
 void AboutOrvelaTC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
@@ -174,14 +174,13 @@ void AboutOrvelaTC::willDisplayHeaderView(ui::TableView&, ui::View& view, int) {
 std::shared_ptr<ui::TableViewCell> AboutOrvelaTC::cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) {
     if (indexPath.section == 0) {
         const auto cell = std::dynamic_pointer_cast<SettingsAboutCell>(tableView.dequeueReusableCell(SettingsAboutCell::kReuseIdentifier));
-        if (cell && cell->textView) cell->textView->setText(aboutText());
+        if (cell) cell->showText(aboutText());
         return cell;
     }
     const auto cell = std::dynamic_pointer_cast<SettingsTeamCell>(tableView.dequeueReusableCell(SettingsTeamCell::kReuseIdentifier));
     if (!cell) return nullptr;
     const auto& entry = kTeam[indexPath.row == 0 ? 0 : 1];
-    if (cell->title) cell->title->setText(entry.name);
-    if (cell->subtitle) cell->subtitle->setText(entry.role);
+    cell->showMember(entry.name, entry.role);
     return cell;
 }
 

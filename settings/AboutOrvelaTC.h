@@ -26,9 +26,9 @@ public:
 
     AboutOrvelaTC();
 
-    std::shared_ptr<IconView> iconView;
-    std::shared_ptr<ui::Label> versionLabel;
-    std::shared_ptr<ui::VisualEffectView> blurEffectView;
+    // The version line under the icon, and the blur behind the table.
+    const std::shared_ptr<ui::Label>& versionLabel() const { return versionLabel_; }
+    const std::shared_ptr<ui::VisualEffectView>& blurEffectView() const { return blurEffectView_; }
 
     // Sets the title; the storyboard calls it once the page is made.
     void awakeFromNib();
@@ -56,5 +56,8 @@ public:
 
 private:
     void applyAppearance(bool dark);
+    std::shared_ptr<IconView> iconView_;
+    std::shared_ptr<ui::Label> versionLabel_;
+    std::shared_ptr<ui::VisualEffectView> blurEffectView_;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPress_;
 };

@@ -11,9 +11,13 @@ public:
     CameraHeader() : ui::TableViewHeaderFooterView(kReuseIdentifier) {}
     static std::shared_ptr<CameraHeader> make();
 
-    std::shared_ptr<ui::Label> cameraLabel;
+    // The camera's name above its rows.
+    void showTitle(const std::string& title);
 
-    void prepareForReuse() override { cameraLabel->setText({}); }
+    void prepareForReuse() override { cameraLabel_->setText({}); }
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::Label> cameraLabel_;
 };

@@ -70,19 +70,19 @@ std::shared_ptr<CameraProfilePC> CameraProfilePC::make(bool isNotchPhone, int se
     auto list = cameraList();
     if (list.cameras.empty()) return nullptr;
     const auto pager = std::make_shared<CameraProfilePC>(isNotchPhone, selectedCameraIndex, selfBounds);
-    pager->cameraArray = std::move(list.cameras);
-    pager->secondTelephotoIndex = list.secondTelephotoIndex;
-    pager->cameraController = std::move(cameraController);
+    pager->cameraArray_ = std::move(list.cameras);
+    pager->secondTelephotoIndex_ = list.secondTelephotoIndex;
+    pager->cameraController_ = std::move(cameraController);
     pager->setUp();
     return pager;
 }
 
 CameraProfilePC::CameraProfilePC(bool notchPhone, int selectedIndex, gfx::Rect bounds)
-    : selfBounds(bounds),
-      isNotchPhone(notchPhone),
-      selectedCameraIndex(selectedIndex),
-      pageController(std::make_shared<layers::Layer>()),
-      closeButton(ui::Button::make()) {}
+    : selfBounds_(bounds),
+      isNotchPhone_(notchPhone),
+      selectedCameraIndex_(selectedIndex),
+      pageController_(std::make_shared<layers::Layer>()),
+      closeButton_(ui::Button::make()) {}
 
 CameraProfilePC::~CameraProfilePC() = default;
 
@@ -90,36 +90,36 @@ void CameraProfilePC::setUp() {
     const auto self = std::static_pointer_cast<CameraProfilePC>(sharedThis());
     setDataSource(self);
     setDelegate(self);
-    const int count = static_cast<int>(cameraArray.size());
-    if (selectedCameraIndex < 0) selectedCameraIndex = 0;
-    if (selectedCameraIndex >= count) {
+    const int count = static_cast<int>(cameraArray_.size());
+    if (selectedCameraIndex_ < 0) selectedCameraIndex_ = 0;
+    if (selectedCameraIndex_ >= count) {
         for (int i = count - 1; i >= 0; --i) {
-            if (cameraArray[i] && isBackWide(*cameraArray[i])) {
-                selectedCameraIndex = i;
+            if (cameraArray_[i] && isBackWide(*cameraArray_[i])) {
+                selectedCameraIndex_ = i;
                 break;
             }
         }
-        if (selectedCameraIndex >= count) selectedCameraIndex = count - 1;
+        if (selectedCameraIndex_ >= count) selectedCameraIndex_ = count - 1;
         std::weak_ptr<CameraProfilePC> weak = self;
         dispatch::Queue::main()->after(0.5, [weak] {
             if (const auto pager = weak.lock()) pager->switchToWideCameraIfVisible();
         });
     }
 
-    closeButton->setImage(ui::Image::systemImage(
+    closeButton_->setImage(ui::Image::systemImage(
         "xmark.circle", ui::Image::SymbolConfiguration{20, gfx::FontWeight::light, ui::Image::SymbolScale::large}));
-    closeButton->setTintColor(gfx::Color::fromWhite(1, 0.4));
+    closeButton_->setTintColor(gfx::Color::fromWhite(1, 0.4));
     std::weak_ptr<CameraProfilePC> weak = self;
-    closeButton->addTarget([weak](ui::Control&) {
+    closeButton_->addTarget([weak](ui::Control&) {
         if (const auto pager = weak.lock()) pager->closeButtonPressed();
     }, ui::ControlEvent::touchUpInside);
-    closeButton->setAccessibilityLabel("Close");
+    closeButton_->setAccessibilityLabel("Close");
 
-    setViewControllers({makePage(selectedCameraIndex)}, ui::PageViewControllerNavigationDirection::forward, false);
+    setViewControllers({makePage(selectedCameraIndex_)}, ui::PageViewControllerNavigationDirection::forward, false);
 
-    pageController->setBounds({0, 0, count * 20.0, 12});
-    pageController->setBackgroundColor(gfx::Color::clear());
-    pageController->setContentsScale(screenScale());
+    pageController_->setBounds({0, 0, count * 20.0, 12});
+    pageController_->setBackgroundColor(gfx::Color::clear());
+    pageController_->setContentsScale(screenScale());
     for (int i = 0; i < count; ++i) {
         const auto dot = std::make_shared<layers::Layer>();
         dot->setBounds({0, 0, 8, 8});
@@ -130,32 +130,32 @@ void CameraProfilePC::setUp() {
         // The first dot is a rounded square, the others circles.
         dot->setCornerRadius(i == 0 ? 2 : 4);
         if (i == 0) dot->setCornerCurve(layers::CornerCurve::continuous);
-        pageController->addSublayer(dot);
-        pageIndicatorArray.push_back(dot);
+        pageController_->addSublayer(dot);
+        pageIndicatorArray_.push_back(dot);
     }
-    highlightDot(selectedCameraIndex);
+    highlightDot(selectedCameraIndex_);
 }
 
 void CameraProfilePC::loadView() {
     ui::PageViewController::loadView();
     const auto root = view();
     root->setInsetsLayoutMarginsFromSafeArea(false);
-    root->addSubview(closeButton);
-    closeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(closeButton_);
+    closeButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
     ui::LayoutConstraint::activate({
-        closeButton->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -8),
-        closeButton->topAnchor().constraintEqualTo(root->topAnchor(), 8),
-        closeButton->widthAnchor().constraintEqualToConstant(48),
-        closeButton->heightAnchor().constraintEqualToConstant(48),
+        closeButton_->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -8),
+        closeButton_->topAnchor().constraintEqualTo(root->topAnchor(), 8),
+        closeButton_->widthAnchor().constraintEqualToConstant(48),
+        closeButton_->heightAnchor().constraintEqualToConstant(48),
     });
-    root->layer()->addSublayer(pageController);
+    root->layer()->addSublayer(pageController_);
 }
 
 std::shared_ptr<CameraProfileVC> CameraProfilePC::makePage(int index) {
-    if (index < 0 || index >= static_cast<int>(cameraArray.size())) return nullptr;
-    const auto page = std::make_shared<CameraProfileVC>(cameraArray[index], index, selfBounds);
-    page->isSecondaryTele = secondTelephotoIndex && *secondTelephotoIndex == index;
-    page->cameraController = cameraController;
+    if (index < 0 || index >= static_cast<int>(cameraArray_.size())) return nullptr;
+    const auto page = std::make_shared<CameraProfileVC>(cameraArray_[index], index, selfBounds_);
+    page->setSecondaryTele(secondTelephotoIndex_ && *secondTelephotoIndex_ == index);
+    page->setCameraController(cameraController_);
     return page;
 }
 
@@ -167,8 +167,8 @@ std::shared_ptr<CameraProfileVC> CameraProfilePC::currentPage() const {
 void CameraProfilePC::highlightDot(int index) {
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    for (const auto& dot : pageIndicatorArray) dot->setOpacity(0.2f);
-    if (index >= 0 && index < static_cast<int>(pageIndicatorArray.size())) pageIndicatorArray[index]->setOpacity(0.8f);
+    for (const auto& dot : pageIndicatorArray_) dot->setOpacity(0.2f);
+    if (index >= 0 && index < static_cast<int>(pageIndicatorArray_.size())) pageIndicatorArray_[index]->setOpacity(0.8f);
     layers::Transaction::commit();
 }
 
@@ -188,15 +188,14 @@ void CameraProfilePC::viewWillTransition(gfx::Size size, const std::shared_ptr<u
 }
 
 void CameraProfilePC::turnWithInterface() {
-    const auto area = selfBounds.value_or(gfx::Rect{}).size;
+    const auto area = selfBounds_.value_or(gfx::Rect{}).size;
     // On a tablet the camera-information panel around the pager turns instead.
     const auto orientation = isPhone() ? orientation_mapping::currentInterfaceOrientation() : ui::InterfaceOrientation::portrait;
     const auto bounds = orientation_mapping::turnedBounds(area, orientation);
-    if (const auto page = currentPage()) page->selfBounds = bounds;
     const auto root = view();
     root->setTransform(orientation_mapping::screenRotation(orientation));
     root->setBounds(bounds);
-    if (const auto page = currentPage(); page && page->viewIfLoaded()) page->view()->setNeedsLayout();
+    if (const auto page = currentPage()) page->layOutWithin(bounds);
     updatePageIndicatorPosition();
 }
 
@@ -207,33 +206,33 @@ void CameraProfilePC::updatePageIndicatorPosition() {
     const double inset = isPhone() && height > 358 ? 44 : 24;
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    pageController->setPosition({root->frame().size.width / 2, height - inset});
+    pageController_->setPosition({root->frame().size.width / 2, height - inset});
     layers::Transaction::commit();
 }
 
 void CameraProfilePC::switchToWideCameraIfVisible() {
     if (!viewIfLoaded() || !view()->window()) return;
-    if (const auto camera = cameraController.lock()) camera->switchCamera(ControlCenterButtonType::cameraChangeButtonWide);
+    if (const auto camera = cameraController_.lock()) camera->switchCamera(ControlCenterButtonType::cameraChangeButtonWide);
 }
 
 void CameraProfilePC::closeButtonPressed() {
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     app::hapticImpact(generator);
-    if (didPressCloseButton) didPressCloseButton();
+    if (didPressCloseButton_) didPressCloseButton_();
 }
 
 std::shared_ptr<ui::ViewController> CameraProfilePC::viewControllerBefore(ui::PageViewController&,
                                                                           ui::ViewController& page) {
     const auto sheet = dynamic_cast<CameraProfileVC*>(&page);
-    if (!sheet || sheet->deviceIndex < 1) return nullptr;
-    return makePage(sheet->deviceIndex - 1);
+    if (!sheet || sheet->deviceIndex() < 1) return nullptr;
+    return makePage(sheet->deviceIndex() - 1);
 }
 
 std::shared_ptr<ui::ViewController> CameraProfilePC::viewControllerAfter(ui::PageViewController&,
                                                                          ui::ViewController& page) {
     const auto sheet = dynamic_cast<CameraProfileVC*>(&page);
-    if (!sheet || sheet->deviceIndex >= static_cast<int>(cameraArray.size()) - 1) return nullptr;
-    return makePage(sheet->deviceIndex + 1);
+    if (!sheet || sheet->deviceIndex() >= static_cast<int>(cameraArray_.size()) - 1) return nullptr;
+    return makePage(sheet->deviceIndex() + 1);
 }
 
 void CameraProfilePC::pageViewControllerWillTransition(ui::PageViewController&,
@@ -241,11 +240,10 @@ void CameraProfilePC::pageViewControllerWillTransition(ui::PageViewController&,
     if (!pending.empty()) {
         if (const auto sheet = std::dynamic_pointer_cast<CameraProfileVC>(pending.front())) {
             const auto bounds = view()->bounds();
-            sheet->selfBounds = gfx::Rect{0, 0, bounds.size.width, bounds.size.height};
-            if (sheet->viewIfLoaded()) sheet->view()->setNeedsLayout();
+            sheet->layOutWithin(gfx::Rect{0, 0, bounds.size.width, bounds.size.height});
         }
     }
-    ui::View::performWithoutAnimation([this] { closeButton->setAlpha(0); });
+    ui::View::performWithoutAnimation([this] { closeButton_->setAlpha(0); });
 }
 
 void CameraProfilePC::pageViewControllerDidFinishAnimating(ui::PageViewController&, bool /*finished*/,
@@ -255,11 +253,11 @@ void CameraProfilePC::pageViewControllerDidFinishAnimating(ui::PageViewControlle
     app::hapticSelection(generator);
     const auto sheet = currentPage();
     if (sheet) {
-        highlightDot(sheet->deviceIndex);
+        highlightDot(sheet->deviceIndex());
         sheet->updateCameraPickerSelection();
-        if (const auto camera = cameraController.lock()) camera->switchCamera(sheet->cameraButtonType());
+        if (const auto camera = cameraController_.lock()) camera->switchCamera(sheet->cameraButtonType());
     }
-    const auto button = closeButton;
+    const auto button = closeButton_;
     ui::ViewAnimation::Parameters parameters;
     parameters.duration = 0.3;
     parameters.delay = 0.5;

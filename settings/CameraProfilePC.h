@@ -41,23 +41,21 @@ public:
 
     // Null for a device without cameras. An index below 0 opens the first page; one past the end
     // opens the back wide camera's page and switches to that camera 0.5 s later.
-    static std::shared_ptr<CameraProfilePC> make(bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds,
-                                                 std::weak_ptr<CameraProfilePCDelegate> cameraController = {});
+    static std::shared_ptr<CameraProfilePC> make(
+        bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds,
+        std::weak_ptr<CameraProfilePCDelegate> cameraController = std::weak_ptr<CameraProfilePCDelegate>());
     CameraProfilePC(bool isNotchPhone, int selectedCameraIndex, gfx::Rect selfBounds);
     ~CameraProfilePC() override;
 
-    // Run when the close button is pressed (after its haptic).
-    std::function<void()> didPressCloseButton;
-    std::vector<std::shared_ptr<capture::Device>> cameraArray;
-    std::optional<int> secondTelephotoIndex;
-    std::optional<gfx::Rect> selfBounds;
-    bool isNotchPhone = true;
-    int selectedCameraIndex = 0;
+    // Run when the close button is pressed (after its haptic); the pager does not remove itself.
+    void setDidPressCloseButton(std::function<void()> action) { didPressCloseButton_ = std::move(action); }
+    // The cameras, one a page, in page order.
+    const std::vector<std::shared_ptr<capture::Device>>& cameraArray() const { return cameraArray_; }
+    // The index of the page that stands for the second telephoto, if any.
+    std::optional<int> secondTelephotoIndex() const { return secondTelephotoIndex_; }
     // The dots' container and the dots, one per camera.
-    std::shared_ptr<layers::Layer> pageController;
-    std::vector<std::shared_ptr<layers::Layer>> pageIndicatorArray;
-    std::shared_ptr<ui::Button> closeButton;
-    std::weak_ptr<CameraProfilePCDelegate> cameraController;
+    const std::shared_ptr<layers::Layer>& pageController() const { return pageController_; }
+    const std::vector<std::shared_ptr<layers::Layer>>& pageIndicatorArray() const { return pageIndicatorArray_; }
 
     // The sheet shown now, if any.
     std::shared_ptr<CameraProfileVC> currentPage() const;
@@ -88,4 +86,15 @@ private:
     // Turns the pager's view upright for the interface orientation on a phone, with its sides
     // swapped in landscape, and lays its current sheet out for that size.
     void turnWithInterface();
+
+    std::function<void()> didPressCloseButton_;
+    std::vector<std::shared_ptr<capture::Device>> cameraArray_;
+    std::optional<int> secondTelephotoIndex_;
+    std::optional<gfx::Rect> selfBounds_;
+    bool isNotchPhone_ = true;
+    int selectedCameraIndex_ = 0;
+    std::shared_ptr<layers::Layer> pageController_;
+    std::vector<std::shared_ptr<layers::Layer>> pageIndicatorArray_;
+    std::shared_ptr<ui::Button> closeButton_;
+    std::weak_ptr<CameraProfilePCDelegate> cameraController_;
 };

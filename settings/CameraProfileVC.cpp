@@ -68,97 +68,105 @@ bool storedTrue(std::string_view key) {
 }  // namespace
 
 CameraProfileVC::CameraProfileVC(std::shared_ptr<capture::Device> camera, int index, std::optional<gfx::Rect> bounds)
-    : selfBounds(bounds),
-      device(std::move(camera)),
-      deviceIndex(index),
-      cameraIcon(std::make_shared<layers::Layer>()),
-      cameraTitle(std::make_shared<ui::Label>()),
-      cameraSubtitle(std::make_shared<ui::Label>()),
-      dividerLine(std::make_shared<layers::Layer>()),
-      manualFocusTitle(TitleLabel::make()),
-      manualFocusSubtitle(SubtitleLabel::make()),
-      focusRangeTitle(TitleLabel::make()),
-      focusRangeSubtitle(SubtitleLabel::make()),
-      tapToFocusTitle(TitleLabel::make()),
-      tapToFocusSubtitle(SubtitleLabel::make()),
-      customExposureTitle(TitleLabel::make()),
-      customExposureSubTitle(SubtitleLabel::make()),
-      isoTitle(TitleLabel::make()),
-      isoSubtitle(SubtitleLabel::make()),
-      durationTitle(TitleLabel::make()),
-      durationSubtitle(SubtitleLabel::make()),
-      customWbTitle(TitleLabel::make()),
-      customWbSubtitle(SubtitleLabel::make()),
-      grayCardTitle(TitleLabel::make()),
-      grayCardWBSubtitle(SubtitleLabel::make()),
-      rawImage(std::make_shared<layers::Layer>()),
-      proRawImage(std::make_shared<layers::Layer>()) {
-    for (auto& cell : backgroundCells) cell = CellBackgroundLayer::make();
+    : selfBounds_(bounds),
+      device_(std::move(camera)),
+      deviceIndex_(index),
+      cameraIcon_(std::make_shared<layers::Layer>()),
+      cameraTitle_(std::make_shared<ui::Label>()),
+      cameraSubtitle_(std::make_shared<ui::Label>()),
+      dividerLine_(std::make_shared<layers::Layer>()),
+      manualFocusTitle_(TitleLabel::make()),
+      manualFocusSubtitle_(SubtitleLabel::make()),
+      focusRangeTitle_(TitleLabel::make()),
+      focusRangeSubtitle_(SubtitleLabel::make()),
+      tapToFocusTitle_(TitleLabel::make()),
+      tapToFocusSubtitle_(SubtitleLabel::make()),
+      customExposureTitle_(TitleLabel::make()),
+      customExposureSubTitle_(SubtitleLabel::make()),
+      isoTitle_(TitleLabel::make()),
+      isoSubtitle_(SubtitleLabel::make()),
+      durationTitle_(TitleLabel::make()),
+      durationSubtitle_(SubtitleLabel::make()),
+      customWbTitle_(TitleLabel::make()),
+      customWbSubtitle_(SubtitleLabel::make()),
+      grayCardTitle_(TitleLabel::make()),
+      grayCardWBSubtitle_(SubtitleLabel::make()),
+      rawImage_(std::make_shared<layers::Layer>()),
+      proRawImage_(std::make_shared<layers::Layer>()) {
+    for (auto& cell : backgroundCells_) cell = CellBackgroundLayer::make();
+    // The digits the duration texts use; filling in the content starts the formatter afresh.
+    numberFormatter_.setMinimumFractionDigits(1);
+    numberFormatter_.setMaximumFractionDigits(2);
     const double scale = screenScale();
-    for (const auto& layer : {cameraIcon, rawImage, proRawImage, dividerLine}) {
+    for (const auto& layer : {cameraIcon_, rawImage_, proRawImage_, dividerLine_}) {
         layer->setContentsScale(scale);
         layer->setContentsGravity(layers::ContentsGravity::resizeAspect);
     }
-    cameraIcon->setBounds({0, 0, 64, 64});
-    rawImage->setBounds({0, 0, 56, 56});
-    rawImage->setOpacity(0);
-    proRawImage->setOpacity(0);
-    proRawImage->setBounds({0, 0, 56, 56});
-    dividerLine->setBackgroundColor(gfx::Color::fromWhite(1, 0.2));
-    dividerLine->setBounds({0, 0, 320, 1 / scale});
+    cameraIcon_->setBounds({0, 0, 64, 64});
+    rawImage_->setBounds({0, 0, 56, 56});
+    rawImage_->setOpacity(0);
+    proRawImage_->setOpacity(0);
+    proRawImage_->setBounds({0, 0, 56, 56});
+    dividerLine_->setBackgroundColor(gfx::Color::fromWhite(1, 0.2));
+    dividerLine_->setBounds({0, 0, 320, 1 / scale});
 
-    cameraTitle->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(namedFont("SofiaSans-Regular_Medium", 16)));
-    cameraTitle->setTextColor(gfx::Color::fromWhite(0.6, 0.9));
-    cameraTitle->setTextAlignment(ui::TextAlignment::center);
-    cameraTitle->setAdjustsFontSizeToFitWidth(true);
-    cameraTitle->setAdjustsFontForContentSizeCategory(true);
-    cameraSubtitle->setFont(subtitleFont());
-    cameraSubtitle->setTextColor(gfx::Color::white());
-    cameraSubtitle->setTextAlignment(ui::TextAlignment::center);
-    cameraSubtitle->setNumberOfLines(1);
-    cameraSubtitle->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-    cameraSubtitle->setAdjustsFontSizeToFitWidth(true);
-    cameraSubtitle->setAdjustsFontForContentSizeCategory(true);
+    cameraTitle_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(namedFont("SofiaSans-Regular_Medium", 16)));
+    cameraTitle_->setTextColor(gfx::Color::fromWhite(0.6, 0.9));
+    cameraTitle_->setTextAlignment(ui::TextAlignment::center);
+    cameraTitle_->setAdjustsFontSizeToFitWidth(true);
+    cameraTitle_->setAdjustsFontForContentSizeCategory(true);
+    cameraSubtitle_->setFont(subtitleFont());
+    cameraSubtitle_->setTextColor(gfx::Color::white());
+    cameraSubtitle_->setTextAlignment(ui::TextAlignment::center);
+    cameraSubtitle_->setNumberOfLines(1);
+    cameraSubtitle_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    cameraSubtitle_->setAdjustsFontSizeToFitWidth(true);
+    cameraSubtitle_->setAdjustsFontForContentSizeCategory(true);
 
-    manualFocusTitle->setText(profileTitle("MANUAL FOCUS"));
-    tapToFocusTitle->setText(profileTitle("TAP-TO-FOCUS"));
-    focusRangeTitle->setText(profileTitle("FOCUS RANGE"));
-    customExposureTitle->setText(profileTitle("MANUAL EXPOSURE"));
-    isoTitle->setText(profileTitle("ISO"));
-    durationTitle->setText(profileTitle("DURATION"));
-    customWbTitle->setText(profileTitle("MANUAL WB"));
-    grayCardTitle->setText(profileTitle("GRAY CARD WB"));
+    manualFocusTitle_->setText(profileTitle("MANUAL FOCUS"));
+    tapToFocusTitle_->setText(profileTitle("TAP-TO-FOCUS"));
+    focusRangeTitle_->setText(profileTitle("FOCUS RANGE"));
+    customExposureTitle_->setText(profileTitle("MANUAL EXPOSURE"));
+    isoTitle_->setText(profileTitle("ISO"));
+    durationTitle_->setText(profileTitle("DURATION"));
+    customWbTitle_->setText(profileTitle("MANUAL WB"));
+    grayCardTitle_->setText(profileTitle("GRAY CARD WB"));
 }
 
 CameraProfileVC::~CameraProfileVC() = default;
+
+void CameraProfileVC::layOutWithin(gfx::Rect bounds) {
+    selfBounds_ = bounds;
+    if (viewIfLoaded()) view()->setNeedsLayout();
+}
 
 void CameraProfileVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setClipsToBounds(true);
     root->setBackgroundColor(gfx::Color::clear());
-    root->layer()->addSublayer(cameraIcon);
-    root->addSubview(cameraTitle);
-    root->addSubview(cameraSubtitle);
-    for (const auto& cell : backgroundCells) root->layer()->addSublayer(cell);
+    root->layer()->addSublayer(cameraIcon_);
+    root->addSubview(cameraTitle_);
+    root->addSubview(cameraSubtitle_);
+    for (const auto& cell : backgroundCells_) root->layer()->addSublayer(cell);
     for (const auto& label : std::initializer_list<std::shared_ptr<ui::Label>>{
-             focusRangeTitle, focusRangeSubtitle, tapToFocusTitle, tapToFocusSubtitle, manualFocusTitle,
-             manualFocusSubtitle, customExposureTitle, customExposureSubTitle, isoTitle, isoSubtitle, durationTitle,
-             durationSubtitle, customWbTitle, customWbSubtitle, grayCardTitle, grayCardWBSubtitle})
+             focusRangeTitle_, focusRangeSubtitle_, tapToFocusTitle_, tapToFocusSubtitle_, manualFocusTitle_,
+             manualFocusSubtitle_, customExposureTitle_, customExposureSubTitle_, isoTitle_, isoSubtitle_, durationTitle_,
+             durationSubtitle_, customWbTitle_, customWbSubtitle_, grayCardTitle_, grayCardWBSubtitle_})
         root->addSubview(label);
-    root->layer()->addSublayer(rawImage);
-    root->layer()->addSublayer(proRawImage);
-    root->layer()->addSublayer(dividerLine);
+    root->layer()->addSublayer(rawImage_);
+    root->layer()->addSublayer(proRawImage_);
+    root->layer()->addSublayer(dividerLine_);
     fillContent();
 }
 
 void CameraProfileVC::fillContent() {
-    if (!device || device->formats().empty()) return;
-    numberFormatter = foundation::NumberFormatter();
-    numberFormatter.setMinimumFractionDigits(1);
-    const auto& first = *device->formats().front();
-    const auto& last = *device->formats().back();
-    const auto active = device->activeFormat() ? device->activeFormat() : device->formats().front();
+    if (!device_ || device_->formats().empty()) return;
+    numberFormatter_ = foundation::NumberFormatter();
+    numberFormatter_.setMinimumFractionDigits(1);
+    const auto& first = *device_->formats().front();
+    const auto& last = *device_->formats().back();
+    const auto active = device_->activeFormat() ? device_->activeFormat() : device_->formats().front();
 
     std::string fovText = std::to_string(static_cast<long long>(active->videoFieldOfView())) + "\u00ba" +
                           kNoBreakSpace + "fov";
@@ -166,10 +174,10 @@ void CameraProfileVC::fillContent() {
     const double megapixels =
         std::round(static_cast<double>(static_cast<std::int64_t>(still.width) * still.height) / 1'000'000.0 * 10.0) /
         10.0;
-    std::string megapixelText = numberFormatter.string(megapixels) + kNoBreakSpace + "mp";
+    std::string megapixelText = numberFormatter_.string(megapixels) + kNoBreakSpace + "mp";
 
-    const auto type = device->deviceType();
-    const bool back = device->position() == capture::DevicePosition::back;
+    const auto type = device_->deviceType();
+    const bool back = device_->position() == capture::DevicePosition::back;
     std::string name;
     std::string focal;
     void (*icon)(const gfx::Rect&, bool) = nullptr;
@@ -179,18 +187,18 @@ void CameraProfileVC::fillContent() {
         icon = drawControlCenterCameraChangeTeleIcon;
         const double fov = first.videoFieldOfView();
         focal = mm(fov < 17 ? 120 : fov < 25 ? 77 : fov < 35 ? 65 : 52);
-    } else if (type == D::builtInWideAngleCamera() && back && isSecondaryTele) {
+    } else if (type == D::builtInWideAngleCamera() && back && isSecondaryTele_) {
         name = cameraName("TELEPHOTO CAMERA");
         icon = drawControlCenterCameraChangeSecondTeleIcon;
         focal = mm(last.videoFieldOfView() > 68 ? 48 : 52);
         fovText = std::string("40\u00ba") + kNoBreakSpace + "fov";
-        megapixelText = numberFormatter.string(12.2) + kNoBreakSpace + "mp";
+        megapixelText = numberFormatter_.string(12.2) + kNoBreakSpace + "mp";
     } else if (type == D::builtInWideAngleCamera() && back) {
         name = cameraName("WIDE ANGLE CAMERA");
         icon = drawControlCenterCameraChangeWideIcon;
         focal = mm(last.videoFieldOfView() > 68 ? 24 : 26);
         if (storedTrue(settings_key::maxResolutionEnabled))
-            megapixelText = numberFormatter.string(48.8) + kNoBreakSpace + "mp";
+            megapixelText = numberFormatter_.string(48.8) + kNoBreakSpace + "mp";
     } else if (type == D::builtInWideAngleCamera()) {
         name = cameraName("SELFIE CAMERA");
         icon = drawControlCenterCameraChangeFrontIcon;
@@ -204,52 +212,52 @@ void CameraProfileVC::fillContent() {
         icon = drawControlCenterCameraChangeFrontIcon;
     }
     if (icon) {
-        cameraIcon->setContents(gfx::renderImage({64, 64}, screenScale(), false, [icon] { icon({0, 0, 64, 64}, true); }));
+        cameraIcon_->setContents(gfx::renderImage({64, 64}, screenScale(), false, [icon] { icon({0, 0, 64, 64}, true); }));
     }
-    cameraTitle->setText(name);
+    cameraTitle_->setText(name);
 
-    numberFormatter.setMinimumFractionDigits(1);
-    numberFormatter.setMaximumFractionDigits(2);
-    std::string aperture = numberFormatter.string(device->lensAperture());
+    numberFormatter_.setMinimumFractionDigits(1);
+    numberFormatter_.setMaximumFractionDigits(2);
+    std::string aperture = numberFormatter_.string(device_->lensAperture());
     if (utf16Length(aperture) == 1) aperture += ".0";
     const std::string gap(9, ' ');
-    cameraSubtitleString = focal + gap + fovText + gap + "f/" + aperture + gap + megapixelText;
+    cameraSubtitleString_ = focal + gap + fovText + gap + "f/" + aperture + gap + megapixelText;
     gfx::TextAttributes plain;
     plain.font = subtitleFont();
-    gfx::AttributedString line(*cameraSubtitleString, plain);
+    gfx::AttributedString line(*cameraSubtitleString_, plain);
     gfx::TextAttributes small;
     small.font = app::withSmallCaps(subtitleFont());
     if (line.length() >= 2) line.addAttributes(small, {line.length() - 2, 2});
-    if (const auto f = cameraSubtitleString->find('f'); f != std::string::npos)
-        line.addAttributes(small, {utf16Length(cameraSubtitleString->substr(0, f)), 3});
-    cameraSubtitleAString = line;
+    if (const auto f = cameraSubtitleString_->find('f'); f != std::string::npos)
+        line.addAttributes(small, {utf16Length(cameraSubtitleString_->substr(0, f)), 3});
+    cameraSubtitleAString_ = line;
 
-    manualFocusSubtitle->setAttributedText(checkText(device->isLockingFocusWithCustomLensPositionSupported()));
-    tapToFocusSubtitle->setAttributedText(checkText(device->isFocusPointOfInterestSupported()));
+    manualFocusSubtitle_->setAttributedText(checkText(device_->isLockingFocusWithCustomLensPositionSupported()));
+    tapToFocusSubtitle_->setAttributedText(checkText(device_->isFocusPointOfInterestSupported()));
     const auto blue = named("Blue", gfx::Color(0, 0.5, 1, 1));
-    focusRangeSubtitle->setTextColor(blue);
-    if (ui::Device::current()->isSystemVersionAtLeast(15) && device->isFocusModeSupported(capture::FocusMode::autoFocus)) {
+    focusRangeSubtitle_->setTextColor(blue);
+    if (ui::Device::current()->isSystemVersionAtLeast(15) && device_->isFocusModeSupported(capture::FocusMode::autoFocus)) {
         // An unknown distance (reported as -1) reads as 0.
-        const long long centimetres = std::max(0LL, static_cast<long long>(device->minimumFocusDistance()) / 10);
-        focusRangeSubtitle->setText(std::to_string(centimetres) + " cm - \u221e");
+        const long long centimetres = std::max(0LL, static_cast<long long>(device_->minimumFocusDistance()) / 10);
+        focusRangeSubtitle_->setText(std::to_string(centimetres) + " cm - \u221e");
     } else {
-        focusRangeSubtitle->setText("\u2014 \u2014");
+        focusRangeSubtitle_->setText("\u2014 \u2014");
     }
-    customExposureSubTitle->setAttributedText(checkText(device->isExposureModeSupported(capture::ExposureMode::custom)));
+    customExposureSubTitle_->setAttributedText(checkText(device_->isExposureModeSupported(capture::ExposureMode::custom)));
 
-    foundation::NumberFormatter whole = numberFormatter;
+    foundation::NumberFormatter whole = numberFormatter_;
     whole.setMinimumFractionDigits(0);
     whole.setMaximumFractionDigits(0);
-    isoSubtitle->setTextColor(blue);
-    isoSubtitle->setText(std::to_string(static_cast<long long>(active->minISO())) + kNoBreakSpace + "-" +
+    isoSubtitle_->setTextColor(blue);
+    isoSubtitle_->setText(std::to_string(static_cast<long long>(active->minISO())) + kNoBreakSpace + "-" +
                          kNoBreakSpace + whole.string(active->maxISO()));
-    durationSubtitle->setTextColor(blue);
-    durationSubtitle->setFont(app::withSmallCaps(durationSubtitle->font()));
-    durationSubtitle->setText(durationString(active->minExposureDuration()) + kNoBreakSpace + "-" + kNoBreakSpace +
+    durationSubtitle_->setTextColor(blue);
+    durationSubtitle_->setFont(app::withSmallCaps(durationSubtitle_->font()));
+    durationSubtitle_->setText(durationString(active->minExposureDuration()) + kNoBreakSpace + "-" + kNoBreakSpace +
                               durationString(active->maxExposureDuration()) + kNoBreakSpace + "sec");
-    const bool customWB = device->isLockingWhiteBalanceWithCustomDeviceGainsSupported();
-    customWbSubtitle->setAttributedText(checkText(customWB));
-    grayCardWBSubtitle->setAttributedText(checkText(customWB));
+    const bool customWB = device_->isLockingWhiteBalanceWithCustomDeviceGainsSupported();
+    customWbSubtitle_->setAttributedText(checkText(customWB));
+    grayCardWBSubtitle_->setAttributedText(checkText(customWB));
 }
 
 std::string CameraProfileVC::durationString(double seconds) {
@@ -264,9 +272,9 @@ std::string CameraProfileVC::durationString(double seconds) {
             std::snprintf(buffer, sizeof buffer, "1/%.*fk", precision, inverse / 1000);
         text = buffer;
     } else {
-        text = numberFormatter.string(seconds);
+        text = numberFormatter_.string(seconds);
     }
-    const auto separator = numberFormatter.decimalSeparator();
+    const auto separator = numberFormatter_.decimalSeparator();
     for (std::size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at + separator.size()))
         text.replace(at, 1, separator);
     return text;
@@ -274,7 +282,7 @@ std::string CameraProfileVC::durationString(double seconds) {
 
 void CameraProfileVC::viewWillLayoutSubviews() {
     ui::ViewController::viewWillLayoutSubviews();
-    const auto area = selfBounds.value_or(viewIfLoaded() ? view()->bounds() : gfx::Rect{});
+    const auto area = selfBounds_.value_or(viewIfLoaded() ? view()->bounds() : gfx::Rect{});
     const double W = area.size.width;
     const double H = area.size.height;
     const double midX = area.midX();
@@ -286,24 +294,24 @@ void CameraProfileVC::viewWillLayoutSubviews() {
 
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    cameraIcon->setPosition({midX, a + 40});
-    dividerLine->setPosition({W / 2, a + 88});
-    for (int i = 0; i < 9; ++i) backgroundCells[i]->setFrame({x[i % 3], A + 130 + 54 * (i / 3), c, 46});
+    cameraIcon_->setPosition({midX, a + 40});
+    dividerLine_->setPosition({W / 2, a + 88});
+    for (int i = 0; i < 9; ++i) backgroundCells_[i]->setFrame({x[i % 3], A + 130 + 54 * (i / 3), c, 46});
     layers::Transaction::commit();
 
-    cameraTitle->setBounds({0, 0, 318, 24});
-    cameraTitle->setCenter({midX, a + 73});
-    cameraSubtitle->setBounds({0, 0, 312, 22});
-    cameraSubtitle->setCenter({midX, a + 104});
+    cameraTitle_->setBounds({0, 0, 318, 24});
+    cameraTitle_->setCenter({midX, a + 73});
+    cameraSubtitle_->setBounds({0, 0, 312, 22});
+    cameraSubtitle_->setCenter({midX, a + 104});
     const std::array<std::pair<std::shared_ptr<ui::Label>, std::shared_ptr<ui::Label>>, 8> cells{{
-        {manualFocusTitle, manualFocusSubtitle},
-        {tapToFocusTitle, tapToFocusSubtitle},
-        {focusRangeTitle, focusRangeSubtitle},
-        {customExposureTitle, customExposureSubTitle},
-        {isoTitle, isoSubtitle},
-        {durationTitle, durationSubtitle},
-        {customWbTitle, customWbSubtitle},
-        {grayCardTitle, grayCardWBSubtitle},
+        {manualFocusTitle_, manualFocusSubtitle_},
+        {tapToFocusTitle_, tapToFocusSubtitle_},
+        {focusRangeTitle_, focusRangeSubtitle_},
+        {customExposureTitle_, customExposureSubTitle_},
+        {isoTitle_, isoSubtitle_},
+        {durationTitle_, durationSubtitle_},
+        {customWbTitle_, customWbSubtitle_},
+        {grayCardTitle_, grayCardWBSubtitle_},
     }};
     for (int i = 0; i < 8; ++i) {
         const double row = 54 * (i / 3);
@@ -311,28 +319,28 @@ void CameraProfileVC::viewWillLayoutSubviews() {
         cells[i].second->setFrame({x[i % 3] + 2, A + 150 + row, c - 4, 24});
     }
     placeBadges();
-    if (cameraSubtitleAString) cameraSubtitle->setAttributedText(*cameraSubtitleAString);
-    cameraSubtitle->setTextColor(named("Orange", gfx::Color(1, 0.6, 0, 1)));
+    if (cameraSubtitleAString_) cameraSubtitle_->setAttributedText(*cameraSubtitleAString_);
+    cameraSubtitle_->setTextColor(named("Orange", gfx::Color(1, 0.6, 0, 1)));
 }
 
 void CameraProfileVC::placeBadges() {
-    const auto cell = backgroundCells[8]->frame();
+    const auto cell = backgroundCells_[8]->frame();
     const double y = cell.origin.y + cell.size.height / 2;
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    if (isRAWAvailable && isProRAWAvailable) {
-        rawImage->setPosition({cell.origin.x + 0.3 * cell.size.width, y});
-        proRawImage->setPosition({cell.origin.x + 0.7 * cell.size.width, y});
+    if (isRAWAvailable_ && isProRAWAvailable_) {
+        rawImage_->setPosition({cell.origin.x + 0.3 * cell.size.width, y});
+        proRawImage_->setPosition({cell.origin.x + 0.7 * cell.size.width, y});
     } else {
-        rawImage->setPosition({cell.midX(), y});
-        proRawImage->setPosition({cell.midX(), y});
+        rawImage_->setPosition({cell.midX(), y});
+        proRawImage_->setPosition({cell.midX(), y});
     }
     layers::Transaction::commit();
 }
 
 void CameraProfileVC::setRAWAvailability(bool rawAvailable, bool proRAWAvailable) {
-    isRAWAvailable = rawAvailable;
-    isProRAWAvailable = proRAWAvailable;
+    isRAWAvailable_ = rawAvailable;
+    isProRAWAvailable_ = proRAWAvailable;
     const double scale = screenScale();
     const auto show = [scale](const std::shared_ptr<layers::Layer>& layer, bool on, void (*draw)(bool, const gfx::Rect&, double)) {
         // A badge that is not shown stays as it is; one that was shown fades out.
@@ -347,26 +355,26 @@ void CameraProfileVC::setRAWAvailability(bool rawAvailable, bool proRAWAvailable
             layer->setOpacity(0);
         }
     };
-    show(rawImage, rawAvailable, drawQuickSettingsFileFormatRAWIcon);
-    show(proRawImage, proRAWAvailable, drawQuickSettingsFileFormatPRORAWIcon);
+    show(rawImage_, rawAvailable, drawQuickSettingsFileFormatRAWIcon);
+    show(proRawImage_, proRAWAvailable, drawQuickSettingsFileFormatPRORAWIcon);
     if (rawAvailable && proRAWAvailable) placeBadges();
 }
 
 ControlCenterButtonType CameraProfileVC::cameraButtonType() const {
     using T = ControlCenterButtonType;
-    if (!device) return T::cameraChangeButtonFront;
-    const auto type = device->deviceType();
+    if (!device_) return T::cameraChangeButtonFront;
+    const auto type = device_->deviceType();
     if (type == D::builtInTelephotoCamera()) return T::cameraChangeButtonTele;
     if (type == D::builtInUltraWideCamera()) return T::cameraChangeButtonUltraWide;
     if (type == D::builtInTrueDepthCamera()) return T::cameraChangeButtonFront;
-    if (device->position() == capture::DevicePosition::back)
-        return isSecondaryTele ? T::cameraChangeButtonSecondTele : T::cameraChangeButtonWide;
+    if (device_->position() == capture::DevicePosition::back)
+        return isSecondaryTele_ ? T::cameraChangeButtonSecondTele : T::cameraChangeButtonWide;
     return T::cameraChangeButtonFront;
 }
 
 void CameraProfileVC::updateCameraPickerSelection() {
-    const auto camera = cameraController.lock();
-    if (!camera || !device) return;
-    camera->selectCameraInPicker(isSecondaryTele ? "builtInSecondTelePhoto" : device->deviceType().rawValue(),
-                                 device->position());
+    const auto camera = cameraController_.lock();
+    if (!camera || !device_) return;
+    camera->selectCameraInPicker(isSecondaryTele_ ? "builtInSecondTelePhoto" : device_->deviceType().rawValue(),
+                                 device_->position());
 }

@@ -36,46 +36,29 @@ public:
     CameraProfileVC(std::shared_ptr<capture::Device> device, int deviceIndex, std::optional<gfx::Rect> selfBounds);
     ~CameraProfileVC() override;
 
-    // The area the sheet lays itself out in; the pager replaces it before the sheet shows.
-    std::optional<gfx::Rect> selfBounds;
-    std::shared_ptr<capture::Device> device;
-    int deviceIndex = 0;
+    // The sheet's index in the pager's camera list.
+    int deviceIndex() const { return deviceIndex_; }
+    // Lays the sheet out within new bounds (the pager's, turned with the interface or for a swipe).
+    void layOutWithin(gfx::Rect bounds);
     // The camera controller whose lens picker the sheet turns to its camera.
-    std::weak_ptr<CameraProfilePCDelegate> cameraController;
+    void setCameraController(std::weak_ptr<CameraProfilePCDelegate> controller) {
+        cameraController_ = std::move(controller);
+    }
+    // Marks the sheet as the second telephoto (the wide camera at zoom factor 2).
+    void setSecondaryTele(bool secondaryTele) { isSecondaryTele_ = secondaryTele; }
 
-    std::shared_ptr<layers::Layer> cameraIcon;
-    std::shared_ptr<ui::Label> cameraTitle;
-    std::shared_ptr<ui::Label> cameraSubtitle;
-    std::shared_ptr<layers::Layer> dividerLine;
-    std::shared_ptr<TitleLabel> manualFocusTitle;
-    std::shared_ptr<SubtitleLabel> manualFocusSubtitle;
-    std::shared_ptr<TitleLabel> focusRangeTitle;
-    std::shared_ptr<SubtitleLabel> focusRangeSubtitle;
-    std::shared_ptr<TitleLabel> tapToFocusTitle;
-    std::shared_ptr<SubtitleLabel> tapToFocusSubtitle;
-    std::shared_ptr<TitleLabel> customExposureTitle;
-    std::shared_ptr<SubtitleLabel> customExposureSubTitle;
-    std::shared_ptr<TitleLabel> isoTitle;
-    std::shared_ptr<SubtitleLabel> isoSubtitle;
-    std::shared_ptr<TitleLabel> durationTitle;
-    std::shared_ptr<SubtitleLabel> durationSubtitle;
-    std::shared_ptr<TitleLabel> customWbTitle;
-    std::shared_ptr<SubtitleLabel> customWbSubtitle;
-    std::shared_ptr<TitleLabel> grayCardTitle;
-    std::shared_ptr<SubtitleLabel> grayCardWBSubtitle;
-    std::shared_ptr<layers::Layer> rawImage;
-    std::shared_ptr<layers::Layer> proRawImage;
-    bool isRAWAvailable = false;
-    bool isProRAWAvailable = false;
-    std::optional<std::string> cameraSubtitleString;
-    std::optional<gfx::AttributedString> cameraSubtitleAString;
-    // The nine cell plates, row by row.
-    std::array<std::shared_ptr<CellBackgroundLayer>, 9> backgroundCells;
-    foundation::NumberFormatter numberFormatter;
-    // The sheet stands for the second telephoto (the wide camera at zoom factor 2); the pager
-    // marks the one entry that does.
-    bool isSecondaryTele = false;
+    // What the sheet shows once its view has loaded.
+    const std::shared_ptr<ui::Label>& cameraTitle() const { return cameraTitle_; }
+    const std::optional<std::string>& cameraSubtitleString() const { return cameraSubtitleString_; }
+    const std::shared_ptr<SubtitleLabel>& focusRangeSubtitle() const { return focusRangeSubtitle_; }
+    const std::shared_ptr<SubtitleLabel>& isoSubtitle() const { return isoSubtitle_; }
+    // The RAW and ProRAW badges.
+    const std::shared_ptr<layers::Layer>& rawImage() const { return rawImage_; }
+    const std::shared_ptr<layers::Layer>& proRawImage() const { return proRawImage_; }
 
+    // The flags the badges show.
+    bool isRAWAvailable() const { return isRAWAvailable_; }
+    bool isProRAWAvailable() const { return isProRAWAvailable_; }
     // Stores both and draws the badge of each flag that is true (a badge whose flag is false
     // fades out, so a stale RAW badge never stands beside ProRAW).
     void setRAWAvailability(bool rawAvailable, bool proRAWAvailable);
@@ -92,4 +75,44 @@ public:
 private:
     void fillContent();
     void placeBadges();
+
+    // The area the sheet lays itself out in; the pager replaces it before the sheet shows.
+    std::optional<gfx::Rect> selfBounds_;
+    std::shared_ptr<capture::Device> device_;
+    int deviceIndex_ = 0;
+    // The camera controller whose lens picker the sheet turns to its camera.
+    std::weak_ptr<CameraProfilePCDelegate> cameraController_;
+
+    std::shared_ptr<layers::Layer> cameraIcon_;
+    std::shared_ptr<ui::Label> cameraTitle_;
+    std::shared_ptr<ui::Label> cameraSubtitle_;
+    std::shared_ptr<layers::Layer> dividerLine_;
+    std::shared_ptr<TitleLabel> manualFocusTitle_;
+    std::shared_ptr<SubtitleLabel> manualFocusSubtitle_;
+    std::shared_ptr<TitleLabel> focusRangeTitle_;
+    std::shared_ptr<SubtitleLabel> focusRangeSubtitle_;
+    std::shared_ptr<TitleLabel> tapToFocusTitle_;
+    std::shared_ptr<SubtitleLabel> tapToFocusSubtitle_;
+    std::shared_ptr<TitleLabel> customExposureTitle_;
+    std::shared_ptr<SubtitleLabel> customExposureSubTitle_;
+    std::shared_ptr<TitleLabel> isoTitle_;
+    std::shared_ptr<SubtitleLabel> isoSubtitle_;
+    std::shared_ptr<TitleLabel> durationTitle_;
+    std::shared_ptr<SubtitleLabel> durationSubtitle_;
+    std::shared_ptr<TitleLabel> customWbTitle_;
+    std::shared_ptr<SubtitleLabel> customWbSubtitle_;
+    std::shared_ptr<TitleLabel> grayCardTitle_;
+    std::shared_ptr<SubtitleLabel> grayCardWBSubtitle_;
+    std::shared_ptr<layers::Layer> rawImage_;
+    std::shared_ptr<layers::Layer> proRawImage_;
+    bool isRAWAvailable_ = false;
+    bool isProRAWAvailable_ = false;
+    std::optional<std::string> cameraSubtitleString_;
+    std::optional<gfx::AttributedString> cameraSubtitleAString_;
+    // The nine cell plates, row by row.
+    std::array<std::shared_ptr<CellBackgroundLayer>, 9> backgroundCells_;
+    foundation::NumberFormatter numberFormatter_;
+    // The sheet stands for the second telephoto (the wide camera at zoom factor 2); the pager
+    // marks the one entry that does.
+    bool isSecondaryTele_ = false;
 };

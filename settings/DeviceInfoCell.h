@@ -13,11 +13,16 @@ public:
     DeviceInfoCell() : ui::TableViewCell(kReuseIdentifier) {}
     static std::shared_ptr<DeviceInfoCell> make();
 
-    std::shared_ptr<SettingsIconView> leftIconView;
-    std::shared_ptr<ui::Label> leftLabel;
-    std::shared_ptr<ui::Label> rightLabel;
+    // One specification: its icon and name, and its value in the value's font and colour.
+    void showRow(SettingsIconViewIconType icon, const std::string& name, const std::string& value,
+                 const gfx::Font& valueFont, const gfx::Color& valueColor);
 
     void prepareForReuse() override;
     double heightForWidth(double width) override;
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<SettingsIconView> leftIconView_;
+    std::shared_ptr<ui::Label> leftLabel_;
+    std::shared_ptr<ui::Label> rightLabel_;
 };

@@ -94,13 +94,13 @@ SettingsIconViewIconType deviceInfoRowIcon(int row) {
 }
 
 DeviceInfoVC::DeviceInfoVC()
-    : ui::TableViewController(ui::TableView::Style::grouped), blurEffectView(std::make_shared<ui::VisualEffectView>()) {
+    : ui::TableViewController(ui::TableView::Style::grouped), blurEffectView_(std::make_shared<ui::VisualEffectView>()) {
     setTitle(resources::localizedString("Camera Specifications", "Settings row title label."));
 }
 
 void DeviceInfoVC::loadView() {
     ui::TableViewController::loadView();
-    numberFormatter.setMinimumFractionDigits(1);
+    numberFormatter_.setMinimumFractionDigits(1);
     navigationItem()->largeTitleDisplayMode = ui::NavigationItem::LargeTitleDisplayMode::never;
     applyAppearance();
     const auto table = tableView();
@@ -109,10 +109,10 @@ void DeviceInfoVC::loadView() {
     const double scale = ui::Screen::main()->scale();
     auto image = ui::Image::withBitmap(gfx::renderImage({32, 32}, scale, false, [] { drawDeviceInfoPDFIcon({0, 0, 32, 32}); }));
     std::weak_ptr<DeviceInfoVC> weak = std::static_pointer_cast<DeviceInfoVC>(sharedThis());
-    sharePDFButton = ui::BarButtonItem::withImage(image, [weak](ui::BarButtonItem&) {
+    sharePDFButton_ = ui::BarButtonItem::withImage(image, [weak](ui::BarButtonItem&) {
         if (const auto self = weak.lock()) self->sharePDFButtonPressed();
     });
-    navigationItem()->rightBarButtonItem = sharePDFButton;
+    navigationItem()->rightBarButtonItem = sharePDFButton_;
     table->registerHeaderFooter(CameraHeader::kReuseIdentifier, [] { return CameraHeader::make(); });
     table->registerCell(IntroCell::kReuseIdentifier, [] { return IntroCell::make(); });
     table->registerCell(DeviceInfoCell::kReuseIdentifier, [] { return DeviceInfoCell::make(); });
@@ -121,16 +121,16 @@ void DeviceInfoVC::loadView() {
 
 void DeviceInfoVC::viewDidLoad() {}
 
-void DeviceInfoVC::viewDidAppear(bool animated) { viewHasAppeared = true; }
-void DeviceInfoVC::viewWillDisappear(bool animated) { viewHasAppeared = false; }
+void DeviceInfoVC::viewDidAppear(bool animated) { viewHasAppeared_ = true; }
+void DeviceInfoVC::viewWillDisappear(bool animated) { viewHasAppeared_ = false; }
 
 void DeviceInfoVC::applyAppearance() {
     const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
     const auto blur = ui::BlurEffect::effectWithStyle(dark ? ui::BlurEffect::Style::dark : ui::BlurEffect::Style::light);
-    blurEffectView->setEffect(blur);
+    blurEffectView_->setEffect(blur);
     const auto table = tableView();
     table->setBackgroundColor(dark ? gfx::Color::fromWhite(0, 0) : gfx::Color::fromWhite(1, 0.7));
-    table->setBackgroundView(blurEffectView);
+    table->setBackgroundView(blurEffectView_);
     table->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blur));
 }
 
@@ -145,14 +145,14 @@ void DeviceInfoVC::viewSafeAreaInsetsDidChange() {
 
 std::string DeviceInfoVC::formattedExposureDuration(double x) const {
     if (!(x > 0) || !std::isfinite(x)) return "- -";
-    if (x >= 1) return numberFormatter.string(x);
+    if (x >= 1) return numberFormatter_.string(x);
     const int precision = std::max(0, static_cast<int>(std::floor(std::log10(x))) + 2);
     const double inverse = 1 / x;
     char buffer[64];
     if (inverse < 1000) {
         std::snprintf(buffer, sizeof buffer, "1/%.*f", precision, inverse);
         std::string text = buffer;
-        const auto separator = numberFormatter.decimalSeparator();
+        const auto separator = numberFormatter_.decimalSeparator();
         std::string out;
         for (char c : text) out += c == '.' ? separator : std::string(1, c);
         return out;
@@ -168,7 +168,7 @@ void DeviceInfoVC::appendCamera(const capture::Device& device) {
         keys.push_back(info(title));
         values.push_back(std::move(value));
     };
-    add("Lense Aperture", "f/" + numberFormatter.string(static_cast<double>(static_cast<float>(device.lensAperture()))));
+    add("Lense Aperture", "f/" + numberFormatter_.string(static_cast<double>(static_cast<float>(device.lensAperture()))));
     add("Tap to Focus", device.isFocusPointOfInterestSupported());
     add("Manual Focus", device.isLockingFocusWithCustomLensPositionSupported());
     std::string focusRange = "- -";
@@ -192,8 +192,8 @@ void DeviceInfoVC::appendCamera(const capture::Device& device) {
     add("Flash", device.hasFlash());
     add("Flash Operational", device.isFlashAvailable());
     add("Torch", device.isTorchAvailable());
-    keyArrays.push_back(std::move(keys));
-    valueArrays.push_back(std::move(values));
+    keyArrays_.push_back(std::move(keys));
+    valueArrays_.push_back(std::move(values));
 
     std::string title = resources::localizedString(device.position() == capture::DevicePosition::back ? "Back" : "Front",
                                                    "Camera position title.");
@@ -205,7 +205,7 @@ void DeviceInfoVC::appendCamera(const capture::Device& device) {
     } else if (type == capture::DeviceType::builtInUltraWideCamera()) {
         title += resources::localizedString(" Ultra Wide Angle Camera", "Camera type title.");
     }
-    sectionHeaderTitleArray.push_back(title);
+    sectionHeaderTitleArray_.push_back(title);
 }
 
 void DeviceInfoVC::loadCameraSpecifications() {
@@ -218,8 +218,8 @@ void DeviceInfoVC::loadCameraSpecifications() {
     const capture::DiscoverySession virtuals({DeviceType::builtInDualWideCamera(), DeviceType::builtInDualCamera(),
                                               DeviceType::builtInTripleCamera()},
                                              capture::MediaType::video, capture::DevicePosition::back);
-    noOfPhysicalCameras = static_cast<int>(back.devices().size());
-    noOfVirtualCameras = static_cast<int>(virtuals.devices().size());
+    noOfPhysicalCameras_ = static_cast<int>(back.devices().size());
+    noOfVirtualCameras_ = static_cast<int>(virtuals.devices().size());
     for (const auto& device : back.devices()) appendCamera(*device);
     for (const auto& device : front.devices()) appendCamera(*device);
     tableView()->reloadData();
@@ -227,26 +227,26 @@ void DeviceInfoVC::loadCameraSpecifications() {
 
 std::string DeviceInfoVC::camerasText() const {
     const auto text = [](const char* s) { return resources::localizedString(s, "Camera type title."); };
-    if (noOfPhysicalCameras < 2) return std::to_string(noOfPhysicalCameras) + text(" Back Camera") + "\n";
-    return std::to_string(noOfPhysicalCameras) + text(" Back Cameras") + "\n" + std::to_string(noOfVirtualCameras) +
-           text(noOfVirtualCameras < 2 ? " Virtual Camera" : " Virtual Cameras");
+    if (noOfPhysicalCameras_ < 2) return std::to_string(noOfPhysicalCameras_) + text(" Back Camera") + "\n";
+    return std::to_string(noOfPhysicalCameras_) + text(" Back Cameras") + "\n" + std::to_string(noOfVirtualCameras_) +
+           text(noOfVirtualCameras_ < 2 ? " Virtual Camera" : " Virtual Cameras");
 }
 
-int DeviceInfoVC::numberOfSections(ui::TableView&) { return static_cast<int>(sectionHeaderTitleArray.size()) + 1; }
+int DeviceInfoVC::numberOfSections(ui::TableView&) { return static_cast<int>(sectionHeaderTitleArray_.size()) + 1; }
 
 int DeviceInfoVC::numberOfRows(ui::TableView&, int section) {
     if (section == 0) return 1;
     const auto index = static_cast<std::size_t>(section - 1);
-    return index < keyArrays.size() ? static_cast<int>(keyArrays[index].size()) : 0;
+    return index < keyArrays_.size() ? static_cast<int>(keyArrays_[index].size()) : 0;
 }
 
 std::shared_ptr<ui::View> DeviceInfoVC::viewForHeader(ui::TableView& table, int section) {
     if (section == 0) return nullptr;
     const auto header = std::dynamic_pointer_cast<CameraHeader>(table.dequeueReusableHeaderFooterView(CameraHeader::kReuseIdentifier));
     if (!header) return nullptr;
-    std::string title = sectionHeaderTitleArray.at(static_cast<std::size_t>(section - 1));
+    std::string title = sectionHeaderTitleArray_.at(static_cast<std::size_t>(section - 1));
     std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    header->cameraLabel->setText(title);
+    header->showTitle(title);
     return header;
 }
 
@@ -254,35 +254,30 @@ std::shared_ptr<ui::TableViewCell> DeviceInfoVC::cellForRow(ui::TableView& table
     if (indexPath.section == 0) {
         const auto cell = std::dynamic_pointer_cast<IntroCell>(table.dequeueReusableCell(IntroCell::kReuseIdentifier));
         if (!cell) return nullptr;
-        cell->deviceLabel->setText(deviceModelName());
-        cell->camerasLabel->setText(camerasText());
+        cell->showDevice(deviceModelName(), camerasText());
         return cell;
     }
     const auto cell = std::dynamic_pointer_cast<DeviceInfoCell>(table.dequeueReusableCell(DeviceInfoCell::kReuseIdentifier));
     if (!cell) return nullptr;
     const auto camera = static_cast<std::size_t>(indexPath.section - 1);
     const auto row = static_cast<std::size_t>(indexPath.row);
-    cell->leftIconView->iconType = deviceInfoRowIcon(indexPath.row);
-    cell->leftIconView->setNeedsDisplay();
-    cell->leftLabel->setText(keyArrays.at(camera).at(row));
-    const auto& value = valueArrays.at(camera).at(row);
+    const auto& name = keyArrays_.at(camera).at(row);
+    const auto& value = valueArrays_.at(camera).at(row);
     if (const auto* flag = std::get_if<bool>(&value)) {
-        cell->rightLabel->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(gfx::Font::systemFont(18, gfx::FontWeight::medium)));
-        cell->rightLabel->setText(*flag ? "✓" : "✗");
-        cell->rightLabel->setTextColor(*flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)));
+        cell->showRow(deviceInfoRowIcon(indexPath.row), name, *flag ? "✓" : "✗",
+                      ui::FontMetrics(ui::TextStyle::body).scaledFont(gfx::Font::systemFont(18, gfx::FontWeight::medium)),
+                      *flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)));
     } else {
         const auto& text = std::get<std::string>(value);
         auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(namedFont("SofiaSansSemiCondensed-Regular_Medium", 18));
         if (text.find("sec") != std::string::npos) font = app::withSmallCaps(font);
-        cell->rightLabel->setFont(font);
-        cell->rightLabel->setText(text);
-        cell->rightLabel->setTextColor(named("Blue", gfx::Color(0, 0.48, 1)));
+        cell->showRow(deviceInfoRowIcon(indexPath.row), name, text, font, named("Blue", gfx::Color(0, 0.48, 1)));
     }
     return cell;
 }
 
 std::optional<std::vector<std::uint8_t>> DeviceInfoVC::specificationsPDF() {
-    if (keyArrays.empty() || keyArrays.front().empty()) return std::nullopt;
+    if (keyArrays_.empty() || keyArrays_.front().empty()) return std::nullopt;
     gfx::PdfRenderer renderer(kPageSize, {"Camera Specifications", kWebAddress, "Orvela"});
     const auto data = renderer.pdfData([this](const gfx::PdfRenderer::BeginPage& begin) {
         drawSpecificationsPage(begin, {0, 0, kPageSize.width, kPageSize.height});
@@ -293,10 +288,10 @@ std::optional<std::vector<std::uint8_t>> DeviceInfoVC::specificationsPDF() {
 
 void DeviceInfoVC::drawSpecificationsPage(const gfx::PdfRenderer::BeginPage& context, gfx::Rect bounds) {
     // The row height divides by the first camera's row count, the column width by the cameras'.
-    if (keyArrays.empty() || keyArrays.front().empty() || valueArrays.empty()) return;
-    const auto& titles = keyArrays.front();
-    const auto& columns = valueArrays;
-    const auto& cameraTitles = sectionHeaderTitleArray;
+    if (keyArrays_.empty() || keyArrays_.front().empty() || valueArrays_.empty()) return;
+    const auto& titles = keyArrays_.front();
+    const auto& columns = valueArrays_;
+    const auto& cameraTitles = sectionHeaderTitleArray_;
     const auto deviceName = deviceModelName();
     const auto ctx = context();
     if (!ctx) return;
@@ -354,13 +349,13 @@ std::filesystem::path DeviceInfoVC::exportPath(const std::string& deviceName) {
 }
 
 void DeviceInfoVC::sharePDFButtonPressed() {
-    if (!sharePDFButton || !sharePDFButton->isEnabled) return;
-    sharePDFButton->isEnabled = false;
+    if (!sharePDFButton_ || !sharePDFButton_->isEnabled) return;
+    sharePDFButton_->isEnabled = false;
     if (const auto navigation = navigationController()) navigation->navigationBar()->setNeedsLayout();
     std::weak_ptr<DeviceInfoVC> weak = std::static_pointer_cast<DeviceInfoVC>(sharedThis());
     auto fail = [this](const std::string& message) {
         foundation::logMessage(foundation::LogLevel::Warning, message);
-        sharePDFButton->isEnabled = true;
+        sharePDFButton_->isEnabled = true;
         auto alert = ui::AlertController::make(resources::localizedString("The PDF could not be made.", "Alert title."),
                                                message, ui::AlertController::Style::alert);
         alert->addAction(ui::AlertAction::make(resources::localizedString("OK", "Alert button title."), ui::AlertAction::Style::standard));
@@ -388,10 +383,10 @@ void DeviceInfoVC::sharePDFButtonPressed() {
     if (presenter->presentedViewController()) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        sharePDFButton->isEnabled = true;
+        sharePDFButton_->isEnabled = true;
         return;
     }
     presenter->present(sheet, true, [weak] {
-        if (const auto self = weak.lock()) self->sharePDFButton->isEnabled = true;
+        if (const auto self = weak.lock()) self->sharePDFButton_->isEnabled = true;
     });
 }

@@ -29,15 +29,10 @@ public:
 
     DeviceInfoVC();
 
-    std::vector<std::string> sectionHeaderTitleArray;
-    std::vector<std::vector<std::string>> keyArrays;
-    std::vector<std::vector<Value>> valueArrays;
-    foundation::NumberFormatter numberFormatter;
-    std::shared_ptr<ui::VisualEffectView> blurEffectView;
-    bool viewHasAppeared = false;
-    std::shared_ptr<ui::BarButtonItem> sharePDFButton;
-    int noOfPhysicalCameras = 0;
-    int noOfVirtualCameras = 0;
+    // One section a camera: its title, its row names and its values, in section order.
+    const std::vector<std::string>& sectionHeaderTitleArray() const { return sectionHeaderTitleArray_; }
+    const std::vector<std::vector<std::string>>& keyArrays() const { return keyArrays_; }
+    const std::vector<std::vector<Value>>& valueArrays() const { return valueArrays_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -75,6 +70,16 @@ public:
 
 private:
     void applyAppearance();
+
+    std::vector<std::string> sectionHeaderTitleArray_;
+    std::vector<std::vector<std::string>> keyArrays_;
+    std::vector<std::vector<Value>> valueArrays_;
+    foundation::NumberFormatter numberFormatter_;
+    std::shared_ptr<ui::VisualEffectView> blurEffectView_;
+    bool viewHasAppeared_ = false;
+    std::shared_ptr<ui::BarButtonItem> sharePDFButton_;
+    int noOfPhysicalCameras_ = 0;
+    int noOfVirtualCameras_ = 0;
 };
 
 // The icon of a specification row.

@@ -11,9 +11,13 @@ public:
     IntroCell() : ui::TableViewCell(kReuseIdentifier) {}
     static std::shared_ptr<IntroCell> make();
 
-    std::shared_ptr<ui::Label> deviceLabel;
-    std::shared_ptr<ui::Label> camerasLabel;
+    // The device's name and its count of cameras.
+    void showDevice(const std::string& deviceName, const std::string& cameras);
 
     double heightForWidth(double width) override;
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::Label> deviceLabel_;
+    std::shared_ptr<ui::Label> camerasLabel_;
 };

@@ -14,27 +14,29 @@ std::shared_ptr<SettingsAboutCell> SettingsAboutCell::make() {
     auto cell = std::make_shared<SettingsAboutCell>();
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
     cell->setBackgroundColor(gfx::Color::named("Background").value_or(gfx::Color::fromWhite(0.95)).withAlphaComponent(0.4));
-    cell->textView = ui::Label::make();
+    cell->textView_ = ui::Label::make();
     const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular", 18).value_or(gfx::Font::systemFont(18));
-    cell->textView->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(font));
-    cell->textView->setAdjustsFontForContentSizeCategory(true);
-    cell->textView->setNumberOfLines(0);
-    cell->textView->setTextColor(gfx::Color::label());
-    cell->contentView()->addSubview(cell->textView);
+    cell->textView_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(font));
+    cell->textView_->setAdjustsFontForContentSizeCategory(true);
+    cell->textView_->setNumberOfLines(0);
+    cell->textView_->setTextColor(gfx::Color::label());
+    cell->contentView()->addSubview(cell->textView_);
     return cell;
 }
 
 double SettingsAboutCell::heightForWidth(double width) {
     const auto safe = safeAreaInsets();
     const double textWidth = std::max(0.0, width - 2 * kHorizontalMargin - safe.left - safe.right);
-    return std::ceil(textView->sizeThatFits({textWidth, 0}).height) + 2 * kVerticalMargin;
+    return std::ceil(textView_->sizeThatFits({textWidth, 0}).height) + 2 * kVerticalMargin;
 }
 
 void SettingsAboutCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto b = bounds();
     const auto safe = safeAreaInsets();
-    textView->setFrame({kHorizontalMargin + safe.left, kVerticalMargin,
+    textView_->setFrame({kHorizontalMargin + safe.left, kVerticalMargin,
                         std::max(0.0, b.size.width - 2 * kHorizontalMargin - safe.left - safe.right),
                         std::max(0.0, b.size.height - 2 * kVerticalMargin)});
 }
+
+void SettingsAboutCell::showText(const std::string& text) { textView_->setText(text); }

@@ -14,8 +14,11 @@ public:
     static std::shared_ptr<SettingsAboutCell> make();
 
     // The description, read-only.
-    std::shared_ptr<ui::Label> textView;
+    void showText(const std::string& text);
 
     double heightForWidth(double width) override;
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::Label> textView_;
 };

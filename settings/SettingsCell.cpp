@@ -26,23 +26,54 @@ SettingsCell::SettingsCell(std::string reuseIdentifier) : ui::TableViewCell(std:
 
 void SettingsCell::buildViews() {
     const auto content = contentView();
-    iconView = std::make_shared<SettingsIconView>(gfx::Rect{0, 0, kIconSize, kIconSize});
-    arrowView = std::make_shared<SettingsArrowView>();
-    titleLabel = ui::Label::make();
-    titleLabel->setFont(settingsTitleFont());
-    titleLabel->setAdjustsFontSizeToFitWidth(true);
-    titleLabel->setMinimumScaleFactor(0.7);
-    secondRowStackView = ui::View::make();
-    descriptionLabel = ui::Label::make();
-    descriptionLabel->setFont(settingsDescriptionFont());
-    descriptionLabel->setNumberOfLines(0);
-    descriptionLabel->setTextColor(gfx::Color::secondaryLabel());
-    secondRowStackView->addSubview(descriptionLabel);
-    secondRowStackView->setHidden(true);
-    secondRowStackView->setClipsToBounds(true);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{iconView, titleLabel, arrowView, secondRowStackView})
+    iconView_ = std::make_shared<SettingsIconView>(gfx::Rect{0, 0, kIconSize, kIconSize});
+    arrowView_ = std::make_shared<SettingsArrowView>();
+    titleLabel_ = ui::Label::make();
+    titleLabel_->setFont(settingsTitleFont());
+    titleLabel_->setAdjustsFontSizeToFitWidth(true);
+    titleLabel_->setMinimumScaleFactor(0.7);
+    secondRowStackView_ = ui::View::make();
+    descriptionLabel_ = ui::Label::make();
+    descriptionLabel_->setFont(settingsDescriptionFont());
+    descriptionLabel_->setNumberOfLines(0);
+    descriptionLabel_->setTextColor(gfx::Color::secondaryLabel());
+    secondRowStackView_->addSubview(descriptionLabel_);
+    secondRowStackView_->setHidden(true);
+    secondRowStackView_->setClipsToBounds(true);
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{iconView_, titleLabel_, arrowView_, secondRowStackView_})
         content->addSubview(view);
     setCellHighlighted(false);
+}
+
+void SettingsCell::showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
+                           std::optional<std::string> settingKey) {
+    iconView_->iconType = icon;
+    iconView_->setNeedsDisplay();
+    titleLabel_->setText(title);
+    descriptionLabel_->setText(description);
+    settingKey_ = std::move(settingKey);
+}
+
+void SettingsCell::setDetailsHidden(bool hidden) { secondRowStackView_->setHidden(hidden); }
+
+void SettingsCell::setDetailsAlpha(double alpha) { descriptionLabel_->setAlpha(alpha); }
+
+void SettingsCell::showOpenState(bool open) {
+    setDetailsHidden(!open);
+    setDetailsAlpha(open ? 1 : 0);
+    arrowView_->setArrowShape(open ? SettingsArrowView::kUp : SettingsArrowView::kDown);
+}
+
+void SettingsCell::animateOpen(bool open) {
+    const auto self = std::static_pointer_cast<SettingsCell>(sharedView());
+    if (open) setDetailsAlpha(0);
+    arrowView_->animateArrowToOpen(open);
+    setDetailsHidden(!open);
+    ui::View::animate(0.2, [self, open] {
+        self->setDetailsAlpha(open ? 1 : 0);
+        self->layoutIfNeeded();
+    });
+    setNeedsLayout();
 }
 
 void SettingsCell::setCellHighlighted(bool highlighted) {
@@ -61,18 +92,18 @@ double SettingsCell::layoutRows(double width, bool apply) {
     const double textLeft = left + kIconSize + kGap;
     const double textWidth = std::max(0.0, right - textLeft);
     if (apply) {
-        iconView->setFrame({left, (kFirstRowHeight - kIconSize) / 2, kIconSize, kIconSize});
-        arrowView->setFrame({right - kIconSize, (kFirstRowHeight - kIconSize) / 2, kIconSize, kIconSize});
-        titleLabel->setFrame({textLeft, 0, std::max(0.0, right - trailingAccessoryWidth() - kGap - textLeft), kFirstRowHeight});
+        iconView_->setFrame({left, (kFirstRowHeight - kIconSize) / 2, kIconSize, kIconSize});
+        arrowView_->setFrame({right - kIconSize, (kFirstRowHeight - kIconSize) / 2, kIconSize, kIconSize});
+        titleLabel_->setFrame({textLeft, 0, std::max(0.0, right - trailingAccessoryWidth() - kGap - textLeft), kFirstRowHeight});
     }
     double y = kFirstRowHeight;
-    if (!secondRowStackView->isHidden()) {
-        const double h = descriptionLabel->text().empty()
+    if (!secondRowStackView_->isHidden()) {
+        const double h = descriptionLabel_->text().empty()
                              ? 0
-                             : std::ceil(descriptionLabel->sizeThatFits({textWidth, 0}).height);
+                             : std::ceil(descriptionLabel_->sizeThatFits({textWidth, 0}).height);
         if (apply) {
-            secondRowStackView->setFrame({textLeft, y, textWidth, h});
-            descriptionLabel->setFrame({0, 0, textWidth, h});
+            secondRowStackView_->setFrame({textLeft, y, textWidth, h});
+            descriptionLabel_->setFrame({0, 0, textWidth, h});
         }
         y += h + (h > 0 ? kGap : 0);
     }
@@ -92,6 +123,6 @@ void SettingsCell::layoutSubviews() {
 void SettingsCell::traitCollectionDidChange(const ui::TraitCollection& previous) {
     ui::TableViewCell::traitCollectionDidChange(previous);
     if (!built_) return;
-    titleLabel->setFont(settingsTitleFont());
-    descriptionLabel->setFont(settingsDescriptionFont());
+    titleLabel_->setFont(settingsTitleFont());
+    descriptionLabel_->setFont(settingsDescriptionFont());
 }

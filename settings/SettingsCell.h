@@ -21,12 +21,18 @@ public:
 
     explicit SettingsCell(std::string reuseIdentifier);
 
-    std::shared_ptr<SettingsIconView> iconView;
-    std::shared_ptr<ui::View> secondRowStackView;
-    std::shared_ptr<SettingsArrowView> arrowView;
-    std::shared_ptr<ui::Label> titleLabel;
-    std::shared_ptr<ui::Label> descriptionLabel;
-    std::optional<std::string> settingKey;
+    // Shows a row: its icon, title and description, and the settings key it stands for.
+    void showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
+                 std::optional<std::string> settingKey);
+    // Shows the row open (the rows below the first, the arrow up) or closed, at once. A normal row
+    // shows its right arrow whatever.
+    virtual void showOpenState(bool open);
+    // Opens or closes the row: the arrow turns and the rows below the first fade in or out.
+    void animateOpen(bool open);
+    // The arrow's nudge when a normal row is touched.
+    void nudgeArrow() { arrowView_->nudgeArrow(); }
+    // The second row, which holds the description.
+    const std::shared_ptr<ui::View>& secondRowStackView() const { return secondRowStackView_; }
 
     // The highlighted look: a faint wash of the label colour, or the row's own background.
     virtual void setCellHighlighted(bool highlighted);
@@ -43,7 +49,17 @@ protected:
     virtual double trailingAccessoryWidth() const { return kIconSize; }
     // Lays out the rows below the second one from `y`; returns the bottom.
     virtual double layoutExtraRows(double y, double left, double width, bool apply) { return y; }
+    // Hides or shows the rows below the first, and fades what they hold.
+    virtual void setDetailsHidden(bool hidden);
+    virtual void setDetailsAlpha(double alpha);
     double backgroundAlpha = 0.3;
+
+    std::shared_ptr<SettingsIconView> iconView_;
+    std::shared_ptr<ui::View> secondRowStackView_;
+    std::shared_ptr<SettingsArrowView> arrowView_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Label> descriptionLabel_;
+    std::optional<std::string> settingKey_;
 
     // Made by the kinds' make(), once the cell is owned.
     void build() {

@@ -4,7 +4,8 @@
 #include "platform/gfx/Context.h"
 #include "platform/layers/Layer.h"
 
-SettingsFooterButton::SettingsFooterButton() : ui::Button(ui::ButtonType::custom) {
+SettingsFooterButton::SettingsFooterButton(int buttonNumber)
+    : ui::Button(ui::ButtonType::custom), buttonNumber_(buttonNumber) {
     setDrawsContent(true);
     layer()->setCornerRadius(10);
     setBackgroundColor(gfx::Color::fromWhite(1, 0));
@@ -15,7 +16,7 @@ void SettingsFooterButton::draw(const gfx::Rect& rect) {
     const auto ctx = gfx::currentContext();
     if (!ctx) return;
     ctx->saveGState();
-    switch (buttonNumber) {
+    switch (buttonNumber_) {
         case 1: drawSettingsFacebookIcon(rect); break;
         case 2: drawSettingsInstagramIcon(rect); break;
         case 3: drawSettingsTwitterIcon(rect); break;

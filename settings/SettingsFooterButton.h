@@ -6,10 +6,9 @@
 
 class SettingsFooterButton : public ui::Button {
 public:
-    SettingsFooterButton();
-
     // 1 Facebook, 2 Instagram, 3 Twitter, 4 YouTube; any other number draws no icon.
-    int buttonNumber = 0;
+    explicit SettingsFooterButton(int buttonNumber);
+    int buttonNumber() const { return buttonNumber_; }
 
     void draw(const gfx::Rect& rect) override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
@@ -18,4 +17,6 @@ public:
 
 private:
     void press(double duration, double wash, bool down);
+
+    int buttonNumber_ = 0;
 };

@@ -53,23 +53,23 @@ void SettingsNC::presentationControllerWillDismiss(ui::PresentationController&) 
     coordinator->notifyWhenInteractionChanges([weak](ui::TransitionCoordinator& context) {
         const auto self = weak.lock();
         if (!self || context.isCancelled()) return;
-        if (const auto delegate = self->delegate2.lock()) delegate->fullSettingsWillDismiss();
+        if (const auto delegate = self->delegate2()) delegate->fullSettingsWillDismiss();
     });
     coordinator->animate(
         [weak](ui::TransitionCoordinator& context) {
             const auto self = weak.lock();
             if (!self || context.isCancelled()) return;
-            if (const auto delegate = self->delegate2.lock()) delegate->fullSettingsDismissalAnimationTasks();
+            if (const auto delegate = self->delegate2()) delegate->fullSettingsDismissalAnimationTasks();
         },
         [weak](ui::TransitionCoordinator& context) {
             const auto self = weak.lock();
             if (!self || !context.isCancelled()) return;
-            if (const auto delegate = self->delegate2.lock()) delegate->fullSettingsDismissalCancelled();
+            if (const auto delegate = self->delegate2()) delegate->fullSettingsDismissalCancelled();
         });
 }
 
 void SettingsNC::presentationControllerDidDismiss(ui::PresentationController&) {
-    if (const auto delegate = delegate2.lock()) delegate->fullSettingsDidDismiss();
+    if (const auto delegate = delegate2()) delegate->fullSettingsDidDismiss();
 }
 
 void SettingsNC::showMailComposerWith(const std::string& subject) {

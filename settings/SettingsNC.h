@@ -19,7 +19,8 @@ public:
     explicit SettingsNC(std::shared_ptr<ui::ViewController> root);
 
     // The camera controller, told of the dismissals.
-    std::weak_ptr<SettingsNCDelegate> delegate2;
+    void setDelegate2(std::weak_ptr<SettingsNCDelegate> delegate) { delegate2_ = std::move(delegate); }
+    std::shared_ptr<SettingsNCDelegate> delegate2() const { return delegate2_.lock(); }
 
     void viewDidLoad() override;
     unsigned supportedInterfaceOrientations() const override;
@@ -40,4 +41,7 @@ public:
     // The feedback mail's body: six empty lines for the user to write in, a line of dots, then the
     // application's version, the system's version and the device's name.
     static std::string feedbackMailBody();
+
+private:
+    std::weak_ptr<SettingsNCDelegate> delegate2_;
 };

@@ -6,7 +6,9 @@ std::shared_ptr<SettingsNormalCell> SettingsNormalCell::make() {
     return cell;
 }
 
+void SettingsNormalCell::showOpenState(bool) { arrowView_->setArrowShape(SettingsArrowView::kRight); }
+
 void SettingsNormalCell::prepareForReuse() {
     SettingsCell::prepareForReuse();
-    arrowView->removeAnimations();
+    arrowView_->removeAnimations();
 }

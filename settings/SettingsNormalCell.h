@@ -8,5 +8,7 @@ public:
     SettingsNormalCell() : SettingsCell("NormalCell") {}
     static std::shared_ptr<SettingsNormalCell> make();
 
+    // Always the right arrow: a normal row opens a page, not its description.
+    void showOpenState(bool open) override;
     void prepareForReuse() override;
 };

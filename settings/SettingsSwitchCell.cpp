@@ -1,6 +1,7 @@
 #include "settings/SettingsSwitchCell.h"
 
 #include "common/AlertVC.h"
+#include "common/Label+Kerning.h"
 #include "artwork/QuickSettingsBadgeIcons.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/gfx/ImageContext.h"
@@ -61,34 +62,44 @@ std::shared_ptr<SettingsSwitchCell> SettingsSwitchCell::make() {
 
 void SettingsSwitchCell::buildViews() {
     SettingsCell::buildViews();
-    toggleSwitch = ui::Switch::make();
-    toggleSwitch->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
-    toggleSwitch->setOnTintColor(gfx::Color::named("Tint").value_or(gfx::Color(0.9, 0.53, 0)).withAlphaComponent(0.8));
+    toggleSwitch_ = ui::Switch::make();
+    toggleSwitch_->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+    toggleSwitch_->setOnTintColor(gfx::Color::named("Tint").value_or(gfx::Color(0.9, 0.53, 0)).withAlphaComponent(0.8));
     std::weak_ptr<SettingsSwitchCell> weak = std::static_pointer_cast<SettingsSwitchCell>(sharedView());
-    toggleSwitch->addTarget([weak](ui::Control&) {
+    toggleSwitch_->addTarget([weak](ui::Control&) {
         if (const auto self = weak.lock()) self->switchValueChanged();
     }, ui::ControlEvent::valueChanged);
-    contentView()->addSubview(toggleSwitch);
+    contentView()->addSubview(toggleSwitch_);
 }
 
 double SettingsSwitchCell::trailingAccessoryWidth() const { return kIconSize + 8 + ui::Switch::kWidth; }
 
 void SettingsSwitchCell::layoutSubviews() {
     SettingsCell::layoutSubviews();
-    const auto arrow = arrowView->frame();
-    toggleSwitch->setCenter({arrow.origin.x - 8 - ui::Switch::kWidth / 2, kFirstRowHeight / 2});
+    const auto arrow = arrowView_->frame();
+    toggleSwitch_->setCenter({arrow.origin.x - 8 - ui::Switch::kWidth / 2, kFirstRowHeight / 2});
+}
+
+void SettingsSwitchCell::showSwitch(bool shown, bool on) {
+    toggleSwitch_->setAlpha(shown ? 1 : 0);
+    toggleSwitch_->setOn(on, false);
+}
+
+void SettingsSwitchCell::showOpenState(bool open) {
+    SettingsCell::showOpenState(open);
+    app::setKerning(*descriptionLabel_, 0);
 }
 
 void SettingsSwitchCell::prepareForReuse() {
     SettingsCell::prepareForReuse();
-    arrowView->removeAnimations();
+    arrowView_->removeAnimations();
 }
 
 void SettingsSwitchCell::switchValueChanged() {
-    if (!settingKey) return;
+    if (!settingKey_) return;
     const auto settings = defaults::UserDefaults::standard();
-    const bool on = toggleSwitch->isOn();
-    const std::string& key = *settingKey;
+    const bool on = toggleSwitch_->isOn();
+    const std::string& key = *settingKey_;
     settings->set(foundation::Value(on), key);
     if (key == settings_key::maxScreenBrightness.key) {
         if (on) {

@@ -15,7 +15,11 @@ public:
     SettingsSwitchCell() : SettingsCell("SwitchCell") {}
     static std::shared_ptr<SettingsSwitchCell> make();
 
-    std::shared_ptr<ui::Switch> toggleSwitch;
+    // Shows the switch (or keeps it invisible) in a position.
+    void showSwitch(bool shown, bool on);
+    // The description is shown without kerning.
+    void showOpenState(bool open) override;
+    const std::shared_ptr<ui::Switch>& toggleSwitch() const { return toggleSwitch_; }
 
     void prepareForReuse() override;
     // The switch's value-changed action: the change handler.
@@ -25,4 +29,7 @@ protected:
     void buildViews() override;
     double trailingAccessoryWidth() const override;
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::Switch> toggleSwitch_;
 };

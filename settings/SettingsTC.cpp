@@ -4,7 +4,6 @@
 
 #include "common/AlertVC.h"
 #include "common/FeedbackGenerator+Haptics.h"
-#include "common/Label+Kerning.h"
 #include "artwork/ButtonGlyphs.h"
 #include "artwork/SettingsPreferenceIcons.h"
 #include "platform/defaults/UserDefaults.h"
@@ -67,8 +66,8 @@ ui::InterfaceOrientation firstWindowOrientation() {
 
 SettingsTC::SettingsTC()
     : ui::TableViewController(ui::TableView::Style::grouped),
-      settings(defaults::UserDefaults::standard()),
-      blurEffectView(std::make_shared<ui::VisualEffectView>()) {
+      settings_(defaults::UserDefaults::standard()),
+      blurEffectView_(std::make_shared<ui::VisualEffectView>()) {
     setTitle(resources::localizedString("Settings", "Settings screen title label."));
 }
 
@@ -81,7 +80,7 @@ void SettingsTC::loadView() {
     table->setRowHeight(ui::TableView::automaticDimension);
     table->setEstimatedRowHeight(SettingsCell::kFirstRowHeight);
     applyBlur(traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark);
-    table->setBackgroundView(blurEffectView);
+    table->setBackgroundView(blurEffectView_);
 
     std::weak_ptr<SettingsTC> weak = std::static_pointer_cast<SettingsTC>(sharedThis());
     navigationItem()->rightBarButtonItem = ui::BarButtonItem::withImage(nullptr, [weak](ui::BarButtonItem&) {
@@ -89,10 +88,10 @@ void SettingsTC::loadView() {
     });
     drawCloseButton();
 
-    auto flag = [this](const SettingsKey& key) { return settings->boolValue(key).value_or(false); };
-    isHEIFSupported = flag(settings_key::isHEIFAvailable);
-    isRawSupported = flag(settings_key::isRAWAvailable);
-    isMaxResolutionSupported = flag(settings_key::ultraResolutionCapable);
+    auto flag = [this](const SettingsKey& key) { return settings_->boolValue(key).value_or(false); };
+    isHEIFSupported_ = flag(settings_key::isHEIFAvailable);
+    isRawSupported_ = flag(settings_key::isRAWAvailable);
+    isMaxResolutionSupported_ = flag(settings_key::ultraResolutionCapable);
     table->setAutomaticallyAdjustsScrollIndicatorInsets(false);
     buildCellDescriptors();
 }
@@ -113,7 +112,7 @@ void SettingsTC::applyBlur(bool dark) {
         blur = ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::light);
         view()->setBackgroundColor(gfx::Color::fromWhite(1, 0.5));
     }
-    blurEffectView->setEffect(blur);
+    blurEffectView_->setEffect(blur);
     tableView()->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blur));
 }
 
@@ -138,7 +137,7 @@ void SettingsTC::drawCloseButton() {
 }
 
 void SettingsTC::buildCellDescriptors() {
-    cellDescriptors.push_back({
+    cellDescriptors_.push_back({
         normalRow("What's New", Icon::whatsNew, "Updates"),
         normalRow("User Manual", Icon::userManual, "Manual"),
         normalRow("Quick Guides", Icon::viewTutorialIcon, "QuickGuide"),
@@ -151,27 +150,27 @@ void SettingsTC::buildCellDescriptors() {
     }
     display.push_back(switchRow("Max Display Brightness", Icon::maxScreenBrightness, settings_key::maxScreenBrightness,
                                 false, footer("Set the display to maximum brightness when Orvela is running in foreground.")));
-    cellDescriptors.push_back(std::move(display));
+    cellDescriptors_.push_back(std::move(display));
 
-    cellDescriptors.push_back({
+    cellDescriptors_.push_back({
         switchRow("Focus Signal", Icon::focusSignalIcon, settings_key::tapToFocus, true,
                   footer("Play an audio signal when selecting a new tapped focus point.")),
         switchRow("Focus Tracking", Icon::focusTracking, settings_key::focusTracking, true,
                   footer("Automatically track selected subject during its movement and scene changes.")),
     });
-    cellDescriptors.push_back({switchRow(
+    cellDescriptors_.push_back({switchRow(
         "Standard Presets", Icon::adjustmentInertiaIcon, settings_key::standardPresets, false,
         footer("Adjust EV, ISO, exposure duration, and white balance temperature using standard preset values."))});
 
     std::vector<Row> processing;
-    if (isMaxResolutionSupported) {
+    if (isMaxResolutionSupported_) {
         processing.push_back(switchRow(
             "48\u00a0MP Capture", Icon::maxResolution48, settings_key::maxResolutionEnabled, false,
             footer("Save photos with the 1x camera at 48\u00a0MP. This excludes standard RAW format, manual exposure mode, "
                    "flash-enabled capture, and Burst, Bracket, Depth, Live Photo, and Double/Triple Photo shooting modes.")));
     }
     std::optional<std::string> processingDescription;
-    if (const auto deviceID = settings->stringValue(settings_key::deviceID)) {
+    if (const auto deviceID = settings_->stringValue(settings_key::deviceID)) {
         processingDescription =
             deviceID->find("iPhone") != std::string::npos
                 ? footer("Enable Deep Fusion and Smart HDR while ensuring maximum image quality. This setting has no effect "
@@ -181,10 +180,10 @@ void SettingsTC::buildCellDescriptors() {
     }
     processing.push_back(switchRow("Max Image Processing", Icon::fileCompression, settings_key::maxImageProcessing, true,
                                    processingDescription));
-    cellDescriptors.push_back(std::move(processing));
+    cellDescriptors_.push_back(std::move(processing));
 
-    if (isRawSupported) {
-        cellDescriptors.push_back({isHEIFSupported
+    if (isRawSupported_) {
+        cellDescriptors_.push_back({isHEIFSupported_
                                        ? switchRow("RAW with HEIF Preview", Icon::rawJPEG, settings_key::rawJPEG, true,
                                                    footer("Save RAW photos with a full resolution HEIF preview attached."))
                                        : switchRow("RAW with JPEG Preview", Icon::rawJPEG, settings_key::rawJPEG, true,
@@ -194,27 +193,27 @@ void SettingsTC::buildCellDescriptors() {
     const Row copyright{rowTitle("Copyright"), static_cast<int>(Icon::copyrightIcon), std::string(settings_key::copyright.key),
                         std::nullopt, footer("Add a personalized copyright tag to Exif data when saving new photos."),
                         std::nullopt, false, true, std::string("TextFieldCell")};
-    const bool dual = settings->boolValue(settings_key::settingIsDualCameraDevice).has_value();
-    const bool matte = settings->boolValue(settings_key::isPEMDevice).has_value();
+    const bool dual = settings_->boolValue(settings_key::settingIsDualCameraDevice).has_value();
+    const bool matte = settings_->boolValue(settings_key::isPEMDevice).has_value();
     const auto depth = switchRow("Depth Preview", Icon::keepDepthPhoto, settings_key::showDepthPreview, true,
                                  footer("Display depth blur on camera preview."));
     if (dual && matte) {
-        cellDescriptors.push_back({depth, switchRow("Portrait Effects Matte", Icon::portraitEffectsMap,
+        cellDescriptors_.push_back({depth, switchRow("Portrait Effects Matte", Icon::portraitEffectsMap,
                                                     settings_key::portraitEffectsMatte, true,
                                                     footer("Turn off to use standard depth map for portrait depth photos."))});
-        cellDescriptors.push_back({copyright});
+        cellDescriptors_.push_back({copyright});
     } else if (dual) {
-        cellDescriptors.push_back({depth, copyright});
+        cellDescriptors_.push_back({depth, copyright});
     } else {
-        cellDescriptors.push_back({copyright});
+        cellDescriptors_.push_back({copyright});
     }
 
-    cellDescriptors.push_back({normalRow("Siri Shortcuts", Icon::siri, "SiriShortcuts")});
-    cellDescriptors.push_back({
+    cellDescriptors_.push_back({normalRow("Siri Shortcuts", Icon::siri, "SiriShortcuts")});
+    cellDescriptors_.push_back({
         normalRow("Camera Specifications", Icon::deviceInfo, "DeviceInfo"),
         normalRow("Privacy Settings", Icon::privacySettingsIcon, "PrivacySettings"),
     });
-    cellDescriptors.push_back({
+    cellDescriptors_.push_back({
         normalRow("Rate Orvela", Icon::rateOrvelaIcon, "Rate", false),
         normalRow("Contact Us", Icon::contactUsIcon, "Contact", false),
         normalRow("Support", Icon::support, "Support", false),
@@ -223,51 +222,26 @@ void SettingsTC::buildCellDescriptors() {
     });
 }
 
-int SettingsTC::numberOfSections(ui::TableView&) { return static_cast<int>(cellDescriptors.size()); }
+int SettingsTC::numberOfSections(ui::TableView&) { return static_cast<int>(cellDescriptors_.size()); }
 
 int SettingsTC::numberOfRows(ui::TableView&, int section) {
-    if (section < 0 || section >= static_cast<int>(cellDescriptors.size())) return 0;
-    return static_cast<int>(cellDescriptors[section].size());
+    if (section < 0 || section >= static_cast<int>(cellDescriptors_.size())) return 0;
+    return static_cast<int>(cellDescriptors_[section].size());
 }
 
 std::shared_ptr<ui::TableViewCell> SettingsTC::cellForRow(ui::TableView& table, ui::IndexPath indexPath) {
-    const auto& row = cellDescriptors.at(indexPath.section).at(indexPath.row);
+    const auto& row = cellDescriptors_.at(indexPath.section).at(indexPath.row);
     const auto cell = table.dequeueReusableCell(row.cellID.value_or(""));
     const auto settingsCell = std::dynamic_pointer_cast<SettingsCell>(cell);
     if (!settingsCell) return cell;
-    settingsCell->iconView->iconType = settings_icon_view_icon_type::fromRaw(row.iconKey.value_or(0)).value_or(Icon::none);
-    settingsCell->iconView->setNeedsDisplay();
-    settingsCell->titleLabel->setText(row.title.value_or(""));
-    settingsCell->descriptionLabel->setText(row.description.value_or(""));
-    settingsCell->settingKey = row.settingsKey;
-    const bool open = isRowOpen(indexPath);
-
+    settingsCell->showRow(settings_icon_view_icon_type::fromRaw(row.iconKey.value_or(0)).value_or(Icon::none),
+                          row.title.value_or(""), row.description.value_or(""), row.settingsKey);
+    settingsCell->showOpenState(isRowOpen(indexPath));
     if (const auto switchCell = std::dynamic_pointer_cast<SettingsSwitchCell>(cell)) {
-        switchCell->secondRowStackView->setHidden(!open);
-        switchCell->descriptionLabel->setAlpha(open ? 1 : 0);
-        switchCell->arrowView->setArrowShape(open ? SettingsArrowView::kUp : SettingsArrowView::kDown);
-        app::setKerning(*switchCell->descriptionLabel, 0);
-        switchCell->toggleSwitch->setAlpha(row.showSwitch.value_or(false) ? 1 : 0);
-        const auto stored = row.settingsKey ? settings->boolValue(*row.settingsKey) : std::nullopt;
-        switchCell->toggleSwitch->setOn(stored.value_or(row.defaultValue.value_or(false)), false);
-    } else if (std::dynamic_pointer_cast<SettingsNormalCell>(cell)) {
-        settingsCell->arrowView->setArrowShape(SettingsArrowView::kRight);
+        const auto stored = row.settingsKey ? settings_->boolValue(*row.settingsKey) : std::nullopt;
+        switchCell->showSwitch(row.showSwitch.value_or(false), stored.value_or(row.defaultValue.value_or(false)));
     } else if (const auto textCell = std::dynamic_pointer_cast<SettingsTextFieldCell>(cell)) {
-        textCell->arrowView->setArrowShape(open ? SettingsArrowView::kUp : SettingsArrowView::kDown);
-        textCell->secondRowStackView->setHidden(!open);
-        textCell->thirdRowStackView->setHidden(!open);
-        textCell->descriptionLabel->setAlpha(open ? 1 : 0);
-        textCell->textfield->setAlpha(open ? 1 : 0);
-        if (const auto stored = row.settingsKey ? settings->stringValue(*row.settingsKey) : std::nullopt) {
-            textCell->textfield->setText(*stored);
-            textCell->textfield->setAttributedPlaceholder(std::nullopt);
-        } else {
-            textCell->textfield->setText({});
-            gfx::TextAttributes attributes;
-            attributes.foregroundColor = gfx::Color::fromHSB(0.583, 0.1, 0.627, 1);
-            textCell->textfield->setAttributedPlaceholder(gfx::AttributedString(
-                resources::localizedString("Copyright Text", "Copyright Text placeholder label."), attributes));
-        }
+        textCell->showStoredText(row.settingsKey ? settings_->stringValue(*row.settingsKey) : std::nullopt);
     }
     settingsCell->setNeedsLayout();
     return cell;
@@ -290,7 +264,7 @@ void SettingsTC::didHighlightRow(ui::TableView& table, ui::IndexPath indexPath) 
     const auto cell = std::dynamic_pointer_cast<SettingsCell>(table.cellForRow(indexPath));
     if (!cell) return;
     ui::View::animate(0.2, [cell] { cell->setCellHighlighted(true); });
-    if (std::dynamic_pointer_cast<SettingsNormalCell>(cell)) cell->arrowView->nudgeArrow();
+    if (std::dynamic_pointer_cast<SettingsNormalCell>(cell)) cell->nudgeArrow();
 }
 
 void SettingsTC::didUnhighlightRow(ui::TableView& table, ui::IndexPath indexPath) {
@@ -300,31 +274,11 @@ void SettingsTC::didUnhighlightRow(ui::TableView& table, ui::IndexPath indexPath
 }
 
 void SettingsTC::setRowOpen(const std::shared_ptr<SettingsCell>& cell, ui::IndexPath indexPath, bool open) {
-    const auto textCell = std::dynamic_pointer_cast<SettingsTextFieldCell>(cell);
-    if (open) {
+    if (open)
         openRows_.insert(indexPath);
-        cell->descriptionLabel->setAlpha(0);
-        if (textCell) textCell->textfield->setAlpha(0);
-        cell->arrowView->animateArrowToOpen(true);
-        cell->secondRowStackView->setHidden(false);
-        if (textCell) textCell->thirdRowStackView->setHidden(false);
-        ui::View::animate(0.2, [cell, textCell] {
-            cell->descriptionLabel->setAlpha(1);
-            if (textCell) textCell->textfield->setAlpha(1);
-            cell->layoutIfNeeded();
-        });
-    } else {
+    else
         openRows_.erase(indexPath);
-        cell->arrowView->animateArrowToOpen(false);
-        cell->secondRowStackView->setHidden(true);
-        if (textCell) textCell->thirdRowStackView->setHidden(true);
-        ui::View::animate(0.2, [cell, textCell] {
-            cell->descriptionLabel->setAlpha(0);
-            if (textCell) textCell->textfield->setAlpha(0);
-            cell->layoutIfNeeded();
-        });
-    }
-    cell->setNeedsLayout();
+    cell->animateOpen(open);
 }
 
 void SettingsTC::didSelectRow(ui::TableView& table, ui::IndexPath indexPath) {
@@ -334,7 +288,7 @@ void SettingsTC::didSelectRow(ui::TableView& table, ui::IndexPath indexPath) {
         ui::View::animate(0.2, [normal] { normal->setCellHighlighted(false); });
         ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
         app::hapticImpact(generator);
-        const auto& row = cellDescriptors.at(indexPath.section).at(indexPath.row);
+        const auto& row = cellDescriptors_.at(indexPath.section).at(indexPath.row);
         if (row.action) performRowAction(*row.action);
         return;
     }
@@ -344,16 +298,16 @@ void SettingsTC::didSelectRow(ui::TableView& table, ui::IndexPath indexPath) {
     if (std::dynamic_pointer_cast<SettingsSwitchCell>(cell)) {
         const bool open = !isRowOpen(indexPath);
         setRowOpen(settingsCell, indexPath, open);
-        previousOpenRow = open ? std::optional<ui::IndexPath>(indexPath) : std::nullopt;
+        previousOpenRow_ = open ? std::optional<ui::IndexPath>(indexPath) : std::nullopt;
     } else if (std::dynamic_pointer_cast<SettingsTextFieldCell>(cell)) {
-        if (previousOpenRow) {
-            const auto previous = *previousOpenRow;
+        if (previousOpenRow_) {
+            const auto previous = *previousOpenRow_;
             if (const auto previousCell = std::dynamic_pointer_cast<SettingsCell>(table.cellForRow(previous))) {
                 setRowOpen(previousCell, previous, false);
             } else {
                 openRows_.erase(previous);
             }
-            previousOpenRow.reset();
+            previousOpenRow_.reset();
         }
         setRowOpen(settingsCell, indexPath, !isRowOpen(indexPath));
     }
@@ -374,19 +328,19 @@ void SettingsTC::viewSafeAreaInsetsDidChange() {
 void SettingsTC::closeSettings() {
     const auto sheet = std::dynamic_pointer_cast<SettingsNC>(navigationController());
     if (!sheet) return;
-    if (const auto delegate = sheet->delegate2.lock()) delegate->fullSettingsWillDismiss();
+    if (const auto delegate = sheet->delegate2()) delegate->fullSettingsWillDismiss();
     std::weak_ptr<SettingsNC> weakSheet = sheet;
     // The completion keeps the sheet until it has told its delegate.
     sheet->dismiss(true, [sheet] {
-        if (const auto delegate = sheet->delegate2.lock()) delegate->fullSettingsDidDismiss();
+        if (const auto delegate = sheet->delegate2()) delegate->fullSettingsDidDismiss();
     });
     auto tasks = [weakSheet](ui::TransitionCoordinator&) {
         if (const auto sheetNow = weakSheet.lock())
-            if (const auto delegate = sheetNow->delegate2.lock()) delegate->fullSettingsDismissalAnimationTasks();
+            if (const auto delegate = sheetNow->delegate2()) delegate->fullSettingsDismissalAnimationTasks();
     };
     if (const auto coordinator = sheet->transitionCoordinator()) {
         coordinator->animate(tasks);
-    } else if (const auto delegate = sheet->delegate2.lock()) {
+    } else if (const auto delegate = sheet->delegate2()) {
         // No transition to run alongside: the tasks run at once.
         delegate->fullSettingsDismissalAnimationTasks();
     }
@@ -448,5 +402,5 @@ void SettingsTC::resetQuickGuides() {
           settings_key::isoScreenVisited, settings_key::wbScreenVisited, settings_key::jpegHiWarning,
           settings_key::heifHiWarning, settings_key::rawPlusWarning, settings_key::rawOnlyWarning,
           settings_key::dualCameraWarningTimeStamp})
-        settings->removeObject(key);
+        settings_->removeObject(key);
 }

@@ -37,14 +37,8 @@ public:
 
     SettingsTC();
 
-    std::shared_ptr<defaults::UserDefaults> settings;
-    std::shared_ptr<ui::VisualEffectView> blurEffectView;
-    std::vector<std::vector<SettingsStruct>> cellDescriptors;
-    // The switch row a tap opened last.
-    std::optional<ui::IndexPath> previousOpenRow;
-    bool isHEIFSupported = false;
-    bool isRawSupported = false;
-    bool isMaxResolutionSupported = false;
+    // The rows of each section, as the settings store last built them.
+    const std::vector<std::vector<SettingsStruct>>& cellDescriptors() const { return cellDescriptors_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -79,5 +73,14 @@ private:
     // The close button's picture, for the sheet's light or dark appearance.
     void drawCloseButton();
     void setRowOpen(const std::shared_ptr<SettingsCell>& cell, ui::IndexPath indexPath, bool open);
+
+    std::shared_ptr<defaults::UserDefaults> settings_;
+    std::shared_ptr<ui::VisualEffectView> blurEffectView_;
+    std::vector<std::vector<SettingsStruct>> cellDescriptors_;
+    // The switch row a tap opened last.
+    std::optional<ui::IndexPath> previousOpenRow_;
+    bool isHEIFSupported_ = false;
+    bool isRawSupported_ = false;
+    bool isMaxResolutionSupported_ = false;
     std::set<ui::IndexPath> openRows_;
 };

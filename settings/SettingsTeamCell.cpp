@@ -19,15 +19,15 @@ std::shared_ptr<SettingsTeamCell> SettingsTeamCell::make() {
     auto cell = std::make_shared<SettingsTeamCell>();
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
     cell->setBackgroundColor(gfx::Color::named("Background").value_or(gfx::Color::fromWhite(0.95)).withAlphaComponent(0.4));
-    cell->title = ui::Label::make();
-    cell->subtitle = ui::Label::make();
-    for (const auto& label : {cell->title, cell->subtitle}) {
+    cell->title_ = ui::Label::make();
+    cell->subtitle_ = ui::Label::make();
+    for (const auto& label : {cell->title_, cell->subtitle_}) {
         label->setFont(teamFont());
         label->setAdjustsFontForContentSizeCategory(true);
         cell->contentView()->addSubview(label);
     }
-    cell->title->setTextColor(gfx::Color::label());
-    cell->subtitle->setTextColor(gfx::Color::secondaryLabel());
+    cell->title_->setTextColor(gfx::Color::label());
+    cell->subtitle_->setTextColor(gfx::Color::secondaryLabel());
     // The built-in label shows nothing until a long press flips a name into it.
     cell->textLabel()->setFont(teamFont());
     cell->textLabel()->setTextColor(gfx::Color::label());
@@ -36,12 +36,12 @@ std::shared_ptr<SettingsTeamCell> SettingsTeamCell::make() {
 
 void SettingsTeamCell::prepareForReuse() {
     ui::TableViewCell::prepareForReuse();
-    title->setText({});
-    subtitle->setText({});
+    title_->setText({});
+    subtitle_->setText({});
 }
 
 double SettingsTeamCell::heightForWidth(double) {
-    return std::max(kMinimumHeight, 2 * std::ceil(title->font().lineHeight()) + 2 * kVerticalMargin);
+    return std::max(kMinimumHeight, 2 * std::ceil(title_->font().lineHeight()) + 2 * kVerticalMargin);
 }
 
 void SettingsTeamCell::layoutSubviews() {
@@ -50,13 +50,18 @@ void SettingsTeamCell::layoutSubviews() {
     const auto safe = safeAreaInsets();
     const double left = kHorizontalMargin + safe.left;
     const double width = std::max(0.0, b.size.width - 2 * kHorizontalMargin - safe.left - safe.right);
-    const double line = std::ceil(title->font().lineHeight());
-    title->setFrame({left, kVerticalMargin, width, line});
-    subtitle->setFrame({left, kVerticalMargin + line, width, line});
+    const double line = std::ceil(title_->font().lineHeight());
+    title_->setFrame({left, kVerticalMargin, width, line});
+    subtitle_->setFrame({left, kVerticalMargin + line, width, line});
     // A name flipped into the cell's own label takes the row: the outlets step aside.
     const auto& label = textLabel();
     const bool flipped = !label->text().empty();
     label->setFrame({left, 0, width, b.size.height});
-    title->setHidden(flipped);
-    subtitle->setHidden(flipped);
+    title_->setHidden(flipped);
+    subtitle_->setHidden(flipped);
+}
+
+void SettingsTeamCell::showMember(const std::string& name, const std::string& role) {
+    title_->setText(name);
+    subtitle_->setText(role);
 }

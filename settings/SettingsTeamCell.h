@@ -14,10 +14,14 @@ public:
     SettingsTeamCell() : ui::TableViewCell(kReuseIdentifier) {}
     static std::shared_ptr<SettingsTeamCell> make();
 
-    std::shared_ptr<ui::Label> title;
-    std::shared_ptr<ui::Label> subtitle;
+    // A member's name and role.
+    void showMember(const std::string& name, const std::string& role);
 
     void prepareForReuse() override;
     double heightForWidth(double width) override;
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::Label> title_;
+    std::shared_ptr<ui::Label> subtitle_;
 };

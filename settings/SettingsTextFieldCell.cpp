@@ -12,31 +12,54 @@ std::shared_ptr<SettingsTextFieldCell> SettingsTextFieldCell::make() {
 
 void SettingsTextFieldCell::buildViews() {
     SettingsCell::buildViews();
-    thirdRowStackView = ui::View::make();
-    thirdRowStackView->setHidden(true);
-    textfield = ui::TextField::make();
-    textfield->setFont(settingsTitleFont());
-    textfield->layer()->setCornerRadius(4);
-    textfield->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.06));
-    textfield->setDelegate(std::dynamic_pointer_cast<SettingsTextFieldCell>(sharedView()));
-    thirdRowStackView->addSubview(textfield);
-    contentView()->addSubview(thirdRowStackView);
+    thirdRowStackView_ = ui::View::make();
+    thirdRowStackView_->setHidden(true);
+    textfield_ = ui::TextField::make();
+    textfield_->setFont(settingsTitleFont());
+    textfield_->layer()->setCornerRadius(4);
+    textfield_->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.06));
+    textfield_->setDelegate(std::dynamic_pointer_cast<SettingsTextFieldCell>(sharedView()));
+    thirdRowStackView_->addSubview(textfield_);
+    contentView()->addSubview(thirdRowStackView_);
     applyCopyrightPlaceholder();
 }
 
 double SettingsTextFieldCell::layoutExtraRows(double y, double left, double width, bool apply) {
-    if (thirdRowStackView->isHidden()) return y;
+    if (thirdRowStackView_->isHidden()) return y;
     if (apply) {
-        thirdRowStackView->setFrame({left, y, width, kFieldHeight});
-        textfield->setFrame({0, 0, width, kFieldHeight});
+        thirdRowStackView_->setFrame({left, y, width, kFieldHeight});
+        textfield_->setFrame({0, 0, width, kFieldHeight});
     }
     return y + kFieldHeight + 12;
+}
+
+void SettingsTextFieldCell::setDetailsHidden(bool hidden) {
+    SettingsCell::setDetailsHidden(hidden);
+    thirdRowStackView_->setHidden(hidden);
+}
+
+void SettingsTextFieldCell::setDetailsAlpha(double alpha) {
+    SettingsCell::setDetailsAlpha(alpha);
+    textfield_->setAlpha(alpha);
+}
+
+void SettingsTextFieldCell::showStoredText(const std::optional<std::string>& stored) {
+    if (stored) {
+        textfield_->setText(*stored);
+        textfield_->setAttributedPlaceholder(std::nullopt);
+        return;
+    }
+    textfield_->setText({});
+    gfx::TextAttributes attributes;
+    attributes.foregroundColor = gfx::Color::fromHSB(0.583, 0.1, 0.627, 1);
+    textfield_->setAttributedPlaceholder(gfx::AttributedString(
+        resources::localizedString("Copyright Text", "Copyright Text placeholder label."), attributes));
 }
 
 void SettingsTextFieldCell::applyCopyrightPlaceholder() {
     gfx::TextAttributes attributes;
     attributes.foregroundColor = gfx::Color::secondaryLabel();
-    textfield->setAttributedPlaceholder(gfx::AttributedString(
+    textfield_->setAttributedPlaceholder(gfx::AttributedString(
         resources::localizedString("Copyright Text", "Copyright Text placeholder label."), attributes));
 }
 
@@ -57,9 +80,9 @@ void SettingsTextFieldCell::storeText(ui::TextField& field) {
     const auto settings = defaults::UserDefaults::standard();
     if (field.text().empty()) {
         applyCopyrightPlaceholder();
-        if (settingKey) settings->removeObject(*settingKey);
-    } else if (settingKey) {
-        settings->set(foundation::Value(field.text()), *settingKey);
+        if (settingKey_) settings->removeObject(*settingKey_);
+    } else if (settingKey_) {
+        settings->set(foundation::Value(field.text()), *settingKey_);
     }
     settings->synchronize();
 }

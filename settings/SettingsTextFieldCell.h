@@ -13,8 +13,9 @@ public:
     SettingsTextFieldCell() : SettingsCell("TextFieldCell") {}
     static std::shared_ptr<SettingsTextFieldCell> make();
 
-    std::shared_ptr<ui::TextField> textfield;
-    std::shared_ptr<ui::View> thirdRowStackView;
+    // Shows the stored text, or without one an empty field with the "Copyright Text" placeholder.
+    void showStoredText(const std::optional<std::string>& stored);
+    const std::shared_ptr<ui::TextField>& textfield() const { return textfield_; }
 
     // Shows the "Copyright Text" placeholder in the secondary label colour.
     void applyCopyrightPlaceholder();
@@ -27,4 +28,11 @@ protected:
     void buildViews() override;
     void storeText(ui::TextField& field);
     double layoutExtraRows(double y, double left, double width, bool apply) override;
+    // The third row holds the text field.
+    void setDetailsHidden(bool hidden) override;
+    void setDetailsAlpha(double alpha) override;
+
+private:
+    std::shared_ptr<ui::TextField> textfield_;
+    std::shared_ptr<ui::View> thirdRowStackView_;
 };

@@ -18,29 +18,29 @@ std::shared_ptr<SiriShortcutCell> SiriShortcutCell::make() {
     auto cell = std::make_shared<SiriShortcutCell>();
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
     cell->setBackgroundColor(restingBackground());
-    cell->leftIconView = std::make_shared<SettingsIconView>();
-    cell->rightIconView = std::make_shared<SettingsIconView>();
-    for (const auto& icon : {cell->leftIconView, cell->rightIconView}) {
+    cell->leftIconView_ = std::make_shared<SettingsIconView>();
+    cell->rightIconView_ = std::make_shared<SettingsIconView>();
+    for (const auto& icon : {cell->leftIconView_, cell->rightIconView_}) {
         icon->setBackgroundColor(gfx::Color::clear());
         icon->setOpaque(false);
     }
-    cell->leftLabel = ui::Label::make();
+    cell->leftLabel_ = ui::Label::make();
     const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 18).value_or(gfx::Font::systemFont(18));
-    cell->leftLabel->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(font));
-    cell->leftLabel->setAdjustsFontForContentSizeCategory(true);
-    cell->leftLabel->setTextColor(gfx::Color::label());
-    cell->contentView()->addSubview(cell->leftIconView);
-    cell->contentView()->addSubview(cell->leftLabel);
-    cell->contentView()->addSubview(cell->rightIconView);
+    cell->leftLabel_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(font));
+    cell->leftLabel_->setAdjustsFontForContentSizeCategory(true);
+    cell->leftLabel_->setTextColor(gfx::Color::label());
+    cell->contentView()->addSubview(cell->leftIconView_);
+    cell->contentView()->addSubview(cell->leftLabel_);
+    cell->contentView()->addSubview(cell->rightIconView_);
     return cell;
 }
 
 void SiriShortcutCell::prepareForReuse() {
     ui::TableViewCell::prepareForReuse();
     setBackgroundColor(restingBackground());
-    if (leftIconView) leftIconView->iconType = SettingsIconView::IconType::none;
-    if (rightIconView) rightIconView->iconType = SettingsIconView::IconType::none;
-    if (leftLabel) leftLabel->setText({});
+    if (leftIconView_) leftIconView_->iconType = SettingsIconView::IconType::none;
+    if (rightIconView_) rightIconView_->iconType = SettingsIconView::IconType::none;
+    if (leftLabel_) leftLabel_->setText({});
 }
 
 void SiriShortcutCell::layoutSubviews() {
@@ -50,8 +50,20 @@ void SiriShortcutCell::layoutSubviews() {
     const double left = kMargin + safe.left;
     const double right = b.size.width - kMargin - safe.right;
     const double iconY = std::round((b.size.height - kIconSide) / 2);
-    leftIconView->setFrame({left, iconY, kIconSide, kIconSide});
-    rightIconView->setFrame({right - kIconSide, iconY, kIconSide, kIconSide});
+    leftIconView_->setFrame({left, iconY, kIconSide, kIconSide});
+    rightIconView_->setFrame({right - kIconSide, iconY, kIconSide, kIconSide});
     const double labelX = left + kIconSide + 12;
-    leftLabel->setFrame({labelX, 0, std::max(0.0, right - kIconSide - 12 - labelX), b.size.height});
+    leftLabel_->setFrame({labelX, 0, std::max(0.0, right - kIconSide - 12 - labelX), b.size.height});
+}
+
+void SiriShortcutCell::showShortcut(SettingsIconViewIconType icon, const std::string& title) {
+    leftIconView_->iconType = icon;
+    leftIconView_->setNeedsDisplay();
+    leftLabel_->setText(title);
+}
+
+void SiriShortcutCell::showAdded(bool added) {
+    rightIconView_->iconType = added ? SettingsIconViewIconType::siriCheckmark : SettingsIconViewIconType::siriAdd;
+    rightIconView_->setAccessibilityLabel(added ? "Added to Siri" : "Add to Siri");
+    rightIconView_->setNeedsDisplay();
 }

@@ -16,9 +16,11 @@ public:
     SiriShortcutCell() : ui::TableViewCell(kReuseIdentifier) {}
     static std::shared_ptr<SiriShortcutCell> make();
 
-    std::shared_ptr<SettingsIconView> leftIconView;
-    std::shared_ptr<ui::Label> leftLabel;
-    std::shared_ptr<SettingsIconView> rightIconView;
+    // The shortcut's icon and title.
+    void showShortcut(SettingsIconViewIconType icon, const std::string& title);
+    // The mark on the right: a checkmark once a voice shortcut exists, else a plus; a screen
+    // reader says which.
+    void showAdded(bool added);
 
     // The resting background: "Background" at 40 %.
     static gfx::Color restingBackground();
@@ -26,4 +28,9 @@ public:
     void prepareForReuse() override;
     double heightForWidth(double) override { return kRowHeight; }
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<SettingsIconView> leftIconView_;
+    std::shared_ptr<ui::Label> leftLabel_;
+    std::shared_ptr<SettingsIconView> rightIconView_;
 };

@@ -46,14 +46,6 @@ std::shared_ptr<ui::BlurEffect> blurEffect(bool dark) {
     return ui::BlurEffect::effectWithStyle(dark ? ui::BlurEffect::Style::dark : ui::BlurEffect::Style::light);
 }
 
-// The right mark of a row: a checkmark once a voice shortcut exists, else a plus; a screen reader
-// says which.
-void setMark(SettingsIconView& mark, bool added) {
-    mark.iconType = added ? Icon::siriCheckmark : Icon::siriAdd;
-    mark.setAccessibilityLabel(added ? "Added to Siri" : "Add to Siri");
-    mark.setNeedsDisplay();
-}
-
 // Whether a voice shortcut runs the row's activity.
 bool matches(const intents::VoiceShortcut& shortcut, const SiriShortcutsVC::ShortcutArrayStruct& row) {
     const auto& activity = shortcut.shortcut.userActivity;
@@ -62,10 +54,12 @@ bool matches(const intents::VoiceShortcut& shortcut, const SiriShortcutsVC::Shor
 
 }  // namespace
 
-SiriShortcutsVC::SiriShortcutsVC()
+SiriShortcutsVC::SiriShortcutsVC() : SiriShortcutsVC(defaults::UserDefaults::standard()) {}
+
+SiriShortcutsVC::SiriShortcutsVC(std::shared_ptr<defaults::UserDefaults> store)
     : ui::TableViewController(ui::TableView::Style::grouped),
-      settings(defaults::UserDefaults::standard()),
-      blurEffectView(std::make_shared<ui::VisualEffectView>()) {}
+      settings_(std::move(store)),
+      blurEffectView_(std::make_shared<ui::VisualEffectView>()) {}
 
 std::weak_ptr<SiriShortcutsVC> SiriShortcutsVC::weakSelf() {
     return std::static_pointer_cast<SiriShortcutsVC>(sharedThis());
@@ -111,7 +105,7 @@ std::vector<std::vector<SiriShortcutsVC::ShortcutArrayStruct>> SiriShortcutsVC::
 
 void SiriShortcutsVC::applyAppearance(bool dark) {
     const auto blur = blurEffect(dark);
-    blurEffectView->setEffect(blur);
+    blurEffectView_->setEffect(blur);
     const auto table = tableView();
     table->setBackgroundColor(dark ? gfx::Color::fromWhite(0, 0) : gfx::Color::fromWhite(1, 0.7));
     table->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blur));
@@ -122,7 +116,7 @@ void SiriShortcutsVC::loadView() {
     navigationItem()->largeTitleDisplayMode = ui::NavigationItem::LargeTitleDisplayMode::never;
     const auto table = tableView();
     applyAppearance(traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark);
-    table->setBackgroundView(blurEffectView);
+    table->setBackgroundView(blurEffectView_);
     table->setContentInset({0, 0, 48, 0});
     table->registerCell(SiriShortcutCell::kReuseIdentifier, [] { return SiriShortcutCell::make(); });
 
@@ -137,7 +131,7 @@ void SiriShortcutsVC::loadView() {
         if (const auto self = weak.lock()) self->privacyButtonPressed();
     });
     table->setAutomaticallyAdjustsScrollIndicatorInsets(false);
-    shortcutArray = makeShortcutArray(*settings);
+    shortcutArray_ = makeShortcutArray(*settings_);
 }
 
 void SiriShortcutsVC::viewDidLoad() {
@@ -198,25 +192,25 @@ void SiriShortcutsVC::viewSafeAreaInsetsDidChange() {
 }
 
 SiriShortcutsVC::ShortcutArrayStruct* SiriShortcutsVC::row(ui::IndexPath indexPath) {
-    if (indexPath.section < 0 || indexPath.section >= static_cast<int>(shortcutArray.size())) return nullptr;
-    auto& section = shortcutArray[static_cast<std::size_t>(indexPath.section)];
+    if (indexPath.section < 0 || indexPath.section >= static_cast<int>(shortcutArray_.size())) return nullptr;
+    auto& section = shortcutArray_[static_cast<std::size_t>(indexPath.section)];
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(section.size())) return nullptr;
     return &section[static_cast<std::size_t>(indexPath.row)];
 }
 
 int SiriShortcutsVC::numberOfRows(ui::TableView&, int section) {
-    if (section < 0 || section >= static_cast<int>(shortcutArray.size())) return 0;
-    return static_cast<int>(shortcutArray[static_cast<std::size_t>(section)].size());
+    if (section < 0 || section >= static_cast<int>(shortcutArray_.size())) return 0;
+    return static_cast<int>(shortcutArray_[static_cast<std::size_t>(section)].size());
 }
 
 double SiriShortcutsVC::heightForRow(ui::TableView&, ui::IndexPath) { return SiriShortcutCell::kRowHeight; }
 
 double SiriShortcutsVC::heightForFooter(ui::TableView&, int section) {
-    return section == static_cast<int>(shortcutArray.size()) - 1 ? 72 : 16;
+    return section == static_cast<int>(shortcutArray_.size()) - 1 ? 72 : 16;
 }
 
 std::shared_ptr<ui::View> SiriShortcutsVC::viewForFooter(ui::TableView&, int section) {
-    if (section != static_cast<int>(shortcutArray.size()) - 1) return nullptr;
+    if (section != static_cast<int>(shortcutArray_.size()) - 1) return nullptr;
     if (!suggestFooter_) {
         // The footer is the button: the table sizes it to the section's width.
         auto button = ui::Button::make(ui::ButtonType::system);
@@ -236,12 +230,9 @@ std::shared_ptr<ui::TableViewCell> SiriShortcutsVC::cellForRow(ui::TableView& ta
     const auto cell = std::dynamic_pointer_cast<SiriShortcutCell>(tableView.dequeueReusableCell(SiriShortcutCell::kReuseIdentifier));
     const auto* entry = row(indexPath);
     if (!cell || !entry) return cell;
-    if (cell->leftIconView) {
-        cell->leftIconView->iconType = settings_icon_view_icon_type::fromRaw(entry->iconKey.value_or(0)).value_or(Icon::none);
-        cell->leftIconView->setNeedsDisplay();
-    }
-    if (cell->leftLabel) cell->leftLabel->setText(entry->title.value_or(""));
-    if (cell->rightIconView) setMark(*cell->rightIconView, entry->isAdded);
+    cell->showShortcut(settings_icon_view_icon_type::fromRaw(entry->iconKey.value_or(0)).value_or(Icon::none),
+                       entry->title.value_or(""));
+    cell->showAdded(entry->isAdded);
     return cell;
 }
 
@@ -275,13 +266,13 @@ void SiriShortcutsVC::didSelectRow(ui::TableView& tableView, ui::IndexPath index
     const auto* entry = row(indexPath);
     if (!entry || !entry->title || !entry->identifier) return;
     // At most one sheet at a time.
-    if (siriNewVC) {
-        siriNewVC->dismiss(false);
-        siriNewVC.reset();
+    if (siriNewVC_) {
+        siriNewVC_->dismiss(false);
+        siriNewVC_.reset();
     }
-    if (siriEditVC) {
-        siriEditVC->dismiss(false);
-        siriEditVC.reset();
+    if (siriEditVC_) {
+        siriEditVC_->dismiss(false);
+        siriEditVC_.reset();
     }
     ui::UserActivity activity(*entry->identifier, *entry->title);
     activity.persistentIdentifier = *entry->identifier;
@@ -302,22 +293,22 @@ void SiriShortcutsVC::didSelectRow(ui::TableView& tableView, ui::IndexPath index
             });
         return;
     }
-    siriNewVC = std::make_shared<intents::AddVoiceShortcutViewController>(shortcut);
-    styleSheet(*siriNewVC);
-    siriNewVC->setDelegate(std::static_pointer_cast<intents::AddVoiceShortcutViewControllerDelegate>(weak.lock()));
-    selectedIndex = indexPath;
-    present(siriNewVC, true, [] {
+    siriNewVC_ = std::make_shared<intents::AddVoiceShortcutViewController>(shortcut);
+    styleSheet(*siriNewVC_);
+    siriNewVC_->setDelegate(std::static_pointer_cast<intents::AddVoiceShortcutViewControllerDelegate>(weak.lock()));
+    selectedIndex_ = indexPath;
+    present(siriNewVC_, true, [] {
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
     });
 }
 
 void SiriShortcutsVC::showEditVoiceShortcut(const intents::VoiceShortcut& voiceShortcut, ui::IndexPath indexPath) {
-    siriEditVC = std::make_shared<intents::EditVoiceShortcutViewController>(voiceShortcut);
-    styleSheet(*siriEditVC);
-    siriEditVC->setDelegate(std::static_pointer_cast<intents::EditVoiceShortcutViewControllerDelegate>(weakSelf().lock()));
-    selectedIndex = indexPath;
-    present(siriEditVC, true, [] {
+    siriEditVC_ = std::make_shared<intents::EditVoiceShortcutViewController>(voiceShortcut);
+    styleSheet(*siriEditVC_);
+    siriEditVC_->setDelegate(std::static_pointer_cast<intents::EditVoiceShortcutViewControllerDelegate>(weakSelf().lock()));
+    selectedIndex_ = indexPath;
+    present(siriEditVC_, true, [] {
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
     });
@@ -325,26 +316,26 @@ void SiriShortcutsVC::showEditVoiceShortcut(const intents::VoiceShortcut& voiceS
 
 void SiriShortcutsVC::dismissSiriControllers() {
     const auto weak = weakSelf();
-    if (siriNewVC) {
-        siriNewVC->dismiss(true, [weak] {
-            if (const auto self = weak.lock()) self->siriNewVC.reset();
+    if (siriNewVC_) {
+        siriNewVC_->dismiss(true, [weak] {
+            if (const auto self = weak.lock()) self->siriNewVC_.reset();
         });
     }
-    if (siriEditVC) {
-        siriEditVC->dismiss(true, [weak] {
-            if (const auto self = weak.lock()) self->siriEditVC.reset();
+    if (siriEditVC_) {
+        siriEditVC_->dismiss(true, [weak] {
+            if (const auto self = weak.lock()) self->siriEditVC_.reset();
         });
     }
 }
 
 void SiriShortcutsVC::closeSiriController(ui::ViewController& controller) {
     lightImpact();
-    const bool adding = &controller == siriNewVC.get();
+    const bool adding = &controller == siriNewVC_.get();
     const auto weak = weakSelf();
     controller.dismiss(true, [weak, adding] {
-        if (const auto self = weak.lock()) (adding ? self->siriNewVC.reset() : self->siriEditVC.reset());
+        if (const auto self = weak.lock()) (adding ? self->siriNewVC_.reset() : self->siriEditVC_.reset());
     });
-    selectedIndex.reset();
+    selectedIndex_.reset();
 }
 
 void SiriShortcutsVC::addVoiceShortcutViewControllerDidFinish(intents::AddVoiceShortcutViewController& controller,
@@ -352,24 +343,24 @@ void SiriShortcutsVC::addVoiceShortcutViewControllerDidFinish(intents::AddVoiceS
                                                                const std::string& error) {
     const auto weak = weakSelf();
     controller.dismiss(true, [weak] {
-        if (const auto self = weak.lock()) self->siriNewVC.reset();
+        if (const auto self = weak.lock()) self->siriNewVC_.reset();
     });
     // Marked added only when the sheet stored a voice shortcut: a failed add leaves the row open
     // to another try.
     if (!voiceShortcut) {
         lightImpact();
-        selectedIndex.reset();
+        selectedIndex_.reset();
         return;
     }
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
-    if (selectedIndex) {
-        if (auto* entry = row(*selectedIndex)) {
+    if (selectedIndex_) {
+        if (auto* entry = row(*selectedIndex_)) {
             entry->isAdded = true;
-            tableView()->reloadRows({*selectedIndex});
+            tableView()->reloadRows({*selectedIndex_});
         }
     }
-    selectedIndex.reset();
+    selectedIndex_.reset();
     fetchAll(&SiriShortcutsVC::updateShortcutUUIDs);
 }
 
@@ -391,27 +382,27 @@ void SiriShortcutsVC::editVoiceShortcutViewControllerDidDelete(intents::EditVoic
     lightImpact();
     const auto weak = weakSelf();
     controller.dismiss(true, [weak] {
-        if (const auto self = weak.lock()) self->siriEditVC.reset();
+        if (const auto self = weak.lock()) self->siriEditVC_.reset();
     });
-    if (selectedIndex) {
-        if (auto* entry = row(*selectedIndex)) {
+    if (selectedIndex_) {
+        if (auto* entry = row(*selectedIndex_)) {
             entry->isAdded = false;
-            tableView()->reloadRows({*selectedIndex});
+            tableView()->reloadRows({*selectedIndex_});
         }
     }
-    selectedIndex.reset();
+    selectedIndex_.reset();
 }
 
 void SiriShortcutsVC::markAddedShortcuts(const std::vector<intents::VoiceShortcut>& shortcuts) {
     const auto table = tableView();
     for (const auto& shortcut : shortcuts) {
-        for (std::size_t s = 0; s < shortcutArray.size(); ++s) {
-            for (std::size_t r = 0; r < shortcutArray[s].size(); ++r) {
-                auto& entry = shortcutArray[s][r];
+        for (std::size_t s = 0; s < shortcutArray_.size(); ++s) {
+            for (std::size_t r = 0; r < shortcutArray_[s].size(); ++r) {
+                auto& entry = shortcutArray_[s][r];
                 if (!matches(shortcut, entry)) continue;
                 entry.isAdded = true;
                 const auto cell = std::dynamic_pointer_cast<SiriShortcutCell>(table->cellForRow({static_cast<int>(s), static_cast<int>(r)}));
-                if (cell && cell->rightIconView) setMark(*cell->rightIconView, true);
+                if (cell) cell->showAdded(true);
                 entry.uuid = shortcut.identifier;
             }
         }
@@ -419,14 +410,14 @@ void SiriShortcutsVC::markAddedShortcuts(const std::vector<intents::VoiceShortcu
 }
 
 void SiriShortcutsVC::reloadShortcutStates(const std::vector<intents::VoiceShortcut>& shortcuts) {
-    for (auto& section : shortcutArray) {
+    for (auto& section : shortcutArray_) {
         for (auto& entry : section) {
             entry.isAdded = false;
             entry.uuid.reset();
         }
     }
     for (const auto& shortcut : shortcuts) {
-        for (auto& section : shortcutArray) {
+        for (auto& section : shortcutArray_) {
             for (auto& entry : section) {
                 if (!matches(shortcut, entry)) continue;
                 entry.isAdded = true;
@@ -439,7 +430,7 @@ void SiriShortcutsVC::reloadShortcutStates(const std::vector<intents::VoiceShort
 
 void SiriShortcutsVC::updateShortcutUUIDs(const std::vector<intents::VoiceShortcut>& shortcuts) {
     for (const auto& shortcut : shortcuts)
-        for (auto& section : shortcutArray)
+        for (auto& section : shortcutArray_)
             for (auto& entry : section)
                 if (matches(shortcut, entry)) entry.uuid = shortcut.identifier;
 }

@@ -34,13 +34,17 @@ public:
     };
 
     SiriShortcutsVC();
+    // The page reads the voice shortcuts' cameras and keys from this store (the standard one
+    // otherwise).
+    explicit SiriShortcutsVC(std::shared_ptr<defaults::UserDefaults> settings);
 
-    std::shared_ptr<defaults::UserDefaults> settings;
-    std::shared_ptr<ui::VisualEffectView> blurEffectView;
-    std::vector<std::vector<ShortcutArrayStruct>> shortcutArray;
-    std::shared_ptr<intents::AddVoiceShortcutViewController> siriNewVC;
-    std::shared_ptr<intents::EditVoiceShortcutViewController> siriEditVC;
-    std::optional<ui::IndexPath> selectedIndex;
+    // The rows of each section.
+    const std::vector<std::vector<ShortcutArrayStruct>>& shortcutArray() const { return shortcutArray_; }
+    // The add or edit sheet while one is open.
+    const std::shared_ptr<intents::AddVoiceShortcutViewController>& siriNewVC() const { return siriNewVC_; }
+    const std::shared_ptr<intents::EditVoiceShortcutViewController>& siriEditVC() const { return siriEditVC_; }
+    // The row whose sheet is open.
+    std::optional<ui::IndexPath> selectedIndex() const { return selectedIndex_; }
 
     void awakeFromNib();
     void loadView() override;
@@ -51,7 +55,7 @@ public:
     void viewSafeAreaInsetsDidChange() override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
-    int numberOfSections(ui::TableView&) override { return static_cast<int>(shortcutArray.size()); }
+    int numberOfSections(ui::TableView&) override { return static_cast<int>(shortcutArray_.size()); }
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
     double heightForRow(ui::TableView&, ui::IndexPath) override;
@@ -100,6 +104,12 @@ private:
     void fetchAll(void (SiriShortcutsVC::*use)(const std::vector<intents::VoiceShortcut>&));
     std::weak_ptr<SiriShortcutsVC> weakSelf();
 
+    std::shared_ptr<defaults::UserDefaults> settings_;
+    std::shared_ptr<ui::VisualEffectView> blurEffectView_;
+    std::vector<std::vector<ShortcutArrayStruct>> shortcutArray_;
+    std::shared_ptr<intents::AddVoiceShortcutViewController> siriNewVC_;
+    std::shared_ptr<intents::EditVoiceShortcutViewController> siriEditVC_;
+    std::optional<ui::IndexPath> selectedIndex_;
     std::vector<foundation::ObserverToken> observers_;
     std::shared_ptr<ui::View> suggestFooter_;
 };

@@ -16,17 +16,17 @@ public:
     SocialFooter() : ui::TableViewHeaderFooterView(kReuseIdentifier) {}
     static std::shared_ptr<SocialFooter> make();
 
-    std::shared_ptr<ui::Label> hashTagLabel;
-    std::shared_ptr<SettingsFooterButton> facebookButton;
-    std::shared_ptr<SettingsFooterButton> instagramButton;
-    std::shared_ptr<SettingsFooterButton> twitterButton;
-    std::shared_ptr<SettingsFooterButton> youtubeButton;
-
     void socialButtonPressed(ui::Control& sender);
     void layoutSubviews() override;
 
 private:
     void setUp();
+
+    std::shared_ptr<ui::Label> hashTagLabel_;
+    std::shared_ptr<SettingsFooterButton> facebookButton_;
+    std::shared_ptr<SettingsFooterButton> instagramButton_;
+    std::shared_ptr<SettingsFooterButton> twitterButton_;
+    std::shared_ptr<SettingsFooterButton> youtubeButton_;
 };
 
 // The address a social button opens, by button number; none for another number.

@@ -170,15 +170,14 @@ TEST_F(LensCapabilitiesAfterSwitchTest, AnOpenCameraInformationPageTakesTheRAWBa
     };
     for (const auto& step : {Step{"back-triple", 1.0}, Step{"back-wide", 2.0}, Step{"back-wide", 1.0}}) {
         SCOPED_TRACE(std::string(step.camera) + " " + std::to_string(step.zoom));
-        page->isRAWAvailable = !page->isRAWAvailable;
-        page->isProRAWAvailable = !page->isProRAWAvailable;
+        page->setRAWAvailability(!page->isRAWAvailable(), !page->isProRAWAvailable());
         switchTo(step.camera, step.zoom);
         dispatch::Clock::advance(1.0);
         EXPECT_EQ(warning(), nullptr);
         EXPECT_FALSE(controller->settings->object(kStampKey).has_value());
         // No RAW at the second telephoto, whatever the camera offers.
-        EXPECT_EQ(page->isRAWAvailable, step.zoom != 2.0 && bayerOffered());
-        EXPECT_EQ(page->isProRAWAvailable, controller->photoOutput->isProRAWSupported());
+        EXPECT_EQ(page->isRAWAvailable(), step.zoom != 2.0 && bayerOffered());
+        EXPECT_EQ(page->isProRAWAvailable(), controller->photoOutput->isProRAWSupported());
     }
 }
 

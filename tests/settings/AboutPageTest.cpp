@@ -22,7 +22,7 @@ protected:
     }
 
     static ui::BlurEffect::Style blurStyle(const AboutOrvelaTC& page) {
-        const auto blur = std::dynamic_pointer_cast<ui::BlurEffect>(page.blurEffectView->effect());
+        const auto blur = std::dynamic_pointer_cast<ui::BlurEffect>(page.blurEffectView()->effect());
         return blur ? blur->style() : ui::BlurEffect::Style::regular;
     }
 };
@@ -38,7 +38,7 @@ TEST_F(AboutPageTest, TheDescriptionThenTheTeamUnderTheirTitles) {
     EXPECT_EQ(page->titleForHeader(table, 1), "DEVELOPMENT TEAM");
     EXPECT_EQ(page->heightForHeader(table, 0), 278);
     EXPECT_EQ(page->heightForHeader(table, 1), ui::TableView::automaticDimension);
-    EXPECT_EQ(page->versionLabel->text(), "Version 0.1.0");
+    EXPECT_EQ(page->versionLabel()->text(), "Version 0.1.0");
     // Three paragraphs, blank lines between.
     const auto text = AboutOrvelaTC::aboutText();
     EXPECT_EQ(text.rfind("Orvela is designed to do one thing", 0), 0u);
@@ -51,7 +51,7 @@ TEST_F(AboutPageTest, TheBackgroundFollowsTheAppearanceAndSwapsWhenItChanges) {
     const auto table = page->tableView();
     EXPECT_EQ(blurStyle(*page), ui::BlurEffect::Style::light);
     EXPECT_EQ(table->backgroundColor(), gfx::Color::fromWhite(1, 0.7));
-    EXPECT_EQ(table->backgroundView(), page->blurEffectView);
+    EXPECT_EQ(table->backgroundView(), page->blurEffectView());
 
     const auto before = page->traitCollection();
     ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);

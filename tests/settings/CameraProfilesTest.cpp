@@ -34,7 +34,7 @@ public:
     }
     static std::vector<T> kinds(CameraProfilePC& pager) {
         std::vector<T> out;
-        for (int i = 0; i < static_cast<int>(pager.cameraArray.size()); ++i) out.push_back(pager.makePage(i)->cameraButtonType());
+        for (int i = 0; i < static_cast<int>(pager.cameraArray().size()); ++i) out.push_back(pager.makePage(i)->cameraButtonType());
         return out;
     }
     std::shared_ptr<defaults::UserDefaults> settings;
@@ -45,19 +45,19 @@ TEST_F(CameraProfilesTest, ThePagesReadFrontThenTheBackCamerasWideToTele) {
     ASSERT_TRUE(pager);
     EXPECT_EQ(kinds(*pager), (std::vector<T>{T::cameraChangeButtonFront, T::cameraChangeButtonUltraWide,
                                              T::cameraChangeButtonWide, T::cameraChangeButtonTele}));
-    EXPECT_EQ(pager->currentPage()->deviceIndex, 2);
-    ASSERT_EQ(pager->pageIndicatorArray.size(), 4u);
-    EXPECT_EQ(pager->pageController->bounds(), (gfx::Rect{0, 0, 80, 12}));
-    EXPECT_EQ(pager->pageIndicatorArray[3]->position(), (gfx::Point{70, 6}));
-    EXPECT_FLOAT_EQ(pager->pageIndicatorArray[2]->opacity(), 0.8f);
-    EXPECT_FLOAT_EQ(pager->pageIndicatorArray[0]->opacity(), 0.2f);
-    EXPECT_EQ(pager->pageIndicatorArray[0]->cornerRadius(), 2) << "the first dot is a rounded square";
+    EXPECT_EQ(pager->currentPage()->deviceIndex(), 2);
+    ASSERT_EQ(pager->pageIndicatorArray().size(), 4u);
+    EXPECT_EQ(pager->pageController()->bounds(), (gfx::Rect{0, 0, 80, 12}));
+    EXPECT_EQ(pager->pageIndicatorArray()[3]->position(), (gfx::Point{70, 6}));
+    EXPECT_FLOAT_EQ(pager->pageIndicatorArray()[2]->opacity(), 0.8f);
+    EXPECT_FLOAT_EQ(pager->pageIndicatorArray()[0]->opacity(), 0.2f);
+    EXPECT_EQ(pager->pageIndicatorArray()[0]->cornerRadius(), 2) << "the first dot is a rounded square";
     // No page before the first, none after the last.
     const auto first = pager->makePage(0);
     const auto last = pager->makePage(3);
     EXPECT_FALSE(pager->viewControllerBefore(*pager, *first));
     EXPECT_FALSE(pager->viewControllerAfter(*pager, *last));
-    EXPECT_EQ(std::dynamic_pointer_cast<CameraProfileVC>(pager->viewControllerAfter(*pager, *first))->deviceIndex, 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<CameraProfileVC>(pager->viewControllerAfter(*pager, *first))->deviceIndex(), 1);
 }
 
 TEST_F(CameraProfilesTest, TheUltraResolutionWideCameraIsListedTwiceAndOnlyThatPageIsTheSecondTelephoto) {
@@ -68,7 +68,7 @@ TEST_F(CameraProfilesTest, TheUltraResolutionWideCameraIsListedTwiceAndOnlyThatP
     EXPECT_EQ(kinds(*pager), (std::vector<T>{T::cameraChangeButtonFront, T::cameraChangeButtonUltraWide,
                                              T::cameraChangeButtonWide, T::cameraChangeButtonSecondTele,
                                              T::cameraChangeButtonTele}));
-    EXPECT_EQ(pager->secondTelephotoIndex, 3);
+    EXPECT_EQ(pager->secondTelephotoIndex(), 3);
 }
 
 TEST_F(CameraProfilesTest, AFirstPageOutsideTheListIsClamped) {
@@ -77,25 +77,24 @@ TEST_F(CameraProfilesTest, AFirstPageOutsideTheListIsClamped) {
     EXPECT_EQ(past->currentPage()->cameraButtonType(), T::cameraChangeButtonWide) << "one past the end: the back wide camera";
     const auto before = CameraProfilePC::make(true, -3, {0, 0, 390, 360});
     ASSERT_TRUE(before);
-    EXPECT_EQ(before->currentPage()->deviceIndex, 0);
+    EXPECT_EQ(before->currentPage()->deviceIndex(), 0);
 }
 
 TEST_F(CameraProfilesTest, ASheetShowsItsCamerasTexts) {
     const auto pager = CameraProfilePC::make(true, 2, {0, 0, 390, 360});
     const auto sheet = pager->currentPage();
     sheet->loadViewIfNeeded();
-    EXPECT_EQ(sheet->cameraTitle->text(), "WIDE ANGLE CAMERA");
-    ASSERT_TRUE(sheet->cameraSubtitleString);
-    EXPECT_NE(sheet->cameraSubtitleString->find("f/1.78"), std::string::npos) << *sheet->cameraSubtitleString;
-    EXPECT_EQ(sheet->focusRangeSubtitle->text(), "15 cm - \u221e");
-    EXPECT_EQ(sheet->isoSubtitle->text().substr(0, 2), "32");
+    EXPECT_EQ(sheet->cameraTitle()->text(), "WIDE ANGLE CAMERA");
+    ASSERT_TRUE(sheet->cameraSubtitleString());
+    EXPECT_NE(sheet->cameraSubtitleString()->find("f/1.78"), std::string::npos) << *sheet->cameraSubtitleString();
+    EXPECT_EQ(sheet->focusRangeSubtitle()->text(), "15 cm - \u221e");
+    EXPECT_EQ(sheet->isoSubtitle()->text().substr(0, 2), "32");
 }
 
 TEST_F(CameraProfilesTest, DurationsReadAsFractionsOfASecond) {
+    foundation::Locale::setCurrent(foundation::Locale("de_DE"));
     CameraProfileVC sheet(nullptr, 0, std::nullopt);
-    sheet.numberFormatter.setLocale(foundation::Locale("de_DE"));
-    sheet.numberFormatter.setMinimumFractionDigits(1);
-    sheet.numberFormatter.setMaximumFractionDigits(2);
+    foundation::Locale::setCurrent(std::nullopt);
     struct Case {
         double seconds;
         const char* text;
@@ -114,13 +113,13 @@ namespace {
 TEST(CameraProfileBadges, ABadgeWhoseFlagTurnsFalseFadesOut) {
     CameraProfileVC sheet(nullptr, 0, gfx::Rect{0, 0, 390, 360});
     sheet.setRAWAvailability(true, false);
-    EXPECT_EQ(sheet.rawImage->opacity(), 1);
-    EXPECT_EQ(sheet.proRawImage->opacity(), 0);
+    EXPECT_EQ(sheet.rawImage()->opacity(), 1);
+    EXPECT_EQ(sheet.proRawImage()->opacity(), 0);
     // The camera changed: ProRAW only. The RAW badge does not stay behind.
     sheet.setRAWAvailability(false, true);
-    EXPECT_EQ(sheet.rawImage->opacity(), 0);
-    EXPECT_EQ(sheet.proRawImage->opacity(), 1);
-    EXPECT_TRUE(sheet.proRawImage->contents());
+    EXPECT_EQ(sheet.rawImage()->opacity(), 0);
+    EXPECT_EQ(sheet.proRawImage()->opacity(), 1);
+    EXPECT_TRUE(sheet.proRawImage()->contents());
 }
 
 }  // namespace

@@ -34,28 +34,31 @@ class DeviceInfoTest : public ::testing::Test {
 public:
     void SetUp() override {
         capture::Device::resetAll();
+        foundation::Locale::setCurrent(foundation::Locale("en_US"));
         page = std::make_shared<DeviceInfoVC>();
-        page->numberFormatter.setLocale(foundation::Locale("en_US"));
         page->loadViewIfNeeded();
     }
-    void TearDown() override { device::DeviceProfile::resetCurrent(); }
+    void TearDown() override {
+        foundation::Locale::setCurrent(std::nullopt);
+        device::DeviceProfile::resetCurrent();
+    }
     std::shared_ptr<DeviceInfoVC> page;
 };
 
 TEST_F(DeviceInfoTest, EveryCameraOfTheProfileIsListedWithItsTexts) {
     // The notched phone: telephoto, wide and ultra-wide at the back, a wide camera at the front.
-    EXPECT_EQ(page->sectionHeaderTitleArray,
+    EXPECT_EQ(page->sectionHeaderTitleArray(),
               (std::vector<std::string>{"Back Telephoto Camera", "Back Wide Angle Camera", "Back Ultra Wide Angle Camera",
                                         "Front Wide Angle Camera"}));
-    ASSERT_EQ(page->keyArrays.size(), 4u);
-    EXPECT_EQ(page->keyArrays[1].size(), 12u);
-    EXPECT_EQ(page->keyArrays[1][0], "Lense Aperture");
-    const auto text = [&](std::size_t camera, std::size_t row) { return std::get<std::string>(page->valueArrays[camera][row]); };
+    ASSERT_EQ(page->keyArrays().size(), 4u);
+    EXPECT_EQ(page->keyArrays()[1].size(), 12u);
+    EXPECT_EQ(page->keyArrays()[1][0], "Lense Aperture");
+    const auto text = [&](std::size_t camera, std::size_t row) { return std::get<std::string>(page->valueArrays()[camera][row]); };
     EXPECT_EQ(text(1, 0), "f/1.78");
     EXPECT_EQ(text(1, 3), "15 cm - ∞");
     EXPECT_EQ(text(1, 6), "32\u00a0-\u00a06400");
     EXPECT_EQ(text(1, 7).substr(text(1, 7).size() - 5), "\u00a0sec");
-    EXPECT_EQ(std::get<bool>(page->valueArrays[3][9]), false);  // no flash at the front
+    EXPECT_EQ(std::get<bool>(page->valueArrays()[3][9]), false);  // no flash at the front
     EXPECT_EQ(page->camerasText(), "3 Back Cameras\n3 Virtual Cameras");
 }
 
@@ -64,8 +67,9 @@ TEST_F(DeviceInfoTest, DurationTexts) {
         {0.5, "1/2.0"}, {0.01, "1/100"}, {1.0 / 8000, "1/8k"}, {1.0 / 1000, "1/1k"}, {1, "1.0"}, {1.0 / 45000, "1/45k"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(page->formattedExposureDuration(seconds), text) << seconds;
-    page->numberFormatter.setLocale(foundation::Locale("de_DE"));
-    EXPECT_EQ(page->formattedExposureDuration(0.5), "1/2,0");
+    foundation::Locale::setCurrent(foundation::Locale("de_DE"));
+    const auto german = std::make_shared<DeviceInfoVC>();
+    EXPECT_EQ(german->formattedExposureDuration(0.5), "1/2,0");
 }
 
 TEST_F(DeviceInfoTest, ThePDFCarriesItsInformationAndTheTable) {
@@ -101,8 +105,8 @@ TEST_F(DeviceInfoTest, ThePageSharesItsWidthAmongTheCamerasAndItsHeightAmongTheR
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills.front().rect, gfx::Rect(0, 0, 792, 612));
 
-    const auto cameras = page->valueArrays.size();
-    const auto rows = page->keyArrays.front().size();
+    const auto cameras = page->valueArrays().size();
+    const auto rows = page->keyArrays().front().size();
     ASSERT_GT(cameras, 0u);
     const double w = 548.0 / static_cast<double>(cameras), h = 380.0 / static_cast<double>(rows);
     std::vector<const gfx::RecordingContext::Operation*> titles, firstRowValues;
@@ -145,7 +149,7 @@ TEST_F(DeviceInfoTest, NoCameraMeansNoExport) {
     capture::Device::resetAll();
     auto empty = std::make_shared<DeviceInfoVC>();
     empty->loadViewIfNeeded();
-    EXPECT_TRUE(empty->keyArrays.empty());
+    EXPECT_TRUE(empty->keyArrays().empty());
     EXPECT_EQ(empty->camerasText(), "0 Back Camera\n");
     EXPECT_FALSE(empty->specificationsPDF());
 }

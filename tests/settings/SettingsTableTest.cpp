@@ -43,7 +43,7 @@ struct Sheet {
     }
     Sections titles() const {
         Sections out;
-        for (const auto& section : table->cellDescriptors) {
+        for (const auto& section : table->cellDescriptors()) {
             out.emplace_back();
             for (const auto& row : section) out.back().push_back(row.title.value_or(""));
         }
@@ -51,9 +51,9 @@ struct Sheet {
     }
     // The first row whose title is `title`.
     ui::IndexPath find(const std::string& title) const {
-        for (std::size_t s = 0; s < table->cellDescriptors.size(); ++s)
-            for (std::size_t r = 0; r < table->cellDescriptors[s].size(); ++r)
-                if (table->cellDescriptors[s][r].title == title) return {static_cast<int>(s), static_cast<int>(r)};
+        for (std::size_t s = 0; s < table->cellDescriptors().size(); ++s)
+            for (std::size_t r = 0; r < table->cellDescriptors()[s].size(); ++r)
+                if (table->cellDescriptors()[s][r].title == title) return {static_cast<int>(s), static_cast<int>(r)};
         ADD_FAILURE() << "no row " << title;
         return {};
     }
@@ -117,7 +117,7 @@ TEST(SettingsTableTest, OpenRowsStayOpenAcrossCellReuse) {
     ASSERT_TRUE(cell);
     sheet.table->didSelectRow(*tableView, signal);
     EXPECT_TRUE(sheet.table->isRowOpen(signal));
-    EXPECT_FALSE(cell->secondRowStackView->isHidden());
+    EXPECT_FALSE(cell->secondRowStackView()->isHidden());
     const double openHeight = tableView->rectForRow(signal).size.height;
     EXPECT_GT(openHeight, SettingsCell::kFirstRowHeight);
 
@@ -127,13 +127,13 @@ TEST(SettingsTableTest, OpenRowsStayOpenAcrossCellReuse) {
         if (const auto switchCell = std::dynamic_pointer_cast<SettingsSwitchCell>(other)) {
             const auto path = tableView->indexPathForCell(*switchCell);
             EXPECT_NE(*path, signal);
-            EXPECT_TRUE(switchCell->secondRowStackView->isHidden()) << path->section << "." << path->row;
+            EXPECT_TRUE(switchCell->secondRowStackView()->isHidden()) << path->section << "." << path->row;
         }
     }
     // Back in view the row is open again, at its open height.
     cell = sheet.cell<SettingsSwitchCell>("Focus Signal");
     ASSERT_TRUE(cell);
-    EXPECT_FALSE(cell->secondRowStackView->isHidden());
+    EXPECT_FALSE(cell->secondRowStackView()->isHidden());
     EXPECT_DOUBLE_EQ(tableView->rectForRow(signal).size.height, openHeight);
 
     // Two rows open at once; the copyright row closes only the one opened last.
@@ -155,7 +155,7 @@ TEST(SettingsTableTest, SwitchesStoreTheirStateAndApplyTheirEffects) {
         const auto cell = sheet.cell<SettingsSwitchCell>(title);
         EXPECT_TRUE(cell) << title;
         if (!cell) return;
-        cell->toggleSwitch->setOn(!cell->toggleSwitch->isOn(), false);
+        cell->toggleSwitch()->setOn(!cell->toggleSwitch()->isOn(), false);
         cell->switchValueChanged();
     };
 
@@ -199,31 +199,31 @@ TEST(SettingsTableTest, ReturnStoresTheCopyrightAsTyped) {
     Sheet sheet;
     const auto cell = sheet.cell<SettingsTextFieldCell>("Copyright");
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->textfield->text(), "");
-    ASSERT_TRUE(cell->textfield->attributedPlaceholder());
-    EXPECT_EQ(cell->textfield->attributedPlaceholder()->string(), "Copyright Text");
+    EXPECT_EQ(cell->textfield()->text(), "");
+    ASSERT_TRUE(cell->textfield()->attributedPlaceholder());
+    EXPECT_EQ(cell->textfield()->attributedPlaceholder()->string(), "Copyright Text");
 
-    cell->textfield->insertText("  Jane Doe ");
+    cell->textfield()->insertText("  Jane Doe ");
     EXPECT_FALSE(store()->stringValue("settingCopyright"));  // nothing is stored before return
-    cell->textfield->returnKeyPressed();
+    cell->textfield()->returnKeyPressed();
     EXPECT_EQ(store()->stringValue("settingCopyright"), "  Jane Doe ");
 
-    cell->textfield->setText("");
-    cell->textfield->returnKeyPressed();
+    cell->textfield()->setText("");
+    cell->textfield()->returnKeyPressed();
     EXPECT_FALSE(store()->object("settingCopyright"));
-    ASSERT_TRUE(cell->textfield->attributedPlaceholder());
-    EXPECT_EQ(cell->textfield->attributedPlaceholder()->string(), "Copyright Text");
+    ASSERT_TRUE(cell->textfield()->attributedPlaceholder());
+    EXPECT_EQ(cell->textfield()->attributedPlaceholder()->string(), "Copyright Text");
 }
 
 TEST(SettingsTableTest, TheCopyrightTypedIsKeptWhenTheSheetClosesWithoutReturn) {
     Sheet sheet;
     const auto cell = sheet.cell<SettingsTextFieldCell>("Copyright");
     ASSERT_TRUE(cell);
-    ASSERT_TRUE(cell->textfield->becomeFirstResponder());
-    cell->textfield->insertText("Jane Doe");
+    ASSERT_TRUE(cell->textfield()->becomeFirstResponder());
+    cell->textfield()->insertText("Jane Doe");
     // The sheet goes while the field is still being edited.
     sheet.table->viewWillDisappear(true);
-    EXPECT_FALSE(cell->textfield->isFirstResponder());
+    EXPECT_FALSE(cell->textfield()->isFirstResponder());
     EXPECT_EQ(store()->stringValue("settingCopyright"), "Jane Doe");
     store()->removeObject("settingCopyright");
 }

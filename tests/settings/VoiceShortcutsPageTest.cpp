@@ -93,8 +93,7 @@ TEST_F(VoiceShortcutsPageTest, EachDeviceGetsTheRowsOfItsCameras) {
 }
 
 TEST_F(VoiceShortcutsPageTest, FetchedShortcutsMarkTheirRowsOnlyByTheirWholeActivityType) {
-    auto page = std::make_shared<SiriShortcutsVC>();
-    page->settings = store_;
+    auto page = std::make_shared<SiriShortcutsVC>(store_);
     page->loadViewIfNeeded();
     const auto capture = voiceShortcutFor("com.zulk.orvela.capturePhoto");
     auto noActivity = voiceShortcutFor("x");
@@ -102,24 +101,23 @@ TEST_F(VoiceShortcutsPageTest, FetchedShortcutsMarkTheirRowsOnlyByTheirWholeActi
     const auto elsewhere = voiceShortcutFor("com.zulk.orvela.capturePhotoLater");
     page->markAddedShortcuts({capture, noActivity, elsewhere});
     int added = 0;
-    for (const auto& section : page->shortcutArray)
+    for (const auto& section : page->shortcutArray())
         for (const auto& row : section) added += row.isAdded ? 1 : 0;
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(page->shortcutArray[0][0].uuid, capture.identifier);
+    EXPECT_EQ(page->shortcutArray()[0][0].uuid, capture.identifier);
 
     // A later voice shortcut for the row supplies the UUID; the row stays added.
     const auto newer = voiceShortcutFor("com.zulk.orvela.capturePhoto");
     page->updateShortcutUUIDs({capture, newer});
-    EXPECT_EQ(page->shortcutArray[0][0].uuid, newer.identifier);
+    EXPECT_EQ(page->shortcutArray()[0][0].uuid, newer.identifier);
     // Rebuilt from a list without it: no longer added, and no UUID.
     page->reloadShortcutStates({elsewhere});
-    EXPECT_FALSE(page->shortcutArray[0][0].isAdded);
-    EXPECT_FALSE(page->shortcutArray[0][0].uuid);
+    EXPECT_FALSE(page->shortcutArray()[0][0].isAdded);
+    EXPECT_FALSE(page->shortcutArray()[0][0].uuid);
 }
 
 TEST_F(VoiceShortcutsPageTest, ARowIsAddedOnlyWhenTheSheetStoredItsShortcutAndDeletingTurnsItBack) {
-    auto page = std::make_shared<SiriShortcutsVC>();
-    page->settings = store_;
+    auto page = std::make_shared<SiriShortcutsVC>(store_);
     page->loadViewIfNeeded();
     page->view()->setFrame({0, 0, 390, 844});
     auto& table = *page->tableView();
@@ -127,29 +125,29 @@ TEST_F(VoiceShortcutsPageTest, ARowIsAddedOnlyWhenTheSheetStoredItsShortcutAndDe
 
     // The add sheet's store failed: the row stays open to another try.
     page->didSelectRow(table, first);
-    ASSERT_TRUE(page->siriNewVC);
-    page->addVoiceShortcutViewControllerDidFinish(*page->siriNewVC, std::nullopt, "the voice shortcuts cannot be saved");
-    EXPECT_FALSE(page->shortcutArray[0][0].isAdded);
-    EXPECT_FALSE(page->selectedIndex);
+    ASSERT_TRUE(page->siriNewVC());
+    page->addVoiceShortcutViewControllerDidFinish(*page->siriNewVC(), std::nullopt, "the voice shortcuts cannot be saved");
+    EXPECT_FALSE(page->shortcutArray()[0][0].isAdded);
+    EXPECT_FALSE(page->selectedIndex());
 
     // Stored: added, and the UUID follows from the next fetch.
     page->didSelectRow(table, first);
-    ASSERT_TRUE(page->siriNewVC);
-    page->siriNewVC->loadViewIfNeeded();
-    page->siriNewVC->done();
-    EXPECT_TRUE(page->shortcutArray[0][0].isAdded);
+    ASSERT_TRUE(page->siriNewVC());
+    page->siriNewVC()->loadViewIfNeeded();
+    page->siriNewVC()->done();
+    EXPECT_TRUE(page->shortcutArray()[0][0].isAdded);
     dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->wait();
     dispatch::RunLoop::main().runDue();
     const auto stored = intents::VoiceShortcutCenter::shared().allNow();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(page->shortcutArray[0][0].uuid, stored.front().identifier);
+    EXPECT_EQ(page->shortcutArray()[0][0].uuid, stored.front().identifier);
 
     // Deleted from the edit sheet: the row shows the plus again (its UUID may stay).
     page->showEditVoiceShortcut(stored.front(), first);
-    ASSERT_TRUE(page->siriEditVC);
-    page->siriEditVC->loadViewIfNeeded();
-    page->siriEditVC->deleteShortcut();
-    EXPECT_FALSE(page->shortcutArray[0][0].isAdded);
+    ASSERT_TRUE(page->siriEditVC());
+    page->siriEditVC()->loadViewIfNeeded();
+    page->siriEditVC()->deleteShortcut();
+    EXPECT_FALSE(page->shortcutArray()[0][0].isAdded);
     EXPECT_TRUE(intents::VoiceShortcutCenter::shared().allNow().empty());
 }
 
