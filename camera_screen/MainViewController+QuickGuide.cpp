@@ -107,7 +107,7 @@ void MainViewController::showQuickGuide(int screenNumber) {
                                                              gfx::Point{});
     }
     onboardingVC = overlay;
-    overlay->delegate = weakSelf().lock();
+    overlay->setDelegate(weakSelf());
     addChild(overlay);
     overlay->view()->setFrame(root->bounds());
     if (controlCenterContainerView && controlCenterContainerView->superview() == root) {
@@ -194,7 +194,7 @@ void MainViewController::removeOnboarding() {
     if (const auto screen = activePreviewScreenView()) screen->setUserInteractionEnabled(true);
     if (controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(true);
     if (const auto overlay = onboardingVC) {
-        overlay->delegate.reset();
+        overlay->setDelegate({});
         overlay->willMove(nullptr);
         if (const auto overlayView = overlay->viewIfLoaded()) overlayView->removeFromSuperview();
         overlay->setView(nullptr);

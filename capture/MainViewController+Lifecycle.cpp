@@ -283,7 +283,7 @@ void MainViewController::markScreensVisited() {
         settings->set(true, key);
     // A guide already running goes with the controls put back, the buttons of its screen (which it
     // hid when it began) among them.
-    if (onboardingVC) showScreenButtonsForOnboarding(static_cast<int>(onboardingVC->screenNumber), true);
+    if (onboardingVC) showScreenButtonsForOnboarding(static_cast<int>(onboardingVC->screenNumber()), true);
     std::weak_ptr<MainViewController> weak = weakSelf();
     ui::View::animate(
         0.3, 0, ui::ViewAnimationOptions::curveEaseIn,

@@ -101,38 +101,38 @@ OnboardingViewController::OnboardingViewController(std::int64_t screen, bool not
                                                    gfx::Rect focusFrame, gfx::Rect exposureFrame, gfx::Rect wbFrame,
                                                    gfx::Rect quickSettings, gfx::Point prevCenter,
                                                    gfx::Point closeCenter, gfx::Point nextCenter)
-    : containerView(std::make_shared<ui::View>()),
-      prevButton(std::make_shared<OnboardingButton>()),
-      closeButton(std::make_shared<OnboardingButton>()),
-      nextButton(std::make_shared<OnboardingButton>()),
-      highlightButton(std::make_shared<ui::ImageView>()),
+    : containerView_(std::make_shared<ui::View>()),
+      prevButton_(std::make_shared<OnboardingButton>()),
+      closeButton_(std::make_shared<OnboardingButton>()),
+      nextButton_(std::make_shared<OnboardingButton>()),
+      highlightButton_(std::make_shared<ui::ImageView>()),
       cornerRadius_(cornerRadius) {
-    screenNumber = screen;
-    isNotchPhone = notchPhone;
+    screenNumber_ = screen;
+    isNotchPhone_ = notchPhone;
     if (isPhone()) {
-        highlightButton->layer()->setCornerRadius(cornerRadius);
-        for (const auto& button : {prevButton, closeButton, nextButton}) button->layer()->setCornerRadius(cornerRadius + 2);
-        buttonBackgroundColor = gfx::Color::fromWhite(1, 0.1);
+        highlightButton_->layer()->setCornerRadius(cornerRadius);
+        for (const auto& button : {prevButton_, closeButton_, nextButton_}) button->layer()->setCornerRadius(cornerRadius + 2);
+        buttonBackgroundColor_ = gfx::Color::fromWhite(1, 0.1);
     } else {
-        highlightButton->layer()->setCornerRadius(cornerRadius);
-        for (const auto& button : {prevButton, closeButton, nextButton}) button->layer()->setCornerRadius(cornerRadius);
-        buttonBackgroundColor = gfx::Color::fromWhite(1, 0.2);
+        highlightButton_->layer()->setCornerRadius(cornerRadius);
+        for (const auto& button : {prevButton_, closeButton_, nextButton_}) button->layer()->setCornerRadius(cornerRadius);
+        buttonBackgroundColor_ = gfx::Color::fromWhite(1, 0.2);
     }
-    focusButtonFrame = focusFrame;
-    exposureButtonFrame = exposureFrame;
-    wbButtonFrame = wbFrame;
-    quickSettingsFrame = quickSettings;
-    prevButtonCenter = prevCenter;
-    closeButtonCenter = closeCenter;
-    nextButtonCenter = nextCenter;
+    focusButtonFrame_ = focusFrame;
+    exposureButtonFrame_ = exposureFrame;
+    wbButtonFrame_ = wbFrame;
+    quickSettingsFrame_ = quickSettings;
+    prevButtonCenter_ = prevCenter;
+    closeButtonCenter_ = closeCenter;
+    nextButtonCenter_ = nextCenter;
 }
 
 OnboardingViewController::OnboardingViewController()
     : OnboardingViewController(0, false, 0, {}, {}, {}, {}, {}, {}, {}) {}
 
 OnboardingViewController::~OnboardingViewController() {
-    currentViewController.reset();
-    delegate.reset();
+    currentViewController_.reset();
+    delegate_.reset();
 }
 
 std::shared_ptr<OnboardingViewController> OnboardingViewController::sharedOverlay() {
@@ -147,12 +147,12 @@ bool OnboardingViewController::inWindow() const {
 unsigned OnboardingViewController::supportedInterfaceOrientations() const { return ui::interfaceOrientationMaskPortrait; }
 
 std::optional<gfx::Rect> OnboardingViewController::screenButtonFrame() const {
-    switch (screenNumber) {
+    switch (screenNumber_) {
         case 0:
-        case 2: return quickSettingsFrame;
-        case 1: return focusButtonFrame;
-        case 3: return exposureButtonFrame;
-        case 4: return wbButtonFrame;
+        case 2: return quickSettingsFrame_;
+        case 1: return focusButtonFrame_;
+        case 3: return exposureButtonFrame_;
+        case 4: return wbButtonFrame_;
         default: return std::nullopt;
     }
 }
@@ -162,14 +162,14 @@ std::optional<gfx::Rect> OnboardingViewController::screenButtonFrame() const {
 void OnboardingViewController::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
-    root->addSubview(containerView);
+    root->addSubview(containerView_);
 
-    highlightButton->setClipsToBounds(true);
-    highlightButton->setAlpha(0);
-    highlightButton->layer()->setBorderWidth(1);
-    if (const auto orange = gfx::Color::named("Orange")) highlightButton->layer()->setBorderColor(orange->withAlphaComponent(0.04));
-    highlightButton->setUserInteractionEnabled(false);
-    root->addSubview(highlightButton);
+    highlightButton_->setClipsToBounds(true);
+    highlightButton_->setAlpha(0);
+    highlightButton_->layer()->setBorderWidth(1);
+    if (const auto orange = gfx::Color::named("Orange")) highlightButton_->layer()->setBorderColor(orange->withAlphaComponent(0.04));
+    highlightButton_->setUserInteractionEnabled(false);
+    root->addSubview(highlightButton_);
 
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
     const auto action = [weak](void (OnboardingViewController::*pressed)()) {
@@ -178,12 +178,12 @@ void OnboardingViewController::loadView() {
         };
     };
     const std::pair<std::shared_ptr<ui::Button>, void (*)(const gfx::Rect&)> buttons[] = {
-        {prevButton, drawOnboardingPrevButtonIcon},
-        {closeButton, drawOnboardingCloseButtonIcon},
-        {nextButton, drawOnboardingNextButtonIcon}};
+        {prevButton_, drawOnboardingPrevButtonIcon},
+        {closeButton_, drawOnboardingCloseButtonIcon},
+        {nextButton_, drawOnboardingNextButtonIcon}};
     for (const auto& [button, icon] : buttons) {
         button->setImage(drawn({64, 64}, icon));
-        button->setBackgroundColor(buttonBackgroundColor);
+        button->setBackgroundColor(buttonBackgroundColor_);
         button->setClipsToBounds(true);
         button->layer()->setBorderWidth(1);
         button->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.03));
@@ -191,30 +191,30 @@ void OnboardingViewController::loadView() {
         button->setEnabled(false);
         root->addSubview(button);
     }
-    prevButton->addTarget(action(&OnboardingViewController::prevButtonPressed), ui::ControlEvent::touchUpInside);
-    closeButton->addTarget(action(&OnboardingViewController::closeButtonPressed), ui::ControlEvent::touchUpInside);
-    nextButton->addTarget(action(&OnboardingViewController::nextButtonPressed), ui::ControlEvent::touchUpInside);
+    prevButton_->addTarget(action(&OnboardingViewController::prevButtonPressed), ui::ControlEvent::touchUpInside);
+    closeButton_->addTarget(action(&OnboardingViewController::closeButtonPressed), ui::ControlEvent::touchUpInside);
+    nextButton_->addTarget(action(&OnboardingViewController::nextButtonPressed), ui::ControlEvent::touchUpInside);
 
     if (!isPhone()) {
         // Tablets: the marked button's picture at 60 x 60, and its frame beside the panel.
-        highlightButton->setImage(
-            drawn({60, 60}, [this](const gfx::Rect& frame) { drawOnboardingHighlightButton(static_cast<int>(screenNumber), frame); }));
+        highlightButton_->setImage(
+            drawn({60, 60}, [this](const gfx::Rect& frame) { drawOnboardingHighlightButton(static_cast<int>(screenNumber_), frame); }));
         return;
     }
     const auto frame = screenButtonFrame();
-    if (screenNumber == 0 || screenNumber == 2) {
-        highlightButton->setImage(drawn({64, 64}, drawOnboardingQuickSettingsButton));
+    if (screenNumber_ == 0 || screenNumber_ == 2) {
+        highlightButton_->setImage(drawn({64, 64}, drawOnboardingQuickSettingsButton));
     } else if (frame) {
-        highlightButton->setImage(drawn(frame->size, [this](const gfx::Rect& box) {
-            drawOnboardingHighlightButton(static_cast<int>(screenNumber), box);
+        highlightButton_->setImage(drawn(frame->size, [this](const gfx::Rect& box) {
+            drawOnboardingHighlightButton(static_cast<int>(screenNumber_), box);
         }));
     }
-    rotateMessageView = std::make_shared<ui::View>();
-    rotateMessageView->setBackgroundColor(gfx::Color::clear());
-    rotateMessageView->setClipsToBounds(true);
-    rotateMessageView->setHidden(true);
-    rotateImage = std::make_shared<ui::ImageView>(drawn({96, 96}, drawOnboardingRotateIllustration));
-    rotateMessageView->addSubview(rotateImage);
+    rotateMessageView_ = std::make_shared<ui::View>();
+    rotateMessageView_->setBackgroundColor(gfx::Color::clear());
+    rotateMessageView_->setClipsToBounds(true);
+    rotateMessageView_->setHidden(true);
+    rotateImage_ = std::make_shared<ui::ImageView>(drawn({96, 96}, drawOnboardingRotateIllustration));
+    rotateMessageView_->addSubview(rotateImage_);
     auto message = ui::Label::make();
     message->setNumberOfLines(0);
     message->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
@@ -226,35 +226,35 @@ void OnboardingViewController::loadView() {
     message->setTextAlignment(ui::TextAlignment::center);
     message->setTextColor(gfx::Color::white());
     message->setTag(1);
-    rotateMessageView->addSubview(message);
-    root->addSubview(rotateMessageView);
+    rotateMessageView_->addSubview(message);
+    root->addSubview(rotateMessageView_);
 }
 
 void OnboardingViewController::layOutPad() {
     const auto bounds = view()->bounds();
-    containerView->setFrame(bounds);
+    containerView_->setFrame(bounds);
     const double bottom = bounds.maxY() - 40;
-    closeButton->setFrame({bounds.midX() - 30, bottom - 60, 60, 60});
-    nextButton->setFrame({closeButton->frame().maxX() + 20, bottom - 60, 68, 60});
-    prevButton->setFrame({closeButton->frame().minX() - 20 - 68, bottom - 60, 68, 60});
+    closeButton_->setFrame({bounds.midX() - 30, bottom - 60, 60, 60});
+    nextButton_->setFrame({closeButton_->frame().maxX() + 20, bottom - 60, 68, 60});
+    prevButton_->setFrame({closeButton_->frame().minX() - 20 - 68, bottom - 60, 68, 60});
     double x = -27, y = 0;
-    switch (screenNumber) {
+    switch (screenNumber_) {
         case 1: y = -78; break;
         case 2: x = -105; break;
         case 3: y = 78; break;
         case 4: y = 145; break;
         default: break;  // the default screen: beside the panel's middle
     }
-    highlightButton->setBounds({0, 0, 60, 60});
-    highlightButton->setCenter({bounds.maxX() + x - 30, bounds.midY() + y});
+    highlightButton_->setBounds({0, 0, 60, 60});
+    highlightButton_->setCenter({bounds.maxX() + x - 30, bounds.midY() + y});
     // The marked button's frame beside the panel, for the page.
-    const double dy = screenNumber == 1 ? 36 : screenNumber == 2 ? -30 : screenNumber == 3 ? -96 : screenNumber == 4 ? -162 : 0;
+    const double dy = screenNumber_ == 1 ? 36 : screenNumber_ == 2 ? -30 : screenNumber_ == 3 ? -96 : screenNumber_ == 4 ? -162 : 0;
     const gfx::Rect stored{bounds.maxX() - 183, bounds.midY() + dy, 60, 60};
-    switch (screenNumber) {
-        case 1: focusButtonFrame = stored; break;
-        case 3: exposureButtonFrame = stored; break;
-        case 4: wbButtonFrame = stored; break;
-        default: quickSettingsFrame = stored; break;
+    switch (screenNumber_) {
+        case 1: focusButtonFrame_ = stored; break;
+        case 3: exposureButtonFrame_ = stored; break;
+        case 4: wbButtonFrame_ = stored; break;
+        default: quickSettingsFrame_ = stored; break;
     }
 }
 
@@ -266,26 +266,26 @@ void OnboardingViewController::layOutPhone() {
         const auto insets = windows.front()->safeAreaInsets();
         m = std::max({insets.top, insets.left, insets.bottom, insets.right});
     }
-    containerView->setFrame({0, m >= 38 ? m + 2 : 0, bounds.width(), bounds.width() * 4 / 3});
+    containerView_->setFrame({0, m >= 38 ? m + 2 : 0, bounds.width(), bounds.width() * 4 / 3});
     if (const auto frame = screenButtonFrame()) {
-        highlightButton->setTransform(gfx::AffineTransform::identity());
-        highlightButton->setFrame(screenNumber == 0 || screenNumber == 2 ? gfx::Rect{frame->origin, {64, 64}} : *frame);
+        highlightButton_->setTransform(gfx::AffineTransform::identity());
+        highlightButton_->setFrame(screenNumber_ == 0 || screenNumber_ == 2 ? gfx::Rect{frame->origin, {64, 64}} : *frame);
     }
-    const gfx::Size buttonSize = focusButtonFrame ? focusButtonFrame->size : gfx::Size{64, 64};
+    const gfx::Size buttonSize = focusButtonFrame_ ? focusButtonFrame_->size : gfx::Size{64, 64};
     const std::pair<std::shared_ptr<ui::Button>, std::optional<gfx::Point>> placed[] = {
-        {prevButton, prevButtonCenter}, {closeButton, closeButtonCenter}, {nextButton, nextButtonCenter}};
+        {prevButton_, prevButtonCenter_}, {closeButton_, closeButtonCenter_}, {nextButton_, nextButtonCenter_}};
     for (const auto& [button, centre] : placed) {
         if (!centre) continue;
         button->setBounds({0, 0, buttonSize.width, buttonSize.height});
         button->setCenter(*centre);
     }
-    if (rotateMessageView) {
-        const auto container = containerView->frame();
-        rotateMessageView->setBounds({0, 0, bounds.width() - 104, 196});
-        rotateMessageView->setCenter({container.midX(), container.midY()});
-        const auto messageBounds = rotateMessageView->bounds();
-        rotateImage->setFrame({messageBounds.midX() - 48, messageBounds.midY() - 48 - 48, 96, 96});
-        if (const auto message = rotateMessageView->viewWithTag(1)) {
+    if (rotateMessageView_) {
+        const auto container = containerView_->frame();
+        rotateMessageView_->setBounds({0, 0, bounds.width() - 104, 196});
+        rotateMessageView_->setCenter({container.midX(), container.midY()});
+        const auto messageBounds = rotateMessageView_->bounds();
+        rotateImage_->setFrame({messageBounds.midX() - 48, messageBounds.midY() - 48 - 48, 96, 96});
+        if (const auto message = rotateMessageView_->viewWithTag(1)) {
             const double height = message->sizeThatFits({messageBounds.width(), 1000}).height;
             message->setFrame({0, messageBounds.midY() + 56 - height / 2, messageBounds.width(), height});
         }
@@ -294,7 +294,7 @@ void OnboardingViewController::layOutPhone() {
 
 void OnboardingViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (const auto host = delegate.lock()) host->dimControlsForOnboarding();
+    if (const auto host = delegate_.lock()) host->dimControlsForOnboarding();
     ui::NotificationFeedbackGenerator generator;
     app::hapticWarning(generator);
     view()->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
@@ -318,16 +318,16 @@ void OnboardingViewController::viewDidAppear(bool animated) {
     }
     double angle = 0;
     if (isPhone() && !isPortrait()) {
-        for (const auto& button : {prevButton, closeButton, nextButton}) button->setHidden(true);
+        for (const auto& button : {prevButton_, closeButton_, nextButton_}) button->setHidden(true);
         angle = orientationAngle();
     }
-    if (rotateMessageView) rotateMessageView->layer()->setAffineTransform(gfx::AffineTransform::rotation(angle));
-    if (currentPageNumber != 2)
-        highlightButton->layer()->setAffineTransform(gfx::AffineTransform::rotation(isPhone() ? angle : 0));
+    if (rotateMessageView_) rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(angle));
+    if (currentPageNumber_ != 2)
+        highlightButton_->layer()->setAffineTransform(gfx::AffineTransform::rotation(isPhone() ? angle : 0));
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
-    const auto highlight = highlightButton;
-    const auto next = nextButton;
-    const bool showsHighlight = screenNumber != 2;
+    const auto highlight = highlightButton_;
+    const auto next = nextButton_;
+    const bool showsHighlight = screenNumber_ != 2;
     ui::View::animate(
         0.2, 0.2, ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,
         [highlight, next, showsHighlight] {
@@ -341,13 +341,13 @@ void OnboardingViewController::viewDidAppear(bool animated) {
 
 void OnboardingViewController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
-    nextButtonpointer.reset();
-    prevButtonpointer.reset();
-    closeButtonpointer.reset();
-    if (rotateImage) rotateImage->removeFromSuperview();
-    if (rotateMessageView) rotateMessageView->removeFromSuperview();
-    rotateImage.reset();
-    rotateMessageView.reset();
+    nextButtonpointer_.reset();
+    prevButtonpointer_.reset();
+    closeButtonpointer_.reset();
+    if (rotateImage_) rotateImage_->removeFromSuperview();
+    if (rotateMessageView_) rotateMessageView_->removeFromSuperview();
+    rotateImage_.reset();
+    rotateMessageView_.reset();
 }
 
 void OnboardingViewController::viewWillTransition(gfx::Size size,
@@ -359,32 +359,32 @@ void OnboardingViewController::viewWillTransition(gfx::Size size,
         [weak](ui::TransitionCoordinator&) {
             const auto self = weak.lock();
             if (!self || !self->viewIfLoaded()) return;
-            const auto page = self->currentViewController ? self->currentViewController->viewIfLoaded() : nullptr;
+            const auto page = self->currentViewController_ ? self->currentViewController_->viewIfLoaded() : nullptr;
             if (!isPhone()) {
                 self->view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
                 self->view()->setBounds(ui::Screen::main()->bounds());
                 return;
             }
             if (page) page->setAlpha(isPortrait() ? 1 : 0);
-            if (self->rotateMessageView) {
-                self->rotateMessageView->setAlpha(isPortrait() ? 0 : 1);
-                self->rotateMessageView->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+            if (self->rotateMessageView_) {
+                self->rotateMessageView_->setAlpha(isPortrait() ? 0 : 1);
+                self->rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
             }
-            if (self->screenNumber != 2)
-                self->highlightButton->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+            if (self->screenNumber_ != 2)
+                self->highlightButton_->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
         },
         [weak](ui::TransitionCoordinator&) {
             const auto self = weak.lock();
             if (!self || !self->inWindow()) return;
-            const auto page = self->currentViewController ? self->currentViewController->viewIfLoaded() : nullptr;
+            const auto page = self->currentViewController_ ? self->currentViewController_->viewIfLoaded() : nullptr;
             if (!isPhone()) {
-                if (self->currentViewController) self->currentViewController->redrawLines();
+                if (self->currentViewController_) self->currentViewController_->redrawLines();
                 return;
             }
             const bool portrait = isPortrait();
             if (page) page->setHidden(!portrait);
-            if (self->rotateMessageView) self->rotateMessageView->setHidden(portrait);
-            for (const auto& button : {self->prevButton, self->closeButton, self->nextButton}) button->setHidden(!portrait);
+            if (self->rotateMessageView_) self->rotateMessageView_->setHidden(portrait);
+            for (const auto& button : {self->prevButton_, self->closeButton_, self->nextButton_}) button->setHidden(!portrait);
         });
 }
 
@@ -392,29 +392,29 @@ void OnboardingViewController::viewWillTransition(gfx::Size size,
 
 void OnboardingViewController::loadPage() {
     if (!inWindow()) return;
-    const auto page = OnboardingStoryboard::instantiateViewController(OnboardingStoryboard::pageIdentifier(screenNumber));
+    const auto page = OnboardingStoryboard::instantiateViewController(OnboardingStoryboard::pageIdentifier(screenNumber_));
     if (!page) return;
-    currentViewController = page;
-    page->isNotchPhone = isNotchPhone;
+    currentViewController_ = page;
+    page->isNotchPhone = isNotchPhone_;
     addChild(page);
-    page->view()->setFrame(containerView->bounds());
-    containerView->addSubview(page->view());
+    page->view()->setFrame(containerView_->bounds());
+    containerView_->addSubview(page->view());
     page->didMove(sharedThis());
-    if (screenNumber >= 0 && screenNumber <= 4) page->bottomButton = screenButtonFrame();
+    if (screenNumber_ >= 0 && screenNumber_ <= 4) page->bottomButton = screenButtonFrame();
     if (isPhone() && !isPortrait()) {
-        if (rotateMessageView) {
-            rotateMessageView->setHidden(false);
-            rotateMessageView->setAlpha(1);
-            rotateMessageView->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+        if (rotateMessageView_) {
+            rotateMessageView_->setHidden(false);
+            rotateMessageView_->setAlpha(1);
+            rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
         }
         page->view()->setHidden(true);
     }
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
     ui::ScreenStep::after(0.8, [weak] {
         const auto self = weak.lock();
-        if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation();
+        if (self && self->inWindow() && self->currentViewController_) self->currentViewController_->entryAnimation();
     });
-    if (const auto host = delegate.lock()) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
+    if (const auto host = delegate_.lock()) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber_));
     ui::ScreenStep::after(1.2, [weak] {
         const auto self = weak.lock();
         if (!self || !self->inWindow()) return;
@@ -424,13 +424,13 @@ void OnboardingViewController::loadPage() {
 }
 
 void OnboardingViewController::removeCurrentPage() {
-    const auto page = currentViewController;
+    const auto page = currentViewController_;
     if (!page) return;
     page->willMove(nullptr);
     if (const auto pageView = page->viewIfLoaded()) pageView->removeFromSuperview();
     page->removeFromParent();
     page->setView(nullptr);
-    currentViewController.reset();
+    currentViewController_.reset();
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------------
@@ -453,57 +453,57 @@ void OnboardingViewController::setButtonEnabled(ui::Button& button, std::shared_
     }
 }
 
-void OnboardingViewController::setPrevButtonEnabled(bool enabled) { setButtonEnabled(*prevButton, prevButtonpointer, enabled); }
-void OnboardingViewController::setCloseButtonEnabled(bool enabled) { setButtonEnabled(*closeButton, closeButtonpointer, enabled); }
-void OnboardingViewController::setNextButtonEnabled(bool enabled) { setButtonEnabled(*nextButton, nextButtonpointer, enabled); }
+void OnboardingViewController::setPrevButtonEnabled(bool enabled) { setButtonEnabled(*prevButton_, prevButtonpointer_, enabled); }
+void OnboardingViewController::setCloseButtonEnabled(bool enabled) { setButtonEnabled(*closeButton_, closeButtonpointer_, enabled); }
+void OnboardingViewController::setNextButtonEnabled(bool enabled) { setButtonEnabled(*nextButton_, nextButtonpointer_, enabled); }
 
 void OnboardingViewController::stepOneExit() {
-    if (currentViewController) currentViewController->exitAnimation();
+    if (currentViewController_) currentViewController_->exitAnimation();
 }
 
 void OnboardingViewController::nextButtonPressed() {
     lightImpact();
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
-    const auto host = delegate.lock();
-    const auto page = currentViewController;
-    if (currentPageNumber == 1) {
+    const auto host = delegate_.lock();
+    const auto page = currentViewController_;
+    if (currentPageNumber_ == 1) {
         setPrevButtonEnabled(false);
         setCloseButtonEnabled(false);
         setNextButtonEnabled(false);
         stepOneExit();
-        if (host) host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber), false);
+        if (host) host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber_), false);
         ui::ScreenStep::after(0.5, [weak] {
             const auto self = weak.lock();
-            if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation2();
+            if (self && self->inWindow() && self->currentViewController_) self->currentViewController_->entryAnimation2();
         });
-        currentPageNumber = 2;
-        ui::ScreenStep::after(stepTwoDelay(screenNumber, false), [weak] {
+        currentPageNumber_ = 2;
+        ui::ScreenStep::after(stepTwoDelay(screenNumber_, false), [weak] {
             const auto self = weak.lock();
             if (!self || !self->inWindow()) return;
             self->setPrevButtonEnabled(true);
             self->setCloseButtonEnabled(true);
             self->setNextButtonEnabled(true);
         });
-    } else if (currentPageNumber == 2) {
+    } else if (currentPageNumber_ == 2) {
         setPrevButtonEnabled(false);
         setCloseButtonEnabled(false);
         setNextButtonEnabled(false);
         if (page) page->exitAnimation2();
-        if (host) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
+        if (host) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber_));
         ui::ScreenStep::after(0.7, [weak] {
             const auto self = weak.lock();
-            if (self && self->inWindow() && self->currentViewController) self->currentViewController->entryAnimation3();
+            if (self && self->inWindow() && self->currentViewController_) self->currentViewController_->entryAnimation3();
         });
-        currentPageNumber = 3;
+        currentPageNumber_ = 3;
         ui::ScreenStep::after(2.0, [weak] {
             const auto self = weak.lock();
             if (!self || !self->inWindow()) return;
             self->setCloseButtonEnabled(true);
             self->setPrevButtonEnabled(true);
         });
-        const auto next = nextButton;
-        const auto highlight = highlightButton;
-        const bool marks = screenNumber == 2;
+        const auto next = nextButton_;
+        const auto highlight = highlightButton_;
+        const bool marks = screenNumber_ == 2;
         ui::View::animate(0.2, [next, highlight, marks] {
             next->setAlpha(0);
             if (marks) highlight->setAlpha(1);
@@ -514,20 +514,20 @@ void OnboardingViewController::nextButtonPressed() {
 void OnboardingViewController::prevButtonPressed() {
     lightImpact();
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
-    const auto host = delegate.lock();
-    const auto page = currentViewController;
-    if (currentPageNumber == 3) {
+    const auto host = delegate_.lock();
+    const auto page = currentViewController_;
+    if (currentPageNumber_ == 3) {
         setPrevButtonEnabled(false);
         setCloseButtonEnabled(false);
         setNextButtonEnabled(false);
         if (page) page->exitAnimation3();
-        if (host) host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber), false);
+        if (host) host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber_), false);
         ui::ScreenStep::after(0.5, [weak] {
             const auto self = weak.lock();
-            if (self && self->currentViewController) self->currentViewController->entryAnimation2();
+            if (self && self->currentViewController_) self->currentViewController_->entryAnimation2();
         });
-        currentPageNumber = 2;
-        ui::ScreenStep::after(stepTwoDelay(screenNumber, true), [weak] {
+        currentPageNumber_ = 2;
+        ui::ScreenStep::after(stepTwoDelay(screenNumber_, true), [weak] {
             const auto self = weak.lock();
             if (!self) return;
             self->setPrevButtonEnabled(true);
@@ -535,48 +535,48 @@ void OnboardingViewController::prevButtonPressed() {
             self->setNextButtonEnabled(true);
         });
         // The next button turns back in with its picture, and the mark follows the step.
-        const auto next = nextButton;
-        const auto highlight = highlightButton;
-        const bool hidesMark = screenNumber == 2;
-        ui::View::transition(nextButton, 0.2, ui::ViewAnimationOptions::transitionFlipFromLeft, [next, highlight, hidesMark] {
+        const auto next = nextButton_;
+        const auto highlight = highlightButton_;
+        const bool hidesMark = screenNumber_ == 2;
+        ui::View::transition(nextButton_, 0.2, ui::ViewAnimationOptions::transitionFlipFromLeft, [next, highlight, hidesMark] {
             next->setImage(drawn({64, 64}, drawOnboardingNextButtonIcon));
             highlight->setAlpha(hidesMark ? 0 : 1);
         });
-    } else if (currentPageNumber == 2) {
+    } else if (currentPageNumber_ == 2) {
         setPrevButtonEnabled(false);
         setCloseButtonEnabled(false);
         setNextButtonEnabled(false);
         if (page) page->exitAnimation2();
-        if (host) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber));
+        if (host) host->hideScreenButtonsForOnboarding(static_cast<int>(screenNumber_));
         ui::ScreenStep::after(0.5, [weak] {
             const auto self = weak.lock();
-            if (self && self->currentViewController) self->currentViewController->entryAnimation();
+            if (self && self->currentViewController_) self->currentViewController_->entryAnimation();
         });
-        currentPageNumber = 1;
+        currentPageNumber_ = 1;
         ui::ScreenStep::after(1.5, [weak] {
             if (const auto self = weak.lock()) self->setNextButtonEnabled(true);
         });
-        const auto prev = prevButton;
+        const auto prev = prevButton_;
         ui::View::animate(0.2, [prev] { prev->setAlpha(0); });
     }
 }
 
 void OnboardingViewController::closeButtonPressed() {
     lightImpact();
-    prevButton->setEnabled(false);
-    nextButton->setEnabled(false);
-    closeButton->setEnabled(false);
-    if (const auto page = currentViewController) {
-        if (currentPageNumber == 3) page->exitAnimation3();
-        else if (currentPageNumber == 2) page->exitAnimation2();
-        else if (currentPageNumber == 1) page->exitAnimation();
+    prevButton_->setEnabled(false);
+    nextButton_->setEnabled(false);
+    closeButton_->setEnabled(false);
+    if (const auto page = currentViewController_) {
+        if (currentPageNumber_ == 3) page->exitAnimation3();
+        else if (currentPageNumber_ == 2) page->exitAnimation2();
+        else if (currentPageNumber_ == 1) page->exitAnimation();
     }
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
     ui::ScreenStep::after(0.2, [weak] {
         const auto self = weak.lock();
         if (!self) return;
-        const std::vector<std::shared_ptr<ui::View>> fading = {self->prevButton, self->nextButton, self->closeButton,
-                                                               self->highlightButton, self->rotateMessageView};
+        const std::vector<std::shared_ptr<ui::View>> fading = {self->prevButton_, self->nextButton_, self->closeButton_,
+                                                               self->highlightButton_, self->rotateMessageView_};
         ui::View::animate(
             0.3, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
             [fading] {
@@ -591,9 +591,9 @@ void OnboardingViewController::closeButtonPressed() {
 
 void OnboardingViewController::endGuide() {
     if (!inWindow()) return;
-    const auto host = delegate.lock();
+    const auto host = delegate_.lock();
     if (host) {
-        host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber), true);
+        host->showScreenButtonsForOnboarding(static_cast<int>(screenNumber_), true);
         std::weak_ptr<OnboardingViewControllerDelegate> weakHost = host;
         ui::View::animate(
             0.3, 0, ui::ViewAnimationOptions::curveEaseIn,

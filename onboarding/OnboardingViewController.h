@@ -36,21 +36,10 @@ public:
     OnboardingViewController();
     ~OnboardingViewController() override;
 
-    std::weak_ptr<OnboardingViewControllerDelegate> delegate;
-    std::shared_ptr<OnboardingPageContentVC> currentViewController;
-    std::int64_t screenNumber = 0;
-    std::shared_ptr<ui::View> containerView;
-    std::shared_ptr<ui::Button> prevButton, closeButton, nextButton;
-    std::shared_ptr<ui::ImageView> highlightButton;
-    std::shared_ptr<ui::View> rotateMessageView;
-    std::shared_ptr<ui::ImageView> rotateImage;
-    std::optional<gfx::Rect> focusButtonFrame, exposureButtonFrame, wbButtonFrame, quickSettingsFrame;
-    std::optional<gfx::Point> prevButtonCenter, closeButtonCenter, nextButtonCenter;
-    // The step on display, 1 to 3.
-    std::int64_t currentPageNumber = 1;
-    std::shared_ptr<ui::PointerInteraction> nextButtonpointer, prevButtonpointer, closeButtonpointer;
-    bool isNotchPhone = false;
-    gfx::Color buttonBackgroundColor = gfx::Color::fromWhite(1, 0.1);
+    // The camera controller, told when the guide ends.
+    void setDelegate(std::weak_ptr<OnboardingViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The camera screen the guide explains: 0 default, 1 focus, 2 exposure, 3 ISO and duration, 4 white balance.
+    std::int64_t screenNumber() const { return screenNumber_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -75,7 +64,6 @@ public:
     void endGuide();
 
 private:
-    double cornerRadius_ = 0;
     bool inWindow() const;
     std::shared_ptr<OnboardingViewController> sharedOverlay();
     // The marked button's frame for this screen.
@@ -85,4 +73,21 @@ private:
     void stepOneExit();
     void layOutPad();
     void layOutPhone();
+
+    std::weak_ptr<OnboardingViewControllerDelegate> delegate_;
+    std::shared_ptr<OnboardingPageContentVC> currentViewController_;
+    std::int64_t screenNumber_ = 0;
+    std::shared_ptr<ui::View> containerView_;
+    std::shared_ptr<ui::Button> prevButton_, closeButton_, nextButton_;
+    std::shared_ptr<ui::ImageView> highlightButton_;
+    std::shared_ptr<ui::View> rotateMessageView_;
+    std::shared_ptr<ui::ImageView> rotateImage_;
+    std::optional<gfx::Rect> focusButtonFrame_, exposureButtonFrame_, wbButtonFrame_, quickSettingsFrame_;
+    std::optional<gfx::Point> prevButtonCenter_, closeButtonCenter_, nextButtonCenter_;
+    // The step on display, 1 to 3.
+    std::int64_t currentPageNumber_ = 1;
+    std::shared_ptr<ui::PointerInteraction> nextButtonpointer_, prevButtonpointer_, closeButtonpointer_;
+    bool isNotchPhone_ = false;
+    gfx::Color buttonBackgroundColor_ = gfx::Color::fromWhite(1, 0.1);
+    double cornerRadius_ = 0;
 };
