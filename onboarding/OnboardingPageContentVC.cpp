@@ -65,6 +65,26 @@ double layOutLabels(ui::View& caption, double width) {
 
 OnboardingPageContentVC::OnboardingPageContentVC() = default;
 
+OnboardingPageContentVC::OnboardingPageContentVC(std::int64_t pageNumber, std::shared_ptr<ui::View> intro,
+                                                 const std::vector<std::shared_ptr<ui::View>>& captions,
+                                                 std::shared_ptr<ui::View> finalCaption, bool secondSwipe, bool secondPress)
+    : pageNumber_(pageNumber),
+      swipeGestureView_(std::make_shared<ui::ImageView>()),
+      pressGestureView_(std::make_shared<ui::ImageView>()),
+      introStackView_(std::move(intro)),
+      mainStackView_(std::make_shared<ui::View>()),
+      finalStackView_(std::move(finalCaption)) {
+    if (secondSwipe) swipeGestureView2_ = std::make_shared<ui::ImageView>();
+    if (secondPress) pressGestureView2_ = std::make_shared<ui::ImageView>();
+    std::shared_ptr<ui::View>* slots[] = {&subStackView1_, &subStackView2_, &subStackView3_, &subStackView4_};
+    for (std::size_t i = 0; i < captions.size() && i < 4; ++i) {
+        *slots[i] = captions[i];
+        mainStackView_->addSubview(captions[i]);
+    }
+    for (const auto& picture : {swipeGestureView_, swipeGestureView2_, pressGestureView_, pressGestureView2_})
+        if (picture) picture->setContentMode(ui::ContentMode::scaleAspectFit);
+}
+
 OnboardingPageContentVC::~OnboardingPageContentVC() { removeObservers(); }
 
 void OnboardingPageContentVC::removeObservers() {
@@ -93,8 +113,8 @@ void OnboardingPageContentVC::viewDidLoad() {
     root->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
     root->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraLarge);
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
-             introStackView, swipeGestureView, swipeGestureView2, pressGestureView, pressGestureView2, mainStackView,
-             finalStackView}) {
+             introStackView_, swipeGestureView_, swipeGestureView2_, pressGestureView_, pressGestureView2_, mainStackView_,
+             finalStackView_}) {
         if (!part) continue;
         part->setHidden(true);
         if (!part->superview()) root->addSubview(part);
@@ -141,110 +161,110 @@ void OnboardingPageContentVC::applicationWillEnterForeground() {
 void OnboardingPageContentVC::layOutContent() {
     const auto bounds = view()->bounds();
     const double W = bounds.width(), H = bounds.height();
-    if (introStackView) {
+    if (introStackView_) {
         const double width = std::min(W - 64, 400.0);
-        const double height = layOutLabels(*introStackView, width);
-        introStackView->setFrame({(W - width) / 2, H * 0.28 - height / 2, width, height});
+        const double height = layOutLabels(*introStackView_, width);
+        introStackView_->setFrame({(W - width) / 2, H * 0.28 - height / 2, width, height});
     }
     const auto placePair = [&](const std::shared_ptr<ui::ImageView>& first, const std::shared_ptr<ui::ImageView>& second,
                                double y) {
-        const bool both = first && second && (second->image() || second == pressGestureView2);
+        const bool both = first && second && (second->image() || second == pressGestureView2_);
         if (first) first->setFrame({both ? W / 2 - 170 : W / 2 - 80, y - 80, 160, 160});
         if (second) second->setFrame({W / 2 + 10, y - 80, 160, 160});
     };
-    placePair(swipeGestureView, swipeGestureView2, H * 0.62);
-    placePair(pressGestureView, pressGestureView2, H * 0.62);
+    placePair(swipeGestureView_, swipeGestureView2_, H * 0.62);
+    placePair(pressGestureView_, pressGestureView2_, H * 0.62);
     // A single press picture stands aside of the final line's run towards the marked button.
-    if (pressGestureView && !pressGestureView2) {
-        const bool buttonOnTheRight = bottomButton && bottomButton->midX() >= W / 2;
-        pressGestureView->setFrame({buttonOnTheRight ? W / 2 - 170 : W / 2 + 10, H * 0.62 - 80, 160, 160});
+    if (pressGestureView_ && !pressGestureView2_) {
+        const bool buttonOnTheRight = bottomButton_ && bottomButton_->midX() >= W / 2;
+        pressGestureView_->setFrame({buttonOnTheRight ? W / 2 - 170 : W / 2 + 10, H * 0.62 - 80, 160, 160});
     }
-    if (finalStackView) {
+    if (finalStackView_) {
         const double width = std::min(W - 64, 400.0);
-        const double height = layOutLabels(*finalStackView, width);
-        finalStackView->setFrame({(W - width) / 2, H * 0.3 - height / 2, width, height});
+        const double height = layOutLabels(*finalStackView_, width);
+        finalStackView_->setFrame({(W - width) / 2, H * 0.3 - height / 2, width, height});
     }
-    if (mainStackView) {
+    if (mainStackView_) {
         // The captions stand in a column clear of the lines' runs at both sides; the first caption
         // is the lowest, so that no line crosses another caption.
         const bool pad = ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone;
         const double width = pad ? std::min(360.0, W - 440) : W - 176;
-        std::vector<std::shared_ptr<ui::View>> column = {subStackView4, subStackView3, subStackView2, subStackView1};
+        std::vector<std::shared_ptr<ui::View>> column = {subStackView4_, subStackView3_, subStackView2_, subStackView1_};
         // The default page points up from its first caption and down from its second.
-        if (pageNumber == 0) column = {subStackView1, subStackView2, subStackView3, subStackView4};
+        if (pageNumber_ == 0) column = {subStackView1_, subStackView2_, subStackView3_, subStackView4_};
         double y = 0;
-        const bool sideBySide = pageNumber == 3;
+        const bool sideBySide = pageNumber_ == 3;
         for (const auto& caption : column) {
             if (!caption) continue;
-            if (sideBySide && (caption == subStackView1 || caption == subStackView2)) continue;
+            if (sideBySide && (caption == subStackView1_ || caption == subStackView2_)) continue;
             const double height = layOutLabels(*caption, width);
             caption->setFrame({0, y, width, height});
-            y += height + mainStackSpacing;
+            y += height + mainStackSpacing_;
         }
         if (sideBySide) {
             // ISO and duration: the two captions side by side, under the third.
             const double half = (width - 16) / 2;
             double rowHeight = 0;
-            if (subStackView1) rowHeight = std::max(rowHeight, layOutLabels(*subStackView1, half));
-            if (subStackView2) rowHeight = std::max(rowHeight, layOutLabels(*subStackView2, half));
-            if (subStackView1) subStackView1->setFrame({0, y, half, rowHeight});
-            if (subStackView2) subStackView2->setFrame({half + 16, y, half, rowHeight});
-            y += rowHeight + mainStackSpacing;
+            if (subStackView1_) rowHeight = std::max(rowHeight, layOutLabels(*subStackView1_, half));
+            if (subStackView2_) rowHeight = std::max(rowHeight, layOutLabels(*subStackView2_, half));
+            if (subStackView1_) subStackView1_->setFrame({0, y, half, rowHeight});
+            if (subStackView2_) subStackView2_->setFrame({half + 16, y, half, rowHeight});
+            y += rowHeight + mainStackSpacing_;
         }
-        const double height = std::max(0.0, y - mainStackSpacing);
-        mainStackView->setFrame({(W - width) / 2, (H - height) / 2, width, height});
+        const double height = std::max(0.0, y - mainStackSpacing_);
+        mainStackView_->setFrame({(W - width) / 2, (H - height) / 2, width, height});
     }
 }
 
 void OnboardingPageContentVC::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
     auto frames = targetFrames();
-    if (const auto spacing = OnboardingPageLayout::updateTargetFrames(layoutPage(), frames)) mainStackSpacing = *spacing;
+    if (const auto spacing = OnboardingPageLayout::updateTargetFrames(layoutPage(), frames)) mainStackSpacing_ = *spacing;
     layOutContent();
-    buttonFrame1 = frames.buttonFrame1;
-    buttonFrame2 = frames.buttonFrame2;
-    buttonFrame3 = frames.buttonFrame3;
-    buttonFrame4 = frames.buttonFrame4;
-    bottomButton = frames.bottomButton;
+    buttonFrame1_ = frames.buttonFrame1;
+    buttonFrame2_ = frames.buttonFrame2;
+    buttonFrame3_ = frames.buttonFrame3;
+    buttonFrame4_ = frames.buttonFrame4;
+    bottomButton_ = frames.bottomButton;
 }
 
 OnboardingPageLayout::Page OnboardingPageContentVC::layoutPage() const {
     const auto idiom = ui::Device::current()->userInterfaceIdiom();
     const auto root = viewIfLoaded();
-    return {static_cast<int>(pageNumber), idiom == ui::UserInterfaceIdiom::pad, idiom != ui::UserInterfaceIdiom::phone,
-            isNotchPhone, root ? root->bounds().size : gfx::Size{}};
+    return {static_cast<int>(pageNumber_), idiom == ui::UserInterfaceIdiom::pad, idiom != ui::UserInterfaceIdiom::phone,
+            isNotchPhone_, root ? root->bounds().size : gfx::Size{}};
 }
 
 OnboardingPageLayout::Captions OnboardingPageContentVC::captions() const {
     OnboardingPageLayout::Captions result;
     const auto root = viewIfLoaded();
     const auto converted = [&](const std::shared_ptr<ui::View>& caption) -> std::optional<gfx::Rect> {
-        if (!caption || !mainStackView || !root) return std::nullopt;
-        return mainStackView->convertRectTo(caption->frame(), root.get());
+        if (!caption || !mainStackView_ || !root) return std::nullopt;
+        return mainStackView_->convertRectTo(caption->frame(), root.get());
     };
-    result.sub1 = converted(subStackView1);
-    result.sub2 = converted(subStackView2);
-    result.sub3 = converted(subStackView3);
-    result.sub4 = converted(subStackView4);
-    if (finalStackView) result.final = finalStackView->frame();
+    result.sub1 = converted(subStackView1_);
+    result.sub2 = converted(subStackView2_);
+    result.sub3 = converted(subStackView3_);
+    result.sub4 = converted(subStackView4_);
+    if (finalStackView_) result.final = finalStackView_->frame();
     return result;
 }
 
 OnboardingPageLayout::TargetFrames OnboardingPageContentVC::targetFrames() const {
-    return {buttonFrame1, buttonFrame2, buttonFrame3, buttonFrame4, bottomButton};
+    return {buttonFrame1_, buttonFrame2_, buttonFrame3_, buttonFrame4_, bottomButton_};
 }
 
 // ---- Lines ----------------------------------------------------------------------------------------
 
 std::shared_ptr<layers::ShapeLayer>& OnboardingPageContentVC::lineLayer(Line line) {
     switch (line) {
-        case Line::line1: return line1;
-        case Line::line2: return line2;
-        case Line::line3: return line3;
-        case Line::line4: return line4;
+        case Line::line1: return line1_;
+        case Line::line2: return line2_;
+        case Line::line3: return line3_;
+        case Line::line4: return line4_;
         case Line::lineFinal: break;
     }
-    return lineFinal;
+    return lineFinal_;
 }
 
 void OnboardingPageContentVC::drawLine(Line line) {
@@ -285,30 +305,30 @@ void OnboardingPageContentVC::redrawLines() {
 // ---- Step 1 ---------------------------------------------------------------------------------------
 
 void OnboardingPageContentVC::entryAnimation() {
-    if (swipeGestureView)
-        swipeGestureView->setImage(picture(2, pageNumber == 4 ? drawOnboardingPage4SwipeGestureIllustration
+    if (swipeGestureView_)
+        swipeGestureView_->setImage(picture(2, pageNumber_ == 4 ? drawOnboardingPage4SwipeGestureIllustration
                                                               : drawOnboardingSwipeGestureIllustration));
-    if (swipeGestureView2)
-        swipeGestureView2->setImage(pageNumber == 3 ? picture(2, drawOnboardingSwipeGestureIllustration) : nullptr);
-    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{introStackView, swipeGestureView,
-                                                                             swipeGestureView2}) {
+    if (swipeGestureView2_)
+        swipeGestureView2_->setImage(pageNumber_ == 3 ? picture(2, drawOnboardingSwipeGestureIllustration) : nullptr);
+    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{introStackView_, swipeGestureView_,
+                                                                             swipeGestureView2_}) {
         if (!part) continue;
         part->setHidden(false);
         part->setAlpha(0);
     }
-    for (const auto& swipe : {swipeGestureView, swipeGestureView2}) {
+    for (const auto& swipe : {swipeGestureView_, swipeGestureView2_}) {
         if (!swipe) continue;
         swipe->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
         swipe->layer()->removeAllAnimations();
     }
     std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
-    const auto intro = introStackView;
+    const auto intro = introStackView_;
     ui::View::animate(
         0.3, [intro] { if (intro) intro->setAlpha(1); },
         [weak](bool) {
             const auto page = weak.lock();
             if (!page || !page->inWindow()) return;
-            const auto a = page->swipeGestureView, b = page->swipeGestureView2;
+            const auto a = page->swipeGestureView_, b = page->swipeGestureView2_;
             ui::View::animate(
                 0.3, 0.2, 1, 0,
                 ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,
@@ -340,11 +360,11 @@ void OnboardingPageContentVC::startSwipeLoops() {
         group->setValue(std::string("gestureAnimation"), kId);
         return group;
     };
-    if (pageNumber == 4) {
+    if (pageNumber_ == 4) {
         std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
         ui::ScreenStep::after(0.5, [weak] {
             const auto page = weak.lock();
-            if (!page || !page->inWindow() || !page->swipeGestureView) return;
+            if (!page || !page->inWindow() || !page->swipeGestureView_) return;
             auto group = layers::AnimationGroup::make();
             group->animations = {basic("transform.translation.y", 0.0, -40.0, 0, 1),
                                  basic("transform.translation.y", -40.0, 20.0, 1, 1),
@@ -356,22 +376,22 @@ void OnboardingPageContentVC::startSwipeLoops() {
             group->repeatCount = 20;
             group->delegate = page->self();
             group->setValue(std::string("gestureAnimation"), kId);
-            page->swipeGestureView->layer()->add(group);
+            page->swipeGestureView_->layer()->add(group);
         });
         return;
     }
-    if (pageNumber == 3) {
-        if (swipeGestureView) swipeGestureView->layer()->add(loop(now + 0.5, 7));
-        if (swipeGestureView2) swipeGestureView2->layer()->add(loop(now + 4, 7));
+    if (pageNumber_ == 3) {
+        if (swipeGestureView_) swipeGestureView_->layer()->add(loop(now + 0.5, 7));
+        if (swipeGestureView2_) swipeGestureView2_->layer()->add(loop(now + 4, 7));
         return;
     }
-    if (swipeGestureView) swipeGestureView->layer()->add(loop(now + 0.5, 3.5));
+    if (swipeGestureView_) swipeGestureView_->layer()->add(loop(now + 0.5, 3.5));
 }
 
 void OnboardingPageContentVC::exitAnimation() {
     std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
-    const auto intro = introStackView;
-    const auto a = swipeGestureView, b = swipeGestureView2;
+    const auto intro = introStackView_;
+    const auto a = swipeGestureView_, b = swipeGestureView2_;
     ui::View::animate(
         0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
         [intro, a, b] {
@@ -384,7 +404,7 @@ void OnboardingPageContentVC::exitAnimation() {
             const auto page = weak.lock();
             if (!page || !page->inWindow()) return;
             for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
-                     page->introStackView, page->swipeGestureView, page->swipeGestureView2})
+                     page->introStackView_, page->swipeGestureView_, page->swipeGestureView2_})
                 if (part) part->setHidden(true);
         });
 }
@@ -405,11 +425,11 @@ void OnboardingPageContentVC::fadeInCaption(const std::shared_ptr<ui::View>& cap
 }
 
 void OnboardingPageContentVC::entryAnimation2() {
-    if (!mainStackView) return;
-    mainStackView->setHidden(false);
-    for (const auto& caption : {subStackView1, subStackView2, subStackView3, subStackView4})
+    if (!mainStackView_) return;
+    mainStackView_->setHidden(false);
+    for (const auto& caption : {subStackView1_, subStackView2_, subStackView3_, subStackView4_})
         if (caption) caption->layer()->setOpacity(0);
-    if (subStackView1) fadeInCaption(subStackView1, "stack1drop");
+    if (subStackView1_) fadeInCaption(subStackView1_, "stack1drop");
 }
 
 void OnboardingPageContentVC::animationDidStop(const layers::Animation& animation, bool finished) {
@@ -418,26 +438,26 @@ void OnboardingPageContentVC::animationDidStop(const layers::Animation& animatio
     if (!id) return;
     if (*id == "stack1drop") {
         drawLine(Line::line3);
-        if (subStackView2) fadeInCaption(subStackView2, "stack2drop");
+        if (subStackView2_) fadeInCaption(subStackView2_, "stack2drop");
     } else if (*id == "stack2drop") {
         drawLine(Line::line2);
-        if (subStackView3) fadeInCaption(subStackView3, "stack3drop");
+        if (subStackView3_) fadeInCaption(subStackView3_, "stack3drop");
     } else if (*id == "stack3drop") {
         drawLine(Line::line1);
-        if (subStackView4) fadeInCaption(subStackView4, "stack4drop");
+        if (subStackView4_) fadeInCaption(subStackView4_, "stack4drop");
     } else if (*id == "stack4drop") {
         drawLine(Line::line4);
     } else if (*id == "finalstackdrop") {
-        if (finalStackView) finalStackView->setTransform(gfx::AffineTransform::identity());
-        if (pageNumber != 0) drawLine(Line::lineFinal);
-        for (const auto& press : {pressGestureView, pressGestureView2}) {
+        if (finalStackView_) finalStackView_->setTransform(gfx::AffineTransform::identity());
+        if (pageNumber_ != 0) drawLine(Line::lineFinal);
+        for (const auto& press : {pressGestureView_, pressGestureView2_}) {
             if (!press) continue;
             press->setHidden(false);
             press->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
             press->setAlpha(0);
         }
         std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
-        const auto a = pressGestureView, b = pressGestureView2;
+        const auto a = pressGestureView_, b = pressGestureView2_;
         ui::View::animate(
             0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
             [a, b] {
@@ -464,8 +484,8 @@ void OnboardingPageContentVC::exitAnimation2() {
         shrink->setValue(std::string("lineOffAnimation1"), kId);
         layer->add(shrink);
     }
-    const std::vector<std::shared_ptr<ui::View>> captionsShown = {subStackView1, subStackView2, subStackView3,
-                                                                  subStackView4};
+    const std::vector<std::shared_ptr<ui::View>> captionsShown = {subStackView1_, subStackView2_, subStackView3_,
+                                                                  subStackView4_};
     for (const auto& caption : captionsShown) {
         if (!caption) continue;
         caption->layer()->removeAllAnimations();
@@ -485,7 +505,7 @@ void OnboardingPageContentVC::exitAnimation2() {
                 // Ready to come back: the captions' own opacity is the fade-in's again.
                 for (const auto& caption : captionsShown)
                     if (caption) caption->setAlpha(1);
-                if (page->mainStackView) page->mainStackView->setHidden(true);
+                if (page->mainStackView_) page->mainStackView_->setHidden(true);
                 for (const auto line : {Line::line1, Line::line2, Line::line3, Line::line4})
                     if (const auto& layer = page->lineLayer(line)) layer->setHidden(true);
             });
@@ -495,9 +515,9 @@ void OnboardingPageContentVC::exitAnimation2() {
 // ---- Step 3 ---------------------------------------------------------------------------------------
 
 void OnboardingPageContentVC::entryAnimation3() {
-    if (finalStackView) {
-        finalStackView->setHidden(false);
-        finalStackView->setAlpha(1);
+    if (finalStackView_) {
+        finalStackView_->setHidden(false);
+        finalStackView_->setAlpha(1);
         auto fade = layers::BasicAnimation::make("opacity");
         fade->fromValue = 0.0;
         fade->toValue = 1.0;
@@ -506,9 +526,9 @@ void OnboardingPageContentVC::entryAnimation3() {
         fade->isRemovedOnCompletion = false;
         fade->delegate = self();
         fade->setValue(std::string("finalstackdrop"), kId);
-        finalStackView->layer()->add(fade);
+        finalStackView_->layer()->add(fade);
     }
-    for (const auto& press : {pressGestureView, pressGestureView2})
+    for (const auto& press : {pressGestureView_, pressGestureView2_})
         if (press) press->setImage(picture(2, drawOnboardingPressGestureIllustration));
 }
 
@@ -526,27 +546,27 @@ void OnboardingPageContentVC::startPressPulses() {
         group->setValue(std::string(id), kId);
         return group;
     };
-    if (pressGestureView) pressGestureView->layer()->add(pulse(now + 0.5, "tapGesture1"));
-    if (pressGestureView2) pressGestureView2->layer()->add(pulse(now + 2.5, "tapGesture2"));
+    if (pressGestureView_) pressGestureView_->layer()->add(pulse(now + 0.5, "tapGesture1"));
+    if (pressGestureView2_) pressGestureView2_->layer()->add(pulse(now + 2.5, "tapGesture2"));
 }
 
 void OnboardingPageContentVC::exitAnimation3() {
-    if (lineFinal) {
-        lineFinal->setStrokeEnd(0);
+    if (lineFinal_) {
+        lineFinal_->setStrokeEnd(0);
         auto shrink = basic("strokeEnd", 0.5, 0.0, 0, 0.2);
         shrink->delegate = self();
         shrink->setValue(std::string("lineOffAnimationFinal"), kId);
-        lineFinal->add(shrink);
+        lineFinal_->add(shrink);
     }
-    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{finalStackView, pressGestureView,
-                                                                             pressGestureView2}) {
+    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{finalStackView_, pressGestureView_,
+                                                                             pressGestureView2_}) {
         if (!part) continue;
         part->layer()->removeAllAnimations();
         part->setTransform(gfx::AffineTransform::identity());
     }
     std::weak_ptr<OnboardingPageContentVC> weak = sharedPage();
-    const auto finalStack = finalStackView;
-    const auto a = pressGestureView, b = pressGestureView2;
+    const auto finalStack = finalStackView_;
+    const auto a = pressGestureView_, b = pressGestureView2_;
     ui::ScreenStep::after(0.2, [weak, finalStack, a, b] {
         ui::View::animate(
             0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
@@ -562,9 +582,9 @@ void OnboardingPageContentVC::exitAnimation3() {
                 const auto page = weak.lock();
                 if (!page || !page->inWindow()) return;
                 for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
-                         page->finalStackView, page->pressGestureView, page->pressGestureView2})
+                         page->finalStackView_, page->pressGestureView_, page->pressGestureView2_})
                     if (part) part->setHidden(true);
-                if (page->lineFinal) page->lineFinal->setHidden(true);
+                if (page->lineFinal_) page->lineFinal_->setHidden(true);
             });
     });
 }

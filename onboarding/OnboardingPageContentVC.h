@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace foundation {
 class NotificationCenter;
@@ -31,29 +32,18 @@ class ImageView;
 class OnboardingPageContentVC : public ui::ViewController, public layers::AnimationDelegate {
 public:
     OnboardingPageContentVC();
+    // The page of a screen with its captions: the intro, up to four captions of step 2 (placed in
+    // the main stack in order) and the final one, and a second swipe or press picture where the
+    // page shows two.
+    OnboardingPageContentVC(std::int64_t pageNumber, std::shared_ptr<ui::View> intro,
+                            const std::vector<std::shared_ptr<ui::View>>& captions, std::shared_ptr<ui::View> finalCaption,
+                            bool secondSwipe, bool secondPress);
     ~OnboardingPageContentVC() override;
 
-    // The screen the page explains: 0 default, 1 focus, 2 exposure, 3 ISO and duration, 4 white
-    // balance.
-    std::int64_t pageNumber = 0;
-    std::shared_ptr<ui::ImageView> swipeGestureView, swipeGestureView2;
-    std::shared_ptr<ui::ImageView> pressGestureView, pressGestureView2;
-    // The controls the captions describe and the marked camera-screen button, in the page's
-    // coordinates.
-    std::optional<gfx::Rect> buttonFrame1, buttonFrame2, buttonFrame3, buttonFrame4;
-    std::shared_ptr<ui::View> introStackView;
-    std::shared_ptr<ui::View> mainStackView;
-    // The captions of step 2, inside mainStackView.
-    std::shared_ptr<ui::View> subStackView1, subStackView2, subStackView3, subStackView4;
-    std::shared_ptr<ui::View> finalStackView;
-    // line3 belongs to the first caption, line2 to the second, line1 to the third, line4 to the
-    // fourth, lineFinal to the final caption; made when first drawn.
-    std::shared_ptr<layers::ShapeLayer> line1, line2, line3, line4, lineFinal;
-    // Set by the overlay.
-    std::optional<gfx::Rect> bottomButton;
-    bool isNotchPhone = false;
-    // The spacing between the captions, which a tablet's default page sets from its height.
-    double mainStackSpacing = 16;
+    // Set by the overlay before the page shows: the phone's notch, and the marked camera-screen
+    // button's frame.
+    void setNotchPhone(bool isNotchPhone) { isNotchPhone_ = isNotchPhone; }
+    void setBottomButton(std::optional<gfx::Rect> frame) { bottomButton_ = frame; }
 
     void entryAnimation();
     void exitAnimation();
@@ -98,4 +88,26 @@ private:
     void removeObservers();
     foundation::ObserverToken activeObserver_;
     foundation::ObserverToken foregroundObserver_;
+
+    // The screen the page explains: 0 default, 1 focus, 2 exposure, 3 ISO and duration, 4 white
+    // balance.
+    std::int64_t pageNumber_ = 0;
+    std::shared_ptr<ui::ImageView> swipeGestureView_, swipeGestureView2_;
+    std::shared_ptr<ui::ImageView> pressGestureView_, pressGestureView2_;
+    // The controls the captions describe and the marked camera-screen button, in the page's
+    // coordinates.
+    std::optional<gfx::Rect> buttonFrame1_, buttonFrame2_, buttonFrame3_, buttonFrame4_;
+    std::shared_ptr<ui::View> introStackView_;
+    std::shared_ptr<ui::View> mainStackView_;
+    // The captions of step 2, inside mainStackView.
+    std::shared_ptr<ui::View> subStackView1_, subStackView2_, subStackView3_, subStackView4_;
+    std::shared_ptr<ui::View> finalStackView_;
+    // line3 belongs to the first caption, line2 to the second, line1 to the third, line4 to the
+    // fourth, lineFinal to the final caption; made when first drawn.
+    std::shared_ptr<layers::ShapeLayer> line1_, line2_, line3_, line4_, lineFinal_;
+    // Set by the overlay.
+    std::optional<gfx::Rect> bottomButton_;
+    bool isNotchPhone_ = false;
+    // The spacing between the captions, which a tablet's default page sets from its height.
+    double mainStackSpacing_ = 16;
 };

@@ -104,23 +104,10 @@ std::shared_ptr<OnboardingPageContentVC> OnboardingStoryboard::instantiateViewCo
         return nullptr;
     }
     const PageText text = pageText(screen);
-    auto page = std::make_shared<OnboardingPageContentVC>();
-    page->pageNumber = screen;
-    page->introStackView = captionView(text.intro, 18);
-    page->swipeGestureView = std::make_shared<ui::ImageView>();
-    if (screen == 3) page->swipeGestureView2 = std::make_shared<ui::ImageView>();
-    page->mainStackView = std::make_shared<ui::View>();
-    std::shared_ptr<ui::View>* captions[] = {&page->subStackView1, &page->subStackView2, &page->subStackView3,
-                                             &page->subStackView4};
-    for (std::size_t i = 0; i < text.captions.size() && i < 4; ++i) {
-        *captions[i] = captionView(text.captions[i], 10 + 2 * static_cast<int>(i));
-        page->mainStackView->addSubview(*captions[i]);
-    }
-    page->finalStackView = captionView(text.final, 20);
-    page->pressGestureView = std::make_shared<ui::ImageView>();
-    if (text.secondPress) page->pressGestureView2 = std::make_shared<ui::ImageView>();
-    for (const auto& picture : {page->swipeGestureView, page->swipeGestureView2, page->pressGestureView,
-                                page->pressGestureView2})
-        if (picture) picture->setContentMode(ui::ContentMode::scaleAspectFit);
+    std::vector<std::shared_ptr<ui::View>> captions;
+    for (std::size_t i = 0; i < text.captions.size() && i < 4; ++i)
+        captions.push_back(captionView(text.captions[i], 10 + 2 * static_cast<int>(i)));
+    auto page = std::make_shared<OnboardingPageContentVC>(screen, captionView(text.intro, 18), captions,
+                                                          captionView(text.final, 20), screen == 3, text.secondPress);
     return page;
 }

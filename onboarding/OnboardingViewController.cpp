@@ -395,12 +395,12 @@ void OnboardingViewController::loadPage() {
     const auto page = OnboardingStoryboard::instantiateViewController(OnboardingStoryboard::pageIdentifier(screenNumber_));
     if (!page) return;
     currentViewController_ = page;
-    page->isNotchPhone = isNotchPhone_;
+    page->setNotchPhone(isNotchPhone_);
     addChild(page);
     page->view()->setFrame(containerView_->bounds());
     containerView_->addSubview(page->view());
     page->didMove(sharedThis());
-    if (screenNumber_ >= 0 && screenNumber_ <= 4) page->bottomButton = screenButtonFrame();
+    if (screenNumber_ >= 0 && screenNumber_ <= 4) page->setBottomButton(screenButtonFrame());
     if (isPhone() && !isPortrait()) {
         if (rotateMessageView_) {
             rotateMessageView_->setHidden(false);
