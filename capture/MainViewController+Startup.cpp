@@ -147,7 +147,7 @@ void MainViewController::viewWillAppear(bool animated) {
                 const auto self = weak.lock();
                 if (!self) return;
                 self->permissionsVC = std::make_shared<PermissionsVC>();
-                self->permissionsVC->delegate = std::static_pointer_cast<PermissionsVCDelegate>(self);
+                self->permissionsVC->setDelegate(std::static_pointer_cast<PermissionsVCDelegate>(self));
                 self->permissionsVC->setModalPresentationStyle(ui::ModalPresentationStyle::overCurrentContext);
                 self->present(self->permissionsVC, false);
                 if (!self->gpsLocationManager) {
@@ -157,7 +157,7 @@ void MainViewController::viewWillAppear(bool animated) {
                     self->gpsLocationManager->setDistanceFilter(10.0);
                     self->gpsLocationManager->setHeadingFilter(45.0);
                 }
-                self->permissionsVC->locationManager = self->gpsLocationManager;
+                self->permissionsVC->setLocationManager(self->gpsLocationManager);
             });
             break;
         case SessionSetupResult::notAuthorized: showCameraPermissionsDenied(); break;

@@ -113,15 +113,15 @@ void styleRow(PermissionsButton& row, const RowLook& look) {
 }  // namespace
 
 PermissionsVC::PermissionsVC()
-    : iconView(std::make_shared<IconView>()),
-      mainPermissionsStack(ui::StackView::make()),
-      cameraPermissionButton(std::make_shared<PermissionsButton>()),
-      photoPermissionButton(std::make_shared<PermissionsButton>()),
-      locationPermissionButton(std::make_shared<PermissionsButton>()),
-      nextButton(std::make_shared<PermissionsButton>()),
-      cameraPermissionIndicator(std::make_shared<ui::ImageView>()),
-      photosPermissionIndicator(std::make_shared<ui::ImageView>()),
-      locationPermissionIndicator(std::make_shared<ui::ImageView>()) {}
+    : iconView_(std::make_shared<IconView>()),
+      mainPermissionsStack_(ui::StackView::make()),
+      cameraPermissionButton_(std::make_shared<PermissionsButton>()),
+      photoPermissionButton_(std::make_shared<PermissionsButton>()),
+      locationPermissionButton_(std::make_shared<PermissionsButton>()),
+      nextButton_(std::make_shared<PermissionsButton>()),
+      cameraPermissionIndicator_(std::make_shared<ui::ImageView>()),
+      photosPermissionIndicator_(std::make_shared<ui::ImageView>()),
+      locationPermissionIndicator_(std::make_shared<ui::ImageView>()) {}
 
 PermissionsVC::~PermissionsVC() { foundation::logDebug("PERMISSIONS DEINIT"); }
 
@@ -130,15 +130,15 @@ unsigned PermissionsVC::supportedInterfaceOrientations() const { return ui::inte
 void PermissionsVC::show(ui::ImageView& indicator, Answer answer) const {
     switch (answer) {
         case Answer::open:
-            indicator.setImage(ui::Image::systemImage("circle", imageConfig));
+            indicator.setImage(ui::Image::systemImage("circle", imageConfig_));
             indicator.setTintColor(named("Grey", gfx::Color::fromWhite(0.55)));
             break;
         case Answer::granted:
-            indicator.setImage(ui::Image::systemImage("checkmark", imageConfig));
+            indicator.setImage(ui::Image::systemImage("checkmark", imageConfig_));
             indicator.setTintColor(named("Green", gfx::Color{0.2, 0.78, 0.35, 1}));
             break;
         case Answer::refused:
-            indicator.setImage(ui::Image::systemImage("xmark", imageConfig));
+            indicator.setImage(ui::Image::systemImage("xmark", imageConfig_));
             indicator.setTintColor(named("Red", gfx::Color{1, 0.23, 0.19, 1}));
             break;
     }
@@ -154,14 +154,14 @@ void PermissionsVC::loadView() {
     const double spacing = phone ? 8 : 20;
     const double bottomOffset = phone ? 8 : 20;
 
-    iconView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(iconView);
-    mainPermissionsStack->setAxis(ui::LayoutConstraintAxis::vertical);
-    mainPermissionsStack->setAlignment(ui::StackView::Alignment::fill);
-    mainPermissionsStack->setDistribution(ui::StackView::Distribution::equalSpacing);
-    mainPermissionsStack->setSpacing(spacing);
-    mainPermissionsStack->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(mainPermissionsStack);
+    iconView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(iconView_);
+    mainPermissionsStack_->setAxis(ui::LayoutConstraintAxis::vertical);
+    mainPermissionsStack_->setAlignment(ui::StackView::Alignment::fill);
+    mainPermissionsStack_->setDistribution(ui::StackView::Distribution::equalSpacing);
+    mainPermissionsStack_->setSpacing(spacing);
+    mainPermissionsStack_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(mainPermissionsStack_);
 
     std::weak_ptr<PermissionsVC> weak = std::static_pointer_cast<PermissionsVC>(sharedThis());
     const auto action = [weak](void (PermissionsVC::*pressed)()) {
@@ -169,17 +169,17 @@ void PermissionsVC::loadView() {
             if (const auto self = weak.lock()) ((*self).*pressed)();
         };
     };
-    const std::shared_ptr<PermissionsButton> rows[] = {cameraPermissionButton, photoPermissionButton,
-                                                       locationPermissionButton};
-    const std::shared_ptr<ui::ImageView> indicators[] = {cameraPermissionIndicator, photosPermissionIndicator,
-                                                         locationPermissionIndicator};
+    const std::shared_ptr<PermissionsButton> rows[] = {cameraPermissionButton_, photoPermissionButton_,
+                                                       locationPermissionButton_};
+    const std::shared_ptr<ui::ImageView> indicators[] = {cameraPermissionIndicator_, photosPermissionIndicator_,
+                                                         locationPermissionIndicator_};
     void (PermissionsVC::*const pressed[])() = {&PermissionsVC::cameraPermissionPressed,
                                                  &PermissionsVC::photosPermissionPressed,
                                                  &PermissionsVC::locationPermissionPressed};
     for (int i = 0; i < 3; ++i) {
         styleRow(*rows[i], kRows[i]);
         rows[i]->addTarget(action(pressed[i]), ui::ControlEvent::touchUpInside);
-        mainPermissionsStack->addArrangedSubview(rows[i]);
+        mainPermissionsStack_->addArrangedSubview(rows[i]);
         indicators[i]->setUserInteractionEnabled(false);
         indicators[i]->setContentMode(ui::ContentMode::scaleAspectFit);
         indicators[i]->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -187,45 +187,45 @@ void PermissionsVC::loadView() {
     }
 
     // CONTINUE stays transparent, and so untouchable, until every question is answered.
-    nextButton->setAlpha(0);
-    nextButton->setExclusiveTouch(true);
-    nextButton->setClipsToBounds(true);
-    nextButton->layer()->setCornerRadius(12);
-    nextButton->setTitle(resources::localizedString("CONTINUE", "Permission continue button title"));
-    nextButton->setTitleColor(gfx::Color::black());
-    nextButton->setContentEdgeInsets({0, 20, 0, 20});
-    nextButton->setBackgroundColor(named("Orange", gfx::Color{1, 0.58, 0, 1}));
-    nextButton->layer()->setBorderWidth(1);
-    nextButton->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.2));
-    const auto& nextLabel = nextButton->titleLabel();
+    nextButton_->setAlpha(0);
+    nextButton_->setExclusiveTouch(true);
+    nextButton_->setClipsToBounds(true);
+    nextButton_->layer()->setCornerRadius(12);
+    nextButton_->setTitle(resources::localizedString("CONTINUE", "Permission continue button title"));
+    nextButton_->setTitleColor(gfx::Color::black());
+    nextButton_->setContentEdgeInsets({0, 20, 0, 20});
+    nextButton_->setBackgroundColor(named("Orange", gfx::Color{1, 0.58, 0, 1}));
+    nextButton_->layer()->setBorderWidth(1);
+    nextButton_->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.2));
+    const auto& nextLabel = nextButton_->titleLabel();
     nextLabel->setFont(appFont("SofiaSansSemiCondensed-Regular_Bold", 16), ui::TextStyle::headline);
     nextLabel->setAdjustsFontForContentSizeCategory(true);
     nextLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     nextLabel->setAdjustsFontSizeToFitWidth(true);
     nextLabel->setMinimumScaleFactor(0.5);
-    nextButton->addTarget(action(&PermissionsVC::nextPressed), ui::ControlEvent::touchUpInside);
-    nextButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(nextButton);
+    nextButton_->addTarget(action(&PermissionsVC::nextPressed), ui::ControlEvent::touchUpInside);
+    nextButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(nextButton_);
 
     // The screen's shorter side: the view takes the whole screen once presented.
     const auto screen = ui::Screen::main()->bounds();
     const double stackWidth = phone ? std::min(screen.width(), screen.height()) - 64 : 360;
     // The stack keeps at least 316 points where there is room; on a narrow phone it yields.
-    auto minimumWidth = mainPermissionsStack->widthAnchor().constraintGreaterThanOrEqualToConstant(316);
+    auto minimumWidth = mainPermissionsStack_->widthAnchor().constraintGreaterThanOrEqualToConstant(316);
     minimumWidth->setPriority(ui::layoutPriorityDefaultHigh);
-    auto exactWidth = mainPermissionsStack->widthAnchor().constraintEqualToConstant(stackWidth);
+    auto exactWidth = mainPermissionsStack_->widthAnchor().constraintEqualToConstant(stackWidth);
     std::vector<std::shared_ptr<ui::LayoutConstraint>> constraints = {
-        iconView->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        iconView->centerYAnchor().constraintEqualTo(root->centerYAnchor(), -156),
-        iconView->widthAnchor().constraintEqualToConstant(128),
-        iconView->heightAnchor().constraintEqualToConstant(128),
+        iconView_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        iconView_->centerYAnchor().constraintEqualTo(root->centerYAnchor(), -156),
+        iconView_->widthAnchor().constraintEqualToConstant(128),
+        iconView_->heightAnchor().constraintEqualToConstant(128),
         exactWidth,
         minimumWidth,
-        mainPermissionsStack->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        mainPermissionsStack->centerYAnchor().constraintEqualTo(root->centerYAnchor(), 80),
-        nextButton->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        nextButton->heightAnchor().constraintEqualToConstant(48),
-        nextButton->bottomAnchor().constraintEqualTo(root->layoutMarginsGuide()->bottomAnchor(), -bottomOffset),
+        mainPermissionsStack_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        mainPermissionsStack_->centerYAnchor().constraintEqualTo(root->centerYAnchor(), 80),
+        nextButton_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        nextButton_->heightAnchor().constraintEqualToConstant(48),
+        nextButton_->bottomAnchor().constraintEqualTo(root->layoutMarginsGuide()->bottomAnchor(), -bottomOffset),
     };
     for (int i = 0; i < 3; ++i) {
         constraints.push_back(rows[i]->heightAnchor().constraintEqualToConstant(64));
@@ -241,43 +241,43 @@ void PermissionsVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
     view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraExtraLarge);
-    show(*cameraPermissionIndicator, Answer::open);
-    show(*locationPermissionIndicator, Answer::open);
+    show(*cameraPermissionIndicator_, Answer::open);
+    show(*locationPermissionIndicator_, Answer::open);
     switch (photoStatus()) {
         case 3:
-            show(*photosPermissionIndicator, Answer::granted);
-            photoPermissionButton->setUserInteractionEnabled(false);
+            show(*photosPermissionIndicator_, Answer::granted);
+            photoPermissionButton_->setUserInteractionEnabled(false);
             break;
         case 2:
-            show(*photosPermissionIndicator, Answer::refused);
-            photoPermissionButton->setUserInteractionEnabled(false);
+            show(*photosPermissionIndicator_, Answer::refused);
+            photoPermissionButton_->setUserInteractionEnabled(false);
             break;
-        default: show(*photosPermissionIndicator, Answer::open); break;
+        default: show(*photosPermissionIndicator_, Answer::open); break;
     }
     // Tablets: the pointer highlights the four buttons.
     if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
-        for (const auto& button : {nextButton, cameraPermissionButton, photoPermissionButton, locationPermissionButton})
+        for (const auto& button : {nextButton_, cameraPermissionButton_, photoPermissionButton_, locationPermissionButton_})
             button->setPointerInteractionEnabled(true);
     }
 }
 
 void PermissionsVC::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    iconView->layer()->setOpacity(0);
+    iconView_->layer()->setOpacity(0);
 }
 
 void PermissionsVC::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     std::weak_ptr<PermissionsVC> weak = std::static_pointer_cast<PermissionsVC>(sharedThis());
-    const auto icon = iconView;
+    const auto icon = iconView_;
     ui::View::animate(
         0.5, 0.5, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
         [icon] { icon->setAlpha(1); },
         [weak](bool) {
             const auto self = weak.lock();
             if (!self || !self->viewIfLoaded() || !self->viewIfLoaded()->window()) return;
-            self->iconView->revealIconShapes();
-            self->iconView->animateIconShapes();
+            self->iconView_->revealIconShapes();
+            self->iconView_->animateIconShapes();
         });
 }
 
@@ -287,14 +287,14 @@ void PermissionsVC::viewDidLayoutSubviews() {
     if (view()->traitCollection().verticalSizeClass != ui::UserInterfaceSizeClass::compact) return;
     const auto bounds = view()->bounds();
     const double y = bounds.midY() - 32;
-    mainPermissionsStack->setCenter({bounds.width() * 2 / 3, y});
-    if (iconView->superview()) iconView->setCenter({mainPermissionsStack->frame().minX() / 2, y});
-    nextButton->setCenter({mainPermissionsStack->center().x, nextButton->center().y});
+    mainPermissionsStack_->setCenter({bounds.width() * 2 / 3, y});
+    if (iconView_->superview()) iconView_->setCenter({mainPermissionsStack_->frame().minX() / 2, y});
+    nextButton_->setCenter({mainPermissionsStack_->center().x, nextButton_->center().y});
 }
 
 void PermissionsVC::cameraPermissionPressed() {
-    cameraPermissionButton->setUserInteractionEnabled(false);
-    ui::View::animate(0.5, [row = cameraPermissionButton] { row->setBackgroundColor(gfx::Color::clear()); });
+    cameraPermissionButton_->setUserInteractionEnabled(false);
+    ui::View::animate(0.5, [row = cameraPermissionButton_] { row->setBackgroundColor(gfx::Color::clear()); });
     impact();
     // The answer holds the screen weakly: the screen stays until the question is answered.
     std::weak_ptr<PermissionsVC> weak = std::static_pointer_cast<PermissionsVC>(sharedThis());
@@ -306,8 +306,8 @@ void PermissionsVC::cameraPermissionPressed() {
 }
 
 void PermissionsVC::photosPermissionPressed() {
-    photoPermissionButton->setUserInteractionEnabled(false);
-    ui::View::animate(0.5, [row = photoPermissionButton] { row->setBackgroundColor(gfx::Color::clear()); });
+    photoPermissionButton_->setUserInteractionEnabled(false);
+    ui::View::animate(0.5, [row = photoPermissionButton_] { row->setBackgroundColor(gfx::Color::clear()); });
     impact();
     const auto self = std::static_pointer_cast<PermissionsVC>(sharedThis());
     photos::Library::shared()->requestAuthorization(photos::AccessLevel::readWrite, [self](photos::AuthorizationStatus status) {
@@ -316,45 +316,45 @@ void PermissionsVC::photosPermissionPressed() {
 }
 
 void PermissionsVC::locationPermissionPressed() {
-    locationPermissionButton->setUserInteractionEnabled(false);
-    ui::View::animate(0.5, [row = locationPermissionButton] { row->setBackgroundColor(gfx::Color::clear()); });
+    locationPermissionButton_->setUserInteractionEnabled(false);
+    ui::View::animate(0.5, [row = locationPermissionButton_] { row->setBackgroundColor(gfx::Color::clear()); });
     impact();
     locationAsked_ = true;
     // The answer comes back through the camera controller, the manager's delegate. When there is
     // no manager, or the question stays open, the question counts as asked.
-    if (locationManager) locationManager->requestWhenInUseAuthorization();
+    if (locationManager_) locationManager_->requestWhenInUseAuthorization();
     revealIfAllAnswered();
 }
 
 void PermissionsVC::applyCameraAnswer(bool granted) {
-    fadeNextChange(*cameraPermissionIndicator);
+    fadeNextChange(*cameraPermissionIndicator_);
     if (granted) {
-        show(*cameraPermissionIndicator, Answer::granted);
-        cameraPermission = 3;
+        show(*cameraPermissionIndicator_, Answer::granted);
+        cameraPermission_ = 3;
     } else {
-        cameraPermission = 2;
-        show(*cameraPermissionIndicator, Answer::refused);
+        cameraPermission_ = 2;
+        show(*cameraPermissionIndicator_, Answer::refused);
     }
     revealIfAllAnswered();
 }
 
 void PermissionsVC::applyPhotoAnswer(int status) {
-    fadeNextChange(*photosPermissionIndicator);
+    fadeNextChange(*photosPermissionIndicator_);
     // Limited access counts as refused here: the application saves to the whole library.
-    show(*photosPermissionIndicator, status == 3 ? Answer::granted : Answer::refused);
+    show(*photosPermissionIndicator_, status == 3 ? Answer::granted : Answer::refused);
     revealIfAllAnswered();
 }
 
 void PermissionsVC::locationPermissionStatus(int status) {
     if (status >= 1 && status <= 4) {
-        locationPermissionButton->setUserInteractionEnabled(false);
-        show(*locationPermissionIndicator, status >= 3 ? Answer::granted : Answer::refused);
+        locationPermissionButton_->setUserInteractionEnabled(false);
+        show(*locationPermissionIndicator_, status >= 3 ? Answer::granted : Answer::refused);
     }
     revealIfAllAnswered();
 }
 
 int PermissionsVC::locationStatus() const {
-    if (locationManager) return static_cast<int>(locationManager->authorizationStatus());
+    if (locationManager_) return static_cast<int>(locationManager_->authorizationStatus());
     return static_cast<int>(location::LocationManager::make()->authorizationStatus());
 }
 
@@ -363,10 +363,10 @@ void PermissionsVC::revealIfAllAnswered() {
 }
 
 void PermissionsVC::revealNextButton() {
-    nextButton->setNeedsDisplay();
-    nextButton->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
-    nextButton->setAlpha(1);
-    const auto button = nextButton;
+    nextButton_->setNeedsDisplay();
+    nextButton_->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
+    nextButton_->setAlpha(1);
+    const auto button = nextButton_;
     std::weak_ptr<PermissionsVC> weak = std::static_pointer_cast<PermissionsVC>(sharedThis());
     ui::View::animate(
         0.4, 0, 0.7, 1, ui::ViewAnimationOptions::none, [button] { button->setTransform(gfx::AffineTransform::identity()); },
@@ -379,15 +379,15 @@ void PermissionsVC::revealNextButton() {
 void PermissionsVC::nextPressed() {
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
-    if (const auto target = delegate.lock()) target->permissionsFinished(static_cast<int>(cameraPermission));
+    if (const auto target = delegate_.lock()) target->permissionsFinished(static_cast<int>(cameraPermission_));
 }
 
 void PermissionsVC::tearDown() {
-    locationManager.reset();
-    iconView->layer()->removeAllAnimations();
-    iconView->removeIconLayers();
+    locationManager_.reset();
+    iconView_->layer()->removeAllAnimations();
+    iconView_->removeIconLayers();
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
-             iconView, cameraPermissionButton, photoPermissionButton, locationPermissionButton, nextButton,
-             cameraPermissionIndicator, photosPermissionIndicator, locationPermissionIndicator})
+             iconView_, cameraPermissionButton_, photoPermissionButton_, locationPermissionButton_, nextButton_,
+             cameraPermissionIndicator_, photosPermissionIndicator_, locationPermissionIndicator_})
         part->removeFromSuperview();
 }

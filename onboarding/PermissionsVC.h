@@ -26,25 +26,20 @@ public:
     PermissionsVC();
     ~PermissionsVC() override;
 
-    std::weak_ptr<PermissionsVCDelegate> delegate;
-    std::shared_ptr<IconView> iconView;
-    // The rows, top to bottom, in their stack, and the CONTINUE button.
-    std::shared_ptr<ui::StackView> mainPermissionsStack;
-    std::shared_ptr<PermissionsButton> cameraPermissionButton;
-    std::shared_ptr<PermissionsButton> photoPermissionButton;
-    std::shared_ptr<PermissionsButton> locationPermissionButton;
-    std::shared_ptr<PermissionsButton> nextButton;
-    // The answer symbols at the rows' right ends.
-    std::shared_ptr<ui::ImageView> cameraPermissionIndicator;
-    std::shared_ptr<ui::ImageView> photosPermissionIndicator;
-    std::shared_ptr<ui::ImageView> locationPermissionIndicator;
-    // The camera answer given here: 3 granted, 2 refused, 0 not yet answered.
-    std::int64_t cameraPermission = 0;
+    // The camera controller, told the camera answer on CONTINUE.
+    void setDelegate(std::weak_ptr<PermissionsVCDelegate> delegate) { delegate_ = std::move(delegate); }
     // The manager whose authorisation the location row asks for; the camera controller hands it
     // over right after presenting the screen. Without one the location row asks nothing.
-    std::shared_ptr<location::LocationManager> locationManager;
-    // The configuration of every answer symbol.
-    ui::Image::SymbolConfiguration imageConfig{12, gfx::FontWeight::semibold, ui::Image::SymbolScale::small};
+    void setLocationManager(std::shared_ptr<location::LocationManager> manager) { locationManager_ = std::move(manager); }
+    const std::shared_ptr<location::LocationManager>& locationManager() const { return locationManager_; }
+
+    // The rows, top to bottom, and the CONTINUE button.
+    const std::shared_ptr<PermissionsButton>& cameraPermissionButton() const { return cameraPermissionButton_; }
+    const std::shared_ptr<PermissionsButton>& photoPermissionButton() const { return photoPermissionButton_; }
+    const std::shared_ptr<PermissionsButton>& locationPermissionButton() const { return locationPermissionButton_; }
+    const std::shared_ptr<PermissionsButton>& nextButton() const { return nextButton_; }
+    // The camera answer given here: 3 granted, 2 refused, 0 not yet answered.
+    std::int64_t cameraPermission() const { return cameraPermission_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -79,4 +74,22 @@ private:
     void revealNextButton();
     int locationStatus() const;
     bool locationAsked_ = false;
+
+    std::weak_ptr<PermissionsVCDelegate> delegate_;
+    std::shared_ptr<IconView> iconView_;
+    // The rows, top to bottom, in their stack, and the CONTINUE button.
+    std::shared_ptr<ui::StackView> mainPermissionsStack_;
+    std::shared_ptr<PermissionsButton> cameraPermissionButton_;
+    std::shared_ptr<PermissionsButton> photoPermissionButton_;
+    std::shared_ptr<PermissionsButton> locationPermissionButton_;
+    std::shared_ptr<PermissionsButton> nextButton_;
+    // The answer symbols at the rows' right ends.
+    std::shared_ptr<ui::ImageView> cameraPermissionIndicator_;
+    std::shared_ptr<ui::ImageView> photosPermissionIndicator_;
+    std::shared_ptr<ui::ImageView> locationPermissionIndicator_;
+    // The camera answer given here: 3 granted, 2 refused, 0 not yet answered.
+    std::int64_t cameraPermission_ = 0;
+    std::shared_ptr<location::LocationManager> locationManager_;
+    // The configuration of every answer symbol.
+    ui::Image::SymbolConfiguration imageConfig_{12, gfx::FontWeight::semibold, ui::Image::SymbolScale::small};
 };

@@ -94,20 +94,20 @@ TEST_P(FirstLaunchPermissionsTest, EachSetOfAnswersLeadsFromContinueToItsScreen)
     const auto screen = camera->permissionsVC;
 
     // Nothing answered: every row open, CONTINUE out of sight.
-    EXPECT_EQ(screen->nextButton->alpha(), 0);
+    EXPECT_EQ(screen->nextButton()->alpha(), 0);
     screen->cameraPermissionPressed();
     screen->photosPermissionPressed();
     settle();
-    EXPECT_EQ(screen->nextButton->alpha(), 0) << "two of three questions answered";
+    EXPECT_EQ(screen->nextButton()->alpha(), 0) << "two of three questions answered";
     screen->locationPermissionPressed();
     settle();
     // Every row asked once: CONTINUE came in, also when the location question stayed open.
-    EXPECT_EQ(screen->nextButton->alpha(), 1);
-    for (const auto& row : {screen->cameraPermissionButton, screen->photoPermissionButton, screen->locationPermissionButton})
+    EXPECT_EQ(screen->nextButton()->alpha(), 1);
+    for (const auto& row : {screen->cameraPermissionButton(), screen->photoPermissionButton(), screen->locationPermissionButton()})
         EXPECT_FALSE(row->isUserInteractionEnabled());
-    EXPECT_EQ(screen->cameraPermission, answers.camera ? 3 : 2);
+    EXPECT_EQ(screen->cameraPermission(), answers.camera ? 3 : 2);
 
-    screen->nextButton->sendActions(ui::ControlEvent::touchUpInside);
+    screen->nextButton()->sendActions(ui::ControlEvent::touchUpInside);
     settle();
     EXPECT_EQ(camera->permissionsVC, nullptr);
     if (answers.live) {
@@ -155,7 +155,7 @@ TEST(FirstLaunchPermissionsLayout, OnANarrowPhoneTheRowsKeepTheirMargins) {
     ASSERT_NE(camera->permissionsVC, nullptr);
     dispatch::Clock::advance(0.1);
     const auto screen = camera->permissionsVC;
-    for (const auto& row : {screen->cameraPermissionButton, screen->photoPermissionButton, screen->locationPermissionButton}) {
+    for (const auto& row : {screen->cameraPermissionButton(), screen->photoPermissionButton(), screen->locationPermissionButton()}) {
         const auto frame = row->convertRectTo(row->bounds(), window.get());
         EXPECT_DOUBLE_EQ(frame.width(), 311);
         EXPECT_DOUBLE_EQ(frame.minX(), 32);

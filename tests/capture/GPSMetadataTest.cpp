@@ -227,9 +227,9 @@ TEST(GPSMetadataAtFirstLaunch, LocationAuthorisationReachesThePermissionsScreen)
         dispatch::Clock::advance(0.1);
         const auto permissions = std::dynamic_pointer_cast<PermissionsVC>(camera->presentedViewController());
         ASSERT_NE(permissions, nullptr);
-        ASSERT_NE(permissions->locationPermissionButton, nullptr);
+        ASSERT_NE(permissions->locationPermissionButton(), nullptr);
         // An answered row takes no more taps.
-        EXPECT_FALSE(permissions->locationPermissionButton->isUserInteractionEnabled());
+        EXPECT_FALSE(permissions->locationPermissionButton()->isUserInteractionEnabled());
         location::SimulatedLocationSource::shared().reset();
     }
 }

@@ -99,7 +99,7 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
             ASSERT_NE(camera->gpsLocationManager, nullptr);
             EXPECT_DOUBLE_EQ(camera->gpsLocationManager->distanceFilter(), 10.0);
             EXPECT_DOUBLE_EQ(camera->gpsLocationManager->headingFilter(), 45.0);
-            EXPECT_EQ(presented->locationManager, camera->gpsLocationManager);
+            EXPECT_EQ(presented->locationManager(), camera->gpsLocationManager);
             EXPECT_EQ(presented->modalPresentationStyle(), ui::ModalPresentationStyle::overCurrentContext);
         }
         if (c.running) {
