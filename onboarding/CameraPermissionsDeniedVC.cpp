@@ -26,15 +26,15 @@ gfx::Font appFont(const char* name, double size) {
 CameraPermissionsDeniedVC::CameraPermissionsDeniedVC(std::optional<std::string> title,
                                                      std::optional<std::string> message,
                                                      std::optional<std::string> buttonTitle)
-    : cameraIcon(std::make_shared<SettingsIconView>()),
-      titleLabel(ui::Label::make()),
-      messageLabel(ui::Label::make()),
-      systemPermissionButton(ui::Button::make()) {
-    cameraIcon->iconType = SettingsIconViewIconType::permissionsCamera;
-    cameraIcon->setNeedsDisplay();
-    titleLabel->setText(title.value_or(""));
-    messageLabel->setText(message.value_or(""));
-    systemPermissionButton->setTitle(std::move(buttonTitle));
+    : cameraIcon_(std::make_shared<SettingsIconView>()),
+      titleLabel_(ui::Label::make()),
+      messageLabel_(ui::Label::make()),
+      systemPermissionButton_(ui::Button::make()) {
+    cameraIcon_->iconType = SettingsIconViewIconType::permissionsCamera;
+    cameraIcon_->setNeedsDisplay();
+    titleLabel_->setText(title.value_or(""));
+    messageLabel_->setText(message.value_or(""));
+    systemPermissionButton_->setTitle(std::move(buttonTitle));
 }
 
 CameraPermissionsDeniedVC::CameraPermissionsDeniedVC()
@@ -45,67 +45,67 @@ void CameraPermissionsDeniedVC::loadView() {
     const auto root = view();
     root->setBackgroundColor(gfx::Color::clear());
 
-    cameraIcon->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(cameraIcon);
+    cameraIcon_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(cameraIcon_);
 
     // The labels are always added, texts or not, so that the layout below always holds.
-    titleLabel->setFont(appFont("SofiaSansSemiCondensed-Regular_SemiBold", 20), ui::TextStyle::headline);
-    titleLabel->setAdjustsFontForContentSizeCategory(true);
-    titleLabel->setTextAlignment(ui::TextAlignment::center);
-    titleLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-    titleLabel->setNumberOfLines(1);
-    titleLabel->setAdjustsFontSizeToFitWidth(true);
-    titleLabel->setMinimumScaleFactor(0.5);
-    titleLabel->setTextColor(gfx::Color::white());
-    titleLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(titleLabel);
+    titleLabel_->setFont(appFont("SofiaSansSemiCondensed-Regular_SemiBold", 20), ui::TextStyle::headline);
+    titleLabel_->setAdjustsFontForContentSizeCategory(true);
+    titleLabel_->setTextAlignment(ui::TextAlignment::center);
+    titleLabel_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    titleLabel_->setNumberOfLines(1);
+    titleLabel_->setAdjustsFontSizeToFitWidth(true);
+    titleLabel_->setMinimumScaleFactor(0.5);
+    titleLabel_->setTextColor(gfx::Color::white());
+    titleLabel_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(titleLabel_);
 
-    messageLabel->setFont(appFont("SofiaSansSemiCondensed-Regular", 17), ui::TextStyle::body);
-    messageLabel->setAdjustsFontForContentSizeCategory(true);
-    messageLabel->setTextAlignment(ui::TextAlignment::center);
-    messageLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-    messageLabel->setNumberOfLines(0);
-    messageLabel->setTextColor(gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56)));
-    messageLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(messageLabel);
+    messageLabel_->setFont(appFont("SofiaSansSemiCondensed-Regular", 17), ui::TextStyle::body);
+    messageLabel_->setAdjustsFontForContentSizeCategory(true);
+    messageLabel_->setTextAlignment(ui::TextAlignment::center);
+    messageLabel_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    messageLabel_->setNumberOfLines(0);
+    messageLabel_->setTextColor(gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56)));
+    messageLabel_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(messageLabel_);
 
-    const auto& buttonLabel = systemPermissionButton->titleLabel();
+    const auto& buttonLabel = systemPermissionButton_->titleLabel();
     buttonLabel->setFont(appFont("SofiaSansSemiCondensed-Regular_SemiBold", 16), ui::TextStyle::headline);
     buttonLabel->setAdjustsFontForContentSizeCategory(true);
     buttonLabel->setTextAlignment(ui::TextAlignment::center);
     buttonLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-    systemPermissionButton->setTitleColor(gfx::Color::white());
-    systemPermissionButton->setContentEdgeInsets({12, 12, 12, 12});
-    systemPermissionButton->setBackgroundColor(
+    systemPermissionButton_->setTitleColor(gfx::Color::white());
+    systemPermissionButton_->setContentEdgeInsets({12, 12, 12, 12});
+    systemPermissionButton_->setBackgroundColor(
         gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56)).withAlphaComponent(0.2));
-    systemPermissionButton->layer()->setBorderWidth(1);
-    systemPermissionButton->layer()->setBorderColor(gfx::Color::fromHSB(0.583, 0.1, 0.627, 0.2));
-    systemPermissionButton->setClipsToBounds(true);
-    systemPermissionButton->layer()->setCornerRadius(10);
+    systemPermissionButton_->layer()->setBorderWidth(1);
+    systemPermissionButton_->layer()->setBorderColor(gfx::Color::fromHSB(0.583, 0.1, 0.627, 0.2));
+    systemPermissionButton_->setClipsToBounds(true);
+    systemPermissionButton_->layer()->setCornerRadius(10);
     std::weak_ptr<CameraPermissionsDeniedVC> weak = std::static_pointer_cast<CameraPermissionsDeniedVC>(sharedThis());
-    systemPermissionButton->addTarget(
+    systemPermissionButton_->addTarget(
         [weak](ui::Control&) {
             if (const auto self = weak.lock()) self->systemPermissionsButtonPressed();
         },
         ui::ControlEvent::touchUpInside);
-    systemPermissionButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(systemPermissionButton);
+    systemPermissionButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(systemPermissionButton_);
 
     ui::LayoutConstraint::activate({
-        cameraIcon->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        cameraIcon->centerYAnchor().constraintEqualTo(root->centerYAnchor(), -96),
-        cameraIcon->widthAnchor().constraintEqualToConstant(48),
-        cameraIcon->heightAnchor().constraintEqualToConstant(48),
-        titleLabel->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        titleLabel->widthAnchor().constraintLessThanOrEqualToConstant(304),
-        titleLabel->topAnchor().constraintEqualTo(cameraIcon->bottomAnchor(), 24),
-        messageLabel->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        messageLabel->widthAnchor().constraintLessThanOrEqualToConstant(304),
-        messageLabel->topAnchor().constraintEqualTo(titleLabel->bottomAnchor(), 24),
-        systemPermissionButton->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        systemPermissionButton->widthAnchor().constraintLessThanOrEqualToConstant(300),
-        systemPermissionButton->topAnchor().constraintEqualTo(messageLabel->bottomAnchor(), 30),
-        systemPermissionButton->bottomAnchor().constraintLessThanOrEqualTo(root->safeAreaLayoutGuide()->bottomAnchor(),
+        cameraIcon_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        cameraIcon_->centerYAnchor().constraintEqualTo(root->centerYAnchor(), -96),
+        cameraIcon_->widthAnchor().constraintEqualToConstant(48),
+        cameraIcon_->heightAnchor().constraintEqualToConstant(48),
+        titleLabel_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        titleLabel_->widthAnchor().constraintLessThanOrEqualToConstant(304),
+        titleLabel_->topAnchor().constraintEqualTo(cameraIcon_->bottomAnchor(), 24),
+        messageLabel_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        messageLabel_->widthAnchor().constraintLessThanOrEqualToConstant(304),
+        messageLabel_->topAnchor().constraintEqualTo(titleLabel_->bottomAnchor(), 24),
+        systemPermissionButton_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        systemPermissionButton_->widthAnchor().constraintLessThanOrEqualToConstant(300),
+        systemPermissionButton_->topAnchor().constraintEqualTo(messageLabel_->bottomAnchor(), 30),
+        systemPermissionButton_->bottomAnchor().constraintLessThanOrEqualTo(root->safeAreaLayoutGuide()->bottomAnchor(),
                                                                           -20),
     });
     // Text sizes stop at extra-extra-extra-large.

@@ -22,12 +22,19 @@ public:
                               std::optional<std::string> buttonTitle);
     CameraPermissionsDeniedVC();
 
-    std::shared_ptr<SettingsIconView> cameraIcon;
-    std::shared_ptr<ui::Label> titleLabel;
-    std::shared_ptr<ui::Label> messageLabel;
-    std::shared_ptr<ui::Button> systemPermissionButton;
+    // The icon, the title, the message and the button that opens the system settings.
+    const std::shared_ptr<SettingsIconView>& cameraIcon() const { return cameraIcon_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::Label>& messageLabel() const { return messageLabel_; }
+    const std::shared_ptr<ui::Button>& systemPermissionButton() const { return systemPermissionButton_; }
 
     void loadView() override;
     // A medium impact, then the application's settings page opens.
     void systemPermissionsButtonPressed();
+
+private:
+    std::shared_ptr<SettingsIconView> cameraIcon_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Label> messageLabel_;
+    std::shared_ptr<ui::Button> systemPermissionButton_;
 };

@@ -26,8 +26,8 @@ std::shared_ptr<ui::Image> whiteTemplate(const std::shared_ptr<ui::Image>& image
 }  // namespace
 
 CustomTip::CustomTip(std::string title, std::string message, std::shared_ptr<ui::Image> picture)
-    : customTitle(std::move(title)),
-      customMessage(std::move(message)),
-      cutomImage(whiteTemplate(picture)),
+    : customTitle_(std::move(title)),
+      customMessage_(std::move(message)),
+      cutomImage_(whiteTemplate(picture)),
       titleFont_(namedFont("SofiaSansSemiCondensed-Regular_Bold", 18, ui::TextStyle::title3)),
       messageFont_(namedFont("SofiaSansSemiCondensed-Regular", 16, ui::TextStyle::body)) {}

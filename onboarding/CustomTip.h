@@ -19,16 +19,17 @@ class CustomTip : public ui::Tip {
 public:
     CustomTip(std::string title, std::string message, std::shared_ptr<ui::Image> picture);
 
-    std::string customTitle;
-    std::string customMessage;
+    std::string title() const override { return customTitle_; }
+    gfx::Font titleFont() const override { return titleFont_; }
+    std::string message() const override { return customMessage_; }
+    gfx::Font messageFont() const override { return messageFont_; }
     // The picture as a white template image, or null.
-    std::shared_ptr<ui::Image> cutomImage;
+    std::shared_ptr<ui::Image> image() const override { return cutomImage_; }
+
+private:
+    std::string customTitle_;
+    std::string customMessage_;
+    std::shared_ptr<ui::Image> cutomImage_;
     gfx::Font titleFont_;
     gfx::Font messageFont_;
-
-    std::string title() const override { return customTitle; }
-    gfx::Font titleFont() const override { return titleFont_; }
-    std::string message() const override { return customMessage; }
-    gfx::Font messageFont() const override { return messageFont_; }
-    std::shared_ptr<ui::Image> image() const override { return cutomImage; }
 };

@@ -76,12 +76,12 @@ gfx::Color lighter(const gfx::Color& color) {
 }  // namespace
 
 IconView::IconView()
-    : iconRing(layers::ShapeLayer::make()),
-      iconCShape(layers::ShapeLayer::make()),
-      iconRShape(layers::GradientLayer::make()),
-      iconGShape(layers::GradientLayer::make()),
-      iconBShape(layers::GradientLayer::make()),
-      iconTapGesture(std::make_shared<ui::TapGestureRecognizer>()) {
+    : iconRing_(layers::ShapeLayer::make()),
+      iconCShape_(layers::ShapeLayer::make()),
+      iconRShape_(layers::GradientLayer::make()),
+      iconGShape_(layers::GradientLayer::make()),
+      iconBShape_(layers::GradientLayer::make()),
+      iconTapGesture_(std::make_shared<ui::TapGestureRecognizer>()) {
     setUpLayers();
 }
 
@@ -95,27 +95,27 @@ void IconView::setUpLayers() {
     const double scale = ui::Screen::main()->scale();
     const gfx::Path circle = gfx::Path::oval(kCircleBox);
 
-    iconRing->setContentsScale(scale);
-    iconRing->setFrame({0, 0, 0, 0});
-    iconRing->setFillColor(gfx::Color::fromWhite(1, 0));
-    iconRing->setPath(circle);
-    iconRing->setLineWidth(0);
-    iconRing->setLineCap(gfx::LineCap::round);
-    iconRing->setStrokeColor(kGrey);
+    iconRing_->setContentsScale(scale);
+    iconRing_->setFrame({0, 0, 0, 0});
+    iconRing_->setFillColor(gfx::Color::fromWhite(1, 0));
+    iconRing_->setPath(circle);
+    iconRing_->setLineWidth(0);
+    iconRing_->setLineCap(gfx::LineCap::round);
+    iconRing_->setStrokeColor(kGrey);
     // Half a turn about the square's middle: the ring's path starts where the C's is widest open.
-    iconRing->setTransform(layers::Transform3D::rotation(std::numbers::pi, 0, 0, 1)
+    iconRing_->setTransform(layers::Transform3D::rotation(std::numbers::pi, 0, 0, 1)
                                .concatenating(layers::Transform3D::translation(128, 128, 0)));
 
-    iconCShape->setContentsScale(scale);
-    iconCShape->setFrame({0, 0, 128, 128});
-    iconCShape->setFillColor(gfx::Color::fromWhite(0, 0));
-    iconCShape->setPath(circle);
-    iconCShape->setLineWidth(0);
-    iconCShape->setLineCap(gfx::LineCap::round);
-    iconCShape->setStrokeColor(kGrey);
+    iconCShape_->setContentsScale(scale);
+    iconCShape_->setFrame({0, 0, 128, 128});
+    iconCShape_->setFillColor(gfx::Color::fromWhite(0, 0));
+    iconCShape_->setPath(circle);
+    iconCShape_->setLineWidth(0);
+    iconCShape_->setLineCap(gfx::LineCap::round);
+    iconCShape_->setStrokeColor(kGrey);
 
     const std::pair<std::shared_ptr<layers::GradientLayer>, std::optional<gfx::Color>*> bars[] = {
-        {iconRShape, &lighterRed}, {iconGShape, &lighterGreen}, {iconBShape, &lighterBlue}};
+        {iconRShape_, &lighterRed_}, {iconGShape_, &lighterGreen_}, {iconBShape_, &lighterBlue_}};
     const char* names[] = {"Red", "Green", "Blue"};
     for (int i = 0; i < 3; ++i) {
         const auto& [bar, partner] = bars[i];
@@ -128,29 +128,29 @@ void IconView::setUpLayers() {
         *partner = lighter(base);
         bar->setColors({base, **partner});
     }
-    for (const auto& each : std::vector<std::shared_ptr<layers::Layer>>{iconRing, iconCShape, iconRShape, iconGShape,
-                                                                         iconBShape})
+    for (const auto& each : std::vector<std::shared_ptr<layers::Layer>>{iconRing_, iconCShape_, iconRShape_, iconGShape_,
+                                                                         iconBShape_})
         layer()->addSublayer(each);
 
-    iconTapGesture->setNumberOfTapsRequired(1);
-    iconTapGesture->setNumberOfTouchesRequired(1);
-    iconTapGesture->setCancelsTouchesInView(false);
-    iconTapGesture->setDelaysTouchesEnded(false);
-    iconTapGesture->setEnabled(false);
-    iconTapGesture->addTarget([this](ui::GestureRecognizer&) { iconTapGestureTapped(); });
-    addGestureRecognizer(iconTapGesture);
+    iconTapGesture_->setNumberOfTapsRequired(1);
+    iconTapGesture_->setNumberOfTouchesRequired(1);
+    iconTapGesture_->setCancelsTouchesInView(false);
+    iconTapGesture_->setDelaysTouchesEnded(false);
+    iconTapGesture_->setEnabled(false);
+    iconTapGesture_->addTarget([this](ui::GestureRecognizer&) { iconTapGestureTapped(); });
+    addGestureRecognizer(iconTapGesture_);
 }
 
 void IconView::revealIconShapes() {
-    for (const auto& each : std::vector<std::shared_ptr<layers::Layer>>{iconRing, iconCShape, iconRShape, iconGShape,
-                                                                         iconBShape})
+    for (const auto& each : std::vector<std::shared_ptr<layers::Layer>>{iconRing_, iconCShape_, iconRShape_, iconGShape_,
+                                                                         iconBShape_})
         each->removeAllAnimations();
     const auto easeOut = layers::MediaTimingFunction::easeOut();
-    iconRing->add(holding("lineWidth", 6.0, 0.5, easeOut));
-    iconRing->setStrokeStart(0.5);
-    iconRing->setStrokeEnd(0.5);
-    iconCShape->add(holding("lineWidth", 6.0, 0.5, easeOut));
-    for (const auto& bar : {iconRShape, iconGShape, iconBShape}) bar->add(holding("transform.scale", 1.0, 0.5, easeOut));
+    iconRing_->add(holding("lineWidth", 6.0, 0.5, easeOut));
+    iconRing_->setStrokeStart(0.5);
+    iconRing_->setStrokeEnd(0.5);
+    iconCShape_->add(holding("lineWidth", 6.0, 0.5, easeOut));
+    for (const auto& bar : {iconRShape_, iconGShape_, iconBShape_}) bar->add(holding("transform.scale", 1.0, 0.5, easeOut));
 }
 
 void IconView::animateIconShapes() {
@@ -162,16 +162,16 @@ void IconView::animateIconShapes() {
     c->beginTime = now + 0.5;
     c->delegate = delegate;
     c->setValue(std::string("iconCShapeNew"), kId);
-    iconCShape->add(c);
+    iconCShape_->add(c);
 
     auto ring = strokeGroup(0.375, 0.625, 1.0, swift);
     ring->beginTime = now + 0.5;
     ring->delegate = delegate;
     ring->setValue(std::string("iconRingShape"), kId);
-    iconRing->add(ring);
+    iconRing_->add(ring);
 
     const std::pair<std::shared_ptr<layers::GradientLayer>, const char*> bars[] = {
-        {iconRShape, "iconRShape1"}, {iconGShape, "iconGShape1"}, {iconBShape, "iconBShape1"}};
+        {iconRShape_, "iconRShape1"}, {iconGShape_, "iconGShape1"}, {iconBShape_, "iconBShape1"}};
     for (int i = 0; i < 3; ++i) {
         auto stretch = holding("bounds", stretchedFrame(i), 0.2, layers::MediaTimingFunction::easeOut());
         // Red and blue together, green 0.2 s after them.
@@ -194,46 +194,46 @@ void IconView::animationDidStop(const layers::Animation& animation, bool finishe
     };
     const auto easeInOut = layers::MediaTimingFunction::easeInEaseOut();
     if (*id == "iconCShapeNew2") {
-        iconTapGesture->setEnabled(true);
+        iconTapGesture_->setEnabled(true);
         return;
     }
     if (!finished) return;
     if (*id == "iconCShapeNew") {
-        iconCShape->add(chained(strokeGroup(0.145, 0.855, 0.5, easeInOut), "iconCShapeNew2"));
+        iconCShape_->add(chained(strokeGroup(0.145, 0.855, 0.5, easeInOut), "iconCShapeNew2"));
     } else if (*id == "iconRingShape") {
-        iconRing->add(chained(strokeGroup(0.395, 0.605, 0.5, easeInOut), "iconRingShape2"));
+        iconRing_->add(chained(strokeGroup(0.395, 0.605, 0.5, easeInOut), "iconRingShape2"));
     } else if (*id == "iconRShape1") {
-        iconRShape->add(chained(holding("bounds", settledFrame(0), 0.2, layers::MediaTimingFunction::easeIn()), "iconRShape2"));
+        iconRShape_->add(chained(holding("bounds", settledFrame(0), 0.2, layers::MediaTimingFunction::easeIn()), "iconRShape2"));
     } else if (*id == "iconGShape1") {
-        iconGShape->add(chained(holding("bounds", settledFrame(1), 0.2, layers::MediaTimingFunction::easeIn()), "iconGShape2"));
+        iconGShape_->add(chained(holding("bounds", settledFrame(1), 0.2, layers::MediaTimingFunction::easeIn()), "iconGShape2"));
     } else if (*id == "iconBShape1") {
-        iconBShape->add(chained(holding("bounds", settledFrame(2), 0.2, layers::MediaTimingFunction::easeIn()), "iconBShape2"));
+        iconBShape_->add(chained(holding("bounds", settledFrame(2), 0.2, layers::MediaTimingFunction::easeIn()), "iconBShape2"));
     } else if (*id == "iconCShapeReset") {
         animateIconShapes();
     }
 }
 
 void IconView::iconTapGestureTapped() {
-    iconTapGesture->setEnabled(false);
+    iconTapGesture_->setEnabled(false);
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
-    const std::shared_ptr<layers::GradientLayer> bars[] = {iconRShape, iconGShape, iconBShape};
+    const std::shared_ptr<layers::GradientLayer> bars[] = {iconRShape_, iconGShape_, iconBShape_};
     for (int i = 0; i < 3; ++i)
         bars[i]->add(holding("bounds", dotFrame(i), 0.2, layers::MediaTimingFunction::easeIn()));
     const auto easeInOut = layers::MediaTimingFunction::easeInEaseOut();
     auto closeC = strokeGroup(0, 1, 0.25, easeInOut);
     closeC->delegate = self();
     closeC->setValue(std::string("iconCShapeReset"), kId);
-    iconCShape->add(closeC);
+    iconCShape_->add(closeC);
     // The ring's reset runs the replay only once: the C's reset starts it.
     auto closeRing = strokeGroup(0.5, 0.5, 0.25, easeInOut);
     closeRing->setValue(std::string("iconCShapeReset"), kId);
-    iconRing->add(closeRing);
+    iconRing_->add(closeRing);
 }
 
 void IconView::removeIconLayers() {
-    for (const auto& each : std::vector<std::shared_ptr<layers::Layer>>{iconRing, iconCShape, iconRShape, iconGShape,
-                                                                         iconBShape}) {
+    for (const auto& each : std::vector<std::shared_ptr<layers::Layer>>{iconRing_, iconCShape_, iconRShape_, iconGShape_,
+                                                                         iconBShape_}) {
         each->removeAllAnimations();
         each->removeFromSuperlayer();
     }

@@ -28,18 +28,15 @@ public:
     IconView();
     ~IconView() override;
 
-    // The arc in the C's opening, the circle that becomes the C, and the three bars.
-    std::shared_ptr<layers::ShapeLayer> iconRing;
-    std::shared_ptr<layers::ShapeLayer> iconCShape;
-    std::shared_ptr<layers::GradientLayer> iconRShape;
-    std::shared_ptr<layers::GradientLayer> iconGShape;
-    std::shared_ptr<layers::GradientLayer> iconBShape;
-    // The lighter partners of "Red", "Green" and "Blue" (components times 1.8).
-    std::optional<gfx::Color> lighterRed;
-    std::optional<gfx::Color> lighterGreen;
-    std::optional<gfx::Color> lighterBlue;
+    // The arc in the C's opening, the circle that becomes the C, and the three bars; null once
+    // taken away.
+    const std::shared_ptr<layers::ShapeLayer>& iconRing() const { return iconRing_; }
+    const std::shared_ptr<layers::ShapeLayer>& iconCShape() const { return iconCShape_; }
+    const std::shared_ptr<layers::GradientLayer>& iconRShape() const { return iconRShape_; }
+    const std::shared_ptr<layers::GradientLayer>& iconGShape() const { return iconGShape_; }
+    const std::shared_ptr<layers::GradientLayer>& iconBShape() const { return iconBShape_; }
     // The replay tap; enabled once the intro has come to rest.
-    std::shared_ptr<ui::TapGestureRecognizer> iconTapGesture;
+    const std::shared_ptr<ui::TapGestureRecognizer>& iconTapGesture() const { return iconTapGesture_; }
 
     // The first half of the intro: the circle and the dots draw in.
     void revealIconShapes();
@@ -57,4 +54,15 @@ public:
 private:
     std::weak_ptr<layers::AnimationDelegate> self();
     void setUpLayers();
+
+    std::shared_ptr<layers::ShapeLayer> iconRing_;
+    std::shared_ptr<layers::ShapeLayer> iconCShape_;
+    std::shared_ptr<layers::GradientLayer> iconRShape_;
+    std::shared_ptr<layers::GradientLayer> iconGShape_;
+    std::shared_ptr<layers::GradientLayer> iconBShape_;
+    // The lighter partners of "Red", "Green" and "Blue" (components times 1.8).
+    std::optional<gfx::Color> lighterRed_;
+    std::optional<gfx::Color> lighterGreen_;
+    std::optional<gfx::Color> lighterBlue_;
+    std::shared_ptr<ui::TapGestureRecognizer> iconTapGesture_;
 };

@@ -14,11 +14,14 @@ public:
 
     PermissionsButton();
 
-    ButtonKind type = ButtonKind::none;
+    // Which question the row asks.
+    void setType(ButtonKind kind) { type_ = kind; }
 
 protected:
     void controlStateDidChange() override;
 
 private:
     bool shownHighlighted_ = false;
+
+    ButtonKind type_ = ButtonKind::none;
 };

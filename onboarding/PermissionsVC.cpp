@@ -81,7 +81,7 @@ const RowLook kRows[] = {
 };
 
 void styleRow(PermissionsButton& row, const RowLook& look) {
-    row.type = look.kind;
+    row.setType(look.kind);
     auto picture = std::make_shared<ui::ImageView>(ui::Image::systemImage(look.symbol, look.configuration));
     picture->setTintColor(named("Orange", gfx::Color{1, 0.58, 0, 1}));
     picture->setContentMode(ui::ContentMode::scaleAspectFit);

@@ -88,7 +88,7 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
             ASSERT_NE(camera->cameraPermissionsDeniedVC, nullptr);
             EXPECT_EQ(camera->cameraPermissionsDeniedVC->view()->frame(), camera->previewContainerView->bounds());
             EXPECT_EQ(camera->cameraPermissionsDeniedVC->view()->superview(), camera->previewContainerView);
-            EXPECT_EQ(camera->cameraPermissionsDeniedVC->titleLabel->text(), "Camera Access Denied");
+            EXPECT_EQ(camera->cameraPermissionsDeniedVC->titleLabel()->text(), "Camera Access Denied");
             EXPECT_DOUBLE_EQ(camera->shutterButton->alpha(), 0.1);
             EXPECT_DOUBLE_EQ(camera->focusButton->alpha(), 0.1);
             EXPECT_DOUBLE_EQ(camera->quickSettingsButton->alpha(), 0.0);

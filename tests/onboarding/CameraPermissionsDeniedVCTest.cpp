@@ -44,9 +44,9 @@ TEST_F(CameraPermissionsDeniedVCTest, IconTextsAndButtonStandInAColumn) {
     const auto screen = std::make_shared<CameraPermissionsDeniedVC>(
         "Camera Access Denied", "Orvela requires access to camera in order to take photos.", "PRIVACY SETTINGS");
     show(screen);
-    EXPECT_EQ(screen->cameraIcon->iconType, SettingsIconViewIconType::permissionsCamera);
-    const auto icon = screen->cameraIcon->frame(), title = screen->titleLabel->frame(),
-               message = screen->messageLabel->frame(), button = screen->systemPermissionButton->frame();
+    EXPECT_EQ(screen->cameraIcon()->iconType, SettingsIconViewIconType::permissionsCamera);
+    const auto icon = screen->cameraIcon()->frame(), title = screen->titleLabel()->frame(),
+               message = screen->messageLabel()->frame(), button = screen->systemPermissionButton()->frame();
     EXPECT_EQ(icon, (gfx::Rect{171, 140, 48, 48}));
     EXPECT_DOUBLE_EQ(title.minY(), icon.maxY() + 24);
     EXPECT_DOUBLE_EQ(message.minY(), title.maxY() + 24);
@@ -54,7 +54,7 @@ TEST_F(CameraPermissionsDeniedVCTest, IconTextsAndButtonStandInAColumn) {
     EXPECT_LE(message.width(), 304);
     EXPECT_GT(message.height(), title.height()) << "the message wraps";
     // The button is its title and 12 points on every side.
-    const auto label = screen->systemPermissionButton->titleLabel()->frame();
+    const auto label = screen->systemPermissionButton()->titleLabel()->frame();
     EXPECT_DOUBLE_EQ(button.width(), label.width() + 24);
     EXPECT_DOUBLE_EQ(button.height(), label.height() + 24);
 }
@@ -62,16 +62,16 @@ TEST_F(CameraPermissionsDeniedVCTest, IconTextsAndButtonStandInAColumn) {
 TEST_F(CameraPermissionsDeniedVCTest, WithoutTextsTheLabelsStillHoldTheLayout) {
     const auto screen = std::make_shared<CameraPermissionsDeniedVC>();
     show(screen);
-    EXPECT_EQ(screen->titleLabel->superview(), screen->view());
-    EXPECT_EQ(screen->messageLabel->superview(), screen->view());
-    EXPECT_GE(screen->systemPermissionButton->frame().minY(), screen->cameraIcon->frame().maxY() + 24 + 24 + 30);
+    EXPECT_EQ(screen->titleLabel()->superview(), screen->view());
+    EXPECT_EQ(screen->messageLabel()->superview(), screen->view());
+    EXPECT_GE(screen->systemPermissionButton()->frame().minY(), screen->cameraIcon()->frame().maxY() + 24 + 24 + 30);
 }
 
 TEST_F(CameraPermissionsDeniedVCTest, TheButtonOpensTheApplicationsSettingsPage) {
     const auto screen = std::make_shared<CameraPermissionsDeniedVC>("Camera Access Denied", "", "PRIVACY SETTINGS");
     show(screen);
     ui::FeedbackLog::shared().clear();
-    screen->systemPermissionButton->sendActions(ui::ControlEvent::touchUpInside);
+    screen->systemPermissionButton()->sendActions(ui::ControlEvent::touchUpInside);
     Clock::advance(0);
     EXPECT_EQ(ui::Application::shared()->openedURLs(), std::vector<std::string>{ui::Application::openSettingsURLString});
     EXPECT_EQ(ui::FeedbackLog::shared().descriptions().front(), "impact medium");
