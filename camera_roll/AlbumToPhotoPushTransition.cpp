@@ -25,9 +25,9 @@ void AlbumToPhotoPushTransition::animateTransition(const std::shared_ptr<ui::Con
     pagerView->setFrame(container->bounds());
     container->addSubview(pagerView);
     pagerView->layoutIfNeeded();
-    pageView->setCenter(initialCenter);
+    pageView->setCenter(initialCenter_);
     const double gridHeight = grid->view()->bounds().size.height;
-    const double s = gridHeight > 0 ? initialFrame.size.height / gridHeight : 1;
+    const double s = gridHeight > 0 ? initialFrame_.size.height / gridHeight : 1;
     pageView->setTransform(pagerView->transform().scaled(s, s));
     pager->setExifViewOffscreen(true, false);
     const auto cell = grid->collectionView()->cellForItem({0, grid->selectedIndex});
@@ -40,8 +40,8 @@ void AlbumToPhotoPushTransition::animateTransition(const std::shared_ptr<ui::Con
         pageView->setCenter(gridView->center());
         pageView->setTransform(gfx::AffineTransform::identity());
         // The collapsed metadata panel slides back over the bottom of the screen with the zoom.
-        if (const auto p = weakPager.lock(); p && !p->isExifExpanded && p->exifView->isViewLoaded()) {
-            p->exifView->view()->setTransform(gfx::AffineTransform::identity());
+        if (const auto p = weakPager.lock(); p && !p->isExifExpanded() && p->exifView()->isViewLoaded()) {
+            p->exifView()->view()->setTransform(gfx::AffineTransform::identity());
         }
         pagerView->setBackgroundColor(gfx::Color::named("Background"));
     };

@@ -8,9 +8,15 @@
 class AlbumToPhotoPushTransition : public ui::ViewControllerAnimatedTransitioning {
 public:
     // The tapped cell's frame and centre in the navigation controller's view.
-    gfx::Rect initialFrame;
-    gfx::Point initialCenter;
+    void startFrom(const gfx::Rect& frame, gfx::Point centre) {
+        initialFrame_ = frame;
+        initialCenter_ = centre;
+    }
 
     double transitionDuration(const std::shared_ptr<ui::ContextTransitioning>& context) override;
     void animateTransition(const std::shared_ptr<ui::ContextTransitioning>& context) override;
+
+private:
+    gfx::Rect initialFrame_;
+    gfx::Point initialCenter_;
 };

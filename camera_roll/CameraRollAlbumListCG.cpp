@@ -161,7 +161,7 @@ void CameraRollAlbumListCG::viewWillAppear(bool) {
         navigation->prefersLargeTitles = true;
         navigation->setToolbarHidden(true, false);
         navigation->setNavigationBarHidden(false, false);
-        if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigation)) roll->closeButton->setHidden(false);
+        if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigation)) roll->closeButton()->setHidden(false);
     }
 }
 

@@ -102,7 +102,7 @@ std::shared_ptr<ui::ContextMenuConfiguration> CameraRollGC::contextMenuConfigura
         std::to_string(item),
         [asset, item, fetch, width]() -> std::shared_ptr<ui::ViewController> {
             auto pager = std::make_shared<CameraRollPhotoPC>(item, false, true);
-            pager->assetsFetchResults = fetch;
+            pager->setAssets(nullptr, fetch);
             const int pw = asset.pixelWidth();
             const int ph = asset.pixelHeight();
             pager->setPreferredContentSize(pw > 0 && ph > 0 ? gfx::Size{width, width * ph / pw} : gfx::Size{width, width});
@@ -193,17 +193,12 @@ void CameraRollGC::openPreviewedPhoto(const ui::ContextMenuConfiguration& config
     if (!cell || !navigation) return;
     const auto pager = std::make_shared<CameraRollPhotoPC>(item, false, false);
     selectedIndex = item;
-    pager->safeAreaEdgeInsets = view()->safeAreaInsets();
+    pager->setSafeAreaEdgeInsets(view()->safeAreaInsets());
     const auto navigationView = navigation->view();
     const gfx::Rect frame = cell->superview()->convertRectTo(cell->frame(), navigationView.get());
     const gfx::Point centre = collectionView()->convertPointTo(cell->center(), navigationView.get());
-    pager->albumToPhotoPushTransition->initialFrame = frame;
-    pager->albumToPhotoPushTransition->initialCenter = centre;
-    pager->initialFrame = frame;
-    pager->initialCenter = centre;
-    pager->assetCollection = assetCollection;
-    pager->assetCollectionCount = assetCollection ? assetCollection->estimatedAssetCount().value_or(0) : 0;
-    if (assetsFetchResults) pager->assetsFetchResults = assetsFetchResults;
+    pager->startFromThumbnail(frame, centre);
+    pager->setAssets(assetCollection, assetsFetchResults);
     navigation->setDelegate(pager);
     navigation->pushViewController(pager, true);
 }

@@ -335,21 +335,16 @@ void CameraRollGC::preparePager(const std::shared_ptr<CameraRollPhotoPC>& pager,
     const auto cell = view->cellForItem({0, item});
     const auto navigation = navigationController();
     if (!cell || !navigation) return;
-    pager->safeAreaEdgeInsets = this->view()->safeAreaInsets();
+    pager->setSafeAreaEdgeInsets(this->view()->safeAreaInsets());
     cell->setAlpha(0);
     const auto navigationView = navigation->view();
     const gfx::Rect frame = cell->superview()->convertRectTo(cell->frame(), navigationView.get());
     const gfx::Point centre = view->convertPointTo(cell->center(), navigationView.get());
-    pager->albumToPhotoPushTransition->initialFrame = frame;
-    pager->albumToPhotoPushTransition->initialCenter = centre;
-    pager->initialFrame = frame;
-    pager->initialCenter = centre;
-    pager->assetCollection = assetCollection;
-    pager->assetCollectionCount = assetCollection ? assetCollection->estimatedAssetCount().value_or(0) : 0;
-    if (assetsFetchResults) pager->assetsFetchResults = assetsFetchResults;
+    pager->startFromThumbnail(frame, centre);
+    pager->setAssets(assetCollection, assetsFetchResults);
     navigation->setDelegate(pager);
     selectedIndex = item;
-    pager->hideTrashButton = title() == "Recently Deleted";
+    pager->setHideTrashButton(title() == "Recently Deleted");
 }
 
 void CameraRollGC::didSelectItem(ui::CollectionView&, const ui::IndexPath& indexPath) {
@@ -369,8 +364,7 @@ void CameraRollGC::prepareForSegue(const StoryboardSegue& segue, const std::shar
     const auto path = collectionView()->indexPathForCell(*cell);
     if (!path) return;
     preparePager(pager, path->item);
-    pager->assetNumber = path->item;
-    pager->isInitiatedFromCamera = false;
+    pager->openFromGrid(path->item);
 }
 
 // ---- Library changes ------------------------------------------------------------------------------

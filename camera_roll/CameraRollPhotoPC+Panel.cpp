@@ -18,23 +18,23 @@
 
 void CameraRollPhotoPC::installExifView() {
     const auto self = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
-    exifView->delegate = self;
-    exifPageReader_ = std::make_shared<ExifPageReader>(exifView);
-    addChild(exifView);
-    view()->addSubview(exifView->view());
-    exifView->didMove(self);
+    exifView_->setDelegate(self);
+    exifPageReader_ = std::make_shared<ExifPageReader>(exifView_);
+    addChild(exifView_);
+    view()->addSubview(exifView_->view());
+    exifView_->didMove(self);
     std::weak_ptr<CameraRollPhotoPC> weak = self;
-    const auto& pan = exifView->panGestureRecognizer;
+    const auto& pan = exifView_->panGestureRecognizer();
     pan->setMaximumNumberOfTouches(1);
     pan->setMinimumNumberOfTouches(1);
     pan->setCancelsTouchesInView(true);
     pan->setDelaysTouchesEnded(false);
     // The panel decides when its drag may begin (only downwards once its cards scroll).
-    pan->setDelegate(exifView);
+    pan->setDelegate(exifView_);
     pan->addTarget([weak](ui::GestureRecognizer& recognizer) {
         if (const auto pager = weak.lock()) pager->handleExifPanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
-    exifView->view()->addGestureRecognizer(pan);
+    exifView_->view()->addGestureRecognizer(pan);
 }
 
 ExifPanelGeometry CameraRollPhotoPC::exifPanelGeometry() const {
@@ -58,10 +58,10 @@ ExifPanelGeometry CameraRollPhotoPC::exifPanelGeometry() const {
 }
 
 void CameraRollPhotoPC::setExifViewOffscreen(bool offscreen, bool alsoWhenExpanded) {
-    if (!exifView->isViewLoaded()) return;
-    const auto panel = exifView->view();
+    if (!exifView_->isViewLoaded()) return;
+    const auto panel = exifView_->view();
     const double height = panel->bounds().size.height;
-    if (!isExifExpanded) {
+    if (!isExifExpanded_) {
         panel->setTransform(offscreen ? gfx::AffineTransform::translation(0, exifPanelGeometry().offscreenShift(height, false))
                                       : gfx::AffineTransform::identity());
     } else if (offscreen && alsoWhenExpanded) {
@@ -70,33 +70,33 @@ void CameraRollPhotoPC::setExifViewOffscreen(bool offscreen, bool alsoWhenExpand
 }
 
 void CameraRollPhotoPC::setExifViewHidden(bool hidden) {
-    if (isExifExpanded || !exifView->isViewLoaded()) return;
-    const auto panel = exifView->view();
+    if (isExifExpanded_ || !exifView_->isViewLoaded()) return;
+    const auto panel = exifView_->view();
     panel->setTransform(hidden ? gfx::AffineTransform::translation(0, exifPanelGeometry().hiddenShift(panel->bounds().size.height))
                                : gfx::AffineTransform::identity());
     setNeedsStatusBarAppearanceUpdate();
 }
 
 void CameraRollPhotoPC::handleExifPanGesture(ui::PanGestureRecognizer& recognizer) {
-    const auto panel = exifView->view();
+    const auto panel = exifView_->view();
     const auto pagerView = view();
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began:
-            isExifDragging = true;
-            originalExifFrame = panel->frame();
-            exifView->collectionView()->stopScrolling();
-            if (!exifView->shouldDisplayCells) {
-                ui::View::animate(0.1, 0, ui::ViewAnimationOptions::beginFromCurrentState, [panelVC = exifView] { panelVC->hideButtons(); });
-                exifView->shouldDisplayCells = true;
-                exifView->collectionView()->reloadData();
+            isExifDragging_ = true;
+            originalExifFrame_ = panel->frame();
+            exifView_->collectionView()->stopScrolling();
+            if (!exifView_->shouldDisplayCells()) {
+                ui::View::animate(0.1, 0, ui::ViewAnimationOptions::beginFromCurrentState, [panelVC = exifView_] { panelVC->hideButtons(); });
+                exifView_->setShouldDisplayCells(true);
+                exifView_->collectionView()->reloadData();
             }
-            exifCollapsedFrame = computeExifCollapsedFrame();
-            exifExpandedFrame = computeExifExpandedFrame();
+            exifCollapsedFrame_ = computeExifCollapsedFrame();
+            exifExpandedFrame_ = computeExifExpandedFrame();
             break;
         case ui::GestureRecognizer::State::changed: {
             const double t = 0.8 * recognizer.translation(pagerView.get()).y;
             if (std::isnan(t)) return;
-            const auto O = originalExifFrame, E = exifExpandedFrame, C = exifCollapsedFrame;
+            const auto O = originalExifFrame_, E = exifExpandedFrame_, C = exifCollapsedFrame_;
             const auto current = panel->frame();
             if (t < 0 && current.size.height > E.size.height) {
                 const double d = ExifPanelGeometry::resistanceAbove(O.size.height, t, E.size.height);
@@ -116,13 +116,13 @@ void CameraRollPhotoPC::handleExifPanGesture(ui::PanGestureRecognizer& recognize
             const auto v = recognizer.velocity(pagerView.get());
             const double speed = std::hypot(v.x, v.y);
             if (speed > 800 && v.y < 0) {
-                expandExifView(exifExpandedFrame, v.y);
+                expandExifView(exifExpandedFrame_, v.y);
             } else if (speed > 800 && v.y > 0) {
-                collapseExifView(exifCollapsedFrame, v.y);
-            } else if (exifExpandedFrame.size.height / 2 < panel->bounds().size.height) {
-                expandExifView(exifExpandedFrame, v.y);
+                collapseExifView(exifCollapsedFrame_, v.y);
+            } else if (exifExpandedFrame_.size.height / 2 < panel->bounds().size.height) {
+                expandExifView(exifExpandedFrame_, v.y);
             } else {
-                collapseExifView(exifCollapsedFrame, v.y);
+                collapseExifView(exifCollapsedFrame_, v.y);
             }
             break;
         }
@@ -131,7 +131,7 @@ void CameraRollPhotoPC::handleExifPanGesture(ui::PanGestureRecognizer& recognize
 }
 
 void CameraRollPhotoPC::expandExifView(const gfx::Rect& target, double velocityY) {
-    const auto panel = exifView->view();
+    const auto panel = exifView_->view();
     // The spring's speed is relative to the distance left (none when there is none).
     const ui::SpringTimingParameters spring{
         0.75, 0, ExifPanelGeometry::springVelocity(velocityY, panel->bounds().size.height, target.size.height)};
@@ -142,19 +142,19 @@ void CameraRollPhotoPC::expandExifView(const gfx::Rect& target, double velocityY
         if (!self) return;
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
-        self->isExifExpanded = true;
-        self->exifView->collectionView()->setScrollEnabled(true);
-        self->isExifDragging = false;
-        const auto state = self->exifView->panGestureRecognizer->state();
+        self->isExifExpanded_ = true;
+        self->exifView_->collectionView()->setScrollEnabled(true);
+        self->isExifDragging_ = false;
+        const auto state = self->exifView_->panGestureRecognizer()->state();
         if (state != ui::GestureRecognizer::State::began && state != ui::GestureRecognizer::State::changed) {
-            self->exifView->view()->setFrame(self->computeExifExpandedFrame());
+            self->exifView_->view()->setFrame(self->computeExifExpandedFrame());
         }
     });
     settle->startAnimation();
 }
 
 void CameraRollPhotoPC::collapseExifView(const gfx::Rect& target, double velocityY) {
-    const auto panel = exifView->view();
+    const auto panel = exifView_->view();
     const ui::SpringTimingParameters spring{
         0.8, 0, ExifPanelGeometry::springVelocity(velocityY, panel->bounds().size.height, target.size.height)};
     auto settle = std::make_shared<ui::PropertyAnimator>(0.5, spring, [panel, target] { panel->setFrame(target); });
@@ -162,21 +162,21 @@ void CameraRollPhotoPC::collapseExifView(const gfx::Rect& target, double velocit
     settle->addCompletion([weak](ui::ViewAnimatingPosition) {
         const auto self = weak.lock();
         if (!self) return;
-        self->isExifExpanded = false;
-        self->isExifDragging = false;
+        self->isExifExpanded_ = false;
+        self->isExifDragging_ = false;
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
-        const auto state = self->exifView->panGestureRecognizer->state();
+        const auto state = self->exifView_->panGestureRecognizer()->state();
         if (state != ui::GestureRecognizer::State::began && state != ui::GestureRecognizer::State::changed) {
-            self->exifView->view()->setFrame(self->computeExifCollapsedFrame());
+            self->exifView_->view()->setFrame(self->computeExifCollapsedFrame());
         }
     });
     settle->startAnimation();
-    exifView->shouldDisplayCells = false;
-    exifView->collectionView()->reloadData();
-    exifView->collectionView()->stopScrolling();
+    exifView_->setShouldDisplayCells(false);
+    exifView_->collectionView()->reloadData();
+    exifView_->collectionView()->stopScrolling();
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
-                      [panelVC = exifView] { panelVC->showButtons(); });
+                      [panelVC = exifView_] { panelVC->showButtons(); });
 }
 
 void CameraRollPhotoPC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
@@ -186,12 +186,12 @@ void CameraRollPhotoPC::viewWillTransition(gfx::Size size, const std::shared_ptr
     std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     const auto alongside = [weak](ui::TransitionCoordinator&) {
         const auto self = weak.lock();
-        if (!self || !self->exifView->isViewLoaded()) return;
+        if (!self || !self->exifView_->isViewLoaded()) return;
         // The frames are worked out from the pager's bounds: the views around it take the turned
         // size first (the roll's own view has just been given it).
         if (const auto window = self->view()->window()) window->layoutIfNeeded();
-        const auto panel = self->exifView->view();
-        if (self->isExifExpanded) {
+        const auto panel = self->exifView_->view();
+        if (self->isExifExpanded_) {
             panel->setFrame(self->computeExifExpandedFrame());
         } else {
             // A hidden panel stays hidden: its shift is kept.
@@ -205,19 +205,19 @@ void CameraRollPhotoPC::viewWillTransition(gfx::Size size, const std::shared_ptr
         if (!self) return;
         const auto v = self->viewIfLoaded();
         if (!v || !v->window()) return;
-        self->exifView->refreshHistogramAndFullExifCells();
+        self->exifView_->refreshHistogramAndFullExifCells();
         v->setUserInteractionEnabled(true);
-        self->exifCollapsedFrame = self->computeExifCollapsedFrame();
-        self->exifExpandedFrame = self->computeExifExpandedFrame();
+        self->exifCollapsedFrame_ = self->computeExifCollapsedFrame();
+        self->exifExpandedFrame_ = self->computeExifExpandedFrame();
     };
     if (!coordinator) return;
     coordinator->animate(alongside, completion);
 }
 
 std::optional<ExifViewVCDelegate::FileTypes> CameraRollPhotoPC::fileTypeBadges() {
-    const auto page = currentViewController;
+    const auto page = currentViewController_;
     if (!page) return std::nullopt;
-    const auto& asset = page->asset;
+    const auto& asset = page->asset();
     if (asset.mediaType() == photos::MediaType::video) return std::pair<std::optional<std::string>, std::optional<std::string>>{};
     if (asset.mediaType() != photos::MediaType::image) return std::nullopt;
     if (photos::contains(asset.mediaSubtypes(), photos::MediaSubtype::photoLive)) {
@@ -239,8 +239,8 @@ std::optional<ExifViewVCDelegate::FileTypes> CameraRollPhotoPC::fileTypeBadges()
 }
 
 std::optional<ExifPageInfo> CameraRollPhotoPC::exifCurrentPage() {
-    if (!currentViewController || !exifPageReader_) return std::nullopt;
-    return exifPageReader_->read(currentViewController->asset);
+    if (!currentViewController_ || !exifPageReader_) return std::nullopt;
+    return exifPageReader_->read(currentViewController_->asset());
 }
 
 void CameraRollPhotoPC::dismissCameraRoll() {

@@ -97,14 +97,14 @@ void CameraRollPhotoPC::shareButtonPressed() {
     if (const auto navigation = navigationController()) navigation->view()->setUserInteractionEnabled(false);
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
-    const auto page = currentViewController;
+    const auto page = currentViewController_;
     if (!page) {
         endShareWithoutSheet();
         return;
     }
-    if (page->depthMapMode > 0) {
+    if (page->depthMapMode() > 0) {
         // The depth or matte view on screen, as a picture.
-        const auto image = page->imageView ? page->imageView->image() : nullptr;
+        const auto image = page->imageView() ? page->imageView()->image() : nullptr;
         std::string error;
         auto file = image ? TemporaryShareFile::make("Depth.png", "Depth.png", &error) : std::nullopt;
         if (file && !image->bitmap().writePNG(file->path(), &error)) {
@@ -119,7 +119,7 @@ void CameraRollPhotoPC::shareButtonPressed() {
         presentShareSheet(*this, ui::ActivityItem::withFile(path), std::move(file));
         return;
     }
-    const auto& asset = page->asset;
+    const auto& asset = page->asset();
     if (asset.mediaType() != photos::MediaType::image) {
         shareVideo(asset);
         return;
@@ -145,7 +145,7 @@ void CameraRollPhotoPC::shareButtonPressed() {
         present(popup, true);
         return;
     }
-    if (asset.resources().size() < 2 && page->assetFileType == std::optional<std::string>("raw-image") && !asset.resources().empty()) {
+    if (asset.resources().size() < 2 && page->assetFileType() == std::optional<std::string>("raw-image") && !asset.resources().empty()) {
         shareRawResource(asset.resources().front());
         return;
     }
@@ -168,14 +168,14 @@ void CameraRollPhotoPC::shareRawResource(const photos::AssetResource& resource) 
 void CameraRollPhotoPC::shareVideo(const photos::Asset& asset) { AssetSharing::stageVideo(asset, shareStagedFile(weakPager(*this))); }
 
 void CameraRollPhotoPC::deleteCurrentAsset() {
-    const auto page = currentViewController;
+    const auto page = currentViewController_;
     if (!page) return;
     const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController());
-    if (roll) roll->shouldRotate = false;
+    if (roll) roll->setShouldRotate(false);
     ui::NotificationFeedbackGenerator generator;
     app::hapticWarning(generator);
-    const int index = page->assetIndexNumber;
-    const auto asset = page->asset;
+    const int index = page->assetIndexNumber();
+    const auto asset = page->asset();
     const auto weak = weakPager(*this);
     photos::Library::shared()->performChanges([asset] { photos::AssetChangeRequest::deleteAssets({asset}); },
                                               [weak, index](bool success, std::optional<photos::Error> error) {
@@ -191,7 +191,7 @@ void CameraRollPhotoPC::deleteCurrentAsset() {
                                                           self->showPageAfterDeletion(index);
                                                       } else if (const auto container =
                                                                      std::dynamic_pointer_cast<CameraRollVC>(self->navigationController())) {
-                                                          container->shouldRotate = true;
+                                                          container->setShouldRotate(true);
                                                       }
                                                   });
                                               });
@@ -202,24 +202,24 @@ void CameraRollPhotoPC::showPageAfterDeletion(int index) {
     photos::FetchOptions options;
     options.sortDescriptors = {{"creationDate", true}};
     const auto library = photos::Library::shared();
-    if (assetCollection && !isInitiatedFromCamera) {
-        assetsFetchResults = library->fetchAssets(*assetCollection);
+    if (assetCollection_ && !isInitiatedFromCamera_) {
+        assetsFetchResults_ = library->fetchAssets(*assetCollection_);
     } else {
-        assetsFetchResults = library->fetchAssets(options);
+        assetsFetchResults_ = library->fetchAssets(options);
     }
-    const int count = static_cast<int>(assetsFetchResults->count());
-    if (const auto page = currentViewController; page && page->photoScrollView) {
-        const auto scroll = page->photoScrollView;
+    const int count = static_cast<int>(assetsFetchResults_->count());
+    if (const auto page = currentViewController_; page && page->photoScrollView()) {
+        const auto scroll = page->photoScrollView();
         ui::View::animate(0.15, [scroll] {
             scroll->setTransform(gfx::AffineTransform::scaling(0.4, 0.4));
             scroll->setAlpha(0);
         });
     }
     const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController());
-    assetCollectionCount = static_cast<std::size_t>(count);
+    assetCollectionCount_ = static_cast<std::size_t>(count);
     if (count == 0) {
         // The album's last photo is gone: the pager closes at once.
-        if (roll && roll->panGestureRecognizer) roll->panGestureRecognizer->setEnabled(false);
+        if (roll) roll->setDismissPanGestureActive(false);
         const auto navigation = navigationController();
         const auto& stack = navigation ? navigation->viewControllers() : std::vector<std::shared_ptr<ui::ViewController>>{};
         if (navigation && stack.size() >= 2) {
@@ -230,30 +230,30 @@ void CameraRollPhotoPC::showPageAfterDeletion(int index) {
     } else {
         const int shown = std::clamp(index, 0, count - 1);
         const auto direction = index < count ? ui::PageViewControllerNavigationDirection::forward : ui::PageViewControllerNavigationDirection::reverse;
-        currentViewController = makePage(shown);
-        if (currentViewController) {
+        currentViewController_ = makePage(shown);
+        if (currentViewController_) {
             const auto weak = weakPager(*this);
-            setViewControllers({currentViewController}, direction, true, [weak](bool) {
+            setViewControllers({currentViewController_}, direction, true, [weak](bool) {
                 const auto self = weak.lock();
                 if (!self) return;
                 // The panel's cards now speak of the page shown, not of the photo deleted.
-                self->exifView->collectionView()->reloadData();
-                self->exifView->updateBasicInfoCell();
+                self->exifView_->collectionView()->reloadData();
+                self->exifView_->updateBasicInfoCell();
             });
         }
     }
     const std::weak_ptr<CameraRollVC> weakRoll = roll;
     dispatch::Queue::main()->after(1.0, [weakRoll] {
-        if (const auto container = weakRoll.lock()) container->shouldRotate = true;
+        if (const auto container = weakRoll.lock()) container->setShouldRotate(true);
     });
 }
 
 void CameraRollPhotoPC::openInRederezo() {
     const auto root = editorURL();
     if (!root || !ui::Application::shared()->canOpenURL(*root)) return;
-    const auto page = currentViewController;
+    const auto page = currentViewController_;
     if (!page) return;
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
-    if (const auto url = editorURL(page->asset.localIdentifier())) ui::Application::shared()->open(*url);
+    if (const auto url = editorURL(page->asset().localIdentifier())) ui::Application::shared()->open(*url);
 }

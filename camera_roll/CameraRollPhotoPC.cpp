@@ -25,15 +25,33 @@ gfx::Color background() { return gfx::Color::named("Background").value_or(gfx::C
 
 }  // namespace
 
-CameraRollPhotoPC::CameraRollPhotoPC(int assetNumber_, bool isInitiatedFromCamera_, bool isPeeking_)
+CameraRollPhotoPC::CameraRollPhotoPC(int assetNumber, bool isInitiatedFromCamera, bool isPeeking)
     : ui::PageViewController(kInterPageSpacing),
-      assetNumber(assetNumber_),
-      isInitiatedFromCamera(isInitiatedFromCamera_),
-      isPeeking(isPeeking_) {}
+      assetNumber_(assetNumber),
+      isInitiatedFromCamera_(isInitiatedFromCamera),
+      isPeeking_(isPeeking) {}
+
+void CameraRollPhotoPC::startFromThumbnail(const gfx::Rect& frame, gfx::Point centre) {
+    albumToPhotoPushTransition_->startFrom(frame, centre);
+    initialFrame_ = frame;
+    initialCenter_ = centre;
+}
+
+void CameraRollPhotoPC::setAssets(std::shared_ptr<const photos::AssetCollection> collection,
+                                  const std::optional<photos::FetchResult>& fetch) {
+    assetCollectionCount_ = collection ? collection->estimatedAssetCount().value_or(0) : 0;
+    assetCollection_ = std::move(collection);
+    if (fetch) assetsFetchResults_ = fetch;
+}
+
+void CameraRollPhotoPC::openFromGrid(int assetNumber) {
+    assetNumber_ = assetNumber;
+    isInitiatedFromCamera_ = false;
+}
 
 std::shared_ptr<CameraRollPhotoVC> CameraRollPhotoPC::makePage(int index) const {
-    if (!assetsFetchResults || index < 0 || index >= static_cast<int>(assetsFetchResults->count())) return nullptr;
-    return std::make_shared<CameraRollPhotoVC>(assetsFetchResults->at(static_cast<std::size_t>(index)), index, isPeeking);
+    if (!assetsFetchResults_ || index < 0 || index >= static_cast<int>(assetsFetchResults_->count())) return nullptr;
+    return std::make_shared<CameraRollPhotoVC>(assetsFetchResults_->at(static_cast<std::size_t>(index)), index, isPeeking_);
 }
 
 void CameraRollPhotoPC::loadView() {
@@ -41,70 +59,70 @@ void CameraRollPhotoPC::loadView() {
     const auto self = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     setDataSource(self);
     setDelegate(self);
-    pageScrollView = scrollView();
-    pageScrollView->setClipsToBounds(false);
-    pageScrollView->decelerationRate = 0.99;
+    pageScrollView_ = scrollView();
+    pageScrollView_->setClipsToBounds(false);
+    pageScrollView_->decelerationRate = 0.99;
     // Opened from the camera, the pager shows the newest asset of the whole library.
-    if (isInitiatedFromCamera || !assetsFetchResults) {
+    if (isInitiatedFromCamera_ || !assetsFetchResults_) {
         photos::FetchOptions options;
         options.sortDescriptors = {{"creationDate", true}};
-        assetsFetchResults = photos::Library::shared()->fetchAssets(options);
-        if (isInitiatedFromCamera) {
-            assetCollection = photos::AssetCollection::transientAssetCollection(
-                *assetsFetchResults, resources::localizedString("All Photos", "Camera Roll title label."));
-            assetNumber = static_cast<int>(assetsFetchResults->count()) - 1;
-            assetCollectionCount = assetsFetchResults->count();
+        assetsFetchResults_ = photos::Library::shared()->fetchAssets(options);
+        if (isInitiatedFromCamera_) {
+            assetCollection_ = photos::AssetCollection::transientAssetCollection(
+                *assetsFetchResults_, resources::localizedString("All Photos", "Camera Roll title label."));
+            assetNumber_ = static_cast<int>(assetsFetchResults_->count()) - 1;
+            assetCollectionCount_ = assetsFetchResults_->count();
         }
     }
-    currentViewController = makePage(assetNumber);
-    if (currentViewController) {
-        setViewControllers({currentViewController}, ui::PageViewControllerNavigationDirection::forward, false);
+    currentViewController_ = makePage(assetNumber_);
+    if (currentViewController_) {
+        setViewControllers({currentViewController_}, ui::PageViewControllerNavigationDirection::forward, false);
     }
     view()->setBackgroundColor(gfx::Color::clear());
 }
 
 void CameraRollPhotoPC::viewDidLoad() {
-    if (isPeeking) return;
+    if (isPeeking_) return;
     view()->setBackgroundColor(background());
-    panGestureRecognizer = std::make_shared<ui::PanGestureRecognizer>();
+    panGestureRecognizer_ = std::make_shared<ui::PanGestureRecognizer>();
     std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
-    panGestureRecognizer->addTarget([weak](ui::GestureRecognizer& recognizer) {
+    panGestureRecognizer_->addTarget([weak](ui::GestureRecognizer& recognizer) {
         if (const auto self = weak.lock()) self->handlePanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
-    panGestureRecognizer->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
-    panGestureRecognizer->setEnabled(!isInitiatedFromCamera);
-    view()->addGestureRecognizer(panGestureRecognizer);
+    panGestureRecognizer_->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
+    panGestureRecognizer_->setEnabled(!isInitiatedFromCamera_);
+    view()->addGestureRecognizer(panGestureRecognizer_);
     installExifView();
     // Sharing from the navigation bar.
-    shareButton = ui::BarButtonItem::withImage(ui::Image::systemImage("square.and.arrow.up"), [weak](ui::BarButtonItem&) {
+    shareButton_ = ui::BarButtonItem::withImage(ui::Image::systemImage("square.and.arrow.up"), [weak](ui::BarButtonItem&) {
         if (const auto self = weak.lock()) self->shareButtonPressed();
     });
-    navigationItem()->rightBarButtonItem = shareButton;
+    navigationItem()->rightBarButtonItem = shareButton_;
 }
 
 void CameraRollPhotoPC::viewWillAppear(bool) {
-    if (!isPeeking && exifView->parent()) exifView->view()->setFrame(computeExifCollapsedFrame());
-    if (hideTrashButton && exifView->isViewLoaded()) exifView->deleteButton->setHidden(true);
+    if (!isPeeking_ && exifView_->parent()) exifView_->view()->setFrame(computeExifCollapsedFrame());
+    if (hideTrashButton_ && exifView_->isViewLoaded()) exifView_->deleteButton()->setHidden(true);
     setNeedsStatusBarAppearanceUpdate();
     // While the pager shows, it chooses the navigation's animations.
     if (const auto navigation = navigationController()) {
         navigation->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
     }
     if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController())) {
-        roll->closeButton->setHidden(true);
+        roll->closeButton()->setHidden(true);
         roll->interactivePopGestureRecognizer()->setEnabled(false);
     }
 }
 
 void CameraRollPhotoPC::viewDidAppear(bool) {
-    exifView->updateBasicInfoCell();
-    if (isPeeking) {
-        if (currentViewController && currentViewController->isVideo()) currentViewController->playForPeaking();
+    exifView_->updateBasicInfoCell();
+    if (isPeeking_) {
+        if (currentViewController_ && currentViewController_->isVideo()) currentViewController_->playForPeaking();
     } else {
-        exifCollapsedFrame = computeExifCollapsedFrame();
-        exifExpandedFrame = computeExifExpandedFrame();
+        exifCollapsedFrame_ = computeExifCollapsedFrame();
+        exifExpandedFrame_ = computeExifExpandedFrame();
     }
-    if (isInitiatedFromCamera) {
+    if (isInitiatedFromCamera_) {
         ui::UserActivity activity(kShowLastPhotoActivityType,
                                   resources::localizedString("Show Last Photo", "Siri Shortcut title."));
         activity.isEligibleForSearch = true;
@@ -115,10 +133,10 @@ void CameraRollPhotoPC::viewDidAppear(bool) {
 }
 
 void CameraRollPhotoPC::viewDidLayoutSubviews() {
-    if (transitionInProgress) return;
+    if (transitionInProgress_) return;
     const auto bounds = view()->bounds();
-    pageScrollView->setFrame(bounds);
-    const auto page = currentViewController;
+    pageScrollView_->setFrame(bounds);
+    const auto page = currentViewController_;
     if (!page || page->view()->transform() == gfx::AffineTransform::identity()) ui::PageViewController::viewDidLayoutSubviews();
 }
 
@@ -132,20 +150,20 @@ bool CameraRollPhotoPC::prefersStatusBarHidden() const {
 std::shared_ptr<ui::ViewController> CameraRollPhotoPC::viewControllerBefore(ui::PageViewController&,
                                                                             ui::ViewController& page) {
     const auto* photo = dynamic_cast<CameraRollPhotoVC*>(&page);
-    return photo ? makePage(photo->assetIndexNumber - 1) : nullptr;
+    return photo ? makePage(photo->assetIndexNumber() - 1) : nullptr;
 }
 
 std::shared_ptr<ui::ViewController> CameraRollPhotoPC::viewControllerAfter(ui::PageViewController&,
                                                                            ui::ViewController& page) {
     const auto* photo = dynamic_cast<CameraRollPhotoVC*>(&page);
-    return photo ? makePage(photo->assetIndexNumber + 1) : nullptr;
+    return photo ? makePage(photo->assetIndexNumber() + 1) : nullptr;
 }
 
 void CameraRollPhotoPC::pageViewControllerWillTransition(ui::PageViewController&,
                                                          const std::vector<std::shared_ptr<ui::ViewController>>& pending) {
     // A swipe whose end was not reported: its page is the current one now.
-    if (pendingViewController) currentViewController = pendingViewController;
-    pendingViewController = pending.empty() ? nullptr : std::dynamic_pointer_cast<CameraRollPhotoVC>(pending.front());
+    if (pendingViewController_) currentViewController_ = pendingViewController_;
+    pendingViewController_ = pending.empty() ? nullptr : std::dynamic_pointer_cast<CameraRollPhotoVC>(pending.front());
 }
 
 void CameraRollPhotoPC::pageViewControllerDidFinishAnimating(ui::PageViewController&, bool,
@@ -153,10 +171,10 @@ void CameraRollPhotoPC::pageViewControllerDidFinishAnimating(ui::PageViewControl
                                                              bool) {
     const auto shown = viewControllers();
     if (!shown.empty()) {
-        if (auto page = std::dynamic_pointer_cast<CameraRollPhotoVC>(shown.front())) currentViewController = std::move(page);
+        if (auto page = std::dynamic_pointer_cast<CameraRollPhotoVC>(shown.front())) currentViewController_ = std::move(page);
     }
-    pendingViewController.reset();
-    exifView->collectionView()->reloadData();
+    pendingViewController_.reset();
+    exifView_->collectionView()->reloadData();
 }
 
 // ---- After a depth save -------------------------------------------------------------------------------
@@ -201,24 +219,24 @@ void CameraRollPhotoPC::reloadAfterDepthEdit(const std::string& savedAssetIdenti
     options.sortDescriptors = {{"creationDate", true}};
     // The pager's collection, or the whole library when it has none (opened from the camera it
     // holds a snapshot that cannot hold the saved copy).
-    if (assetCollection && !assetCollection->isTransient()) {
-        assetsFetchResults = photos::Library::shared()->fetchAssets(*assetCollection, options);
+    if (assetCollection_ && !assetCollection_->isTransient()) {
+        assetsFetchResults_ = photos::Library::shared()->fetchAssets(*assetCollection_, options);
     } else {
-        assetsFetchResults = photos::Library::shared()->fetchAssets(options);
-        if (isInitiatedFromCamera) {
-            assetCollection = photos::AssetCollection::transientAssetCollection(
-                *assetsFetchResults, resources::localizedString("All Photos", "Camera Roll title label."));
+        assetsFetchResults_ = photos::Library::shared()->fetchAssets(options);
+        if (isInitiatedFromCamera_) {
+            assetCollection_ = photos::AssetCollection::transientAssetCollection(
+                *assetsFetchResults_, resources::localizedString("All Photos", "Camera Roll title label."));
         }
     }
-    assetCollectionCount = assetsFetchResults->count();
-    const int count = static_cast<int>(assetCollectionCount);
+    assetCollectionCount_ = assetsFetchResults_->count();
+    const int count = static_cast<int>(assetCollectionCount_);
     // The saved copy by its identifier; else the page after the source; never past the end.
     int index = -1;
     for (int i = 0; i < count && !savedAssetIdentifier.empty(); ++i) {
-        if (assetsFetchResults->at(static_cast<std::size_t>(i)).localIdentifier() == savedAssetIdentifier) index = i;
+        if (assetsFetchResults_->at(static_cast<std::size_t>(i)).localIdentifier() == savedAssetIdentifier) index = i;
     }
     if (index < 0) {
-        const int source = currentViewController ? currentViewController->assetIndexNumber : 0;
+        const int source = currentViewController_ ? currentViewController_->assetIndexNumber() : 0;
         index = std::clamp(source + 1, 0, std::max(0, count - 1));
     }
     const auto page = makePage(index);
@@ -226,13 +244,13 @@ void CameraRollPhotoPC::reloadAfterDepthEdit(const std::string& savedAssetIdenti
         pagerView->setUserInteractionEnabled(true);
         return;
     }
-    currentViewController = page;
+    currentViewController_ = page;
     std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     setViewControllers({page}, ui::PageViewControllerNavigationDirection::forward, true, [weak](bool) {
         const auto self = weak.lock();
         if (!self) return;
         if (const auto view = self->viewIfLoaded(); view && view->window()) {
-            self->exifView->collectionView()->reloadData();
+            self->exifView_->collectionView()->reloadData();
             view->setUserInteractionEnabled(true);
         }
     });
@@ -247,17 +265,17 @@ std::shared_ptr<ui::ViewControllerAnimatedTransitioning> CameraRollPhotoPC::anim
     const auto isGrid = [](const auto& c) { return std::dynamic_pointer_cast<CameraRollGC>(c) != nullptr; };
     if ((isList(from) && isGrid(to)) || (isGrid(from) && isList(to))) return nullptr;
     const auto self = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
-    if (isInitiatedFromCamera) {
+    if (isInitiatedFromCamera_) {
         if (auto* roll = dynamic_cast<CameraRollVC*>(&navigation)) roll->setDismissPanGestureActive(false);
         return self;
     }
-    if (operation == ui::NavigationOperation::push) return albumToPhotoPushTransition;
+    if (operation == ui::NavigationOperation::push) return albumToPhotoPushTransition_;
     return self;
 }
 
 std::shared_ptr<ui::ViewControllerInteractiveTransitioning> CameraRollPhotoPC::interactionController(
     ui::NavigationController&, const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) {
-    return interactiveTransition;
+    return interactiveTransition_;
 }
 
 // ---- The pop ---------------------------------------------------------------------------------------
@@ -272,19 +290,19 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::interruptibleAnimator(
 }
 
 void CameraRollPhotoPC::animationEnded(bool) {
-    interactiveTransition.reset();
-    animator.reset();
+    interactiveTransition_.reset();
+    animator_.reset();
 }
 
 std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
     const std::shared_ptr<ui::ContextTransitioning>& context) {
-    if (animator) return animator;
+    if (animator_) return animator_;
     const auto navigation = navigationController();
     const auto bar = navigation ? navigation->navigationBar() : nullptr;
     if (bar) bar->setUserInteractionEnabled(false);
     const auto container = context->containerView();
     const auto grid = std::dynamic_pointer_cast<CameraRollGC>(context->viewController(ui::TransitionContextKey::to));
-    const auto page = currentViewController;
+    const auto page = currentViewController_;
     const auto pagerView = view();
     if (grid && container) {
         const auto gridView = grid->view();
@@ -296,17 +314,17 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
         gridView->layoutIfNeeded();
     }
     pagerView->setAlpha(1);
-    pageScrollView->stopScrolling();
+    pageScrollView_->stopScrolling();
     if (page) {
-        if (!isTransitionInteractive) {
-            page->photoScrollView->setZoomScale(1, false);
-            if (page->videoPlayButton) page->videoPlayButton->setHidden(true);
+        if (!isTransitionInteractive_) {
+            page->photoScrollView()->setZoomScale(1, false);
+            if (page->videoPlayButton()) page->videoPlayButton()->setHidden(true);
         }
         page->prepareMaskView(0);
-        if (grid) initialCenter = grid->thumbnailCenter(page->assetIndexNumber);
+        if (grid) initialCenter_ = grid->thumbnailCenter(page->assetIndexNumber());
     }
-    const bool interactive = isTransitionInteractive;
-    const gfx::Point target = initialCenter;
+    const bool interactive = isTransitionInteractive_;
+    const gfx::Point target = initialCenter_;
     std::weak_ptr<CameraRollGC> weakGrid = grid;
     auto popAnimator = ui::PropertyAnimator::make(0.4, 0.9, [page, weakGrid, interactive, target, pagerView, this] {
         const auto g = weakGrid.lock();
@@ -316,7 +334,7 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
             page->view()->setTransform(page->view()->transform().scaled(s, s));
             if (!interactive) {
                 page->view()->setCenter(target);
-                if (page->maskView) page->maskView->setBounds(page->squareCropRect());
+                if (page->maskView()) page->maskView()->setBounds(page->squareCropRect());
                 setExifViewOffscreen(true, true);
             }
         }
@@ -336,27 +354,27 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
             if (bar) bar->setUserInteractionEnabled(true);
             if (g) g->view()->setUserInteractionEnabled(true);
         } else if (position == ui::ViewAnimatingPosition::start) {
-            if (self->currentViewController) {
-                self->currentViewController->view()->setTransform(gfx::AffineTransform::identity());
-                self->currentViewController->view()->setCenter(self->view()->center());
+            if (self->currentViewController_) {
+                self->currentViewController_->view()->setTransform(gfx::AffineTransform::identity());
+                self->currentViewController_->view()->setCenter(self->view()->center());
             }
             self->view()->setUserInteractionEnabled(true);
             if (bar) bar->setUserInteractionEnabled(true);
         }
         if (live && live->transitionWasCancelled()) {
-            if (self->currentViewController) self->currentViewController->removeMaskView();
+            if (self->currentViewController_) self->currentViewController_->removeMaskView();
             self->view()->setBackgroundColor(background());
             if (g) {
                 g->view()->removeFromSuperview();
                 if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex})) cell->setAlpha(1);
             }
-            if (self->currentViewController && self->currentViewController->videoPlayButton) self->currentViewController->videoPlayButton->setAlpha(1);
+            if (self->currentViewController_ && self->currentViewController_->videoPlayButton()) self->currentViewController_->videoPlayButton()->setAlpha(1);
             live->completeTransition(false);
         } else {
             if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(self->navigationController())) {
-                roll->closeButton->setHidden(false);
-                roll->closeButton->setAlpha(0);
-                ui::View::animate(0.2, [button = roll->closeButton] { button->setAlpha(1); });
+                roll->closeButton()->setHidden(false);
+                roll->closeButton()->setAlpha(0);
+                ui::View::animate(0.2, [button = roll->closeButton()] { button->setAlpha(1); });
             }
             if (g) {
                 if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex})) cell->setAlpha(1);
@@ -369,20 +387,20 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
             if (g) g->updateVisibleBadges();
         }
     });
-    animator = popAnimator;
-    return animator;
+    animator_ = popAnimator;
+    return animator_;
 }
 
 // ---- The drag down ------------------------------------------------------------------------------------
 
 bool CameraRollPhotoPC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
-    if (&recognizer != panGestureRecognizer.get()) return false;
-    const auto t = panGestureRecognizer->translation(view().get());
+    if (&recognizer != panGestureRecognizer_.get()) return false;
+    const auto t = panGestureRecognizer_->translation(view().get());
     if (!(t.y > 0 && std::abs(t.x) < std::abs(t.y))) return false;
     const auto navigation = navigationController();
     if (!navigation || navigation->viewControllers().size() <= 1) return false;
-    if (!currentViewController || currentViewController->zoomScale != 1) return false;
-    return !isExifExpanded;
+    if (!currentViewController_ || currentViewController_->zoomScale() != 1) return false;
+    return !isExifExpanded_;
 }
 
 void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
@@ -392,30 +410,30 @@ void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
     const double p = std::clamp(t.y / (1.5 * height), 0.0, 1.0);
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began: {
-            if (!currentViewController) return;
-            isTransitionInteractive = true;
-            panGestureStartLocation = currentViewController->view()->center();
-            interactiveTransition = std::make_shared<ui::PercentDrivenInteractiveTransition>();
-            transitionInProgress = true;
+            if (!currentViewController_) return;
+            isTransitionInteractive_ = true;
+            panGestureStartLocation_ = currentViewController_->view()->center();
+            interactiveTransition_ = std::make_shared<ui::PercentDrivenInteractiveTransition>();
+            transitionInProgress_ = true;
             if (const auto navigation = navigationController()) navigation->popViewController(true);
             ui::SelectionFeedbackGenerator generator;
             app::hapticSelection(generator);
             break;
         }
         case ui::GestureRecognizer::State::changed: {
-            if (!currentViewController) return;
-            const auto s = panGestureStartLocation;
+            if (!currentViewController_) return;
+            const auto s = panGestureStartLocation_;
             const double x = s.x + std::copysign(std::pow(std::abs(t.x), 0.8), t.x);
             const double y = t.y < 0 ? s.y - std::pow(std::abs(t.y), 0.9) : s.y + std::pow(t.y, 0.92);
-            currentViewController->view()->setCenter({x, y});
-            if (interactiveTransition) interactiveTransition->updateInteractiveTransition(p);
+            currentViewController_->view()->setCenter({x, y});
+            if (interactiveTransition_) interactiveTransition_->updateInteractiveTransition(p);
             break;
         }
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled: {
             pagerView->setUserInteractionEnabled(false);
-            isTransitionInteractive = false;
-            transitionInProgress = false;
+            isTransitionInteractive_ = false;
+            transitionInProgress_ = false;
             const auto v = recognizer.velocity(pagerView.get());
             bool finish = p > 0.1;
             if (std::hypot(v.x, v.y) > 1200 && v.y != 0) finish = v.y > 0;
@@ -429,9 +447,9 @@ void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
                 } else {
                     ui::View::animate(0.3, 0, 0.8, 30, options, [self] { self->restorePageAfterCancelledPop(); });
                 }
-                if (interactiveTransition) {
-                    interactiveTransition->completionCurve = 2;
-                    interactiveTransition->cancelInteractiveTransition();
+                if (interactiveTransition_) {
+                    interactiveTransition_->completionCurve = 2;
+                    interactiveTransition_->cancelInteractiveTransition();
                 }
             }
             break;
@@ -441,28 +459,28 @@ void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
 }
 
 void CameraRollPhotoPC::finishInteractivePop(double progress, gfx::Point velocity) {
-    if (currentViewController) {
-        const auto c = currentViewController->view()->center();
-        const double dx = initialCenter.x - c.x;
-        const double dy = initialCenter.y - c.y;
+    if (currentViewController_) {
+        const auto c = currentViewController_->view()->center();
+        const double dx = initialCenter_.x - c.x;
+        const double dy = initialCenter_.y - c.y;
         // The spring's velocity is relative to the distance left; none when there is none.
         gfx::Point initial{0, 0};
         if (dx != 0 && dy != 0) {
             initial = {std::clamp(velocity.x / std::abs(dx), -2000.0, 2000.0),
                        std::clamp(velocity.y / std::abs(dy), -2000.0, 2000.0)};
         }
-        const auto page = currentViewController;
-        const auto target = initialCenter;
+        const auto page = currentViewController_;
+        const auto target = initialCenter_;
         auto spring = ui::PropertyAnimator::makeSpring(std::max(0.05, progress), 4, 5000, 300, [page, target] {
             page->view()->setCenter(target);
-            if (page->maskView) page->maskView->setBounds(page->squareCropRect());
+            if (page->maskView()) page->maskView()->setBounds(page->squareCropRect());
         });
         spring->setInterruptible(false);
         spring->startAnimation();
     }
-    if (interactiveTransition) interactiveTransition->finishInteractiveTransition();
+    if (interactiveTransition_) interactiveTransition_->finishInteractiveTransition();
 }
 
 void CameraRollPhotoPC::restorePageAfterCancelledPop() {
-    if (currentViewController) currentViewController->view()->setCenter(view()->center());
+    if (currentViewController_) currentViewController_->view()->setCenter(view()->center());
 }

@@ -41,43 +41,29 @@ public:
 
     CameraRollPhotoPC(int assetNumber, bool isInitiatedFromCamera, bool isPeeking);
 
-    int assetNumber;
-    bool isInitiatedFromCamera;
-    bool isPeeking;
-    bool hideTrashButton = false;
-    ui::EdgeInsets safeAreaEdgeInsets;
-    std::shared_ptr<AlbumToPhotoPushTransition> albumToPhotoPushTransition =
-        std::make_shared<AlbumToPhotoPushTransition>();
-    // Where the thumbnail was, for the way back.
-    gfx::Rect initialFrame;
-    gfx::Point initialCenter;
-    std::shared_ptr<const photos::AssetCollection> assetCollection;
-    std::size_t assetCollectionCount = 0;
-    std::optional<photos::FetchResult> assetsFetchResults;
-    // The drag down that pops back into the grid.
-    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer;
-    std::shared_ptr<ui::PercentDrivenInteractiveTransition> interactiveTransition;
-    std::shared_ptr<ui::PropertyAnimator> animator;
-    gfx::Point panGestureStartLocation;
-    bool isTransitionInteractive = false;
-    bool transitionInProgress = false;
-    // The page view controller's own scroll view, which holds the pages side by side.
-    std::shared_ptr<ui::ScrollView> pageScrollView;
-    // The page on screen, and the one a swipe brings in until the swipe settles.
-    std::shared_ptr<CameraRollPhotoVC> currentViewController;
-    std::shared_ptr<CameraRollPhotoVC> pendingViewController;
+    // ---- Set by whoever opens the pager, before it shows ------------------------------------------
+    void setSafeAreaEdgeInsets(const ui::EdgeInsets& insets) { safeAreaEdgeInsets_ = insets; }
+    // The tapped thumbnail's frame and centre in the navigation controller's view: the push grows
+    // the first page out of it, and the pop goes back to it.
+    void startFromThumbnail(const gfx::Rect& frame, gfx::Point centre);
+    // The album paged through and its count; the fetch result too when one is given.
+    void setAssets(std::shared_ptr<const photos::AssetCollection> collection, const std::optional<photos::FetchResult>& fetch);
+    // Opened from a grid cell: at its item, not on the newest photo of the library.
+    void openFromGrid(int assetNumber);
+    void setHideTrashButton(bool hide) { hideTrashButton_ = hide; }
+
+    // ---- Read by the pages, the roll, its transitions and the camera --------------------------------
+    bool isPeeking() const { return isPeeking_; }
     // The metadata panel: expanded, and being dragged.
-    bool isExifExpanded = false;
-    bool isExifDragging = false;
-    // The metadata panel over the bottom of the screen (none while peeking), its frame when a drag
-    // began, and its two resting frames as last computed.
-    std::shared_ptr<ExifViewVC> exifView = ExifViewVC::make();
-    gfx::Rect originalExifFrame;
-    gfx::Rect exifCollapsedFrame;
-    gfx::Rect exifExpandedFrame;
+    bool isExifExpanded() const { return isExifExpanded_; }
+    bool isExifDragging() const { return isExifDragging_; }
+    // The metadata panel over the bottom of the screen (not shown while peeking).
+    const std::shared_ptr<ExifViewVC>& exifView() const { return exifView_; }
+    // The page view controller's own scroll view, which holds the pages side by side.
+    const std::shared_ptr<ui::ScrollView>& pageScrollView() const { return pageScrollView_; }
 
     // The page on screen.
-    std::shared_ptr<CameraRollPhotoVC> firstPage() const { return currentViewController; }
+    std::shared_ptr<CameraRollPhotoVC> firstPage() const { return currentViewController_; }
     // A new page for the asset at `index` of the fetch result; nothing outside it.
     std::shared_ptr<CameraRollPhotoVC> makePage(int index) const;
     // Moves the metadata panel off screen or back.
@@ -96,7 +82,7 @@ public:
     // The panel's side: the page on screen as the panel reads it, its file-type badges, and the
     // panel's buttons. Deleting, the outside editor and the depth work come with the page's own
     // actions: until then they do nothing.
-    std::shared_ptr<CameraRollPhotoVC> currentPage() const { return currentViewController; }
+    std::shared_ptr<CameraRollPhotoVC> currentViewController() const { return currentViewController_; }
     std::optional<ExifPageInfo> exifCurrentPage() override;
     std::optional<FileTypes> fileTypeBadges() override;
     void deleteCurrentAsset() override;
@@ -108,7 +94,6 @@ public:
 
     // Sharing, deleting and the outside editor (CameraRollPhotoPC+Sharing.cpp). While a share is
     // under way the navigation controller's view refuses touches; every way out gives them back.
-    std::shared_ptr<ui::BarButtonItem> shareButton;
     void shareButtonPressed();
     void shareImageData(const photos::Asset& asset);
     void shareRawResource(const photos::AssetResource& resource);
@@ -160,6 +145,38 @@ public:
     bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
 
 private:
+    int assetNumber_;
+    bool isInitiatedFromCamera_;
+    bool isPeeking_;
+    bool hideTrashButton_ = false;
+    ui::EdgeInsets safeAreaEdgeInsets_;
+    std::shared_ptr<AlbumToPhotoPushTransition> albumToPhotoPushTransition_ = std::make_shared<AlbumToPhotoPushTransition>();
+    // Where the thumbnail was, for the way back.
+    gfx::Rect initialFrame_;
+    gfx::Point initialCenter_;
+    std::shared_ptr<const photos::AssetCollection> assetCollection_;
+    std::size_t assetCollectionCount_ = 0;
+    std::optional<photos::FetchResult> assetsFetchResults_;
+    // The drag down that pops back into the grid.
+    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer_;
+    std::shared_ptr<ui::PercentDrivenInteractiveTransition> interactiveTransition_;
+    std::shared_ptr<ui::PropertyAnimator> animator_;
+    gfx::Point panGestureStartLocation_;
+    bool isTransitionInteractive_ = false;
+    bool transitionInProgress_ = false;
+    std::shared_ptr<ui::ScrollView> pageScrollView_;
+    // The page on screen, and the one a swipe brings in until the swipe settles.
+    std::shared_ptr<CameraRollPhotoVC> currentViewController_;
+    std::shared_ptr<CameraRollPhotoVC> pendingViewController_;
+    bool isExifExpanded_ = false;
+    bool isExifDragging_ = false;
+    // The panel, its frame when a drag began, and its two resting frames as last computed.
+    std::shared_ptr<ExifViewVC> exifView_ = ExifViewVC::make();
+    gfx::Rect originalExifFrame_;
+    gfx::Rect exifCollapsedFrame_;
+    gfx::Rect exifExpandedFrame_;
+    std::shared_ptr<ui::BarButtonItem> shareButton_;
+
     std::shared_ptr<ui::PropertyAnimator> makePopAnimator(const std::shared_ptr<ui::ContextTransitioning>& context);
     void finishInteractivePop(double progress, gfx::Point velocity);
     void restorePageAfterCancelledPop();

@@ -148,15 +148,15 @@ bool decodeForDepthEffect(const foundation::Bytes& data, int maxPixelSize,
 }  // namespace
 
 void CameraRollPhotoVC::removeDepthMapLabel() {
-    if (!depthMapLabel) return;
-    depthMapLabel->removeFromSuperlayer();
-    depthMapLabel.reset();
+    if (!depthMapLabel_) return;
+    depthMapLabel_->removeFromSuperlayer();
+    depthMapLabel_.reset();
 }
 
 void CameraRollPhotoVC::loadImageDataForDepthEditing() {
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
     const photos::AssetResource* raw = nullptr;
-    for (const auto& resource : asset.resources())
+    for (const auto& resource : asset_.resources())
         if (resource.uniformTypeIdentifier().find("raw-image") != std::string::npos) raw = &resource;
     if (raw) {
         // The RAW file's bytes, read off the main queue.
@@ -176,7 +176,7 @@ void CameraRollPhotoVC::loadImageDataForDepthEditing() {
         });
         return;
     }
-    photos::ImageManager(photos::Library::shared()).requestImageData(asset, [self](std::optional<foundation::Bytes> data) {
+    photos::ImageManager(photos::Library::shared()).requestImageData(asset_, [self](std::optional<foundation::Bytes> data) {
         // Without the photo's data the page goes back to the photo.
         foundation::Bytes bytes = data ? std::move(*data) : foundation::Bytes{};
         const auto source = bytes.empty() ? nullptr : imaging::ImageSource::create(bytes);
@@ -189,7 +189,7 @@ void CameraRollPhotoVC::loadImageDataForDepthEditing() {
 
 void CameraRollPhotoVC::showNextDepthMap(const foundation::Bytes& data, std::uint32_t orientation) {
     const auto backToPhoto = [this] {
-        depthMapMode = static_cast<int>(DepthView::photo);
+        depthMapMode_ = static_cast<int>(DepthView::photo);
         updateStaticImage();
         removeDepthMapLabel();
     };
@@ -197,16 +197,16 @@ void CameraRollPhotoVC::showNextDepthMap(const foundation::Bytes& data, std::uin
         const auto device = ui::Device::current();
         if (device && !device->isSystemVersionAtLeast(row.minimumSystemMajor, row.minimumSystemMinor)) return false;
         if (!showAuxiliaryImage(row.view, row.caption, data, orientation)) return false;
-        depthMapMode = static_cast<int>(row.view);
+        depthMapMode_ = static_cast<int>(row.view);
         return true;
     };
-    if (depthMapMode == static_cast<int>(DepthView::photo)) {
+    if (depthMapMode_ == static_cast<int>(DepthView::photo)) {
         // The depth map, else the portrait matte, else the photo stays.
         if (!show(kDepthViews[0]) && !show(kDepthViews[1])) backToPhoto();
         return;
     }
     // The next view; one the data lacks (or the system cannot show) ends the round.
-    const DepthViewRow* next = rowFor(depthMapMode + 1);
+    const DepthViewRow* next = rowFor(depthMapMode_ + 1);
     if (!next || !show(*next)) backToPhoto();
 }
 
@@ -222,22 +222,22 @@ bool CameraRollPhotoVC::showAuxiliaryImage(DepthView which, const std::string& l
     const auto bitmap = image ? imaging::bitmapFromImage(*image) : std::nullopt;
     if (!bitmap) return false;
     // Aspect fit: a matte smaller than the photo is scaled up to the same place.
-    imageView->setImage(ui::Image::withBitmap(*bitmap));
+    imageView_->setImage(ui::Image::withBitmap(*bitmap));
     const auto pageView = view();
-    if (!depthMapLabel) {
-        depthMapLabel = std::make_shared<ExifAssetLayer>();
-        depthMapLabel->iconNumber = 5;
-        depthMapLabel->setBounds({0, 0, 240, 32});
-        depthMapLabel->setContentsScale(ui::Screen::main() ? ui::Screen::main()->scale() : 2.0);
-        pageView->layer()->addSublayer(depthMapLabel);
+    if (!depthMapLabel_) {
+        depthMapLabel_ = std::make_shared<ExifAssetLayer>();
+        depthMapLabel_->iconNumber = 5;
+        depthMapLabel_->setBounds({0, 0, 240, 32});
+        depthMapLabel_->setContentsScale(ui::Screen::main() ? ui::Screen::main()->scale() : 2.0);
+        pageView->layer()->addSublayer(depthMapLabel_);
         placeOverlays();
     }
-    depthMapLabel->string = label;
+    depthMapLabel_->string = label;
     const auto transition = layers::Transition::make(layers::TransitionType::moveIn, layers::TransitionSubtype::fromBottom);
     transition->duration = 0.3;
     transition->timingFunction = layers::MediaTimingFunction::easeOut();
-    depthMapLabel->add(transition, "");
-    depthMapLabel->setNeedsDisplay();
+    depthMapLabel_->add(transition, "");
+    depthMapLabel_->setNeedsDisplay();
     return true;
 }
 
@@ -245,14 +245,14 @@ void CameraRollPhotoVC::renderDepthEffectPreview(float aperture) {
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
     const unsigned generation = ++depthPreviewGeneration_;
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
-    const auto size = imageView->bounds().size;
+    const auto size = imageView_->bounds().size;
     const int maxPixelSize = static_cast<int>(std::lround(std::max(size.width, size.height) * scale));
     const auto cachedPicture = depthPreviewPicture_;
     const auto cachedMap = depthPreviewMap_;
     // The inputs are decoded once, the effect rendered off the main queue; only the newest
     // aperture's picture is shown.
     dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async(
-        [self, generation, aperture, maxPixelSize, decodedPicture = cachedPicture, decodedMap = cachedMap, asset = asset] {
+        [self, generation, aperture, maxPixelSize, decodedPicture = cachedPicture, decodedMap = cachedMap, asset = asset_] {
             auto picture = decodedPicture;
             auto map = decodedMap;
             if (!picture || !map) {
@@ -270,16 +270,16 @@ void CameraRollPhotoVC::renderDepthEffectPreview(float aperture) {
                 self->depthPreviewPicture_ = picture;
                 self->depthPreviewMap_ = map;
                 if (generation != self->depthPreviewGeneration_ || !self->isOnScreen()) return;
-                self->imageView->setImage(ui::Image::withBitmap(bitmap));
+                self->imageView_->setImage(ui::Image::withBitmap(bitmap));
             });
         });
-    depthMapMode = static_cast<int>(DepthView::photo);
+    depthMapMode_ = static_cast<int>(DepthView::photo);
     removeDepthMapLabel();
 }
 
 void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion completion) {
-    const auto fileType = assetFileType.value_or("");
-    const photos::Asset source = asset;
+    const auto fileType = assetFileType_.value_or("");
+    const photos::Asset source = asset_;
     photos::ContentEditingInput::RequestOptions options;
     options.canHandleAdjustmentData = [](const photos::AdjustmentData& data) {
         return data.formatIdentifier == kAdjustmentFormat && data.formatVersion == kAdjustmentVersion;

@@ -27,8 +27,8 @@ bool isRaw(const photos::AssetResource& resource) {
 void CameraRollPhotoVC::getExifData() {
     foundation::logDebug("getExifData");
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
-    if (asset.mediaType() == photos::MediaType::image) {
-        photos::ImageManager(photos::Library::shared()).requestImageData(asset, [self](std::optional<foundation::Bytes> data) {
+    if (asset_.mediaType() == photos::MediaType::image) {
+        photos::ImageManager(photos::Library::shared()).requestImageData(asset_, [self](std::optional<foundation::Bytes> data) {
             if (!data) return;
             // Read off the main queue; the fields are written on it.
             dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, data = std::move(*data)]() mutable {
@@ -45,8 +45,8 @@ void CameraRollPhotoVC::getExifData() {
                 });
             });
         });
-    } else if (asset.mediaType() == photos::MediaType::video) {
-        photos::ImageManager(photos::Library::shared()).requestVideo(asset, [self](std::optional<foundation::URL> movie) {
+    } else if (asset_.mediaType() == photos::MediaType::video) {
+        photos::ImageManager(photos::Library::shared()).requestVideo(asset_, [self](std::optional<foundation::URL> movie) {
             if (!movie) return;
             dispatch::Queue::main()->async([self, movie = *movie] { self->readVideoMetadata(movie); });
         });
@@ -55,10 +55,10 @@ void CameraRollPhotoVC::getExifData() {
 
 void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image,
                                           bool hasDepth) {
-    exifDictionary = std::move(properties);
-    std::string type = lastPart(asset.uniformTypeIdentifier());
+    exifDictionary_ = std::move(properties);
+    std::string type = lastPart(asset_.uniformTypeIdentifier());
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
-    for (const auto& resource : asset.resources()) {
+    for (const auto& resource : asset_.resources()) {
         if (!isRaw(resource)) continue;
         if (type.find("+RAW") == std::string::npos) type += "+RAW";
         // The RAW file's own dictionary replaces the first; read off the main queue, written on it.
@@ -72,17 +72,17 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
             const auto source = imaging::ImageSource::create(std::move(bytes));
             auto raw = source && source->count() > 0 ? source->properties(0) : std::nullopt;
             if (!raw) return;
-            dispatch::Queue::main()->async([self, raw = std::move(*raw)]() mutable { self->exifDictionary = std::move(raw); });
+            dispatch::Queue::main()->async([self, raw = std::move(*raw)]() mutable { self->exifDictionary_ = std::move(raw); });
         });
     }
-    assetFileType = type;
-    assetFileSize = VideoMetadata::resourcesSize(asset);
-    exifImage = std::move(image);
-    if (hasDepth) hasDepthMaps = true;
+    assetFileType_ = type;
+    assetFileSize_ = VideoMetadata::resourcesSize(asset_);
+    exifImage_ = std::move(image);
+    if (hasDepth) hasDepthMaps_ = true;
 }
 
 void CameraRollPhotoVC::readVideoMetadata(const foundation::URL& movie) {
-    assetFileType = lastPart(asset.uniformTypeIdentifier());
-    exifDictionary = VideoMetadata::dictionary(media::MovieProbe::probe(movie), asset);
-    assetFileSize = VideoMetadata::resourcesSize(asset);
+    assetFileType_ = lastPart(asset_.uniformTypeIdentifier());
+    exifDictionary_ = VideoMetadata::dictionary(media::MovieProbe::probe(movie), asset_);
+    assetFileSize_ = VideoMetadata::resourcesSize(asset_);
 }

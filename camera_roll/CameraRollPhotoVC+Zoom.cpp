@@ -10,18 +10,15 @@
 #include <algorithm>
 #include <cmath>
 
-CameraRollPhotoVC::ZoomScale::operator double() const {
-    return page_.photoScrollView ? page_.photoScrollView->zoomScale() : 1.0;
-}
+double CameraRollPhotoVC::zoomScale() const { return photoScrollView_ ? photoScrollView_->zoomScale() : 1.0; }
 
-CameraRollPhotoVC::ZoomScale& CameraRollPhotoVC::ZoomScale::operator=(double scale) {
-    if (page_.photoScrollView) page_.photoScrollView->setZoomScale(scale, false);
-    return *this;
+void CameraRollPhotoVC::setZoomScale(double scale) {
+    if (photoScrollView_) photoScrollView_->setZoomScale(scale, false);
 }
 
 std::shared_ptr<ui::View> CameraRollPhotoVC::viewForZooming(ui::ScrollView&) {
-    if (livePhotoView) return livePhotoView;
-    return imageView;
+    if (livePhotoView_) return livePhotoView_;
+    return imageView_;
 }
 
 // Keeps a zoomed picture centred, without the letter-box bars of its aspect fit in the
@@ -38,12 +35,12 @@ void CameraRollPhotoVC::scrollViewDidZoom(ui::ScrollView& scrollView) {
     // The still's size, else the Live Photo's, in the frame of the view that zooms.
     gfx::Size size;
     gfx::Rect frame;
-    if (const auto image = imageView->image(); image && !imageView->isHidden()) {
+    if (const auto image = imageView_->image(); image && !imageView_->isHidden()) {
         size = image->size();
-        frame = imageView->frame();
-    } else if (livePhotoView && livePhotoView->livePhoto()) {
-        size = livePhotoView->livePhoto()->size;
-        frame = livePhotoView->frame();
+        frame = imageView_->frame();
+    } else if (livePhotoView_ && livePhotoView_->livePhoto()) {
+        size = livePhotoView_->livePhoto()->size;
+        frame = livePhotoView_->frame();
     }
     if (!(size.width > 0) || !(size.height > 0)) return;
     const double r = std::min(frame.size.width / size.width, frame.size.height / size.height);
@@ -63,7 +60,7 @@ void CameraRollPhotoVC::tapDetected() {
         if (hidden) {
             if (navigation) navigation->setNavigationBarHidden(false, true);
             if (pager) {
-                if (!pager->isExifExpanded) pager->setExifViewHidden(false);
+                if (!pager->isExifExpanded()) pager->setExifViewHidden(false);
                 pager->view()->setBackgroundColor(gfx::Color::named("Background"));
             }
         } else {
@@ -77,9 +74,9 @@ void CameraRollPhotoVC::tapDetected() {
 }
 
 void CameraRollPhotoVC::doubleTapDetected(gfx::Point point) {
-    const auto& scroll = *photoScrollView;
+    const auto& scroll = *photoScrollView_;
     if (scroll.zoomScale() != scroll.minimumZoomScale) {
-        photoScrollView->setZoomScale(scroll.minimumZoomScale, true);
+        photoScrollView_->setZoomScale(scroll.minimumZoomScale, true);
         return;
     }
     // Half the view's size, round the tapped point of the unzoomed content: twice the scale.
@@ -90,20 +87,20 @@ void CameraRollPhotoVC::doubleTapDetected(gfx::Point point) {
     const gfx::Point tap{point.x - scroll.contentOffset().x, point.y - scroll.contentOffset().y};
     const gfx::Point centre{scroll.contentSize().width / zoom * (tap.x / bounds.width),
                             scroll.contentSize().height / zoom * (tap.y / bounds.height)};
-    photoScrollView->zoom({{centre.x - size.width / 2, centre.y - size.height / 2}, size}, true);
+    photoScrollView_->zoom({{centre.x - size.width / 2, centre.y - size.height / 2}, size}, true);
 }
 
 bool CameraRollPhotoVC::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
     // Not while the pager's metadata panel is being dragged.
     const auto navigation = navigationController();
     const auto pager = navigation ? std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->topViewController()) : nullptr;
-    return !(pager && pager->isExifDragging);
+    return !(pager && pager->isExifDragging());
 }
 
 bool CameraRollPhotoVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer,
                                                           ui::GestureRecognizer& other) {
-    const auto* tap = tapGestureRecognizer.get();
-    const auto* doubleTap = doubleTapGestureRecognizer.get();
+    const auto* tap = tapGestureRecognizer_.get();
+    const auto* doubleTap = doubleTapGestureRecognizer_.get();
     return (&recognizer == tap && &other == doubleTap) || (&recognizer == doubleTap && &other == tap);
 }
 
@@ -112,12 +109,12 @@ bool CameraRollPhotoVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&
 gfx::Rect CameraRollPhotoVC::imageRectInView() const {
     gfx::Size size;
     gfx::Rect frame;
-    if (const auto image = imageView ? imageView->image() : nullptr) {
+    if (const auto image = imageView_ ? imageView_->image() : nullptr) {
         size = image->size();
-        frame = imageView->frame();
-    } else if (livePhotoView && livePhotoView->livePhoto()) {
-        size = livePhotoView->livePhoto()->size;
-        frame = livePhotoView->frame();
+        frame = imageView_->frame();
+    } else if (livePhotoView_ && livePhotoView_->livePhoto()) {
+        size = livePhotoView_->livePhoto()->size;
+        frame = livePhotoView_->frame();
     } else {
         return {};
     }
@@ -130,7 +127,7 @@ gfx::Rect CameraRollPhotoVC::imageRectInView() const {
 
 gfx::Rect CameraRollPhotoVC::imageFrame() const {
     const auto bounds = viewIfLoaded() ? viewIfLoaded()->bounds() : gfx::Rect{};
-    double w = asset.pixelWidth(), h = asset.pixelHeight();
+    double w = asset_.pixelWidth(), h = asset_.pixelHeight();
     if (w <= 0 || h <= 0 || bounds.size.width <= 0 || bounds.size.height <= 0) return bounds;
     const double s = std::min(bounds.size.width / w, bounds.size.height / h);
     w *= s;
@@ -139,27 +136,27 @@ gfx::Rect CameraRollPhotoVC::imageFrame() const {
 }
 
 void CameraRollPhotoVC::prepareMaskView(double cornerRadius) {
-    if (!maskView) maskView = ui::View::make();
-    maskView->setFrame(imageFrame());
-    maskView->setBackgroundColor(gfx::Color::black());
-    maskView->layer()->setCornerRadius(cornerRadius);
-    view()->layer()->setMask(maskView->layer());
+    if (!maskView_) maskView_ = ui::View::make();
+    maskView_->setFrame(imageFrame());
+    maskView_->setBackgroundColor(gfx::Color::black());
+    maskView_->layer()->setCornerRadius(cornerRadius);
+    view()->layer()->setMask(maskView_->layer());
 }
 
 // Along the mask's shorter side: its height when it is wider than high, else its width.
 double CameraRollPhotoVC::maskScale(const gfx::Rect& rect) const {
-    const auto mask = maskView ? maskView->bounds() : imageFrame();
+    const auto mask = maskView_ ? maskView_->bounds() : imageFrame();
     if (mask.size.width <= 0 || mask.size.height <= 0) return 1;
     return mask.size.width > mask.size.height ? rect.size.height / mask.size.height : rect.size.width / mask.size.width;
 }
 
 gfx::Rect CameraRollPhotoVC::squareCropRect() const {
-    const auto mask = maskView ? maskView->bounds() : imageFrame();
+    const auto mask = maskView_ ? maskView_->bounds() : imageFrame();
     const double side = std::min(mask.size.width, mask.size.height);
     return {{mask.origin.x + (mask.size.width - side) / 2, mask.origin.y + (mask.size.height - side) / 2}, {side, side}};
 }
 
 void CameraRollPhotoVC::removeMaskView() {
     if (const auto view = viewIfLoaded()) view->layer()->setMask(nullptr);
-    maskView.reset();
+    maskView_.reset();
 }

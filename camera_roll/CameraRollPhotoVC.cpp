@@ -25,8 +25,8 @@
 #include <numbers>
 #include <utility>
 
-CameraRollPhotoVC::CameraRollPhotoVC(photos::Asset asset_, int assetIndexNumber_, bool isPeeking_)
-    : asset(std::move(asset_)), assetIndexNumber(assetIndexNumber_), isPeeking(isPeeking_) {}
+CameraRollPhotoVC::CameraRollPhotoVC(photos::Asset asset, int assetIndexNumber, bool isPeeking)
+    : asset_(std::move(asset)), assetIndexNumber_(assetIndexNumber), isPeeking_(isPeeking) {}
 
 bool CameraRollPhotoVC::isOnScreen() const {
     const auto view = viewIfLoaded();
@@ -34,60 +34,60 @@ bool CameraRollPhotoVC::isOnScreen() const {
 }
 
 void CameraRollPhotoVC::loadView() {
-    foundation::logDebug("loadView ", assetIndexNumber);
+    foundation::logDebug("loadView ", assetIndexNumber_);
     const auto bounds = ui::Screen::main() ? ui::Screen::main()->bounds() : gfx::Rect{};
     const auto view = ui::View::make({{0, 0}, bounds.size});
-    photoScrollView = std::make_shared<ui::ScrollView>(gfx::Rect{{0, 0}, bounds.size});
-    photoScrollView->contentInsetAdjustmentBehavior = ui::ContentInsetAdjustmentBehavior::never;
-    photoScrollView->setClipsToBounds(true);
-    photoScrollView->bouncesZoom = true;
-    photoScrollView->decelerationRate = 0.99;
-    photoScrollView->minimumZoomScale = kMinimumZoomScale;
-    photoScrollView->maximumZoomScale = kMaximumZoomScale;
-    photoScrollView->setMultipleTouchEnabled(true);
-    imageView = ui::ImageView::make();
-    imageView->setContentMode(ui::ContentMode::scaleAspectFit);
-    imageView->setClipsToBounds(true);
-    imageView->setBounds({{0, 0}, bounds.size});
-    imageView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
-    photoScrollView->addSubview(imageView);
-    view->addSubview(photoScrollView);
+    photoScrollView_ = std::make_shared<ui::ScrollView>(gfx::Rect{{0, 0}, bounds.size});
+    photoScrollView_->contentInsetAdjustmentBehavior = ui::ContentInsetAdjustmentBehavior::never;
+    photoScrollView_->setClipsToBounds(true);
+    photoScrollView_->bouncesZoom = true;
+    photoScrollView_->decelerationRate = 0.99;
+    photoScrollView_->minimumZoomScale = kMinimumZoomScale;
+    photoScrollView_->maximumZoomScale = kMaximumZoomScale;
+    photoScrollView_->setMultipleTouchEnabled(true);
+    imageView_ = ui::ImageView::make();
+    imageView_->setContentMode(ui::ContentMode::scaleAspectFit);
+    imageView_->setClipsToBounds(true);
+    imageView_->setBounds({{0, 0}, bounds.size});
+    imageView_->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+    photoScrollView_->addSubview(imageView_);
+    view->addSubview(photoScrollView_);
     // The scroll view fills the page, and so does its content at zoom 1 (the picture is placed by
     // hand, as zooming scales it).
-    photoScrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    const auto content = photoScrollView->contentLayoutGuide();
+    photoScrollView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    const auto content = photoScrollView_->contentLayoutGuide();
     ui::LayoutConstraint::activate({
-        photoScrollView->leadingAnchor().constraintEqualTo(view->leadingAnchor()),
-        photoScrollView->trailingAnchor().constraintEqualTo(view->trailingAnchor()),
-        photoScrollView->topAnchor().constraintEqualTo(view->topAnchor()),
-        photoScrollView->bottomAnchor().constraintEqualTo(view->bottomAnchor()),
+        photoScrollView_->leadingAnchor().constraintEqualTo(view->leadingAnchor()),
+        photoScrollView_->trailingAnchor().constraintEqualTo(view->trailingAnchor()),
+        photoScrollView_->topAnchor().constraintEqualTo(view->topAnchor()),
+        photoScrollView_->bottomAnchor().constraintEqualTo(view->bottomAnchor()),
         content->leadingAnchor().constraintEqualTo(view->leadingAnchor()),
         content->trailingAnchor().constraintEqualTo(view->trailingAnchor()),
         content->topAnchor().constraintEqualTo(view->topAnchor()),
         content->bottomAnchor().constraintEqualTo(view->bottomAnchor()),
     });
     setView(view);
-    photoScrollView->setScrollDelegate(std::dynamic_pointer_cast<ui::ScrollViewDelegate>(sharedThis()));
+    photoScrollView_->setScrollDelegate(std::dynamic_pointer_cast<ui::ScrollViewDelegate>(sharedThis()));
 }
 
 void CameraRollPhotoVC::viewDidLoad() {
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
     std::weak_ptr<CameraRollPhotoVC> weak = self;
-    tapGestureRecognizer = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+    tapGestureRecognizer_ = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
         if (const auto page = weak.lock()) page->tapDetected();
     });
-    doubleTapGestureRecognizer = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
-        if (const auto page = weak.lock()) page->doubleTapDetected(recognizer.location(page->photoScrollView.get()));
+    doubleTapGestureRecognizer_ = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
+        if (const auto page = weak.lock()) page->doubleTapDetected(recognizer.location(page->photoScrollView_.get()));
     });
-    doubleTapGestureRecognizer->setNumberOfTapsRequired(2);
-    for (const auto& recognizer : {tapGestureRecognizer, doubleTapGestureRecognizer}) {
+    doubleTapGestureRecognizer_->setNumberOfTapsRequired(2);
+    for (const auto& recognizer : {tapGestureRecognizer_, doubleTapGestureRecognizer_}) {
         recognizer->setDelegate(self);
         recognizer->setNumberOfTouchesRequired(1);
         recognizer->setCancelsTouchesInView(true);
         recognizer->setDelaysTouchesEnded(true);
     }
-    view()->addGestureRecognizer(tapGestureRecognizer);
-    photoScrollView->addGestureRecognizer(doubleTapGestureRecognizer);
+    view()->addGestureRecognizer(tapGestureRecognizer_);
+    photoScrollView_->addGestureRecognizer(doubleTapGestureRecognizer_);
 }
 
 void CameraRollPhotoVC::viewWillAppear(bool) {
@@ -100,46 +100,46 @@ void CameraRollPhotoVC::viewWillAppear(bool) {
     // A video does not zoom.
     if (isVideo()) {
         makeVideoPlayButton();
-        photoScrollView->setUserInteractionEnabled(false);
-        if (isPeeking) videoPlayButton->setHidden(true);
+        photoScrollView_->setUserInteractionEnabled(false);
+        if (isPeeking_) videoPlayButton_->setHidden(true);
     }
 }
 
 void CameraRollPhotoVC::viewDidAppear(bool) {
     // The Live Photo's hint, without sound, on every appearance.
-    if (livePhotoView) {
-        livePhotoView->setMuted(true);
-        livePhotoView->startPlayback(ui::LivePhotoViewPlaybackStyle::hint);
+    if (livePhotoView_) {
+        livePhotoView_->setMuted(true);
+        livePhotoView_->startPlayback(ui::LivePhotoViewPlaybackStyle::hint);
     }
-    depthMapMode = 0;
-    foundation::logDebug("viewDidAppear ", assetIndexNumber);
-    foundation::logDebug("Is Peaking ", isPeeking ? "true" : "false");
+    depthMapMode_ = 0;
+    foundation::logDebug("viewDidAppear ", assetIndexNumber_);
+    foundation::logDebug("Is Peaking ", isPeeking_ ? "true" : "false");
 }
 
 void CameraRollPhotoVC::viewWillDisappear(bool) {
-    foundation::logDebug("viewWillDisappear ", assetIndexNumber);
-    if (livePhotoView && livePhotoView->livePhoto()) livePhotoView->stopPlayback();
+    foundation::logDebug("viewWillDisappear ", assetIndexNumber_);
+    if (livePhotoView_ && livePhotoView_->livePhoto()) livePhotoView_->stopPlayback();
     tearDownVideoPlayer();
 }
 
 void CameraRollPhotoVC::viewDidDisappear(bool) {
-    foundation::logDebug("viewDidDisappear ", assetIndexNumber);
+    foundation::logDebug("viewDidDisappear ", assetIndexNumber_);
     view()->setTransform(gfx::AffineTransform::identity());
-    if (photoScrollView->zoomScale() != 1) photoScrollView->setZoomScale(1, false);
+    if (photoScrollView_->zoomScale() != 1) photoScrollView_->setZoomScale(1, false);
     // The next appearance loads the picture again; answers still coming are dropped.
     ++imageGeneration_;
     hasFinalImage_ = false;
-    imageView->setImage(nullptr);
-    imageView->setAccessibilityLabel({});
-    if (unavailableLabel) {
-        unavailableLabel->removeFromSuperview();
-        unavailableLabel.reset();
+    imageView_->setImage(nullptr);
+    imageView_->setAccessibilityLabel({});
+    if (unavailableLabel_) {
+        unavailableLabel_->removeFromSuperview();
+        unavailableLabel_.reset();
     }
-    if (livePhotoView) {
-        livePhotoView->setLivePhoto(std::nullopt);
-        livePhotoView->setAccessibilityLabel({});
+    if (livePhotoView_) {
+        livePhotoView_->setLivePhoto(std::nullopt);
+        livePhotoView_->setAccessibilityLabel({});
     }
-    depthMapMode = 0;
+    depthMapMode_ = 0;
     depthPreviewPicture_.reset();
     depthPreviewMap_.reset();
     ++depthPreviewGeneration_;
@@ -149,15 +149,15 @@ void CameraRollPhotoVC::viewDidLayoutSubviews() {
     const auto bounds = view()->bounds();
     // At zoom 1 the content is exactly the page (its size comes from the content guide); a zoomed
     // picture keeps its scale.
-    if (photoScrollView->zoomScale() == 1) {
-        for (const auto& content : {std::static_pointer_cast<ui::View>(imageView), std::static_pointer_cast<ui::View>(livePhotoView)}) {
+    if (photoScrollView_->zoomScale() == 1) {
+        for (const auto& content : {std::static_pointer_cast<ui::View>(imageView_), std::static_pointer_cast<ui::View>(livePhotoView_)}) {
             if (!content) continue;
             content->setTransform(gfx::AffineTransform::identity());
             content->setBounds({{0, 0}, bounds.size});
             content->setCenter({bounds.size.width / 2, bounds.size.height / 2});
         }
     }
-    if (videoPlayButton) videoPlayButton->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+    if (videoPlayButton_) videoPlayButton_->setCenter({bounds.size.width / 2, bounds.size.height / 2});
     placeOverlays();
 }
 
@@ -168,12 +168,12 @@ void CameraRollPhotoVC::placeOverlays() {
     if (!view) return;
     const auto bounds = view->bounds();
     const auto insets = view->safeAreaInsets();
-    if (depthMapLabel) depthMapLabel->setPosition({bounds.size.width * 0.5, insets.top + 24});
-    if (unavailableLabel) {
-        unavailableLabel->setFrame({{24, bounds.size.height / 2 - 40}, {std::max(0.0, bounds.size.width - 48), 80}});
+    if (depthMapLabel_) depthMapLabel_->setPosition({bounds.size.width * 0.5, insets.top + 24});
+    if (unavailableLabel_) {
+        unavailableLabel_->setFrame({{24, bounds.size.height / 2 - 40}, {std::max(0.0, bounds.size.width - 48), 80}});
     }
-    if (progressViewShape)
-        progressViewShape->setPosition({bounds.origin.x + bounds.size.width - (insets.right + 34), insets.top + 42});
+    if (progressViewShape_)
+        progressViewShape_->setPosition({bounds.origin.x + bounds.size.width - (insets.right + 34), insets.top + 42});
 }
 
 // ---- The still ------------------------------------------------------------------------------------
@@ -182,7 +182,7 @@ void CameraRollPhotoVC::updateStaticImage() {
     if (!viewIfLoaded()) return;
     foundation::logDebug("updateStaticImage");
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
-    const auto size = imageView->bounds().size;
+    const auto size = imageView_->bounds().size;
     // The best picture at hand shows at once (the grid's thumbnail, the file's own), the full
     // one when its decode is done, so the page is never blank while a large photo decodes.
     photos::ImageRequestOptions options;
@@ -195,8 +195,8 @@ void CameraRollPhotoVC::updateStaticImage() {
     options.progressHandler = [self](double progress) {
         dispatch::Queue::main()->sync([self, progress] {
             if (progress < 1) {
-                if (self->asset.mediaType() == photos::MediaType::video && self->videoPlayButton) {
-                    self->videoPlayButton->setHidden(true);
+                if (self->asset_.mediaType() == photos::MediaType::video && self->videoPlayButton_) {
+                    self->videoPlayButton_->setHidden(true);
                 }
                 self->showDownloadProgress(progress);
             } else {
@@ -205,7 +205,7 @@ void CameraRollPhotoVC::updateStaticImage() {
         });
     };
     photos::ImageManager(photos::Library::shared())
-        .requestImage(asset, {size.width * scale, size.height * scale}, photos::ContentMode::aspectFit, options,
+        .requestImage(asset_, {size.width * scale, size.height * scale}, photos::ContentMode::aspectFit, options,
                       [self, generation](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
                           if (info.isCancelled) return;
                           if (!image) {
@@ -222,15 +222,15 @@ void CameraRollPhotoVC::updateStaticImage() {
                                   // A degraded picture after the final one, or an answer for an
                                   // earlier appearance, is dropped.
                                   if (generation != self->imageGeneration_ || (degraded && self->hasFinalImage_)) return;
-                                  if (!self->isOnScreen() && !self->isPeeking && self->parent() == nullptr) return;
+                                  if (!self->isOnScreen() && !self->isPeeking_ && self->parent() == nullptr) return;
                                   self->hasFinalImage_ = self->hasFinalImage_ || !degraded;
-                                  self->imageView->setHidden(false);
-                                  if (self->livePhotoView) self->livePhotoView->setHidden(true);
-                                  self->imageView->setImage(ui::Image::withBitmap(image));
-                                  self->hdrImageShown = false;
+                                  self->imageView_->setHidden(false);
+                                  if (self->livePhotoView_) self->livePhotoView_->setHidden(true);
+                                  self->imageView_->setImage(ui::Image::withBitmap(image));
+                                  self->hdrImageShown_ = false;
                                   // Named for the screen reader once the photo itself shows.
                                   if (!degraded) {
-                                      self->imageView->setAccessibilityLabel(resources::localizedString("Photo", "Photo page accessibility label."));
+                                      self->imageView_->setAccessibilityLabel(resources::localizedString("Photo", "Photo page accessibility label."));
                                       self->getExifData();
                                       dispatch::Queue::main()->after(1.0, [self] {
                                           if (self->isOnScreen()) self->loadHDRImageIfPossible();
@@ -245,30 +245,30 @@ void CameraRollPhotoVC::updateStaticImage() {
 void CameraRollPhotoVC::showUnavailable() {
     const auto view = viewIfLoaded();
     if (!view) return;
-    if (!unavailableLabel) {
-        unavailableLabel = ui::Label::make();
-        unavailableLabel->setText(resources::localizedString("This photo cannot be shown.",
+    if (!unavailableLabel_) {
+        unavailableLabel_ = ui::Label::make();
+        unavailableLabel_->setText(resources::localizedString("This photo cannot be shown.",
                                                              "Page of a photo whose file no longer decodes."));
-        unavailableLabel->setFont(gfx::Font::systemFont(17));
-        unavailableLabel->setTextColor(gfx::Color::secondaryLabel());
-        unavailableLabel->setTextAlignment(gfx::TextAlignment::center);
-        unavailableLabel->setNumberOfLines(0);
-        view->addSubview(unavailableLabel);
+        unavailableLabel_->setFont(gfx::Font::systemFont(17));
+        unavailableLabel_->setTextColor(gfx::Color::secondaryLabel());
+        unavailableLabel_->setTextAlignment(gfx::TextAlignment::center);
+        unavailableLabel_->setNumberOfLines(0);
+        view->addSubview(unavailableLabel_);
     }
-    imageView->setImage(nullptr);
+    imageView_->setImage(nullptr);
     placeOverlays();
 }
 
 void CameraRollPhotoVC::loadHDRImageIfPossible() {
     const auto screen = ui::Screen::main();
     const auto device = ui::Device::current();
-    if (!device || !device->isSystemVersionAtLeast(17) || hdrImageShown || isPeeking) return;
-    if (imageView->isHidden() || !imageView->image() || !screen || screen->potentialEDRHeadroom() < 3) return;
+    if (!device || !device->isSystemVersionAtLeast(17) || hdrImageShown_ || isPeeking_) return;
+    if (imageView_->isHidden() || !imageView_->image() || !screen || screen->potentialEDRHeadroom() < 3) return;
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
     const double scale = screen->scale();
-    const auto size = imageView->bounds().size;
+    const auto size = imageView_->bounds().size;
     const int maxPixelSize = static_cast<int>(std::lround(std::max(size.width, size.height) * scale));
-    dispatch::Queue::global()->async([self, maxPixelSize, asset = asset] {
+    dispatch::Queue::global()->async([self, maxPixelSize, asset = asset_] {
         std::optional<foundation::Bytes> data;
         photos::ImageManager(photos::Library::shared()).requestImageData(asset, [&data](auto bytes) { data = std::move(bytes); });
         const auto source = data ? imaging::ImageSource::create(*data) : nullptr;
@@ -280,9 +280,9 @@ void CameraRollPhotoVC::loadHDRImageIfPossible() {
         dispatch::Queue::main()->async([self, bitmap = std::move(*bitmap)] {
             if (!self->isOnScreen()) return;
             foundation::logDebug("HDR image Loaded");
-            ui::View::transition(self->imageView, 0.5, ui::ViewAnimationOptions::transitionCrossDissolve,
-                                 [self, bitmap] { self->imageView->setImage(ui::Image::withBitmap(bitmap)); });
-            self->hdrImageShown = true;
+            ui::View::transition(self->imageView_, 0.5, ui::ViewAnimationOptions::transitionCrossDissolve,
+                                 [self, bitmap] { self->imageView_->setImage(ui::Image::withBitmap(bitmap)); });
+            self->hdrImageShown_ = true;
         });
     });
 }
@@ -292,31 +292,31 @@ void CameraRollPhotoVC::loadHDRImageIfPossible() {
 void CameraRollPhotoVC::showDownloadProgress(double progress) {
     const auto view = viewIfLoaded();
     if (!view) return;
-    if (!progressViewShape) {
-        progressViewShape = std::make_shared<layers::ShapeLayer>();
-        progressViewShape->setContentsScale(ui::Screen::main() ? ui::Screen::main()->scale() : 2.0);
-        progressViewShape->setFrame({0, 0, 36, 36});
-        progressViewShape->setCornerRadius(18);
-        progressViewShape->setBackgroundColor(gfx::Color::fromWhite(0.2, 0.5));
-        progressViewShape->setPath(gfx::Path::arc({18, 18}, 8, -std::numbers::pi / 2, 3 * std::numbers::pi / 2, true));
-        progressViewShape->setFillColor(gfx::Color::clear());
-        progressViewShape->setStrokeColor(gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56)).withAlphaComponent(0.8));
-        progressViewShape->setLineWidth(16);
-        progressViewShape->setStrokeStart(0);
-        progressViewShape->setStrokeEnd(0);
-        view->layer()->addSublayer(progressViewShape);
+    if (!progressViewShape_) {
+        progressViewShape_ = std::make_shared<layers::ShapeLayer>();
+        progressViewShape_->setContentsScale(ui::Screen::main() ? ui::Screen::main()->scale() : 2.0);
+        progressViewShape_->setFrame({0, 0, 36, 36});
+        progressViewShape_->setCornerRadius(18);
+        progressViewShape_->setBackgroundColor(gfx::Color::fromWhite(0.2, 0.5));
+        progressViewShape_->setPath(gfx::Path::arc({18, 18}, 8, -std::numbers::pi / 2, 3 * std::numbers::pi / 2, true));
+        progressViewShape_->setFillColor(gfx::Color::clear());
+        progressViewShape_->setStrokeColor(gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56)).withAlphaComponent(0.8));
+        progressViewShape_->setLineWidth(16);
+        progressViewShape_->setStrokeStart(0);
+        progressViewShape_->setStrokeEnd(0);
+        view->layer()->addSublayer(progressViewShape_);
         placeOverlays();
     }
     // Even the first report shows an eighth of the pie.
     const double end = std::max(progress, 0.125);
-    const auto ring = progressViewShape;
+    const auto ring = progressViewShape_;
     layers::Transaction::begin();
     layers::Transaction::setAnimationDuration(0.2);
     layers::Transaction::setCompletionBlock([weak = std::weak_ptr<CameraRollPhotoVC>(
                                                  std::static_pointer_cast<CameraRollPhotoVC>(sharedThis())),
                                              ring] {
         const auto self = weak.lock();
-        if (!self || self->progressViewShape != ring || ring->strokeEnd() <= 0.99) return;
+        if (!self || self->progressViewShape_ != ring || ring->strokeEnd() <= 0.99) return;
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0.3);
         layers::Transaction::setCompletionBlock([weak] {
@@ -330,10 +330,10 @@ void CameraRollPhotoVC::showDownloadProgress(double progress) {
 }
 
 void CameraRollPhotoVC::removeDownloadProgress() {
-    if (progressViewShape) {
-        progressViewShape->removeAllAnimations();
-        progressViewShape->removeFromSuperlayer();
-        progressViewShape.reset();
+    if (progressViewShape_) {
+        progressViewShape_->removeAllAnimations();
+        progressViewShape_->removeFromSuperlayer();
+        progressViewShape_.reset();
     }
-    if (asset.mediaType() == photos::MediaType::video && videoPlayButton && !isPeeking) videoPlayButton->setHidden(false);
+    if (asset_.mediaType() == photos::MediaType::video && videoPlayButton_ && !isPeeking_) videoPlayButton_->setHidden(false);
 }

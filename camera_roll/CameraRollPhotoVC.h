@@ -35,51 +35,33 @@ public:
 
     CameraRollPhotoVC(photos::Asset asset, int assetIndexNumber, bool isPeeking = false);
 
-    const photos::Asset asset;
-    const int assetIndexNumber;
-    // The zooming container of the picture.
-    std::shared_ptr<ui::ScrollView> photoScrollView;
-    std::shared_ptr<ui::ImageView> imageView;
-    std::shared_ptr<ui::TapGestureRecognizer> tapGestureRecognizer;
-    std::shared_ptr<ui::TapGestureRecognizer> doubleTapGestureRecognizer;
-    // A Live Photo's view (the view that zooms then); none for other assets.
-    std::shared_ptr<ui::LivePhotoView> livePhotoView;
+    const photos::Asset& asset() const { return asset_; }
+    int assetIndexNumber() const { return assetIndexNumber_; }
+    // The zooming container of the picture, and the picture.
+    const std::shared_ptr<ui::ScrollView>& photoScrollView() const { return photoScrollView_; }
+    const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
     // A video's play button; none for photos.
-    std::shared_ptr<ui::View> videoPlayButton;
-    // The video player, presented over the pager (or embedded while peeking); none otherwise.
-    std::shared_ptr<ui::PlayerViewController> playerViewController;
+    const std::shared_ptr<ui::View>& videoPlayButton() const { return videoPlayButton_; }
     // Crops the page while it flies; none otherwise.
-    std::shared_ptr<ui::View> maskView;
+    const std::shared_ptr<ui::View>& maskView() const { return maskView_; }
     // Says so when the stored still no longer decodes; none otherwise.
-    std::shared_ptr<ui::Label> unavailableLabel;
-    // The download ring while a picture comes from elsewhere; none otherwise.
-    std::shared_ptr<layers::ShapeLayer> progressViewShape;
-    bool isPeeking = false;
-    // Which picture the image view shows: 0 the photo itself.
-    int depthMapMode = 0;
-    // The asset's metadata, read once its final picture shows: the property dictionary (a
-    // video's own of the same shape), its picture for the histogram, the total size of its
-    // files, its file type ("heic", "jpeg", "heic+RAW"...), and whether it carries a depth map
-    // or a portrait matte.
-    std::optional<foundation::ValueDictionary> exifDictionary;
-    std::shared_ptr<imaging::Image> exifImage;
-    std::int64_t assetFileSize = 0;
-    std::optional<std::string> assetFileType;
-    bool hasDepthMaps = false;
-    bool hasHeatMap = false;
+    const std::shared_ptr<ui::Label>& unavailableLabel() const { return unavailableLabel_; }
+    // Which picture the image view shows: 0 the photo itself (see DepthView).
+    int depthMapMode() const { return depthMapMode_; }
+    // The asset's file type ("heic", "jpeg", "heic+RAW"...), once its metadata was read.
+    const std::optional<std::string>& assetFileType() const { return assetFileType_; }
+    // The rest of the metadata read once the final picture shows: the property dictionary (a
+    // video's own of the same shape), its picture for the histogram, the total size of the
+    // asset's files, and whether it carries a depth map or a portrait matte.
+    const std::optional<foundation::ValueDictionary>& exifDictionary() const { return exifDictionary_; }
+    const std::shared_ptr<imaging::Image>& exifImage() const { return exifImage_; }
+    std::int64_t assetFileSize() const { return assetFileSize_; }
+    bool hasDepthMaps() const { return hasDepthMaps_; }
+    bool hasHeatMap() const { return hasHeatMap_; }
 
-    // The photo's zoom scale, read and set like a field (setting it zooms at once, within the limits).
-    class ZoomScale {
-    public:
-        explicit ZoomScale(CameraRollPhotoVC& page) : page_(page) {}
-        ZoomScale(const ZoomScale&) = delete;
-        operator double() const;
-        ZoomScale& operator=(double scale);
-
-    private:
-        CameraRollPhotoVC& page_;
-    };
-    ZoomScale zoomScale{*this};
+    // The photo's zoom scale (1 without a picture); setting it zooms at once, within the limits.
+    double zoomScale() const;
+    void setZoomScale(double scale);
 
     void loadView() override;
     void viewDidLoad() override;
@@ -95,7 +77,6 @@ public:
     // Replaces the still with its high-dynamic-range rendition, once, on a display that can show
     // it (3 times standard white or more).
     void loadHDRImageIfPossible();
-    bool hdrImageShown = false;
     // The download ring at a progress (at least an eighth shows); full, it fades away.
     void showDownloadProgress(double progress);
     void removeDownloadProgress();
@@ -120,8 +101,6 @@ public:
     // through them (the raw value is the step).
     enum class DepthView : int { photo = 0, depthMap = 1, portraitMatte = 2, hairMatte = 3, skinMatte = 4,
                                  teethMatte = 5, glassesMatte = 6, skyMatte = 7 };
-    // The caption over a depth map or matte; none while the photo shows.
-    std::shared_ptr<ExifAssetLayer> depthMapLabel;
     // Shows the next view of the table from the photo's data (a RAW file's when it has one),
     // asynchronously.
     void loadImageDataForDepthEditing();
@@ -164,6 +143,33 @@ public:
     void removeMaskView();
 
 private:
+    const photos::Asset asset_;
+    const int assetIndexNumber_;
+    std::shared_ptr<ui::ScrollView> photoScrollView_;
+    std::shared_ptr<ui::ImageView> imageView_;
+    std::shared_ptr<ui::TapGestureRecognizer> tapGestureRecognizer_;
+    std::shared_ptr<ui::TapGestureRecognizer> doubleTapGestureRecognizer_;
+    // A Live Photo's view (the view that zooms then); none for other assets.
+    std::shared_ptr<ui::LivePhotoView> livePhotoView_;
+    std::shared_ptr<ui::View> videoPlayButton_;
+    // The video player, presented over the pager (or embedded while peeking); none otherwise.
+    std::shared_ptr<ui::PlayerViewController> playerViewController_;
+    std::shared_ptr<ui::View> maskView_;
+    std::shared_ptr<ui::Label> unavailableLabel_;
+    // The download ring while a picture comes from elsewhere; none otherwise.
+    std::shared_ptr<layers::ShapeLayer> progressViewShape_;
+    bool isPeeking_ = false;
+    int depthMapMode_ = 0;
+    std::optional<foundation::ValueDictionary> exifDictionary_;
+    std::shared_ptr<imaging::Image> exifImage_;
+    std::int64_t assetFileSize_ = 0;
+    std::optional<std::string> assetFileType_;
+    bool hasDepthMaps_ = false;
+    bool hasHeatMap_ = false;
+    bool hdrImageShown_ = false;
+    // The caption over a depth map or matte; none while the photo shows.
+    std::shared_ptr<ExifAssetLayer> depthMapLabel_;
+
     void makeLivePhotoView();
     void makeVideoPlayButton();
     void tearDownVideoPlayer();

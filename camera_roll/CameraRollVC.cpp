@@ -35,8 +35,8 @@ bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserI
 
 }  // namespace
 
-CameraRollVC::CameraRollVC() : closeButton(std::make_shared<CamerRollCloseButton>()),
-                               panGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>()) {}
+CameraRollVC::CameraRollVC() : closeButton_(std::make_shared<CamerRollCloseButton>()),
+                               panGestureRecognizer_(std::make_shared<ui::PanGestureRecognizer>()) {}
 
 CameraRollVC::~CameraRollVC() { foundation::logMessage(foundation::LogLevel::Debug, "Camera Roll VC DEINIT"); }
 
@@ -58,7 +58,7 @@ void CameraRollVC::loadView() {
     const auto list = CameraRollStoryboard::instantiateViewController(CameraRollStoryboard::albumListScene);
     const auto grid = CameraRollStoryboard::instantiateViewController(CameraRollStoryboard::gridScene);
     const auto pager = std::make_shared<CameraRollPhotoPC>(0, true, false);
-    pager->safeAreaEdgeInsets = safeAreaEdgeInsets;
+    pager->setSafeAreaEdgeInsets(safeAreaEdgeInsets_);
     setViewControllers({list, grid, pager}, false);
     setNeedsStatusBarAppearanceUpdate();
 }
@@ -67,29 +67,29 @@ void CameraRollVC::viewDidLoad() {
     ui::NavigationController::viewDidLoad();
     const auto self = std::static_pointer_cast<CameraRollVC>(sharedThis());
     std::weak_ptr<CameraRollVC> weak = self;
-    panGestureRecognizer->addTarget([weak](ui::GestureRecognizer& recognizer) {
+    panGestureRecognizer_->addTarget([weak](ui::GestureRecognizer& recognizer) {
         if (const auto roll = weak.lock()) roll->handlePanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
-    panGestureRecognizer->setMinimumNumberOfTouches(1);
-    panGestureRecognizer->setMaximumNumberOfTouches(1);
-    panGestureRecognizer->setCancelsTouchesInView(true);
-    panGestureRecognizer->setDelegate(self);
-    view()->addGestureRecognizer(panGestureRecognizer);
+    panGestureRecognizer_->setMinimumNumberOfTouches(1);
+    panGestureRecognizer_->setMaximumNumberOfTouches(1);
+    panGestureRecognizer_->setCancelsTouchesInView(true);
+    panGestureRecognizer_->setDelegate(self);
+    view()->addGestureRecognizer(panGestureRecognizer_);
 
-    closeButton->setEffect(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemThinMaterial));
-    closeButton->layer()->setCornerRadius(28);
-    closeButton->layer()->setBorderWidth(0.5);
-    closeButton->layer()->setBorderColor(gfx::Color::label().withAlphaComponent(0.1));
-    closeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    view()->addSubview(closeButton);
+    closeButton_->setEffect(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemThinMaterial));
+    closeButton_->layer()->setCornerRadius(28);
+    closeButton_->layer()->setBorderWidth(0.5);
+    closeButton_->layer()->setBorderColor(gfx::Color::label().withAlphaComponent(0.1));
+    closeButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    view()->addSubview(closeButton_);
     const double margin = isPhone() ? 18 : 20;
     ui::LayoutConstraint::activate({
-        closeButton->widthAnchor().constraintEqualToConstant(56),
-        closeButton->heightAnchor().constraintEqualToConstant(56),
-        closeButton->leftAnchor().constraintEqualTo(view()->leftAnchor(), margin),
-        closeButton->bottomAnchor().constraintEqualTo(view()->bottomAnchor(), -margin),
+        closeButton_->widthAnchor().constraintEqualToConstant(56),
+        closeButton_->heightAnchor().constraintEqualToConstant(56),
+        closeButton_->leftAnchor().constraintEqualTo(view()->leftAnchor(), margin),
+        closeButton_->bottomAnchor().constraintEqualTo(view()->bottomAnchor(), -margin),
     });
-    closeButton->didPressCloseButton = [weak] {
+    closeButton_->didPressCloseButton = [weak] {
         if (const auto roll = weak.lock()) roll->closeClosure();
     };
 }
@@ -101,7 +101,7 @@ void CameraRollVC::viewWillAppear(bool animated) {
 
 void CameraRollVC::viewDidLayoutSubviews() {
     ui::NavigationController::viewDidLayoutSubviews();
-    if (view()->subviews().empty() || view()->subviews().back() != closeButton) view()->bringSubviewToFront(closeButton);
+    if (view()->subviews().empty() || view()->subviews().back() != closeButton_) view()->bringSubviewToFront(closeButton_);
 }
 
 void CameraRollVC::viewDidDisappear(bool animated) {
@@ -113,14 +113,14 @@ void CameraRollVC::viewDidDisappear(bool animated) {
         controller->removeFromParent();
     }
     setViewControllers({}, false);
-    closeButton->removeFromSuperview();
-    dismissAnimator.reset();
+    closeButton_->removeFromSuperview();
+    dismissAnimator_.reset();
 }
 
-bool CameraRollVC::prefersStatusBarHidden() const { return isNavigationBarHidden() || hideStatusBar; }
+bool CameraRollVC::prefersStatusBarHidden() const { return isNavigationBarHidden() || hideStatusBar_; }
 
 void CameraRollVC::setHideStatusBar(bool hide) {
-    hideStatusBar = hide;
+    hideStatusBar_ = hide;
     setNeedsStatusBarAppearanceUpdate();
 }
 
@@ -131,7 +131,7 @@ void CameraRollVC::closeClosure() {
 }
 
 void CameraRollVC::dismissCameraRoll() {
-    const auto owner = delegate2.lock();
+    const auto owner = delegate2_.lock();
     if (!owner) return;
     const auto roll = owner->currentCameraRoll();
     if (!roll) return;
@@ -145,7 +145,7 @@ void CameraRollVC::updateExternalEditorButton() {
     // The pager's metadata panel carries the outside-editor button; the grid and list have none.
 }
 
-void CameraRollVC::setDismissPanGestureActive(bool active) { panGestureRecognizer->setEnabled(active); }
+void CameraRollVC::setDismissPanGestureActive(bool active) { panGestureRecognizer_->setEnabled(active); }
 
 std::shared_ptr<CameraRollPhotoPC> CameraRollVC::topPager() const {
     return std::dynamic_pointer_cast<CameraRollPhotoPC>(topViewController());
@@ -159,17 +159,17 @@ std::shared_ptr<CameraRollPhotoVC> CameraRollVC::topPage() const {
 // ---- May a drag begin -----------------------------------------------------------------------------
 
 bool CameraRollVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
-    if (&recognizer != panGestureRecognizer.get()) return false;
-    const auto t = panGestureRecognizer->translation(view().get());
+    if (&recognizer != panGestureRecognizer_.get()) return false;
+    const auto t = panGestureRecognizer_->translation(view().get());
     if (!(t.y > 0 && std::abs(t.x) < std::abs(t.y))) return false;
     if (viewControllers().size() < 2) return false;
     const auto pager = topPager();
     const auto page = topPage();
     if (!pager || !page) return false;
-    if (page->zoomScale != 1) return false;
-    if (pager->isExifExpanded) return false;
+    if (page->zoomScale() != 1) return false;
+    if (pager->isExifExpanded()) return false;
     // Where the touch began.
-    const auto location = panGestureRecognizer->location(view().get());
+    const auto location = panGestureRecognizer_->location(view().get());
     const double startY = location.y - t.y;
     return startY > kTouchStartLimit;
 }
@@ -194,15 +194,15 @@ void CameraRollVC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
 }
 
 void CameraRollVC::dragBegan() {
-    const auto owner = delegate2.lock();
+    const auto owner = delegate2_.lock();
     if (owner) owner->shrinkCameraView();
     const auto pager = topPager();
     const auto page = topPage();
     if (pager && page) {
-        page->prepareMaskView(cameraRollButtonRadius);
-        pager->pageScrollView->stopScrolling();
-        panGestureStartLocation = page->view()->center();
-        if (const auto button = page->videoPlayButton) {
+        page->prepareMaskView(cameraRollButtonRadius_);
+        pager->pageScrollView()->stopScrolling();
+        panGestureStartLocation_ = page->view()->center();
+        if (const auto button = page->videoPlayButton()) {
             ui::View::animate(0.1, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
                               [button] { button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); },
                               [button](bool) { button->setAlpha(0); });
@@ -211,37 +211,37 @@ void CameraRollVC::dragBegan() {
     }
     std::weak_ptr<CameraRollVC> weak = std::static_pointer_cast<CameraRollVC>(sharedThis());
     std::weak_ptr<CameraRollPhotoPC> weakPager = pager;
-    dismissAnimator = ui::PropertyAnimator::make(0.5, ui::ViewAnimationOptions::curveEaseOut, [weak, weakPager] {
+    dismissAnimator_ = ui::PropertyAnimator::make(0.5, ui::ViewAnimationOptions::curveEaseOut, [weak, weakPager] {
         if (const auto p = weakPager.lock()) p->view()->setBackgroundColor(gfx::Color::clear());
         if (const auto roll = weak.lock()) {
-            if (const auto o = roll->delegate2.lock()) o->restoreCameraView();
+            if (const auto o = roll->delegate2_.lock()) o->restoreCameraView();
             roll->setNeedsStatusBarAppearanceUpdate();
         }
     });
-    dismissAnimator->setInterruptible(true);
-    dismissAnimator->setUserInteractionEnabled(true);
-    dismissAnimator->setManualHitTestingEnabled(true);
-    dismissAnimator->pauseAnimation();
+    dismissAnimator_->setInterruptible(true);
+    dismissAnimator_->setUserInteractionEnabled(true);
+    dismissAnimator_->setManualHitTestingEnabled(true);
+    dismissAnimator_->pauseAnimation();
     setHideStatusBar(true);
     const auto bar = navigationBar();
     ui::View::animate(0.2, [bar, pager] {
         bar->setTransform(gfx::AffineTransform::translation(0, -2 * bar->bounds().size.height));
         if (pager) pager->setExifViewOffscreen(true, false);
     });
-    dismissAnimator->addCompletion([weak](ui::ViewAnimatingPosition position) {
+    dismissAnimator_->addCompletion([weak](ui::ViewAnimatingPosition position) {
         if (const auto roll = weak.lock()) roll->dismissAnimatorEnded(position);
     });
 }
 
 void CameraRollVC::dragChanged(ui::PanGestureRecognizer& recognizer) {
-    if (!dismissAnimator) return;
+    if (!dismissAnimator_) return;
     const double p = progress(recognizer);
-    dismissAnimator->setFractionComplete(p);
+    dismissAnimator_->setFractionComplete(p);
     foundation::logMessage(foundation::LogLevel::Debug, "progress " + foundation::CFormat::format("%g", p));
     const auto page = topPage();
     if (!page) return;
     const auto t = recognizer.translation(view().get());
-    const auto s = panGestureStartLocation;
+    const auto s = panGestureStartLocation_;
     const double x = t.x >= 0 ? s.x + std::pow(t.x, 0.8) : s.x - std::pow(-t.x, 0.8);
     const double y = t.y >= 0 ? s.y + std::pow(t.y, 0.92) : s.y - std::pow(-t.y, 0.9);
     page->view()->setCenter({x, y});
@@ -249,7 +249,7 @@ void CameraRollVC::dragChanged(ui::PanGestureRecognizer& recognizer) {
 }
 
 void CameraRollVC::dragEnded(ui::PanGestureRecognizer& recognizer) {
-    if (!dismissAnimator) return;
+    if (!dismissAnimator_) return;
     view()->setUserInteractionEnabled(false);
     const double p = progress(recognizer);
     const auto v = recognizer.velocity(view().get());
@@ -264,8 +264,8 @@ void CameraRollVC::dragEnded(ui::PanGestureRecognizer& recognizer) {
 }
 
 void CameraRollVC::abandonDrag(double p) {
-    dismissAnimator->setReversed(true);
-    dismissAnimator->continueAnimation(p);
+    dismissAnimator_->setReversed(true);
+    dismissAnimator_->continueAnimation(p);
     const auto page = topPage();
     if (!page) return;
     const auto pageView = page->view();
@@ -285,7 +285,7 @@ void CameraRollVC::abandonDrag(double p) {
 gfx::Point CameraRollVC::cameraRollButtonTarget() const {
     const auto bounds = viewIfLoaded() ? viewIfLoaded()->bounds() : gfx::Rect{};
     const double W = bounds.size.width, H = bounds.size.height;
-    const auto& f = cameraRollButtonFrame;
+    const auto& f = cameraRollButtonFrame_;
     const double midX = f.origin.x + f.size.width / 2, midY = f.origin.y + f.size.height / 2;
     const auto window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
     switch (window ? window->interfaceOrientation() : ui::InterfaceOrientation::portrait) {
@@ -297,7 +297,7 @@ gfx::Point CameraRollVC::cameraRollButtonTarget() const {
 }
 
 void CameraRollVC::closeByDrag(double p, gfx::Point v) {
-    if (const auto owner = delegate2.lock()) owner->setCameraPaused(false, true, false);
+    if (const auto owner = delegate2_.lock()) owner->setCameraPaused(false, true, false);
     const auto page = topPage();
     if (page) {
         const auto target = cameraRollButtonTarget();
@@ -308,21 +308,21 @@ void CameraRollVC::closeByDrag(double p, gfx::Point v) {
         if (dx != 0 && dy != 0) {
             initial = {std::clamp(v.x / std::abs(dx), -4000.0, 4000.0), std::clamp(v.y / std::abs(dy), -4000.0, 4000.0)};
         }
-        page->prepareMaskView(cameraRollButtonRadius);
-        const double s = page->maskScale(cameraRollButtonFrame);
-        const double radius = cameraRollButtonRadius;
+        page->prepareMaskView(cameraRollButtonRadius_);
+        const double s = page->maskScale(cameraRollButtonFrame_);
+        const double radius = cameraRollButtonRadius_;
         auto flight = ui::PropertyAnimator::makeSpring(std::max(0.05, 1 - p), 2, 1000, 72, [page, s, target, radius] {
             page->view()->setTransform(gfx::AffineTransform::scaling(s, s));
-            if (page->maskView) {
-                page->maskView->setBounds(page->squareCropRect());
-                page->maskView->layer()->setCornerRadius(s > 0 ? radius / s : radius);
+            if (page->maskView()) {
+                page->maskView()->setBounds(page->squareCropRect());
+                page->maskView()->layer()->setCornerRadius(s > 0 ? radius / s : radius);
             }
             page->view()->setCenter(target);
         });
         flight->setInterruptible(false);
         flight->startAnimation();
     }
-    dismissAnimator->startAnimation();
+    dismissAnimator_->startAnimation();
 }
 
 void CameraRollVC::dismissAnimatorEnded(ui::ViewAnimatingPosition position) {
@@ -332,9 +332,9 @@ void CameraRollVC::dismissAnimatorEnded(ui::ViewAnimatingPosition position) {
         if (const auto page = topPage()) {
             page->view()->setCenter(view()->center());
             page->view()->setTransform(gfx::AffineTransform::identity());
-            pager->pageScrollView->setScrollEnabled(true);
+            pager->pageScrollView()->setScrollEnabled(true);
             page->removeMaskView();
-            if (const auto button = page->videoPlayButton) {
+            if (const auto button = page->videoPlayButton()) {
                 button->setAlpha(1);
                 ui::View::animate(0.3, 0, 0.7, 0,
                                   ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
@@ -347,14 +347,14 @@ void CameraRollVC::dismissAnimatorEnded(ui::ViewAnimatingPosition position) {
         const auto bar = navigationBar();
         ui::View::animate(0.2, [bar, pager] {
             bar->setTransform(gfx::AffineTransform::identity());
-            if (pager && !pager->isExifExpanded) pager->setExifViewOffscreen(false, false);
+            if (pager && !pager->isExifExpanded()) pager->setExifViewOffscreen(false, false);
         });
-        dismissAnimator.reset();
+        dismissAnimator_.reset();
         view()->setUserInteractionEnabled(true);
         return;
     }
     if (position != ui::ViewAnimatingPosition::end) return;
-    const auto owner = delegate2.lock();
+    const auto owner = delegate2_.lock();
     if (!owner) return;
     owner->showCameraRollButton();
     const auto roll = owner->currentCameraRoll();

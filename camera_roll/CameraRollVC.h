@@ -23,25 +23,20 @@ public:
     CameraRollVC();
     ~CameraRollVC() override;
 
-    // ---- Fields, in declaration order ----
-    // The owner, the camera controller; set before presentation.
-    std::weak_ptr<CameraRollVCDelegate> delegate2;
-    // Cleared by the pager while it deletes.
-    bool shouldRotate = true;
-    std::shared_ptr<CamerRollCloseButton> closeButton;
-    // Whether the status bar hides while the navigation bar shows.
-    bool hideStatusBar = true;
-    // The drag down that closes the camera roll.
-    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer;
-    // The animator of a drag in progress.
-    std::shared_ptr<ui::PropertyAnimator> dismissAnimator;
-    // The centre of the photo page when the drag began.
-    gfx::Point panGestureStartLocation;
-    // The camera-roll button's frame in the owner's view, and its corner radius.
-    gfx::Rect cameraRollButtonFrame;
-    double cameraRollButtonRadius = 0;
+    // ---- Set by the owner before it presents the roll ----
+    void setDelegate2(std::weak_ptr<CameraRollVCDelegate> delegate) { delegate2_ = std::move(delegate); }
     // The owner view's safe-area insets when the roll opened.
-    ui::EdgeInsets safeAreaEdgeInsets;
+    void setSafeAreaEdgeInsets(const ui::EdgeInsets& insets) { safeAreaEdgeInsets_ = insets; }
+    // The camera-roll button's frame in the owner's view, and its corner radius.
+    void setCameraRollButton(const gfx::Rect& frame, double radius) {
+        cameraRollButtonFrame_ = frame;
+        cameraRollButtonRadius_ = radius;
+    }
+
+    // The round close button (hidden while the pager is on top).
+    const std::shared_ptr<CamerRollCloseButton>& closeButton() const { return closeButton_; }
+    // Cleared by the pager while it deletes.
+    void setShouldRotate(bool rotate) { shouldRotate_ = rotate; }
 
     // Dismisses the roll with animation and lets the owner close it.
     void dismissCameraRoll();
@@ -49,13 +44,13 @@ public:
     void updateExternalEditorButton();
     void setDismissPanGestureActive(bool active);
     void handlePanGesture(ui::PanGestureRecognizer& recognizer);
-    // Sets hideStatusBar and asks for a status-bar update.
+    // Whether the status bar hides while the navigation bar shows; asks for a status-bar update.
     void setHideStatusBar(bool hide);
 
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
     bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer, ui::GestureRecognizer& other) override;
 
-    bool shouldAutorotate() const override { return shouldRotate; }
+    bool shouldAutorotate() const override { return shouldRotate_; }
     bool prefersStatusBarHidden() const override;
     ui::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return ui::StatusBarAnimation::slide; }
 
@@ -72,6 +67,21 @@ public:
     gfx::Point cameraRollButtonTarget() const;
 
 private:
+    // The owner, the camera controller.
+    std::weak_ptr<CameraRollVCDelegate> delegate2_;
+    bool shouldRotate_ = true;
+    std::shared_ptr<CamerRollCloseButton> closeButton_;
+    bool hideStatusBar_ = true;
+    // The drag down that closes the camera roll.
+    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer_;
+    // The animator of a drag in progress.
+    std::shared_ptr<ui::PropertyAnimator> dismissAnimator_;
+    // The centre of the photo page when the drag began.
+    gfx::Point panGestureStartLocation_;
+    gfx::Rect cameraRollButtonFrame_;
+    double cameraRollButtonRadius_ = 0;
+    ui::EdgeInsets safeAreaEdgeInsets_;
+
     void closeClosure();
     void dragBegan();
     void dragChanged(ui::PanGestureRecognizer& recognizer);

@@ -43,8 +43,8 @@ bool contains(const gfx::Rect& r, gfx::Point p) {
 std::shared_ptr<ExifViewVC> ExifViewVC::make() { return std::make_shared<ExifViewVC>(); }
 
 ExifViewVC::ExifViewVC()
-    : panGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>()), closeButton(ExifButton::make()),
-      deleteButton(ExifButton::make()), darkrooomButton(ExifButton::make()) {}
+    : panGestureRecognizer_(std::make_shared<ui::PanGestureRecognizer>()), closeButton_(ExifButton::make()),
+      deleteButton_(ExifButton::make()), darkrooomButton_(ExifButton::make()) {}
 
 ExifViewVC::~ExifViewVC() { foundation::logMessage(foundation::LogLevel::Debug, "EXIF DEINIT"); }
 
@@ -95,30 +95,30 @@ void ExifViewVC::setUpButtons() {
     const auto view = collectionView();
     const auto self = std::static_pointer_cast<ExifViewVC>(sharedThis());
     std::weak_ptr<ExifViewVC> weak = self;
-    closeButton->setImage(glyph(32, drawCloseButtonIcon));
-    closeButton->setTintColor(gfx::Color::secondaryLabel());
-    closeButton->setAccessibilityLabel("Close Camera Roll");
-    closeButton->didPressCloseButton = [weak] {
+    closeButton_->setImage(glyph(32, drawCloseButtonIcon));
+    closeButton_->setTintColor(gfx::Color::secondaryLabel());
+    closeButton_->setAccessibilityLabel("Close Camera Roll");
+    closeButton_->didPressCloseButton = [weak] {
         if (const auto s = weak.lock()) s->closeButtonPressed();
     };
-    deleteButton->setImage(glyph(32, drawDeleteButtonIcon));
-    deleteButton->setImageEdgeInsets({5, 4, 5.5, 4});
-    deleteButton->setTintColor(gfx::Color::secondaryLabel());
-    deleteButton->setAccessibilityLabel("Delete Photo");
-    deleteButton->didPressCloseButton = [weak] {
+    deleteButton_->setImage(glyph(32, drawDeleteButtonIcon));
+    deleteButton_->setImageEdgeInsets({5, 4, 5.5, 4});
+    deleteButton_->setTintColor(gfx::Color::secondaryLabel());
+    deleteButton_->setAccessibilityLabel("Delete Photo");
+    deleteButton_->didPressCloseButton = [weak] {
         const auto s = weak.lock();
-        if (const auto d = s ? s->delegate.lock() : nullptr) d->deleteCurrentAsset();
+        if (const auto d = s ? s->delegate_.lock() : nullptr) d->deleteCurrentAsset();
     };
-    darkrooomButton->setImage(glyph(40, drawRederezoIcon));
-    darkrooomButton->setImageEdgeInsets({5, 4, 3, 4});
-    darkrooomButton->setTintColor(gfx::Color::secondaryLabel());
-    darkrooomButton->setHidden(true);
-    darkrooomButton->setAccessibilityLabel("Rederezo Button");
-    darkrooomButton->didPressCloseButton = [weak] {
+    darkrooomButton_->setImage(glyph(40, drawRederezoIcon));
+    darkrooomButton_->setImageEdgeInsets({5, 4, 3, 4});
+    darkrooomButton_->setTintColor(gfx::Color::secondaryLabel());
+    darkrooomButton_->setHidden(true);
+    darkrooomButton_->setAccessibilityLabel("Rederezo Button");
+    darkrooomButton_->didPressCloseButton = [weak] {
         const auto s = weak.lock();
-        if (const auto d = s ? s->delegate.lock() : nullptr) d->openInRederezo();
+        if (const auto d = s ? s->delegate_.lock() : nullptr) d->openInRederezo();
     };
-    for (const auto& b : {closeButton, deleteButton, darkrooomButton}) view->addSubview(b);
+    for (const auto& b : {closeButton_, deleteButton_, darkrooomButton_}) view->addSubview(b);
     layOutButtons();
     updateExternalEditorButton();
 }
@@ -126,9 +126,9 @@ void ExifViewVC::setUpButtons() {
 void ExifViewVC::layOutButtons() {
     const double top = isPhone() ? 69 : 61;
     const double w = view()->bounds().size.width;
-    closeButton->setFrame({19, top, 40, 40});
-    deleteButton->setFrame({w - 16 - 40, top, 40, 40});
-    darkrooomButton->setFrame({w / 2 - 20, top, 40, 40});
+    closeButton_->setFrame({19, top, 40, 40});
+    deleteButton_->setFrame({w - 16 - 40, top, 40, 40});
+    darkrooomButton_->setFrame({w / 2 - 20, top, 40, 40});
 }
 
 void ExifViewVC::viewDidLayoutSubviews() {
@@ -138,19 +138,19 @@ void ExifViewVC::viewDidLayoutSubviews() {
 
 void ExifViewVC::updateExternalEditorButton() {
     const auto url = foundation::URL::parse(std::string(rederezoScheme) + "://");
-    darkrooomButton->setHidden(!(url && ui::Application::shared()->canOpenURL(*url)));
+    darkrooomButton_->setHidden(!(url && ui::Application::shared()->canOpenURL(*url)));
 }
 
 void ExifViewVC::hideButtons() {
-    for (const auto& b : {closeButton, deleteButton, darkrooomButton}) b->setAlpha(0);
+    for (const auto& b : {closeButton_, deleteButton_, darkrooomButton_}) b->setAlpha(0);
 }
 
 void ExifViewVC::showButtons() {
-    for (const auto& b : {closeButton, deleteButton, darkrooomButton}) b->setAlpha(1);
+    for (const auto& b : {closeButton_, deleteButton_, darkrooomButton_}) b->setAlpha(1);
 }
 
 void ExifViewVC::closeButtonPressed() {
-    const auto d = delegate.lock();
+    const auto d = delegate_.lock();
     if (!d) return;
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
@@ -158,9 +158,9 @@ void ExifViewVC::closeButtonPressed() {
 }
 
 void ExifViewVC::refreshHistogramAndFullExifCells() {
-    if (!shouldDisplayCells) return;
+    if (!shouldDisplayCells_) return;
     const auto view = collectionView();
-    const auto d = delegate.lock();
+    const auto d = delegate_.lock();
     const auto page = d ? d->exifCurrentPage() : std::nullopt;
     if (const auto cell = std::dynamic_pointer_cast<HistogramCell>(view->cellForItem({0, histogram}))) {
         cell->histogramView->histogramTimerDuration = 0;
@@ -171,7 +171,7 @@ void ExifViewVC::refreshHistogramAndFullExifCells() {
 }
 
 void ExifViewVC::updateBasicInfoCell() {
-    const auto d = delegate.lock();
+    const auto d = delegate_.lock();
     const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(collectionView()->cellForItem({0, basicInfo}));
     if (!cell || !d) return;
     const auto page = d->exifCurrentPage();
@@ -180,14 +180,14 @@ void ExifViewVC::updateBasicInfoCell() {
 
 void ExifViewVC::pageMetadataDidArrive() {
     // An open full table keeps its rows; a collapsed panel hands its cards out when it expands.
-    if (!isViewLoaded() || !shouldDisplayCells || shouldDisplayFullExif) return;
+    if (!isViewLoaded() || !shouldDisplayCells_ || shouldDisplayFullExif_) return;
     collectionView()->reloadData();
 }
 
 std::optional<gfx::Size> ExifViewVC::sizeForItem(ui::CollectionView& view, ui::CollectionViewFlowLayout&,
                                                  const ui::IndexPath& indexPath) {
     const double w = view.bounds().size.width;
-    const auto d = delegate.lock();
+    const auto d = delegate_.lock();
     const auto page = d ? d->exifCurrentPage() : std::nullopt;
     const bool knownVideo = page && page->isPhoto && !*page->isPhoto;
     switch (indexPath.item) {
@@ -200,13 +200,13 @@ std::optional<gfx::Size> ExifViewVC::sizeForItem(ui::CollectionView& view, ui::C
         }
         case fullExif:
             if (!d || knownVideo) return gfx::Size{0, 0};
-            return gfx::Size{w, shouldDisplayFullExif ? view.bounds().size.height : FullExifCell::height};
+            return gfx::Size{w, shouldDisplayFullExif_ ? view.bounds().size.height : FullExifCell::height};
         default: return gfx::Size{0, 0};
     }
 }
 
 std::shared_ptr<ui::CollectionViewCell> ExifViewVC::cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) {
-    const auto d = delegate.lock();
+    const auto d = delegate_.lock();
     const auto page = d ? d->exifCurrentPage() : std::nullopt;
     const foundation::ValueDictionary* metadata = page && page->exifDictionary ? &*page->exifDictionary : nullptr;
     const auto self = std::static_pointer_cast<ExifViewVC>(sharedThis());
@@ -246,15 +246,15 @@ std::shared_ptr<ui::CollectionViewCell> ExifViewVC::cellForItem(ui::CollectionVi
 }
 
 bool ExifViewVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
-    if (&recognizer != panGestureRecognizer.get()) return true;
+    if (&recognizer != panGestureRecognizer_.get()) return true;
     const auto view = collectionView();
     if (view->contentOffset().y > 0) return false;
-    if (shouldDisplayCells) return panGestureRecognizer->velocity(view.get()).y > 0;
-    const auto t = panGestureRecognizer->translation(recognizer.view().get());
+    if (shouldDisplayCells_) return panGestureRecognizer_->velocity(view.get()).y > 0;
+    const auto t = panGestureRecognizer_->translation(recognizer.view().get());
     if (!(t.y < 0 && std::abs(t.x) < std::abs(t.y))) return false;
     const auto p = recognizer.location(view.get());
-    if (contains(grown(closeButton->frame(), 10, 10), p) || contains(grown(deleteButton->frame(), 10, 10), p) ||
-        contains(grown(darkrooomButton->frame(), 20, 10), p))
+    if (contains(grown(closeButton_->frame(), 10, 10), p) || contains(grown(deleteButton_->frame(), 10, 10), p) ||
+        contains(grown(darkrooomButton_->frame(), 20, 10), p))
         return false;
     if (const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(view->cellForItem({0, basicInfo}))) {
         if (cell->depthEditorView) return false;
@@ -268,11 +268,11 @@ bool ExifViewVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer)
 void ExifViewVC::depthValueChanged(int kind, float value) {
     foundation::logMessage(foundation::LogLevel::Debug,
                            foundation::CFormat::format("Depth Value Changed: %d %g", kind, static_cast<double>(value)));
-    if (const auto d = delegate.lock()) d->depthRequest(kind, value);
+    if (const auto d = delegate_.lock()) d->depthRequest(kind, value);
 }
 
 void ExifViewVC::fullExifCellToggled(bool open) {
-    shouldDisplayFullExif = open;
+    shouldDisplayFullExif_ = open;
     const auto view = collectionView();
     collectionViewLayout()->invalidateLayout();
     view->layoutIfNeeded();
@@ -299,7 +299,7 @@ void ExifViewVC::traitCollectionDidChange(const std::optional<ui::TraitCollectio
     applyAppearance(false);
     const auto view = collectionView();
     if (const auto cell = std::dynamic_pointer_cast<GpsMapCell>(view->cellForItem({0, locationItem}))) {
-        const auto d = delegate.lock();
+        const auto d = delegate_.lock();
         const auto page = d ? d->exifCurrentPage() : std::nullopt;
         const foundation::Value* gps = page && page->exifDictionary ? page->exifDictionary->find("{GPS}") : nullptr;
         cell->updateLocation(gps ? gps->ifDictionary() : nullptr);

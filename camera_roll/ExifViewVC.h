@@ -24,11 +24,16 @@ public:
     ExifViewVC();
     ~ExifViewVC() override;
 
-    std::weak_ptr<ExifViewVCDelegate> delegate;
-    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer;
-    std::shared_ptr<ExifButton> closeButton, deleteButton, darkrooomButton;
-    bool shouldDisplayCells = false;
-    bool shouldDisplayFullExif = false;
+    // The photo pager that owns the panel.
+    void setDelegate(std::weak_ptr<ExifViewVCDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The panel's drag, which the pager configures and follows.
+    const std::shared_ptr<ui::PanGestureRecognizer>& panGestureRecognizer() const { return panGestureRecognizer_; }
+    const std::shared_ptr<ExifButton>& closeButton() const { return closeButton_; }
+    const std::shared_ptr<ExifButton>& deleteButton() const { return deleteButton_; }
+    const std::shared_ptr<ExifButton>& darkrooomButton() const { return darkrooomButton_; }
+    // Whether the collection view shows all five cards (or the first only); the caller reloads it.
+    bool shouldDisplayCells() const { return shouldDisplayCells_; }
+    void setShouldDisplayCells(bool display) { shouldDisplayCells_ = display; }
 
     void refreshHistogramAndFullExifCells();
     void updateExternalEditorButton();
@@ -44,7 +49,7 @@ public:
     void viewDidLayoutSubviews() override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
-    int numberOfItems(ui::CollectionView&, int) override { return shouldDisplayCells ? 5 : 1; }
+    int numberOfItems(ui::CollectionView&, int) override { return shouldDisplayCells_ ? 5 : 1; }
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     std::optional<gfx::Size> sizeForItem(ui::CollectionView& view, ui::CollectionViewFlowLayout&, const ui::IndexPath& indexPath) override;
     std::optional<double> minimumLineSpacing(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override { return 0; }
@@ -56,6 +61,12 @@ public:
     void fullExifCellToggled(bool open) override;
 
 private:
+    std::weak_ptr<ExifViewVCDelegate> delegate_;
+    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer_;
+    std::shared_ptr<ExifButton> closeButton_, deleteButton_, darkrooomButton_;
+    bool shouldDisplayCells_ = false;
+    bool shouldDisplayFullExif_ = false;
+
     void applyAppearance(bool builtNow);
     void setUpButtons();
     void layOutButtons();

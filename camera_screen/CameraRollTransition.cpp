@@ -94,7 +94,7 @@ void CameraRollTransition::present(const std::shared_ptr<ui::ContextTransitionin
             page->view()->setTransform(gfx::AffineTransform::identity());
         }
         roll->setHideStatusBar(false);
-        if (pager && !pager->isExifExpanded) pager->setExifViewOffscreen(false, false);
+        if (pager && !pager->isExifExpanded()) pager->setExifViewOffscreen(false, false);
         camera->setCameraViewScale(0.95);
     };
     const auto completion = [context](bool) { context->completeTransition(true); };
@@ -127,7 +127,7 @@ void CameraRollTransition::dismiss(const std::shared_ptr<ui::ContextTransitionin
     const auto page = roll->topPage();
     const auto pager = roll->topPager();
     if (pager && page) {
-        page->zoomScale = 1;
+        page->setZoomScale(1);
         const double radius = button->layer()->cornerRadius();
         page->prepareMaskView(radius);
         const double D = page->maskScale(button->bounds());
@@ -139,9 +139,9 @@ void CameraRollTransition::dismiss(const std::shared_ptr<ui::ContextTransitionin
         const auto target = buttonCentre();
         const auto animations = [page, pager, D, radius, target, camera] {
             page->view()->setTransform(gfx::AffineTransform::scaling(D, D));
-            if (page->maskView) {
-                page->maskView->setBounds(page->squareCropRect());
-                page->maskView->layer()->setCornerRadius(D > 0 ? radius / D : radius);
+            if (page->maskView()) {
+                page->maskView()->setBounds(page->squareCropRect());
+                page->maskView()->layer()->setCornerRadius(D > 0 ? radius / D : radius);
             }
             pager->view()->setBackgroundColor(gfx::Color::clear());
             page->view()->setCenter(target);
@@ -172,7 +172,7 @@ void CameraRollTransition::dismiss(const std::shared_ptr<ui::ContextTransitionin
     });
     const auto top = roll->topViewController();
     const auto topView = top ? top->view() : nullptr;
-    const auto close = roll->closeButton;
+    const auto close = roll->closeButton();
     const auto animations = [topView, close, camera] {
         if (topView) {
             topView->setTransform(gfx::AffineTransform::translation(0, topView->bounds().size.height));

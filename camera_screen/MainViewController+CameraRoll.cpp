@@ -70,12 +70,11 @@ void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
     controlCenterContainerView->setUserInteractionEnabled(true);
     const auto roll = std::make_shared<CameraRollVC>();
     cameraRollVC = roll;
-    roll->delegate2 = weakSelf().lock();
-    roll->safeAreaEdgeInsets = view()->safeAreaInsets();
+    roll->setDelegate2(weakSelf().lock());
+    roll->setSafeAreaEdgeInsets(view()->safeAreaInsets());
     const auto superview = cameraRollButton->superview();
-    roll->cameraRollButtonFrame = superview ? superview->convertRectTo(cameraRollButton->frame(), view().get())
-                                            : cameraRollButton->frame();
-    roll->cameraRollButtonRadius = cameraRollButton->layer()->cornerRadius();
+    roll->setCameraRollButton(superview ? superview->convertRectTo(cameraRollButton->frame(), view().get()) : cameraRollButton->frame(),
+                              cameraRollButton->layer()->cornerRadius());
     if (!cameraRollTransition) cameraRollTransition = std::make_shared<CameraRollTransition>(weak);
     roll->setTransitioningDelegate(cameraRollTransition);
     roll->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
@@ -179,7 +178,7 @@ namespace {
 void detachCameraRoll(MainViewController& camera, bool releaseView) {
     if (const auto roll = camera.cameraRollVC) {
         roll->setDelegate(nullptr);
-        roll->delegate2.reset();
+        roll->setDelegate2({});
         if (const auto rollView = roll->viewIfLoaded()) rollView->removeFromSuperview();
         roll->removeFromParent();
         if (releaseView) roll->setView(nullptr);

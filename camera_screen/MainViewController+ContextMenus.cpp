@@ -394,16 +394,16 @@ void MainViewController::commitCameraRollPreview() {
     volumeSnapPossible = false;
     const auto roll = std::make_shared<CameraRollVC>();
     cameraRollVC = roll;
-    roll->delegate2 = weakSelf().lock();
-    roll->safeAreaEdgeInsets = view()->safeAreaInsets();
+    roll->setDelegate2(weakSelf().lock());
+    roll->setSafeAreaEdgeInsets(view()->safeAreaInsets());
     const auto superview = cameraRollButton->superview();
-    roll->cameraRollButtonFrame = superview ? superview->convertRectTo(cameraRollButton->frame(), view().get()) : cameraRollButton->frame();
-    roll->cameraRollButtonRadius = cameraRollButton->layer()->cornerRadius();
+    roll->setCameraRollButton(superview ? superview->convertRectTo(cameraRollButton->frame(), view().get()) : cameraRollButton->frame(),
+                              cameraRollButton->layer()->cornerRadius());
     if (!cameraRollTransition) cameraRollTransition = std::make_shared<CameraRollTransition>(weakSelf());
     roll->setTransitioningDelegate(cameraRollTransition);
     roll->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     roll->modalPresentationCapturesStatusBarAppearance = true;
-    roll->hideStatusBar = false;
+    roll->setHideStatusBar(false);
     present(roll, true);
     setCameraPaused(true, true, true);
     removeMagnifierIfPresent();
@@ -413,7 +413,7 @@ void MainViewController::commitCameraRollPreview() {
         const auto self = weak.lock();
         if (!self || !self->cameraRollVC) return;
         if (const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(self->cameraRollVC->visibleViewController())) {
-            if (pager->exifView) pager->exifView->updateBasicInfoCell();
+            if (pager->exifView()) pager->exifView()->updateBasicInfoCell();
         }
     });
     cameraRollButton->setAlpha(0);

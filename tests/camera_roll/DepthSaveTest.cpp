@@ -66,11 +66,12 @@ protected:
         bool success = false;
         std::string identifier;
     };
-    // Saves the page's depth effect at f/2.8 and waits for the completion (and a moment for a
-    // second one that must not come).
-    Outcome saveEffect(const Asset& asset, const std::string& fileType) {
+    // Saves the page's depth effect at f/2.8, once the page has read the asset's metadata (its
+    // file type decides the saved kind), and waits for the completion (and a moment for a second
+    // one that must not come).
+    Outcome saveEffect(const Asset& asset) {
         auto page = std::make_shared<CameraRollPhotoVC>(asset, 0);
-        page->assetFileType = fileType;
+        page->readPhotoMetadata({}, nullptr, false);
         std::mutex mutex;
         std::condition_variable called;
         Outcome outcome;
@@ -90,7 +91,7 @@ protected:
 
 TEST_F(DepthSaveTest, ADepthPhotoBecomesANewPhotoOfTheSameDateAndPlaceAndKind) {
     const Asset source = save(picture("public.heic", true));
-    const auto outcome = saveEffect(source, "heic");
+    const auto outcome = saveEffect(source);
     ASSERT_EQ(outcome.calls, 1);
     ASSERT_TRUE(outcome.success);
     const auto copy = library->fetchAsset(outcome.identifier);
@@ -120,7 +121,7 @@ TEST_F(DepthSaveTest, EveryFailureCompletesOnceWithFalseAndAddsNothing) {
         const Asset asset = save(c.still);
         if (c.removeFile) std::filesystem::remove(library->resourceFileURL(asset.resources().front()).path());
         const auto before = library->fetchAssets().count();
-        const auto outcome = saveEffect(asset, "jpeg");
+        const auto outcome = saveEffect(asset);
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(outcome.success);
         EXPECT_TRUE(outcome.identifier.empty());

@@ -54,7 +54,7 @@ protected:
     }
 
     static int shownWidth(const CameraRollPhotoVC& page) {
-        const auto image = page.imageView->image();
+        const auto image = page.imageView()->image();
         return image ? image->bitmap().pixelWidth() : 0;
     }
 };
@@ -82,7 +82,7 @@ TEST_F(PhotoPageTest, TheStoredThumbnailShowsBeforeTheFullPicture) {
     // The full picture, made to the page's pixel size.
     ASSERT_TRUE(runUntil([&] { return shownWidth(*page) > 60; }));
     EXPECT_GE(shownWidth(*page), 390);
-    EXPECT_FALSE(page->unavailableLabel);
+    EXPECT_FALSE(page->unavailableLabel());
 }
 
 // The file written over with text after it was saved: the page says it cannot be shown.
@@ -97,7 +97,7 @@ TEST_F(PhotoPageTest, AFileThatNoLongerDecodesIsSaidToBeSo) {
         damaged << "not a picture";
     }
     const auto page = showPage(asset);
-    ASSERT_TRUE(runUntil([&] { return page->unavailableLabel != nullptr; }));
-    EXPECT_EQ(page->unavailableLabel->text(), "This photo cannot be shown.");
-    EXPECT_FALSE(page->imageView->image());
+    ASSERT_TRUE(runUntil([&] { return page->unavailableLabel() != nullptr; }));
+    EXPECT_EQ(page->unavailableLabel()->text(), "This photo cannot be shown.");
+    EXPECT_FALSE(page->imageView()->image());
 }
