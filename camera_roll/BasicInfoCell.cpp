@@ -43,9 +43,9 @@ std::shared_ptr<ui::Image> depthMapsImage() {
 }  // namespace
 
 BasicInfoCell::BasicInfoCell()
-    : dateLabel(std::make_shared<ui::Label>()), fileTypeBadge1(std::make_shared<ExifAssetLayer>()),
-      fileTypeBadge2(std::make_shared<ExifAssetLayer>()), depthMapsButton(ExifButton::make()), depthButton(ExifButton::make()),
-      dividerLine(std::make_shared<layers::Layer>()), grabber(std::make_shared<layers::Layer>()) {}
+    : dateLabel_(std::make_shared<ui::Label>()), fileTypeBadge1_(std::make_shared<ExifAssetLayer>()),
+      fileTypeBadge2_(std::make_shared<ExifAssetLayer>()), depthMapsButton_(ExifButton::make()), depthButton_(ExifButton::make()),
+      dividerLine_(std::make_shared<layers::Layer>()), grabber_(std::make_shared<layers::Layer>()) {}
 
 std::shared_ptr<BasicInfoCell> BasicInfoCell::make() {
     auto cell = std::make_shared<BasicInfoCell>();
@@ -59,29 +59,29 @@ void BasicInfoCell::build() {
     const auto content = contentView();
     setClipsToBounds(true);
     setInsetsLayoutMarginsFromSafeArea(false);
-    grabber->setContentsScale(scale);
-    grabber->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.3));
-    grabber->setCornerRadius(2.5);
-    grabber->setFrame({0, 0, 72, 5});
-    content->layer()->addSublayer(grabber);
-    dividerLine->setContentsScale(scale);
-    dividerLine->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
-    content->layer()->addSublayer(dividerLine);
-    dateLabel->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 17)));
-    dateLabel->setAdjustsFontForContentSizeCategory(true);
-    dateLabel->setTextColor(gfx::Color::label().withAlphaComponent(0.6));
-    dateLabel->setTextAlignment(ui::TextAlignment::left);
-    dateLabel->setAdjustsFontSizeToFitWidth(true);
-    dateLabel->setMinimumScaleFactor(0.6);
-    content->addSubview(dateLabel);
-    for (const auto& b : {depthMapsButton, depthButton}) {
+    grabber_->setContentsScale(scale);
+    grabber_->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.3));
+    grabber_->setCornerRadius(2.5);
+    grabber_->setFrame({0, 0, 72, 5});
+    content->layer()->addSublayer(grabber_);
+    dividerLine_->setContentsScale(scale);
+    dividerLine_->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+    content->layer()->addSublayer(dividerLine_);
+    dateLabel_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 17)));
+    dateLabel_->setAdjustsFontForContentSizeCategory(true);
+    dateLabel_->setTextColor(gfx::Color::label().withAlphaComponent(0.6));
+    dateLabel_->setTextAlignment(ui::TextAlignment::left);
+    dateLabel_->setAdjustsFontSizeToFitWidth(true);
+    dateLabel_->setMinimumScaleFactor(0.6);
+    content->addSubview(dateLabel_);
+    for (const auto& b : {depthMapsButton_, depthButton_}) {
         b->setTintColor(gfx::Color::secondaryLabel());
         b->setEnabled(false);
         content->addSubview(b);
     }
-    depthMapsButton->setAccessibilityLabel("Depth Maps");
-    depthButton->setAccessibilityLabel("Depth Editor");
-    for (const auto& badge : {fileTypeBadge1, fileTypeBadge2}) {
+    depthMapsButton_->setAccessibilityLabel("Depth Maps");
+    depthButton_->setAccessibilityLabel("Depth Editor");
+    for (const auto& badge : {fileTypeBadge1_, fileTypeBadge2_}) {
         badge->setContentsScale(scale);
         badge->setFrame({0, 0, 40, 20});
         content->layer()->addSublayer(badge);
@@ -90,80 +90,87 @@ void BasicInfoCell::build() {
 
 BasicInfoCell::~BasicInfoCell() {
     foundation::logMessage(foundation::LogLevel::Debug, "EXIF DEINIT");
-    if (depthEditorView) {
-        depthEditorView->delegate.reset();
-        depthEditorView->removeFromSuperview();
+    if (depthEditorView_) {
+        depthEditorView_->setDelegate({});
+        depthEditorView_->removeFromSuperview();
     }
 }
 
 void BasicInfoCell::updateDateAndBadges(std::optional<foundation::Date> date, const std::optional<FileTypes>& fileTypes) {
     if (!date) {
-        dateLabel->setText("");
+        dateLabel_->setText("");
     } else {
         foundation::DateFormatter formatter;
         formatter.setDateStyle(bounds().size.width > 324 ? foundation::DateFormatter::Style::Medium
                                                          : foundation::DateFormatter::Style::Short);
         formatter.setTimeStyle(foundation::DateFormatter::Style::Short);
         formatter.setDoesRelativeDateFormatting(true);
-        dateLabel->setText(formatter.string(*date));
+        dateLabel_->setText(formatter.string(*date));
     }
     if (!fileTypes) {
-        for (const auto& badge : {fileTypeBadge1, fileTypeBadge2}) {
-            badge->iconNumber = 0;
-            badge->string.reset();
+        for (const auto& badge : {fileTypeBadge1_, fileTypeBadge2_}) {
+            badge->setIconNumber(0);
+            badge->setString(std::nullopt);
             badge->setNeedsDisplay();
         }
         return;
     }
     if (!fileTypes->first) {
-        fileTypeBadge1->iconNumber = 4;
+        fileTypeBadge1_->setIconNumber(4);
     } else {
-        fileTypeBadge1->iconNumber = 1;
-        fileTypeBadge1->string = upper(*fileTypes->first);
+        fileTypeBadge1_->setIconNumber(1);
+        fileTypeBadge1_->setString(upper(*fileTypes->first));
     }
-    fileTypeBadge1->setNeedsDisplay();
+    fileTypeBadge1_->setNeedsDisplay();
     if (!fileTypes->second) {
-        fileTypeBadge2->iconNumber = 0;
-        fileTypeBadge2->string.reset();
+        fileTypeBadge2_->setIconNumber(0);
+        fileTypeBadge2_->setString(std::nullopt);
     } else if (*fileTypes->second == "LP") {
-        fileTypeBadge2->iconNumber = 8;
-        fileTypeBadge2->string.reset();
+        fileTypeBadge2_->setIconNumber(8);
+        fileTypeBadge2_->setString(std::nullopt);
     } else {
-        fileTypeBadge2->iconNumber = 1;
-        fileTypeBadge2->string = upper(*fileTypes->second);
+        fileTypeBadge2_->setIconNumber(1);
+        fileTypeBadge2_->setString(upper(*fileTypes->second));
     }
-    fileTypeBadge2->setNeedsDisplay();
+    fileTypeBadge2_->setNeedsDisplay();
     setNeedsLayout();
 }
 
 void BasicInfoCell::updateDepthButtons(bool hasDepthMaps, bool hasHeatMap) {
     BasicInfoCell* self = this;
     auto enableDepthMaps = [&] {
-        depthMapsButton->setImage(depthMapsImage());
-        depthMapsButton->setEnabled(true);
-        depthMapsButton->didPressCloseButton = [self] { self->depthMapsButtonPressed(); };
+        depthMapsButton_->setImage(depthMapsImage());
+        depthMapsButton_->setEnabled(true);
+        depthMapsButton_->setDidPressCloseButton([self] { self->depthMapsButtonPressed(); });
     };
     if (hasHeatMap) {
         enableDepthMaps();
     } else {
-        depthMapsButton->setImage(nullptr);
-        depthMapsButton->setEnabled(false);
+        depthMapsButton_->setImage(nullptr);
+        depthMapsButton_->setEnabled(false);
     }
     if (hasDepthMaps) {
-        depthButton->setImage(ui::Image::systemImage("cube.fill", ui::Image::SymbolConfiguration{20, gfx::FontWeight::regular,
+        depthButton_->setImage(ui::Image::systemImage("cube.fill", ui::Image::SymbolConfiguration{20, gfx::FontWeight::regular,
                                                                                                   ui::Image::SymbolScale::medium}));
-        depthButton->setEnabled(true);
-        depthButton->didPressCloseButton = [self] { self->depthButtonPressed(); };
+        depthButton_->setEnabled(true);
+        depthButton_->setDidPressCloseButton([self] { self->depthButtonPressed(); });
         enableDepthMaps();
     } else {
-        depthButton->setImage(nullptr);
-        depthButton->setEnabled(false);
+        depthButton_->setImage(nullptr);
+        depthButton_->setEnabled(false);
     }
     setNeedsLayout();
 }
 
 void BasicInfoCell::send(int kind, float value) {
-    if (const auto d = delegate.lock()) d->depthValueChanged(kind, value);
+    if (const auto d = delegate_.lock()) d->depthValueChanged(kind, value);
+}
+
+bool BasicInfoCell::panelDragMayBeginAt(gfx::Point local) const {
+    if (depthEditorView_) return false;
+    if (depthButton_->isEnabled() && depthButton_->frame().contains(local)) return false;
+    if (depthMapsButton_->isEnabled()) return !depthMapsButton_->frame().contains(local);
+    return true;
 }
 
 void BasicInfoCell::depthButtonPressed() {
@@ -177,26 +184,26 @@ void BasicInfoCell::depthMapsButtonPressed() {
 }
 
 void BasicInfoCell::showDepthEditor() {
-    if (depthEditorView) return;
-    depthEditorView = DepthEditorView::make(bounds());
-    depthEditorView->delegate = std::static_pointer_cast<BasicInfoCell>(shared_from_this());
+    if (depthEditorView_) return;
+    depthEditorView_ = DepthEditorView::make(bounds());
+    depthEditorView_->setDelegate(std::static_pointer_cast<BasicInfoCell>(shared_from_this()));
     std::weak_ptr<BasicInfoCell> weak = std::static_pointer_cast<BasicInfoCell>(shared_from_this());
-    depthEditorView->closeAction = [weak] {
+    depthEditorView_->setCloseAction([weak] {
         if (const auto self = weak.lock()) self->closeEditor(false);
-    };
-    depthEditorView->setTransform(gfx::AffineTransform::translation(0, 58));
-    contentView()->addSubview(depthEditorView);
+    });
+    depthEditorView_->setTransform(gfx::AffineTransform::translation(0, 58));
+    contentView()->addSubview(depthEditorView_);
     editorOpen_ = true;
     ui::View::animate(0.4, 0, 0.8, 0, ui::ViewAnimationOptions::curveEaseOut, [weak] {
         const auto self = weak.lock();
         if (!self) return;
         self->layoutSubviews();
-        if (self->depthEditorView) self->depthEditorView->setTransform(gfx::AffineTransform::identity());
+        if (self->depthEditorView_) self->depthEditorView_->setTransform(gfx::AffineTransform::identity());
     }, [weak](bool) {
         const auto self = weak.lock();
-        if (!self || !self->window() || !self->depthEditorView) return;
+        if (!self || !self->window() || !self->depthEditorView_) return;
         selectionTick();
-        self->depthEditorValueChanged(3, self->depthEditorView->selectedAperture());
+        self->depthEditorValueChanged(3, self->depthEditorView_->selectedAperture());
     });
 }
 
@@ -218,7 +225,7 @@ void BasicInfoCell::closeEditor(bool saved) {
         const auto self = weak.lock();
         if (!self) return;
         self->layoutSubviews();
-        if (self->depthEditorView) self->depthEditorView->setTransform(gfx::AffineTransform::translation(0, 58));
+        if (self->depthEditorView_) self->depthEditorView_->setTransform(gfx::AffineTransform::translation(0, 58));
     }, [weak, saved](bool) {
         const auto self = weak.lock();
         if (!self) return;
@@ -235,48 +242,48 @@ void BasicInfoCell::closeEditor(bool saved) {
 }
 
 void BasicInfoCell::takeDownEditor() {
-    if (!depthEditorView) return;
-    depthEditorView->delegate.reset();
-    depthEditorView->removeFromSuperview();
-    depthEditorView.reset();
+    if (!depthEditorView_) return;
+    depthEditorView_->setDelegate({});
+    depthEditorView_->removeFromSuperview();
+    depthEditorView_.reset();
 }
 
 void BasicInfoCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     const double w = bounds().size.width;
     const double up = editorOpen_ ? 58 : 0;
-    const bool second = fileTypeBadge2->iconNumber != 0;
+    const bool second = fileTypeBadge2_->iconNumber() != 0;
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    grabber->setPosition({w / 2, 9 - up});
-    dividerLine->setFrame(editorOpen_ ? gfx::Rect{0, 57, w, exif_card::onePixel()} : gfx::Rect{16, 57, w - 32, exif_card::onePixel()});
-    fileTypeBadge1->setPosition({w - 36, 34 - up});
-    fileTypeBadge2->setPosition({w - 80, 34 - up});
+    grabber_->setPosition({w / 2, 9 - up});
+    dividerLine_->setFrame(editorOpen_ ? gfx::Rect{0, 57, w, exif_card::onePixel()} : gfx::Rect{16, 57, w - 32, exif_card::onePixel()});
+    fileTypeBadge1_->setPosition({w - 36, 34 - up});
+    fileTypeBadge2_->setPosition({w - 80, 34 - up});
     layers::Transaction::commit();
-    if (depthEditorView) depthEditorView->setFrame(bounds());
-    dateLabel->setFrame({16, 14 - up, w / 2 - 16, 40});
-    depthMapsButton->setBounds({0, 0, 40, 28});
-    depthButton->setBounds({0, 0, 36, 28});
-    depthMapsButton->setCenter({second ? w - 130 : w - 86, 34 - up});
-    depthButton->setCenter({second ? w - (editorOpen_ ? 168 : 170) : w - (editorOpen_ ? 124 : 126), 34 - up});
+    if (depthEditorView_) depthEditorView_->setFrame(bounds());
+    dateLabel_->setFrame({16, 14 - up, w / 2 - 16, 40});
+    depthMapsButton_->setBounds({0, 0, 40, 28});
+    depthButton_->setBounds({0, 0, 36, 28});
+    depthMapsButton_->setCenter({second ? w - 130 : w - 86, 34 - up});
+    depthButton_->setCenter({second ? w - (editorOpen_ ? 168 : 170) : w - (editorOpen_ ? 124 : 126), 34 - up});
 }
 
 void BasicInfoCell::prepareForReuse() {
     ui::CollectionViewCell::prepareForReuse();
-    if (depthEditorView) {
+    if (depthEditorView_) {
         send(4, 0);
         takeDownEditor();
         editorOpen_ = false;
-        grabber->setOpacity(1);
+        grabber_->setOpacity(1);
     }
-    delegate.reset();
+    delegate_.reset();
 }
 
 void BasicInfoCell::traitCollectionDidChange(const ui::TraitCollection& previous) {
     ui::CollectionViewCell::traitCollectionDidChange(previous);
     if (previous.userInterfaceStyle != traitCollection().userInterfaceStyle) {
-        dividerLine->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
-        fileTypeBadge1->setNeedsDisplay();
-        fileTypeBadge2->setNeedsDisplay();
+        dividerLine_->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+        fileTypeBadge1_->setNeedsDisplay();
+        fileTypeBadge2_->setNeedsDisplay();
     }
 }

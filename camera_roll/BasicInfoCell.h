@@ -32,12 +32,10 @@ public:
     static std::shared_ptr<BasicInfoCell> make();
     ~BasicInfoCell() override;
 
-    std::weak_ptr<BasicInfoCellDelegate> delegate;
-    std::shared_ptr<ui::Label> dateLabel;
-    std::shared_ptr<ExifAssetLayer> fileTypeBadge1, fileTypeBadge2;
-    std::shared_ptr<ExifButton> depthMapsButton, depthButton;
-    std::shared_ptr<layers::Layer> dividerLine, grabber;
-    std::shared_ptr<DepthEditorView> depthEditorView;
+    void setDelegate(std::weak_ptr<BasicInfoCellDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Whether the panel's drag may begin at this point of the card: not while the depth editor is
+    // up, nor on an enabled depth button.
+    bool panelDragMayBeginAt(gfx::Point local) const;
 
     void updateDateAndBadges(std::optional<foundation::Date> date, const std::optional<FileTypes>& fileTypes);
     void updateDepthButtons(bool hasDepthMaps, bool hasHeatMap);
@@ -51,6 +49,13 @@ public:
     void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 
 private:
+    std::weak_ptr<BasicInfoCellDelegate> delegate_;
+    std::shared_ptr<ui::Label> dateLabel_;
+    std::shared_ptr<ExifAssetLayer> fileTypeBadge1_, fileTypeBadge2_;
+    std::shared_ptr<ExifButton> depthMapsButton_, depthButton_;
+    std::shared_ptr<layers::Layer> dividerLine_, grabber_;
+    std::shared_ptr<DepthEditorView> depthEditorView_;
+
     void build();
     void send(int kind, float value);
     void closeEditor(bool saved);

@@ -6,28 +6,28 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 
-CamerRollCloseButton::CamerRollCloseButton() : ui::VisualEffectView(nullptr), drawLayer(layers::Layer::make()) {
+CamerRollCloseButton::CamerRollCloseButton() : ui::VisualEffectView(nullptr), drawLayer_(layers::Layer::make()) {
     setClipsToBounds(true);
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
-    drawLayer->setFrame({0, 0, 32, 32});
-    drawLayer->setBackgroundColor(gfx::Color::clear());
-    drawLayer->setContentsScale(scale);
-    drawLayer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-    drawLayer->setMasksToBounds(true);
-    drawLayer->setOpacity(0.5);
-    contentView()->layer()->addSublayer(drawLayer);
+    drawLayer_->setFrame({0, 0, 32, 32});
+    drawLayer_->setBackgroundColor(gfx::Color::clear());
+    drawLayer_->setContentsScale(scale);
+    drawLayer_->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    drawLayer_->setMasksToBounds(true);
+    drawLayer_->setOpacity(0.5);
+    contentView()->layer()->addSublayer(drawLayer_);
     renderGlyph();
 }
 
 void CamerRollCloseButton::renderGlyph() {
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
-    drawLayer->setContents(gfx::renderImage({32, 32}, scale, false, [] { drawCloseButtonIcon({0, 0, 32, 32}); }));
+    drawLayer_->setContents(gfx::renderImage({32, 32}, scale, false, [] { drawCloseButtonIcon({0, 0, 32, 32}); }));
 }
 
 void CamerRollCloseButton::layoutSubviews() {
     ui::VisualEffectView::layoutSubviews();
     const auto b = bounds();
-    drawLayer->setPosition({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+    drawLayer_->setPosition({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
 }
 
 void CamerRollCloseButton::pressed(bool down) {
@@ -55,7 +55,7 @@ void CamerRollCloseButton::touchesEnded(const ui::TouchSet& touches, const ui::E
     const auto b = bounds();
     const bool inside = point.x >= b.origin.x && point.y >= b.origin.y && point.x <= b.origin.x + b.size.width &&
                         point.y <= b.origin.y + b.size.height;
-    if (inside && didPressCloseButton) didPressCloseButton();
+    if (inside && didPressCloseButton_) didPressCloseButton_();
 }
 
 void CamerRollCloseButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {

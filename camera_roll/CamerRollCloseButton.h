@@ -12,9 +12,7 @@ public:
     CamerRollCloseButton();
 
     // Run when a touch ends inside the button.
-    std::function<void()> didPressCloseButton;
-    // Carries the close glyph.
-    const std::shared_ptr<layers::Layer> drawLayer;
+    void setDidPressCloseButton(std::function<void()> action) { didPressCloseButton_ = std::move(action); }
 
     void layoutSubviews() override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
@@ -22,6 +20,10 @@ public:
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
 
 private:
+    std::function<void()> didPressCloseButton_;
+    // Carries the close glyph.
+    const std::shared_ptr<layers::Layer> drawLayer_;
+
     void renderGlyph();
     void pressed(bool down);
 };

@@ -13,7 +13,7 @@ CameraRollIconView::CameraRollIconView(const gfx::Rect& frame) : CameraRollIconV
 
 void CameraRollIconView::draw(const gfx::Rect& rect) {
     ui::View::draw(rect);
-    switch (iconType) {
+    switch (iconType_) {
         case IconType::none: break;
         case IconType::apertureIcon: drawApertureIcon(rect, 1.5); break;
         case IconType::durationIcon: drawDurationIcon(rect, 1.5, 1); break;

@@ -23,7 +23,11 @@ public:
     CameraRollIconView();
     explicit CameraRollIconView(const gfx::Rect& frame);
 
-    IconType iconType = IconType::none;
+    IconType iconType() const { return iconType_; }
+    void setIconType(IconType type) { iconType_ = type; }
 
     void draw(const gfx::Rect& rect) override;
+
+private:
+    IconType iconType_ = IconType::none;
 };

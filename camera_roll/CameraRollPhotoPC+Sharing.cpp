@@ -129,15 +129,15 @@ void CameraRollPhotoPC::shareButtonPressed() {
         popup->setTransitioningDelegate(popup);
         popup->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
         const auto weak = weakPager(*this);
-        popup->didPressButton1 = [weak, asset] {
+        popup->setDidPressButton1([weak, asset] {
             if (const auto self = weak.lock()) self->shareImageData(asset);
-        };
-        popup->didPressButton2 = [weak, resource = *raw] {
+        });
+        popup->setDidPressButton2([weak, resource = *raw] {
             if (const auto self = weak.lock()) self->shareRawResource(resource);
-        };
-        popup->didDismiss = [weak] {
+        });
+        popup->setDidDismiss([weak] {
             if (const auto self = weak.lock()) self->enableNavigationTouches();
-        };
+        });
         if (presentedViewController()) {
             endShareWithoutSheet();
             return;

@@ -226,13 +226,13 @@ bool CameraRollPhotoVC::showAuxiliaryImage(DepthView which, const std::string& l
     const auto pageView = view();
     if (!depthMapLabel_) {
         depthMapLabel_ = std::make_shared<ExifAssetLayer>();
-        depthMapLabel_->iconNumber = 5;
+        depthMapLabel_->setIconNumber(5);
         depthMapLabel_->setBounds({0, 0, 240, 32});
         depthMapLabel_->setContentsScale(ui::Screen::main() ? ui::Screen::main()->scale() : 2.0);
         pageView->layer()->addSublayer(depthMapLabel_);
         placeOverlays();
     }
-    depthMapLabel_->string = label;
+    depthMapLabel_->setString(label);
     const auto transition = layers::Transition::make(layers::TransitionType::moveIn, layers::TransitionSubtype::fromBottom);
     transition->duration = 0.3;
     transition->timingFunction = layers::MediaTimingFunction::easeOut();

@@ -89,9 +89,9 @@ void CameraRollVC::viewDidLoad() {
         closeButton_->leftAnchor().constraintEqualTo(view()->leftAnchor(), margin),
         closeButton_->bottomAnchor().constraintEqualTo(view()->bottomAnchor(), -margin),
     });
-    closeButton_->didPressCloseButton = [weak] {
+    closeButton_->setDidPressCloseButton([weak] {
         if (const auto roll = weak.lock()) roll->closeClosure();
-    };
+    });
 }
 
 void CameraRollVC::viewWillAppear(bool animated) {

@@ -25,8 +25,8 @@ std::string DepthEditorView::apertureText(float f) {
 }
 
 DepthEditorView::DepthEditorView()
-    : picker(ui::PickerView::make()), saveButton(ExifButton::make()), closeButton(ExifButton::make()),
-      selectorTile(std::make_shared<layers::Layer>()) {}
+    : picker_(ui::PickerView::make()), saveButton_(ExifButton::make()), closeButton_(ExifButton::make()),
+      selectorTile_(std::make_shared<layers::Layer>()) {}
 
 std::shared_ptr<DepthEditorView> DepthEditorView::make(const gfx::Rect& frame) {
     auto view = std::make_shared<DepthEditorView>();
@@ -38,49 +38,49 @@ std::shared_ptr<DepthEditorView> DepthEditorView::make(const gfx::Rect& frame) {
 void DepthEditorView::setUp() {
     setInsetsLayoutMarginsFromSafeArea(false);
     const auto self = std::static_pointer_cast<DepthEditorView>(shared_from_this());
-    picker->setTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2));
-    picker->setDelegate(self);
-    picker->setDataSource(self);
-    picker->setTintColor(gfx::Color::named("White").value_or(gfx::Color::white()));
-    addSubview(picker);
+    picker_->setTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2));
+    picker_->setDelegate(self);
+    picker_->setDataSource(self);
+    picker_->setTintColor(gfx::Color::named("White").value_or(gfx::Color::white()));
+    addSubview(picker_);
 
-    const auto saveTitle = saveButton->titleLabel();
+    const auto saveTitle = saveButton_->titleLabel();
     saveTitle->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 17)));
     saveTitle->setAdjustsFontForContentSizeCategory(true);
     saveTitle->setAdjustsFontSizeToFitWidth(true);
-    saveButton->setTitle(resources::localizedString("Save", "Save edited image."));
-    saveButton->setTitleColor(gfx::Color::secondaryLabel());
-    saveButton->setAccessibilityLabel("Save");
+    saveButton_->setTitle(resources::localizedString("Save", "Save edited image."));
+    saveButton_->setTitleColor(gfx::Color::secondaryLabel());
+    saveButton_->setAccessibilityLabel("Save");
     std::weak_ptr<DepthEditorView> weak = self;
-    saveButton->didPressCloseButton = [weak] {
+    saveButton_->setDidPressCloseButton([weak] {
         ui::ImpactFeedbackGenerator(ui::ImpactFeedbackGenerator::FeedbackStyle::rigid).impactOccurred();
         const auto s = weak.lock();
         if (!s) return;
-        if (const auto d = s->delegate.lock()) d->depthEditorValueChanged(2, s->selectedAperture());
-    };
-    addSubview(saveButton);
+        if (const auto d = s->delegate_.lock()) d->depthEditorValueChanged(2, s->selectedAperture());
+    });
+    addSubview(saveButton_);
 
-    closeButton->setImage(ui::Image::systemImage(
+    closeButton_->setImage(ui::Image::systemImage(
         "xmark.circle.fill", ui::Image::SymbolConfiguration{16, gfx::FontWeight::regular, ui::Image::SymbolScale::large}));
-    closeButton->setTintColor(gfx::Color::secondaryLabel());
-    closeButton->setAccessibilityLabel("Close Depth Editor");
-    closeButton->didPressCloseButton = [weak] {
+    closeButton_->setTintColor(gfx::Color::secondaryLabel());
+    closeButton_->setAccessibilityLabel("Close Depth Editor");
+    closeButton_->setDidPressCloseButton([weak] {
         ui::ImpactFeedbackGenerator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft).impactOccurred();
         const auto s = weak.lock();
-        if (s && !s->delegate.expired() && s->closeAction) s->closeAction();
-    };
-    addSubview(closeButton);
+        if (s && !s->delegate_.expired() && s->closeAction_) s->closeAction_();
+    });
+    addSubview(closeButton_);
 
-    selectorTile->setContentsScale(ui::Screen::main()->scale());
-    selectorTile->setBackgroundColor(gfx::Color::clear());
-    selectorTile->setBorderColor(gfx::Color::secondaryLabel());
-    selectorTile->setBorderWidth(1);
-    selectorTile->setBounds({0, 0, 66, 42});
-    selectorTile->setCornerCurve(layers::CornerCurve::continuous);
-    selectorTile->setCornerRadius(8);
-    layer()->insertSublayer(selectorTile, 0);
-    picker->reloadAllComponents();
-    picker->selectRow(kInitialRow, 0, false);
+    selectorTile_->setContentsScale(ui::Screen::main()->scale());
+    selectorTile_->setBackgroundColor(gfx::Color::clear());
+    selectorTile_->setBorderColor(gfx::Color::secondaryLabel());
+    selectorTile_->setBorderWidth(1);
+    selectorTile_->setBounds({0, 0, 66, 42});
+    selectorTile_->setCornerCurve(layers::CornerCurve::continuous);
+    selectorTile_->setCornerRadius(8);
+    layer()->insertSublayer(selectorTile_, 0);
+    picker_->reloadAllComponents();
+    picker_->selectRow(kInitialRow, 0, false);
 }
 
 std::shared_ptr<ui::View> DepthEditorView::viewForRow(ui::PickerView&, int row, int, const std::shared_ptr<ui::View>& reusing) {
@@ -96,18 +96,18 @@ std::shared_ptr<ui::View> DepthEditorView::viewForRow(ui::PickerView&, int row, 
 }
 
 void DepthEditorView::didSelectRow(ui::PickerView&, int row, int) {
-    if (const auto d = delegate.lock()) d->depthEditorValueChanged(3, aperture(row));
+    if (const auto d = delegate_.lock()) d->depthEditorValueChanged(3, aperture(row));
 }
 
 void DepthEditorView::layoutSubviews() {
     ui::View::layoutSubviews();
     const double w = bounds().size.width, h = bounds().size.height;
-    selectorTile->setPosition({w / 2, h / 2});
+    selectorTile_->setPosition({w / 2, h / 2});
     // The picker is turned a quarter: its own width runs along the strip, between the close and
     // the save buttons, so that no row is drawn under either.
-    picker->setBounds({0, 0, 50, std::max(0.0, w - 152)});
-    picker->setCenter({w / 2, 4 + 25});
-    saveButton->setFrame({w - 76, 4, 60, 50});
-    closeButton->setFrame({16, 4, 60, 50});
-    picker->selectionBand()->setOpacity(0);
+    picker_->setBounds({0, 0, 50, std::max(0.0, w - 152)});
+    picker_->setCenter({w / 2, 4 + 25});
+    saveButton_->setFrame({w - 76, 4, 60, 50});
+    closeButton_->setFrame({16, 4, 60, 50});
+    picker_->selectionBand()->setOpacity(0);
 }

@@ -20,17 +20,14 @@ public:
     static std::shared_ptr<DepthEditorView> make(const gfx::Rect& frame);
     DepthEditorView();
 
-    std::weak_ptr<DepthEditorView2Delegate> delegate;
-    std::shared_ptr<ui::PickerView> picker;
-    std::shared_ptr<ExifButton> saveButton, closeButton;
-    std::shared_ptr<layers::Layer> selectorTile;
+    void setDelegate(std::weak_ptr<DepthEditorView2Delegate> delegate) { delegate_ = std::move(delegate); }
     // Run by the close button after its haptic: the card's cancel-closing sequence.
-    std::function<void()> closeAction;
+    void setCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
 
     // The f-number of a row; 22 above the last row.
     static float aperture(int row);
     static std::string apertureText(float fNumber);
-    float selectedAperture() const { return aperture(picker->selectedRowInComponent(0)); }
+    float selectedAperture() const { return aperture(picker_->selectedRowInComponent(0)); }
 
     int numberOfRowsInComponent(ui::PickerView&, int) override { return 16; }
     double widthForComponent(ui::PickerView& p, int) override { return p.bounds().size.width; }
@@ -41,5 +38,11 @@ public:
     void layoutSubviews() override;
 
 private:
+    std::weak_ptr<DepthEditorView2Delegate> delegate_;
+    std::shared_ptr<ui::PickerView> picker_;
+    std::shared_ptr<ExifButton> saveButton_, closeButton_;
+    std::shared_ptr<layers::Layer> selectorTile_;
+    std::function<void()> closeAction_;
+
     void setUp();
 };

@@ -11,7 +11,7 @@ ExifAssetLayer::ExifAssetLayer() {
 void ExifAssetLayer::drawInContext(gfx::Context& ctx) {
     layers::Layer::drawInContext(ctx);
     gfx::ContextScope scope(ctx.shared_from_this());
-    drawExifAssetLayerIcon(iconNumber, string);
+    drawExifAssetLayerIcon(iconNumber_, string_);
 }
 
 std::shared_ptr<layers::Layer> ExifAssetLayer::clone() const {

@@ -15,7 +15,7 @@ void ExifButton::setUp() {
     addTarget(
         [weak](ui::Control&) {
             const auto self = weak.lock();
-            if (self && self->didPressCloseButton) self->didPressCloseButton();
+            if (self && self->didPressCloseButton_) self->didPressCloseButton_();
         },
         ui::ControlEvent::touchUpInside);
 }

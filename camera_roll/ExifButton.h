@@ -13,8 +13,10 @@ public:
     static std::shared_ptr<ExifButton> make();
 
     // Run on every tap; a button without one ignores taps.
-    std::function<void()> didPressCloseButton;
+    void setDidPressCloseButton(std::function<void()> action) { didPressCloseButton_ = std::move(action); }
 
 private:
+    std::function<void()> didPressCloseButton_;
+
     void setUp();
 };

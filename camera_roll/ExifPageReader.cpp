@@ -47,9 +47,7 @@ std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset) {
                     // follow the depth data.
                     const auto cell = panel->collectionView()->cellForItem({0, 2});
                     if (const auto histogram = std::dynamic_pointer_cast<HistogramCell>(cell)) {
-                        histogram->histogramView->histogramTimerDuration = 0;
-                        histogram->histogramView->setImageRef(picture);
-                        histogram->histogramView->updateHistogram();
+                        histogram->showHistogram(picture);
                     }
                     panel->updateBasicInfoCell();
                 });

@@ -25,16 +25,16 @@ gfx::Font scaled(const gfx::Font& font, ui::TextStyle style) { return ui::FontMe
 std::string videoDurationText(double seconds) { return ExifSummaryTexts::videoDurationText(seconds); }
 
 ExifSummaryCell::ExifSummaryCell()
-    : dividerLine(std::make_shared<layers::Layer>()), deviceLabel(std::make_shared<ui::Label>()),
-      lensLabel(std::make_shared<ui::Label>()), focalLegthLabel(std::make_shared<ui::Label>()),
-      apertureLabel(std::make_shared<ui::Label>()), isoLabel(std::make_shared<ui::Label>()),
-      durationLabel(std::make_shared<ui::Label>()), whiteBalanceBadge(std::make_shared<ExifAssetLayer>()),
-      flashFiredBadge(std::make_shared<ExifAssetLayer>()), colorSpaceLabelBadge(std::make_shared<ExifAssetLayer>()),
-      resolutionLabel(std::make_shared<ui::Label>()), fileSizeLabel(std::make_shared<ui::Label>()),
-      shotSettingsLayer(std::make_shared<layers::Layer>()), shotSettingsDivider(std::make_shared<layers::Layer>()),
-      stackView(std::make_shared<ui::StackView>()),
-      regularFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 16)),
-      mediumFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_SemiBold", 16)) {}
+    : dividerLine_(std::make_shared<layers::Layer>()), deviceLabel_(std::make_shared<ui::Label>()),
+      lensLabel_(std::make_shared<ui::Label>()), focalLegthLabel_(std::make_shared<ui::Label>()),
+      apertureLabel_(std::make_shared<ui::Label>()), isoLabel_(std::make_shared<ui::Label>()),
+      durationLabel_(std::make_shared<ui::Label>()), whiteBalanceBadge_(std::make_shared<ExifAssetLayer>()),
+      flashFiredBadge_(std::make_shared<ExifAssetLayer>()), colorSpaceLabelBadge_(std::make_shared<ExifAssetLayer>()),
+      resolutionLabel_(std::make_shared<ui::Label>()), fileSizeLabel_(std::make_shared<ui::Label>()),
+      shotSettingsLayer_(std::make_shared<layers::Layer>()), shotSettingsDivider_(std::make_shared<layers::Layer>()),
+      stackView_(std::make_shared<ui::StackView>()),
+      regularFont_(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 16)),
+      mediumFont_(exif_card::namedFont("SofiaSansSemiCondensed-Regular_SemiBold", 16)) {}
 
 std::shared_ptr<ExifSummaryCell> ExifSummaryCell::make() {
     auto cell = std::make_shared<ExifSummaryCell>();
@@ -47,69 +47,69 @@ void ExifSummaryCell::build() {
     const double scale = ui::Screen::main()->scale();
     const auto content = contentView();
     setInsetsLayoutMarginsFromSafeArea(false);
-    dividerLine->setContentsScale(scale);
-    content->layer()->addSublayer(dividerLine);
+    dividerLine_->setContentsScale(scale);
+    content->layer()->addSublayer(dividerLine_);
 
     const gfx::Color label = gfx::Color::label();
-    for (const auto& l : {deviceLabel, lensLabel, resolutionLabel, fileSizeLabel}) l->setTextColor(label.withAlphaComponent(0.6));
-    for (const auto& l : {focalLegthLabel, apertureLabel, isoLabel, durationLabel}) l->setTextColor(label);
-    deviceLabel->setLineBreakMode(ui::LineBreakMode::byTruncatingTail);
-    lensLabel->setLineBreakMode(ui::LineBreakMode::byTruncatingTail);
-    for (const auto& l : {deviceLabel, lensLabel, focalLegthLabel, apertureLabel, isoLabel, durationLabel, resolutionLabel,
-                          fileSizeLabel})
+    for (const auto& l : {deviceLabel_, lensLabel_, resolutionLabel_, fileSizeLabel_}) l->setTextColor(label.withAlphaComponent(0.6));
+    for (const auto& l : {focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_}) l->setTextColor(label);
+    deviceLabel_->setLineBreakMode(ui::LineBreakMode::byTruncatingTail);
+    lensLabel_->setLineBreakMode(ui::LineBreakMode::byTruncatingTail);
+    for (const auto& l : {deviceLabel_, lensLabel_, focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_, resolutionLabel_,
+                          fileSizeLabel_})
         l->setAdjustsFontForContentSizeCategory(true);
-    deviceLabel->setFont(scaled(regularFont, ui::TextStyle::footnote));
-    lensLabel->setFont(scaled(regularFont, ui::TextStyle::footnote));
-    focalLegthLabel->setFont(scaled(mediumFont, ui::TextStyle::body));
-    apertureLabel->setFont(scaled(mediumFont, ui::TextStyle::body));
-    isoLabel->setFont(scaled(app::withSmallCaps(mediumFont), ui::TextStyle::body));
-    durationLabel->setFont(scaled(app::withSmallCaps(mediumFont), ui::TextStyle::body));
-    resolutionLabel->setFont(scaled(app::withSmallCaps(regularFont), ui::TextStyle::footnote));
-    fileSizeLabel->setFont(scaled(app::withSmallCaps(regularFont), ui::TextStyle::footnote));
-    for (const auto& l : {focalLegthLabel, apertureLabel, isoLabel, durationLabel}) l->setTextAlignment(ui::TextAlignment::center);
-    fileSizeLabel->setTextAlignment(ui::TextAlignment::right);
+    deviceLabel_->setFont(scaled(regularFont_, ui::TextStyle::footnote));
+    lensLabel_->setFont(scaled(regularFont_, ui::TextStyle::footnote));
+    focalLegthLabel_->setFont(scaled(mediumFont_, ui::TextStyle::body));
+    apertureLabel_->setFont(scaled(mediumFont_, ui::TextStyle::body));
+    isoLabel_->setFont(scaled(app::withSmallCaps(mediumFont_), ui::TextStyle::body));
+    durationLabel_->setFont(scaled(app::withSmallCaps(mediumFont_), ui::TextStyle::body));
+    resolutionLabel_->setFont(scaled(app::withSmallCaps(regularFont_), ui::TextStyle::footnote));
+    fileSizeLabel_->setFont(scaled(app::withSmallCaps(regularFont_), ui::TextStyle::footnote));
+    for (const auto& l : {focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_}) l->setTextAlignment(ui::TextAlignment::center);
+    fileSizeLabel_->setTextAlignment(ui::TextAlignment::right);
 
-    for (const auto& badge : {whiteBalanceBadge, flashFiredBadge, colorSpaceLabelBadge}) badge->setContentsScale(scale);
-    whiteBalanceBadge->setBounds({0, 0, 80, 18});
-    flashFiredBadge->setBounds({0, 0, 36, 18});
-    colorSpaceLabelBadge->setBounds({0, 0, 110, 18});
-    fileSizeLabel->setFrame({0, 0, 100, 20});
+    for (const auto& badge : {whiteBalanceBadge_, flashFiredBadge_, colorSpaceLabelBadge_}) badge->setContentsScale(scale);
+    whiteBalanceBadge_->setBounds({0, 0, 80, 18});
+    flashFiredBadge_->setBounds({0, 0, 36, 18});
+    colorSpaceLabelBadge_->setBounds({0, 0, 110, 18});
+    fileSizeLabel_->setFrame({0, 0, 100, 20});
 
-    shotSettingsLayer->setContentsScale(scale);
-    shotSettingsLayer->setCornerCurve(layers::CornerCurve::continuous);
-    shotSettingsLayer->setCornerRadius(8);
-    shotSettingsLayer->setBorderColor(label.withAlphaComponent(0.03));
-    shotSettingsLayer->setBorderWidth(1);
-    content->layer()->addSublayer(shotSettingsLayer);
-    shotSettingsDivider->setContentsScale(scale);
-    content->layer()->addSublayer(shotSettingsDivider);
+    shotSettingsLayer_->setContentsScale(scale);
+    shotSettingsLayer_->setCornerCurve(layers::CornerCurve::continuous);
+    shotSettingsLayer_->setCornerRadius(8);
+    shotSettingsLayer_->setBorderColor(label.withAlphaComponent(0.03));
+    shotSettingsLayer_->setBorderWidth(1);
+    content->layer()->addSublayer(shotSettingsLayer_);
+    shotSettingsDivider_->setContentsScale(scale);
+    content->layer()->addSublayer(shotSettingsDivider_);
     applyColors();
 
-    for (const auto& l : {focalLegthLabel, apertureLabel, isoLabel, durationLabel}) stackView->addArrangedSubview(l);
-    stackView->setAxis(ui::LayoutConstraintAxis::horizontal);
-    stackView->setAlignment(ui::StackView::Alignment::center);
-    stackView->setDistribution(ui::StackView::Distribution::equalSpacing);
-    stackView->setSpacing(4);
-    content->addSubview(stackView);
-    content->addSubview(deviceLabel);
-    content->addSubview(lensLabel);
-    for (const auto& badge : {whiteBalanceBadge, flashFiredBadge, colorSpaceLabelBadge}) content->layer()->addSublayer(badge);
-    content->addSubview(resolutionLabel);
-    content->addSubview(fileSizeLabel);
-    numberFormatter.setLocale(foundation::Locale::current());
+    for (const auto& l : {focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_}) stackView_->addArrangedSubview(l);
+    stackView_->setAxis(ui::LayoutConstraintAxis::horizontal);
+    stackView_->setAlignment(ui::StackView::Alignment::center);
+    stackView_->setDistribution(ui::StackView::Distribution::equalSpacing);
+    stackView_->setSpacing(4);
+    content->addSubview(stackView_);
+    content->addSubview(deviceLabel_);
+    content->addSubview(lensLabel_);
+    for (const auto& badge : {whiteBalanceBadge_, flashFiredBadge_, colorSpaceLabelBadge_}) content->layer()->addSublayer(badge);
+    content->addSubview(resolutionLabel_);
+    content->addSubview(fileSizeLabel_);
+    numberFormatter_.setLocale(foundation::Locale::current());
 }
 
 void ExifSummaryCell::applyColors() {
     const auto traits = traitCollection();
     const auto style = exif_card::isDark(traits) ? gfx::InterfaceStyle::dark : gfx::InterfaceStyle::light;
     const gfx::Color label = gfx::Color::label().resolved(style);
-    dividerLine->setBackgroundColor(exif_card::hairlineColor(traits));
-    shotSettingsDivider->setBackgroundColor(label.withAlphaComponent(0.2));
-    shotSettingsLayer->setBackgroundColor(label.withAlphaComponent(0.1));
+    dividerLine_->setBackgroundColor(exif_card::hairlineColor(traits));
+    shotSettingsDivider_->setBackgroundColor(label.withAlphaComponent(0.2));
+    shotSettingsLayer_->setBackgroundColor(label.withAlphaComponent(0.1));
 }
 
 std::string ExifSummaryCell::exposureTimeText(double seconds) const {
-    return ExifSummaryTexts::exposureTimeText(seconds, numberFormatter);
+    return ExifSummaryTexts::exposureTimeText(seconds, numberFormatter_);
 }
 
 void ExifSummaryCell::apply(const ExifSummaryTexts::Slot& slot, ui::Label& label) {
@@ -132,26 +132,26 @@ void ExifSummaryCell::apply(const ExifSummaryTexts::Slot& slot, ui::Label& label
 
 void ExifSummaryCell::apply(const ExifSummaryTexts::Badge& badge, ExifAssetLayer& layer) {
     if (!badge) return;
-    layer.iconNumber = badge->iconNumber;
-    layer.string = badge->iconNumber == 0 ? std::nullopt : std::optional<std::string>(badge->string);
+    layer.setIconNumber(badge->iconNumber);
+    layer.setString(badge->iconNumber == 0 ? std::nullopt : std::optional<std::string>(badge->string));
     layer.setNeedsDisplay();
 }
 
 void ExifSummaryCell::configure(const foundation::ValueDictionary* metadata, std::int64_t fileSize, bool fileSizeUnknown,
                                 bool isPhoto) {
-    const auto slots = ExifSummaryTexts::summary(metadata, fileSize, fileSizeUnknown, isPhoto, numberFormatter);
-    apply(slots.device, *deviceLabel);
-    apply(slots.lens, *lensLabel);
-    apply(slots.focalLength, *focalLegthLabel);
-    apply(slots.aperture, *apertureLabel);
-    apply(slots.iso, *isoLabel);
-    apply(slots.duration, *durationLabel);
-    apply(slots.whiteBalance, *whiteBalanceBadge);
-    apply(slots.flash, *flashFiredBadge);
-    apply(slots.colorSpace, *colorSpaceLabelBadge);
-    apply(slots.resolution, *resolutionLabel);
-    apply(slots.fileSize, *fileSizeLabel);
-    stackView->setNeedsLayout();
+    const auto slots = ExifSummaryTexts::summary(metadata, fileSize, fileSizeUnknown, isPhoto, numberFormatter_);
+    apply(slots.device, *deviceLabel_);
+    apply(slots.lens, *lensLabel_);
+    apply(slots.focalLength, *focalLegthLabel_);
+    apply(slots.aperture, *apertureLabel_);
+    apply(slots.iso, *isoLabel_);
+    apply(slots.duration, *durationLabel_);
+    apply(slots.whiteBalance, *whiteBalanceBadge_);
+    apply(slots.flash, *flashFiredBadge_);
+    apply(slots.colorSpace, *colorSpaceLabelBadge_);
+    apply(slots.resolution, *resolutionLabel_);
+    apply(slots.fileSize, *fileSizeLabel_);
+    stackView_->setNeedsLayout();
 }
 
 void ExifSummaryCell::layoutSubviews() {
@@ -159,30 +159,30 @@ void ExifSummaryCell::layoutSubviews() {
     const double w = bounds().size.width, h = bounds().size.height;
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    dividerLine->setFrame({16, h - 1, w - 32, exif_card::onePixel()});
-    shotSettingsLayer->setFrame({16, 77, w - 32, 72});
-    shotSettingsDivider->setFrame({24, 113, w - 48, exif_card::onePixel()});
-    whiteBalanceBadge->setPosition({68, 132});
-    flashFiredBadge->setPosition({w / 2, 132});
-    colorSpaceLabelBadge->setPosition({w - 83, 132});
+    dividerLine_->setFrame({16, h - 1, w - 32, exif_card::onePixel()});
+    shotSettingsLayer_->setFrame({16, 77, w - 32, 72});
+    shotSettingsDivider_->setFrame({24, 113, w - 48, exif_card::onePixel()});
+    whiteBalanceBadge_->setPosition({68, 132});
+    flashFiredBadge_->setPosition({w / 2, 132});
+    colorSpaceLabelBadge_->setPosition({w - 83, 132});
     layers::Transaction::commit();
-    deviceLabel->setFrame({24, 19, w - 48, 20});
-    lensLabel->setFrame({24, 43, w - 48, 20});
-    stackView->setFrame({28, 85, w - 56, 20});
-    fileSizeLabel->setBounds({0, 0, 100, 20});
-    fileSizeLabel->setCenter({w - 74, 173});
-    resolutionLabel->setFrame({24, 163, w - 152, 20});
+    deviceLabel_->setFrame({24, 19, w - 48, 20});
+    lensLabel_->setFrame({24, 43, w - 48, 20});
+    stackView_->setFrame({28, 85, w - 56, 20});
+    fileSizeLabel_->setBounds({0, 0, 100, 20});
+    fileSizeLabel_->setCenter({w - 74, 173});
+    resolutionLabel_->setFrame({24, 163, w - 152, 20});
 }
 
 void ExifSummaryCell::prepareForReuse() {
     ui::CollectionViewCell::prepareForReuse();
-    for (const auto& l : {deviceLabel, lensLabel, focalLegthLabel, apertureLabel, isoLabel, durationLabel, resolutionLabel,
-                          fileSizeLabel}) {
+    for (const auto& l : {deviceLabel_, lensLabel_, focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_, resolutionLabel_,
+                          fileSizeLabel_}) {
         l->setAttributedText(std::nullopt);
         l->setText("");
     }
-    for (const auto& badge : {whiteBalanceBadge, flashFiredBadge, colorSpaceLabelBadge}) {
-        badge->iconNumber = 0;
+    for (const auto& badge : {whiteBalanceBadge_, flashFiredBadge_, colorSpaceLabelBadge_}) {
+        badge->setIconNumber(0);
         badge->setNeedsDisplay();
     }
 }
@@ -191,13 +191,13 @@ void ExifSummaryCell::traitCollectionDidChange(const ui::TraitCollection& previo
     ui::CollectionViewCell::traitCollectionDidChange(previous);
     const auto traits = traitCollection();
     if (previous.preferredContentSizeCategory != traits.preferredContentSizeCategory) {
-        isoLabel->setFont(scaled(app::withSmallCaps(mediumFont), ui::TextStyle::body));
-        durationLabel->setFont(scaled(app::withSmallCaps(mediumFont), ui::TextStyle::body));
-        resolutionLabel->setFont(scaled(app::withSmallCaps(regularFont), ui::TextStyle::body));
-        fileSizeLabel->setFont(scaled(app::withSmallCaps(regularFont), ui::TextStyle::body));
+        isoLabel_->setFont(scaled(app::withSmallCaps(mediumFont_), ui::TextStyle::body));
+        durationLabel_->setFont(scaled(app::withSmallCaps(mediumFont_), ui::TextStyle::body));
+        resolutionLabel_->setFont(scaled(app::withSmallCaps(regularFont_), ui::TextStyle::body));
+        fileSizeLabel_->setFont(scaled(app::withSmallCaps(regularFont_), ui::TextStyle::body));
     }
     if (previous.userInterfaceStyle != traits.userInterfaceStyle) {
         applyColors();
-        for (const auto& badge : {whiteBalanceBadge, flashFiredBadge, colorSpaceLabelBadge}) badge->setNeedsDisplay();
+        for (const auto& badge : {whiteBalanceBadge_, flashFiredBadge_, colorSpaceLabelBadge_}) badge->setNeedsDisplay();
     }
 }

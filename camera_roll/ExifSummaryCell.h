@@ -18,16 +18,6 @@ public:
     // The cell with its views; collection views make their cells this way.
     static std::shared_ptr<ExifSummaryCell> make();
 
-    std::shared_ptr<layers::Layer> dividerLine;
-    std::shared_ptr<ui::Label> deviceLabel, lensLabel;
-    std::shared_ptr<ui::Label> focalLegthLabel, apertureLabel, isoLabel, durationLabel;
-    std::shared_ptr<ExifAssetLayer> whiteBalanceBadge, flashFiredBadge, colorSpaceLabelBadge;
-    std::shared_ptr<ui::Label> resolutionLabel, fileSizeLabel;
-    std::shared_ptr<layers::Layer> shotSettingsLayer, shotSettingsDivider;
-    std::shared_ptr<ui::StackView> stackView;
-    foundation::NumberFormatter numberFormatter;
-    gfx::Font regularFont, mediumFont;
-
     void configure(const foundation::ValueDictionary* metadata, std::int64_t fileSize, bool fileSizeUnknown, bool isPhoto);
     std::string exposureTimeText(double seconds) const;
 
@@ -36,6 +26,16 @@ public:
     void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 
 private:
+    std::shared_ptr<layers::Layer> dividerLine_;
+    std::shared_ptr<ui::Label> deviceLabel_, lensLabel_;
+    std::shared_ptr<ui::Label> focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_;
+    std::shared_ptr<ExifAssetLayer> whiteBalanceBadge_, flashFiredBadge_, colorSpaceLabelBadge_;
+    std::shared_ptr<ui::Label> resolutionLabel_, fileSizeLabel_;
+    std::shared_ptr<layers::Layer> shotSettingsLayer_, shotSettingsDivider_;
+    std::shared_ptr<ui::StackView> stackView_;
+    foundation::NumberFormatter numberFormatter_;
+    gfx::Font regularFont_, mediumFont_;
+
     void build();
     void applyColors();
     void apply(const ExifSummaryTexts::Slot& slot, ui::Label& label);

@@ -98,26 +98,26 @@ void ExifViewVC::setUpButtons() {
     closeButton_->setImage(glyph(32, drawCloseButtonIcon));
     closeButton_->setTintColor(gfx::Color::secondaryLabel());
     closeButton_->setAccessibilityLabel("Close Camera Roll");
-    closeButton_->didPressCloseButton = [weak] {
+    closeButton_->setDidPressCloseButton([weak] {
         if (const auto s = weak.lock()) s->closeButtonPressed();
-    };
+    });
     deleteButton_->setImage(glyph(32, drawDeleteButtonIcon));
     deleteButton_->setImageEdgeInsets({5, 4, 5.5, 4});
     deleteButton_->setTintColor(gfx::Color::secondaryLabel());
     deleteButton_->setAccessibilityLabel("Delete Photo");
-    deleteButton_->didPressCloseButton = [weak] {
+    deleteButton_->setDidPressCloseButton([weak] {
         const auto s = weak.lock();
         if (const auto d = s ? s->delegate_.lock() : nullptr) d->deleteCurrentAsset();
-    };
+    });
     darkrooomButton_->setImage(glyph(40, drawRederezoIcon));
     darkrooomButton_->setImageEdgeInsets({5, 4, 3, 4});
     darkrooomButton_->setTintColor(gfx::Color::secondaryLabel());
     darkrooomButton_->setHidden(true);
     darkrooomButton_->setAccessibilityLabel("Rederezo Button");
-    darkrooomButton_->didPressCloseButton = [weak] {
+    darkrooomButton_->setDidPressCloseButton([weak] {
         const auto s = weak.lock();
         if (const auto d = s ? s->delegate_.lock() : nullptr) d->openInRederezo();
-    };
+    });
     for (const auto& b : {closeButton_, deleteButton_, darkrooomButton_}) view->addSubview(b);
     layOutButtons();
     updateExternalEditorButton();
@@ -163,9 +163,7 @@ void ExifViewVC::refreshHistogramAndFullExifCells() {
     const auto d = delegate_.lock();
     const auto page = d ? d->exifCurrentPage() : std::nullopt;
     if (const auto cell = std::dynamic_pointer_cast<HistogramCell>(view->cellForItem({0, histogram}))) {
-        cell->histogramView->histogramTimerDuration = 0;
-        cell->histogramView->setImageRef(page ? page->exifImage : nullptr);
-        cell->histogramView->updateHistogram();
+        cell->showHistogram(page ? page->exifImage : nullptr);
     }
     if (const auto cell = std::dynamic_pointer_cast<FullExifCell>(view->cellForItem({0, fullExif}))) cell->closeFullExifIfOpen();
 }
@@ -215,7 +213,7 @@ std::shared_ptr<ui::CollectionViewCell> ExifViewVC::cellForItem(ui::CollectionVi
             auto cell = std::static_pointer_cast<BasicInfoCell>(view.dequeueReusableCell(BasicInfoCell::reuseIdentifier, indexPath));
             cell->updateDateAndBadges(page ? page->creationDate : std::nullopt, d ? d->fileTypeBadges() : std::nullopt);
             if (d) cell->updateDepthButtons(page && page->hasDepthMaps, page && page->hasHeatMap);
-            cell->delegate = self;
+            cell->setDelegate(self);
             return cell;
         }
         case summary: {
@@ -225,9 +223,7 @@ std::shared_ptr<ui::CollectionViewCell> ExifViewVC::cellForItem(ui::CollectionVi
         }
         case histogram: {
             auto cell = std::static_pointer_cast<HistogramCell>(view.dequeueReusableCell(HistogramCell::reuseIdentifier, indexPath));
-            cell->histogramView->histogramTimerDuration = 0;
-            cell->histogramView->setImageRef(page ? page->exifImage : nullptr);
-            cell->histogramView->updateHistogram();
+            cell->showHistogram(page ? page->exifImage : nullptr);
             return cell;
         }
         case locationItem: {
@@ -238,8 +234,8 @@ std::shared_ptr<ui::CollectionViewCell> ExifViewVC::cellForItem(ui::CollectionVi
         }
         default: {
             auto cell = std::static_pointer_cast<FullExifCell>(view.dequeueReusableCell(FullExifCell::reuseIdentifier, indexPath));
-            cell->exifDictionary = metadata ? std::optional<foundation::ValueDictionary>(*metadata) : std::nullopt;
-            cell->delegate = self;
+            cell->setExifDictionary(metadata ? std::optional<foundation::ValueDictionary>(*metadata) : std::nullopt);
+            cell->setDelegate(self);
             return cell;
         }
     }
@@ -257,10 +253,7 @@ bool ExifViewVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer)
         contains(grown(darkrooomButton_->frame(), 20, 10), p))
         return false;
     if (const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(view->cellForItem({0, basicInfo}))) {
-        if (cell->depthEditorView) return false;
-        const auto local = recognizer.location(cell.get());
-        if (cell->depthButton->isEnabled() && contains(cell->depthButton->frame(), local)) return false;
-        if (cell->depthMapsButton->isEnabled()) return !contains(cell->depthMapsButton->frame(), local);
+        return cell->panelDragMayBeginAt(recognizer.location(cell.get()));
     }
     return true;
 }

@@ -22,7 +22,7 @@ void softImpact() {
 
 }  // namespace
 
-FullExifCell::FullExifCell() : fullExifButton(ExifButton::make()) {}
+FullExifCell::FullExifCell() : fullExifButton_(ExifButton::make()) {}
 
 std::shared_ptr<FullExifCell> FullExifCell::make() {
     auto cell = std::make_shared<FullExifCell>();
@@ -34,31 +34,31 @@ std::shared_ptr<FullExifCell> FullExifCell::make() {
 void FullExifCell::build() {
     setClipsToBounds(true);
     setInsetsLayoutMarginsFromSafeArea(false);
-    fullExifButton->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.1));
-    fullExifButton->setTintColor(gfx::Color::label());
-    fullExifButton->layer()->setCornerCurve(layers::CornerCurve::continuous);
-    fullExifButton->layer()->setCornerRadius(8);
-    fullExifButton->setImage(ui::Image::systemImage("list.dash", ui::Image::SymbolConfiguration{17, gfx::FontWeight::medium}));
-    fullExifButton->setAccessibilityLabel("Full Metadata");
+    fullExifButton_->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.1));
+    fullExifButton_->setTintColor(gfx::Color::label());
+    fullExifButton_->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    fullExifButton_->layer()->setCornerRadius(8);
+    fullExifButton_->setImage(ui::Image::systemImage("list.dash", ui::Image::SymbolConfiguration{17, gfx::FontWeight::medium}));
+    fullExifButton_->setAccessibilityLabel("Full Metadata");
     FullExifCell* self = this;
-    fullExifButton->didPressCloseButton = [self] { self->fullExifButtonPressed(); };
-    contentView()->addSubview(fullExifButton);
+    fullExifButton_->setDidPressCloseButton([self] { self->fullExifButtonPressed(); });
+    contentView()->addSubview(fullExifButton_);
 }
 
 void FullExifCell::toggled(bool open) {
-    if (const auto d = delegate.lock()) d->fullExifCellToggled(open);
+    if (const auto d = delegate_.lock()) d->fullExifCellToggled(open);
 }
 
 void FullExifCell::fullExifButtonPressed() {
     softImpact();
-    if (tableView) return;
+    if (tableView_) return;
     toggled(true);
     showFullExifTable();
 }
 
 void FullExifCell::showFullExifTable() {
-    if (tableView) return;
-    model = FullExifTableModel::load(exifDictionary ? &*exifDictionary : nullptr);
+    if (tableView_) return;
+    model_ = FullExifTableModel::load(exifDictionary_ ? &*exifDictionary_ : nullptr);
     std::weak_ptr<FullExifCell> weak = std::static_pointer_cast<FullExifCell>(shared_from_this());
     FullExifTable::PullHandlers pull;
     pull.didScroll = [weak](double y) {
@@ -67,43 +67,43 @@ void FullExifCell::showFullExifTable() {
     pull.willEndDragging = [weak] {
         if (const auto cell = weak.lock()) cell->tableViewWillEndDragging();
     };
-    tableView = FullExifTable::make(model, std::move(pull));
-    tableView->setFrame(contentView()->bounds());
-    contentView()->addSubview(tableView);
+    tableView_ = FullExifTable::make(model_, std::move(pull));
+    tableView_->setFrame(contentView()->bounds());
+    contentView()->addSubview(tableView_);
 
-    tableViewCloseButton = ui::Button::make(ui::ButtonType::custom);
-    tableViewCloseButton->setImage(ui::Image::systemImage("xmark.circle.fill"));
-    tableViewCloseButton->setTintColor(gfx::Color::secondaryLabel());
-    tableViewCloseButton->setBackgroundColor(gfx::Color::clear());
-    tableViewCloseButton->setAccessibilityLabel("Close Full Metadata");
+    tableViewCloseButton_ = ui::Button::make(ui::ButtonType::custom);
+    tableViewCloseButton_->setImage(ui::Image::systemImage("xmark.circle.fill"));
+    tableViewCloseButton_->setTintColor(gfx::Color::secondaryLabel());
+    tableViewCloseButton_->setBackgroundColor(gfx::Color::clear());
+    tableViewCloseButton_->setAccessibilityLabel("Close Full Metadata");
     // The cell holds its button: the button's action holds the cell weakly, or an open table would
     // keep the cell alive for good.
-    tableViewCloseButton->addTarget(
+    tableViewCloseButton_->addTarget(
         [weak](ui::Control&) {
             if (const auto cell = weak.lock()) cell->tableViewCloseButtonPressed();
         },
         ui::ControlEvent::touchUpInside);
-    contentView()->addSubview(tableViewCloseButton);
-    fullExifButton->setHidden(true);
+    contentView()->addSubview(tableViewCloseButton_);
+    fullExifButton_->setHidden(true);
     setNeedsLayout();
 }
 
 void FullExifCell::removeFullExifTable() {
-    if (tableView) {
-        tableView->removeFromSuperview();
-        tableView.reset();
+    if (tableView_) {
+        tableView_->removeFromSuperview();
+        tableView_.reset();
     }
-    if (tableViewCloseButton) {
-        tableViewCloseButton->removeFromSuperview();
-        tableViewCloseButton.reset();
+    if (tableViewCloseButton_) {
+        tableViewCloseButton_->removeFromSuperview();
+        tableViewCloseButton_.reset();
     }
-    fullExifButton->setHidden(false);
-    fullExifButton->setEnabled(true);
-    model = FullExifTableModel{};
+    fullExifButton_->setHidden(false);
+    fullExifButton_->setEnabled(true);
+    model_ = FullExifTableModel{};
 }
 
 void FullExifCell::closeFullExifIfOpen() {
-    if (!tableView) return;
+    if (!tableView_) return;
     toggled(false);
     removeFullExifTable();
 }
@@ -112,57 +112,57 @@ void FullExifCell::tableViewCloseButtonPressed() {
     softImpact();
     toggled(false);
     removeFullExifTable();
-    if (closeButtonAnimator) {
-        closeButtonAnimator->stopAnimation(true);
-        closeButtonAnimator.reset();
+    if (closeButtonAnimator_) {
+        closeButtonAnimator_->stopAnimation(true);
+        closeButtonAnimator_.reset();
     }
 }
 
 void FullExifCell::tableViewDidScroll(double y) {
-    if (y >= 0 || !tableView || !tableViewCloseButton) return;
+    if (y >= 0 || !tableView_ || !tableViewCloseButton_) return;
     if (y < -pullToCloseDistance) {
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
-        if (closeButtonAnimator) {
-            closeButtonAnimator->stopAnimation(true);
-            closeButtonAnimator.reset();
+        if (closeButtonAnimator_) {
+            closeButtonAnimator_->stopAnimation(true);
+            closeButtonAnimator_.reset();
         }
         toggled(false);
         removeFullExifTable();
         return;
     }
-    if (!closeButtonAnimator) {
-        const auto button = tableViewCloseButton;
-        closeButtonAnimator = ui::PropertyAnimator::make(0.2, ui::ViewAnimationOptions::curveEaseIn, [button] {
+    if (!closeButtonAnimator_) {
+        const auto button = tableViewCloseButton_;
+        closeButtonAnimator_ = ui::PropertyAnimator::make(0.2, ui::ViewAnimationOptions::curveEaseIn, [button] {
             button->setTransform(gfx::AffineTransform::scaling(1.4, 1.4));
             button->setTintColor(gfx::Color::label());
         });
     }
-    closeButtonAnimator->setFractionComplete(std::clamp(y / -pullToCloseDistance, 0.0, 1.0));
+    closeButtonAnimator_->setFractionComplete(std::clamp(y / -pullToCloseDistance, 0.0, 1.0));
 }
 
 void FullExifCell::tableViewWillEndDragging() {
-    if (closeButtonAnimator) {
+    if (closeButtonAnimator_) {
         // The button shrinks back; the animator keeps itself until it is done.
-        const auto animator = std::move(closeButtonAnimator);
-        closeButtonAnimator.reset();
+        const auto animator = std::move(closeButtonAnimator_);
+        closeButtonAnimator_.reset();
         animator->setReversed(true);
         animator->addCompletion([animator](ui::ViewAnimatingPosition) {});
         animator->startAnimation();
     }
-    if (tableViewCloseButton) tableViewCloseButton->setTintColor(gfx::Color::named("Grey").value_or(gfx::Color::secondaryLabel()));
+    if (tableViewCloseButton_) tableViewCloseButton_->setTintColor(gfx::Color::named("Grey").value_or(gfx::Color::secondaryLabel()));
 }
 
 void FullExifCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     const double w = bounds().size.width;
-    fullExifButton->setFrame({w / 2 - 50, 28, 100, 36});
-    if (tableView) tableView->setFrame(contentView()->bounds());
-    if (tableViewCloseButton) tableViewCloseButton->setFrame({w - 4 - 40, 2, 40, 40});
+    fullExifButton_->setFrame({w / 2 - 50, 28, 100, 36});
+    if (tableView_) tableView_->setFrame(contentView()->bounds());
+    if (tableViewCloseButton_) tableViewCloseButton_->setFrame({w - 4 - 40, 2, 40, 40});
 }
 
 void FullExifCell::prepareForReuse() {
     ui::CollectionViewCell::prepareForReuse();
     closeFullExifIfOpen();
-    delegate.reset();
+    delegate_.reset();
 }

@@ -27,15 +27,18 @@ public:
     // The cell with its views; collection views make their cells this way.
     static std::shared_ptr<FullExifCell> make();
 
-    std::weak_ptr<FullExifCellDelegate> delegate;
-    std::shared_ptr<ExifButton> fullExifButton;
-    // The table (see FullExifTable.h), present exactly while it is open.
-    std::shared_ptr<ui::View> tableView;
-    std::shared_ptr<ui::Button> tableViewCloseButton;
+    void setDelegate(std::weak_ptr<FullExifCellDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The photo's properties, tabled when the list button is pressed.
+    void setExifDictionary(std::optional<foundation::ValueDictionary> dictionary) { exifDictionary_ = std::move(dictionary); }
+
+    const std::shared_ptr<ExifButton>& fullExifButton() const { return fullExifButton_; }
+    // The table (see FullExifTable.h), present exactly while it is open, its close button, and the
+    // rows it shows.
+    const std::shared_ptr<ui::View>& tableView() const { return tableView_; }
+    const std::shared_ptr<ui::Button>& tableViewCloseButton() const { return tableViewCloseButton_; }
+    const FullExifTableModel& model() const { return model_; }
     // Grows the close button while the table is pulled down; present only during a pull.
-    std::shared_ptr<ui::PropertyAnimator> closeButtonAnimator;
-    std::optional<foundation::ValueDictionary> exifDictionary;
-    FullExifTableModel model;
+    const std::shared_ptr<ui::PropertyAnimator>& closeButtonAnimator() const { return closeButtonAnimator_; }
 
     void fullExifButtonPressed();
     void showFullExifTable();
@@ -52,6 +55,14 @@ public:
     void prepareForReuse() override;
 
 private:
+    std::weak_ptr<FullExifCellDelegate> delegate_;
+    std::shared_ptr<ExifButton> fullExifButton_;
+    std::shared_ptr<ui::View> tableView_;
+    std::shared_ptr<ui::Button> tableViewCloseButton_;
+    std::shared_ptr<ui::PropertyAnimator> closeButtonAnimator_;
+    std::optional<foundation::ValueDictionary> exifDictionary_;
+    FullExifTableModel model_;
+
     void build();
     void toggled(bool open);
 };

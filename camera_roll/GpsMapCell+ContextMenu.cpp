@@ -34,7 +34,7 @@ std::shared_ptr<ui::ContextMenuConfiguration> GpsMapCell::contextMenuConfigurati
 }
 
 std::shared_ptr<ui::ViewController> GpsMapCell::makeMapPreview() const {
-    if (latitude == 0 && longitude == 0) return nullptr;
+    if (latitude_ == 0 && longitude_ == 0) return nullptr;
     const auto screen = ui::Screen::main()->bounds().size;
     const auto application = ui::Application::shared();
     const auto windows = application ? application->windows() : std::vector<std::shared_ptr<ui::Window>>{};
@@ -49,8 +49,8 @@ std::shared_ptr<ui::ViewController> GpsMapCell::makeMapPreview() const {
     map->mapType = maps::MapType::standard;
     map->setUserInteractionEnabled(false);
     map->setAccessibilityLabel("Photo Location Preview Map");
-    map->addAnnotation({{latitude, longitude}, photoLocationName()});
-    maps::CoordinateRegion region{{latitude, longitude}, 0, 0};
+    map->addAnnotation({{latitude_, longitude_}, photoLocationName()});
+    maps::CoordinateRegion region{{latitude_, longitude_}, 0, 0};
     region.latitudinalMeters = kPreviewSpanDegrees * region.metersPerDegreeLatitude();
     region.longitudinalMeters = kPreviewSpanDegrees * region.metersPerDegreeLongitude();
     map->setRegion(region, false);
@@ -67,7 +67,7 @@ std::optional<ui::TargetedPreview> GpsMapCell::previewForHighlightingMenu(ui::Co
     if (!view) return std::nullopt;
     ui::TargetedPreview preview;
     preview.view = view;
-    const auto frame = mapImageView->frame();
+    const auto frame = mapImageView_->frame();
     preview.target = ui::PreviewTarget{contentView(), {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2}};
     return preview;
 }
@@ -79,6 +79,6 @@ std::optional<ui::TargetedPreview> GpsMapCell::previewForDismissingMenu(ui::Cont
 
 void GpsMapCell::willPerformPreviewAction(ui::ContextMenuInteraction&, const ui::ContextMenuConfiguration&,
                                           ui::ContextMenuInteractionAnimator& animator) {
-    const maps::MapItem item({latitude, longitude}, photoLocationName());
+    const maps::MapItem item({latitude_, longitude_}, photoLocationName());
     animator.addAnimations([item] { item.openInMaps(); });
 }

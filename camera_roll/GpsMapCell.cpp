@@ -36,9 +36,9 @@ std::optional<double> numberAt(const ValueDictionary& dictionary, const char* ke
 }  // namespace
 
 GpsMapCell::GpsMapCell()
-    : dividerLine(std::make_shared<layers::Layer>()), mapImageView(std::make_shared<ui::ImageView>()),
-      locationMarkLayer(std::make_shared<LocationMarkLayer>()), locationLabel(std::make_shared<ui::Label>()),
-      elevationLabel(std::make_shared<ui::Label>()) {}
+    : dividerLine_(std::make_shared<layers::Layer>()), mapImageView_(std::make_shared<ui::ImageView>()),
+      locationMarkLayer_(std::make_shared<LocationMarkLayer>()), locationLabel_(std::make_shared<ui::Label>()),
+      elevationLabel_(std::make_shared<ui::Label>()) {}
 
 std::shared_ptr<GpsMapCell> GpsMapCell::make() {
     auto cell = std::make_shared<GpsMapCell>();
@@ -51,36 +51,36 @@ void GpsMapCell::build() {
     const double scale = ui::Screen::main()->scale();
     const auto content = contentView();
     setInsetsLayoutMarginsFromSafeArea(false);
-    dividerLine->setContentsScale(scale);
-    dividerLine->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
-    content->layer()->addSublayer(dividerLine);
+    dividerLine_->setContentsScale(scale);
+    dividerLine_->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+    content->layer()->addSublayer(dividerLine_);
 
-    mapSnapshotOptions.scale = scale;
-    mapSnapshotOptions.mapType = maps::MapType::standard;
+    mapSnapshotOptions_.scale = scale;
+    mapSnapshotOptions_.mapType = maps::MapType::standard;
 
     const gfx::Color label = gfx::Color::label();
-    mapImageView->setFrame({16, 28, std::max(0.0, bounds().size.width - 32), 160});
-    mapImageView->setBackgroundColor(label.withAlphaComponent(0.1));
-    mapImageView->setClipsToBounds(true);
-    mapImageView->layer()->setCornerCurve(layers::CornerCurve::continuous);
-    mapImageView->layer()->setCornerRadius(8);
-    mapImageView->layer()->setBorderWidth(1);
-    mapImageView->layer()->setBorderColor(label.withAlphaComponent(0.1));
-    mapImageView->setContentMode(ui::ContentMode::scaleAspectFill);
-    mapImageView->setUserInteractionEnabled(true);
-    mapImageView->setAccessibilityLabel("Photo Location Map");
-    content->addSubview(mapImageView);
+    mapImageView_->setFrame({16, 28, std::max(0.0, bounds().size.width - 32), 160});
+    mapImageView_->setBackgroundColor(label.withAlphaComponent(0.1));
+    mapImageView_->setClipsToBounds(true);
+    mapImageView_->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    mapImageView_->layer()->setCornerRadius(8);
+    mapImageView_->layer()->setBorderWidth(1);
+    mapImageView_->layer()->setBorderColor(label.withAlphaComponent(0.1));
+    mapImageView_->setContentMode(ui::ContentMode::scaleAspectFill);
+    mapImageView_->setUserInteractionEnabled(true);
+    mapImageView_->setAccessibilityLabel("Photo Location Map");
+    content->addSubview(mapImageView_);
 
-    locationMarkLayer->setContentsScale(scale);
-    locationMarkLayer->setMasksToBounds(true);
-    locationMarkLayer->setCornerRadius(50);
-    locationMarkLayer->setBounds({0, 0, 100, 100});
-    locationMarkLayer->setBackgroundColor(gfx::Color::clear());
-    locationMarkLayer->setZPosition(1);
-    mapImageView->layer()->addSublayer(locationMarkLayer);
+    locationMarkLayer_->setContentsScale(scale);
+    locationMarkLayer_->setMasksToBounds(true);
+    locationMarkLayer_->setCornerRadius(50);
+    locationMarkLayer_->setBounds({0, 0, 100, 100});
+    locationMarkLayer_->setBackgroundColor(gfx::Color::clear());
+    locationMarkLayer_->setZPosition(1);
+    mapImageView_->layer()->addSublayer(locationMarkLayer_);
 
     const auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 16));
-    for (const auto& l : {locationLabel, elevationLabel}) {
+    for (const auto& l : {locationLabel_, elevationLabel_}) {
         l->setFont(font);
         l->setAdjustsFontForContentSizeCategory(true);
         l->setTextColor(label.withAlphaComponent(0.6));
@@ -89,11 +89,11 @@ void GpsMapCell::build() {
         l->setMinimumScaleFactor(0.6);
         content->addSubview(l);
     }
-    locationLabel->setTextAlignment(ui::TextAlignment::left);
-    elevationLabel->setTextAlignment(ui::TextAlignment::right);
-    numberFormatter.setLocale(foundation::Locale::current());
+    locationLabel_->setTextAlignment(ui::TextAlignment::left);
+    elevationLabel_->setTextAlignment(ui::TextAlignment::right);
+    numberFormatter_.setLocale(foundation::Locale::current());
 
-    ui::ContextMenuInteraction::make(std::static_pointer_cast<GpsMapCell>(shared_from_this()))->addTo(mapImageView);
+    ui::ContextMenuInteraction::make(std::static_pointer_cast<GpsMapCell>(shared_from_this()))->addTo(mapImageView_);
     tapGesture_ = std::make_shared<ui::TapGestureRecognizer>();
     tapGesture_->setNumberOfTapsRequired(1);
     tapGesture_->setNumberOfTouchesRequired(1);
@@ -101,19 +101,19 @@ void GpsMapCell::build() {
     // The recogniser lives as long as the cell; it must not keep the cell alive.
     GpsMapCell* self = this;
     tapGesture_->addTarget([self](ui::GestureRecognizer& recognizer) { self->handleTapGesture(recognizer); });
-    mapImageView->addGestureRecognizer(tapGesture_);
+    mapImageView_->addGestureRecognizer(tapGesture_);
     // A press held long enough for the context menu is no tap.
-    for (const auto& recognizer : mapImageView->gestureRecognizers()) {
+    for (const auto& recognizer : mapImageView_->gestureRecognizers()) {
         if (std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recognizer)) tapGesture_->require(recognizer);
     }
 }
 
 void GpsMapCell::setShown(bool shown) {
-    mapImageView->setHidden(!shown);
-    locationMarkLayer->setHidden(!shown);
-    locationLabel->setHidden(!shown);
-    elevationLabel->setHidden(!shown);
-    dividerLine->setHidden(!shown);
+    mapImageView_->setHidden(!shown);
+    locationMarkLayer_->setHidden(!shown);
+    locationLabel_->setHidden(!shown);
+    elevationLabel_->setHidden(!shown);
+    dividerLine_->setHidden(!shown);
 }
 
 std::string GpsMapCell::altitudeText(const ValueDictionary& gps, const foundation::NumberFormatter& formatter) {
@@ -155,53 +155,53 @@ void GpsMapCell::updateLocation(const ValueDictionary* gps) {
     const auto lat = numberAt(*gps, "Latitude");
     const auto lon = numberAt(*gps, "Longitude");
     if (!lat || !lon) return;
-    latitude = *lat;
-    longitude = *lon;
+    latitude_ = *lat;
+    longitude_ = *lon;
     // A reference that is absent or not text reads as north or east.
-    if (const Value* ref = gps->find("LatitudeRef"); ref && ref->ifString() && *ref->ifString() == "S") latitude = -latitude;
-    if (const Value* ref = gps->find("LongitudeRef"); ref && ref->ifString() && *ref->ifString() == "W") longitude = -longitude;
+    if (const Value* ref = gps->find("LatitudeRef"); ref && ref->ifString() && *ref->ifString() == "S") latitude_ = -latitude_;
+    if (const Value* ref = gps->find("LongitudeRef"); ref && ref->ifString() && *ref->ifString() == "W") longitude_ = -longitude_;
 
     // The card shows the place afresh: the former photo's map and place go at once.
-    mapImageView->setImage(nullptr);
-    locationLabel->setText("");
-    elevationLabel->setText(altitudeText(*gps, numberFormatter));
-    const location::Coordinate2D coordinate{latitude, longitude};
+    mapImageView_->setImage(nullptr);
+    locationLabel_->setText("");
+    elevationLabel_->setText(altitudeText(*gps, numberFormatter_));
+    const location::Coordinate2D coordinate{latitude_, longitude_};
     // A position that is no place on the Earth gets no map and no place, only its altitude.
     if (!coordinate.isValid()) {
-        mapImageView->setHidden(true);
-        locationMarkLayer->setHidden(true);
+        mapImageView_->setHidden(true);
+        locationMarkLayer_->setHidden(true);
         return;
     }
 
-    mapSnapshotOptions.region = maps::CoordinateRegion::withDistances(coordinate, spanMeters, spanMeters);
-    const gfx::Size size = mapImageView->bounds().size;
-    mapSnapshotOptions.size = size.width > 0 ? size : gfx::Size{320, 160};
-    mapSnapshotOptions.appearance = exif_card::isDark(traitCollection()) ? maps::MapAppearance::dark : maps::MapAppearance::light;
+    mapSnapshotOptions_.region = maps::CoordinateRegion::withDistances(coordinate, spanMeters, spanMeters);
+    const gfx::Size size = mapImageView_->bounds().size;
+    mapSnapshotOptions_.size = size.width > 0 ? size : gfx::Size{320, 160};
+    mapSnapshotOptions_.appearance = exif_card::isDark(traitCollection()) ? maps::MapAppearance::dark : maps::MapAppearance::light;
     std::weak_ptr<GpsMapCell> weak = std::static_pointer_cast<GpsMapCell>(shared_from_this());
-    maps::MapSnapshotter(mapSnapshotOptions).start([weak, generation](auto snapshot, const auto&) {
+    maps::MapSnapshotter(mapSnapshotOptions_).start([weak, generation](auto snapshot, const auto&) {
         const auto self = weak.lock();
         if (!self || self->generation_ != generation || !self->window()) return;
-        self->mapImageView->setImage(snapshot ? ui::Image::withBitmap(snapshot->image()) : nullptr);
+        self->mapImageView_->setImage(snapshot ? ui::Image::withBitmap(snapshot->image()) : nullptr);
     });
 
     if (const auto direction = numberAt(*gps, "ImgDirection")) {
-        locationMarkLayer->showCompass = true;
-        locationMarkLayer->setNeedsDisplay();
-        locationMarkLayer->setAffineTransform(gfx::AffineTransform::rotation(*direction * std::numbers::pi / 180));
+        locationMarkLayer_->setShowCompass(true);
+        locationMarkLayer_->setNeedsDisplay();
+        locationMarkLayer_->setAffineTransform(gfx::AffineTransform::rotation(*direction * std::numbers::pi / 180));
     } else {
-        locationMarkLayer->showCompass = false;
-        locationMarkLayer->setNeedsDisplay();
+        locationMarkLayer_->setShowCompass(false);
+        locationMarkLayer_->setNeedsDisplay();
     }
 
-    location::Geocoder().reverseGeocodeLocation(location::Location(latitude, longitude),
+    location::Geocoder().reverseGeocodeLocation(location::Location(latitude_, longitude_),
                                                 [weak, generation](const auto& placemarks, const auto& error) {
                                                     const auto self = weak.lock();
                                                     if (!self || self->generation_ != generation || !self->window()) return;
                                                     if (error || placemarks.empty()) {
-                                                        self->locationLabel->setText("");
+                                                        self->locationLabel_->setText("");
                                                         return;
                                                     }
-                                                    self->locationLabel->setText(placeText(placemarks.front()));
+                                                    self->locationLabel_->setText(placeText(placemarks.front()));
                                                 });
 }
 
@@ -216,7 +216,7 @@ void GpsMapCell::handleTapGesture(ui::GestureRecognizer& recognizer) {
         resources::localizedString("Would you like to view this location in Maps?", "View selected location in Maps alert message."),
         resources::localizedString("View Location", "Alert button title."),
         resources::localizedString("Cancel", "Alert button title."), 36, 0);
-    const maps::MapItem item({latitude, longitude}, resources::localizedString("Photo Location", "/nPhoto Location label for Maps."));
+    const maps::MapItem item({latitude_, longitude_}, resources::localizedString("Photo Location", "/nPhoto Location label for Maps."));
     alert->setButtonHandlers([item] { item.openInMaps(); }, {});
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
@@ -234,26 +234,26 @@ void GpsMapCell::layoutSubviews() {
     const double w = bounds().size.width, h = bounds().size.height;
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    dividerLine->setFrame({16, h - 1, w - 32, exif_card::onePixel()});
-    mapImageView->setFrame({16, 28, w - 32, 160});
-    const auto b = mapImageView->bounds();
-    locationMarkLayer->setPosition({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+    dividerLine_->setFrame({16, h - 1, w - 32, exif_card::onePixel()});
+    mapImageView_->setFrame({16, 28, w - 32, 160});
+    const auto b = mapImageView_->bounds();
+    locationMarkLayer_->setPosition({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
     layers::Transaction::commit();
-    locationMarkLayer->setNeedsDisplay();
-    locationLabel->setFrame({24, 202, std::max(0.0, w - 24 - 108), 66});
-    elevationLabel->setFrame({w - 24 - 52, 202, 52, 66});
+    locationMarkLayer_->setNeedsDisplay();
+    locationLabel_->setFrame({24, 202, std::max(0.0, w - 24 - 108), 66});
+    elevationLabel_->setFrame({w - 24 - 52, 202, 52, 66});
 }
 
 void GpsMapCell::prepareForReuse() {
     ui::CollectionViewCell::prepareForReuse();
     ++generation_;
-    locationLabel->setText("");
-    elevationLabel->setText("");
-    mapImageView->setImage(nullptr);
+    locationLabel_->setText("");
+    elevationLabel_->setText("");
+    mapImageView_->setImage(nullptr);
 }
 
 void GpsMapCell::traitCollectionDidChange(const ui::TraitCollection& previous) {
     ui::CollectionViewCell::traitCollectionDidChange(previous);
     if (previous.userInterfaceStyle != traitCollection().userInterfaceStyle)
-        dividerLine->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+        dividerLine_->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
 }

@@ -30,13 +30,12 @@ public:
     // The cell with its views; collection views make their cells this way.
     static std::shared_ptr<GpsMapCell> make();
 
-    std::shared_ptr<layers::Layer> dividerLine;
-    std::shared_ptr<ui::ImageView> mapImageView;
-    maps::MapSnapshotOptions mapSnapshotOptions;
-    std::shared_ptr<LocationMarkLayer> locationMarkLayer;
-    std::shared_ptr<ui::Label> locationLabel, elevationLabel;
-    double latitude = 0, longitude = 0;
-    foundation::NumberFormatter numberFormatter;
+    // The map, the place and altitude texts, and the place shown (0, 0 before one).
+    const std::shared_ptr<ui::ImageView>& mapImageView() const { return mapImageView_; }
+    const std::shared_ptr<ui::Label>& locationLabel() const { return locationLabel_; }
+    const std::shared_ptr<ui::Label>& elevationLabel() const { return elevationLabel_; }
+    double latitude() const { return latitude_; }
+    double longitude() const { return longitude_; }
 
     void updateLocation(const foundation::ValueDictionary* gpsDictionary);
     void handleTapGesture(ui::GestureRecognizer& recognizer);
@@ -62,6 +61,14 @@ public:
     static std::string placeText(const location::Placemark& placemark);
 
 private:
+    std::shared_ptr<layers::Layer> dividerLine_;
+    std::shared_ptr<ui::ImageView> mapImageView_;
+    maps::MapSnapshotOptions mapSnapshotOptions_;
+    std::shared_ptr<LocationMarkLayer> locationMarkLayer_;
+    std::shared_ptr<ui::Label> locationLabel_, elevationLabel_;
+    double latitude_ = 0, longitude_ = 0;
+    foundation::NumberFormatter numberFormatter_;
+
     void build();
     void setShown(bool shown);
     // Every configuration gets a new number; late answers for an older one are dropped.

@@ -15,7 +15,7 @@
 #include "platform/ui/Window.h"
 
 HistogramCell::HistogramCell()
-    : dividerLine(std::make_shared<layers::Layer>()), histogramView(std::make_shared<HistogramDisplay>()) {}
+    : dividerLine_(std::make_shared<layers::Layer>()), histogramView_(std::make_shared<HistogramDisplay>()) {}
 
 std::shared_ptr<HistogramCell> HistogramCell::make() {
     auto cell = std::make_shared<HistogramCell>();
@@ -27,25 +27,25 @@ std::shared_ptr<HistogramCell> HistogramCell::make() {
 void HistogramCell::build() {
     setClipsToBounds(true);
     setInsetsLayoutMarginsFromSafeArea(false);
-    dividerLine->setContentsScale(ui::Screen::main()->scale());
-    dividerLine->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
-    contentView()->layer()->addSublayer(dividerLine);
-    histogramView->setFrame({16, 28, std::max(0.0, bounds().size.width - 32), 90});
-    histogramView->setBackgroundColor(gfx::Color::fromWhite(0, 0.2));
-    histogramView->setContentMode(ui::ContentMode::scaleToFill);
-    histogramView->curvePush = 1;
-    histogramView->histogramFactor = 8;
-    histogramView->histogramTimerDuration = 0.2;
-    histogramView->bottomEdgePoint = 0;
-    histogramView->setClipsToBounds(true);
-    histogramView->setAccessibilityLabel("Histogram");
-    contentView()->addSubview(histogramView);
+    dividerLine_->setContentsScale(ui::Screen::main()->scale());
+    dividerLine_->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+    contentView()->layer()->addSublayer(dividerLine_);
+    histogramView_->setFrame({16, 28, std::max(0.0, bounds().size.width - 32), 90});
+    histogramView_->setBackgroundColor(gfx::Color::fromWhite(0, 0.2));
+    histogramView_->setContentMode(ui::ContentMode::scaleToFill);
+    histogramView_->curvePush = 1;
+    histogramView_->histogramFactor = 8;
+    histogramView_->histogramTimerDuration = 0.2;
+    histogramView_->bottomEdgePoint = 0;
+    histogramView_->setClipsToBounds(true);
+    histogramView_->setAccessibilityLabel("Histogram");
+    contentView()->addSubview(histogramView_);
     const auto self = std::static_pointer_cast<HistogramCell>(shared_from_this());
-    ui::ContextMenuInteraction::make(self)->addTo(histogramView);
+    ui::ContextMenuInteraction::make(self)->addTo(histogramView_);
     // A press held long enough for the context menu does not also switch the curves.
-    for (const auto& recognizer : histogramView->gestureRecognizers()) {
-        if (histogramView->tapGesture && std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recognizer))
-            histogramView->tapGesture->require(recognizer);
+    for (const auto& recognizer : histogramView_->gestureRecognizers()) {
+        if (histogramView_->tapGesture && std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recognizer))
+            histogramView_->tapGesture->require(recognizer);
     }
 }
 
@@ -54,15 +54,15 @@ void HistogramCell::layoutSubviews() {
     const double w = bounds().size.width, h = bounds().size.height;
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    dividerLine->setFrame({16, h - 1, w - 32, exif_card::onePixel()});
+    dividerLine_->setFrame({16, h - 1, w - 32, exif_card::onePixel()});
     layers::Transaction::commit();
-    histogramView->setFrame({16, 28, w - 32, 90});
+    histogramView_->setFrame({16, 28, w - 32, 90});
 }
 
 void HistogramCell::traitCollectionDidChange(const ui::TraitCollection& previous) {
     ui::CollectionViewCell::traitCollectionDidChange(previous);
     if (previous.userInterfaceStyle != traitCollection().userInterfaceStyle)
-        dividerLine->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+        dividerLine_->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
 }
 
 // ---- The enlarged preview -------------------------------------------------------------------
@@ -86,10 +86,10 @@ std::shared_ptr<ui::ContextMenuConfiguration> HistogramCell::contextMenuConfigur
 }
 
 std::shared_ptr<ui::ViewController> HistogramCell::makePreview() const {
-    const auto image = histogramView->imageRef();
+    const auto image = histogramView_->imageRef();
     if (!image) return nullptr;
     auto controller = ui::ViewController::make();
-    const gfx::Size card = histogramView->bounds().size;
+    const gfx::Size card = histogramView_->bounds().size;
     const auto container = std::make_shared<ui::View>();
     container->setBounds({0, 0, card.width, card.height * 2});
     container->setBackgroundColor(gfx::Color::systemBackground());
@@ -98,7 +98,7 @@ std::shared_ptr<ui::ViewController> HistogramCell::makePreview() const {
     large->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.1));
     large->setContentMode(ui::ContentMode::scaleToFill);
     large->setFrame({0, 24, card.width, std::max(0.0, card.height * 2 - 48)});
-    large->type = histogramView->type;
+    large->type = histogramView_->type;
     large->curvePush = 1;
     large->histogramFactor = 2;
     large->histogramTimerDuration = 0.1;
@@ -120,7 +120,7 @@ std::optional<ui::TargetedPreview> HistogramCell::previewForHighlightingMenu(ui:
     ui::TargetedPreview preview;
     preview.view = view;
     preview.parameters.backgroundColor = gfx::Color::fromWhite(0, 0.1);
-    const auto frame = histogramView->frame();
+    const auto frame = histogramView_->frame();
     preview.target = ui::PreviewTarget{contentView(), {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2}};
     return preview;
 }
@@ -128,4 +128,10 @@ std::optional<ui::TargetedPreview> HistogramCell::previewForHighlightingMenu(ui:
 std::optional<ui::TargetedPreview> HistogramCell::previewForDismissingMenu(ui::ContextMenuInteraction& interaction,
                                                                            const ui::ContextMenuConfiguration& configuration) {
     return previewForHighlightingMenu(interaction, configuration);
+}
+
+void HistogramCell::showHistogram(std::shared_ptr<imaging::Image> image) {
+    histogramView_->histogramTimerDuration = 0;
+    histogramView_->setImageRef(std::move(image));
+    histogramView_->updateHistogram();
 }

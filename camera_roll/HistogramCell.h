@@ -16,8 +16,8 @@ public:
     // The cell with its views; collection views make their cells this way.
     static std::shared_ptr<HistogramCell> make();
 
-    std::shared_ptr<layers::Layer> dividerLine;
-    std::shared_ptr<HistogramDisplay> histogramView;
+    // Draws the curves of the page's picture (none clears them) at once.
+    void showHistogram(std::shared_ptr<imaging::Image> image);
 
     void layoutSubviews() override;
     void traitCollectionDidChange(const ui::TraitCollection& previous) override;
@@ -32,5 +32,8 @@ public:
     std::shared_ptr<ui::ViewController> makePreview() const;
 
 private:
+    std::shared_ptr<layers::Layer> dividerLine_;
+    std::shared_ptr<HistogramDisplay> histogramView_;
+
     void build();
 };

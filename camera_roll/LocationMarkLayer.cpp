@@ -12,7 +12,7 @@ LocationMarkLayer::LocationMarkLayer() {
 void LocationMarkLayer::drawInContext(gfx::Context& ctx) {
     layers::Layer::drawInContext(ctx);
     const gfx::Color blue = gfx::Color::fromHSB(0.587, 1, 1, 1);
-    if (showCompass) {
+    if (showCompass_) {
         ctx.saveGState();
         gfx::Path cone;
         cone.moveTo({10, 0});

@@ -9,9 +9,13 @@ class LocationMarkLayer : public layers::Layer {
 public:
     LocationMarkLayer();
 
-    bool showCompass = true;
+    // Whether the view cone is drawn; the owner marks the layer for display.
+    void setShowCompass(bool show) { showCompass_ = show; }
 
     void drawInContext(gfx::Context& ctx) override;
     // A copy draws the cone too, as every new mark does.
     std::shared_ptr<layers::Layer> clone() const override;
+
+private:
+    bool showCompass_ = true;
 };

@@ -13,9 +13,6 @@ public:
     static std::shared_ptr<PeekingEXIFSummary> make(std::shared_ptr<ui::VisualEffect> effect);
     explicit PeekingEXIFSummary(std::shared_ptr<ui::VisualEffect> effect);
 
-    std::shared_ptr<ui::StackView> stackView;
-    std::shared_ptr<ui::Label> focalLengthLabel, apertureLabel, isoLabel, durationLabel, fileTypeBadge;
-
     // The page passes ready-made texts, the file type in capitals.
     void setLabels(const std::string& focalLength, const std::string& aperture, const std::string& iso,
                    const std::string& duration, const std::string& fileType);
@@ -23,5 +20,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    std::shared_ptr<ui::StackView> stackView_;
+    std::shared_ptr<ui::Label> focalLengthLabel_, apertureLabel_, isoLabel_, durationLabel_, fileTypeBadge_;
+
     void build();
 };

@@ -38,17 +38,17 @@ gfx::AffineTransform lifted(double dy) { return gfx::AffineTransform::translatio
 }  // namespace
 
 RawSharePopup::RawSharePopup(std::string button1Title, std::string button2Title)
-    : button1View(makeButton()), button2View(makeButton()), label1(makeLabel(button1Title)), label2(makeLabel(button2Title)) {}
+    : button1View_(makeButton()), button2View_(makeButton()), label1_(makeLabel(button1Title)), label2_(makeLabel(button2Title)) {}
 
 void RawSharePopup::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setMultipleTouchEnabled(false);
-    button1View->contentView()->addSubview(label1);
-    button2View->contentView()->addSubview(label2);
+    button1View_->contentView()->addSubview(label1_);
+    button2View_->contentView()->addSubview(label2_);
     const auto margins = root->layoutMarginsGuide();
     double top = 90;
-    for (const auto& button : {button1View, button2View}) {
+    for (const auto& button : {button1View_, button2View_}) {
         root->addSubview(button);
         button->setExclusiveTouch(true);
         button->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -61,8 +61,8 @@ void RawSharePopup::loadView() {
 }
 
 int RawSharePopup::buttonAt(gfx::Point point) const {
-    if (button1View->frame().contains(point)) return 1;
-    if (button2View->frame().contains(point)) return 2;
+    if (button1View_->frame().contains(point)) return 1;
+    if (button2View_->frame().contains(point)) return 2;
     return 0;
 }
 
@@ -82,11 +82,11 @@ void RawSharePopup::touchesBegan(const ui::TouchSet& touches, const ui::Event& e
     if (touches.empty()) return;
     const int pressed = buttonAt((*touches.begin())->locationInView(view().get()));
     if (pressed == 0) {
-        dismissThen(didDismiss);
+        dismissThen(didDismiss_);
         return;
     }
-    selectedButton = pressed;
-    const auto button = pressed == 1 ? button1View : button2View;
+    selectedButton_ = pressed;
+    const auto button = pressed == 1 ? button1View_ : button2View_;
     ui::View::animate(0.2, [button] { button->setBackgroundColor(gfx::Color::fromWhite(1, 0.3)); });
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
@@ -94,72 +94,72 @@ void RawSharePopup::touchesBegan(const ui::TouchSet& touches, const ui::Event& e
 
 void RawSharePopup::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
     ui::ViewController::touchesMoved(touches, event);
-    if (touches.empty() || selectedButton == 0) return;
-    const auto button = selectedButton == 1 ? button1View : button2View;
+    if (touches.empty() || selectedButton_ == 0) return;
+    const auto button = selectedButton_ == 1 ? button1View_ : button2View_;
     if (button->frame().contains((*touches.begin())->locationInView(view().get()))) return;
-    selectedButton = 0;
+    selectedButton_ = 0;
     ui::View::animate(0.2, [button] { button->setBackgroundColor(gfx::Color::fromWhite(1, 0)); });
 }
 
 void RawSharePopup::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
     ui::ViewController::touchesEnded(touches, event);
-    if (touches.empty() || selectedButton == 0) return;
+    if (touches.empty() || selectedButton_ == 0) return;
     const int released = buttonAt((*touches.begin())->locationInView(view().get()));
-    if (released != selectedButton) return;
-    const auto button = released == 1 ? button1View : button2View;
+    if (released != selectedButton_) return;
+    const auto button = released == 1 ? button1View_ : button2View_;
     button->setBackgroundColor(gfx::Color::fromWhite(1, 0));
-    dismissThen(released == 1 ? didPressButton1 : didPressButton2);
+    dismissThen(released == 1 ? didPressButton1_ : didPressButton2_);
 }
 
 std::shared_ptr<ui::ViewControllerAnimatedTransitioning> RawSharePopup::animationControllerForPresented(
     const std::shared_ptr<ui::ViewController>&, const std::shared_ptr<ui::ViewController>&, const std::shared_ptr<ui::ViewController>&) {
-    presenting = true;
+    presenting_ = true;
     return std::dynamic_pointer_cast<RawSharePopup>(sharedThis());
 }
 
 std::shared_ptr<ui::ViewControllerAnimatedTransitioning> RawSharePopup::animationControllerForDismissed(const std::shared_ptr<ui::ViewController>&) {
-    presenting = false;
+    presenting_ = false;
     return std::dynamic_pointer_cast<RawSharePopup>(sharedThis());
 }
 
 void RawSharePopup::animateTransition(const std::shared_ptr<ui::ContextTransitioning>& context) {
     const auto root = view();
     std::shared_ptr<ui::PropertyAnimator> animator;
-    if (presenting) {
+    if (presenting_) {
         if (const auto container = context->containerView()) {
             root->setFrame(container->bounds());
             container->addSubview(root);
         }
         root->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-        for (const auto& button : {button1View, button2View}) button->setTransform(lifted(-40));
-        label1->setAlpha(0);
-        label2->setAlpha(0);
+        for (const auto& button : {button1View_, button2View_}) button->setTransform(lifted(-40));
+        label1_->setAlpha(0);
+        label2_->setAlpha(0);
         animator = ui::PropertyAnimator::make(0.5, 0.7, [this, root] {
             root->setBackgroundColor(gfx::Color::fromWhite(0, 0.8));
-            button1View->setTransform(gfx::AffineTransform::identity());
-            button1View->setEffect(app::lightBlurEffect());
-            label1->setAlpha(1);
+            button1View_->setTransform(gfx::AffineTransform::identity());
+            button1View_->setEffect(app::lightBlurEffect());
+            label1_->setAlpha(1);
         });
         animator->addAnimations(
             [this] {
-                button2View->setTransform(gfx::AffineTransform::identity());
-                button2View->setEffect(app::lightBlurEffect());
-                label2->setAlpha(1);
+                button2View_->setTransform(gfx::AffineTransform::identity());
+                button2View_->setEffect(app::lightBlurEffect());
+                label2_->setAlpha(1);
             },
             0.1);
         animator->addCompletion([context](ui::ViewAnimatingPosition) { context->completeTransition(true); });
     } else {
         animator = ui::PropertyAnimator::make(0.2, ui::ViewAnimationOptions::curveEaseIn, [this, root] {
             root->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-            button2View->setTransform(lifted(-20));
-            button2View->setEffect(nullptr);
-            label2->setAlpha(0);
+            button2View_->setTransform(lifted(-20));
+            button2View_->setEffect(nullptr);
+            label2_->setAlpha(0);
         });
         animator->addAnimations(
             [this] {
-                button1View->setTransform(lifted(-20));
-                button1View->setEffect(nullptr);
-                label1->setAlpha(0);
+                button1View_->setTransform(lifted(-20));
+                button1View_->setEffect(nullptr);
+                label1_->setAlpha(0);
             },
             0.2);
         animator->addCompletion([this, root, context](ui::ViewAnimatingPosition) {

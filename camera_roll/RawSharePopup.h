@@ -26,17 +26,10 @@ public:
 
     RawSharePopup(std::string button1Title, std::string button2Title);
 
-    std::shared_ptr<ui::VisualEffectView> button1View;
-    std::shared_ptr<ui::VisualEffectView> button2View;
-    std::shared_ptr<ui::Label> label1;
-    std::shared_ptr<ui::Label> label2;
-    // The button the current touch pressed: 0 none, 1 first, 2 second.
-    int selectedButton = 0;
-    // The direction of the next transition: true presents, false dismisses.
-    bool presenting = true;
-    std::function<void()> didPressButton1;
-    std::function<void()> didPressButton2;
-    std::function<void()> didDismiss;
+    // What each end runs once the popup is gone: a press of either button, or a touch outside both.
+    void setDidPressButton1(std::function<void()> action) { didPressButton1_ = std::move(action); }
+    void setDidPressButton2(std::function<void()> action) { didPressButton2_ = std::move(action); }
+    void setDidDismiss(std::function<void()> action) { didDismiss_ = std::move(action); }
 
     void loadView() override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
@@ -52,6 +45,18 @@ public:
     void animateTransition(const std::shared_ptr<ui::ContextTransitioning>& context) override;
 
 private:
+    std::shared_ptr<ui::VisualEffectView> button1View_;
+    std::shared_ptr<ui::VisualEffectView> button2View_;
+    std::shared_ptr<ui::Label> label1_;
+    std::shared_ptr<ui::Label> label2_;
+    // The button the current touch pressed: 0 none, 1 first, 2 second.
+    int selectedButton_ = 0;
+    // The direction of the next transition: true presents, false dismisses.
+    bool presenting_ = true;
+    std::function<void()> didPressButton1_;
+    std::function<void()> didPressButton2_;
+    std::function<void()> didDismiss_;
+
     void dismissThen(const std::function<void()>& then);
     int buttonAt(gfx::Point point) const;
 };

@@ -13,24 +13,24 @@ TEST(CameraRollIconView, IconTypesByRawValue) {
         {39, std::nullopt}, {40, T::videoPlayButton}, {41, std::nullopt}, {-1, std::nullopt},
     };
     for (const auto& [raw, type] : cases) EXPECT_EQ(CameraRollIconView::iconTypeFromRaw(raw), type) << raw;
-    EXPECT_EQ(CameraRollIconView().iconType, T::none);
+    EXPECT_EQ(CameraRollIconView().iconType(), T::none);
 }
 
 TEST(ExifAssetLayer, ACopyStartsWithoutABadge) {
     auto layer = std::make_shared<ExifAssetLayer>();
-    layer->iconNumber = 6;
-    layer->string = "On";
+    layer->setIconNumber(6);
+    layer->setString("On");
     const auto copy = std::dynamic_pointer_cast<ExifAssetLayer>(layer->clone());
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->iconNumber, 0);
-    EXPECT_FALSE(copy->string);
+    EXPECT_EQ(copy->iconNumber(), 0);
+    EXPECT_FALSE(copy->string());
 }
 
 TEST(ExifButton, RunsItsClosureOnEveryTapAndIgnoresTapsWithoutOne) {
     const auto button = ExifButton::make();
     button->sendActions(ui::ControlEvent::touchUpInside);  // no closure: nothing happens
     int taps = 0;
-    button->didPressCloseButton = [&taps] { ++taps; };
+    button->setDidPressCloseButton([&taps] { ++taps; });
     button->sendActions(ui::ControlEvent::touchUpInside);
     button->sendActions(ui::ControlEvent::touchUpInside);
     EXPECT_EQ(taps, 2);

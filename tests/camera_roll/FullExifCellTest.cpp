@@ -27,9 +27,9 @@ struct Shown {
     Shown() {
         cell->setFrame({0, 0, 390, 700});
         window->addSubview(cell);
-        cell->delegate = heard;
-        cell->exifDictionary = ValueDictionary{{"ProfileName", "sRGB built-in"},
-                                               {"{Exif}", ValueDictionary{{"FNumber", 1.8}, {"ISOSpeedRatings", foundation::ValueArray{100}}}}};
+        cell->setDelegate(heard);
+        cell->setExifDictionary(ValueDictionary{{"ProfileName", "sRGB built-in"},
+                                                {"{Exif}", ValueDictionary{{"FNumber", 1.8}, {"ISOSpeedRatings", foundation::ValueArray{100}}}}});
         dispatch::Clock::advance(0);
     }
     void open() {
@@ -51,24 +51,24 @@ struct Shown {
 TEST(FullExifCell, APullBeyondSixtyPointsClosesTheTable) {
     Shown shown;
     shown.open();
-    ASSERT_TRUE(shown.cell->tableView);
+    ASSERT_TRUE(shown.cell->tableView());
     EXPECT_EQ(shown.heard->toggles, std::vector<bool>{true});
 
     // The list follows half the finger past its top: 120 points of finger are 60 of pull.
     shown.pull(120);
-    EXPECT_TRUE(shown.cell->tableView) << "a pull to exactly 60 points does not close";
+    EXPECT_TRUE(shown.cell->tableView()) << "a pull to exactly 60 points does not close";
     shown.pull(121);
-    EXPECT_FALSE(shown.cell->tableView);
-    EXPECT_FALSE(shown.cell->tableViewCloseButton);
-    EXPECT_FALSE(shown.cell->fullExifButton->isHidden());
+    EXPECT_FALSE(shown.cell->tableView());
+    EXPECT_FALSE(shown.cell->tableViewCloseButton());
+    EXPECT_FALSE(shown.cell->fullExifButton()->isHidden());
     EXPECT_EQ(shown.heard->toggles, (std::vector<bool>{true, false}));
 
     // Open again: the rows are listed once.
     shown.open();
-    ASSERT_TRUE(shown.cell->tableView);
-    EXPECT_EQ(shown.cell->model.keyArrayForGeneral, std::vector<std::string>{"ProfileName"});
-    ASSERT_EQ(shown.cell->model.keyArrays.size(), 1u);
-    EXPECT_EQ(shown.cell->model.keyArrays[0].size(), 2u);
+    ASSERT_TRUE(shown.cell->tableView());
+    EXPECT_EQ(shown.cell->model().keyArrayForGeneral, std::vector<std::string>{"ProfileName"});
+    ASSERT_EQ(shown.cell->model().keyArrays.size(), 1u);
+    EXPECT_EQ(shown.cell->model().keyArrays[0].size(), 2u);
     EXPECT_EQ(shown.heard->toggles, (std::vector<bool>{true, false, true}));
     // The close button's shrink left from the first pull runs out (it holds itself until then).
     dispatch::Clock::advance(1);
@@ -77,19 +77,19 @@ TEST(FullExifCell, APullBeyondSixtyPointsClosesTheTable) {
 TEST(FullExifCell, AShorterPullGrowsTheCloseButtonAndReleasingShrinksItBack) {
     Shown shown;
     shown.open();
-    const auto button = shown.cell->tableViewCloseButton;
+    const auto button = shown.cell->tableViewCloseButton();
     ASSERT_TRUE(button);
     shown.cell->tableViewDidScroll(-30);
-    ASSERT_TRUE(shown.cell->closeButtonAnimator);
-    EXPECT_DOUBLE_EQ(shown.cell->closeButtonAnimator->fractionComplete(), 0.5);
+    ASSERT_TRUE(shown.cell->closeButtonAnimator());
+    EXPECT_DOUBLE_EQ(shown.cell->closeButtonAnimator()->fractionComplete(), 0.5);
     shown.cell->tableViewDidScroll(-90 + 30);  // -60: still open, the button fully grown
-    EXPECT_DOUBLE_EQ(shown.cell->closeButtonAnimator->fractionComplete(), 1.0);
-    EXPECT_TRUE(shown.cell->tableView);
+    EXPECT_DOUBLE_EQ(shown.cell->closeButtonAnimator()->fractionComplete(), 1.0);
+    EXPECT_TRUE(shown.cell->tableView());
     dispatch::Clock::advance(0);
     EXPECT_NEAR(button->layer()->presentation()->transform().m11, 1.4, 1e-6);
 
     shown.cell->tableViewWillEndDragging();
-    EXPECT_FALSE(shown.cell->closeButtonAnimator);
+    EXPECT_FALSE(shown.cell->closeButtonAnimator());
     dispatch::Clock::advance(0.5);
     EXPECT_NEAR(button->layer()->presentation()->transform().m11, 1.0, 1e-6);
     EXPECT_EQ(shown.heard->toggles, std::vector<bool>{true});
@@ -97,8 +97,8 @@ TEST(FullExifCell, AShorterPullGrowsTheCloseButtonAndReleasingShrinksItBack) {
     // The close button closes and drops an animator left from a pull.
     shown.cell->tableViewDidScroll(-20);
     shown.cell->tableViewCloseButtonPressed();
-    EXPECT_FALSE(shown.cell->closeButtonAnimator);
-    EXPECT_FALSE(shown.cell->tableView);
+    EXPECT_FALSE(shown.cell->closeButtonAnimator());
+    EXPECT_FALSE(shown.cell->tableView());
     EXPECT_EQ(shown.heard->toggles, (std::vector<bool>{true, false}));
 }
 
@@ -107,7 +107,7 @@ TEST(FullExifCell, ACellLetGoWithItsTableOpenIsFreed) {
     {
         Shown shown;
         shown.open();
-        ASSERT_TRUE(shown.cell->tableViewCloseButton);
+        ASSERT_TRUE(shown.cell->tableViewCloseButton());
         cell = shown.cell;
     }
     dispatch::Clock::advance(1);

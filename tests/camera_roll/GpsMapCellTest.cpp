@@ -64,39 +64,39 @@ TEST(GpsMapCell, ShowsThePlaceAndDropsAnswersForAFormerPhoto) {
     Shown shown;
     const auto gps = paris();
     shown.cell->updateLocation(&gps);
-    EXPECT_FALSE(shown.cell->mapImageView->isHidden());
-    EXPECT_DOUBLE_EQ(shown.cell->latitude, 48.8584);
+    EXPECT_FALSE(shown.cell->mapImageView()->isHidden());
+    EXPECT_DOUBLE_EQ(shown.cell->latitude(), 48.8584);
     dispatch::Clock::advance(0);
     dispatch::Clock::advance(1);
-    EXPECT_EQ(shown.cell->locationLabel->text(), "\nParis, \u00CEle-de-France\nFrance");
-    EXPECT_EQ(shown.cell->elevationLabel->text(), "\u25B2\n35 m\n114.8 ft");
+    EXPECT_EQ(shown.cell->locationLabel()->text(), "\nParis, \u00CEle-de-France\nFrance");
+    EXPECT_EQ(shown.cell->elevationLabel()->text(), "\u25B2\n35 m\n114.8 ft");
 
     // Reused before the answer arrives: the card stays empty.
     shown.cell->updateLocation(&gps);
     shown.cell->prepareForReuse();
-    EXPECT_EQ(shown.cell->locationLabel->text(), "");
-    EXPECT_EQ(shown.cell->elevationLabel->text(), "");
-    EXPECT_FALSE(shown.cell->mapImageView->image());
+    EXPECT_EQ(shown.cell->locationLabel()->text(), "");
+    EXPECT_EQ(shown.cell->elevationLabel()->text(), "");
+    EXPECT_FALSE(shown.cell->mapImageView()->image());
     dispatch::Clock::advance(0);
     dispatch::Clock::advance(1);
-    EXPECT_EQ(shown.cell->locationLabel->text(), "") << "a late answer for the former photo";
+    EXPECT_EQ(shown.cell->locationLabel()->text(), "") << "a late answer for the former photo";
 }
 
 TEST(GpsMapCell, SouthWestAndPositionsThatAreNoPlace) {
     Shown shown;
     ValueDictionary south{{"Latitude", 33.5}, {"LatitudeRef", "S"}, {"Longitude", 70.6}, {"LongitudeRef", "W"}};
     shown.cell->updateLocation(&south);
-    EXPECT_DOUBLE_EQ(shown.cell->latitude, -33.5);
-    EXPECT_DOUBLE_EQ(shown.cell->longitude, -70.6);
-    EXPECT_FALSE(shown.cell->mapImageView->isHidden());
+    EXPECT_DOUBLE_EQ(shown.cell->latitude(), -33.5);
+    EXPECT_DOUBLE_EQ(shown.cell->longitude(), -70.6);
+    EXPECT_FALSE(shown.cell->mapImageView()->isHidden());
 
     ValueDictionary beyond{{"Latitude", 95.0}, {"Longitude", 200.0}, {"Altitude", 3.0}};
     shown.cell->updateLocation(&beyond);
-    EXPECT_TRUE(shown.cell->mapImageView->isHidden());
-    EXPECT_EQ(shown.cell->elevationLabel->text(), "3 m\n9.8 ft");
-    EXPECT_EQ(shown.cell->locationLabel->text(), "");
+    EXPECT_TRUE(shown.cell->mapImageView()->isHidden());
+    EXPECT_EQ(shown.cell->elevationLabel()->text(), "3 m\n9.8 ft");
+    EXPECT_EQ(shown.cell->locationLabel()->text(), "");
 
     shown.cell->updateLocation(nullptr);
-    EXPECT_TRUE(shown.cell->mapImageView->isHidden());
-    EXPECT_TRUE(shown.cell->locationLabel->isHidden());
+    EXPECT_TRUE(shown.cell->mapImageView()->isHidden());
+    EXPECT_TRUE(shown.cell->locationLabel()->isHidden());
 }
