@@ -53,78 +53,110 @@ std::shared_ptr<ui::Label> cellLabel(bool secondary) {
 // ---- Cells ----------------------------------------------------------------------------------------
 
 CameraRollAlbumListCCell::CameraRollAlbumListCCell()
-    : albumPosterImageView(posterView(true)), albumNameLabel(cellLabel(false)), albumItemCountLabel(cellLabel(true)) {
-    contentView()->addSubview(albumPosterImageView);
-    contentView()->addSubview(albumNameLabel);
-    contentView()->addSubview(albumItemCountLabel);
+    : albumPosterImageView_(posterView(true)), albumNameLabel_(cellLabel(false)), albumItemCountLabel_(cellLabel(true)) {
+    contentView()->addSubview(albumPosterImageView_);
+    contentView()->addSubview(albumNameLabel_);
+    contentView()->addSubview(albumItemCountLabel_);
 }
 
 void CameraRollAlbumListCCell::prepareForReuse() {
     ui::CollectionViewCell::prepareForReuse();
-    albumPosterImageView->setImage(nullptr);
-    albumNameLabel->setText("");
-    albumItemCountLabel->setText("");
-    representedAssetIdentifier.reset();
+    albumPosterImageView_->setImage(nullptr);
+    albumNameLabel_->setText("");
+    albumItemCountLabel_->setText("");
+    representedAssetIdentifier_.reset();
 }
 
 void CameraRollAlbumListCCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     const auto b = bounds();
     const double side = b.size.width;
-    albumPosterImageView->setFrame({0, 0, side, side});
-    albumNameLabel->setFrame({0, side + 8, side, 24});
-    albumItemCountLabel->setFrame({0, side + 32, side, 24});
+    albumPosterImageView_->setFrame({0, 0, side, side});
+    albumNameLabel_->setFrame({0, side + 8, side, 24});
+    albumItemCountLabel_->setFrame({0, side + 32, side, 24});
 }
 
 CameraRollFolderCCell::CameraRollFolderCCell()
-    : albumPosterImageView1(posterView(false)), albumPosterImageView2(posterView(false)),
-      albumPosterImageView3(posterView(false)), albumPosterImageView4(posterView(false)), quadImageView(posterView(false)),
-      albumNameLabel(cellLabel(false)), albumItemCountLabel(cellLabel(true)) {
-    contentView()->addSubview(quadImageView);
-    for (const auto& view : {albumPosterImageView1, albumPosterImageView2, albumPosterImageView3, albumPosterImageView4}) {
+    : albumPosterImageView1_(posterView(false)), albumPosterImageView2_(posterView(false)),
+      albumPosterImageView3_(posterView(false)), albumPosterImageView4_(posterView(false)), quadImageView_(posterView(false)),
+      albumNameLabel_(cellLabel(false)), albumItemCountLabel_(cellLabel(true)) {
+    contentView()->addSubview(quadImageView_);
+    for (const auto& view : {albumPosterImageView1_, albumPosterImageView2_, albumPosterImageView3_, albumPosterImageView4_}) {
         contentView()->addSubview(view);
     }
-    contentView()->addSubview(albumNameLabel);
-    contentView()->addSubview(albumItemCountLabel);
+    contentView()->addSubview(albumNameLabel_);
+    contentView()->addSubview(albumItemCountLabel_);
 }
 
 void CameraRollFolderCCell::prepareForReuse() {
     ui::CollectionViewCell::prepareForReuse();
-    for (const auto& view : {albumPosterImageView1, albumPosterImageView2, albumPosterImageView3, albumPosterImageView4}) {
+    for (const auto& view : {albumPosterImageView1_, albumPosterImageView2_, albumPosterImageView3_, albumPosterImageView4_}) {
         view->setImage(nullptr);
     }
-    albumNameLabel->setText("");
-    albumItemCountLabel->setText("");
+    albumNameLabel_->setText("");
+    albumItemCountLabel_->setText("");
+}
+
+void CameraRollAlbumListCCell::setRepresentedAsset(std::uint64_t token, const std::string& identifier) {
+    if (posterToken_ == token) representedAssetIdentifier_ = identifier;
+}
+
+void CameraRollAlbumListCCell::showEmptyAlbum(std::uint64_t token, const std::string& title) {
+    if (posterToken_ != token) return;
+    albumPosterImageView_->setImage(nullptr);
+    albumItemCountLabel_->setText("0");
+    albumNameLabel_->setText(title);
+    albumPosterImageView_->layer()->setBorderWidth(0);
+}
+
+void CameraRollAlbumListCCell::showPoster(std::uint64_t token, const std::string& identifier, const gfx::Bitmap& poster,
+                                          const std::string& count, const std::string& title) {
+    if (posterToken_ != token || representedAssetIdentifier_ != identifier) return;
+    albumPosterImageView_->setImage(ui::Image::withBitmap(poster));
+    albumItemCountLabel_->setText(count);
+    albumNameLabel_->setText(title);
+    albumPosterImageView_->layer()->setBorderWidth(1);
+}
+
+void CameraRollFolderCCell::showFolder(const std::string& title) {
+    albumNameLabel_->setText(title);
+    albumItemCountLabel_->setText(" ");
+}
+
+void CameraRollFolderCCell::setPosterAlpha(double alpha) {
+    for (const auto& v : {albumPosterImageView1_, albumPosterImageView2_, albumPosterImageView3_, albumPosterImageView4_}) {
+        v->setAlpha(alpha);
+    }
 }
 
 void CameraRollFolderCCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     const double side = bounds().size.width;
     const double half = (side - 12) / 2;
-    quadImageView->setFrame({0, 0, side, side});
-    albumPosterImageView1->setFrame({4, 4, half, half});
-    albumPosterImageView2->setFrame({8 + half, 4, half, half});
-    albumPosterImageView3->setFrame({4, 8 + half, half, half});
-    albumPosterImageView4->setFrame({8 + half, 8 + half, half, half});
-    albumNameLabel->setFrame({0, side + 8, side, 24});
-    albumItemCountLabel->setFrame({0, side + 32, side, 24});
+    quadImageView_->setFrame({0, 0, side, side});
+    albumPosterImageView1_->setFrame({4, 4, half, half});
+    albumPosterImageView2_->setFrame({8 + half, 4, half, half});
+    albumPosterImageView3_->setFrame({4, 8 + half, half, half});
+    albumPosterImageView4_->setFrame({8 + half, 8 + half, half, half});
+    albumNameLabel_->setFrame({0, side + 8, side, 24});
+    albumItemCountLabel_->setFrame({0, side + 32, side, 24});
 }
 
 // ---- The list -------------------------------------------------------------------------------------
 
 CameraRollAlbumListCG::CameraRollAlbumListCG()
-    : imageManager(std::make_shared<photos::CachingImageManager>(photos::Library::shared())),
-      imageFetchQueue(dispatch::Queue::serial("com.photo.fetch")),
-      imageDisplayQueue(dispatch::Queue::serial("com.photo.display")) {
+    : imageManager_(std::make_shared<photos::CachingImageManager>(photos::Library::shared())),
+      imageFetchQueue_(dispatch::Queue::serial("com.photo.fetch")),
+      imageDisplayQueue_(dispatch::Queue::serial("com.photo.display")) {
     setTitle(resources::localizedString("Albums", "Camera Roll title label."));
 }
 
 std::shared_ptr<const photos::Collection> CameraRollAlbumListCG::collection(int item) const {
-    if (!sectionFetchResults || item < 0) return nullptr;
+    if (!sectionFetchResults_ || item < 0) return nullptr;
     std::size_t at = static_cast<std::size_t>(item);
-    const std::size_t groups = isInMainAlbumList ? sectionFetchResults->size() : std::min<std::size_t>(1, sectionFetchResults->size());
+    const std::size_t groups = isInMainAlbumList_ ? sectionFetchResults_->size() : std::min<std::size_t>(1, sectionFetchResults_->size());
     for (std::size_t g = 0; g < groups; ++g) {
-        const auto& group = (*sectionFetchResults)[g];
+        const auto& group = (*sectionFetchResults_)[g];
         if (at < group.count()) return group.at(at);
         at -= group.count();
     }
@@ -140,9 +172,9 @@ void CameraRollAlbumListCG::loadView() {
     view->registerCell<CameraRollFolderCCell>("FolderCell");
     view->setPrefetchDataSource(std::static_pointer_cast<CameraRollAlbumListCG>(sharedThis()));
     navigationItem()->largeTitleDisplayMode = ui::LargeTitleDisplayMode::always;
-    if (isInMainAlbumList) {
+    if (isInMainAlbumList_) {
         const auto library = photos::Library::shared();
-        sectionFetchResults = std::vector<photos::CollectionFetchResult>{
+        sectionFetchResults_ = std::vector<photos::CollectionFetchResult>{
             library->fetchAssetCollections(photos::AssetCollectionType::smartAlbum, photos::AssetCollectionSubtype::any),
             library->fetchTopLevelUserCollections(),
             library->fetchAssetCollections(photos::AssetCollectionType::album,
@@ -156,7 +188,7 @@ void CameraRollAlbumListCG::viewWillAppear(bool) {
     // when the list first appears sideways, which would ask for posters a third of the size shown.
     const double side = posterSide();
     const auto size = side > 0 ? gfx::Size{side, side + 64} : collectionViewLayout()->itemSize;
-    thumbnailSize = gfx::Size{size.width * screenScale(), size.height * screenScale()};
+    thumbnailSize_ = gfx::Size{size.width * screenScale(), size.height * screenScale()};
     if (const auto navigation = navigationController()) {
         navigation->prefersLargeTitles = true;
         navigation->setToolbarHidden(true, false);
@@ -168,10 +200,10 @@ void CameraRollAlbumListCG::viewWillAppear(bool) {
 void CameraRollAlbumListCG::viewDidDisappear(bool) {}
 
 int CameraRollAlbumListCG::numberOfItems(ui::CollectionView&, int) {
-    if (!sectionFetchResults) return 0;
+    if (!sectionFetchResults_) return 0;
     std::size_t total = 0;
-    const std::size_t groups = isInMainAlbumList ? sectionFetchResults->size() : std::min<std::size_t>(1, sectionFetchResults->size());
-    for (std::size_t g = 0; g < groups; ++g) total += (*sectionFetchResults)[g].count();
+    const std::size_t groups = isInMainAlbumList_ ? sectionFetchResults_->size() : std::min<std::size_t>(1, sectionFetchResults_->size());
+    for (std::size_t g = 0; g < groups; ++g) total += (*sectionFetchResults_)[g].count();
     return static_cast<int>(total);
 }
 
@@ -187,10 +219,10 @@ std::optional<gfx::Size> CameraRollAlbumListCG::sizeForItem(ui::CollectionView&,
     const auto view = viewIfLoaded();
     if (!view) return std::nullopt;
     const double s = posterSide();
-    if (view->bounds().size.width < view->bounds().size.height) thumbnailSize = gfx::Size{s * screenScale(), s * screenScale()};
-    itemSize = gfx::Size{s, s + 64};
-    layout.itemSize = *itemSize;
-    return itemSize;
+    if (view->bounds().size.width < view->bounds().size.height) thumbnailSize_ = gfx::Size{s * screenScale(), s * screenScale()};
+    itemSize_ = gfx::Size{s, s + 64};
+    layout.itemSize = *itemSize_;
+    return itemSize_;
 }
 
 std::optional<ui::EdgeInsets> CameraRollAlbumListCG::insetForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) {
@@ -211,7 +243,7 @@ std::optional<ui::EdgeInsets> CameraRollAlbumListCG::insetForSection(ui::Collect
 void CameraRollAlbumListCG::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::CollectionViewController::viewWillTransition(size, coordinator);
     const auto view = collectionView();
-    centerCellIndex = centre_item::itemAtCentre(*view, centerCellIndex);
+    centerCellIndex_ = centre_item::itemAtCentre(*view, centerCellIndex_);
     collectionViewLayout()->invalidateLayout();
     if (!coordinator) return;
     std::weak_ptr<ui::CollectionView> weak = view;
@@ -221,7 +253,7 @@ void CameraRollAlbumListCG::viewWillTransition(gfx::Size size, const std::shared
 }
 
 std::optional<gfx::Point> CameraRollAlbumListCG::targetContentOffset(ui::CollectionView& view, gfx::Point proposed) {
-    return centre_item::restingOffset(view, centerCellIndex, proposed);
+    return centre_item::restingOffset(view, centerCellIndex_, proposed);
 }
 
 std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::CollectionView& view,
@@ -230,8 +262,7 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::C
     if (entry && entry->canContainCollections()) {
         const auto cell = view.dequeueReusableCell("FolderCell", indexPath);
         if (const auto folder = std::dynamic_pointer_cast<CameraRollFolderCCell>(cell)) {
-            folder->albumNameLabel->setText(entry->localizedTitle());
-            folder->albumItemCountLabel->setText(" ");
+            folder->showFolder(entry->localizedTitle());
         }
         return cell;
     }
@@ -241,29 +272,24 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::C
     if (!albumCell || !album) return cell;
     // The token is set here, on the main queue; an answer for an older token is dropped.
     const std::uint64_t token = ++nextToken_;
-    albumCell->posterToken = token;
+    albumCell->startPosterRequest(token);
     std::weak_ptr<CameraRollAlbumListCCell> weakCell = albumCell;
-    const auto size = thumbnailSize.value_or(gfx::Size{330, 330});
-    imageDisplayQueue->async([album, weakCell, token, size, manager = imageManager] {
+    const auto size = thumbnailSize_.value_or(gfx::Size{330, 330});
+    imageDisplayQueue_->async([album, weakCell, token, size, manager = imageManager_] {
         const auto library = photos::Library::shared();
         const auto assets = library->fetchAssets(*album);
         const auto last = assets.lastObject();
         const std::string title = album->localizedTitle();
         if (!last) {
             dispatch::Queue::main()->async([weakCell, token, title] {
-                const auto c = weakCell.lock();
-                if (!c || c->posterToken != token) return;
-                c->albumPosterImageView->setImage(nullptr);
-                c->albumItemCountLabel->setText("0");
-                c->albumNameLabel->setText(title);
-                c->albumPosterImageView->layer()->setBorderWidth(0);
+                if (const auto c = weakCell.lock()) c->showEmptyAlbum(token, title);
             });
             return;
         }
         const std::string identifier = last->localIdentifier();
         const auto count = static_cast<std::int64_t>(assets.count());
         dispatch::Queue::main()->async([weakCell, token, identifier] {
-            if (const auto c = weakCell.lock(); c && c->posterToken == token) c->representedAssetIdentifier = identifier;
+            if (const auto c = weakCell.lock()) c->setRepresentedAsset(token, identifier);
         });
         photos::ImageRequestOptions options;
         options.deliveryMode = photos::ImageRequestDeliveryMode::opportunistic;
@@ -277,13 +303,10 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::C
                                   dispatch::Queue::main()->async([weakCell, token, identifier, count, title,
                                                                   image = std::move(*image)] {
                                       const auto c = weakCell.lock();
-                                      if (!c || c->posterToken != token || c->representedAssetIdentifier != identifier) return;
-                                      c->albumPosterImageView->setImage(ui::Image::withBitmap(image));
+                                      if (!c) return;
                                       foundation::NumberFormatter formatter;
                                       formatter.setUsesGroupingSeparator(true);
-                                      c->albumItemCountLabel->setText(formatter.string(count));
-                                      c->albumNameLabel->setText(title);
-                                      c->albumPosterImageView->layer()->setBorderWidth(1);
+                                      c->showPoster(token, identifier, image, formatter.string(count), title);
                                   });
                               });
     });
@@ -293,13 +316,8 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::C
 void CameraRollAlbumListCG::setPosterHighlighted(ui::CollectionView& view, const ui::IndexPath& indexPath, bool highlighted) {
     const auto cell = view.cellForItem(indexPath);
     const double alpha = highlighted ? 0.5 : 1;
-    if (const auto album = std::dynamic_pointer_cast<CameraRollAlbumListCCell>(cell)) album->albumPosterImageView->setAlpha(alpha);
-    if (const auto folder = std::dynamic_pointer_cast<CameraRollFolderCCell>(cell)) {
-        for (const auto& v : {folder->albumPosterImageView1, folder->albumPosterImageView2, folder->albumPosterImageView3,
-                              folder->albumPosterImageView4}) {
-            v->setAlpha(alpha);
-        }
-    }
+    if (const auto album = std::dynamic_pointer_cast<CameraRollAlbumListCCell>(cell)) album->setPosterAlpha(alpha);
+    if (const auto folder = std::dynamic_pointer_cast<CameraRollFolderCCell>(cell)) folder->setPosterAlpha(alpha);
 }
 
 void CameraRollAlbumListCG::didHighlightItem(ui::CollectionView& view, const ui::IndexPath& indexPath) {
@@ -328,7 +346,7 @@ void CameraRollAlbumListCG::cancelPrefetchingForItems(ui::CollectionView&, const
 }
 
 void CameraRollAlbumListCG::cachePosters(const std::vector<ui::IndexPath>& indexPaths, bool start) {
-    if (!thumbnailSize) return;
+    if (!thumbnailSize_) return;
     // Each batch collects its own list of posters on the fetch queue.
     std::vector<std::shared_ptr<const photos::AssetCollection>> albums;
     for (const auto& path : indexPaths) {
@@ -336,7 +354,7 @@ void CameraRollAlbumListCG::cachePosters(const std::vector<ui::IndexPath>& index
             albums.push_back(std::move(album));
         }
     }
-    imageFetchQueue->async([albums = std::move(albums), size = *thumbnailSize, manager = imageManager, start] {
+    imageFetchQueue_->async([albums = std::move(albums), size = *thumbnailSize_, manager = imageManager_, start] {
         std::vector<photos::Asset> posters;
         const auto library = photos::Library::shared();
         for (const auto& album : albums) {
@@ -357,7 +375,7 @@ void CameraRollAlbumListCG::prepareForSegue(const StoryboardSegue& segue, const 
         const auto grid = std::dynamic_pointer_cast<CameraRollGC>(segue.destination);
         const auto cell = std::dynamic_pointer_cast<CameraRollAlbumListCCell>(sender);
         if (!grid || !cell) return;
-        grid->setTitle(cell->albumNameLabel->text());
+        grid->setTitle(cell->albumName());
         const auto path = collectionView()->indexPathForCell(*cell);
         if (!path) return;
         const auto album = std::dynamic_pointer_cast<const photos::AssetCollection>(collection(path->item));
@@ -369,13 +387,13 @@ void CameraRollAlbumListCG::prepareForSegue(const StoryboardSegue& segue, const 
         const auto list = std::dynamic_pointer_cast<CameraRollAlbumListCG>(segue.destination);
         const auto cell = std::dynamic_pointer_cast<CameraRollFolderCCell>(sender);
         if (!list || !cell) return;
-        list->setTitle(cell->albumNameLabel->text());
+        list->setTitle(cell->albumName());
         const auto path = collectionView()->indexPathForCell(*cell);
         if (!path) return;
         const auto folder = std::dynamic_pointer_cast<const photos::CollectionList>(collection(path->item));
         if (!folder) return;
-        list->isInMainAlbumList = false;
-        list->sectionFetchResults = std::vector<photos::CollectionFetchResult>{
+        list->isInMainAlbumList_ = false;
+        list->sectionFetchResults_ = std::vector<photos::CollectionFetchResult>{
             photos::Library::shared()->fetchCollections(*folder)};
         list->collectionView()->reloadData();
     }

@@ -20,27 +20,51 @@
 class CameraRollAlbumListCCell : public ui::CollectionViewCell {
 public:
     CameraRollAlbumListCCell();
-    std::shared_ptr<ui::ImageView> albumPosterImageView;
-    std::shared_ptr<ui::Label> albumNameLabel;
-    std::shared_ptr<ui::Label> albumItemCountLabel;
-    // The asset whose poster the cell waits for.
-    std::optional<std::string> representedAssetIdentifier;
-    // Set on the main queue for each poster request; an answer for another token is late.
-    std::uint64_t posterToken = 0;
+
+    // A poster request starts for the cell (on the main queue); answers carry its token, and an
+    // answer for another token is late and changes nothing.
+    void startPosterRequest(std::uint64_t token) { posterToken_ = token; }
+    // The album's last asset, whose poster the cell now waits for.
+    void setRepresentedAsset(std::uint64_t token, const std::string& identifier);
+    // An empty album: no poster, a count of "0".
+    void showEmptyAlbum(std::uint64_t token, const std::string& title);
+    // The poster of the asset the cell waits for, with the album's count and name.
+    void showPoster(std::uint64_t token, const std::string& identifier, const gfx::Bitmap& poster, const std::string& count,
+                    const std::string& title);
+    void setPosterAlpha(double alpha) { albumPosterImageView_->setAlpha(alpha); }
+    std::string albumName() const { return albumNameLabel_->text(); }
+
     void prepareForReuse() override;
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::ImageView> albumPosterImageView_;
+    std::shared_ptr<ui::Label> albumNameLabel_;
+    std::shared_ptr<ui::Label> albumItemCountLabel_;
+    // The asset whose poster the cell waits for.
+    std::optional<std::string> representedAssetIdentifier_;
+    // Set on the main queue for each poster request; an answer for another token is late.
+    std::uint64_t posterToken_ = 0;
 };
 
 // A folder: its name only.
 class CameraRollFolderCCell : public ui::CollectionViewCell {
 public:
     CameraRollFolderCCell();
-    std::shared_ptr<ui::ImageView> albumPosterImageView1, albumPosterImageView2, albumPosterImageView3,
-        albumPosterImageView4, quadImageView;
-    std::shared_ptr<ui::Label> albumNameLabel;
-    std::shared_ptr<ui::Label> albumItemCountLabel;
+
+    // A folder shows its name, and no count.
+    void showFolder(const std::string& title);
+    void setPosterAlpha(double alpha);
+    std::string albumName() const { return albumNameLabel_->text(); }
+
     void prepareForReuse() override;
     void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ui::ImageView> albumPosterImageView1_, albumPosterImageView2_, albumPosterImageView3_,
+        albumPosterImageView4_, quadImageView_;
+    std::shared_ptr<ui::Label> albumNameLabel_;
+    std::shared_ptr<ui::Label> albumItemCountLabel_;
 };
 
 class CameraRollAlbumListCG : public ui::CollectionViewController,
@@ -49,14 +73,8 @@ class CameraRollAlbumListCG : public ui::CollectionViewController,
 public:
     CameraRollAlbumListCG();
 
-    std::optional<std::vector<photos::CollectionFetchResult>> sectionFetchResults;
-    std::shared_ptr<photos::CachingImageManager> imageManager;
-    std::shared_ptr<dispatch::Queue> imageFetchQueue;    // "com.photo.fetch"
-    std::shared_ptr<dispatch::Queue> imageDisplayQueue;  // "com.photo.display"
-    std::optional<gfx::Size> thumbnailSize;
-    std::optional<gfx::Size> itemSize;
-    std::optional<ui::IndexPath> centerCellIndex;
-    bool isInMainAlbumList = true;
+    // The pixel size of the posters asked for, as the list's layout last set it.
+    const std::optional<gfx::Size>& thumbnailSize() const { return thumbnailSize_; }
 
     // The album or folder at the item.
     std::shared_ptr<const photos::Collection> collection(int item) const;
@@ -82,6 +100,15 @@ public:
     void prepareForSegue(const StoryboardSegue& segue, const std::shared_ptr<ui::View>& sender) override;
 
 private:
+    std::optional<std::vector<photos::CollectionFetchResult>> sectionFetchResults_;
+    std::shared_ptr<photos::CachingImageManager> imageManager_;
+    std::shared_ptr<dispatch::Queue> imageFetchQueue_;    // "com.photo.fetch"
+    std::shared_ptr<dispatch::Queue> imageDisplayQueue_;  // "com.photo.display"
+    std::optional<gfx::Size> thumbnailSize_;
+    std::optional<gfx::Size> itemSize_;
+    std::optional<ui::IndexPath> centerCellIndex_;
+    bool isInMainAlbumList_ = true;
+
     // The side of a poster square for the list's bounds and the device: two columns on a phone in
     // portrait, three in landscape; three on a tablet in portrait, four in landscape.
     double posterSide() const;

@@ -65,9 +65,9 @@ TEST_F(AlbumListTurnTest, FirstShownSidewaysItAsksForPostersTheSizeShownAndSprea
     ui::Application::shared()->setInterfaceOrientation(ui::InterfaceOrientation::landscapeLeft, false);
     show();
     // 844 by 390: posters of (390 - 60) / 2 = 165 points, 64 more for the labels, at 3 pixels a point.
-    ASSERT_TRUE(list->thumbnailSize);
-    EXPECT_DOUBLE_EQ(list->thumbnailSize->width, 165 * 3);
-    EXPECT_DOUBLE_EQ(list->thumbnailSize->height, (165 + 64) * 3);
+    ASSERT_TRUE(list->thumbnailSize());
+    EXPECT_DOUBLE_EQ(list->thumbnailSize()->width, 165 * 3);
+    EXPECT_DOUBLE_EQ(list->thumbnailSize()->height, (165 + 64) * 3);
     EXPECT_EQ(columns(), (std::set<long>{8725, 33950, 59175}));
 }
 
