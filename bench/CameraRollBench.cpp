@@ -111,7 +111,7 @@ bool thumbnailsShown(CameraRollGC& grid) {
     if (cells.empty()) return false;
     for (const auto& cell : cells) {
         const auto each = std::dynamic_pointer_cast<CameraRollGCell>(cell);
-        if (each && each->imageSize.width == 0) return false;
+        if (each && each->imageSize().width == 0) return false;
     }
     return true;
 }

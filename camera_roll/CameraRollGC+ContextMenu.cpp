@@ -83,8 +83,8 @@ AssetSharing::Staged shareStagedFile(const std::weak_ptr<CameraRollGC>& weak, ui
 }  // namespace
 
 void CameraRollGC::attachContextMenu(const std::shared_ptr<CameraRollGCell>& cell) {
-    if (!cell || cell->hasContextMenu) return;
-    cell->hasContextMenu = true;
+    if (!cell || cell->hasContextMenu()) return;
+    cell->setHasContextMenu(true);
     ui::ContextMenuInteraction::make(weakGrid(*this).lock())->addTo(cell);
 }
 

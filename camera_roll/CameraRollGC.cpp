@@ -139,7 +139,7 @@ void CameraRollGC::countPhotosAndVideos() {
         footer->label()->setText(items == 0 ? resources::localizedString("No Photos or Videos",
                                                                           "Label displayed when current album is empty.")
                                             : footerText(items, photoCount, videoCount, isPhone()));
-        footer->line->setOpacity(items > (isPhone() ? phoneFooterThreshold : otherFooterThreshold) ? 1 : 0);
+        footer->line()->setOpacity(items > (isPhone() ? phoneFooterThreshold : otherFooterThreshold) ? 1 : 0);
     }
 }
 
@@ -209,7 +209,7 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::Collection
                            "Item Size " + std::to_string(size.width) + " x " + std::to_string(size.height));
     if (!assetsFetchResults || indexPath.item >= static_cast<int>(assetsFetchResults->count())) return cell;
     const auto& asset = assetsFetchResults->at(static_cast<std::size_t>(indexPath.item));
-    cell->representedAssetIdentifier = asset.localIdentifier();
+    cell->setRepresentedAssetIdentifier(asset.localIdentifier());
     attachContextMenu(cell);
     std::weak_ptr<CameraRollGCell> weakCell = cell;
     const std::string identifier = asset.localIdentifier();
@@ -219,21 +219,21 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::Collection
     options.isNetworkAccessAllowed = true;
     options.allowSecondaryDegradedImage = true;
     const auto thumbnailSize = AssetGridThumbnailSize.value_or(gfx::Size{size.width * screenScale(), size.height * screenScale()});
-    cell->requestID = imageManager->requestImage(
+    cell->setRequestID(imageManager->requestImage(
         asset, thumbnailSize, photos::ContentMode::aspectFill, options,
         [weakCell, identifier](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
             if (info.isCancelled) return;
             dispatch::Queue::main()->async([weakCell, identifier, image = std::move(image)]() mutable {
                 const auto c = weakCell.lock();
                 // A cell reused for another asset is left alone.
-                if (!c || !c->representedAssetIdentifier || *c->representedAssetIdentifier != identifier) return;
+                if (!c || !c->representedAssetIdentifier() || *c->representedAssetIdentifier() != identifier) return;
                 if (image) {
                     c->setThumbnail(std::move(image));
                 } else {
                     c->showUnavailable();
                 }
             });
-        });
+        }));
     return cell;
 }
 
@@ -245,9 +245,9 @@ std::shared_ptr<ui::CollectionReusableView> CameraRollGC::viewForSupplementaryEl
     const bool phone = isPhone();
     if (items > (phone ? phoneFooterThreshold : otherFooterThreshold)) {
         footer->label()->setText(footerText(items, photoCount, videoCount, phone));
-        footer->line->setOpacity(1);
+        footer->line()->setOpacity(1);
     } else {
-        footer->line->setOpacity(0);
+        footer->line()->setOpacity(0);
         footer->label()->setText(items == 0 ? resources::localizedString("No Photos or Videos",
                                                                           "Label displayed when current album is empty.")
                                             : std::string());
@@ -268,14 +268,14 @@ void CameraRollGC::updateVisibleBadges() {
     for (const auto& path : view->indexPathsForVisibleItems()) {
         const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(view->cellForItem(path));
         if (!cell || path.item >= static_cast<int>(assetsFetchResults->count())) continue;
-        fadeBadge(cell->badge);
+        fadeBadge(cell->badge());
         const auto badge = camera_roll_badge::forAsset(assetsFetchResults->at(static_cast<std::size_t>(path.item)));
         if (badge == CameraRollGBadge::none) {
-            cell->badge->setContents(layers::Contents{});
+            cell->badge()->setContents(layers::Contents{});
         } else if (const auto found = shared.find(badge); found != shared.end()) {
-            cell->badge->setContents(found->second);
+            cell->badge()->setContents(found->second);
         } else {
-            cell->badge->setContents(camera_roll_badge::picture(badge, scale));
+            cell->badge()->setContents(camera_roll_badge::picture(badge, scale));
         }
     }
 }
@@ -283,8 +283,8 @@ void CameraRollGC::updateVisibleBadges() {
 void CameraRollGC::hideVisibleBadges() {
     for (const auto& each : collectionView()->visibleCells()) {
         if (const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(each)) {
-            fadeBadge(cell->badge);
-            cell->badge->setContents(layers::Contents{});
+            fadeBadge(cell->badge());
+            cell->badge()->setContents(layers::Contents{});
         }
     }
 }

@@ -12,64 +12,64 @@ double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() :
 
 }  // namespace
 
-CameraRollGCell::CameraRollGCell() : badge(layers::Layer::make()), unavailableGlyph(ui::ImageView::make()) {
+CameraRollGCell::CameraRollGCell() : badge_(layers::Layer::make()), unavailableGlyph_(ui::ImageView::make()) {
     setClipsToBounds(true);
-    badge->setFrame({0, 0, 56, 28});
-    badge->setBackgroundColor(gfx::Color::clear());
-    badge->setContentsScale(screenScale());
-    contentView()->layer()->addSublayer(badge);
+    badge_->setFrame({0, 0, 56, 28});
+    badge_->setBackgroundColor(gfx::Color::clear());
+    badge_->setContentsScale(screenScale());
+    contentView()->layer()->addSublayer(badge_);
     contentView()->layer()->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-    unavailableGlyph->setImage(ui::Image::systemImage("exclamationmark.triangle"));
-    unavailableGlyph->setContentMode(ui::ContentMode::center);
-    unavailableGlyph->setTintColor(gfx::Color::secondaryLabel());
-    unavailableGlyph->setAccessibilityLabel("This photo cannot be shown.");
-    unavailableGlyph->setHidden(true);
-    contentView()->addSubview(unavailableGlyph);
+    unavailableGlyph_->setImage(ui::Image::systemImage("exclamationmark.triangle"));
+    unavailableGlyph_->setContentMode(ui::ContentMode::center);
+    unavailableGlyph_->setTintColor(gfx::Color::secondaryLabel());
+    unavailableGlyph_->setAccessibilityLabel("This photo cannot be shown.");
+    unavailableGlyph_->setHidden(true);
+    contentView()->addSubview(unavailableGlyph_);
 }
 
 void CameraRollGCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
-    unavailableGlyph->setFrame(contentView()->bounds());
+    unavailableGlyph_->setFrame(contentView()->bounds());
 }
 
 void CameraRollGCell::showUnavailable() {
     setThumbnail(std::nullopt);
     contentView()->setBackgroundColor(gfx::Color::tertiarySystemBackground());
-    unavailableGlyph->setHidden(false);
+    unavailableGlyph_->setHidden(false);
 }
 
 void CameraRollGCell::setThumbnail(std::optional<gfx::Bitmap> image) {
     const auto& layer = contentView()->layer();
     layer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-    unavailableGlyph->setHidden(true);
+    unavailableGlyph_->setHidden(true);
     contentView()->setBackgroundColor(std::nullopt);
     if (image) {
-        imageSize = image->size();
+        imageSize_ = image->size();
         layer->setContents(std::move(*image));
     } else {
         layer->setContents(layers::Contents{});
-        imageSize = {};
+        imageSize_ = {};
     }
 }
 
 void CameraRollGCell::prepareForReuse() {
     ui::CollectionViewCell::prepareForReuse();
-    badge->setContents(layers::Contents{});
-    representedAssetIdentifier.reset();
+    badge_->setContents(layers::Contents{});
+    representedAssetIdentifier_.reset();
     // A reused cell starts empty, so the last asset's thumbnail never shows in its new place.
     setThumbnail(std::nullopt);
-    requestID = 0;
+    requestID_ = 0;
 }
 
-CameraRollGFooter::CameraRollGFooter() : line(layers::Layer::make()), label_(ui::Label::make()) {
+CameraRollGFooter::CameraRollGFooter() : line_(layers::Layer::make()), label_(ui::Label::make()) {
     const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 16).value_or(gfx::Font::systemFont(16));
     label_->setFont(ui::FontMetrics(ui::TextStyle::footnote).scaledFont(base));
     label_->setTextAlignment(gfx::TextAlignment::center);
     label_->setTextColor(gfx::Color::secondaryLabel());
     addSubview(label_);
-    line->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.3));
-    line->setContentsScale(screenScale());
-    layer()->addSublayer(line);
+    line_->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.3));
+    line_->setContentsScale(screenScale());
+    layer()->addSublayer(line_);
 }
 
 void CameraRollGFooter::prepareForReuse() {
@@ -80,5 +80,5 @@ void CameraRollGFooter::prepareForReuse() {
 void CameraRollGFooter::layoutSubviews() {
     ui::CollectionReusableView::layoutSubviews();
     label_->setFrame(bounds());
-    line->setFrame({0, 0, bounds().size.width, 0.5});
+    line_->setFrame({0, 0, bounds().size.width, 0.5});
 }

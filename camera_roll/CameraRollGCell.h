@@ -15,17 +15,17 @@ public:
     CameraRollGCell();
 
     // The asset the cell was last configured for; a thumbnail is applied only while it matches.
-    std::optional<std::string> representedAssetIdentifier;
+    const std::optional<std::string>& representedAssetIdentifier() const { return representedAssetIdentifier_; }
+    void setRepresentedAssetIdentifier(std::optional<std::string> identifier) { representedAssetIdentifier_ = std::move(identifier); }
     // The long-press menu is attached once per cell, which keeps it through reuse.
-    bool hasContextMenu = false;
-    const std::shared_ptr<layers::Layer> badge;
+    bool hasContextMenu() const { return hasContextMenu_; }
+    void setHasContextMenu(bool has) { hasContextMenu_ = has; }
+    // The format badge's layer.
+    const std::shared_ptr<layers::Layer>& badge() const { return badge_; }
     // The size of the thumbnail shown; zero while there is none.
-    gfx::Size imageSize;
+    gfx::Size imageSize() const { return imageSize_; }
     // The request whose answers the cell waits for.
-    int requestID = 0;
-
-    // Stands in for the thumbnail of a photo whose file no longer decodes; hidden otherwise.
-    const std::shared_ptr<ui::ImageView> unavailableGlyph;
+    void setRequestID(int requestID) { requestID_ = requestID; }
 
     // Shows the thumbnail (none clears it).
     void setThumbnail(std::optional<gfx::Bitmap> image);
@@ -33,6 +33,15 @@ public:
     void showUnavailable();
     void layoutSubviews() override;
     void prepareForReuse() override;
+
+private:
+    std::optional<std::string> representedAssetIdentifier_;
+    bool hasContextMenu_ = false;
+    const std::shared_ptr<layers::Layer> badge_;
+    gfx::Size imageSize_;
+    int requestID_ = 0;
+    // Stands in for the thumbnail of a photo whose file no longer decodes; hidden otherwise.
+    const std::shared_ptr<ui::ImageView> unavailableGlyph_;
 };
 
 // The section footer of the photo grid: the photo and video counts, or the empty-album text.
@@ -40,10 +49,12 @@ class CameraRollGFooter : public ui::CollectionReusableView {
 public:
     CameraRollGFooter();
     const std::shared_ptr<ui::Label>& label() const { return label_; }
-    const std::shared_ptr<layers::Layer> line;
+    // The hairline above the counts.
+    const std::shared_ptr<layers::Layer>& line() const { return line_; }
     void prepareForReuse() override;
     void layoutSubviews() override;
 
 private:
+    const std::shared_ptr<layers::Layer> line_;
     std::shared_ptr<ui::Label> label_;
 };

@@ -132,13 +132,13 @@ TEST_F(PhotoGridTest, FooterCountsPhotosAndVideosPastTheThreshold) {
 
 TEST_F(PhotoGridTest, AReusedCellStartsWithoutTheLastThumbnail) {
     CameraRollGCell cell;
-    cell.representedAssetIdentifier = "a";
+    cell.setRepresentedAssetIdentifier("a");
     cell.setThumbnail(gfx::Bitmap(10, 20));
-    EXPECT_EQ(cell.imageSize, (gfx::Size{10, 20}));
+    EXPECT_EQ(cell.imageSize(), (gfx::Size{10, 20}));
     cell.prepareForReuse();
-    EXPECT_EQ(cell.imageSize, (gfx::Size{0, 0}));
+    EXPECT_EQ(cell.imageSize(), (gfx::Size{0, 0}));
     EXPECT_FALSE(cell.contentView()->layer()->contents());
-    EXPECT_FALSE(cell.representedAssetIdentifier);
+    EXPECT_FALSE(cell.representedAssetIdentifier());
 }
 
 TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
