@@ -71,7 +71,7 @@ void setInteraction(const std::shared_ptr<ui::View>& view, bool enabled) {
 template <typename Screen>
 void quietUnderDrawer(const std::shared_ptr<Screen>& screen) {
     if (!screen) return;
-    screen->canTakeStatusUpdates = false;
+    screen->setCanTakeStatusUpdates(false);
     screen->listenToScroll = false;
     for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(screen->panGesture),
                                    std::static_pointer_cast<ui::GestureRecognizer>(screen->pinchGesture)}) {
@@ -299,7 +299,7 @@ void MainViewController::prepareQuickSettingsOpening() {
             case Screen::focusVC: quietUnderDrawer(self->focusScreenVC); break;
             case Screen::exposureVC:
                 if (const auto screen = self->isoDurationScreenVC) {
-                    screen->canTakeStatusUpdates = false;
+                    screen->setCanTakeStatusUpdates(false);
                     screen->cancelAdjustment(false);
                 }
                 break;
@@ -418,16 +418,16 @@ void MainViewController::restartActiveScreenHistogramTimer() {
 void MainViewController::letActiveScreenTakeStatusUpdates() {
     switch (activePreviewVC) {
         case Screen::whiteBalanceVC:
-            if (whiteBalanceScreenVC) whiteBalanceScreenVC->canTakeStatusUpdates = true;
+            if (whiteBalanceScreenVC) whiteBalanceScreenVC->setCanTakeStatusUpdates(true);
             break;
         case Screen::exposureVC:
-            if (isoDurationScreenVC) isoDurationScreenVC->canTakeStatusUpdates = true;
+            if (isoDurationScreenVC) isoDurationScreenVC->setCanTakeStatusUpdates(true);
             break;
         case Screen::focusVC:
-            if (focusScreenVC) focusScreenVC->canTakeStatusUpdates = true;
+            if (focusScreenVC) focusScreenVC->setCanTakeStatusUpdates(true);
             break;
         default:
-            if (exposureScreenVC) exposureScreenVC->canTakeStatusUpdates = true;
+            if (exposureScreenVC) exposureScreenVC->setCanTakeStatusUpdates(true);
             break;
     }
 }

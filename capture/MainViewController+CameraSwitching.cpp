@@ -145,7 +145,7 @@ void closeAdjustment(MainViewController& camera) {
     switch (camera.activePreviewVC) {
         case ActivePreviewViewController::whiteBalanceVC:
             if (const auto& screen = camera.whiteBalanceScreenVC) {
-                screen->canTakeStatusUpdates = false;
+                screen->setCanTakeStatusUpdates(false);
                 screen->listenToScroll = false;
                 // A drag or pinch in progress ends, and an open gray card closes.
                 for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{
@@ -159,13 +159,13 @@ void closeAdjustment(MainViewController& camera) {
             break;
         case ActivePreviewViewController::exposureVC:
             if (const auto& screen = camera.isoDurationScreenVC) {
-                screen->canTakeStatusUpdates = false;
+                screen->setCanTakeStatusUpdates(false);
                 screen->cancelAdjustment(false);
             }
             break;
         case ActivePreviewViewController::focusVC:
             if (const auto& screen = camera.focusScreenVC) {
-                screen->canTakeStatusUpdates = false;
+                screen->setCanTakeStatusUpdates(false);
                 screen->cancelAdjustment(true);
                 if (camera.settings) camera.settings->removeObject(settings_key::focusPeakingViewVisible);
                 if (camera.isMagnifierUp) {
@@ -176,7 +176,7 @@ void closeAdjustment(MainViewController& camera) {
             break;
         default:
             if (const auto& screen = camera.exposureScreenVC) {
-                screen->canTakeStatusUpdates = false;
+                screen->setCanTakeStatusUpdates(false);
                 screen->cancelAdjustment(false);
             }
             break;
@@ -195,7 +195,7 @@ void refreshManualScreen(MainViewController& camera) {
                     screen->updateFromDevice(true);
                     stripMode = static_cast<int>(device->whiteBalanceMode());
                 }
-                screen->canTakeStatusUpdates = true;
+                screen->setCanTakeStatusUpdates(true);
             }
             break;
         case ActivePreviewViewController::exposureVC:
@@ -203,7 +203,7 @@ void refreshManualScreen(MainViewController& camera) {
                 // The new camera's ranges and values; the rulers move there.
                 screen->updateFromDevice(true);
                 if (device) stripMode = static_cast<int>(device->exposureMode());
-                screen->canTakeStatusUpdates = true;
+                screen->setCanTakeStatusUpdates(true);
             }
             break;
         case ActivePreviewViewController::focusVC:
@@ -212,14 +212,14 @@ void refreshManualScreen(MainViewController& camera) {
                     screen->updateFromDevice(true);
                     stripMode = static_cast<int>(device->focusMode());
                 }
-                screen->canTakeStatusUpdates = true;
+                screen->setCanTakeStatusUpdates(true);
             }
             break;
         default:
             if (const auto& screen = camera.exposureScreenVC) {
                 screen->updateFromDevice(true);
                 if (device) stripMode = static_cast<int>(device->exposureMode());
-                screen->canTakeStatusUpdates = true;
+                screen->setCanTakeStatusUpdates(true);
             }
             break;
     }

@@ -172,8 +172,8 @@ void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
     if (lensSettable) {
         screen.adjusterRestrictionPop(false);
     } else {
-        screen.restrictionAction =
-            manual_controls::restrictionAlert(*this, &MainViewController::showManualFocusUnsupportedAlert);
+        screen.setRestrictionAction(
+            manual_controls::restrictionAlert(*this, &MainViewController::showManualFocusUnsupportedAlert));
         screen.adjusterRestrictionPop(true);
     }
     const bool lockable = device && device->isFocusModeSupported(capture::FocusMode::locked);

@@ -97,11 +97,10 @@ void MainViewController::configureIsoDurationScreenControls(IsoDurationScreenVC&
         if (custom) manual_controls::setAvailable(screen.allAutoButton, true);
     }
     if (!custom) {
-        screen.restrictionAction =
-            manual_controls::restrictionAlert(*this, &MainViewController::showCustomExposureUnsupportedAlert);
+        screen.setRestrictionAction(
+            manual_controls::restrictionAlert(*this, &MainViewController::showCustomExposureUnsupportedAlert));
         screen.adjusterRestrictionPop(true);
-    } else if (const auto blocker = std::exchange(screen.adjusterRestrictPanGesture, nullptr)) {
-        blocker->setDelegate(nullptr);
-        view->removeGestureRecognizer(blocker);
+    } else {
+        screen.adjusterRestrictionPop(false);
     }
 }

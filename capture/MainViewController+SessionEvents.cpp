@@ -74,7 +74,7 @@ bool onScreen(const std::shared_ptr<Screen>& screen) {
 // ...and it takes the observers' updates only while it says so.
 template <class Screen>
 bool takesUpdates(const std::shared_ptr<Screen>& screen) {
-    return onScreen(screen) && screen->canTakeStatusUpdates;
+    return onScreen(screen) && screen->canTakeStatusUpdates();
 }
 
 void retype(const std::shared_ptr<ControlCenterButton>& button, ControlCenterButtonType type) {
@@ -229,7 +229,7 @@ void MainViewController::exposureModeChanged(const capture::KeyValueChange& /*ch
     onMain(*this, [mode](MainViewController& self) {
         // The ISO-and-duration screen, when shown, has the say even while it takes no updates.
         if (onScreen(self.isoDurationScreenVC)) {
-            if (self.isoDurationScreenVC->canTakeStatusUpdates) self.isoDurationScreenVC->updateControls(mode);
+            if (self.isoDurationScreenVC->canTakeStatusUpdates()) self.isoDurationScreenVC->updateControls(mode);
         } else if (takesUpdates(self.exposureScreenVC)) {
             self.exposureScreenVC->updateControls(mode);
             updateStripButtons(self, raw(mode));
@@ -248,7 +248,7 @@ void MainViewController::exposureDurationChanged() {
         const double duration = device->exposureDuration().seconds();
         if (const auto screen = self.isoDurationScreenVC; onScreen(screen)) {
             // In custom exposure the rulers are the user's: the camera's reports leave them be.
-            if (!screen->canTakeStatusUpdates || device->exposureMode() == capture::ExposureMode::custom) return;
+            if (!screen->canTakeStatusUpdates() || device->exposureMode() == capture::ExposureMode::custom) return;
             screen->duration = duration;
             const double y = rulerPosition(screen->adjusterContainerView1->bounds().height(), duration,
                                            screen->durationMin, screen->durationMax);
@@ -270,7 +270,7 @@ void MainViewController::isoChanged() {
         if (!device) return;
         const float iso = device->ISO();
         if (const auto screen = self.isoDurationScreenVC; onScreen(screen)) {
-            if (!screen->canTakeStatusUpdates || device->exposureMode() == capture::ExposureMode::custom) return;
+            if (!screen->canTakeStatusUpdates() || device->exposureMode() == capture::ExposureMode::custom) return;
             screen->iso = iso;
             const double y =
                 rulerPosition(screen->adjusterContainerView1->bounds().height(), iso, screen->isoMin, screen->isoMax);
@@ -296,7 +296,7 @@ void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChan
         double width = 0;
         std::function<void(double, double)> layout;
         if (const auto screen = self.exposureScreenVC; onScreen(screen)) {
-            if (!screen->canTakeStatusUpdates) return;
+            if (!screen->canTakeStatusUpdates()) return;
             screen->exposureOffset = static_cast<float>(shown);
             width = screen->adjusterBarContainerView2->bounds().width();
             screen->adjusterBar2Width = width;

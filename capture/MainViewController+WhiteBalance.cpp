@@ -367,12 +367,11 @@ void MainViewController::configureWhiteBalanceScreenControls(WhiteBalanceScreenV
         manual_controls::setAvailable(screen.wbManualButton, customGains);
     }
     if (!customGains) {
-        screen.restrictionAction =
-            manual_controls::restrictionAlert(*this, &MainViewController::showCustomWhiteBalanceUnsupportedAlert);
+        screen.setRestrictionAction(
+            manual_controls::restrictionAlert(*this, &MainViewController::showCustomWhiteBalanceUnsupportedAlert));
         screen.adjusterRestrictionPop(true);
-    } else if (const auto blocker = std::exchange(screen.adjusterRestrictPanGesture, nullptr)) {
-        blocker->setDelegate(nullptr);
-        screen.view()->removeGestureRecognizer(blocker);
+    } else {
+        screen.adjusterRestrictionPop(false);
     }
     const bool canLock = device && device->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::locked);
     if (isNotchedPhone)

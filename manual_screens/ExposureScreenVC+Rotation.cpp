@@ -23,34 +23,13 @@ void ExposureScreenVC::viewWillLayoutSubviews() {
     if (const auto root = viewIfLoaded()) orientation_mapping::keepTurnedBounds(*root);
 }
 
-void ExposureScreenVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
-    ui::ViewController::viewWillTransition(size, coordinator);
-    const auto root = view();
-    root->setUserInteractionEnabled(false);
-    fadeOutTapToExposeLayers();
-    const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    if (!coordinator) {
-        finishTurn();
-        return;
+void ExposureScreenVC::turnAlongside(bool quarter) {
+    const auto shown = view();
+    shown->setNeedsLayout();
+    if (histogramVisible && histogramView) {
+        const double width = quarter ? shown->bounds().height() : shown->bounds().width();
+        histogramView->setCenter({width / 2, histogramView->center().y});
     }
-    // The camera controller turns the screen alongside; a quarter turn makes the height the width.
-    const auto target = coordinator->targetTransform();
-    const bool quarter = std::abs(target.b) > 0.5;
-    coordinator->animate(
-        [weakSelf, quarter](ui::TransitionCoordinator&) {
-            const auto self = weakSelf.lock();
-            if (!self) return;
-            const auto shown = self->view();
-            shown->setNeedsLayout();
-            if (self->histogramVisible && self->histogramView) {
-                const double width = quarter ? shown->bounds().height() : shown->bounds().width();
-                self->histogramView->setCenter({width / 2, self->histogramView->center().y});
-            }
-        },
-        [weakSelf](ui::TransitionCoordinator&) {
-            if (const auto self = weakSelf.lock(); self && self->isInWindow()) self->finishTurn();
-        });
-    if (!coordinator->isAnimated()) root->layoutIfNeeded();
 }
 
 void ExposureScreenVC::finishTurn() {

@@ -325,7 +325,7 @@ bool ExposureScreenVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&,
 
 bool ExposureScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
     if (&recognizer != tapGesture.get()) return true;
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         const auto state = panGesture->state();
         return state != ui::GestureRecognizer::State::changed && state != ui::GestureRecognizer::State::ended &&
                state != ui::GestureRecognizer::State::cancelled;
@@ -346,13 +346,13 @@ bool ExposureScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recog
 // ---- Histogram tip --------------------------------------------------------------------------------
 
 void ExposureScreenVC::showHistogramTipIfDue() {
-    if (!settings || !ui::Device::current()->isSystemVersionAtLeast(17)) return;
-    if (settings->object(settings_key::tipShownHistogram)) return;
+    if (!settings() || !ui::Device::current()->isSystemVersionAtLeast(17)) return;
+    if (settings()->object(settings_key::tipShownHistogram)) return;
     // Two days after the first launch.
     const auto now = foundation::Date::now();
-    if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, now)) return;
+    if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings(), now)) return;
     if (!histogramView || presentedViewController()) return;
-    settings->set(foundation::Value(true), settings_key::tipShownHistogram);
+    settings()->set(foundation::Value(true), settings_key::tipShownHistogram);
     const auto tip = std::make_shared<CustomTip>(
         resources::localizedString("Histogram Mode", "Tip Title"),
         resources::localizedString("Tap to toggle between RGB and RGB luminance histograms.", "Tip Message"),

@@ -60,12 +60,6 @@ void softImpact() {
     app::hapticImpact(generator);
 }
 
-gfx::Font screenFont(double size) {
-    return gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
-}
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
 void setText(const std::shared_ptr<layers::TextLayer>& layer, const std::string& text, const gfx::TextAttributes& attributes) {
     if (layer) layer->setAttributedString(gfx::AttributedString(text, attributes));
 }
@@ -77,7 +71,7 @@ std::string textOf(const std::shared_ptr<layers::TextLayer>& layer) {
 }  // namespace
 
 ExposureScreenVC::ExposureScreenVC(bool notchPhone, bool barsAnimateIn)
-    : isNotchPhone(notchPhone),
+    : ManualScreenVC(notchPhone, true),
       animateBarsIn(barsAnimateIn),
       containerView(ui::View::make()),
       adjusterContainerView(ui::View::make()),
@@ -93,35 +87,23 @@ ExposureScreenVC::ExposureScreenVC(bool notchPhone, bool barsAnimateIn)
       panGesture(std::make_shared<ui::PanGestureRecognizer>()),
       pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()),
       longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      tapGesture(std::make_shared<ui::TapGestureRecognizer>()),
-      settings(defaults::UserDefaults::standard()) {
+      tapGesture(std::make_shared<ui::TapGestureRecognizer>()) {
     adjusterContainerView->addSubview(adjusterView);
     adjusterBarContainerView2->layer()->addSublayer(indicatorFill2Layer);
-    if (!isNotchPhone) {
+    if (!isNotchPhone()) {
         centerStackView = ui::View::make();
-        isoDurationButton = PreviewScreenButton::make();
-        isoDurationButton->buttonType = PreviewButtonType::isoDurationButton;
-        lockUnlockButton = PreviewScreenButton::make();
-        lockUnlockButton->buttonType = PreviewButtonType::focusAutoButton;
-        highlightAlertButton = PreviewScreenButton::make();
-        highlightAlertButton->buttonType = PreviewButtonType::highlightShadowButton;
-        histogramButton = PreviewScreenButton::make();
-        histogramButton->buttonType = PreviewButtonType::expososureHistogramButton;
-        for (const auto& button : {isoDurationButton, lockUnlockButton, highlightAlertButton, histogramButton}) {
-            button->setUp();
+        isoDurationButton = makeButton(PreviewButtonType::isoDurationButton);
+        lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
+        highlightAlertButton = makeButton(PreviewButtonType::highlightShadowButton);
+        histogramButton = makeButton(PreviewButtonType::expososureHistogramButton);
+        for (const auto& button : {isoDurationButton, lockUnlockButton, highlightAlertButton, histogramButton})
             button->setNormalBackground();
-        }
     }
 }
 
 ExposureScreenVC::~ExposureScreenVC() {
     if (flickAnimator_) flickAnimator_->stopAnimation(true);
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
-}
-
-bool ExposureScreenVC::isInWindow() const {
-    const auto shown = viewIfLoaded();
-    return shown && shown->window();
 }
 
 double ExposureScreenVC::columnHeight() const { return adjusterContainerView->bounds().height(); }
@@ -166,7 +148,7 @@ void ExposureScreenVC::loadView() {
     centerAdjusterDot->setBorderWidth(0.2);
     centerAdjusterDot->setBorderColor(gfx::Color::fromWhite(0, 0.8));
     adjusterView->layer()->addSublayer(centerAdjusterDot);
-    if (!isNotchPhone) {
+    if (!isNotchPhone()) {
         root->addSubview(centerStackView);
         centerStackView->addSubview(isoDurationButton);
         for (const auto& button : {lockUnlockButton, highlightAlertButton, histogramButton}) root->addSubview(button);
@@ -242,7 +224,7 @@ void ExposureScreenVC::viewDidLayoutSubviews() {
         adjusterContainerView->layer()->setMask(mask);
         setRulerY(positionForBias(exposureBias));
     }
-    if (!isNotchPhone) {
+    if (!isNotchPhone()) {
         if (phone) {
             lockUnlockButton->setFrame({bounds.maxX() - 44, bounds.maxY() - 44, 40, 40});
             highlightAlertButton->setFrame({bounds.maxX() - 44, bounds.maxY() - 92, 40, 40});
@@ -261,9 +243,9 @@ void ExposureScreenVC::viewDidLayoutSubviews() {
 void ExposureScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     // ---- Quick guide: the first visit opens the exposure screen's guide (the histogram starts off) ----
-    if (settings && !settings->object(settings_key::exposureScreenVisited)) {
-        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, settings_key::exposureScreenVisited, 2);
-        if (settings->object(settings_key::exposureScreenVisited)) settings->removeObject(settings_key::histogramVisible);
+    if (settings() && !settings()->object(settings_key::exposureScreenVisited)) {
+        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::exposureScreenVisited, 2);
+        if (settings()->object(settings_key::exposureScreenVisited)) settings()->removeObject(settings_key::histogramVisible);
     }
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     panGesture->setMaximumNumberOfTouches(1);
@@ -295,29 +277,18 @@ void ExposureScreenVC::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     removalPrepared_ = false;
     pinchGesture->setEnabled(true);
-    canTakeStatusUpdates = true;
+    setCanTakeStatusUpdates(true);
     updateFromDevice(false);
     // The clipping preview, when remembered, comes back in place of the histogram.
     restoreHighlightAlert();
-    if (!highlightAlertVisible && !histogramView && settings && settings->object(settings_key::histogramVisible)) showHistogram();
+    if (!highlightAlertVisible && !histogramView && settings() && settings()->object(settings_key::histogramVisible)) showHistogram();
     if (!isInWindow()) return;
     manual_screens::donateActivity(*view(), "exposureScreen", "Exposure Screen");
 }
 
-void ExposureScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
-    ui::ViewController::didMove(parent);
-    if (delegate.expired()) {
-        if (auto served = std::dynamic_pointer_cast<ExposureScreenVCDelegate>(parent)) delegate = served;
-    }
-}
-
-// Joining a parent (before the screen's view is shown) or leaving it.
-void ExposureScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent) {
-    if (parent && delegate.expired()) {
-        if (auto served = std::dynamic_pointer_cast<ExposureScreenVCDelegate>(parent)) delegate = served;
-    }
-    if (!parent && this->parent()) prepareForRemoval();
-    ui::ViewController::willMove(parent);
+void ExposureScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
+    if (!delegate.expired()) return;
+    if (auto served = std::dynamic_pointer_cast<ExposureScreenVCDelegate>(parent)) delegate = served;
 }
 
 // ---- The ruler and the device --------------------------------------------------------------------
@@ -413,7 +384,7 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
     const bool custom = mode == capture::ExposureMode::custom;
     const bool locked = mode == capture::ExposureMode::locked;
     isTopBarVisible = custom;
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::isoDurationButton, custom);
     } else {
         setButtonHighlight(isoDurationButton, custom);
@@ -523,7 +494,7 @@ void ExposureScreenVC::rulerPanBegan(ui::PanGestureRecognizer& pan) {
     listenToScroll = true;
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
     moveBiasAdjusterIn();
-    if (!isNotchPhone) {
+    if (!isNotchPhone()) {
         const std::vector<std::shared_ptr<ui::View>> controls = {centerStackView, lockUnlockButton, highlightAlertButton, histogramButton};
         const auto self = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
         ui::View::animate(0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState,
@@ -608,34 +579,26 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
     if (RulerScale::isFlick(v)) {
         // A flick: the ruler glides to the nearest half stop in the direction thrown.
         const double target = RulerScale::biasFlick(current, v, h, biasMin, biasMax).target;
-        const double distance = target - current;
-        ui::SpringTimingParameters spring;
-        spring.dampingRatio = 1;
-        spring.initialVelocityY = distance != 0 ? v / distance : 0;
-        auto animator = std::make_shared<ui::PropertyAnimator>(
-            0.5, spring, [weakSelf, target] {
+        const bool atEnd = target <= RulerScale::top(h) || target >= RulerScale::bottom(h);
+        glideRuler(
+            [weakSelf, target] {
                 if (const auto self = weakSelf.lock()) {
                     const auto position = self->adjusterView->layer()->position();
                     self->adjusterView->layer()->setPosition({position.x, target});
                 }
-            });
-        animator->setManualHitTestingEnabled(true);
-        animator->setUserInteractionEnabled(true);
-        const bool atEnd = target <= RulerScale::top(h) || target >= RulerScale::bottom(h);
-        animator->addCompletion([weakSelf, atEnd](ui::ViewAnimatingPosition) {
-            const auto self = weakSelf.lock();
-            if (!self || !self->flickAnimator_) return;
-            self->flickAnimator_.reset();
-            // The device takes the value the ruler settled on, then the drag's lock goes.
-            self->rulerPositionChanged();
-            self->finishDrag();
-            if (self->isInWindow() && atEnd) softImpact();
-        });
-        flickAnimator_ = animator;
-        animator->startAnimation();
-        // The labels follow the glide.
-        for (const double at : {0.1, 0.2, 0.3, 0.4}) {
-            dispatch::Queue::main()->after(at, [weakSelf] {
+            },
+            true, target - current, v,
+            [weakSelf, atEnd] {
+                const auto self = weakSelf.lock();
+                if (!self || !self->flickAnimator_) return;
+                self->flickAnimator_.reset();
+                // The device takes the value the ruler settled on, then the drag's lock goes.
+                self->rulerPositionChanged();
+                self->finishDrag();
+                if (self->isInWindow() && atEnd) softImpact();
+            },
+            // The labels follow the glide.
+            [weakSelf] {
                 const auto self = weakSelf.lock();
                 if (!self || !self->isInWindow() || !self->flickAnimator_) return;
                 if (const auto shown = self->adjusterView->layer()->presentation()) {
@@ -645,8 +608,8 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
                     self->rulerPositionChanged(shown->position().y);
                     self->listenToScroll = listening;
                 }
-            });
-        }
+            },
+            &flickAnimator_);
     } else if (current < RulerScale::top(h) || current > RulerScale::bottom(h)) {
         const double end = current < RulerScale::top(h) ? RulerScale::top(h) : RulerScale::bottom(h);
         ui::View::animate(0.2, 0,
@@ -654,7 +617,7 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
                               Options::beginFromCurrentState,
                           [weakSelf, end] { if (const auto self = weakSelf.lock()) self->setRulerY(end); });
         finishDrag();
-    } else if (settings && settings->boolValue(settings_key::standardPresets).value_or(false)) {
+    } else if (settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
         finishDrag();
         const float snapped = RulerScale::snappedBias(exposureBias, biasMin, biasMax);
         if (const auto owner = delegate.lock()) owner->setExposureTargetBias(snapped);
@@ -688,7 +651,7 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
 void ExposureScreenVC::swipingEnded() {
     if (!isInWindow()) return;
     if (exposureBias == 0) moveBiasAdjusterOut();
-    if (isNotchPhone) return;
+    if (isNotchPhone()) return;
     const std::vector<std::shared_ptr<ui::View>> controls = {centerStackView, lockUnlockButton, highlightAlertButton, histogramButton};
     for (const auto& each : controls) each->setHidden(false);
     const auto alert = highlightAlertButton;
@@ -758,7 +721,8 @@ void ExposureScreenVC::resetBias(bool /*withFeedback*/) {
 
 void ExposureScreenVC::adjustBias(double crownDelta) {
     const double h = columnHeight();
-    const double target = std::clamp(adjusterView->center().y + crownDelta * -140, RulerScale::top(h), RulerScale::bottom(h));
+    bool pastEnd = false;
+    const double target = crownTarget(adjusterView->center().y, crownDelta, RulerScale::top(h), RulerScale::bottom(h), pastEnd);
     const auto owner = delegate.lock();
     if (owner) owner->exposureScreenLockDevice();
     moveBiasAdjusterIn();
@@ -782,7 +746,7 @@ void ExposureScreenVC::cancelAdjustment(bool closingOverlay) {
     if (!closingOverlay || !highlightAlertVisible) return;
     highlightAlertVisible = false;
     if (const auto owner = delegate.lock()) owner->setExposureHighlightShadowPreview(false);
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, false);
     } else {
         setButtonHighlight(highlightAlertButton, false);
@@ -857,15 +821,7 @@ void ExposureScreenVC::setStripHighlight(PreviewButtonType type, bool highlighte
 }
 
 void ExposureScreenVC::setButtonHighlight(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted) {
-    if (!button) return;
-    button->isHighlighted = highlighted;
-    ui::View::animate(0.2, [button, highlighted] {
-        if (highlighted) {
-            button->setHighlightedBackground();
-        } else {
-            button->setNormalBackground();
-        }
-    });
+    highlightButton(button, highlighted);
 }
 
 void ExposureScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
@@ -906,8 +862,8 @@ void ExposureScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
 void ExposureScreenVC::showHistogram() {
     if (histogramButton) histogramButton->setUserInteractionEnabled(false);
     histogramVisible = true;
-    if (settings && !settings->object(settings_key::histogramVisible)) settings->set(foundation::Value(1), settings_key::histogramVisible);
-    if (isNotchPhone) {
+    if (settings() && !settings()->object(settings_key::histogramVisible)) settings()->set(foundation::Value(1), settings_key::histogramVisible);
+    if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::expososureHistogramButton, true);
     } else {
         setButtonHighlight(histogramButton, true);
@@ -919,7 +875,7 @@ void ExposureScreenVC::showHistogram() {
     const auto owner = delegate.lock();
     histogramDelegate = owner ? owner->makeExposureHistogramDelegate() : nullptr;
     display->delegate = histogramDelegate;
-    if (settings && settings->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
+    if (settings() && settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
     display->animationCurve = layers::MediaTimingFunction::easeOut();
     display->setAccessibilityLabel("Histogram");
     histogramView = display;
@@ -940,7 +896,7 @@ void ExposureScreenVC::showHistogram() {
 
 void ExposureScreenVC::hideHistogram() {
     if (histogramButton) histogramButton->setUserInteractionEnabled(false);
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::expososureHistogramButton, false);
     } else {
         setButtonHighlight(histogramButton, false);
@@ -949,7 +905,7 @@ void ExposureScreenVC::hideHistogram() {
     const auto display = histogramView;
     if (!display) {
         histogramVisible = false;
-        if (settings) settings->removeObject(settings_key::histogramVisible);
+        if (settings()) settings()->removeObject(settings_key::histogramVisible);
         if (histogramButton) histogramButton->setUserInteractionEnabled(true);
         return;
     }
@@ -969,7 +925,7 @@ void ExposureScreenVC::hideHistogram() {
                           // Only the display faded here goes: one shown meanwhile stays. The close
                           // holds even when the screen has been left meanwhile.
                           const bool current = self->histogramView == display;
-                          if (current && self->settings) self->settings->removeObject(settings_key::histogramVisible);
+                          if (current && self->settings()) self->settings()->removeObject(settings_key::histogramVisible);
                           if (!self->isInWindow()) return;
                           if (const auto owner = self->delegate.lock()) owner->setExposureHistogramVisible(false);
                           display->removeFromSuperview();
@@ -982,9 +938,9 @@ void ExposureScreenVC::hideHistogram() {
 
 void ExposureScreenVC::restoreHighlightAlert() {
     // Present, whatever its value.
-    if (!settings || !settings->object(settings_key::highlightShadowAlertVisible)) return;
+    if (!settings() || !settings()->object(settings_key::highlightShadowAlertVisible)) return;
     highlightAlertVisible = true;
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, true);
     } else {
         setButtonHighlight(highlightAlertButton, true);
@@ -994,8 +950,8 @@ void ExposureScreenVC::restoreHighlightAlert() {
 
 void ExposureScreenVC::showHighlightAlert() {
     highlightAlertVisible = true;
-    if (settings) settings->set(foundation::Value(true), settings_key::highlightShadowAlertVisible);
-    if (isNotchPhone) {
+    if (settings()) settings()->set(foundation::Value(true), settings_key::highlightShadowAlertVisible);
+    if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, true);
     } else {
         setButtonHighlight(highlightAlertButton, true);
@@ -1004,10 +960,10 @@ void ExposureScreenVC::showHighlightAlert() {
 }
 
 void ExposureScreenVC::hideHighlightAlert() {
-    if (settings) settings->removeObject(settings_key::highlightShadowAlertVisible);
+    if (settings()) settings()->removeObject(settings_key::highlightShadowAlertVisible);
     highlightAlertVisible = false;
     if (const auto camera = delegate.lock()) camera->setExposureHighlightShadowPreview(false);
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, false);
     } else {
         setButtonHighlight(highlightAlertButton, false);
@@ -1017,7 +973,7 @@ void ExposureScreenVC::hideHighlightAlert() {
 void ExposureScreenVC::prepareForRemoval() {
     if (removalPrepared_) return;
     removalPrepared_ = true;
-    canTakeStatusUpdates = false;
+    setCanTakeStatusUpdates(false);
     if (flickAnimator_) {
         const auto animator = std::exchange(flickAnimator_, nullptr);
         animator->stopAnimation(true);
@@ -1056,12 +1012,6 @@ void ExposureScreenVC::prepareForRemoval() {
 
 // ---- Quick guide ----------------------------------------------------------------------------------
 
-void ExposureScreenVC::hideButtonsForOnboarding() {
-    if (isNotchPhone) return;
-    OnboardingButtonsAnimation::hide({lockUnlockButton, highlightAlertButton, histogramButton, centerStackView});
-}
-
-void ExposureScreenVC::showButtonsForOnboarding(bool) {
-    if (isNotchPhone) return;
-    OnboardingButtonsAnimation::show({lockUnlockButton, highlightAlertButton, histogramButton, centerStackView});
+std::vector<std::shared_ptr<ui::View>> ExposureScreenVC::onboardingButtons() const {
+    return {lockUnlockButton, highlightAlertButton, histogramButton, centerStackView};
 }

@@ -9,6 +9,7 @@
 #include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/ExposureScreenVCDelegate.h"
+#include "manual_screens/ManualScreenVC.h"
 #include "platform/capture/ExposureMode.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/layers/AnimationDelegate.h"
@@ -47,19 +48,13 @@ class TapGestureRecognizer;
 class TransitionCoordinator;
 }  // namespace ui
 
-class ExposureScreenVC : public ui::ViewController,
-                         public PreviewScreenButtonDelegate,
-                         public ui::GestureRecognizerDelegate,
-                         public layers::AnimationDelegate {
+class ExposureScreenVC : public ManualScreenVC {
 public:
     ExposureScreenVC(bool isNotchPhone, bool animateBarsIn);
     ~ExposureScreenVC() override;
 
-    // Laid out for a notched phone; whether the bars animate in when shown.
-    bool isNotchPhone = false;
+    // Whether the bars animate in when shown.
     bool animateBarsIn = false;
-    // False while the camera is being reconfigured.
-    bool canTakeStatusUpdates = true;
     float exposureBias = 0;
     float exposureOffset = 0;
     // The device's bias limits (read when the screen appears).
@@ -122,7 +117,6 @@ public:
     std::optional<double> durationLabelValue;
 
     std::weak_ptr<ExposureScreenVCDelegate> delegate;
-    std::shared_ptr<defaults::UserDefaults> settings;
     // The highlight and shadow clipping preview is on. It is remembered under
     // `settings_key::highlightShadowAlertVisible` (by presence) and comes back when a screen next
     // appears.
@@ -186,11 +180,6 @@ public:
     // Removes the faded bracket points ("topToExpososeIconsRemoval").
     void animationDidStop(const layers::Animation& animation, bool finished) override;
 
-    // ---- Quick guide ----
-    // The screen's buttons leave while a quick guide explains the screen, and come back.
-    void hideButtonsForOnboarding();
-    void showButtonsForOnboarding(bool isFinal);
-
     void loadView() override;
     void viewDidLoad() override;
     // Turned upright for the interface orientation when shown; while the interface turns, taps
@@ -199,12 +188,18 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
-    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
-    void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
-    void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
+
+protected:
+    void willTurn() override { fadeOutTapToExposeLayers(); }
+    void turnAlongside(bool quarterTurn) override;
+    // After a turn: the ruler, the offset fill and the histogram where the device and the new
+    // bounds put them.
+    void finishTurn() override;
+    void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
+    void prepareForLeaving() override { prepareForRemoval(); }
+    std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
 
 private:
-    bool isInWindow() const;
     void setRulerY(double y);
     void panGestureDetected(ui::PanGestureRecognizer& pan);
     void rulerPanBegan(ui::PanGestureRecognizer& pan);
@@ -229,9 +224,6 @@ private:
     void setStripHighlight(PreviewButtonType type, bool highlighted);
     void setButtonHighlight(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted);
     void applyTextStyle();
-    // After a turn: the ruler, the offset fill and the histogram where the device and the new
-    // bounds put them.
-    void finishTurn();
     bool removalPrepared_ = false;
     bool isSnapping_ = false;
     int snappedScrollTimerCounter_ = 0;

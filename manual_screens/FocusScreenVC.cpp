@@ -47,33 +47,8 @@
 namespace {
 
 using Options = ui::ViewAnimationOptions;
-constexpr const char* kFontName = "SofiaSansSemiCondensed-Regular_Bold";
 constexpr double kFlickSpeed = 100;
 constexpr double kButtonsBackDelay = 0.75;
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
-gfx::Color asset(const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); }
-
-gfx::Font screenFont(double size) {
-    return gfx::Font::named(kFontName, size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
-}
-
-bool largeText(const ui::TraitCollection& traits) {
-    return traits.preferredContentSizeCategory > ui::ContentSizeCategory::extraLarge;
-}
-
-// The column fades out over its top and bottom fifth.
-std::shared_ptr<layers::GradientLayer> fadeMask(gfx::Rect frame) {
-    auto mask = std::make_shared<layers::GradientLayer>();
-    mask->setFrame(frame);
-    mask->setStartPoint({0.5, 0});
-    mask->setEndPoint({0.5, 1});
-    mask->setColors({gfx::Color::fromWhite(1, 0), gfx::Color::fromWhite(1, 1), gfx::Color::fromWhite(1, 1),
-                     gfx::Color::fromWhite(1, 0)});
-    mask->setLocations({0, 0.2, 0.8, 1});
-    return mask;
-}
 
 void transition(layers::Layer& layer, const char* type, const char* subtype, double duration) {
     const auto animation = layers::Transition::make(type, subtype ? subtype : "");
@@ -84,7 +59,8 @@ void transition(layers::Layer& layer, const char* type, const char* subtype, dou
 }  // namespace
 
 FocusScreenVC::FocusScreenVC(bool notchPhone)
-    : containerView(ui::View::make()),
+    : ManualScreenVC(notchPhone, false),
+      containerView(ui::View::make()),
       adjusterContainerView(ui::View::make()),
       adjusterView(FocusRulerBar::make()),
       indicator(layers::Layer::make()),
@@ -94,17 +70,9 @@ FocusScreenVC::FocusScreenVC(bool notchPhone)
       mainTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
       panGesture(std::make_shared<ui::PanGestureRecognizer>()),
       longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()),
-      settings(defaults::UserDefaults::standard()),
-      isNotchPhone(notchPhone) {
+      pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()) {
     // The screen's own buttons, each of its kind (on a notched phone the control strip has them).
-    if (isNotchPhone) return;
-    const auto makeButton = [](PreviewButtonType type) {
-        auto button = PreviewScreenButton::make();
-        button->buttonType = type;
-        button->setUp();
-        return button;
-    };
+    if (isNotchPhone()) return;
     centerStackView = ui::StackView::make();
     focusNearButton = makeButton(PreviewButtonType::focusNearButton);
     focusFarButton = makeButton(PreviewButtonType::focusFarButton);
@@ -115,15 +83,6 @@ FocusScreenVC::FocusScreenVC(bool notchPhone)
 
 FocusScreenVC::~FocusScreenVC() { foundation::logMessage(foundation::LogLevel::Debug, "Focus De init Called"); }
 
-std::shared_ptr<FocusScreenVC> FocusScreenVC::self() {
-    return std::static_pointer_cast<FocusScreenVC>(sharedThis());
-}
-
-bool FocusScreenVC::isInWindow() const {
-    const auto shown = viewIfLoaded();
-    return shown && shown->window();
-}
-
 double FocusScreenVC::columnHeight() const { return adjusterContainerView->bounds().size.height; }
 
 double FocusScreenVC::lensPosition(double c, double h) {
@@ -133,20 +92,9 @@ double FocusScreenVC::lensPosition(double c, double h) {
 
 double FocusScreenVC::rulerCentre(double lens, double h) { return 2 * h * lens - 0.5 * h; }
 
-void FocusScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
-    ui::ViewController::didMove(parent);
-    if (delegate.expired()) {
-        if (auto served = std::dynamic_pointer_cast<FocusScreenVCDelegate>(parent)) delegate = served;
-    }
-}
-
-// Joining a parent (before the screen's view is shown) or leaving it.
-void FocusScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent) {
-    if (parent && delegate.expired()) {
-        if (auto served = std::dynamic_pointer_cast<FocusScreenVCDelegate>(parent)) delegate = served;
-    }
-    if (!parent && this->parent()) prepareForRemoval();
-    ui::ViewController::willMove(parent);
+void FocusScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
+    if (!delegate.expired()) return;
+    if (auto served = std::dynamic_pointer_cast<FocusScreenVCDelegate>(parent)) delegate = served;
 }
 
 // ---- Structure and layout -------------------------------------------------------------------------
@@ -177,7 +125,7 @@ void FocusScreenVC::loadView() {
     postLabelLayer->setContentsScale(scale);
     labelContainerView->addSublayer(postLabelLayer);
 
-    if (!isNotchPhone) {
+    if (!isNotchPhone()) {
         const auto delegateSelf = std::static_pointer_cast<PreviewScreenButtonDelegate>(self());
         for (const auto& button : {focusNearButton, focusFarButton, lockUnlockButton, focusPeakingButton, magnifierButton})
             button->delegate = delegateSelf;
@@ -202,7 +150,7 @@ void FocusScreenVC::loadView() {
                                : 400;
     adjusterView->setFrame({0, 0, 10, 2 * s});
     adjusterContainerView->setBounds({0, 0, 8, s});
-    adjusterContainerView->layer()->setMask(fadeMask({0, 0, 80, s}));
+    adjusterContainerView->layer()->setMask(fadeMask({0, 0, 80, s}, true));
     labelContainerView->setFrame({11, (s - 48) / 2, 60, 48});
     if (isPhone()) {
         mainLabel->setFrame({2, 15, 60, 18});
@@ -260,7 +208,7 @@ void FocusScreenVC::viewDidLayoutSubviews() {
     // Placed by its centre: the column may be scaled during a drag.
     adjusterContainerView->setCenter({b.minX() + inset + 4, b.midY()});
     (void)s;
-    if (isNotchPhone || !lockUnlockButton) return;
+    if (isNotchPhone() || !lockUnlockButton) return;
     if (isPhone()) {
         const gfx::Rect lock{b.maxX() - 44, b.maxY() - 44, 40, 40};
         lockUnlockButton->setFrame(lock);
@@ -282,8 +230,8 @@ void FocusScreenVC::viewDidLayoutSubviews() {
 void FocusScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     // A stored end other than near (1) or far (2) means none.
-    if (settings) {
-        const auto stored = settings->intValue(settings_key::focusLockedModeNumber);
+    if (settings()) {
+        const auto stored = settings()->intValue(settings_key::focusLockedModeNumber);
         focusLockedMode = stored && (*stored == 1 || *stored == 2) ? static_cast<int>(*stored) : 0;
     }
     for (const auto& button : {magnifierButton, focusPeakingButton, lockUnlockButton}) {
@@ -317,7 +265,7 @@ void FocusScreenVC::viewDidLoad() {
         containerView->addGestureRecognizer(recognizer);
     }
     // ---- Quick guide: the first visit opens the focus screen's guide ----
-    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, settings_key::focusScreenVisited, 1);
+    if (settings()) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::focusScreenVisited, 1);
 }
 
 void FocusScreenVC::viewDidAppear(bool animated) {
@@ -331,11 +279,11 @@ void FocusScreenVC::viewDidAppear(bool animated) {
         });
         observing_ = true;
     }
-    canTakeStatusUpdates = true;
+    setCanTakeStatusUpdates(true);
     updateFromDevice(false);
     animateControlsIn();
     // Present, whatever its value, brings full-screen peaking back.
-    if (settings && settings->object(settings_key::focusPeakingViewVisible)) {
+    if (settings() && settings()->object(settings_key::focusPeakingViewVisible)) {
         isFocusPeakingVisible = true;
         setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
         if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
@@ -385,7 +333,7 @@ void FocusScreenVC::donateFocusScreenActivity() {
 void FocusScreenVC::prepareForRemoval() {
     if (removalPrepared_) return;
     removalPrepared_ = true;
-    canTakeStatusUpdates = false;
+    setCanTakeStatusUpdates(false);
     pinchGesture->setEnabled(false);
     if (swipeEndedTimer) swipeEndedTimer->invalidate();
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
@@ -522,7 +470,7 @@ void FocusScreenVC::shrinkAdjuster() {
 }
 
 void FocusScreenVC::shrinkButtons() {
-    if (isNotchPhone) return;
+    if (isNotchPhone()) return;
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     const std::vector<std::shared_ptr<ui::View>> buttons{centerStackView, lockUnlockButton, magnifierButton,
                                                          focusPeakingButton};
@@ -541,7 +489,7 @@ void FocusScreenVC::shrinkButtons() {
 }
 
 void FocusScreenVC::swipingEnded() {
-    if (!isInWindow() || isNotchPhone) return;
+    if (!isInWindow() || isNotchPhone()) return;
     const std::vector<std::shared_ptr<ui::View>> buttons{lockUnlockButton, centerStackView, magnifierButton,
                                                          focusPeakingButton};
     for (const auto& button : buttons)
@@ -566,7 +514,7 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
             shrinkButtons();
             if (camera) camera->focusScreenLockDevice();
             focusLockedMode = 0;
-            if (settings) settings->removeObject(settings_key::focusLockedModeNumber);
+            if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
             setButtonHighlighted(PreviewButtonType::focusNearButton, false);
             setButtonHighlighted(PreviewButtonType::focusFarButton, false);
             if (camera) camera->cancelSubjectTracking();
@@ -593,7 +541,7 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
             const double l = c + dy;
             double next = l;
             if (l < low || l > high) {
-                next = l < low ? low - std::sqrt(low - l) : high + std::sqrt(l - high);
+                next = rubberBand(l, low, high);
                 // The overshoot is measured on the finger: the ruler stays at the end plus the
                 // square root of how far the finger went past it.
                 lastPanGestureTranslation->y = t.y - (l - next);
@@ -652,48 +600,35 @@ void FocusScreenVC::flick(double v) {
     const double low = -0.5 * h, high = 1.5 * h;
     const double c = adjusterView->center().y;
     const double target = std::clamp(c + 0.3 * v, low, high);
-    const double distance = target - c;
-    ui::SpringTimingParameters spring;
-    spring.dampingRatio = 1;
-    spring.initialVelocityY = distance == 0 ? 0 : v / distance;
     const auto ruler = adjusterView;
-    auto animator = std::make_shared<ui::PropertyAnimator>(0.5, spring, [ruler, target] {
-        ruler->setCenter({ruler->center().x, target});
-    });
-    animator->setManualHitTestingEnabled(true);
-    animator->setUserInteractionEnabled(true);
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
-    animator->addCompletion([weakSelf, target, low, high](ui::ViewAnimatingPosition) {
-        const auto screen = weakSelf.lock();
-        if (!screen) return;
-        const auto camera = screen->delegate.lock();
-        // The device takes the ruler's final position, whatever the last sample sent, and the
-        // drag's lock is given back even when the screen has gone meanwhile.
-        if (camera) camera->setLensPosition(lensPosition(target, screen->columnHeight()));
-        screen->listenToScroll = false;
-        if (camera) camera->focusScreenUnlockDevice();
-        if (screen->isInWindow() && (target <= low || target >= high)) {
-            ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
-            app::hapticImpact(generator);
-        }
-    });
-    animator->startAnimation();
-    for (const double delay : {0.1, 0.2, 0.3, 0.4}) {
-        dispatch::Queue::main()->after(delay, [weakSelf] {
-            if (const auto screen = weakSelf.lock()) screen->followPresentationPosition();
-        });
-    }
+    glideRuler([ruler, target] { ruler->setCenter({ruler->center().x, target}); }, true, target - c, v,
+               [weakSelf, target, low, high] {
+                   const auto screen = weakSelf.lock();
+                   if (!screen) return;
+                   const auto camera = screen->delegate.lock();
+                   // The device takes the ruler's final position, whatever the last sample sent, and the
+                   // drag's lock is given back even when the screen has gone meanwhile.
+                   if (camera) camera->setLensPosition(lensPosition(target, screen->columnHeight()));
+                   screen->listenToScroll = false;
+                   if (camera) camera->focusScreenUnlockDevice();
+                   if (screen->isInWindow() && (target <= low || target >= high)) {
+                       ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+                       app::hapticImpact(generator);
+                   }
+               },
+               [weakSelf] {
+                   if (const auto screen = weakSelf.lock()) screen->followPresentationPosition();
+               });
 }
 
 void FocusScreenVC::adjustLensPosition(double crownDelta) {
     const double h = columnHeight();
     const double low = -0.5 * h, high = 1.5 * h;
-    double next = adjusterView->center().y - 140 * crownDelta;
+    bool hitEdge = false;
+    const double next = crownTarget(adjusterView->center().y, crownDelta, low, high, hitEdge);
     const auto camera = delegate.lock();
-    if (next < low || next > high) {
-        if (camera) camera->focusScreenCrownDidHitEdge();
-        next = std::clamp(next, low, high);
-    }
+    if (hitEdge && camera) camera->focusScreenCrownDidHitEdge();
     if (camera) camera->focusScreenLockDevice();
     listenToScroll = true;
     const auto ruler = adjusterView;
@@ -706,7 +641,7 @@ void FocusScreenVC::adjustLensPosition(double crownDelta) {
 // ---- Buttons, focus modes and restriction -----------------------------------------------------------
 
 void FocusScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlighted) {
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         const auto camera = delegate.lock();
         manual_screens::highlightStripButton(camera ? camera->screensControlStrip() : nullptr, type, highlighted);
         return;
@@ -718,14 +653,7 @@ void FocusScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlighte
         case PreviewButtonType::focusPeakingButton: button = focusPeakingButton; break;
         default: return;
     }
-    if (!button) return;
-    button->isHighlighted = highlighted;
-    if (highlighted) {
-        foundation::logMessage(foundation::LogLevel::Debug, "highlight");
-        ui::View::animate(0.2, [button] { button->setHighlightedBackground(); });
-    } else {
-        ui::View::animate(0.2, [button] { button->setNormalBackground(); });
-    }
+    highlightButton(button, highlighted);
 }
 
 void FocusScreenVC::setLockButtonType(PreviewButtonType type) {
@@ -737,13 +665,13 @@ void FocusScreenVC::setLockButtonType(PreviewButtonType type) {
 
 void FocusScreenVC::showFocusPeaking() {
     isFocusPeakingVisible = true;
-    if (settings) settings->set(foundation::Value(true), settings_key::focusPeakingViewVisible);
+    if (settings()) settings()->set(foundation::Value(true), settings_key::focusPeakingViewVisible);
     setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
     if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
 }
 
 void FocusScreenVC::hideFocusPeaking() {
-    if (settings) settings->removeObject(settings_key::focusPeakingViewVisible);
+    if (settings()) settings()->removeObject(settings_key::focusPeakingViewVisible);
     isFocusPeakingVisible = false;
     if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(false);
     setButtonHighlighted(PreviewButtonType::focusPeakingButton, false);
@@ -758,7 +686,7 @@ void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             const bool near = type == PreviewButtonType::focusNearButton;
             if (camera) camera->cancelSubjectTracking();
             focusLockedMode = near ? 1 : 2;
-            if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(focusLockedMode)), settings_key::focusLockedModeNumber);
+            if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(focusLockedMode)), settings_key::focusLockedModeNumber);
             setButtonHighlighted(PreviewButtonType::focusNearButton, near);
             setButtonHighlighted(PreviewButtonType::focusFarButton, !near);
             if (camera) near ? camera->lockFocusAtNearest() : camera->lockFocusAtFarthest();
@@ -770,7 +698,7 @@ void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             const auto device = camera->screensVideoDevice();
             camera->cancelSubjectTracking();
             if (device && device->focusMode() == capture::FocusMode::locked) {
-                if (settings) settings->removeObject(settings_key::focusLockedModeNumber);
+                if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
                 camera->setContinuousAutoFocus();
             } else {
                 camera->lockFocus();
@@ -828,7 +756,7 @@ void FocusScreenVC::updateControls(capture::FocusMode mode) {
     const char* rulerColour = "White";
     if (mode != capture::FocusMode::locked) {
         focusLockedMode = 0;
-        if (settings) settings->removeObject(settings_key::focusLockedModeNumber);
+        if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
         setButtonHighlighted(PreviewButtonType::focusNearButton, false);
         setButtonHighlighted(PreviewButtonType::focusFarButton, false);
         setLockButtonType(PreviewButtonType::exposureAutoButton);
@@ -875,28 +803,10 @@ void FocusScreenVC::cancelAdjustment(bool closingOverlay) {
     }
 }
 
-void FocusScreenVC::adjusterRestrictionPop(bool adding) {
-    if (!adding) {
-        manual_screens::removeRestrictionPan(adjusterRestrictPanGesture, viewIfLoaded().get());
-        return;
-    }
-    if (adjusterRestrictPanGesture) return;
-    const std::weak_ptr<FocusScreenVC> weakSelf = self();
-    adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
-        const auto screen = weakSelf.lock();
-        if (!screen) return;
-        // The camera controller's notice plays the warning itself.
-        if (screen->restrictionAction) {
-            screen->restrictionAction(kRestrictionMessage);
-            return;
-        }
-        ui::NotificationFeedbackGenerator generator;
-        app::hapticWarning(generator);
-        if (const auto camera = screen->delegate.lock()) {
-            camera->showManualFocusUnsupportedAlert(kRestrictionMessage);
-        }
-    });
-    view()->addGestureRecognizer(adjusterRestrictPanGesture);
+void FocusScreenVC::restrictedWithoutAction() {
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticWarning(generator);
+    if (const auto camera = delegate.lock()) camera->showManualFocusUnsupportedAlert(kRestrictionMessage);
 }
 
 // ---- Tap, long press and pinch ------------------------------------------------------------------
@@ -912,19 +822,11 @@ void FocusScreenVC::tapToFocusTapped(ui::TapGestureRecognizer& recognizer) {
 void FocusScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
     if (const auto camera = delegate.lock()) camera->resetFocus();
-    if (settings) settings->removeObject(settings_key::focusLockedModeNumber);
+    if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
     showPulse(recognizer.location(view().get()));
     manual_screens::donateActivity(*view(), "resetFocus", "Reset Focus");
-}
-
-void FocusScreenVC::showPulse(gfx::Point point) {
-    manual_screens::showPulse(*view(), point, std::static_pointer_cast<layers::AnimationDelegate>(self()));
-}
-
-void FocusScreenVC::animationDidStop(const layers::Animation& animation, bool) {
-    if (isInWindow()) manual_screens::removePulseLayer(animation);
 }
 
 void FocusScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer) {
@@ -950,7 +852,7 @@ void FocusScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer)
 
 bool FocusScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
     if (&recognizer != mainTapGesture.get()) return true;
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         const auto state = panGesture->state();
         return state != ui::GestureRecognizer::State::changed && state != ui::GestureRecognizer::State::ended &&
                state != ui::GestureRecognizer::State::cancelled;
@@ -967,22 +869,10 @@ bool FocusScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recogniz
 
 // ---- Quick guide ----------------------------------------------------------------------------------
 
-void FocusScreenVC::hideButtonsForOnboarding() {
-    OnboardingButtonsAnimation::hide({focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton});
+std::vector<std::shared_ptr<ui::View>> FocusScreenVC::onboardingButtons() const {
+    return {focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton};
 }
 
-void FocusScreenVC::showButtonsForOnboarding(bool isFinal) {
-    OnboardingButtonsAnimation::show({focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton});
-    if (!isFinal) return;
-    // Once the buttons are back, what the camera cannot do fades out again.
-    const std::weak_ptr<FocusScreenVC> weakSelf = self();
-    dispatch::Queue::main()->after(0.7, [weakSelf] {
-        const auto screen = weakSelf.lock();
-        if (!screen || !screen->isInWindow()) return;
-        ui::View::animate(0.2, [weakSelf] {
-            const auto inner = weakSelf.lock();
-            if (!inner) return;
-            if (const auto camera = inner->delegate.lock()) camera->configureFocusScreenControls(*inner);
-        });
-    });
+void FocusScreenVC::controlsBackAfterGuide() {
+    if (const auto camera = delegate.lock()) camera->configureFocusScreenControls(*this);
 }

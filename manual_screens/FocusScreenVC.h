@@ -14,6 +14,7 @@
 #include "camera_screen/PreviewScreenButton.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
+#include "manual_screens/ManualScreenVC.h"
 #include "manual_screens/ZoomPinch.h"
 #include "platform/capture/FocusMode.h"
 #include "platform/foundation/ObserverToken.h"
@@ -50,10 +51,7 @@ class TransitionCoordinator;
 class FocusRulerBar;
 class PostLabelLayer;
 
-class FocusScreenVC : public ui::ViewController,
-                      public PreviewScreenButtonDelegate,
-                      public ui::GestureRecognizerDelegate,
-                      public layers::AnimationDelegate {
+class FocusScreenVC : public ManualScreenVC {
 public:
     explicit FocusScreenVC(bool isNotchPhone = false);
     ~FocusScreenVC() override;
@@ -75,10 +73,8 @@ public:
     std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
     std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture;
     std::optional<gfx::Point> lastPanGestureTranslation;
-    // While the lens cannot be set: a pan over the screen explains why (restrictionAction, which
+    // While the lens cannot be set: a pan over the screen explains why (the restriction action, which
     // the camera controller sets, shows the notice) instead of moving the ruler.
-    std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
-    std::function<void(const std::string& message)> restrictionAction;
     static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual focus.";
     // The screen's own buttons; none on a notched phone.
     std::shared_ptr<PreviewScreenButton> focusNearButton;
@@ -87,7 +83,6 @@ public:
     std::shared_ptr<PreviewScreenButton> lockUnlockButton;
     std::shared_ptr<PreviewScreenButton> focusPeakingButton;
     std::shared_ptr<PreviewScreenButton> magnifierButton;
-    std::shared_ptr<defaults::UserDefaults> settings;
     // Full-screen focus peaking is on; remembered under `settings_key::focusPeakingViewVisible` (by
     // presence).
     bool isFocusPeakingVisible = false;
@@ -101,8 +96,6 @@ public:
     bool isMagnifierPresent = false;
     // The pinch that zooms the camera, with its read-out.
     ZoomPinch zoomPinch;
-    bool canTakeStatusUpdates = false;
-    const bool isNotchPhone;
 
 
     // ---- The ruler and the lens position ----
@@ -126,47 +119,47 @@ public:
     // Ends an adjustment; with `closingOverlay` full-screen peaking is switched off as well (the
     // remembered key stays).
     void cancelAdjustment(bool closingOverlay);
-    void adjusterRestrictionPop(bool adding);
+    using ManualScreenVC::adjusterRestrictionPop;
 
     // ---- Gestures ----
     void tapToFocusTapped(ui::TapGestureRecognizer& recognizer);
     void longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer);
     void pinchGestureDetected(ui::PinchGestureRecognizer& recognizer);
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
-    void animationDidStart(const layers::Animation&) override {}
-    void animationDidStop(const layers::Animation& animation, bool finished) override;
 
     // Before the screen is taken away: the controls collapse, then the view and the controller
     // leave their parents; the magnifier is closed to come back, or peaking switched off. Runs
     // once; leaving the parent runs it too.
     void prepareForRemoval();
 
-    // ---- Quick guide ----
-    void hideButtonsForOnboarding();
-    void showButtonsForOnboarding(bool isFinal);
-
     // ---- The turning interface ----
     // The turn that keeps the screen upright over the portrait preview for an interface
     // orientation (none for an unknown one): landscape turns a quarter and swaps the sides.
-    static std::optional<double> counterRotationAngle(ui::InterfaceOrientation orientation);
+    using ManualScreenVC::counterRotationAngle;
     // A point of the turned screen (of bounds `size`) in the preview's portrait frame.
     static gfx::Point previewPoint(gfx::Point point, gfx::Size size, ui::InterfaceOrientation orientation);
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
-    // Touches are off while the interface turns; afterwards the ruler is placed for the lens again.
-    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
-    void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
-    void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
+
+protected:
+    const char* restrictionMessage() const override { return kRestrictionMessage; }
+    void restrictedWithoutAction() override;
+    void turnAlongside(bool quarterTurn) override;
+    // After the turn the ruler is placed for the lens again, and touches return.
+    void finishTurn() override;
+    void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
+    void prepareForLeaving() override { prepareForRemoval(); }
+    std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
+    // What the camera cannot do fades out again.
+    bool settlesControlsAfterGuide() const override { return true; }
+    void controlsBackAfterGuide() override;
 
 private:
-    std::shared_ptr<FocusScreenVC> self();
-    bool isInWindow() const;
+    std::shared_ptr<FocusScreenVC> self() { return selfAs<FocusScreenVC>(); }
     double columnHeight() const;
     void applyFonts();
     void setMainLabelText();
@@ -185,12 +178,7 @@ private:
     void setButtonHighlighted(PreviewButtonType type, bool highlighted);
     void setLockButtonType(PreviewButtonType type);
     void showAdjusterPopup(ui::PanGestureRecognizer& recognizer);
-    void showPulse(gfx::Point point);
     void flick(double velocity);
-    // The interface orientation of the application's first window; unknown without one.
-    static ui::InterfaceOrientation sceneOrientation();
-    void turnWithInterface();
-    void finishTransition();
     foundation::ObserverToken adjusterViewObservation_;
     bool observing_ = false;
     bool removalPrepared_ = false;

@@ -19,10 +19,6 @@ namespace {
 
 using Options = ui::ViewAnimationOptions;
 
-gfx::Font screenFont(double size) {
-    return gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
-}
-
 void setY(const std::shared_ptr<layers::TextLayer>& layer, double y) {
     auto frame = layer->frame();
     frame.origin.y = y;
@@ -81,36 +77,20 @@ void IsoDurationScreenVC::viewWillLayoutSubviews() {
     if (const auto root = viewIfLoaded()) orientation_mapping::keepTurnedBounds(*root);
 }
 
-void IsoDurationScreenVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
-    ui::ViewController::viewWillTransition(size, coordinator);
-    const auto root = view();
-    root->setUserInteractionEnabled(false);
-    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
-    const auto finish = [weakSelf] {
-        const auto self = weakSelf.lock();
-        if (!self || !self->isInWindow()) return;
-        const auto shown = self->view();
-        // The camera controller has turned the screen; its sides follow the turn.
-        orientation_mapping::keepTurnedBounds(*shown);
-        shown->layoutIfNeeded();
-        if (self->histogramView) self->histogramView->setCenter({shown->bounds().midX(), self->histogramView->center().y});
-        shown->setUserInteractionEnabled(true);
-    };
-    if (!coordinator) {
-        finish();
-        return;
-    }
-    // The camera controller turns the screen alongside; a quarter turn makes the height the width.
-    const bool quarter = std::abs(coordinator->targetTransform().b) > 0.5;
-    coordinator->animate(
-        [weakSelf, quarter](ui::TransitionCoordinator&) {
-            const auto self = weakSelf.lock();
-            if (!self || !self->histogramView) return;
-            const auto bounds = self->view()->bounds();
-            self->histogramView->setCenter({(quarter ? bounds.height() : bounds.width()) / 2, self->histogramView->center().y});
-        },
-        [finish](ui::TransitionCoordinator&) { finish(); });
-    if (!coordinator->isAnimated()) root->layoutIfNeeded();
+void IsoDurationScreenVC::turnAlongside(bool quarter) {
+    if (!histogramView) return;
+    const auto bounds = view()->bounds();
+    histogramView->setCenter({(quarter ? bounds.height() : bounds.width()) / 2, histogramView->center().y});
+}
+
+void IsoDurationScreenVC::finishTurn() {
+    if (!isInWindow()) return;
+    const auto shown = view();
+    // The camera controller has turned the screen; its sides follow the turn.
+    orientation_mapping::keepTurnedBounds(*shown);
+    shown->layoutIfNeeded();
+    if (histogramView) histogramView->setCenter({shown->bounds().midX(), histogramView->center().y});
+    shown->setUserInteractionEnabled(true);
 }
 
 // ---- Text size -----------------------------------------------------------------------------------

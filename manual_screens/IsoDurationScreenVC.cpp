@@ -62,12 +62,6 @@ void softImpact() {
     app::hapticImpact(generator);
 }
 
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
-gfx::Font screenFont(double size) {
-    return gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
-}
-
 void setText(const std::shared_ptr<layers::TextLayer>& layer, const std::string& text, const gfx::TextAttributes& attributes) {
     if (layer) layer->setAttributedString(gfx::AttributedString(text, attributes));
 }
@@ -97,7 +91,7 @@ bool deviceIsNotchedPhone() {
 IsoDurationScreenVC::IsoDurationScreenVC() : IsoDurationScreenVC(deviceIsNotchedPhone()) {}
 
 IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
-    : isNotchPhone(notchPhone),
+    : ManualScreenVC(notchPhone, true),
       leftContainerView(ui::View::make()),
       rightContainerView(ui::View::make()),
       adjusterContainerView1(ui::View::make()),
@@ -118,26 +112,19 @@ IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
       durationPanGesture(std::make_shared<ui::PanGestureRecognizer>()),
       mainTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
       isoLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      durationLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      settings(defaults::UserDefaults::standard()) {
+      durationLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()) {
     adjusterContainerView1->addSubview(adjusterView1);
     adjusterContainerView2->addSubview(adjusterView2);
     horizontalBarContainerView->layer()->addSublayer(indicatorFill2Layer);
-    if (!isNotchPhone) {
-        isoAutoLockButton = PreviewScreenButton::make();
-        isoAutoLockButton->buttonType = PreviewButtonType::isoAutoButton;
-        durationAutoLockButton = PreviewScreenButton::make();
-        durationAutoLockButton->buttonType = PreviewButtonType::durationAutoButton;
-        allAutoButton = PreviewScreenButton::make();
-        allAutoButton->buttonType = PreviewButtonType::exposureAutoButton;
-        for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) {
-            button->setUp();
-            button->setNormalBackground();
-        }
+    if (!isNotchPhone()) {
+        isoAutoLockButton = makeButton(PreviewButtonType::isoAutoButton);
+        durationAutoLockButton = makeButton(PreviewButtonType::durationAutoButton);
+        allAutoButton = makeButton(PreviewButtonType::exposureAutoButton);
+        for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) button->setNormalBackground();
     }
-    if (settings) {
-        isISOAuto = settings->boolValue(settings_key::isISOAuto).value_or(true);
-        isDurationAuto = settings->boolValue(settings_key::isDurationAuto).value_or(true);
+    if (settings()) {
+        isISOAuto = settings()->boolValue(settings_key::isISOAuto).value_or(true);
+        isDurationAuto = settings()->boolValue(settings_key::isDurationAuto).value_or(true);
     }
 }
 
@@ -146,11 +133,6 @@ IsoDurationScreenVC::~IsoDurationScreenVC() {
         if (flick) flick->stopAnimation(true);
     for (const auto& timer : {swipeEndedISOTimer_, swipeEndedDurationTimer_})
         if (timer) timer->invalidate();
-}
-
-bool IsoDurationScreenVC::isInWindow() const {
-    const auto shown = viewIfLoaded();
-    return shown && shown->window();
 }
 
 double IsoDurationScreenVC::columnHeight() const { return adjusterContainerView1->bounds().height(); }
@@ -220,7 +202,7 @@ void IsoDurationScreenVC::loadView() {
     fonts(mainLabel2Attributes, postLabel2Attributes);
     setText(postLabel1, "iso", postLabel1Attributes);
     setText(postLabel2, "sec", postLabel2Attributes);
-    if (!isNotchPhone) {
+    if (!isNotchPhone()) {
         for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) root->addSubview(button);
     }
     applyTextSize();
@@ -268,7 +250,7 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
             moveY(adjusterView2, RulerScale::positionForValue(duration, s, durationMin, durationMax));
         }
     }
-    if (!isNotchPhone) {
+    if (!isNotchPhone()) {
         const double y = bounds.maxY() - 44;
         isoAutoLockButton->setFrame({bounds.minX() + 40, y, 40, 40});
         allAutoButton->setFrame({bounds.midX() - 20, y, 40, 40});
@@ -278,9 +260,9 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
 
 void IsoDurationScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (settings && !settings->object(settings_key::isoScreenVisited)) {
-        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, settings_key::isoScreenVisited, 3);
-        if (settings->object(settings_key::isoScreenVisited)) settings->removeObject(settings_key::histogramVisible);
+    if (settings() && !settings()->object(settings_key::isoScreenVisited)) {
+        OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::isoScreenVisited, 3);
+        if (settings()->object(settings_key::isoScreenVisited)) settings()->removeObject(settings_key::histogramVisible);
     }
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
     // The pans are attached to the halves they serve.
@@ -317,17 +299,17 @@ void IsoDurationScreenVC::viewDidLoad() {
 void IsoDurationScreenVC::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     removalPrepared_ = false;
-    canTakeStatusUpdates = true;
+    setCanTakeStatusUpdates(true);
     updateFromDevice(false);
     // Present, whatever its value. The clipping preview wins over a remembered histogram.
-    if (settings && settings->object(settings_key::highlightShadowAlertVisible)) {
+    if (settings() && settings()->object(settings_key::highlightShadowAlertVisible)) {
         isHighlightAlertVisible = true;
         if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(true);
-    } else if (settings && settings->object(settings_key::histogramVisible) && !histogramView) {
+    } else if (settings() && settings()->object(settings_key::histogramVisible) && !histogramView) {
         const double m = view()->bounds().midX();
         const bool phone = isPhone();
         auto display = std::make_shared<HistogramDisplay>(phone ? gfx::Rect{m - 110, 20, 220, 48} : gfx::Rect{m - 160, 40, 320, 72});
-        if (settings->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
+        if (settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
         display->curvePush = 1;
         display->setAccessibilityLabel("Histogram");
         histogramView = display;
@@ -342,20 +324,9 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
                       [weakSelf](bool) { if (const auto self = weakSelf.lock()) self->donateExposureScreenActivity(); });
 }
 
-void IsoDurationScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
-    ui::ViewController::didMove(parent);
-    if (delegate.expired()) {
-        if (auto served = std::dynamic_pointer_cast<IsoDurationScreenVCDelegate>(parent)) delegate = served;
-    }
-}
-
-// Joining a parent (before the screen's view is shown) or leaving it.
-void IsoDurationScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent) {
-    if (parent && delegate.expired()) {
-        if (auto served = std::dynamic_pointer_cast<IsoDurationScreenVCDelegate>(parent)) delegate = served;
-    }
-    if (!parent && this->parent()) prepareForRemoval(false);
-    ui::ViewController::willMove(parent);
+void IsoDurationScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
+    if (!delegate.expired()) return;
+    if (auto served = std::dynamic_pointer_cast<IsoDurationScreenVCDelegate>(parent)) delegate = served;
 }
 
 // ---- Device state ----------------------------------------------------------------------------------
@@ -503,7 +474,7 @@ void IsoDurationScreenVC::setOffsetFillFrame(double position, double centre) {
 
 void IsoDurationScreenVC::setToggle(const std::shared_ptr<PreviewScreenButton>& button, int stripSlot, PreviewButtonType kind,
                                     int stripRaw) {
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         const auto owner = delegate.lock();
         if (const auto strip = owner ? owner->manualControlStrip() : nullptr) strip->setIsoDurationButton(stripSlot, stripRaw);
         return;
@@ -554,9 +525,9 @@ void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
     adjusterView2->setTintColor(white());
     adjusterView1->drawLines();
     adjusterView2->drawLines();
-    if (settings) {
-        settings->set(foundation::Value(true), settings_key::isISOAuto);
-        settings->set(foundation::Value(true), settings_key::isDurationAuto);
+    if (settings()) {
+        settings()->set(foundation::Value(true), settings_key::isISOAuto);
+        settings()->set(foundation::Value(true), settings_key::isDurationAuto);
     }
 }
 
@@ -622,7 +593,7 @@ void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) 
     if (!partnerLocked) {
         if (const auto owner = delegate.lock()) owner->isoDurationScreenLockDevice();
     }
-    if (settings) settings->set(foundation::Value(false), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
+    if (settings()) settings()->set(foundation::Value(false), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
     const auto column = isoSide ? adjusterContainerView1 : adjusterContainerView2;
     const auto labels = isoSide ? labelContainerView1 : labelContainerView2;
     const auto mark = isoSide ? indicator1 : indicator2;
@@ -689,40 +660,33 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
                                    : RulerScale::durationFlick(c, v, h, durationMin, durationMax);
         const double target = aim.target;
         const auto snapped = aim.snapped;
-        ui::SpringTimingParameters spring;
-        spring.dampingRatio = 1;
-        spring.initialVelocityY = target != c ? v / (target - c) : 0;
-        auto animator = std::make_shared<ui::PropertyAnimator>(0.5, spring, [rulerBar, target] { moveY(rulerBar, target); });
-        animator->setManualHitTestingEnabled(true);
-        animator->setUserInteractionEnabled(true);
         const bool atEnd = target <= top || target >= bottom;
-        animator->addCompletion([weakSelf, isoSide, atEnd, snapped](ui::ViewAnimatingPosition) {
-            const auto self = weakSelf.lock();
-            if (!self) return;
-            auto& flick = isoSide ? self->isoFlick_ : self->durationFlick_;
-            if (!flick) return;
-            flick.reset();
-            // The device takes the value the ruler settled on, then the lock goes.
-            if (isoSide) {
-                self->isoRulerPositionChanged();
-            } else {
-                self->durationRulerPositionChanged();
-            }
-            self->endListening(isoSide);
-            if (!self->isInWindow()) return;
-            if (atEnd) softImpact();
-            const auto& held = isoSide ? self->isoPanGesture : self->durationPanGesture;
-            if (held->numberOfTouches() > 0 || !snapped) return;
-            if (isoSide) {
-                setText(self->mainLabel1, isoText(static_cast<float>(*snapped)), self->mainLabel1Attributes);
-            } else {
-                setText(self->mainLabel2, durationLabelText(*snapped), self->mainLabel2Attributes);
-            }
-        });
-        (isoSide ? isoFlick_ : durationFlick_) = animator;
-        animator->startAnimation();
-        for (const double at : {0.1, 0.2, 0.3, 0.4}) {
-            dispatch::Queue::main()->after(at, [weakSelf, isoSide] {
+        glideRuler(
+            [rulerBar, target] { moveY(rulerBar, target); }, true, target - c, v,
+            [weakSelf, isoSide, atEnd, snapped] {
+                const auto self = weakSelf.lock();
+                if (!self) return;
+                auto& flick = isoSide ? self->isoFlick_ : self->durationFlick_;
+                if (!flick) return;
+                flick.reset();
+                // The device takes the value the ruler settled on, then the lock goes.
+                if (isoSide) {
+                    self->isoRulerPositionChanged();
+                } else {
+                    self->durationRulerPositionChanged();
+                }
+                self->endListening(isoSide);
+                if (!self->isInWindow()) return;
+                if (atEnd) softImpact();
+                const auto& held = isoSide ? self->isoPanGesture : self->durationPanGesture;
+                if (held->numberOfTouches() > 0 || !snapped) return;
+                if (isoSide) {
+                    setText(self->mainLabel1, isoText(static_cast<float>(*snapped)), self->mainLabel1Attributes);
+                } else {
+                    setText(self->mainLabel2, durationLabelText(*snapped), self->mainLabel2Attributes);
+                }
+            },
+            [weakSelf, isoSide] {
                 const auto self = weakSelf.lock();
                 if (!self || !self->isInWindow() || !(isoSide ? self->isoFlick_ : self->durationFlick_)) return;
                 const auto ruler = isoSide ? std::static_pointer_cast<ui::View>(self->adjusterView1)
@@ -739,14 +703,14 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
                     self->durationRulerPositionChanged(shown->position().y);
                 }
                 listening = was;
-            });
-        }
+            },
+            &(isoSide ? isoFlick_ : durationFlick_));
     } else if (c < top || c > bottom) {
         const double end = c < top ? top : bottom;
         ui::View::animate(0.2, 0, (c < top ? Options::curveEaseOut : Options::curveEaseIn) | Options::allowUserInteraction | Options::beginFromCurrentState,
                           [weakSelf, isoSide, end] { if (const auto self = weakSelf.lock()) self->setRulerY(isoSide, end); });
         endListening(isoSide);
-    } else if (settings && settings->boolValue(settings_key::standardPresets).value_or(false)) {
+    } else if (settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
         endListening(isoSide);
         const double h2 = h;
         if (isoSide) {
@@ -803,7 +767,7 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
     if (timer) timer->invalidate();
     timer = dispatch::Timer::scheduledTimer(0.75, false, [weakSelf, isoSide](dispatch::Timer&) {
         const auto self = weakSelf.lock();
-        if (!self || !self->isInWindow() || self->isNotchPhone) return;
+        if (!self || !self->isInWindow() || self->isNotchPhone()) return;
         const auto button = isoSide ? self->isoAutoLockButton : self->durationAutoLockButton;
         if (!button) return;
         button->setHidden(false);
@@ -837,7 +801,7 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                 updateControls(capture::ExposureMode::custom);
             }
         }
-        if (settings) settings->set(foundation::Value(mine), key);
+        if (settings()) settings()->set(foundation::Value(mine), key);
     };
     switch (type) {
         case PreviewButtonType::isoAutoButton:
@@ -850,18 +814,18 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                 isISOAuto = isDurationAuto = false;
                 seedReferences();
                 if (owner) owner->setExposureMode(0);
-                if (settings) {
-                    settings->set(foundation::Value(false), settings_key::isDurationAuto);
-                    settings->set(foundation::Value(false), settings_key::isISOAuto);
+                if (settings()) {
+                    settings()->set(foundation::Value(false), settings_key::isDurationAuto);
+                    settings()->set(foundation::Value(false), settings_key::isISOAuto);
                 }
             } else {
                 isoPanGesture->setEnabled(false);
                 durationPanGesture->setEnabled(false);
                 isISOAuto = isDurationAuto = true;
                 if (owner) owner->setExposureMode(2);
-                if (settings) {
-                    settings->set(foundation::Value(true), settings_key::isDurationAuto);
-                    settings->set(foundation::Value(true), settings_key::isISOAuto);
+                if (settings()) {
+                    settings()->set(foundation::Value(true), settings_key::isDurationAuto);
+                    settings()->set(foundation::Value(true), settings_key::isISOAuto);
                 }
                 if (device && device->isExposureModeSupported(capture::ExposureMode::custom)) {
                     isoPanGesture->setEnabled(true);
@@ -914,7 +878,7 @@ void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& pres
     });
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
-    if (settings) settings->set(foundation::Value(true), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
+    if (settings()) settings()->set(foundation::Value(true), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
 }
 
 void IsoDurationScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
@@ -935,7 +899,7 @@ void IsoDurationScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
 bool IsoDurationScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
     const auto root = view();
     if (&recognizer == mainTapGesture.get()) {
-        if (isNotchPhone || !isoAutoLockButton || !durationAutoLockButton) return true;
+        if (isNotchPhone() || !isoAutoLockButton || !durationAutoLockButton) return true;
         const auto first = isoAutoLockButton->frame();
         const auto last = durationAutoLockButton->frame();
         const gfx::Rect row{first.minX() - 12, first.minY() - 12, last.maxX() - first.minX() + 24, first.height() + 24};
@@ -955,17 +919,15 @@ bool IsoDurationScreenVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognize
 
 void IsoDurationScreenVC::adjustDuration(double crownDelta) {
     const double h = columnHeight();
-    double target = adjusterView2->center().y + crownDelta * -140;
+    bool hitEdge = false;
+    const double target = crownTarget(adjusterView2->center().y, crownDelta, RulerScale::top(h), RulerScale::bottom(h), hitEdge);
     const auto owner = delegate.lock();
-    if (target < RulerScale::top(h) || target > RulerScale::bottom(h)) {
-        if (owner) owner->isoDurationScreenCrownDidHitEdge();
-        target = std::clamp(target, RulerScale::top(h), RulerScale::bottom(h));
-    }
+    if (hitEdge && owner) owner->isoDurationScreenCrownDidHitEdge();
     // The crown makes the duration manual first, as a drag does.
     if (isDurationAuto) {
         isDurationAuto = false;
         seedReferences();
-        if (settings) settings->set(foundation::Value(false), settings_key::isDurationAuto);
+        if (settings()) settings()->set(foundation::Value(false), settings_key::isDurationAuto);
     }
     if (owner) owner->isoDurationScreenLockDevice();
     listenToDurationScroll = true;
@@ -974,23 +936,6 @@ void IsoDurationScreenVC::adjustDuration(double crownDelta) {
                       [weakSelf, target] { if (const auto self = weakSelf.lock()) self->setRulerY(false, target); });
     listenToDurationScroll = false;
     if (owner) owner->isoDurationScreenUnlockDevice();
-}
-
-void IsoDurationScreenVC::adjusterRestrictionPop(bool byadding) {
-    if (!byadding) {
-        if (const auto blocker = std::exchange(adjusterRestrictPanGesture, nullptr)) {
-            blocker->setDelegate(nullptr);
-            view()->removeGestureRecognizer(blocker);
-        }
-        return;
-    }
-    if (adjusterRestrictPanGesture) return;
-    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
-    adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
-        const auto self = weakSelf.lock();
-        if (self && self->restrictionAction) self->restrictionAction(kRestrictionMessage);
-    });
-    view()->addGestureRecognizer(adjusterRestrictPanGesture);
 }
 
 void IsoDurationScreenVC::cancelAdjustment(bool closingOverlay) {
@@ -1009,7 +954,7 @@ void IsoDurationScreenVC::cancelAdjustment(bool closingOverlay) {
 void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
     if (removalPrepared_) return;
     removalPrepared_ = true;
-    canTakeStatusUpdates = false;
+    setCanTakeStatusUpdates(false);
     // A glide in flight stops; the device is let go.
     for (auto* flick : {&isoFlick_, &durationFlick_}) {
         if (const auto animator = std::exchange(*flick, nullptr)) animator->stopAnimation(true);
@@ -1025,12 +970,6 @@ void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
 
 // ---- Quick guide ----------------------------------------------------------------------------------
 
-void IsoDurationScreenVC::hideButtonsForOnboarding() {
-    if (isNotchPhone) return;
-    OnboardingButtonsAnimation::hide({isoAutoLockButton, durationAutoLockButton, allAutoButton});
-}
-
-void IsoDurationScreenVC::showButtonsForOnboarding(bool) {
-    if (isNotchPhone) return;
-    OnboardingButtonsAnimation::show({isoAutoLockButton, durationAutoLockButton, allAutoButton});
+std::vector<std::shared_ptr<ui::View>> IsoDurationScreenVC::onboardingButtons() const {
+    return {isoAutoLockButton, durationAutoLockButton, allAutoButton};
 }

@@ -7,6 +7,7 @@
 #include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
+#include "manual_screens/ManualScreenVC.h"
 #include "platform/capture/ExposureMode.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
@@ -41,7 +42,7 @@ class TapGestureRecognizer;
 class TransitionCoordinator;
 }  // namespace ui
 
-class IsoDurationScreenVC : public ui::ViewController, public PreviewScreenButtonDelegate, public ui::GestureRecognizerDelegate {
+class IsoDurationScreenVC : public ManualScreenVC {
 public:
     // Laid out for a notched phone (the control strip then carries the toggles) or with buttons
     // of its own; without the argument, as the device is.
@@ -49,8 +50,6 @@ public:
     IsoDurationScreenVC();
     ~IsoDurationScreenVC() override;
 
-    bool isNotchPhone = false;
-    bool canTakeStatusUpdates = true;
     float iso = 100;
     float isoMin = 0;
     float isoMax = 0;
@@ -101,14 +100,11 @@ public:
     std::shared_ptr<PreviewScreenButton> isoAutoLockButton;
     std::shared_ptr<PreviewScreenButton> durationAutoLockButton;
     std::shared_ptr<PreviewScreenButton> allAutoButton;
-    // The blocker laid over the rulers while the camera cannot expose by hand: a drag calls
-    // restrictionAction with the screen's message.
-    std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
-    std::function<void(const std::string& message)> restrictionAction;
+    // The blocker laid over the rulers while the camera cannot expose by hand: a drag calls the
+    // restriction action with the screen's message.
     static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual ISO or manual exposure duration.";
 
     std::weak_ptr<IsoDurationScreenVCDelegate> delegate;
-    std::shared_ptr<defaults::UserDefaults> settings;
     bool isHighlightAlertVisible = false;
 
     // ---- Device state ----
@@ -138,15 +134,11 @@ public:
     // The watch crown drives the duration ruler (making the duration manual first).
     void adjustDuration(double crownDelta);
     // With true, lays the blocking pan over the screen (once); with false takes it away.
-    void adjusterRestrictionPop(bool byadding);
+    using ManualScreenVC::adjusterRestrictionPop;
     // Ends an adjustment; with `closingOverlay` the clipping preview goes as well (the key stays).
     void cancelAdjustment(bool closingOverlay);
     // Before the screen is taken away. Runs once; leaving the parent runs it too.
     void prepareForRemoval(bool animated);
-
-    // ---- Quick guide ----
-    void hideButtonsForOnboarding();
-    void showButtonsForOnboarding(bool isFinal);
 
     // ---- Gesture rules ----
     // A tap meters only away from the row of toggles; the ISO long press begins only in the left
@@ -171,14 +163,18 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
-    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     // The values' and units' fonts follow the text size.
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
-    void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
-    void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
+
+protected:
+    const char* restrictionMessage() const override { return kRestrictionMessage; }
+    void turnAlongside(bool quarterTurn) override;
+    void finishTurn() override;
+    void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
+    void prepareForLeaving() override { prepareForRemoval(false); }
+    std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
 
 private:
-    bool isInWindow() const;
     void panDetected(ui::PanGestureRecognizer& pan, bool isoSide);
     void panBegan(ui::PanGestureRecognizer& pan, bool isoSide);
     void panChanged(ui::PanGestureRecognizer& pan, bool isoSide);

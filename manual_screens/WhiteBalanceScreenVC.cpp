@@ -47,30 +47,10 @@
 namespace {
 
 using Options = ui::ViewAnimationOptions;
-constexpr const char* kFontName = "SofiaSansSemiCondensed-Regular_Bold";
 constexpr double kFlickSpeed = 100;
 constexpr double kSnapBand = 8;
 constexpr int kSnapHoldUpdates = 29;
 constexpr double kPickerTurn = 3 * std::numbers::pi / 2;
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
-gfx::Color asset(const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); }
-
-gfx::Font screenFont(double size) {
-    return gfx::Font::named(kFontName, size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
-}
-
-std::shared_ptr<layers::GradientLayer> fadeMask(gfx::Rect frame, bool vertical) {
-    auto mask = std::make_shared<layers::GradientLayer>();
-    mask->setFrame(frame);
-    mask->setStartPoint(vertical ? gfx::Point{0.5, 0} : gfx::Point{0, 0.5});
-    mask->setEndPoint(vertical ? gfx::Point{0.5, 1} : gfx::Point{1, 0.5});
-    mask->setColors({gfx::Color::fromWhite(1, 0), gfx::Color::fromWhite(1, 1), gfx::Color::fromWhite(1, 1),
-                     gfx::Color::fromWhite(1, 0)});
-    mask->setLocations({0, 0.2, 0.8, 1});
-    return mask;
-}
 
 void softTap() {
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
@@ -114,7 +94,8 @@ double WhiteBalanceScreenVC::temperatureCentre(float t, double h) { return 2 * (
 double WhiteBalanceScreenVC::tintCentre(float value, double w) { return 2 * ((150.0 - value) / 300.0 * w - 0.25 * w); }
 
 WhiteBalanceScreenVC::WhiteBalanceScreenVC(bool notchPhone)
-    : containerView(ui::View::make()),
+    : ManualScreenVC(notchPhone, false),
+      containerView(ui::View::make()),
       adjusterContainerView(ui::View::make()),
       adjusterView(TemperatureRulerBar::make()),
       indicator(layers::Layer::make()),
@@ -130,17 +111,9 @@ WhiteBalanceScreenVC::WhiteBalanceScreenVC(bool notchPhone)
       mainTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
       panGesture(std::make_shared<ui::PanGestureRecognizer>()),
       longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()),
-      settings(defaults::UserDefaults::standard()),
-      isNotchPhone(notchPhone) {
+      pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()) {
     // The screen's own buttons and picker (on a notched phone the control strip has them).
-    if (isNotchPhone) return;
-    const auto makeButton = [](PreviewButtonType type) {
-        auto button = PreviewScreenButton::make();
-        button->buttonType = type;
-        button->setUp();
-        return button;
-    };
+    if (isNotchPhone()) return;
     horizontalPickerButton = makeButton(PreviewButtonType::whiteBalancePresetsButton);
     horizontalPicker = ui::PickerView::make();
     lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
@@ -149,15 +122,6 @@ WhiteBalanceScreenVC::WhiteBalanceScreenVC(bool notchPhone)
 }
 
 WhiteBalanceScreenVC::~WhiteBalanceScreenVC() = default;
-
-std::shared_ptr<WhiteBalanceScreenVC> WhiteBalanceScreenVC::self() {
-    return std::static_pointer_cast<WhiteBalanceScreenVC>(sharedThis());
-}
-
-bool WhiteBalanceScreenVC::isInWindow() const {
-    const auto shown = viewIfLoaded();
-    return shown && shown->window();
-}
 
 double WhiteBalanceScreenVC::containerHeight() const { return adjusterContainerView->bounds().size.height; }
 double WhiteBalanceScreenVC::containerWidth() const { return adjusterContainerView2->bounds().size.width; }
@@ -169,19 +133,9 @@ std::vector<std::shared_ptr<ui::View>> WhiteBalanceScreenVC::buttons() const {
     return all;
 }
 
-void WhiteBalanceScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
-    ui::ViewController::didMove(parent);
-    if (delegate.expired()) {
-        if (auto served = std::dynamic_pointer_cast<WhiteBalanceScreenVCDelegate>(parent)) delegate = served;
-    }
-}
-
-void WhiteBalanceScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent) {
-    if (parent && delegate.expired()) {
-        if (auto served = std::dynamic_pointer_cast<WhiteBalanceScreenVCDelegate>(parent)) delegate = served;
-    }
-    if (!parent && this->parent()) prepareForRemoval(true);
-    ui::ViewController::willMove(parent);
+void WhiteBalanceScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
+    if (!delegate.expired()) return;
+    if (auto served = std::dynamic_pointer_cast<WhiteBalanceScreenVCDelegate>(parent)) delegate = served;
 }
 
 // ---- Structure and layout -------------------------------------------------------------------------
@@ -222,7 +176,7 @@ void WhiteBalanceScreenVC::loadView() {
     mainLabel2->setContentsScale(scale);
     labelContainerView2->addSublayer(mainLabel2);
 
-    if (!isNotchPhone) {
+    if (!isNotchPhone()) {
         const auto delegateSelf = std::static_pointer_cast<PreviewScreenButtonDelegate>(self());
         for (const auto& button : {horizontalPickerButton, lockUnlockButton, wbManualButton, histogramButton})
             button->delegate = delegateSelf;
@@ -283,7 +237,7 @@ void WhiteBalanceScreenVC::loadView() {
 }
 
 void WhiteBalanceScreenVC::applyFonts() {
-    const bool large = traitCollection().preferredContentSizeCategory > ui::ContentSizeCategory::extraLarge;
+    const bool large = largeText(traitCollection());
     const double mainSize = large ? 19 : 16;
     const double postSize = large ? 15 : 14;
     auto frame = mainLabel->frame();
@@ -322,7 +276,7 @@ void WhiteBalanceScreenVC::viewDidLayoutSubviews() {
         const double w = b.size.width;
         histogramView->setCenter(phone ? gfx::Point{w / 2, 40 + 24} : gfx::Point{w / 2, 80 + 36});
     }
-    if (isNotchPhone || !lockUnlockButton) return;
+    if (isNotchPhone() || !lockUnlockButton) return;
     gfx::Rect lock, card, histogram, preset;
     if (phone) {
         lock = {b.maxX() - 44, b.maxY() - 44, 40, 40};
@@ -371,8 +325,8 @@ void WhiteBalanceScreenVC::viewDidLoad() {
         containerView->addGestureRecognizer(recognizer);
     }
     // ---- Quick guide: the first visit opens the screen's guide and forgets a histogram choice ----
-    if (settings && !settings->object(settings_key::wbScreenVisited)) settings->removeObject(settings_key::histogramVisibleWB);
-    if (settings) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings, settings_key::wbScreenVisited, 4);
+    if (settings() && !settings()->object(settings_key::wbScreenVisited)) settings()->removeObject(settings_key::histogramVisibleWB);
+    if (settings()) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::wbScreenVisited, 4);
 }
 
 void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
@@ -390,7 +344,7 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
         });
         observing_ = true;
     }
-    const auto storedRow = settings ? settings->intValue(settings_key::whiteBalancePresetNumber) : std::nullopt;
+    const auto storedRow = settings() ? settings()->intValue(settings_key::whiteBalancePresetNumber) : std::nullopt;
     if (storedRow && *storedRow >= 0 && *storedRow <= 4) {
         restorePresetPicker(static_cast<int>(*storedRow));
     } else if (horizontalPicker && !storedRow) {
@@ -398,8 +352,8 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
         horizontalPicker->reloadAllComponents();
         horizontalPicker->selectRow(2, 0, false);
     }
-    if (settings && settings->object(settings_key::histogramVisibleWB)) showHistogram(true, static_cast<int>(settings->intValue(settings_key::histogramVisibleWB).value_or(1)));
-    canTakeStatusUpdates = true;
+    if (settings() && settings()->object(settings_key::histogramVisibleWB)) showHistogram(true, static_cast<int>(settings()->intValue(settings_key::histogramVisibleWB).value_or(1)));
+    setCanTakeStatusUpdates(true);
     updateFromDevice(false);
     showControls();
     if (horizontalPicker) {
@@ -457,7 +411,7 @@ void WhiteBalanceScreenVC::donateActivity() {
 void WhiteBalanceScreenVC::prepareForRemoval(bool animated) {
     if (removalPrepared_) return;
     removalPrepared_ = true;
-    canTakeStatusUpdates = false;
+    setCanTakeStatusUpdates(false);
     if (swipeEndedTimer) swipeEndedTimer->invalidate();
     pinchGesture->setEnabled(false);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
@@ -504,10 +458,6 @@ void WhiteBalanceScreenVC::prepareForRemoval(bool animated) {
         adjusterView2->layer()->removeObserver(adjusterView2Observation_);
         observing_ = false;
     }
-}
-
-void WhiteBalanceScreenVC::animationDidStop(const layers::Animation& animation, bool) {
-    if (isInWindow()) manual_screens::removePulseLayer(animation);
 }
 
 // ---- Rulers ---------------------------------------------------------------------------------------
@@ -665,7 +615,7 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
             lastPanGestureTranslation = recognizer.translation(root.get());
             listenToScroll = true;
             if (swipeEndedTimer) swipeEndedTimer->invalidate();
-            if (!isNotchPhone) {
+            if (!isNotchPhone()) {
                 ui::View::animate(
                     0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
                     [weakSelf] {
@@ -698,14 +648,14 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 vertical ? std::static_pointer_cast<RulerBar>(adjusterView) : std::static_pointer_cast<RulerBar>(adjusterView2);
             ruler->doExpand = true;
             ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
-            if (isNotchPhone) {
+            if (isNotchPhone()) {
                 if (camera) {
                     if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();
                 }
             } else if (isHorizontalPickerVisible) {
                 closePresetPicker();
             }
-            if (settings) settings->removeObject(settings_key::whiteBalancePresetNumber);
+            if (settings()) settings()->removeObject(settings_key::whiteBalancePresetNumber);
             return;
         }
         case ui::GestureRecognizer::State::changed: {
@@ -720,7 +670,7 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
             double e = c + step;
             double next = e;
             if (e < low || e > high) {
-                next = e < low ? low - std::sqrt(low - e) : high + std::sqrt(e - high);
+                next = rubberBand(e, low, high);
                 // The band's share comes off the stored translation: the excess keeps adding up.
                 if (vertical) {
                     lastPanGestureTranslation->y -= e - next;
@@ -788,7 +738,7 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState | curve, [ruler, vertical, end] {
                     ruler->setCenter(vertical ? gfx::Point{ruler->center().x, end} : gfx::Point{end, ruler->center().y});
                 });
-            } else if (vertical && settings && settings->boolValue(settings_key::standardPresets).value_or(false)) {
+            } else if (vertical && settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
                 listenToScroll = false;
                 if (camera) camera->whiteBalanceScreenUnlockDevice();
                 wb = static_cast<float>(std::round(wb * 0.01) / 0.01);
@@ -848,45 +798,37 @@ void WhiteBalanceScreenVC::flick(bool vertical, double v) {
         target = temperatureCentre(targetTemperature, length);
     }
     target = std::clamp(target, low, high);
-    const double distance = target - c;
-    ui::SpringTimingParameters spring;
-    spring.dampingRatio = 1;
-    const double initial = distance == 0 ? 0 : v / distance;
-    (vertical ? spring.initialVelocityY : spring.initialVelocityX) = initial;
     const std::shared_ptr<RulerBar> ruler =
         vertical ? std::static_pointer_cast<RulerBar>(adjusterView) : std::static_pointer_cast<RulerBar>(adjusterView2);
-    auto animator = std::make_shared<ui::PropertyAnimator>(0.5, spring, [ruler, vertical, target] {
-        ruler->setCenter(vertical ? gfx::Point{ruler->center().x, target} : gfx::Point{target, ruler->center().y});
-    });
-    animator->setManualHitTestingEnabled(true);
-    animator->setUserInteractionEnabled(true);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     const std::weak_ptr<WhiteBalanceScreenVCDelegate> weakCamera = delegate;
-    animator->addCompletion([weakSelf, weakCamera, vertical, target, targetTemperature, low, high](ui::ViewAnimatingPosition) {
-        const auto screen = weakSelf.lock();
-        const auto camera = weakCamera.lock();
-        const bool shown = screen && screen->isInWindow();
-        if (screen) {
-            if (vertical) screen->wb = targetTemperature;
-            if (shown && vertical) screen->setTemperatureText(targetTemperature);
-            screen->listenToScroll = false;
-            // The device takes the ruler's final values, whatever the last sample sent.
-            if (camera) camera->setWhiteBalanceWhileLocked(screen->wb, screen->tint);
-        }
-        // The drag's lock is given back even when the screen has gone meanwhile.
-        if (camera) camera->whiteBalanceScreenUnlockDevice();
-        if (shown && (target <= low || target >= high)) softTap();
-    });
-    animator->startAnimation();
-    for (const double delay : {0.1, 0.2, 0.3, 0.4}) {
-        dispatch::Queue::main()->after(delay, [weakSelf, vertical] {
+    glideRuler(
+        [ruler, vertical, target] {
+            ruler->setCenter(vertical ? gfx::Point{ruler->center().x, target} : gfx::Point{target, ruler->center().y});
+        },
+        vertical, target - c, v,
+        [weakSelf, weakCamera, vertical, target, targetTemperature, low, high] {
+            const auto screen = weakSelf.lock();
+            const auto camera = weakCamera.lock();
+            const bool shown = screen && screen->isInWindow();
+            if (screen) {
+                if (vertical) screen->wb = targetTemperature;
+                if (shown && vertical) screen->setTemperatureText(targetTemperature);
+                screen->listenToScroll = false;
+                // The device takes the ruler's final values, whatever the last sample sent.
+                if (camera) camera->setWhiteBalanceWhileLocked(screen->wb, screen->tint);
+            }
+            // The drag's lock is given back even when the screen has gone meanwhile.
+            if (camera) camera->whiteBalanceScreenUnlockDevice();
+            if (shown && (target <= low || target >= high)) softTap();
+        },
+        [weakSelf, vertical] {
             if (const auto screen = weakSelf.lock()) screen->followPresentation(vertical);
         });
-    }
 }
 
 void WhiteBalanceScreenVC::swipingEnded() {
-    if (!isInWindow() || isNotchPhone) return;
+    if (!isInWindow() || isNotchPhone()) return;
     for (const auto& button : buttons()) button->setHidden(false);
     if (horizontalPicker) horizontalPicker->setHidden(!isHorizontalPickerVisible);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
@@ -901,12 +843,10 @@ void WhiteBalanceScreenVC::swipingEnded() {
 void WhiteBalanceScreenVC::adjustTemperature(double crownDelta) {
     const double h = containerHeight();
     const double low = -0.5 * h, high = 1.5 * h;
-    double next = adjusterView->center().y - 140 * crownDelta;
+    bool hitEdge = false;
+    const double next = crownTarget(adjusterView->center().y, crownDelta, low, high, hitEdge);
     const auto camera = delegate.lock();
-    if (next < low || next > high) {
-        if (camera) camera->whiteBalanceScreenCrownDidHitEdge();
-        next = std::clamp(next, low, high);
-    }
+    if (hitEdge && camera) camera->whiteBalanceScreenCrownDidHitEdge();
     if (camera) camera->whiteBalanceScreenLockDevice();
     listenToScroll = true;
     const auto ruler = adjusterView;
@@ -919,7 +859,7 @@ void WhiteBalanceScreenVC::adjustTemperature(double crownDelta) {
 // ---- Buttons, presets, lock and reset -----------------------------------------------------------
 
 void WhiteBalanceScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlighted) {
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         const auto camera = delegate.lock();
         manual_screens::highlightStripButton(camera ? camera->screensControlStrip() : nullptr, type, highlighted);
         return;
@@ -931,15 +871,7 @@ void WhiteBalanceScreenVC::setButtonHighlighted(PreviewButtonType type, bool hig
         case PreviewButtonType::whiteBalancePresetsButton: button = horizontalPickerButton; break;
         default: return;
     }
-    if (!button) return;
-    button->isHighlighted = highlighted;
-    ui::View::animate(0.2, [button, highlighted] {
-        if (highlighted) {
-            button->setHighlightedBackground();
-        } else {
-            button->setNormalBackground();
-        }
-    });
+    highlightButton(button, highlighted);
 }
 
 void WhiteBalanceScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
@@ -991,7 +923,7 @@ void WhiteBalanceScreenVC::didSelectRow(ui::PickerView& picker, int, int) {
     const int row = picker.selectedRowInComponent(0);
     if (row < 0 || row > 4) return;
     if (const auto camera = delegate.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
-    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
+    if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
 }
 
 void WhiteBalanceScreenVC::openPresetPicker() {
@@ -1005,7 +937,7 @@ void WhiteBalanceScreenVC::openPresetPicker() {
     horizontalPicker->reloadAllComponents();
     horizontalPicker->selectRow(row, 0, false);
     if (const auto camera = delegate.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
-    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
+    if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
     horizontalPickerButtonWidth = isPhone() ? 160 : 212;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
@@ -1074,7 +1006,7 @@ void WhiteBalanceScreenVC::closePresetPicker() {
 void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
     whiteBalanceMode = mode;
     const bool locked = mode == capture::WhiteBalanceMode::locked;
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         setButtonHighlighted(PreviewButtonType::whiteBalanceManualButton, false);
     } else {
         setButtonHighlighted(PreviewButtonType::whiteBalanceManualButton, false);
@@ -1085,7 +1017,7 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
         lockUnlockButton->layer()->add(layers::Transition::make("fade"), "");
         lockUnlockButton->setNeedsDisplay();
     }
-    if (!locked && settings) settings->removeObject(settings_key::whiteBalancePresetNumber);
+    if (!locked && settings()) settings()->removeObject(settings_key::whiteBalancePresetNumber);
     const gfx::Color colour = asset(locked ? "Orange" : "White");
     adjusterView->setTintColor(colour);
     adjusterView2->setTintColor(colour);
@@ -1099,7 +1031,7 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
     tintLabelAttributes.foregroundColor = colour;
     setLabelTexts();
     if (!locked) {
-        if (isNotchPhone) {
+        if (isNotchPhone()) {
             if (const auto camera = delegate.lock()) {
                 if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();
             }
@@ -1113,7 +1045,7 @@ void WhiteBalanceScreenVC::longPressGestureDetected(ui::LongPressGestureRecogniz
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
     const auto camera = delegate.lock();
     if (camera) camera->setWhiteBalanceMode(2);
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         if (camera) {
             if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();
         }
@@ -1122,33 +1054,14 @@ void WhiteBalanceScreenVC::longPressGestureDetected(ui::LongPressGestureRecogniz
     }
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
-    manual_screens::showPulse(*view(), recognizer.location(view().get()),
-                              std::static_pointer_cast<layers::AnimationDelegate>(self()));
+    showPulse(recognizer.location(view().get()));
     manual_screens::donateActivity(*view(), "resetWhiteBalance", "Reset White Balance");
 }
 
-void WhiteBalanceScreenVC::adjusterRestrictionPop(bool byadding) {
-    if (!byadding) {
-        manual_screens::removeRestrictionPan(adjusterRestrictPanGesture, viewIfLoaded().get());
-        return;
-    }
-    if (adjusterRestrictPanGesture) return;
-    const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
-    adjusterRestrictPanGesture = manual_screens::makeRestrictionPan([weakSelf] {
-        const auto screen = weakSelf.lock();
-        if (!screen) return;
-        // The camera controller's notice plays the warning itself.
-        if (screen->restrictionAction) {
-            screen->restrictionAction(kRestrictionMessage);
-            return;
-        }
-        ui::NotificationFeedbackGenerator generator;
-        app::hapticWarning(generator);
-        if (const auto camera = screen->delegate.lock()) {
-            camera->showCustomWhiteBalanceUnsupportedAlert(kRestrictionMessage);
-        }
-    });
-    view()->addGestureRecognizer(adjusterRestrictPanGesture);
+void WhiteBalanceScreenVC::restrictedWithoutAction() {
+    ui::NotificationFeedbackGenerator generator;
+    app::hapticWarning(generator);
+    if (const auto camera = delegate.lock()) camera->showCustomWhiteBalanceUnsupportedAlert(kRestrictionMessage);
 }
 
 // ---- Histogram ------------------------------------------------------------------------------------
@@ -1183,7 +1096,7 @@ void WhiteBalanceScreenVC::showHistogram(bool restoring, int storedType) {
             if (!screen || !screen->isInWindow()) return;
             histogram->curvePush = 1;
             if (screen->histogramButton) screen->histogramButton->setUserInteractionEnabled(true);
-            if (screen->settings) screen->settings->set(foundation::Value(std::int64_t{1}), settings_key::histogramVisibleWB);
+            if (screen->settings()) screen->settings()->set(foundation::Value(std::int64_t{1}), settings_key::histogramVisibleWB);
         });
 }
 
@@ -1211,7 +1124,7 @@ void WhiteBalanceScreenVC::hideHistogram() {
             screen->isHistogramVisible = false;
             if (histogram) histogram->removeFromSuperview();
             if (screen->histogramView == histogram) screen->histogramView.reset();
-            if (screen->settings) screen->settings->removeObject(settings_key::histogramVisibleWB);
+            if (screen->settings()) screen->settings()->removeObject(settings_key::histogramVisibleWB);
             if (screen->histogramButton) screen->histogramButton->setUserInteractionEnabled(true);
         });
 }
@@ -1225,7 +1138,7 @@ void WhiteBalanceScreenVC::resumeHistogramTimer() {
 }
 
 void WhiteBalanceScreenVC::histogramTypeChanged(int type) {
-    if (settings) settings->set(foundation::Value(static_cast<std::int64_t>(type)), settings_key::histogramVisibleWB);
+    if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(type)), settings_key::histogramVisibleWB);
 }
 
 // ---- Gray card ------------------------------------------------------------------------------------
@@ -1237,7 +1150,7 @@ void WhiteBalanceScreenVC::openGrayCard() {
         if (camera) camera->setWhiteBalanceHistogramVisible(false, 0);
         if (histogramView) histogramView->setHidden(true);
     }
-    canTakeStatusUpdates = false;
+    setCanTakeStatusUpdates(false);
     if (swipeEndedTimer) swipeEndedTimer->invalidate();
     pinchGesture->setEnabled(false);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
@@ -1260,7 +1173,7 @@ void WhiteBalanceScreenVC::openGrayCard() {
                     if (inner->horizontalPicker) inner->horizontalPicker->setHidden(true);
                 });
         });
-    auto grayCard = std::make_shared<ManualWBScreenVC>(isNotchPhone);
+    auto grayCard = std::make_shared<ManualWBScreenVC>(isNotchPhone());
     grayCard->delegate = std::static_pointer_cast<ManualWBScreenVCDelegate>(self());
     manualWBVC = grayCard;
     addChild(grayCard);
@@ -1277,7 +1190,7 @@ void WhiteBalanceScreenVC::openGrayCard() {
         [weakCard](bool) {
             if (const auto card = weakCard.lock()) card->didAnimateControlsIn();
         });
-    canTakeStatusUpdates = true;
+    setCanTakeStatusUpdates(true);
 }
 
 void WhiteBalanceScreenVC::manualWBScreenDidSet() {
@@ -1306,7 +1219,7 @@ void WhiteBalanceScreenVC::closeManualWBScreen() {
     if (manualWBVC) manualWBVC->close();
     if (const auto camera = delegate.lock())
         setAdjusterPositions(false, false, camera->currentWhiteBalanceTemperature(), camera->currentWhiteBalanceTint());
-    if (isNotchPhone) {
+    if (isNotchPhone()) {
         if (const auto camera = delegate.lock()) {
             if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();
         }
@@ -1340,22 +1253,10 @@ void WhiteBalanceScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& reco
 
 // ---- Quick guide ----------------------------------------------------------------------------------
 
-void WhiteBalanceScreenVC::hideButtonsForOnboarding() {
-    OnboardingButtonsAnimation::hide({horizontalPickerButton, wbManualButton, lockUnlockButton, histogramButton});
+std::vector<std::shared_ptr<ui::View>> WhiteBalanceScreenVC::onboardingButtons() const {
+    return {horizontalPickerButton, wbManualButton, lockUnlockButton, histogramButton};
 }
 
-void WhiteBalanceScreenVC::showButtonsForOnboarding(bool isFinal) {
-    OnboardingButtonsAnimation::show({horizontalPickerButton, wbManualButton, lockUnlockButton, histogramButton});
-    if (!isFinal) return;
-    // Once the buttons are back, what the camera cannot do fades out again.
-    const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
-    dispatch::Queue::main()->after(0.7, [weakSelf] {
-        const auto screen = weakSelf.lock();
-        if (!screen || !screen->isInWindow()) return;
-        ui::View::animate(0.2, [weakSelf] {
-            const auto inner = weakSelf.lock();
-            if (!inner) return;
-            if (const auto camera = inner->delegate.lock()) camera->configureWhiteBalanceScreenControls(*inner);
-        });
-    });
+void WhiteBalanceScreenVC::controlsBackAfterGuide() {
+    if (const auto camera = delegate.lock()) camera->configureWhiteBalanceScreenControls(*this);
 }

@@ -14,6 +14,7 @@
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/ManualWBScreenVC.h"
 #include "manual_screens/ManualWBScreenVCDelegate.h"
+#include "manual_screens/ManualScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVCDelegate.h"
 #include "manual_screens/ZoomPinch.h"
 #include "platform/capture/WhiteBalanceMode.h"
@@ -53,14 +54,11 @@ class TransitionCoordinator;
 class TemperatureRulerBar;
 class TintRulerBar;
 
-class WhiteBalanceScreenVC : public ui::ViewController,
-                             public PreviewScreenButtonDelegate,
+class WhiteBalanceScreenVC : public ManualScreenVC,
                              public HistogramDisplayDelegate,
                              public ManualWBScreenVCDelegate,
                              public ui::PickerViewDataSource,
-                             public ui::PickerViewDelegate,
-                             public ui::GestureRecognizerDelegate,
-                             public layers::AnimationDelegate {
+                             public ui::PickerViewDelegate {
 public:
     // No behaviour reads the screen's preset field; the stored preset number is the picker row.
     enum class WhiteBalancePreset { none = 0, tungstenButton, flourescentButton, daylightButton, cloudyButton, shadeButton };
@@ -97,10 +95,8 @@ public:
     std::shared_ptr<dispatch::Timer> swipeEndedTimer;
     std::optional<double> initialPanGestureValue;
     std::optional<gfx::Point> lastPanGestureTranslation;
-    // While the camera cannot take custom gains: a drag explains why (restrictionAction, which the
-    // camera controller sets, shows the notice) instead of moving the rulers.
-    std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture;
-    std::function<void(const std::string& message)> restrictionAction;
+    // While the camera cannot take custom gains: a drag explains why (the restriction action, which
+    // the camera controller sets, shows the notice) instead of moving the rulers.
     static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual white balance.";
     // The screen's own buttons and preset picker; none on a notched phone.
     std::shared_ptr<PreviewScreenButton> histogramButton;
@@ -110,7 +106,6 @@ public:
     double horizontalPickerButtonWidth = 80;
     std::shared_ptr<ui::PickerView> horizontalPicker;
     std::shared_ptr<HistogramDisplay> histogramView;
-    std::shared_ptr<defaults::UserDefaults> settings;
     // Temperature (kelvin) and tint as the screen shows them.
     float wb = 0;
     float tint = 0;
@@ -128,8 +123,6 @@ public:
     gfx::TextAttributes tintLabelAttributes;
     // The pinch that zooms the camera, with its read-out.
     ZoomPinch zoomPinch;
-    bool canTakeStatusUpdates = false;
-    const bool isNotchPhone;
     // The white-balance mode the controls show.
     capture::WhiteBalanceMode whiteBalanceMode = capture::WhiteBalanceMode::continuousAutoWhiteBalance;
 
@@ -153,7 +146,7 @@ public:
     // ---- Buttons, presets, lock and reset ----
     void previewScreenButtonPressed(PreviewButtonType type) override;
     void updateControls(capture::WhiteBalanceMode mode);
-    void adjusterRestrictionPop(bool byadding);
+    using ManualScreenVC::adjusterRestrictionPop;
     void openPresetPicker();
     void restorePresetPicker(int row);
     void closePresetPicker();
@@ -182,32 +175,36 @@ public:
     void prepareForRemoval(bool animated);
     void hideControls(bool includingGrayCardButton);
     void showControls();
-    void hideButtonsForOnboarding();
-    void showButtonsForOnboarding(bool isFinal);
-    void animationDidStart(const layers::Animation&) override {}
-    void animationDidStop(const layers::Animation& animation, bool finished) override;
     bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return false; }
 
     // ---- The turning interface ----
     // The turn that keeps the screen upright over the portrait preview for an interface
     // orientation (none for an unknown one): landscape turns a quarter and swaps the sides.
-    static std::optional<double> counterRotationAngle(ui::InterfaceOrientation orientation);
+    using ManualScreenVC::counterRotationAngle;
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
-    // Touches and the rulers' edge haptics are off while the interface turns.
-    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
-    void willMove(const std::shared_ptr<ui::ViewController>& parent) override;
-    void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
+
+protected:
+    const char* restrictionMessage() const override { return kRestrictionMessage; }
+    void restrictedWithoutAction() override;
+    // Touches and the rulers' edge haptics are off while the interface turns; the histogram stays
+    // centred.
+    void willTurn() override { allowScrollEdgeFeedback = false; }
+    void turnAlongside(bool quarterTurn) override;
+    void finishTurn() override;
+    void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
+    void prepareForLeaving() override { prepareForRemoval(true); }
+    std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
+    // What the camera cannot do fades out again.
+    bool settlesControlsAfterGuide() const override { return true; }
+    void controlsBackAfterGuide() override;
 
 private:
-    std::shared_ptr<WhiteBalanceScreenVC> self();
-    bool isInWindow() const;
+    std::shared_ptr<WhiteBalanceScreenVC> self() { return selfAs<WhiteBalanceScreenVC>(); }
     double containerHeight() const;
     double containerWidth() const;
     void applyFonts();
@@ -226,9 +223,6 @@ private:
     void openGrayCard();
     void setButtonHighlighted(PreviewButtonType type, bool highlighted);
     void donateActivity();
-    // The interface orientation of the application's first window; unknown without one.
-    static ui::InterfaceOrientation sceneOrientation();
-    void finishTransition();
     std::vector<std::shared_ptr<ui::View>> buttons() const;
     foundation::ObserverToken adjusterViewObservation_;
     foundation::ObserverToken adjusterView2Observation_;

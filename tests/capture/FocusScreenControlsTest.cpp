@@ -83,12 +83,12 @@ TEST(FocusScreenControlsTest, ControlsFollowWhatTheCameraCanDo) {
 
         const auto& recognizers = screen->view()->gestureRecognizers();
         if (c.lensSettable) {
-            EXPECT_FALSE(screen->adjusterRestrictPanGesture);
+            EXPECT_FALSE(screen->adjusterRestrictPanGesture());
             EXPECT_TRUE(recognizers.empty());
         } else {
-            ASSERT_TRUE(screen->adjusterRestrictPanGesture);
+            ASSERT_TRUE(screen->adjusterRestrictPanGesture());
             EXPECT_EQ(recognizers.size(), 1u);
-            screen->restrictionAction(FocusScreenVC::kRestrictionMessage);
+            screen->restrictionAction()(FocusScreenVC::kRestrictionMessage);
             EXPECT_EQ(camera->messages,
                       std::vector<std::string>{"Current camera mode does not support manual focus."});
         }

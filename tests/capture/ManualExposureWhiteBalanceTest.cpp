@@ -448,12 +448,12 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     EXPECT_FALSE(iso->isoPanGesture->isEnabled());
     EXPECT_FALSE(iso->durationPanGesture->isEnabled());
     EXPECT_TRUE(gone(iso->isoAutoLockButton) && gone(iso->durationAutoLockButton));
-    EXPECT_TRUE(iso->adjusterRestrictPanGesture);
+    EXPECT_TRUE(iso->adjusterRestrictPanGesture());
     EXPECT_FALSE(wb->panGesture->isEnabled());
     EXPECT_TRUE(gone(wb->horizontalPickerButton) && gone(wb->wbManualButton));
     EXPECT_TRUE(shown(wb->lockUnlockButton));
-    ASSERT_TRUE(wb->adjusterRestrictPanGesture);
-    const auto blocker = wb->adjusterRestrictPanGesture;
+    ASSERT_TRUE(wb->adjusterRestrictPanGesture());
+    const auto blocker = wb->adjusterRestrictPanGesture();
 
     // Back to a camera that can: everything returns and the blockers go.
     camera->videoDevice = wide;
@@ -463,10 +463,10 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     camera->configureWhiteBalanceScreenControls(*wb);
     EXPECT_TRUE(iso->isoPanGesture->isEnabled() && iso->durationPanGesture->isEnabled());
     EXPECT_TRUE(shown(iso->isoAutoLockButton) && shown(iso->durationAutoLockButton) && shown(iso->allAutoButton));
-    EXPECT_EQ(iso->adjusterRestrictPanGesture, nullptr);
+    EXPECT_EQ(iso->adjusterRestrictPanGesture(), nullptr);
     EXPECT_TRUE(wb->panGesture->isEnabled());
     EXPECT_TRUE(shown(wb->horizontalPickerButton) && shown(wb->wbManualButton));
-    EXPECT_EQ(wb->adjusterRestrictPanGesture, nullptr);
+    EXPECT_EQ(wb->adjusterRestrictPanGesture(), nullptr);
     const auto& recognizers = wb->view()->gestureRecognizers();
     EXPECT_EQ(std::find(recognizers.begin(), recognizers.end(), blocker), recognizers.end());
 

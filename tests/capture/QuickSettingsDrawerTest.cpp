@@ -209,12 +209,12 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     ASSERT_TRUE(exposure->tapToExposeLayers) << "a bracket tap places the points";
     exposure->listenToScroll = true;
     openAndClose();
-    EXPECT_FALSE(exposure->canTakeStatusUpdates);
+    EXPECT_FALSE(exposure->canTakeStatusUpdates());
     EXPECT_FALSE(exposure->listenToScroll);
     EXPECT_FALSE(exposure->tapToExposeLayers) << "the points faded and went while the drawer opened";
     camera->closeQuickSettings();
     dispatch::Clock::advance(1.0);
-    EXPECT_TRUE(exposure->canTakeStatusUpdates);
+    EXPECT_TRUE(exposure->canTakeStatusUpdates());
     EXPECT_FALSE(exposure->tapToExposeLayers) << "and do not come back with the screen";
 
     // The focus and white-balance screens: no reports, no ruler moves.
@@ -223,7 +223,7 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::focusVC);
     camera->focusScreenVC->listenToScroll = true;
     openAndClose();
-    EXPECT_FALSE(camera->focusScreenVC->canTakeStatusUpdates);
+    EXPECT_FALSE(camera->focusScreenVC->canTakeStatusUpdates());
     EXPECT_FALSE(camera->focusScreenVC->listenToScroll);
     camera->closeQuickSettings();
     dispatch::Clock::advance(1.0);
@@ -233,7 +233,7 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::whiteBalanceVC);
     camera->whiteBalanceScreenVC->listenToScroll = true;
     openAndClose();
-    EXPECT_FALSE(camera->whiteBalanceScreenVC->canTakeStatusUpdates);
+    EXPECT_FALSE(camera->whiteBalanceScreenVC->canTakeStatusUpdates());
     EXPECT_FALSE(camera->whiteBalanceScreenVC->listenToScroll);
 }
 

@@ -58,7 +58,7 @@ TEST(RulerBlockerTest, EachDragOnBlockedRulersWarnsOnceAndExplains) {
              camera.configureFocusScreenControls(*screen);
              return screen;
          },
-         [](ui::ViewController& s) { return bool(dynamic_cast<FocusScreenVC&>(s).adjusterRestrictPanGesture); },
+         [](ui::ViewController& s) { return bool(dynamic_cast<FocusScreenVC&>(s).adjusterRestrictPanGesture()); },
          "focus: Current camera mode does not support manual focus."},
         {"ISO and duration",
          [](AlertRecordingCamera& camera) {
@@ -66,7 +66,7 @@ TEST(RulerBlockerTest, EachDragOnBlockedRulersWarnsOnceAndExplains) {
              camera.configureIsoDurationScreenControls(*screen);
              return screen;
          },
-         [](ui::ViewController& s) { return bool(dynamic_cast<IsoDurationScreenVC&>(s).adjusterRestrictPanGesture); },
+         [](ui::ViewController& s) { return bool(dynamic_cast<IsoDurationScreenVC&>(s).adjusterRestrictPanGesture()); },
          "exposure: Current camera mode does not support manual ISO or manual exposure duration."},
         {"white balance",
          [](AlertRecordingCamera& camera) {
@@ -74,7 +74,7 @@ TEST(RulerBlockerTest, EachDragOnBlockedRulersWarnsOnceAndExplains) {
              camera.configureWhiteBalanceScreenControls(*screen);
              return screen;
          },
-         [](ui::ViewController& s) { return bool(dynamic_cast<WhiteBalanceScreenVC&>(s).adjusterRestrictPanGesture); },
+         [](ui::ViewController& s) { return bool(dynamic_cast<WhiteBalanceScreenVC&>(s).adjusterRestrictPanGesture()); },
          "white balance: Current camera mode does not support manual white balance."},
     };
     CameraScreenHarness harness(loadProfile("phone-notched"));

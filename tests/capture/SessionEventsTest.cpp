@@ -301,7 +301,7 @@ TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shown ? "shown" : "hidden") + (c.takes ? ", taking" : ", refusing"));
         if (c.shown) showScreen(focusScreen);
-        focusScreen->canTakeStatusUpdates = c.takes;
+        focusScreen->setCanTakeStatusUpdates(c.takes);
         focusScreen->lockUnlockButton->buttonType = PreviewButtonType::focusAutoButton;
         modeButton->buttonType = PreviewButtonType::none;
 
@@ -322,7 +322,7 @@ TEST_F(SessionEventsTest, TheIsoScreenRefusingUpdatesStillKeepsTheExposureScreen
     ASSERT_NE(camera->exposureScreenVC, nullptr);
     const auto isoScreen = showScreen(std::make_shared<IsoDurationScreenVC>());
     camera->isoDurationScreenVC = isoScreen;
-    isoScreen->canTakeStatusUpdates = false;
+    isoScreen->setCanTakeStatusUpdates(false);
 
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
     dispatch::Clock::advance(0);
@@ -402,7 +402,7 @@ TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
     }
 
     // A screen that refuses updates keeps its offset.
-    screen->canTakeStatusUpdates = false;
+    screen->setCanTakeStatusUpdates(false);
     camera->exposureTargetOffsetChanged({"exposureTargetOffset", std::nullopt, foundation::Value(1.0)});
     dispatch::Clock::advance(0);
     EXPECT_FLOAT_EQ(screen->exposureOffset, -3.6f);
@@ -499,7 +499,7 @@ TEST_F(SessionEventsTest, WhiteBalanceRulersMoveOnlyOutsideLockedWhiteBalance) {
     const auto screen = showScreen(std::make_shared<WhiteBalanceScreenVC>());
     camera->whiteBalanceScreenVC = screen;
     // Shown screens take the camera's reports (their appearance sets this).
-    screen->canTakeStatusUpdates = true;
+    screen->setCanTakeStatusUpdates(true);
     auto& device = *camera->videoDevice;
     const auto expected = device.temperatureAndTintValues(device.deviceWhiteBalanceGains());
 

@@ -37,7 +37,7 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
 
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
     ASSERT_NE(camera->exposureScreenVC, nullptr);
-    EXPECT_TRUE(camera->exposureScreenVC->isNotchPhone);
+    EXPECT_TRUE(camera->exposureScreenVC->isNotchPhone());
     EXPECT_EQ(camera->exposureScreenVC->view()->superview(), camera->previewContainerView);
     EXPECT_EQ(camera->activePreviewScreenView(), camera->exposureScreenVC->view());
     ASSERT_NE(camera->rightNotchedIcon, nullptr);

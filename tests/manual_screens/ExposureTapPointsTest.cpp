@@ -280,7 +280,7 @@ TEST_F(ExposureTapPointsTest, TheHistogramTipComesOnceTwoDaysAfterTheFirstLaunch
     settings->set(foundation::Value(FirstLaunchTimeStamp::text(foundation::Date::now().addingTimeInterval(-3 * 86400))),
                   "FistAppLaunchTimeStamp");
     show();
-    screen->settings = settings;
+    screen->setSettings(settings);
     screen->showHistogram();
     Clock::advance(1);
     const auto tip = std::dynamic_pointer_cast<ui::TipPopoverViewController>(screen->presentedViewController());

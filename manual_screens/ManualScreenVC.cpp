@@ -1,0 +1,227 @@
+#include "manual_screens/ManualScreenVC.h"
+
+#include "camera_screen/PreviewScreenButton.h"
+#include "common/OrientationMapping.h"
+#include "manual_screens/OnboardingButtonsAnimation.h"
+#include "manual_screens/RestrictionPan.h"
+#include "manual_screens/ScreenPulse.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr const char* kFontName = "SofiaSansSemiCondensed-Regular_Bold";
+}  // namespace
+
+ManualScreenVC::ManualScreenVC(bool isNotchPhone, bool canTakeStatusUpdates)
+    : isNotchPhone_(isNotchPhone),
+      canTakeStatusUpdates_(canTakeStatusUpdates),
+      settings_(defaults::UserDefaults::standard()) {}
+
+ManualScreenVC::~ManualScreenVC() = default;
+
+bool ManualScreenVC::isInWindow() const {
+    const auto shown = viewIfLoaded();
+    return shown && shown->window();
+}
+
+// ---- Place in the camera controller ------------------------------------------------------------
+
+void ManualScreenVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
+    ui::ViewController::didMove(parent);
+    adoptDelegate(parent);
+}
+
+void ManualScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent) {
+    if (parent) adoptDelegate(parent);
+    if (!parent && this->parent()) prepareForLeaving();
+    ui::ViewController::willMove(parent);
+}
+
+// ---- Quick guide ---------------------------------------------------------------------------------
+
+void ManualScreenVC::hideButtonsForOnboarding() {
+    if (isNotchPhone_) return;
+    OnboardingButtonsAnimation::hide(onboardingButtons());
+}
+
+void ManualScreenVC::showButtonsForOnboarding(bool isFinal) {
+    if (!isNotchPhone_) OnboardingButtonsAnimation::show(onboardingButtons());
+    if (!isFinal || !settlesControlsAfterGuide()) return;
+    const std::weak_ptr<ManualScreenVC> weakSelf = selfAs<ManualScreenVC>();
+    dispatch::Queue::main()->after(0.7, [weakSelf] {
+        const auto screen = weakSelf.lock();
+        if (!screen || !screen->isInWindow()) return;
+        ui::View::animate(0.2, [weakSelf] {
+            if (const auto inner = weakSelf.lock()) inner->controlsBackAfterGuide();
+        });
+    });
+}
+
+// ---- Restriction ---------------------------------------------------------------------------------
+
+void ManualScreenVC::adjusterRestrictionPop(bool adding) {
+    if (!adding) {
+        manual_screens::removeRestrictionPan(adjusterRestrictPanGesture_, viewIfLoaded().get());
+        return;
+    }
+    if (adjusterRestrictPanGesture_) return;
+    const std::weak_ptr<ManualScreenVC> weakSelf = selfAs<ManualScreenVC>();
+    adjusterRestrictPanGesture_ = manual_screens::makeRestrictionPan([weakSelf] {
+        const auto screen = weakSelf.lock();
+        if (!screen) return;
+        // The camera controller's notice plays the warning itself.
+        if (screen->restrictionAction_) {
+            screen->restrictionAction_(screen->restrictionMessage());
+            return;
+        }
+        screen->restrictedWithoutAction();
+    });
+    view()->addGestureRecognizer(adjusterRestrictPanGesture_);
+}
+
+// ---- The turning interface -----------------------------------------------------------------------
+
+ui::InterfaceOrientation ManualScreenVC::sceneOrientation() {
+    const auto app = ui::Application::shared();
+    const auto windows = app ? app->windows() : std::vector<std::shared_ptr<ui::Window>>{};
+    if (windows.empty() || !windows.front()) return ui::InterfaceOrientation::unknown;
+    return windows.front()->interfaceOrientation();
+}
+
+std::optional<double> ManualScreenVC::counterRotationAngle(ui::InterfaceOrientation orientation) {
+    return orientation_mapping::screenAngle(orientation);
+}
+
+void ManualScreenVC::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (const auto root = viewIfLoaded()) orientation_mapping::turnInPlace(*root, sceneOrientation());
+}
+
+// The camera controller turns the screen alongside a rotation and frames it to the preview's
+// bounds; a frame leaves a turned view's sides as they were, so a quarter-turned screen that came
+// out portrait-shaped over its portrait preview takes the swapped sides back.
+void ManualScreenVC::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    const auto root = viewIfLoaded();
+    const auto container = root ? root->superview() : nullptr;
+    if (!container || !orientation_mapping::isQuarterTurn(root->transform())) return;
+    const auto size = root->bounds().size;
+    if (size.width == size.height || !(size == container->bounds().size)) return;
+    root->setBounds({0, 0, size.height, size.width});
+}
+
+void ManualScreenVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::ViewController::viewWillTransition(size, coordinator);
+    const auto root = viewIfLoaded();
+    if (!root) return;
+    root->setUserInteractionEnabled(false);
+    willTurn();
+    if (!coordinator) {
+        finishTurn();
+        return;
+    }
+    const std::weak_ptr<ManualScreenVC> weakSelf = selfAs<ManualScreenVC>();
+    const bool quarter = orientation_mapping::isQuarterTurn(coordinator->targetTransform());
+    coordinator->animate(
+        [weakSelf, quarter](ui::TransitionCoordinator&) {
+            if (const auto screen = weakSelf.lock()) screen->turnAlongside(quarter);
+        },
+        [weakSelf](ui::TransitionCoordinator&) {
+            if (const auto screen = weakSelf.lock(); screen && screen->isInWindow()) screen->finishTurn();
+        });
+    if (!coordinator->isAnimated()) root->layoutIfNeeded();
+}
+
+// ---- Buttons and looks ---------------------------------------------------------------------------
+
+std::shared_ptr<PreviewScreenButton> ManualScreenVC::makeButton(PreviewButtonType type) {
+    auto button = PreviewScreenButton::make();
+    button->buttonType = type;
+    button->setUp();
+    return button;
+}
+
+void ManualScreenVC::highlightButton(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted) {
+    if (!button) return;
+    button->isHighlighted = highlighted;
+    ui::View::animate(0.2, [button, highlighted] {
+        if (highlighted) {
+            button->setHighlightedBackground();
+        } else {
+            button->setNormalBackground();
+        }
+    });
+}
+
+bool ManualScreenVC::isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+
+gfx::Color ManualScreenVC::asset(const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); }
+
+gfx::Font ManualScreenVC::screenFont(double size) {
+    return gfx::Font::named(kFontName, size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
+}
+
+bool ManualScreenVC::largeText(const ui::TraitCollection& traits) {
+    return traits.preferredContentSizeCategory > ui::ContentSizeCategory::extraLarge;
+}
+
+std::shared_ptr<layers::GradientLayer> ManualScreenVC::fadeMask(gfx::Rect frame, bool vertical) {
+    auto mask = std::make_shared<layers::GradientLayer>();
+    mask->setFrame(frame);
+    mask->setStartPoint(vertical ? gfx::Point{0.5, 0} : gfx::Point{0, 0.5});
+    mask->setEndPoint(vertical ? gfx::Point{0.5, 1} : gfx::Point{1, 0.5});
+    mask->setColors({gfx::Color::fromWhite(1, 0), gfx::Color::fromWhite(1, 1), gfx::Color::fromWhite(1, 1),
+                     gfx::Color::fromWhite(1, 0)});
+    mask->setLocations({0, 0.2, 0.8, 1});
+    return mask;
+}
+
+void ManualScreenVC::showPulse(gfx::Point point) {
+    manual_screens::showPulse(*view(), point, std::static_pointer_cast<layers::AnimationDelegate>(selfAs<ManualScreenVC>()));
+}
+
+void ManualScreenVC::animationDidStop(const layers::Animation& animation, bool) {
+    if (isInWindow()) manual_screens::removePulseLayer(animation);
+}
+
+// ---- Ruler physics -------------------------------------------------------------------------------
+
+double ManualScreenVC::rubberBand(double position, double low, double high) {
+    if (position < low) return low - std::sqrt(low - position);
+    if (position > high) return high + std::sqrt(position - high);
+    return position;
+}
+
+double ManualScreenVC::crownTarget(double centre, double crownDelta, double low, double high, bool& hitEdge) {
+    const double next = centre - 140 * crownDelta;
+    hitEdge = next < low || next > high;
+    return std::clamp(next, low, high);
+}
+
+void ManualScreenVC::glideRuler(std::function<void()> move, bool vertical, double distance, double velocity,
+                                std::function<void()> landed, std::function<void()> follow,
+                                std::shared_ptr<ui::PropertyAnimator>* holder) {
+    ui::SpringTimingParameters spring;
+    spring.dampingRatio = 1;
+    (vertical ? spring.initialVelocityY : spring.initialVelocityX) = distance == 0 ? 0 : velocity / distance;
+    auto animator = std::make_shared<ui::PropertyAnimator>(0.5, spring, std::move(move));
+    animator->setManualHitTestingEnabled(true);
+    animator->setUserInteractionEnabled(true);
+    animator->addCompletion([landed = std::move(landed)](ui::ViewAnimatingPosition) {
+        if (landed) landed();
+    });
+    if (holder) *holder = animator;
+    animator->startAnimation();
+    for (const double delay : {0.1, 0.2, 0.3, 0.4}) dispatch::Queue::main()->after(delay, follow);
+}
