@@ -1,6 +1,7 @@
 // The camera roll's grid over libraries of 100, 1,000 and 10,000 photos on the default phone:
-// - opening it (time to its first frame: the fetch of every asset, the layout on the newest photo,
-//   the visible cells' thumbnails made and shown, the window drawn);
+// - opening it (time to its first frame: the fetch, which reads only the assets shown, the layout
+//   on the newest photo, the visible cells' thumbnails made and shown, the window drawn), whose
+//   time should not grow with the library;
 // - scrolling it one screen at a time towards older photos (thumbnails made and shown per
 //   second);
 // beside the plain work underneath: reading the same photo's file and decoding it with the
@@ -200,6 +201,7 @@ BENCHMARK(BM_DecodeThumbnailsAlone)->Unit(benchmark::kMillisecond)->UseRealTime(
     {"BM_OpenGridFirstFrame/1000", "BM_DecodeThumbnailsAlone"},
     {"BM_OpenGridFirstFrame/10000", "BM_DecodeThumbnailsAlone"},
     {"BM_OpenGridFirstFrame/10000", "BM_OpenGridFirstFrame/1000"},
+    {"BM_OpenGridFirstFrame/10000", "BM_OpenGridFirstFrame/100"},
     {"BM_ScrollGridOneScreen", "BM_DecodeThumbnailsAlone"},
 });
 

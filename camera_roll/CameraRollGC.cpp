@@ -116,13 +116,10 @@ std::optional<gfx::Point> CameraRollGC::targetContentOffset(ui::CollectionView& 
 void CameraRollGC::countPhotosAndVideos() {
     if (!assetCollection) return;
     if (assetsFetchResults) {
-        // The grid's own assets are the collection's: counted as they are, not fetched twice more.
-        photoCount = 0;
-        videoCount = 0;
-        for (const auto& asset : *assetsFetchResults) {
-            if (asset.mediaType() == photos::MediaType::image) ++photoCount;
-            if (asset.mediaType() == photos::MediaType::video) ++videoCount;
-        }
+        // The grid's own assets are the collection's: counted as they are, not fetched twice more
+        // (nor read: the fetch knows each one's media type).
+        photoCount = static_cast<int>(assetsFetchResults->countOfAssets(photos::MediaType::image));
+        videoCount = static_cast<int>(assetsFetchResults->countOfAssets(photos::MediaType::video));
     } else {
         const auto library = photos::Library::shared();
         photos::FetchOptions options;

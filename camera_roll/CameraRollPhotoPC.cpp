@@ -233,7 +233,7 @@ void CameraRollPhotoPC::reloadAfterDepthEdit(const std::string& savedAssetIdenti
     // The saved copy by its identifier; else the page after the source; never past the end.
     int index = -1;
     for (int i = 0; i < count && !savedAssetIdentifier.empty(); ++i) {
-        if (assetsFetchResults_->at(static_cast<std::size_t>(i)).localIdentifier() == savedAssetIdentifier) index = i;
+        if (assetsFetchResults_->localIdentifierAt(static_cast<std::size_t>(i)) == savedAssetIdentifier) index = i;
     }
     if (index < 0) {
         const int source = currentViewController_ ? currentViewController_->assetIndexNumber() : 0;

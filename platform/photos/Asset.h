@@ -42,6 +42,7 @@ public:
 
 private:
     friend class LibraryStore;
+    friend class FetchedRows;
     Asset() = default;
 
     std::string localIdentifier_;

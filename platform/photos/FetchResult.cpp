@@ -1,7 +1,6 @@
 #include "platform/photos/FetchResult.h"
 
 #include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace photos {
@@ -12,27 +11,63 @@ FetchResult::FetchResult(std::vector<Asset> assets)
 FetchResult::FetchResult(std::vector<Asset> assets, std::shared_ptr<const Query> query)
     : assets_(std::move(assets)), query_(std::move(query)), fetch_(std::make_shared<const char>()) {}
 
+FetchResult::FetchResult(std::shared_ptr<const FetchedRows> rows, std::shared_ptr<const Query> query)
+    : rows_(std::move(rows)), query_(std::move(query)), fetch_(std::make_shared<const char>()) {}
+
 std::optional<FetchResult> FetchResult::refetched() const {
     if (!query_ || !*query_) return std::nullopt;
-    return FetchResult((*query_)(), query_);
+    FetchResult again = (*query_)();
+    again.query_ = query_;
+    return again;
+}
+
+void FetchResult::checkIndex(std::size_t index) const {
+    if (index >= count()) {
+        throw std::out_of_range("asset " + std::to_string(index) + " of a fetch result of " + std::to_string(count()));
+    }
 }
 
 const Asset& FetchResult::at(std::size_t index) const {
-    if (index >= assets_.size()) {
-        throw std::out_of_range("asset " + std::to_string(index) + " of a fetch result of " +
-                                std::to_string(assets_.size()));
+    checkIndex(index);
+    return rows_ ? rows_->asset(index) : assets_[index];
+}
+
+const std::string& FetchResult::localIdentifierAt(std::size_t index) const {
+    checkIndex(index);
+    return rows_ ? rows_->entry(index).localIdentifier : assets_[index].localIdentifier();
+}
+
+std::size_t FetchResult::countOfAssets(MediaType mediaType) const {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < count(); ++i) {
+        if ((rows_ ? rows_->entry(i).mediaType : assets_[i].mediaType()) == mediaType) ++found;
     }
-    return assets_[index];
+    return found;
+}
+
+bool FetchResult::sameAsset(std::size_t index, const FetchResult& other, std::size_t otherIndex) const {
+    if (rows_ && other.rows_) {
+        const auto& mine = rows_->entry(index);
+        const auto& theirs = other.rows_->entry(otherIndex);
+        // A row of the index changes in place only in its favourite flag.
+        if (mine.row == theirs.row) return mine.favorite == theirs.favorite;
+    }
+    return at(index) == other.at(otherIndex);
 }
 
 std::optional<Asset> FetchResult::firstObject() const {
-    if (assets_.empty()) return std::nullopt;
-    return assets_.front();
+    if (empty()) return std::nullopt;
+    return at(0);
 }
 
 std::optional<Asset> FetchResult::lastObject() const {
-    if (assets_.empty()) return std::nullopt;
-    return assets_.back();
+    if (empty()) return std::nullopt;
+    return at(count() - 1);
+}
+
+FetchResult::Iterator FetchResult::begin() const {
+    if (rows_) rows_->readAll();
+    return Iterator(this, 0);
 }
 
 }  // namespace photos

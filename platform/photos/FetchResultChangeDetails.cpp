@@ -34,11 +34,12 @@ std::vector<std::size_t> longestIncreasingRun(const std::vector<std::size_t>& se
 FetchResultChangeDetails FetchResultChangeDetails::between(FetchResult before, FetchResult after) {
     FetchResultChangeDetails details;
     std::unordered_map<std::string, std::size_t> beforeIndex, afterIndex;
-    for (std::size_t i = 0; i < before.count(); ++i) beforeIndex.emplace(before.at(i).localIdentifier(), i);
-    for (std::size_t i = 0; i < after.count(); ++i) afterIndex.emplace(after.at(i).localIdentifier(), i);
+    // Told apart by their identifiers; only the assets that went, came or may have changed are read.
+    for (std::size_t i = 0; i < before.count(); ++i) beforeIndex.emplace(before.localIdentifierAt(i), i);
+    for (std::size_t i = 0; i < after.count(); ++i) afterIndex.emplace(after.localIdentifierAt(i), i);
 
     for (std::size_t i = 0; i < before.count(); ++i) {
-        if (!afterIndex.contains(before.at(i).localIdentifier())) {
+        if (!afterIndex.contains(before.localIdentifierAt(i))) {
             details.removed_.push_back(i);
             details.removedObjects_.push_back(before.at(i));
         }
@@ -46,7 +47,7 @@ FetchResultChangeDetails FetchResultChangeDetails::between(FetchResult before, F
     // The survivors in their new order, with where each stood before.
     std::vector<std::size_t> survivorsBefore, survivorsAfter;
     for (std::size_t i = 0; i < after.count(); ++i) {
-        const auto found = beforeIndex.find(after.at(i).localIdentifier());
+        const auto found = beforeIndex.find(after.localIdentifierAt(i));
         if (found == beforeIndex.end()) {
             details.inserted_.push_back(i);
             details.insertedObjects_.push_back(after.at(i));
@@ -54,7 +55,7 @@ FetchResultChangeDetails FetchResultChangeDetails::between(FetchResult before, F
         }
         survivorsBefore.push_back(found->second);
         survivorsAfter.push_back(i);
-        if (!(before.at(found->second) == after.at(i))) {
+        if (!before.sameAsset(found->second, after, i)) {
             details.changed_.push_back(i);
             details.changedObjects_.push_back(after.at(i));
         }

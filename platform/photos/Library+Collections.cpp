@@ -116,18 +116,17 @@ std::shared_ptr<AssetCollection> AssetCollection::transientAssetCollection(const
     collection->type_ = AssetCollectionType::album;
     collection->subtype_ = AssetCollectionSubtype::albumRegular;
     collection->transient_ = true;
-    for (const auto& asset : assets) collection->members_.push_back(asset.localIdentifier());
+    collection->members_.reserve(assets.count());
+    for (std::size_t i = 0; i < assets.count(); ++i) collection->members_.push_back(assets.localIdentifierAt(i));
     collection->estimatedCount_ = collection->members_.size();
     return collection;
 }
 
 std::shared_ptr<const FetchResult::Query> Library::assetQuery(const FetchOptions& options) const {
     std::weak_ptr<const Library> weak = weak_from_this();
-    return std::make_shared<const FetchResult::Query>([weak, options]() -> std::vector<Asset> {
+    return std::make_shared<const FetchResult::Query>([weak, options]() -> FetchResult {
         const auto self = weak.lock();
-        if (!self) return {};
-        const auto again = self->fetchAssets(options);
-        return {again.begin(), again.end()};
+        return self ? self->fetchAssets(options) : FetchResult{};
     });
 }
 
@@ -266,9 +265,9 @@ FetchResult Library::fetchAssets(const AssetCollection& collection, const FetchO
     LibraryStore::validate(options);
     std::weak_ptr<const Library> weak = weak_from_this();
     auto query = std::make_shared<const FetchResult::Query>(
-        [weak, collection, options]() -> std::vector<Asset> {
+        [weak, collection, options]() -> FetchResult {
             const auto self = weak.lock();
-            return self ? self->collectionAssets(collection, options) : std::vector<Asset>{};
+            return FetchResult(self ? self->collectionAssets(collection, options) : std::vector<Asset>{});
         });
     return FetchResult(collectionAssets(collection, options), std::move(query));
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace photos {
 
@@ -31,10 +32,12 @@ void Library::correctShownSizes() {
     FetchOptions images;
     images.mediaType = MediaType::image;
     try {
-        const auto assets = store_->fetch(images);
+        std::vector<std::int64_t> rows;
+        for (const auto& entry : store_->fetchEntries(images)) rows.push_back(entry.row);
+        const auto assets = store_->assetsOfRows(rows);
         store_->begin();
         int corrected = 0;
-        for (const auto& asset : assets) {
+        for (const auto& [row, asset] : assets) {
             // The asset's size is its first still's.
             const auto& resources = asset.resources();
             const auto still = std::find_if(resources.begin(), resources.end(), [](const AssetResource& resource) {

@@ -697,6 +697,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             store_->insert(asset.row);
         }
         store_->setSetting(kNextNumberSetting, std::to_string(number));
+        keepForFetches(removals);
         for (const auto& identifier : removals) {
             const auto folder = store_->remove(identifier);
             if (!folder) {
@@ -783,10 +784,41 @@ FetchResult Library::fetchAssets(const FetchOptions& options) const {
     if (!canRead()) return {};
     std::lock_guard lock(mutex_);
     try {
-        return FetchResult(store_->fetch(options), assetQuery(options));
+        auto rows = std::make_shared<FetchedRows>(store_->fetchEntries(options), rowReader());
+        std::erase_if(fetches_, [](const auto& each) { return each.expired(); });
+        fetches_.push_back(rows);
+        return FetchResult(std::move(rows), assetQuery(options));
     } catch (const LibraryStore::StoreError& e) {
         warn(e.what());
         return {};
+    }
+}
+
+FetchedRows::Reader Library::rowReader() const {
+    std::weak_ptr<const Library> weak = weak_from_this();
+    return [weak](const std::vector<std::int64_t>& rows) -> std::vector<std::pair<std::int64_t, Asset>> {
+        const auto self = weak.lock();
+        if (!self) return {};
+        std::lock_guard lock(self->mutex_);
+        if (!self->store_) return {};
+        try {
+            return self->store_->assetsOfRows(rows);
+        } catch (const LibraryStore::StoreError& e) {
+            warn(e.what());
+            return {};
+        }
+    };
+}
+
+void Library::keepForFetches(const std::vector<std::string>& identifiers) {
+    std::erase_if(fetches_, [](const auto& each) { return each.expired(); });
+    if (fetches_.empty() || identifiers.empty()) return;
+    std::vector<std::pair<std::int64_t, Asset>> leaving;
+    for (const auto& identifier : identifiers) {
+        if (auto found = store_->assetRow(identifier)) leaving.push_back(std::move(*found));
+    }
+    for (const auto& each : fetches_) {
+        if (const auto rows = each.lock()) rows->keep(leaving);
     }
 }
 

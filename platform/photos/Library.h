@@ -21,6 +21,7 @@
 #include "platform/photos/Error.h"
 #include "platform/photos/FetchOptions.h"
 #include "platform/photos/FetchResult.h"
+#include "platform/photos/FetchedRows.h"
 #include "platform/photos/LibraryChangeObserver.h"
 
 #include "platform/dispatch/Queue.h"
@@ -166,6 +167,11 @@ private:
     // Keeps what the library knows of its index in step with a change it saved itself.
     void recordOwnChanges(const ChangeSet& changes);
     bool canRead() const;
+    // Reads the rest of the assets of a fetch as they are asked for (holds the library weakly).
+    FetchedRows::Reader rowReader() const;
+    // Hands the fetches still held the assets about to be removed, as they are; the index's lock
+    // is held.
+    void keepForFetches(const std::vector<std::string>& identifiers);
     // The query of a fetch, run again for change details (holds the library weakly).
     std::shared_ptr<const FetchResult::Query> assetQuery(const FetchOptions& options) const;
     std::vector<Asset> collectionAssets(const AssetCollection& collection, const FetchOptions& options) const;
@@ -181,6 +187,9 @@ private:
     AuthorizationStatus status_ = AuthorizationStatus::notDetermined;
     AuthorizationStatus answer_ = AuthorizationStatus::authorized;
     std::vector<std::weak_ptr<LibraryChangeObserver>> observers_;
+    // The fetches of the index still held somewhere, which read their assets as they are shown;
+    // guarded by mutex_.
+    mutable std::vector<std::weak_ptr<FetchedRows>> fetches_;
 
     // What the index held when last looked at, so that another process's commits can be told
     // apart; read and written on the library's queue only.

@@ -384,11 +384,13 @@ void LibraryStore::validate(const FetchOptions& options) {
     }
 }
 
-std::vector<Asset> LibraryStore::fetch(const FetchOptions& options) {
+std::vector<FetchedRows::Entry> LibraryStore::fetchEntries(const FetchOptions& options) {
     validate(options);
     const bool ascending = options.sortDescriptors.empty() || options.sortDescriptors.front().ascending;
 
-    std::string sql = std::string("SELECT ") + kAssetColumns + mediaColumns() + " FROM assets WHERE 1";
+    // Only what the index by creation date and each row's first columns hold: the rest of each
+    // asset is read when it is shown.
+    std::string sql = "SELECT sequence, identifier, media_type, favorite, creation_date FROM assets WHERE 1";
     if (options.createdOnOrAfter) sql += " AND creation_date >= ?1";
     if (options.createdBefore) sql += " AND creation_date < ?2";
     if (options.mediaType) sql += " AND media_type = ?4";
@@ -404,18 +406,52 @@ std::vector<Asset> LibraryStore::fetch(const FetchOptions& options) {
             options.fetchLimit, static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()));
         query.bind(3, static_cast<std::int64_t>(limit));
     }
-    return readAssets(query);
+    std::vector<FetchedRows::Entry> entries;
+    while (query.step()) {
+        FetchedRows::Entry entry;
+        entry.row = query.integer(0);
+        entry.localIdentifier = query.text(1);
+        entry.mediaType = media_type::fromRaw(static_cast<int>(query.integer(2))).value_or(MediaType::unknown);
+        entry.favorite = query.integer(3) != 0;
+        entry.creationDate = foundation::Date(query.real(4));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<std::pair<std::int64_t, Asset>> LibraryStore::assetsOfRows(const std::vector<std::int64_t>& rows) {
+    if (rows.empty()) return {};
+    const std::string select = std::string("SELECT ") + kAssetColumns + mediaColumns() + " FROM assets";
+    // A page's worth: the rows and their resources looked up by key. More: one pass of each table.
+    constexpr std::size_t kLookedUpTo = 512;
+    if (rows.size() <= kLookedUpTo) {
+        std::string sql = select + " WHERE sequence IN (?";
+        for (std::size_t i = 1; i < rows.size(); ++i) sql += ", ?";
+        Statement query(db_, sql + ")");
+        for (std::size_t i = 0; i < rows.size(); ++i) query.bind(static_cast<int>(i) + 1, rows[i]);
+        return readAssets(query, ResourceRead::byAsset);
+    }
+    const std::unordered_set<std::int64_t> wanted(rows.begin(), rows.end());
+    Statement query(db_, select);
+    return readAssets(query, ResourceRead::onePass, &wanted);
 }
 
 std::optional<Asset> LibraryStore::asset(const std::string& localIdentifier) {
+    auto found = assetRow(localIdentifier);
+    if (!found) return std::nullopt;
+    return std::move(found->second);
+}
+
+std::optional<std::pair<std::int64_t, Asset>> LibraryStore::assetRow(const std::string& localIdentifier) {
     Statement query(db_, std::string("SELECT ") + kAssetColumns + mediaColumns() + " FROM assets WHERE identifier = ?");
     query.bind(1, localIdentifier);
-    auto assets = readAssets(query);
+    auto assets = readAssets(query, ResourceRead::byAsset);
     if (assets.empty()) return std::nullopt;
     return std::move(assets.front());
 }
 
-std::vector<Asset> LibraryStore::readAssets(Statement& query) {
+std::vector<std::pair<std::int64_t, Asset>> LibraryStore::readAssets(Statement& query, ResourceRead resourceRead,
+                                                                     const std::unordered_set<std::int64_t>* only) {
     // The rows and their resources in one read transaction: one snapshot of the index, and its
     // lock taken once rather than for every asset's resources.
     struct ReadTransaction {
@@ -430,9 +466,12 @@ std::vector<Asset> LibraryStore::readAssets(Statement& query) {
         ReadTransaction(const ReadTransaction&) = delete;
         ReadTransaction& operator=(const ReadTransaction&) = delete;
     } transaction(db_);
-    std::vector<Asset> assets;
-    std::vector<std::pair<std::int64_t, std::string>> keys;
+    std::vector<std::pair<std::int64_t, Asset>> assets;
+    // Each asset's folder, which its resources' files are in.
+    std::vector<std::string> folders;
     while (query.step()) {
+        const std::int64_t row = query.integer(0);
+        if (only && !only->contains(row)) continue;
         Asset asset;
         asset.localIdentifier_ = query.text(1);
         asset.mediaType_ =
@@ -449,32 +488,29 @@ std::vector<Asset> LibraryStore::readAssets(Statement& query) {
         }
         asset.duration_ = query.isNull(17) ? 0 : query.real(17);
         if (!query.isNull(18)) asset.burstIdentifier_ = query.text(18);
-        keys.emplace_back(query.integer(0), query.text(16));
-        assets.push_back(std::move(asset));
+        folders.push_back(query.text(16));
+        assets.emplace_back(row, std::move(asset));
     }
     if (assets.empty()) return assets;
     const std::string resourceColumns = std::string("type, original_filename, type_identifier, file_name") +
                                         (hasMediaColumns_ ? ", file_size" : ", NULL");
-    // A few assets: their resources looked up one asset at a time. Many: every resource read in
-    // one pass of the table, rather than one look-up per asset.
-    constexpr std::size_t kOnePassFrom = 64;
-    if (assets.size() < kOnePassFrom) {
+    if (resourceRead == ResourceRead::byAsset) {
         Statement resources(db_, "SELECT " + resourceColumns + " FROM resources WHERE asset = ? ORDER BY position");
         for (std::size_t i = 0; i < assets.size(); ++i) {
             resources.reset();
-            resources.bind(1, keys[i].first);
-            while (resources.step()) readResource(resources, 0, assets[i], keys[i].second);
+            resources.bind(1, assets[i].first);
+            while (resources.step()) readResource(resources, 0, assets[i].second, folders[i]);
         }
         return assets;
     }
-    std::unordered_map<std::int64_t, std::size_t> bySequence;
-    bySequence.reserve(assets.size());
-    for (std::size_t i = 0; i < assets.size(); ++i) bySequence.emplace(keys[i].first, i);
+    std::unordered_map<std::int64_t, std::size_t> byRow;
+    byRow.reserve(assets.size());
+    for (std::size_t i = 0; i < assets.size(); ++i) byRow.emplace(assets[i].first, i);
     Statement resources(db_, "SELECT asset, " + resourceColumns + " FROM resources ORDER BY asset, position");
     while (resources.step()) {
-        const auto found = bySequence.find(resources.integer(0));
-        if (found == bySequence.end()) continue;
-        readResource(resources, 1, assets[found->second], keys[found->second].second);
+        const auto found = byRow.find(resources.integer(0));
+        if (found == byRow.end()) continue;
+        readResource(resources, 1, assets[found->second].second, folders[found->second]);
     }
     return assets;
 }

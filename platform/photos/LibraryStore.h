@@ -4,6 +4,7 @@
 
 #include "platform/photos/Asset.h"
 #include "platform/photos/FetchOptions.h"
+#include "platform/photos/FetchedRows.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -99,8 +102,13 @@ public:
 
     // Throws std::invalid_argument for an unknown sort key or an unusable date.
     static void validate(const FetchOptions& options);
-    std::vector<Asset> fetch(const FetchOptions& options);
+    // What tells apart the assets a fetch finds, in its order.
+    std::vector<FetchedRows::Entry> fetchEntries(const FetchOptions& options);
+    // The assets of these rows, each with its row, in any order; rows not in the index are left out.
+    std::vector<std::pair<std::int64_t, Asset>> assetsOfRows(const std::vector<std::int64_t>& rows);
     std::optional<Asset> asset(const std::string& localIdentifier);
+    // The asset with its row.
+    std::optional<std::pair<std::int64_t, Asset>> assetRow(const std::string& localIdentifier);
     // The folders of every asset, relative to the root.
     std::set<std::string> folders();
     // The folder of one asset, or nothing when unknown.
@@ -176,7 +184,13 @@ public:
 private:
     class Statement;
     void execute(const char* sql);
-    std::vector<Asset> readAssets(Statement& statement);
+    // How the resources of the assets a query read are looked up: by asset, or all of them in one
+    // pass of their table.
+    enum class ResourceRead { byAsset, onePass };
+    // The assets of `statement` (its rows in the asset columns' order) with their resources; only
+    // the rows in `only`, when given.
+    std::vector<std::pair<std::int64_t, Asset>> readAssets(Statement& statement, ResourceRead resourceRead,
+                                                           const std::unordered_set<std::int64_t>* only = nullptr);
     // One resource row of `query`, its columns from `first` on, added to the asset.
     void readResource(Statement& query, int first, Asset& asset, const std::string& folder);
 
