@@ -49,40 +49,40 @@ double ControlCenterPopup::relativeVelocity(double velocity, double distance) {
 void ControlCenterPopup::showCameraInfo() {
     ui::ImpactFeedbackGenerator impact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(impact);
-    isCameraInfoVisible = true;
-    isDualResVisible = false;
-    const int count = static_cast<int>(buttonTypeArray.size());
-    const int firstPage = count - 1 - selectedButtonIndex;
+    isCameraInfoVisible_ = true;
+    isDualResVisible_ = false;
+    const int count = static_cast<int>(buttonTypeArray_.size());
+    const int firstPage = count - 1 - selectedButtonIndex_;
 
     const bool phone = isPhone();
     const auto root = view();
     const auto frame = cameraInfoFrame(root->bounds(), phone);
-    cameraInfoBlurView = ui::VisualEffectView::make(app::darkBlurEffect());
-    cameraInfoBlurView->setInsetsLayoutMarginsFromSafeArea(false);
-    cameraInfoBlurView->setClipsToBounds(true);
-    cameraInfoBlurView->layer()->setCornerCurve(layers::CornerCurve::continuous);
-    cameraInfoBlurView->setFrame(frame);
+    cameraInfoBlurView_ = ui::VisualEffectView::make(app::darkBlurEffect());
+    cameraInfoBlurView_->setInsetsLayoutMarginsFromSafeArea(false);
+    cameraInfoBlurView_->setClipsToBounds(true);
+    cameraInfoBlurView_->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    cameraInfoBlurView_->setFrame(frame);
     if (phone) {
-        cameraInfoBlurView->layer()->setCornerRadius(32);
-        cameraInfoBlurView->layer()->setMaskedCorners(layers::minXMinYCorner | layers::maxXMinYCorner);
-        cameraInfoBlurView->layer()->setBorderWidth(0.5);
-        cameraInfoBlurView->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.1));
+        cameraInfoBlurView_->layer()->setCornerRadius(32);
+        cameraInfoBlurView_->layer()->setMaskedCorners(layers::minXMinYCorner | layers::maxXMinYCorner);
+        cameraInfoBlurView_->layer()->setBorderWidth(0.5);
+        cameraInfoBlurView_->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.1));
     } else {
-        cameraInfoBlurView->layer()->setCornerRadius(20);
+        cameraInfoBlurView_->layer()->setCornerRadius(20);
     }
-    root->addSubview(cameraInfoBlurView);
+    root->addSubview(cameraInfoBlurView_);
 
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     if (!phone && owner) owner->setControlsShownBesideCameraInformation(false);
 
-    const auto pager = CameraProfilePC::make(true, firstPage, frame, cameraProfilesDelegate);
+    const auto pager = CameraProfilePC::make(true, firstPage, frame, cameraProfilesDelegate_);
     if (!pager) {
         // No camera to describe: the panel closes again at once.
-        isCameraInfoVisible = false;
+        isCameraInfoVisible_ = false;
         if (owner) owner->removeControlCenterPopup(false);
         return;
     }
-    cameraInfoPC = pager;
+    cameraInfoPC_ = pager;
     std::weak_ptr<ControlCenterPopup> weak = sharedThis();
     pager->setDidPressCloseButton([weak] {
         if (const auto popup = weak.lock()) popup->closeCameraInfo();
@@ -91,7 +91,7 @@ void ControlCenterPopup::showCameraInfo() {
     pager->didMove(sharedThis());
     const auto pagerView = pager->view();
     pagerView->setFrame({0, 0, frame.size.width, frame.size.height});
-    cameraInfoBlurView->contentView()->addSubview(pagerView);
+    cameraInfoBlurView_->contentView()->addSubview(pagerView);
 
     if (owner) {
         const auto [raw, proRAW] = owner->rawCapabilities();
@@ -104,7 +104,7 @@ void ControlCenterPopup::showCameraInfo() {
         if (popup && inWindow(*popup)) popup->cameraInfoDidAppear();
     };
     if (phone) {
-        cameraInfoBlurView->setTransform(gfx::AffineTransform::translation(0, frame.size.height));
+        cameraInfoBlurView_->setTransform(gfx::AffineTransform::translation(0, frame.size.height));
         ui::ViewAnimation::Parameters spring;
         if (ui::Device::current()->isSystemVersionAtLeast(17)) {
             spring.duration = 0.35;
@@ -115,19 +115,19 @@ void ControlCenterPopup::showCameraInfo() {
             spring.springDampingRatio = 0.7;
         }
         ui::ViewAnimation::run(spring, [self] {
-            self->cameraInfoBlurView->setTransform(gfx::AffineTransform::identity());
+            self->cameraInfoBlurView_->setTransform(gfx::AffineTransform::identity());
             self->view()->setBackgroundColor(gfx::Color::fromWhite(0, 0));
             self->raiseCameraPreview();
         }, completion);
     } else {
-        cameraInfoBlurView->setTransform(gfx::AffineTransform::translation(400, 0));
+        cameraInfoBlurView_->setTransform(gfx::AffineTransform::translation(400, 0));
         ui::ViewAnimation::Parameters spring;
         spring.duration = 0.5;
         spring.springDampingRatio = 0.7;
         spring.springInitialVelocity = 1.0;
         spring.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
         ui::ViewAnimation::run(spring, [self, owner] {
-            self->cameraInfoBlurView->setTransform(gfx::AffineTransform::identity());
+            self->cameraInfoBlurView_->setTransform(gfx::AffineTransform::identity());
             if (owner) owner->layoutControlCenterBesideCameraInformation();
             self->view()->setBackgroundColor(gfx::Color::fromWhite(0, 0));
         }, completion);
@@ -135,42 +135,42 @@ void ControlCenterPopup::showCameraInfo() {
 }
 
 void ControlCenterPopup::cameraInfoDidAppear() {
-    isCameraPreviewLowered = false;
-    if (!cameraInfoBlurView) return;
-    cameraInfoPanGesture = std::make_shared<ui::PanGestureRecognizer>();
-    cameraInfoPanGesture->setMinimumNumberOfTouches(1);
-    cameraInfoPanGesture->setMaximumNumberOfTouches(1);
-    cameraInfoPanGesture->setCancelsTouchesInView(true);
-    cameraInfoPanGesture->setDelaysTouchesBegan(false);
-    cameraInfoPanGesture->setDelaysTouchesEnded(false);
+    isCameraPreviewLowered_ = false;
+    if (!cameraInfoBlurView_) return;
+    cameraInfoPanGesture_ = std::make_shared<ui::PanGestureRecognizer>();
+    cameraInfoPanGesture_->setMinimumNumberOfTouches(1);
+    cameraInfoPanGesture_->setMaximumNumberOfTouches(1);
+    cameraInfoPanGesture_->setCancelsTouchesInView(true);
+    cameraInfoPanGesture_->setDelaysTouchesBegan(false);
+    cameraInfoPanGesture_->setDelaysTouchesEnded(false);
     const auto self = sharedThis();
-    cameraInfoPanGesture->setDelegate(self);
+    cameraInfoPanGesture_->setDelegate(self);
     std::weak_ptr<ControlCenterPopup> weak = self;
-    cameraInfoPanGesture->addTarget([weak](ui::GestureRecognizer& recognizer) {
+    cameraInfoPanGesture_->addTarget([weak](ui::GestureRecognizer& recognizer) {
         if (const auto popup = weak.lock()) popup->handleCameraInfoPanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
-    cameraInfoBlurView->addGestureRecognizer(cameraInfoPanGesture);
-    if (const auto owner = delegate.lock()) owner->cameraInformationDidAppear();
+    cameraInfoBlurView_->addGestureRecognizer(cameraInfoPanGesture_);
+    if (const auto owner = delegate_.lock()) owner->cameraInformationDidAppear();
 }
 
 void ControlCenterPopup::closeCameraInfo() {
     view()->setUserInteractionEnabled(false);
-    if (!cameraInfoBlurView) return;
+    if (!cameraInfoBlurView_) return;
     const auto self = sharedThis();
     std::weak_ptr<ControlCenterPopup> weak = self;
     const auto finish = [weak] {
         const auto popup = weak.lock();
         if (!popup || !inWindow(*popup)) return;
-        popup->isCameraInfoVisible = false;
-        if (const auto owner = popup->delegate.lock()) owner->removeControlCenterPopup(false);
+        popup->isCameraInfoVisible_ = false;
+        if (const auto owner = popup->delegate_.lock()) owner->removeControlCenterPopup(false);
     };
-    const double height = cameraInfoBlurView->frame().size.height;
-    const double width = cameraInfoBlurView->frame().size.width;
+    const double height = cameraInfoBlurView_->frame().size.height;
+    const double width = cameraInfoBlurView_->frame().size.width;
     if (isPhone()) {
         const auto animator = std::make_shared<ui::PropertyAnimator>(0.4, layers::MediaTimingFunction(0.75, -0.35, 1.0, 1.0), [self, height] {
-            auto centre = self->cameraInfoBlurView->center();
+            auto centre = self->cameraInfoBlurView_->center();
             centre.y += height;
-            self->cameraInfoBlurView->setCenter(centre);
+            self->cameraInfoBlurView_->setCenter(centre);
         });
         animator->addCompletion([finish](ui::ViewAnimatingPosition) { finish(); });
         animator->startAnimation();
@@ -178,50 +178,50 @@ void ControlCenterPopup::closeCameraInfo() {
         lower.duration = 0.3;
         ui::ViewAnimation::run(lower, [self] { self->lowerCameraPreview(); }, {});
     } else {
-        const auto owner = delegate.lock();
+        const auto owner = delegate_.lock();
         ui::ViewAnimation::Parameters slide;
         slide.duration = 0.3;
         slide.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
         ui::ViewAnimation::run(slide, [self, width, owner] {
-            auto centre = self->cameraInfoBlurView->center();
+            auto centre = self->cameraInfoBlurView_->center();
             centre.x += width;
-            self->cameraInfoBlurView->setCenter(centre);
+            self->cameraInfoBlurView_->setCenter(centre);
             if (owner) owner->setControlsShownBesideCameraInformation(true);
         }, [finish](bool) { finish(); });
     }
 }
 
 void ControlCenterPopup::handleCameraInfoPanGesture(ui::PanGestureRecognizer& gesture) {
-    if (!cameraInfoBlurView) return;
+    if (!cameraInfoBlurView_) return;
     const auto root = view();
     const double y = gesture.translation(root.get()).y * 0.8;
-    const double panelHeight = cameraInfoBlurView->frame().size.height;
+    const double panelHeight = cameraInfoBlurView_->frame().size.height;
     const double resting = root->bounds().size.height - panelHeight / 2;
     const auto velocity = gesture.velocity(root.get());
     const auto state = gesture.state();
     if (state == ui::GestureRecognizer::State::changed) {
         if (!std::isfinite(y)) return;
-        auto centre = cameraInfoBlurView->center();
+        auto centre = cameraInfoBlurView_->center();
         if (y < 0) {
             centre.y = resting - std::pow(std::abs(y), 0.6);
-            cameraInfoBlurView->setCenter(centre);
+            cameraInfoBlurView_->setCenter(centre);
             return;
         }
         centre.y = resting + y;
-        cameraInfoBlurView->setCenter(centre);
+        cameraInfoBlurView_->setCenter(centre);
         const auto self = sharedThis();
         ui::ViewAnimation::Parameters spring;
         spring.springDampingRatio = 0.9;
         spring.springInitialVelocity = 1.0;
         spring.options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
-        if (isCameraPreviewLowered && y < 40 && velocity.y < 0) {
+        if (isCameraPreviewLowered_ && y < 40 && velocity.y < 0) {
             spring.duration = 0.3;
             ui::ViewAnimation::run(spring, [self] { self->raiseCameraPreview(); }, {});
-            isCameraPreviewLowered = false;
-        } else if (!isCameraPreviewLowered && y > 40 && velocity.y > 0) {
+            isCameraPreviewLowered_ = false;
+        } else if (!isCameraPreviewLowered_ && y > 40 && velocity.y > 0) {
             spring.duration = 0.4;
             ui::ViewAnimation::run(spring, [self] { self->lowerCameraPreview(); }, {});
-            isCameraPreviewLowered = true;
+            isCameraPreviewLowered_ = true;
         }
         return;
     }
@@ -231,7 +231,7 @@ void ControlCenterPopup::handleCameraInfoPanGesture(ui::PanGestureRecognizer& ge
     if (speed > 800 && velocity.y != 0) {
         dismiss = velocity.y > 0;
     } else {
-        dismiss = cameraInfoBlurView->center().y >= resting && y > 0.3 * panelHeight;
+        dismiss = cameraInfoBlurView_->center().y >= resting && y > 0.3 * panelHeight;
     }
     if (dismiss)
         dismissCameraInfo(resting, velocity.y);
@@ -241,15 +241,15 @@ void ControlCenterPopup::handleCameraInfoPanGesture(ui::PanGestureRecognizer& ge
 
 void ControlCenterPopup::settleCameraInfo(double restingCenterY, double velocity) {
     const double v = std::clamp(velocity, -1000.0, 1000.0);
-    const double distance = restingCenterY - cameraInfoBlurView->center().y;
+    const double distance = restingCenterY - cameraInfoBlurView_->center().y;
     ui::SpringTimingParameters spring;
     spring.dampingRatio = 0.65;
     spring.initialVelocityY = relativeVelocity(v, distance);
     const auto self = sharedThis();
     const auto animator = std::make_shared<ui::PropertyAnimator>(0.8, spring, [self, restingCenterY] {
-        auto centre = self->cameraInfoBlurView->center();
+        auto centre = self->cameraInfoBlurView_->center();
         centre.y = restingCenterY;
-        self->cameraInfoBlurView->setCenter(centre);
+        self->cameraInfoBlurView_->setCenter(centre);
     });
     std::weak_ptr<ControlCenterPopup> weak = self;
     animator->addCompletion([weak](ui::ViewAnimatingPosition) {
@@ -259,27 +259,27 @@ void ControlCenterPopup::settleCameraInfo(double restingCenterY, double velocity
         app::hapticSelection(generator);
     });
     animator->startAnimation();
-    if (isCameraPreviewLowered) {
+    if (isCameraPreviewLowered_) {
         ui::ViewAnimation::Parameters raise;
         raise.duration = 0.2;
         ui::ViewAnimation::run(raise, [self] { self->raiseCameraPreview(); }, {});
-        isCameraPreviewLowered = false;
+        isCameraPreviewLowered_ = false;
     }
 }
 
 void ControlCenterPopup::dismissCameraInfo(double restingCenterY, double velocity) {
     const double v = std::clamp(velocity, -2000.0, 2000.0);
-    const double panelHeight = cameraInfoBlurView->frame().size.height;
+    const double panelHeight = cameraInfoBlurView_->frame().size.height;
     const double target = panelHeight + restingCenterY;
-    const double distance = target - cameraInfoBlurView->center().y;
+    const double distance = target - cameraInfoBlurView_->center().y;
     ui::SpringTimingParameters spring;
     spring.dampingRatio = 0.8;
     spring.initialVelocityY = relativeVelocity(v, distance);
     const auto self = sharedThis();
     const auto animator = std::make_shared<ui::PropertyAnimator>(0.6, spring, [self, target] {
-        auto centre = self->cameraInfoBlurView->center();
+        auto centre = self->cameraInfoBlurView_->center();
         centre.y = target;
-        self->cameraInfoBlurView->setCenter(centre);
+        self->cameraInfoBlurView_->setCenter(centre);
     });
     std::weak_ptr<ControlCenterPopup> weak = self;
     animator->addCompletion([weak](ui::ViewAnimatingPosition) {
@@ -288,41 +288,41 @@ void ControlCenterPopup::dismissCameraInfo(double restingCenterY, double velocit
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
         // On a tablet the opening hid the control centre and the manual screen: both come back.
-        if (const auto owner = popup->delegate.lock(); owner && !isPhone())
+        if (const auto owner = popup->delegate_.lock(); owner && !isPhone())
             owner->setControlsShownBesideCameraInformation(true);
-        popup->isCameraInfoVisible = false;
-        if (const auto owner = popup->delegate.lock()) owner->removeControlCenterPopup(false);
+        popup->isCameraInfoVisible_ = false;
+        if (const auto owner = popup->delegate_.lock()) owner->removeControlCenterPopup(false);
     });
     animator->startAnimation();
-    if (!isCameraPreviewLowered) {
+    if (!isCameraPreviewLowered_) {
         ui::ViewAnimation::Parameters lower;
         lower.duration = 0.2;
         ui::ViewAnimation::run(lower, [self] { self->lowerCameraPreview(); }, {});
-        isCameraPreviewLowered = true;
+        isCameraPreviewLowered_ = true;
     }
 }
 
 void ControlCenterPopup::raiseCameraPreview() {
-    if (const auto owner = delegate.lock()) owner->setPreviewRaisedForCameraInformation(true);
+    if (const auto owner = delegate_.lock()) owner->setPreviewRaisedForCameraInformation(true);
 }
 
 void ControlCenterPopup::lowerCameraPreview() {
-    if (const auto owner = delegate.lock()) owner->setPreviewRaisedForCameraInformation(false);
+    if (const auto owner = delegate_.lock()) owner->setPreviewRaisedForCameraInformation(false);
 }
 
 void ControlCenterPopup::removeCameraInfo() {
-    if (cameraInfoPC) {
-        if (const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(cameraInfoPC)) {
+    if (cameraInfoPC_) {
+        if (const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(cameraInfoPC_)) {
             pager->setDelegate(nullptr);
             pager->setDidPressCloseButton(nullptr);
         }
-        cameraInfoPC->willMove(nullptr);
-        if (const auto shown = cameraInfoPC->viewIfLoaded()) shown->removeFromSuperview();
-        cameraInfoPC->removeFromParent();
-        cameraInfoPC.reset();
+        cameraInfoPC_->willMove(nullptr);
+        if (const auto shown = cameraInfoPC_->viewIfLoaded()) shown->removeFromSuperview();
+        cameraInfoPC_->removeFromParent();
+        cameraInfoPC_.reset();
     }
-    if (cameraInfoBlurView) {
-        cameraInfoBlurView->removeFromSuperview();
-        cameraInfoBlurView.reset();
+    if (cameraInfoBlurView_) {
+        cameraInfoBlurView_->removeFromSuperview();
+        cameraInfoBlurView_.reset();
     }
 }

@@ -57,17 +57,23 @@ constexpr double kTorchPickerOffset = 54;
 
 // ---- Row views ------------------------------------------------------------------------------------
 
-MainPickerView::MainPickerView(const gfx::Rect& frame) : ui::View(frame) { setOpaque(false); }
+MainPickerView::MainPickerView(const gfx::Rect& frame, ControlCenterButtonType buttonType)
+    : ui::View(frame), buttonType_(buttonType) {
+    setOpaque(false);
+}
 
 void MainPickerView::draw(const gfx::Rect& rect) {
     const auto ctx = gfx::currentContext();
     if (!ctx || rect.isEmpty()) return;
     ctx->saveGState();
-    drawMainPickerViewIcon(buttonType, rect);
+    drawMainPickerViewIcon(buttonType_, rect);
     ctx->restoreGState();
 }
 
-FlashPickerView::FlashPickerView(const gfx::Rect& frame) : ui::View(frame) { setOpaque(false); }
+FlashPickerView::FlashPickerView(const gfx::Rect& frame, int flashBrightness)
+    : ui::View(frame), flashBrightness_(flashBrightness) {
+    setOpaque(false);
+}
 
 std::optional<gfx::Rect> FlashPickerView::barRect(int flashBrightness, const gfx::Rect& bounds) {
     if (flashBrightness < 1 || flashBrightness > 10) return std::nullopt;
@@ -79,7 +85,7 @@ std::optional<gfx::Rect> FlashPickerView::barRect(int flashBrightness, const gfx
 
 void FlashPickerView::draw(const gfx::Rect& /*rect*/) {
     const auto ctx = gfx::currentContext();
-    const auto bar = barRect(flashBrightness, bounds());
+    const auto bar = barRect(flashBrightness_, bounds());
     if (!ctx || !bar) return;
     ctx->setFillColor(gfx::Color::white());
     ctx->fillPath(gfx::Path::roundedRect(*bar, 1));
@@ -89,39 +95,39 @@ void FlashPickerView::draw(const gfx::Rect& /*rect*/) {
 
 ControlCenterPopup::ControlCenterPopup(std::vector<ControlCenterButtonType> types, int selectedIndex, int id,
                                        bool torch, gfx::Point origin, double height)
-    : mainPicker(ui::PickerView::make()),
-      pickerBlurView(ui::VisualEffectView::make()),
-      selectorLayer(std::make_shared<layers::Layer>()),
-      buttonTypeArray(std::move(types)),
-      selectorHeight(height),
-      originLocation(origin),
-      buttonID(id),
-      selectedButtonIndex(selectedIndex),
-      dismissTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
-      hasTorch(torch) {
-    if (buttonID != 1) return;
-    pickerBlurView->setClipsToBounds(true);
-    pickerBlurView->layer()->setCornerCurve(layers::CornerCurve::continuous);
-    pickerBlurView->layer()->setCornerRadius(isPhone() ? 16 : 13);
-    pickerBlurView->setEffect(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemThinMaterialDark));
-    pickerBlurView->layer()->setBorderWidth(0.5);
-    pickerBlurView->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.1));
-    selectorLayer->setContentsScale(screenScale());
-    selectorLayer->setBackgroundColor(gfx::Color::fromWhite(1, 0.1));
-    selectorLayer->setBorderWidth(0.5);
-    selectorLayer->setBorderColor(gfx::Color::fromWhite(1, 0.1));
-    selectorLayer->setCornerCurve(layers::CornerCurve::continuous);
-    selectorLayer->setCornerRadius(10);
-    pickerBlurView->contentView()->layer()->insertSublayer(selectorLayer, 0);
-    pickerBlurView->contentView()->addSubview(mainPicker);
+    : mainPicker_(ui::PickerView::make()),
+      pickerBlurView_(ui::VisualEffectView::make()),
+      selectorLayer_(std::make_shared<layers::Layer>()),
+      buttonTypeArray_(std::move(types)),
+      selectorHeight_(height),
+      originLocation_(origin),
+      buttonID_(id),
+      selectedButtonIndex_(selectedIndex),
+      dismissTapGesture_(std::make_shared<ui::TapGestureRecognizer>()),
+      hasTorch_(torch) {
+    if (buttonID_ != 1) return;
+    pickerBlurView_->setClipsToBounds(true);
+    pickerBlurView_->layer()->setCornerCurve(layers::CornerCurve::continuous);
+    pickerBlurView_->layer()->setCornerRadius(isPhone() ? 16 : 13);
+    pickerBlurView_->setEffect(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemThinMaterialDark));
+    pickerBlurView_->layer()->setBorderWidth(0.5);
+    pickerBlurView_->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.1));
+    selectorLayer_->setContentsScale(screenScale());
+    selectorLayer_->setBackgroundColor(gfx::Color::fromWhite(1, 0.1));
+    selectorLayer_->setBorderWidth(0.5);
+    selectorLayer_->setBorderColor(gfx::Color::fromWhite(1, 0.1));
+    selectorLayer_->setCornerCurve(layers::CornerCurve::continuous);
+    selectorLayer_->setCornerRadius(10);
+    pickerBlurView_->contentView()->layer()->insertSublayer(selectorLayer_, 0);
+    pickerBlurView_->contentView()->addSubview(mainPicker_);
 }
 
 ControlCenterPopup::~ControlCenterPopup() {
-    mainPicker->setDelegate(nullptr);
-    mainPicker->setDataSource(nullptr);
-    if (torchPicker) {
-        torchPicker->setDelegate(nullptr);
-        torchPicker->setDataSource(nullptr);
+    mainPicker_->setDelegate(nullptr);
+    mainPicker_->setDataSource(nullptr);
+    if (torchPicker_) {
+        torchPicker_->setDelegate(nullptr);
+        torchPicker_->setDataSource(nullptr);
     }
 }
 
@@ -148,66 +154,66 @@ void ControlCenterPopup::loadView() {
     root->setBackgroundColor(gfx::Color::fromWhite(0, 0));
     root->setMultipleTouchEnabled(false);
 
-    if (buttonID != 1) {
-        mainPicker->setDelegate(nullptr);
-        mainPicker->setDataSource(nullptr);
-        mainPicker->removeFromSuperview();
-        selectorLayer->removeFromSuperlayer();
-        pickerBlurView->setEffect(nullptr);
-        pickerBlurView->removeFromSuperview();
+    if (buttonID_ != 1) {
+        mainPicker_->setDelegate(nullptr);
+        mainPicker_->setDataSource(nullptr);
+        mainPicker_->removeFromSuperview();
+        selectorLayer_->removeFromSuperlayer();
+        pickerBlurView_->setEffect(nullptr);
+        pickerBlurView_->removeFromSuperview();
         return;
     }
     const auto self = sharedThis();
-    mainPicker->setDataSource(self);
-    mainPicker->setDelegate(self);
-    mainPicker->reloadAllComponents();
-    mainPicker->selectRow(selectedButtonIndex, 0, false);
+    mainPicker_->setDataSource(self);
+    mainPicker_->setDelegate(self);
+    mainPicker_->reloadAllComponents();
+    mainPicker_->selectRow(selectedButtonIndex_, 0, false);
 
-    if (!isPhone()) originLocation = {root->bounds().size.width - 57, root->bounds().midY() - 146};
-    const auto [ox, oy] = originLocation;
-    const double h = selectorHeight;
-    const bool torchCurrent = hasTorch && selectedButtonIndex == static_cast<int>(buttonTypeArray.size()) - 1;
-    root->addSubview(pickerBlurView);
-    pickerBlurView->setFrame(torchCurrent ? gfx::Rect{ox - 78, oy - 90, kTorchPanelWidth, kPanelHeight}
+    if (!isPhone()) originLocation_ = {root->bounds().size.width - 57, root->bounds().midY() - 146};
+    const auto [ox, oy] = originLocation_;
+    const double h = selectorHeight_;
+    const bool torchCurrent = hasTorch_ && selectedButtonIndex_ == static_cast<int>(buttonTypeArray_.size()) - 1;
+    root->addSubview(pickerBlurView_);
+    pickerBlurView_->setFrame(torchCurrent ? gfx::Rect{ox - 78, oy - 90, kTorchPanelWidth, kPanelHeight}
                                           : gfx::Rect{ox - 60, oy - 90, kPanelWidth, kPanelHeight});
-    mainPicker->setFrame({0, 0, kPanelWidth, kPanelHeight});
-    selectorLayer->setFrame({8, (kPanelHeight - h) / 2, torchCurrent ? kTorchBandWidth : kBandWidth, h});
-    if (hasTorch) {
-        torchPicker = ui::PickerView::make();
-        torchPicker->setDataSource(self);
-        torchPicker->setDelegate(self);
-        pickerBlurView->contentView()->addSubview(torchPicker);
+    mainPicker_->setFrame({0, 0, kPanelWidth, kPanelHeight});
+    selectorLayer_->setFrame({8, (kPanelHeight - h) / 2, torchCurrent ? kTorchBandWidth : kBandWidth, h});
+    if (hasTorch_) {
+        torchPicker_ = ui::PickerView::make();
+        torchPicker_->setDataSource(self);
+        torchPicker_->setDelegate(self);
+        pickerBlurView_->contentView()->addSubview(torchPicker_);
         if (torchCurrent) {
-            torchPicker->setFrame({kTorchPickerOffset, 0, kPanelWidth, kPanelHeight});
-            isTorchVisible = true;
+            torchPicker_->setFrame({kTorchPickerOffset, 0, kPanelWidth, kPanelHeight});
+            isTorchVisible_ = true;
         } else {
-            torchPicker->setFrame({0, 0, kPanelWidth, kPanelHeight});
-            torchPicker->setAlpha(0);
+            torchPicker_->setFrame({0, 0, kPanelWidth, kPanelHeight});
+            torchPicker_->setAlpha(0);
         }
-        torchPicker->reloadAllComponents();
+        torchPicker_->reloadAllComponents();
     }
-    pickerBlurView->setTransform(gfx::AffineTransform::scaling(0.4, 0.4));
+    pickerBlurView_->setTransform(gfx::AffineTransform::scaling(0.4, 0.4));
 
     std::weak_ptr<ControlCenterPopup> weak = self;
-    dismissTapGesture->addTarget([weak](ui::GestureRecognizer& recognizer) {
+    dismissTapGesture_->addTarget([weak](ui::GestureRecognizer& recognizer) {
         if (const auto popup = weak.lock()) popup->dismissTapGestureTapped(recognizer);
     });
-    dismissTapGesture->setDelegate(self);
-    dismissTapGesture->setNumberOfTapsRequired(1);
-    dismissTapGesture->setNumberOfTouchesRequired(1);
-    dismissTapGesture->setCancelsTouchesInView(false);
-    dismissTapGesture->setDelaysTouchesBegan(false);
-    dismissTapGesture->setDelaysTouchesEnded(false);
-    root->addGestureRecognizer(dismissTapGesture);
+    dismissTapGesture_->setDelegate(self);
+    dismissTapGesture_->setNumberOfTapsRequired(1);
+    dismissTapGesture_->setNumberOfTouchesRequired(1);
+    dismissTapGesture_->setCancelsTouchesInView(false);
+    dismissTapGesture_->setDelaysTouchesBegan(false);
+    dismissTapGesture_->setDelaysTouchesEnded(false);
+    root->addGestureRecognizer(dismissTapGesture_);
 }
 
 void ControlCenterPopup::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (hasTorch && torchPicker) {
+    if (hasTorch_ && torchPicker_) {
         // With the torch off no row stands for its level: the wheel keeps its first row unmarked.
         float level = 0;
-        if (const auto owner = delegate.lock()) level = owner->controlCenterPopupGetTorchLevel();
-        if (const auto row = torchRowForLevel(level)) torchPicker->selectRow(*row, 0, false);
+        if (const auto owner = delegate_.lock()) level = owner->controlCenterPopupGetTorchLevel();
+        if (const auto row = torchRowForLevel(level)) torchPicker_->selectRow(*row, 0, false);
     }
     if (isPhone()) return;
     const auto angle = orientationAngle(firstSceneOrientation());
@@ -221,12 +227,12 @@ void ControlCenterPopup::viewWillAppear(bool animated) {
 
 void ControlCenterPopup::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    if (buttonID != 1) {
+    if (buttonID_ != 1) {
         showCameraInfo();
         return;
     }
-    hideBuiltInBand(*mainPicker);
-    if (torchPicker) hideBuiltInBand(*torchPicker);
+    hideBuiltInBand(*mainPicker_);
+    if (torchPicker_) hideBuiltInBand(*torchPicker_);
     const auto self = sharedThis();
     ui::ViewAnimation::Parameters spring;
     spring.duration = 0.5;
@@ -236,23 +242,23 @@ void ControlCenterPopup::viewDidAppear(bool animated) {
     ui::ViewAnimation::run(spring, [self] {
         const auto root = self->view();
         root->setBackgroundColor(gfx::Color::fromWhite(0, isPhone() ? 0.6 : 0.9));
-        self->pickerBlurView->setTransform(gfx::AffineTransform::identity());
-        const auto frame = self->pickerBlurView->frame();
+        self->pickerBlurView_->setTransform(gfx::AffineTransform::identity());
+        const auto frame = self->pickerBlurView_->frame();
         if (isPhone())
-            self->pickerBlurView->setCenter({frame.size.width / 2 + 18, self->pickerBlurView->center().y});
+            self->pickerBlurView_->setCenter({frame.size.width / 2 + 18, self->pickerBlurView_->center().y});
         else
-            self->pickerBlurView->setCenter({self->originLocation.x - 58, self->originLocation.y});
+            self->pickerBlurView_->setCenter({self->originLocation_.x - 58, self->originLocation_.y});
     }, {});
 }
 
 void ControlCenterPopup::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
-    if (torchPicker) {
-        torchPicker->removeFromSuperview();
-        torchPicker.reset();
+    if (torchPicker_) {
+        torchPicker_->removeFromSuperview();
+        torchPicker_.reset();
     }
-    buttonArray.clear();
-    buttonTypeArray.clear();
+    buttonArray_.clear();
+    buttonTypeArray_.clear();
 }
 
 void ControlCenterPopup::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
@@ -263,29 +269,29 @@ void ControlCenterPopup::viewWillTransition(gfx::Size size, const std::shared_pt
     const auto self = sharedThis();
     const std::weak_ptr<ControlCenterPopup> weak = self;
     if (isPhone()) {
-        if (buttonArray.empty()) return;
+        if (buttonArray_.empty()) return;
         const double base =
-            buttonArray.front()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+            buttonArray_.front()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
         // A hair past the turn, so the rows take the short way round as the interface does.
         const double target = angle + 0.0001 + base;
         coordinator->animate(
             [weak, target](ui::TransitionCoordinator&) {
                 const auto popup = weak.lock();
                 if (!popup) return;
-                for (const auto& row : popup->buttonArray)
-                    if (row->buttonType != ControlCenterButtonType::none)
+                for (const auto& row : popup->buttonArray_)
+                    if (row->buttonType() != ControlCenterButtonType::none)
                         row->layer()->setValueForKeyPath(layers::AnimationValue(target), "transform.rotation.z");
             },
             [weak](ui::TransitionCoordinator&) {
                 const auto popup = weak.lock();
-                if (!popup || popup->buttonArray.empty()) return;
+                if (!popup || popup->buttonArray_.empty()) return;
                 const auto shown = popup->viewIfLoaded();
                 if (!shown || !shown->window()) return;
                 // Settled: the rows stand at an exact quarter turn.
-                auto upright = popup->buttonArray.front()->transform();
+                auto upright = popup->buttonArray_.front()->transform();
                 for (double* v : {&upright.a, &upright.b, &upright.c, &upright.d}) *v = std::round(*v);
-                for (const auto& row : popup->buttonArray)
-                    if (row->buttonType != ControlCenterButtonType::none) row->setTransform(upright);
+                for (const auto& row : popup->buttonArray_)
+                    if (row->buttonType() != ControlCenterButtonType::none) row->setTransform(upright);
             });
         return;
     }
@@ -298,13 +304,13 @@ void ControlCenterPopup::viewWillTransition(gfx::Size size, const std::shared_pt
         const auto screen = ui::Screen::main()->bounds().size;
         root->setBounds({0, 0, screen.width, screen.height});
         const auto bounds = root->bounds();
-        if (const auto panel = popup->cameraInfoBlurView) {
+        if (const auto panel = popup->cameraInfoBlurView_) {
             const auto panelSize = panel->bounds().size;
             panel->setFrame({bounds.size.width - panelSize.width - 20, bounds.midY() - panelSize.height / 2,
                              panelSize.width, panelSize.height});
-        } else if (popup->pickerBlurView && popup->pickerBlurView->window()) {
-            popup->originLocation = {bounds.size.width - 57, bounds.midY() - 146};
-            popup->pickerBlurView->setCenter({bounds.size.width - 115, bounds.midY() - 146});
+        } else if (popup->pickerBlurView_ && popup->pickerBlurView_->window()) {
+            popup->originLocation_ = {bounds.size.width - 57, bounds.midY() - 146};
+            popup->pickerBlurView_->setCenter({bounds.size.width - 115, bounds.midY() - 146});
         }
         root->layoutIfNeeded();
     });
@@ -313,89 +319,88 @@ void ControlCenterPopup::viewWillTransition(gfx::Size size, const std::shared_pt
 void ControlCenterPopup::collapseToOrigin() {
     view()->setBackgroundColor(gfx::Color::fromWhite(0, 0));
     const double scale = isPhone() ? 0.3 : 0.5;
-    pickerBlurView->setTransform(gfx::AffineTransform::scaling(scale, scale));
-    pickerBlurView->setCenter(originLocation);
+    pickerBlurView_->setTransform(gfx::AffineTransform::scaling(scale, scale));
+    pickerBlurView_->setCenter(originLocation_);
 }
 
 // ---- Wheels ---------------------------------------------------------------------------------------
 
 int ControlCenterPopup::numberOfRowsInComponent(ui::PickerView& picker, int /*component*/) {
-    if (&picker == mainPicker.get()) return static_cast<int>(buttonTypeArray.size());
+    if (&picker == mainPicker_.get()) return static_cast<int>(buttonTypeArray_.size());
     return 10;
 }
 
 double ControlCenterPopup::widthForComponent(ui::PickerView& picker, int /*component*/) {
-    return &picker == mainPicker.get() ? selectorHeight : 0.6 * selectorHeight;
+    return &picker == mainPicker_.get() ? selectorHeight_ : 0.6 * selectorHeight_;
 }
 
 double ControlCenterPopup::rowHeightForComponent(ui::PickerView& /*picker*/, int /*component*/) {
-    return selectorHeight;
+    return selectorHeight_;
 }
 
 std::shared_ptr<ui::View> ControlCenterPopup::viewForRow(ui::PickerView& picker, int row, int /*component*/,
                                                          const std::shared_ptr<ui::View>& reusing) {
     if (reusing) return reusing;
-    const double h = selectorHeight;
-    if (&picker != mainPicker.get()) {
-        const auto bar = std::make_shared<FlashPickerView>(gfx::Rect{0, 0, 0.6 * h, h});
-        bar->flashBrightness = row + 1;
-        return bar;
+    const double h = selectorHeight_;
+    if (&picker != mainPicker_.get()) {
+        return std::make_shared<FlashPickerView>(gfx::Rect{0, 0, 0.6 * h, h}, row + 1);
     }
-    const auto rowView = std::make_shared<MainPickerView>(gfx::Rect{0, 0, h, h});
-    if (row >= 0 && row < static_cast<int>(buttonTypeArray.size())) rowView->buttonType = buttonTypeArray[row];
+    const bool known = row >= 0 && row < static_cast<int>(buttonTypeArray_.size());
+    const auto rowView = std::make_shared<MainPickerView>(gfx::Rect{0, 0, h, h},
+                                                          known ? buttonTypeArray_[row] : ControlCenterButtonType::none);
     if (isPhone()) {
         if (const auto angle = orientationAngle(firstSceneOrientation()))
             rowView->setTransform(gfx::AffineTransform::rotation(*angle));
     }
-    buttonArray.push_back(rowView);
+    buttonArray_.push_back(rowView);
     return rowView;
 }
 
 void ControlCenterPopup::didSelectRow(ui::PickerView& picker, int row, int /*component*/) {
-    if (&picker != mainPicker.get()) {
-        if (const auto owner = delegate.lock()) owner->controlCenterPopupSetTorchLevel(torchLevelForRow(row));
+    if (&picker != mainPicker_.get()) {
+        if (const auto owner = delegate_.lock()) owner->controlCenterPopupSetTorchLevel(torchLevelForRow(row));
         return;
     }
-    if (row < 0 || row >= static_cast<int>(buttonTypeArray.size())) return;
-    if (hasTorch && row == static_cast<int>(buttonTypeArray.size()) - 1) {
+    if (row < 0 || row >= static_cast<int>(buttonTypeArray_.size())) return;
+    if (hasTorch_ && row == static_cast<int>(buttonTypeArray_.size()) - 1) {
         torchRowChosen();
         return;
     }
-    if (!hasTorch) isDualResVisible = false;
-    if (const auto owner = delegate.lock()) owner->controlCenterPopupDidSelect(buttonTypeArray[row], buttonID);
+    if (!hasTorch_) isDualResVisible_ = false;
+    if (const auto owner = delegate_.lock()) owner->controlCenterPopupDidSelect(buttonTypeArray_[row], buttonID_);
 }
 
 void ControlCenterPopup::torchRowChosen() {
-    if (isTorchVisible || !torchPicker) return;
-    if (const auto owner = delegate.lock())
-        owner->controlCenterPopupDidSelect(ControlCenterButtonType::flashModeButtonTorch, buttonID);
-    isTorchVisible = true;
-    torchPicker->selectRow(4, 0, false);
+    if (isTorchVisible_ || !torchPicker_) return;
+    if (const auto owner = delegate_.lock())
+        owner->controlCenterPopupDidSelect(ControlCenterButtonType::flashModeButtonTorch, buttonID_);
+    isTorchVisible_ = true;
+    torchPicker_->selectRow(4, 0, false);
     const auto self = sharedThis();
     const auto animator = ui::PropertyAnimator::make(0.3, ui::ViewAnimationOptions::curveEaseOut, [self] {
-        auto frame = self->pickerBlurView->frame();
+        auto frame = self->pickerBlurView_->frame();
         frame.size.width = kTorchPanelWidth;
-        self->pickerBlurView->setFrame(frame);
-        self->torchPicker->setCenter({self->mainPicker->center().x + kTorchPickerOffset, self->torchPicker->center().y});
-        auto band = self->selectorLayer->frame();
+        self->pickerBlurView_->setFrame(frame);
+        self->torchPicker_->setCenter({self->mainPicker_->center().x + kTorchPickerOffset, self->torchPicker_->center().y});
+        auto band = self->selectorLayer_->frame();
         band.size.width = kTorchBandWidth;
-        self->selectorLayer->setFrame(band);
+        self->selectorLayer_->setFrame(band);
     });
-    animator->addAnimations([self] { self->torchPicker->setAlpha(1); }, 0.3);
+    animator->addAnimations([self] { self->torchPicker_->setAlpha(1); }, 0.3);
     animator->startAnimation();
-    if (const auto owner = delegate.lock()) owner->controlCenterPopupSetTorchLevel(0.5f);
+    if (const auto owner = delegate_.lock()) owner->controlCenterPopupSetTorchLevel(0.5f);
 }
 
 void ControlCenterPopup::dismissTapGestureTapped(ui::GestureRecognizer& recognizer) {
-    if (cameraInfoBlurView) return;
+    if (cameraInfoBlurView_) return;
     const auto location = recognizer.location(view().get());
-    if (pickerBlurView->frame().contains(location)) return;
-    isDualResVisible = false;
-    if (const auto owner = delegate.lock()) owner->removeControlCenterPopup(true);
+    if (pickerBlurView_->frame().contains(location)) return;
+    isDualResVisible_ = false;
+    if (const auto owner = delegate_.lock()) owner->removeControlCenterPopup(true);
 }
 
 bool ControlCenterPopup::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
-    if (cameraInfoPanGesture && &recognizer == cameraInfoPanGesture.get())
+    if (cameraInfoPanGesture_ && &recognizer == cameraInfoPanGesture_.get())
         return firstSceneOrientation() == ui::InterfaceOrientation::portrait;
     return true;
 }

@@ -32,19 +32,24 @@ class VisualEffectView;
 // One row of the flash popup's main wheel: the icon of its kind.
 class MainPickerView : public ui::View {
 public:
-    explicit MainPickerView(const gfx::Rect& frame);
-    ControlCenterButtonType buttonType = ControlCenterButtonType::none;
+    MainPickerView(const gfx::Rect& frame, ControlCenterButtonType buttonType);
+    ControlCenterButtonType buttonType() const { return buttonType_; }
     void draw(const gfx::Rect& rect) override;
+
+private:
+    ControlCenterButtonType buttonType_ = ControlCenterButtonType::none;
 };
 
 // One row of the torch wheel: a white bar that grows with the level number (1 to 10).
 class FlashPickerView : public ui::View {
 public:
-    explicit FlashPickerView(const gfx::Rect& frame);
-    int flashBrightness = 0;
+    FlashPickerView(const gfx::Rect& frame, int flashBrightness);
     // The bar of a level number in a row of that size, or nothing outside 1 to 10.
     static std::optional<gfx::Rect> barRect(int flashBrightness, const gfx::Rect& bounds);
     void draw(const gfx::Rect& rect) override;
+
+private:
+    int flashBrightness_ = 0;
 };
 
 class ControlCenterPopup : public ui::ViewController,
@@ -56,37 +61,31 @@ public:
                        bool hasTorch, gfx::Point originLocation, double selectorHeight);
     ~ControlCenterPopup() override;
 
-    std::weak_ptr<ControlCenterPopupDelegate> delegate;
-    // Whose lens picker and camera the camera-information panel's pages choose.
-    std::weak_ptr<CameraProfilePCDelegate> cameraProfilesDelegate;
-
-    std::shared_ptr<ui::PickerView> mainPicker;
-    std::shared_ptr<ui::PickerView> torchPicker;
-    // The flash panel holding the wheels.
-    std::shared_ptr<ui::VisualEffectView> pickerBlurView;
-    // The camera-information panel and its pager (a CameraProfilePC), while they exist.
-    std::shared_ptr<ui::VisualEffectView> cameraInfoBlurView;
-    std::shared_ptr<ui::ViewController> cameraInfoPC;
+    // The camera controller, and whose lens picker and camera the camera-information panel's pages
+    // choose.
+    void setDelegate(std::weak_ptr<ControlCenterPopupDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setCameraProfilesDelegate(std::weak_ptr<CameraProfilePCDelegate> delegate) {
+        cameraProfilesDelegate_ = std::move(delegate);
+    }
     // From the start of the camera-information panel's opening until its closing has finished;
     // the camera controller leaves the popup open meanwhile.
-    bool isCameraInfoVisible = false;
-    std::shared_ptr<ui::PanGestureRecognizer> cameraInfoPanGesture;
-    // The camera preview is at its normal place (not raised above the panel).
-    bool isCameraPreviewLowered = true;
-    // The selection band behind the current row.
-    std::shared_ptr<layers::Layer> selectorLayer;
-    std::vector<ControlCenterButtonType> buttonTypeArray;
-    std::vector<std::shared_ptr<MainPickerView>> buttonArray;
-    double selectorHeight = 0;
-    // Where the flash panel grows from and collapses to, in the popup view's coordinates.
-    gfx::Point originLocation;
-    int buttonID = 0;
-    int selectedButtonIndex = 0;
-    std::shared_ptr<ui::TapGestureRecognizer> dismissTapGesture;
-    bool hasTorch = false;
-    bool isTorchVisible = false;
+    bool isCameraInfoVisible() const { return isCameraInfoVisible_; }
+    // The camera-information pager (a CameraProfilePC) while it exists.
+    const std::shared_ptr<ui::ViewController>& cameraInfoPC() const { return cameraInfoPC_; }
     // While true the camera controller leaves the popup open.
-    bool isDualResVisible = false;
+    bool isDualResVisible() const { return isDualResVisible_; }
+    // The popup is about to go as a whole: its camera-information panel no longer holds it open.
+    void markCameraInfoClosed() { isCameraInfoVisible_ = false; }
+
+    // The rows' cases in wheel order, and their views.
+    const std::vector<ControlCenterButtonType>& buttonTypeArray() const { return buttonTypeArray_; }
+    const std::vector<std::shared_ptr<MainPickerView>>& buttonArray() const { return buttonArray_; }
+    // The main wheel, the flash panel holding the wheels and where it grows from (in the popup
+    // view's coordinates), and the camera-information panel while it exists.
+    const std::shared_ptr<ui::PickerView>& mainPicker() const { return mainPicker_; }
+    const std::shared_ptr<ui::VisualEffectView>& pickerBlurView() const { return pickerBlurView_; }
+    gfx::Point originLocation() const { return originLocation_; }
+    const std::shared_ptr<ui::VisualEffectView>& cameraInfoBlurView() const { return cameraInfoBlurView_; }
 
     // The torch level a torch row sends (0.05 for row 0, (row + 1) / 10 above), and the row that
     // shows a level (none for a level of 0 or below: the torch is off).
@@ -135,4 +134,36 @@ public:
 private:
     std::shared_ptr<ControlCenterPopup> sharedThis();
     void torchRowChosen();
+
+    std::weak_ptr<ControlCenterPopupDelegate> delegate_;
+    // Whose lens picker and camera the camera-information panel's pages choose.
+    std::weak_ptr<CameraProfilePCDelegate> cameraProfilesDelegate_;
+
+    std::shared_ptr<ui::PickerView> mainPicker_;
+    std::shared_ptr<ui::PickerView> torchPicker_;
+    // The flash panel holding the wheels.
+    std::shared_ptr<ui::VisualEffectView> pickerBlurView_;
+    // The camera-information panel and its pager (a CameraProfilePC), while they exist.
+    std::shared_ptr<ui::VisualEffectView> cameraInfoBlurView_;
+    std::shared_ptr<ui::ViewController> cameraInfoPC_;
+    // From the start of the camera-information panel's opening until its closing has finished;
+    // the camera controller leaves the popup open meanwhile.
+    bool isCameraInfoVisible_ = false;
+    std::shared_ptr<ui::PanGestureRecognizer> cameraInfoPanGesture_;
+    // The camera preview is at its normal place (not raised above the panel).
+    bool isCameraPreviewLowered_ = true;
+    // The selection band behind the current row.
+    std::shared_ptr<layers::Layer> selectorLayer_;
+    std::vector<ControlCenterButtonType> buttonTypeArray_;
+    std::vector<std::shared_ptr<MainPickerView>> buttonArray_;
+    double selectorHeight_ = 0;
+    // Where the flash panel grows from and collapses to, in the popup view's coordinates.
+    gfx::Point originLocation_;
+    int buttonID_ = 0;
+    int selectedButtonIndex_ = 0;
+    std::shared_ptr<ui::TapGestureRecognizer> dismissTapGesture_;
+    bool hasTorch_ = false;
+    bool isTorchVisible_ = false;
+    // While true the camera controller leaves the popup open.
+    bool isDualResVisible_ = false;
 };

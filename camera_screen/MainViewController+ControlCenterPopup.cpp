@@ -37,14 +37,14 @@ void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonT
                                                             origin, selectorHeight);
     if (controlCenterPopup) {
         // A popup that is still up goes at once: one popup at a time.
-        controlCenterPopup->delegate.reset();
+        controlCenterPopup->setDelegate({});
         controlCenterPopup->willMove(nullptr);
         if (const auto shown = controlCenterPopup->viewIfLoaded()) shown->removeFromSuperview();
         controlCenterPopup->removeFromParent();
     }
     controlCenterPopup = popup;
-    popup->delegate = weakSelf();
-    popup->cameraProfilesDelegate = weakSelf();
+    popup->setDelegate(weakSelf());
+    popup->setCameraProfilesDelegate(weakSelf());
     addChild(popup);
     popup->didMove(sharedThis());
     const auto popupView = popup->view();
@@ -53,7 +53,7 @@ void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonT
 }
 
 void MainViewController::removeControlCenterPopup(bool animated) {
-    if (controlCenterPopup && (controlCenterPopup->isCameraInfoVisible || controlCenterPopup->isDualResVisible)) return;
+    if (controlCenterPopup && (controlCenterPopup->isCameraInfoVisible() || controlCenterPopup->isDualResVisible())) return;
     if (controlCenterPopup) {
         if (const auto shown = controlCenterPopup->viewIfLoaded()) shown->setUserInteractionEnabled(false);
     }
@@ -99,7 +99,7 @@ void MainViewController::collapseControlCenterPopup() {
 void MainViewController::detachControlCenterPopup() {
     const auto popup = controlCenterPopup;
     if (!popup) return;
-    popup->delegate.reset();
+    popup->setDelegate({});
     popup->willMove(nullptr);
     if (const auto shown = popup->viewIfLoaded()) shown->removeFromSuperview();
     popup->removeFromParent();

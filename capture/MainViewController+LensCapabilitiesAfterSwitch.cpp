@@ -74,7 +74,7 @@ void drawCameraIcon(const capture::Device& camera) {
 void MainViewController::updateLensCapabilities() {
     updateMaxResIndicator(true);
 
-    if (controlCenterPopup && controlCenterPopup->isCameraInfoVisible) {
+    if (controlCenterPopup && controlCenterPopup->isCameraInfoVisible()) {
         // The RAW badges of the open camera-information page follow the camera; no warning
         // over that page.
         bool rawAvailable = false;
@@ -87,7 +87,7 @@ void MainViewController::updateLensCapabilities() {
         } else {
             rawAvailable = !raw.empty() && nativeZoomFactor != 2.0;
         }
-        if (const auto& pages = controlCenterPopup->cameraInfoPC; pages && !pages->children().empty())
+        if (const auto& pages = controlCenterPopup->cameraInfoPC(); pages && !pages->children().empty())
             if (const auto page = std::dynamic_pointer_cast<CameraProfileVC>(pages->children().front()))
                 page->setRAWAvailability(rawAvailable, proRAWAvailable);
         return;

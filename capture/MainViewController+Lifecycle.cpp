@@ -94,12 +94,12 @@ void MainViewController::applicationDidEnterBackground() {
     // gives back the control centre and the manual screen it hid), and the flash button shows the
     // flash mode again with the torch out.
     if (controlCenterPopup) {
-        if (controlCenterPopup->isCameraInfoVisible &&
+        if (controlCenterPopup->isCameraInfoVisible() &&
             ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone) {
             controlCenterView->setAlpha(1);
             if (const auto screen = activePreviewScreenView()) screen->setAlpha(1);
         }
-        controlCenterPopup->isCameraInfoVisible = false;
+        controlCenterPopup->markCameraInfoClosed();
         removeControlCenterPopup(false);
     }
     if (flashModeButton) updateFlashModeButton();

@@ -116,13 +116,13 @@ TEST_F(PanelRotationTest, TheFlashPopupsRowsTurnAndSettleOnAQuarterTurn) {
         const auto popup = camera->controlCenterPopup;
         ASSERT_TRUE(popup);
         window->layoutIfNeeded();
-        ASSERT_FALSE(popup->buttonArray.empty());
+        ASSERT_FALSE(popup->buttonArray().empty());
         for (const double turn : t.turns) {
             rotate(popup, window, turn);
             dispatch::Clock::advance(0.3);
         }
-        for (const auto& row : popup->buttonArray) {
-            if (row->buttonType == ControlCenterButtonType::none) continue;
+        for (const auto& row : popup->buttonArray()) {
+            if (row->buttonType() == ControlCenterButtonType::none) continue;
             EXPECT_TRUE(sameAngle(zRotation(*row), t.angle));
             // Settled on whole numbers: an exact quarter turn.
             const auto m = row->transform();
@@ -158,7 +158,7 @@ TEST_F(PanelRotationTest, TilesAndRowsMadeInAnOrientationStandAsThoseTurnedThere
         window->setInterfaceOrientation(row.orientation);
         const auto tile = panel->viewForRow(*panel->picker4, 1, 0, nullptr);
         EXPECT_TRUE(sameAngle(zRotation(*tile), row.angle)) << "tile";
-        const auto flashRow = popup->viewForRow(*popup->mainPicker, 0, 0, nullptr);
+        const auto flashRow = popup->viewForRow(*popup->mainPicker(), 0, 0, nullptr);
         EXPECT_TRUE(sameAngle(zRotation(*flashRow), row.angle)) << "row";
     }
 }
@@ -176,10 +176,10 @@ TEST_F(PanelRotationTest, OnATabletThePopupTurnsWholeAndItsPanelTakesItsPlace) {
     dispatch::Clock::advance(0.3);
     EXPECT_TRUE(sameAngle(zRotation(*popup->view()), before - pi / 2));
     const auto bounds = popup->view()->bounds();
-    EXPECT_NEAR(popup->originLocation.x, bounds.size.width - 57, 1e-9);
-    EXPECT_NEAR(popup->originLocation.y, bounds.midY() - 146, 1e-9);
-    EXPECT_NEAR(popup->pickerBlurView->center().x, bounds.size.width - 115, 1e-9);
-    EXPECT_NEAR(popup->pickerBlurView->center().y, bounds.midY() - 146, 1e-9);
+    EXPECT_NEAR(popup->originLocation().x, bounds.size.width - 57, 1e-9);
+    EXPECT_NEAR(popup->originLocation().y, bounds.midY() - 146, 1e-9);
+    EXPECT_NEAR(popup->pickerBlurView()->center().x, bounds.size.width - 115, 1e-9);
+    EXPECT_NEAR(popup->pickerBlurView()->center().y, bounds.midY() - 146, 1e-9);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(ControlCenterPopupHandlingTest, TheFlashRowsStoreTheModeAndCloseThePopup)
                                Type::flashModeButtonAutoOff}}) {
         SCOPED_TRACE(control_center_button_type::rawValue(c.row));
         openFlashPopup();
-        EXPECT_EQ(camera->controlCenterPopup->buttonTypeArray.size(), 4u) << "the camera has a torch";
+        EXPECT_EQ(camera->controlCenterPopup->buttonTypeArray().size(), 4u) << "the camera has a torch";
         EXPECT_FALSE(camera->volumeSnapPossible) << "no volume capture while the popup is up";
         camera->controlCenterPopupDidSelect(c.row, 1);
         EXPECT_EQ(camera->flashMode, c.mode);
@@ -110,14 +110,14 @@ TEST_F(ControlCenterPopupHandlingTest, ARefusedTorchLevelStillUnlocksTheCamera) 
 
 TEST_F(ControlCenterPopupHandlingTest, TheCameraInformationPanelKeepsThePopupUntilItClosesItself) {
     openFlashPopup();
-    camera->controlCenterPopup->isCameraInfoVisible = true;
+    camera->controlCenterPopup->showCameraInfo();
     camera->removeControlCenterPopup(true);
     camera->removeControlCenterPopup(false);
     dispatch::Clock::advance(0.5);
     ASSERT_TRUE(camera->controlCenterPopup) << "removal requests are ignored meanwhile";
 
     // The panel's own closing removes the popup at once; the volume buttons capture again.
-    camera->controlCenterPopup->isCameraInfoVisible = false;
+    camera->controlCenterPopup->markCameraInfoClosed();
     camera->removeControlCenterPopup(false);
     EXPECT_FALSE(camera->controlCenterPopup);
     EXPECT_TRUE(camera->volumeSnapPossible);
@@ -160,13 +160,13 @@ TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAn
     camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray, camera->cameraPicker->cameraPicker->selectedRowInComponent(0), false, 6, {0, 0});
     dispatch::Clock::advance(1);
     const auto popup = camera->controlCenterPopup;
-    ASSERT_TRUE(popup && popup->isCameraInfoVisible);
+    ASSERT_TRUE(popup && popup->isCameraInfoVisible());
     const auto screen = camera->activePreviewScreenView();
     ASSERT_TRUE(screen);
     EXPECT_LT(camera->controlCenterView->alpha(), 0.01) << "the panel hides the control centre on a tablet";
 
     // A flick down dismisses the panel.
-    const double resting = popup->cameraInfoBlurView->center().y;
+    const double resting = popup->cameraInfoBlurView()->center().y;
     popup->dismissCameraInfo(resting, 1500);
     dispatch::Clock::advance(1);
     EXPECT_FALSE(camera->controlCenterPopup);

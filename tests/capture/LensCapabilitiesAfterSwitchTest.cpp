@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
+#include "settings/CameraProfilePC.h"
 #include "settings/CameraProfileVC.h"
 
 #include <gtest/gtest.h>
@@ -153,12 +154,12 @@ TEST_F(LensCapabilitiesAfterSwitchTest, AStampThatDoesNotReadKeepsTheWarningAway
 
 TEST_F(LensCapabilitiesAfterSwitchTest, AnOpenCameraInformationPageTakesTheRAWBadgesInsteadOfTheWarning) {
     start();
-    const auto page = std::make_shared<CameraProfileVC>(nullptr, 0, std::nullopt);
-    const auto pages = std::make_shared<ui::ViewController>();
-    pages->addChild(page);
     controller->controlCenterPopup = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0);
-    controller->controlCenterPopup->isCameraInfoVisible = true;
-    controller->controlCenterPopup->cameraInfoPC = pages;
+    controller->controlCenterPopup->showCameraInfo();
+    const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(controller->controlCenterPopup->cameraInfoPC());
+    ASSERT_TRUE(pager);
+    const auto page = pager->currentPage();
+    ASSERT_TRUE(page);
 
     const auto bayerOffered = [&] {
         const auto raw = controller->photoOutput->availableRawPhotoPixelFormatTypes();
