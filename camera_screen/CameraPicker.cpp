@@ -59,14 +59,17 @@ ControlCenterButtonType lensType(const std::string& deviceType, capture::DeviceP
 
 // ---- Row view ------------------------------------------------------------------------------------------
 
-CameraPickerView::CameraPickerView(const gfx::Rect& frame) : ui::View(frame) { setOpaque(false); }
+CameraPickerView::CameraPickerView(const gfx::Rect& frame, ControlCenterButtonType buttonType)
+    : ui::View(frame), buttonType_(buttonType) {
+    setOpaque(false);
+}
 
 void CameraPickerView::draw(const gfx::Rect& rect) {
     const auto ctx = gfx::currentContext();
     if (!ctx || rect.isEmpty()) return;
     // The routines leave their transform and colours behind: the save and restore contain them.
     ctx->saveGState();
-    drawCameraPickerViewIcon(buttonType, bounds());
+    drawCameraPickerViewIcon(buttonType_, bounds());
     ctx->restoreGState();
 }
 
@@ -74,11 +77,11 @@ void CameraPickerView::draw(const gfx::Rect& rect) {
 
 CameraPicker::CameraPicker(bool secondTelephoto)
     : ui::View(gfx::Rect{}),
-      cameraPicker(ui::PickerView::make()),
-      selectorHeight(isPhone() ? 44 : 40),
-      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      longPressGesture2(std::make_shared<ui::LongPressGestureRecognizer>()),
-      isSecondTelephotoAvailable(secondTelephoto) {
+      cameraPicker_(ui::PickerView::make()),
+      selectorHeight_(isPhone() ? 44 : 40),
+      longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()),
+      longPressGesture2_(std::make_shared<ui::LongPressGestureRecognizer>()),
+      isSecondTelephotoAvailable_(secondTelephoto) {
     setMultipleTouchEnabled(false);
     setBackgroundColor(gfx::Color::fromWhite(0, 0));
     setOpaque(false);
@@ -86,88 +89,88 @@ CameraPicker::CameraPicker(bool secondTelephoto)
     setInsetsLayoutMarginsFromSafeArea(false);
     setPreservesSuperviewLayoutMargins(false);
     rebuildStandardList();
-    cameraPicker->setExclusiveTouch(true);
+    cameraPicker_->setExclusiveTouch(true);
 }
 
 CameraPicker::~CameraPicker() {
-    cameraPicker->setDelegate(nullptr);
-    cameraPicker->setDataSource(nullptr);
+    cameraPicker_->setDelegate(nullptr);
+    cameraPicker_->setDataSource(nullptr);
 }
 
 void CameraPicker::didMoveToSuperview() {
     if (!superview()) return;
     // The wheel joins once the picker is owned, when it can be its superview.
-    if (cameraPicker->superview().get() != this) addSubview(cameraPicker);
+    if (cameraPicker_->superview().get() != this) addSubview(cameraPicker_);
     const auto self = std::static_pointer_cast<CameraPicker>(sharedView());
-    cameraPicker->setDelegate(self);
-    cameraPicker->setDataSource(self);
+    cameraPicker_->setDelegate(self);
+    cameraPicker_->setDataSource(self);
     reloadWheel();
-    selectRowOf(lensType(currentDeviceType, currentPosition), false);
-    if (longPressGesture->view()) return;
-    longPressGesture->addTarget([this](ui::GestureRecognizer& recognizer) { touchFeedback(recognizer); });
-    longPressGesture->setDelegate(self);
-    longPressGesture->setMinimumPressDuration(0);
-    longPressGesture->setNumberOfTouchesRequired(1);
-    longPressGesture->setCancelsTouchesInView(false);
-    cameraPicker->addGestureRecognizer(longPressGesture);
-    longPressGesture2->addTarget([this](ui::GestureRecognizer& recognizer) { cameraPickerLongPressed(recognizer); });
-    longPressGesture2->setDelegate(self);
-    longPressGesture2->setNumberOfTouchesRequired(1);
-    longPressGesture2->setCancelsTouchesInView(false);
-    cameraPicker->addGestureRecognizer(longPressGesture2);
+    selectRowOf(lensType(currentDeviceType_, currentPosition_), false);
+    if (longPressGesture_->view()) return;
+    longPressGesture_->addTarget([this](ui::GestureRecognizer& recognizer) { touchFeedback(recognizer); });
+    longPressGesture_->setDelegate(self);
+    longPressGesture_->setMinimumPressDuration(0);
+    longPressGesture_->setNumberOfTouchesRequired(1);
+    longPressGesture_->setCancelsTouchesInView(false);
+    cameraPicker_->addGestureRecognizer(longPressGesture_);
+    longPressGesture2_->addTarget([this](ui::GestureRecognizer& recognizer) { cameraPickerLongPressed(recognizer); });
+    longPressGesture2_->setDelegate(self);
+    longPressGesture2_->setNumberOfTouchesRequired(1);
+    longPressGesture2_->setCancelsTouchesInView(false);
+    cameraPicker_->addGestureRecognizer(longPressGesture2_);
 }
 
 void CameraPicker::layoutSubviews() {
     ui::View::layoutSubviews();
     // The wheel's own selection band is hidden.
-    const auto& sublayers = cameraPicker->layer()->sublayers();
+    const auto& sublayers = cameraPicker_->layer()->sublayers();
     if (sublayers.size() > 1) sublayers[1]->setOpacity(0);
     const auto area = bounds();
-    cameraPicker->setFrame(isPhone() ? area
+    cameraPicker_->setFrame(isPhone() ? area
                                      : gfx::Rect{{area.origin.x, area.origin.y - 12},
                                                  {area.size.width, area.size.height + 24}});
 }
 
 void CameraPicker::reloadWheel() {
-    pickerViewArray.clear();
-    cameraPicker->reloadAllComponents();
+    pickerViewArray_.clear();
+    cameraPicker_->reloadAllComponents();
 }
 
 void CameraPicker::selectRowOf(ControlCenterButtonType type, bool animated) {
-    const auto row = std::find(buttonTypeArray.begin(), buttonTypeArray.end(), type);
-    if (row == buttonTypeArray.end()) return;
-    selectedButtonIndex = static_cast<int>(row - buttonTypeArray.begin());
-    cameraPicker->selectRow(selectedButtonIndex, 0, animated);
+    const auto row = std::find(buttonTypeArray_.begin(), buttonTypeArray_.end(), type);
+    if (row == buttonTypeArray_.end()) return;
+    selectedButtonIndex_ = static_cast<int>(row - buttonTypeArray_.begin());
+    cameraPicker_->selectRow(selectedButtonIndex_, 0, animated);
 }
 
 // ---- Wheel data source and delegate -------------------------------------------------------------------
 
-int CameraPicker::numberOfRowsInComponent(ui::PickerView&, int) { return static_cast<int>(buttonTypeArray.size()); }
+int CameraPicker::numberOfRowsInComponent(ui::PickerView&, int) { return static_cast<int>(buttonTypeArray_.size()); }
 
 double CameraPicker::widthForComponent(ui::PickerView&, int) { return bounds().size.width; }
 
-double CameraPicker::rowHeightForComponent(ui::PickerView&, int) { return selectorHeight; }
+double CameraPicker::rowHeightForComponent(ui::PickerView&, int) { return selectorHeight_; }
 
 std::shared_ptr<ui::View> CameraPicker::viewForRow(ui::PickerView&, int row, int, const std::shared_ptr<ui::View>& reusing) {
     if (reusing) return reusing;
-    auto view = std::make_shared<CameraPickerView>(gfx::Rect{{0, 0}, {selectorHeight, selectorHeight}});
-    view->buttonType = row >= 0 && row < static_cast<int>(buttonTypeArray.size())
-                           ? buttonTypeArray[static_cast<std::size_t>(row)]
-                           : ControlCenterButtonType::none;
+    auto view = std::make_shared<CameraPickerView>(gfx::Rect{{0, 0}, {selectorHeight_, selectorHeight_}},
+                                                   row >= 0 && row < static_cast<int>(buttonTypeArray_.size())
+                                                       ? buttonTypeArray_[static_cast<std::size_t>(row)]
+                                                       : ControlCenterButtonType::none);
     if (const auto angle = rowAngle()) {
-        view->setTransform(gfx::AffineTransform::scaling(pickerViewScale, pickerViewScale)
+        view->setTransform(gfx::AffineTransform::scaling(pickerViewScale_, pickerViewScale_)
                                .concatenating(gfx::AffineTransform::rotation(*angle)));
     }
-    pickerViewArray.push_back(view);
-    trace("Count " + std::to_string(pickerViewArray.size()));
+    pickerViewArray_.push_back(view);
+    trace("Count " + std::to_string(pickerViewArray_.size()));
     return view;
 }
 
 void CameraPicker::didSelectRow(ui::PickerView&, int row, int) {
     trace("didSelectRow");
-    if (row < 0 || row >= static_cast<int>(buttonTypeArray.size())) return;
-    selectedButtonIndex = row;
-    if (const auto owner = delegate.lock()) owner->switchCamera(buttonTypeArray[static_cast<std::size_t>(row)]);
+    if (row < 0 || row >= static_cast<int>(buttonTypeArray_.size())) return;
+    selectedButtonIndex_ = row;
+    if (const auto owner = delegate_.lock()) owner->switchCamera(buttonTypeArray_[static_cast<std::size_t>(row)]);
 }
 
 bool CameraPicker::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; }
@@ -176,7 +179,7 @@ bool CameraPicker::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui:
 
 void CameraPicker::animatePickerScale(double duration, std::function<void(bool)> completion) {
     const double angle = layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
-    const double scale = pickerViewScale;
+    const double scale = pickerViewScale_;
     const auto self = sharedView();
     ui::View::animate(
         duration, 0, ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,
@@ -189,16 +192,16 @@ void CameraPicker::animatePickerScale(double duration, std::function<void(bool)>
 void CameraPicker::touchFeedback(ui::GestureRecognizer& recognizer) {
     const auto state = recognizer.state();
     if (state == ui::GestureRecognizer::State::began) {
-        pickerViewScale = 1.06;
+        pickerViewScale_ = 1.06;
         animatePickerScale(0.2, {});
     } else if (state == ui::GestureRecognizer::State::ended || state == ui::GestureRecognizer::State::cancelled) {
         trace("LONG PRESS ENDED");
-        pickerViewScale = 1.0;
+        pickerViewScale_ = 1.0;
         const std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedView());
         animatePickerScale(0.5, [weak](bool) {
             const auto self = weak.lock();
             // The rows are built again at the new scale once no finger is left on the wheel.
-            if (!self || !self->window() || self->longPressGesture->numberOfTouches() > 0) return;
+            if (!self || !self->window() || self->longPressGesture_->numberOfTouches() > 0) return;
             self->reloadWheel();
         });
     }
@@ -206,12 +209,12 @@ void CameraPicker::touchFeedback(ui::GestureRecognizer& recognizer) {
 
 void CameraPicker::cameraPickerLongPressed(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
-    const auto owner = delegate.lock();
-    const bool standard = std::find(buttonTypeArray.begin(), buttonTypeArray.end(),
-                                    ControlCenterButtonType::cameraChangeButtonWideSmall) != buttonTypeArray.end();
+    const auto owner = delegate_.lock();
+    const bool standard = std::find(buttonTypeArray_.begin(), buttonTypeArray_.end(),
+                                    ControlCenterButtonType::cameraChangeButtonWideSmall) != buttonTypeArray_.end();
     if (standard) {
         if (owner)
-            owner->showControlCenterPopup(buttonTypeArray, cameraPicker->selectedRowInComponent(0), false, 6, {0, 0});
+            owner->showControlCenterPopup(buttonTypeArray_, cameraPicker_->selectedRowInComponent(0), false, 6, {0, 0});
         return;
     }
     // A virtual device's rows are left for the back wide-angle camera.
@@ -224,11 +227,11 @@ void CameraPicker::cameraPickerLongPressed(ui::GestureRecognizer& recognizer) {
 // ---- Rows ---------------------------------------------------------------------------------------------------
 
 void CameraPicker::updateCameraList(const std::string& deviceType, capture::DevicePosition position, bool animated) {
-    currentDeviceType = deviceType;
-    currentPosition = position;
+    currentDeviceType_ = deviceType;
+    currentPosition_ = position;
     const auto kind = lensType(deviceType, position);
     if (kind != ControlCenterButtonType::none &&
-        std::find(buttonTypeArray.begin(), buttonTypeArray.end(), kind) != buttonTypeArray.end()) {
+        std::find(buttonTypeArray_.begin(), buttonTypeArray_.end(), kind) != buttonTypeArray_.end()) {
         selectRowOf(kind, animated);
         return;
     }
@@ -236,12 +239,12 @@ void CameraPicker::updateCameraList(const std::string& deviceType, capture::Devi
     using D = capture::DeviceType;
     const auto back = capture::DevicePosition::back;
     const D type(deviceType);
-    buttonTypeArray.clear();
+    buttonTypeArray_.clear();
     if (type == D::builtInTripleCamera()) {
         const capture::DiscoverySession triple({D::builtInTripleCamera()}, capture::MediaType::video, back);
         if (!triple.devices().empty())
-            buttonTypeArray.push_back(lensType(triple.devices().front()->deviceType().rawValue(), back));
-        selectedButtonIndex = 0;
+            buttonTypeArray_.push_back(lensType(triple.devices().front()->deviceType().rawValue(), back));
+        selectedButtonIndex_ = 0;
         reloadWheel();
         return;
     }
@@ -250,25 +253,25 @@ void CameraPicker::updateCameraList(const std::string& deviceType, capture::Devi
                                               capture::MediaType::video, back);
         const auto& devices = duals.devices();
         if (devices.size() == 2) {
-            for (const auto& device : devices) buttonTypeArray.push_back(lensType(device->deviceType().rawValue(), back));
+            for (const auto& device : devices) buttonTypeArray_.push_back(lensType(device->deviceType().rawValue(), back));
             reloadWheel();
-            selectedButtonIndex = type == D::builtInDualCamera() ? 0 : 1;
-            cameraPicker->selectRow(selectedButtonIndex, 0, false);
+            selectedButtonIndex_ = type == D::builtInDualCamera() ? 0 : 1;
+            cameraPicker_->selectRow(selectedButtonIndex_, 0, false);
         } else {
-            if (!devices.empty()) buttonTypeArray.push_back(lensType(devices.front()->deviceType().rawValue(), back));
-            selectedButtonIndex = 0;
+            if (!devices.empty()) buttonTypeArray_.push_back(lensType(devices.front()->deviceType().rawValue(), back));
+            selectedButtonIndex_ = 0;
             reloadWheel();
         }
         return;
     }
 
     rebuildStandardList();
-    pickerViewArray.clear();
-    cameraPicker->setUserInteractionEnabled(false);
+    pickerViewArray_.clear();
+    cameraPicker_->setUserInteractionEnabled(false);
     if (!animated) {
         reloadWheel();
         selectRowOf(kind, false);
-        cameraPicker->setUserInteractionEnabled(true);
+        cameraPicker_->setUserInteractionEnabled(true);
         return;
     }
     const std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedView());
@@ -277,7 +280,7 @@ void CameraPicker::updateCameraList(const std::string& deviceType, capture::Devi
         0.2, 0, options,
         [weak] {
             if (const auto self = weak.lock()) {
-                self->cameraPicker->setAlpha(0);
+                self->cameraPicker_->setAlpha(0);
                 self->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
             }
         },
@@ -287,23 +290,23 @@ void CameraPicker::updateCameraList(const std::string& deviceType, capture::Devi
             self->reloadWheel();
             ui::View::animate(0.2, 0, options, [weak] {
                 if (const auto shown = weak.lock()) {
-                    shown->cameraPicker->setAlpha(1);
+                    shown->cameraPicker_->setAlpha(1);
                     shown->setTransform(gfx::AffineTransform::identity());
                 }
             });
             self->selectRowOf(kind, true);
-            self->cameraPicker->setUserInteractionEnabled(true);
+            self->cameraPicker_->setUserInteractionEnabled(true);
         });
 }
 
 void CameraPicker::rebuildStandardList() {
-    buttonTypeArray.clear();
+    buttonTypeArray_.clear();
     const auto back = capture::DevicePosition::back;
     const capture::DiscoverySession backs({capture::DeviceType::builtInTelephotoCamera(),
                                            capture::DeviceType::builtInWideAngleCamera(),
                                            capture::DeviceType::builtInUltraWideCamera()},
                                           capture::MediaType::video, back);
-    for (const auto& device : backs.devices()) buttonTypeArray.push_back(lensType(device->deviceType().rawValue(), back));
+    for (const auto& device : backs.devices()) buttonTypeArray_.push_back(lensType(device->deviceType().rawValue(), back));
 
     const auto front = capture::DevicePosition::front;
     const bool hasTrueDepth = capture::Device::defaultDevice(capture::DeviceType::builtInTrueDepthCamera(),
@@ -311,33 +314,33 @@ void CameraPicker::rebuildStandardList() {
     const capture::DiscoverySession fronts(
         {hasTrueDepth ? capture::DeviceType::builtInTrueDepthCamera() : capture::DeviceType::builtInWideAngleCamera()},
         capture::MediaType::video, front);
-    for (const auto& device : fronts.devices()) buttonTypeArray.push_back(lensType(device->deviceType().rawValue(), front));
+    for (const auto& device : fronts.devices()) buttonTypeArray_.push_back(lensType(device->deviceType().rawValue(), front));
 
     // The second telephoto goes before the wide-angle row it is made from (a position counted
     // from the end of the list would fall before the start of a short one).
-    if (isSecondTelephotoAvailable) {
-        const auto wide = std::find(buttonTypeArray.begin(), buttonTypeArray.end(),
+    if (isSecondTelephotoAvailable_) {
+        const auto wide = std::find(buttonTypeArray_.begin(), buttonTypeArray_.end(),
                                     ControlCenterButtonType::cameraChangeButtonWideSmall);
-        if (wide != buttonTypeArray.end())
-            buttonTypeArray.insert(wide, ControlCenterButtonType::cameraChangeButtonSecondTeleSmall);
+        if (wide != buttonTypeArray_.end())
+            buttonTypeArray_.insert(wide, ControlCenterButtonType::cameraChangeButtonSecondTeleSmall);
     }
-    const auto wide = std::find(buttonTypeArray.begin(), buttonTypeArray.end(),
+    const auto wide = std::find(buttonTypeArray_.begin(), buttonTypeArray_.end(),
                                 ControlCenterButtonType::cameraChangeButtonWideSmall);
-    selectedButtonIndex = wide == buttonTypeArray.end() ? 0 : static_cast<int>(wide - buttonTypeArray.begin());
+    selectedButtonIndex_ = wide == buttonTypeArray_.end() ? 0 : static_cast<int>(wide - buttonTypeArray_.begin());
 }
 
 void CameraPicker::selectPreviousCamera() {
-    const int rows = static_cast<int>(buttonTypeArray.size());
+    const int rows = static_cast<int>(buttonTypeArray_.size());
     if (rows <= 1) return;
-    const int current = std::clamp(selectedButtonIndex, 0, rows - 1);
+    const int current = std::clamp(selectedButtonIndex_, 0, rows - 1);
     const int previous = current > 0 ? current - 1 : (rows > 2 ? rows - 2 : 1);
-    selectedButtonIndex = previous;
-    cameraPicker->selectRow(previous, 0, true);
-    if (const auto owner = delegate.lock()) owner->switchCamera(buttonTypeArray[static_cast<std::size_t>(previous)]);
+    selectedButtonIndex_ = previous;
+    cameraPicker_->selectRow(previous, 0, true);
+    if (const auto owner = delegate_.lock()) owner->switchCamera(buttonTypeArray_[static_cast<std::size_t>(previous)]);
 }
 
 void CameraPicker::setRotationAngle(double angle) {
     if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) return;
-    rotationalAngle = angle;
-    for (const auto& row : pickerViewArray) row->setTransform(gfx::AffineTransform::rotation(angle));
+    rotationalAngle_ = angle;
+    for (const auto& row : pickerViewArray_) row->setTransform(gfx::AffineTransform::rotation(angle));
 }

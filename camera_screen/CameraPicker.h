@@ -23,9 +23,11 @@ class LongPressGestureRecognizer;
 // A row of the lens wheel: the lens icon of its kind.
 class CameraPickerView : public ui::View {
 public:
-    explicit CameraPickerView(const gfx::Rect& frame);
-    ControlCenterButtonType buttonType = ControlCenterButtonType::none;
+    CameraPickerView(const gfx::Rect& frame, ControlCenterButtonType buttonType);
     void draw(const gfx::Rect& rect) override;
+
+private:
+    ControlCenterButtonType buttonType_ = ControlCenterButtonType::none;
 };
 
 // The lens case of a capture device type's raw value at a position ("builtInSecondTelePhoto" is the
@@ -43,28 +45,17 @@ public:
     }
     ~CameraPicker() override;
 
-    std::weak_ptr<CameraPickerDelegate> delegate;
-    // The wheel.
-    const std::shared_ptr<ui::PickerView> cameraPicker;
-    // The turn given to the rows so that they stay upright (phones).
-    double rotationalAngle = 0;
-    // The row kinds, top to bottom.
-    std::vector<ControlCenterButtonType> buttonTypeArray;
-    // The row views built since the last reload.
-    std::vector<std::shared_ptr<CameraPickerView>> pickerViewArray;
-    // The row height and the side of a row: 44 on a phone, 40 otherwise.
-    double selectorHeight = 44;
-    // 1.0, or 1.06 while a finger is on the wheel.
-    double pickerViewScale = 1.0;
-    // Touch down and up (minimum press 0), and the long press.
-    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture2;
-    // The row the wheel shows, kept in step with the wheel.
-    int selectedButtonIndex = 0;
-    bool isSecondTelephotoAvailable = false;
+    // The camera controller, which switches lenses.
+    void setDelegate(std::weak_ptr<CameraPickerDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The wheel, its row kinds top to bottom, and the row it shows (kept in step with the wheel).
+    const std::shared_ptr<ui::PickerView>& cameraPicker() const { return cameraPicker_; }
+    const std::vector<ControlCenterButtonType>& buttonTypeArray() const { return buttonTypeArray_; }
+    int selectedButtonIndex() const { return selectedButtonIndex_; }
     // The last camera marked, for its row.
-    std::string currentDeviceType;
-    capture::DevicePosition currentPosition = capture::DevicePosition::unspecified;
+    const std::string& currentDeviceType() const { return currentDeviceType_; }
+    capture::DevicePosition currentPosition() const { return currentPosition_; }
+    // The turn given to the rows so that they stay upright (phones).
+    double rotationalAngle() const { return rotationalAngle_; }
 
     // Brings the rows and the selection in line with the camera now in use (a device type's raw
     // value, or the second telephoto's).
@@ -94,4 +85,27 @@ private:
     void touchFeedback(ui::GestureRecognizer& recognizer);
     void cameraPickerLongPressed(ui::GestureRecognizer& recognizer);
     void animatePickerScale(double duration, std::function<void(bool)> completion);
+
+    std::weak_ptr<CameraPickerDelegate> delegate_;
+    // The wheel.
+    const std::shared_ptr<ui::PickerView> cameraPicker_;
+    // The turn given to the rows so that they stay upright (phones).
+    double rotationalAngle_ = 0;
+    // The row kinds, top to bottom.
+    std::vector<ControlCenterButtonType> buttonTypeArray_;
+    // The row views built since the last reload.
+    std::vector<std::shared_ptr<CameraPickerView>> pickerViewArray_;
+    // The row height and the side of a row: 44 on a phone, 40 otherwise.
+    double selectorHeight_ = 44;
+    // 1.0, or 1.06 while a finger is on the wheel.
+    double pickerViewScale_ = 1.0;
+    // Touch down and up (minimum press 0), and the long press.
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture2_;
+    // The row the wheel shows, kept in step with the wheel.
+    int selectedButtonIndex_ = 0;
+    bool isSecondTelephotoAvailable_ = false;
+    // The last camera marked, for its row.
+    std::string currentDeviceType_;
+    capture::DevicePosition currentPosition_ = capture::DevicePosition::unspecified;
 };

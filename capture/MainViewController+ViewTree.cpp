@@ -91,7 +91,7 @@ void MainViewController::loadView() {
         button->delegate = self;
     cameraRollButton->delegate = self;
     shutterButton->delegate = self;
-    cameraPicker->delegate = self;
+    cameraPicker->setDelegate(self);
     installContextMenus();
 }
 

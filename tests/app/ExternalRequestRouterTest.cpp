@@ -420,12 +420,12 @@ TEST_F(RouterTest, TheLensPickerFollowsASwitchToItsRow) {
     h.useDevice("back-wide");
     const auto picker = h.camera->cameraPicker;
     h.route("orvela://switchToTelephotoCamera");
-    EXPECT_EQ(picker->currentDeviceType, "builtInTelephotoCamera");
-    EXPECT_EQ(picker->currentPosition, capture::DevicePosition::back);
+    EXPECT_EQ(picker->currentDeviceType(), "builtInTelephotoCamera");
+    EXPECT_EQ(picker->currentPosition(), capture::DevicePosition::back);
     // The front row is named by the wide-angle type, whichever front camera is chosen.
     h.route("orvela://selfieCamera");
-    EXPECT_EQ(picker->currentDeviceType, "builtInWideAngleCamera");
-    EXPECT_EQ(picker->currentPosition, capture::DevicePosition::front);
+    EXPECT_EQ(picker->currentDeviceType(), "builtInWideAngleCamera");
+    EXPECT_EQ(picker->currentPosition(), capture::DevicePosition::front);
 }
 
 TEST_F(RouterTest, ALensTheDeviceLacksPlaysTheWarningAndGivesTouchesBack) {
@@ -445,7 +445,7 @@ TEST_F(RouterTest, ALensTheDeviceLacksPlaysTheWarningAndGivesTouchesBack) {
 TEST_F(RouterTest, TheNextBackCameraIsThePreviousRowOfTheLensPicker) {
     const auto picker = h.camera->cameraPicker;
     ASSERT_TRUE(picker);
-    const auto rows = picker->buttonTypeArray;
+    const auto rows = picker->buttonTypeArray();
     ASSERT_GE(rows.size(), 3u);
     struct Case {
         int from;
@@ -454,22 +454,24 @@ TEST_F(RouterTest, TheNextBackCameraIsThePreviousRowOfTheLensPicker) {
     const int last = static_cast<int>(rows.size()) - 1;
     for (const Case& c : {Case{2, 1}, Case{1, 0}, Case{0, last - 1}}) {
         SCOPED_TRACE(c.from);
+        picker->didSelectRow(*picker->cameraPicker(), c.from, 0);
         h.camera->actions.clear();
-        picker->selectedButtonIndex = c.from;
         h.route("orvela://selectNextBackCamera");
-        EXPECT_EQ(picker->selectedButtonIndex, c.to);
+        EXPECT_EQ(picker->selectedButtonIndex(), c.to);
         EXPECT_THAT(actionsAfterRouting(),
                     ElementsAre("switchCamera " + std::to_string(static_cast<int>(rows[static_cast<std::size_t>(c.to)]))));
         EXPECT_TRUE(h.rootTakesTouches());
     }
 
-    // With two rows the other row; with one, nothing.
-    picker->buttonTypeArray = {rows[0], rows[1]};
-    picker->selectedButtonIndex = 0;
+    // With two rows the other row; with one, nothing. The dual cameras give two rows, the triple
+    // camera one.
+    picker->updateCameraList("builtInDualCamera", capture::DevicePosition::back, false);
+    ASSERT_EQ(picker->buttonTypeArray().size(), 2u);
+    ASSERT_EQ(picker->selectedButtonIndex(), 0);
     h.route("com.zulk.orvela.selectNextBackCamera");
-    EXPECT_EQ(picker->selectedButtonIndex, 1);
-    picker->buttonTypeArray = {rows[0]};
-    picker->selectedButtonIndex = 0;
+    EXPECT_EQ(picker->selectedButtonIndex(), 1);
+    picker->updateCameraList("builtInTripleCamera", capture::DevicePosition::back, false);
+    ASSERT_EQ(picker->buttonTypeArray().size(), 1u);
     h.camera->actions.clear();
     h.route("com.zulk.orvela.selectNextBackCamera");
     EXPECT_THAT(actionsAfterRouting(), IsEmpty());

@@ -157,7 +157,7 @@ TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAn
     CameraScreenHarness harness(loadProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray, camera->cameraPicker->cameraPicker->selectedRowInComponent(0), false, 6, {0, 0});
+    camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray(), camera->cameraPicker->cameraPicker()->selectedRowInComponent(0), false, 6, {0, 0});
     dispatch::Clock::advance(1);
     const auto popup = camera->controlCenterPopup;
     ASSERT_TRUE(popup && popup->isCameraInfoVisible());

@@ -47,22 +47,22 @@ TEST_F(LensPickerRowsTest, TheSecondTelephotoGoesBeforeTheWideAngleRow) {
     for (const auto& c : cases) {
         useCamerasWithout(c.removed);
         const auto picker = CameraPicker::make(true);
-        EXPECT_EQ(picker->buttonTypeArray, c.rows);
-        EXPECT_EQ(picker->buttonTypeArray[static_cast<std::size_t>(picker->selectedButtonIndex)], T::cameraChangeButtonWideSmall);
+        EXPECT_EQ(picker->buttonTypeArray(), c.rows);
+        EXPECT_EQ(picker->buttonTypeArray()[static_cast<std::size_t>(picker->selectedButtonIndex())], T::cameraChangeButtonWideSmall);
     }
 }
 
 TEST_F(LensPickerRowsTest, TheStepBackWrapsToTheLastRowBeforeTheFrontCamera) {
     useCamerasWithout({});
     const auto picker = CameraPicker::make(false);
-    ASSERT_EQ(picker->buttonTypeArray.size(), 4u);  // telephoto, wide-angle, ultra-wide, front
+    ASSERT_EQ(picker->buttonTypeArray().size(), 4u);  // telephoto, wide-angle, ultra-wide, front
     const struct {
         int from, to;
     } cases[] = {{0, 2}, {1, 0}, {3, 2}};
     for (const auto& c : cases) {
-        picker->selectedButtonIndex = c.from;
+        picker->didSelectRow(*picker->cameraPicker(), c.from, 0);
         picker->selectPreviousCamera();
-        EXPECT_EQ(picker->selectedButtonIndex, c.to) << c.from;
+        EXPECT_EQ(picker->selectedButtonIndex(), c.to) << c.from;
     }
 }
 

@@ -77,7 +77,7 @@ TEST_F(RotationTest, APhoneTurnsEveryControlByTheInterfacesTurn) {
             ASSERT_NE(control, nullptr);
             EXPECT_NEAR(folded(angleOf(control)), expected, 1e-9);
         }
-        EXPECT_NEAR(folded(camera->cameraPicker->rotationalAngle), expected, 1e-9);
+        EXPECT_NEAR(folded(camera->cameraPicker->rotationalAngle()), expected, 1e-9);
         // The quick-settings button stays as it is; the screen over the preview turns along.
         EXPECT_NEAR(angleOf(camera->quickSettingsButton), 0, 1e-9);
         EXPECT_NEAR(folded(angleOf(camera->activePreviewScreenView())), expected, 1e-9);
