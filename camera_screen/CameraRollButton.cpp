@@ -82,7 +82,7 @@ void NumberLabelLayer::drawInContext(gfx::Context& ctx) {
     attributes.font = font;
     attributes.foregroundColor = orange();
     attributes.alignment = gfx::TextAlignment::center;
-    const gfx::AttributedString text(std::to_string(number), attributes);
+    const gfx::AttributedString text(std::to_string(number_), attributes);
     ctx.saveGState();
     text.drawInRect({{1, (bounds().size.height - font.lineHeight()) / 2}, {18, 18}});
     ctx.restoreGState();
@@ -90,24 +90,24 @@ void NumberLabelLayer::drawInContext(gfx::Context& ctx) {
 
 // ---- Button ------------------------------------------------------------------------------------------
 
-CameraRollButton::CameraRollButton() : ui::View(gfx::Rect{}), imageLayer(std::make_shared<layers::Layer>()) {
+CameraRollButton::CameraRollButton() : ui::View(gfx::Rect{}), imageLayer_(std::make_shared<layers::Layer>()) {
     setMultipleTouchEnabled(false);
     setExclusiveTouch(true);
     layer()->setCornerCurve(layers::CornerCurve::continuous);
     layer()->setBorderColor(gfx::Color::fromWhite(1, 0.06));
     layer()->setBorderWidth(1);
 
-    imageLayer->setContentsScale(ui::Screen::main()->scale());
-    imageLayer->setBackgroundColor(gfx::Color::fromWhite(1, 0.2));
-    imageLayer->setCornerCurve(layers::CornerCurve::continuous);
-    imageLayer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-    imageLayer->setMasksToBounds(true);
-    layer()->addSublayer(imageLayer);
+    imageLayer_->setContentsScale(ui::Screen::main()->scale());
+    imageLayer_->setBackgroundColor(gfx::Color::fromWhite(1, 0.2));
+    imageLayer_->setCornerCurve(layers::CornerCurve::continuous);
+    imageLayer_->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    imageLayer_->setMasksToBounds(true);
+    layer()->addSublayer(imageLayer_);
     loadLastPhotoThumbnail();
 }
 
 void CameraRollButton::loadLastPhotoThumbnail() {
-    setWithoutAnimation([this] { imageLayer->setTransform(layers::Transform3D::identity()); });
+    setWithoutAnimation([this] { imageLayer_->setTransform(layers::Transform3D::identity()); });
     if (libraryAuthorized()) {
         setBackgroundColor(gfx::Color::fromWhite(0, 0));
         // The newest photo alone, not every photo of the library.
@@ -117,7 +117,7 @@ void CameraRollButton::loadLastPhotoThumbnail() {
         const auto assets = photos::Library::shared()->fetchAssets(options);
         if (const auto newest = assets.firstObject()) {
             const double scale = ui::Screen::main()->scale();
-            const std::weak_ptr<layers::Layer> weakImage = imageLayer;
+            const std::weak_ptr<layers::Layer> weakImage = imageLayer_;
             photos::ImageManager::defaultManager()->requestImage(
                 *newest, {64 * scale, 64 * scale}, photos::ContentMode::aspectFill,
                 [weakImage, scale](std::optional<gfx::Bitmap> image) {
@@ -143,8 +143,8 @@ void CameraRollButton::loadLastPhotoThumbnail() {
     } else {
         setBackgroundColor(grey());
     }
-    if (numberLabel) numberLabel->removeFromSuperlayer();
-    numberLabel.reset();
+    if (numberLabel_) numberLabel_->removeFromSuperlayer();
+    numberLabel_.reset();
 }
 
 void CameraRollButton::setThumbnail(std::shared_ptr<const gfx::Bitmap> image, int badgeNumber) {
@@ -157,41 +157,40 @@ void CameraRollButton::setThumbnail(std::shared_ptr<const gfx::Bitmap> image, in
     auto group = layers::AnimationGroup::make();
     group->animations = {fade, grow};
     group->duration = 0.2;
-    imageLayer->add(group);
-    imageLayer->setContents(std::move(image));
-    imageLayer->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-    setWithoutAnimation([this] { imageLayer->setTransform(layers::Transform3D::rotation(thumbnailAngle(), 0, 0, 1)); });
+    imageLayer_->add(group);
+    imageLayer_->setContents(std::move(image));
+    imageLayer_->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    setWithoutAnimation([this] { imageLayer_->setTransform(layers::Transform3D::rotation(thumbnailAngle(), 0, 0, 1)); });
 
     if (badgeNumber == 0) {
-        if (numberLabel) numberLabel->removeFromSuperlayer();
-        numberLabel.reset();
+        if (numberLabel_) numberLabel_->removeFromSuperlayer();
+        numberLabel_.reset();
         return;
     }
-    if (!numberLabel) {
+    if (!numberLabel_) {
         const auto tint = orange();
-        numberLabel = std::make_shared<NumberLabelLayer>();
-        numberLabel->setContentsScale(ui::Screen::main()->scale());
-        numberLabel->setCornerRadius(10);
-        numberLabel->setFrame({{bounds().size.width - 24, 4}, {20, 20}});
-        numberLabel->setBackgroundColor(
+        numberLabel_ = std::make_shared<NumberLabelLayer>();
+        numberLabel_->setContentsScale(ui::Screen::main()->scale());
+        numberLabel_->setCornerRadius(10);
+        numberLabel_->setFrame({{bounds().size.width - 24, 4}, {20, 20}});
+        numberLabel_->setBackgroundColor(
             gfx::Color(tint.red() * 0.2, tint.green() * 0.2, tint.blue() * 0.2, tint.alpha() * 0.2 + 0.8));
-        numberLabel->setBorderWidth(0);
-        numberLabel->setBorderColor(tint);
-        layer()->addSublayer(numberLabel);
+        numberLabel_->setBorderWidth(0);
+        numberLabel_->setBorderColor(tint);
+        layer()->addSublayer(numberLabel_);
     }
-    numberLabel->number = badgeNumber;
-    numberLabel->setNeedsDisplay();
+    numberLabel_->setNumber(badgeNumber);
 }
 
 void CameraRollButton::setWaitingAnimation(bool waiting) {
-    imageLayer->removeAllAnimations();
+    imageLayer_->removeAllAnimations();
     if (!waiting) return;
-    imageLayer->setContents(layers::Contents{});
+    imageLayer_->setContents(layers::Contents{});
     auto scale = layers::BasicAnimation::make("transform.scale");
     scale->fromValue = 1.0;
     scale->toValue = 0.95;
     auto tint = layers::BasicAnimation::make("backgroundColor");
-    tint->fromValue = imageLayer->backgroundColor();
+    tint->fromValue = imageLayer_->backgroundColor();
     tint->toValue = gfx::Color::fromWhite(1, 0.5);
     auto pulse = layers::AnimationGroup::make();
     pulse->animations = {scale, tint};
@@ -199,18 +198,18 @@ void CameraRollButton::setWaitingAnimation(bool waiting) {
     pulse->timingFunction = layers::MediaTimingFunction(0.75, 0, 0.25, 1);
     pulse->autoreverses = true;
     pulse->repeatCount = std::numeric_limits<double>::infinity();
-    imageLayer->add(pulse, kWaitingAnimationKey);
+    imageLayer_->add(pulse, kWaitingAnimationKey);
 }
 
-bool CameraRollButton::isWaiting() const { return imageLayer->animationForKey(kWaitingAnimationKey) != nullptr; }
+bool CameraRollButton::isWaiting() const { return imageLayer_->animationForKey(kWaitingAnimationKey) != nullptr; }
 
 void CameraRollButton::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto area = bounds();
     setWithoutAnimation([&] {
-        imageLayer->setBounds({{0, 0}, area.size});
-        imageLayer->setPosition({area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
-        imageLayer->setCornerRadius(layer()->cornerRadius());
+        imageLayer_->setBounds({{0, 0}, area.size});
+        imageLayer_->setPosition({area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
+        imageLayer_->setCornerRadius(layer()->cornerRadius());
     });
 }
 
@@ -237,7 +236,7 @@ void CameraRollButton::touchesEnded(const ui::TouchSet& touches, const ui::Event
     ui::View::touchesEnded(touches, event);
     animateScale(1);
     if (touches.empty() || !bounds().contains(touches.front()->locationInView(this))) return;
-    if (const auto owner = delegate.lock()) owner->openCameraRoll(true, true);
+    if (const auto owner = delegate_.lock()) owner->openCameraRoll(true, true);
 }
 
 void CameraRollButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {

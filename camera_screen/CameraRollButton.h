@@ -20,7 +20,15 @@ public:
     std::shared_ptr<layers::Layer> clone() const override;
     void drawInContext(gfx::Context& ctx) override;
 
-    int number = 0;
+    int number() const { return number_; }
+    // Shows another number.
+    void setNumber(int number) {
+        number_ = number;
+        setNeedsDisplay();
+    }
+
+private:
+    int number_ = 0;
 };
 
 class CameraRollButton : public ui::View {
@@ -28,11 +36,8 @@ public:
     CameraRollButton();
     static std::shared_ptr<CameraRollButton> make() { return std::make_shared<CameraRollButton>(); }
 
-    std::weak_ptr<CameraRollButtonDelegate> delegate;
-    // The thumbnail, kept at the view's bounds and corner radius.
-    const std::shared_ptr<layers::Layer> imageLayer;
-    // The number badge; null while no number is shown.
-    std::shared_ptr<NumberLabelLayer> numberLabel;
+    // The camera controller, which opens the camera roll.
+    void setDelegate(std::weak_ptr<CameraRollButtonDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // Shows the newest picture of the library (grey without access) and removes the badge.
     void loadLastPhotoThumbnail();
@@ -43,7 +48,7 @@ public:
     // True clears the image and pulses the image layer until false stops it. Main queue.
     void setWaitingAnimation(bool waiting);
     // The number the badge shows, 0 when none.
-    int badgeNumber() const { return numberLabel ? numberLabel->number : 0; }
+    int badgeNumber() const { return numberLabel_ ? numberLabel_->number() : 0; }
     bool isWaiting() const;
 
     void layoutSubviews() override;
@@ -55,4 +60,10 @@ public:
 
 private:
     void animateScale(double scale);
+
+    std::weak_ptr<CameraRollButtonDelegate> delegate_;
+    // The thumbnail, kept at the view's bounds and corner radius.
+    const std::shared_ptr<layers::Layer> imageLayer_;
+    // The number badge; null while no number is shown.
+    std::shared_ptr<NumberLabelLayer> numberLabel_;
 };

@@ -413,5 +413,5 @@ void MainViewController::showCameraPermissionsDenied() {
     });
     cameraPermissionsDeniedVC->didMove(sharedThis());
     activePreviewVC = ActivePreviewViewController::cameraPermissionsDenied;
-    cameraRollButton->delegate = weakSelf().lock();
+    cameraRollButton->setDelegate(weakSelf());
 }

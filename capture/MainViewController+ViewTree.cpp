@@ -89,7 +89,7 @@ void MainViewController::loadView() {
     const auto self = weakSelf().lock();
     for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
         button->delegate = self;
-    cameraRollButton->delegate = self;
+    cameraRollButton->setDelegate(self);
     shutterButton->delegate = self;
     cameraPicker->setDelegate(self);
     installContextMenus();
