@@ -52,16 +52,9 @@ constexpr double kZoomCeiling = 10;
 constexpr const char* kAnimationIdKey = "id";
 constexpr const char* kPointsRemovalId = "topToExpososeIconsRemoval";
 
-gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.6, 0, 1)); }
-
 void lightImpact() {
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
-}
-
-void selectionTick() {
-    ui::SelectionFeedbackGenerator generator;
-    app::hapticSelection(generator);
 }
 
 // 80 to 120 frames a second, 120 preferred, for the points' entrance.
@@ -167,7 +160,7 @@ void ExposureScreenVC::pointPanBegan(ui::PanGestureRecognizer& pan) {
     point->setPosition(touch);
     layers::Transaction::commit();
     point->showTouchRing();
-    selectionTick();
+    selectionHaptic();
 }
 
 void ExposureScreenVC::pointPanChanged(ui::PanGestureRecognizer& pan) {
@@ -189,7 +182,7 @@ void ExposureScreenVC::pointPanEnded() {
         if (!point->isDragging) continue;
         point->isDragging = false;
         point->hideTouchRing();
-        selectionTick();
+        selectionHaptic();
         meterAtPoint(*point);
         return;
     }
@@ -251,7 +244,7 @@ void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
             label->setTextColor(orange());
             label->setTextAlignment(ui::TextAlignment::center);
             label->setFont(app::withMonospacedDigits(
-                gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 52).value_or(gfx::Font::systemFont(52, gfx::FontWeight::bold))));
+                screenFont(52)));
             label->setText(foundation::CFormat::format("%0.1f×", zoomPinchLastScale));
             label->setAlpha(0);
             label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));

@@ -47,26 +47,6 @@ namespace {
 
 using Options = ui::ViewAnimationOptions;
 
-gfx::Color named(const char* name, const gfx::Color& fallback) { return gfx::Color::named(name).value_or(fallback); }
-gfx::Color orange() { return named("Orange", gfx::Color(1, 0.6, 0, 1)); }
-
-void selectionHaptic() {
-    ui::SelectionFeedbackGenerator generator;
-    app::hapticSelection(generator);
-}
-
-void softImpact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
-    app::hapticImpact(generator);
-}
-
-void setText(const std::shared_ptr<layers::TextLayer>& layer, const std::string& text, const gfx::TextAttributes& attributes) {
-    if (layer) layer->setAttributedString(gfx::AttributedString(text, attributes));
-}
-
-std::string textOf(const std::shared_ptr<layers::TextLayer>& layer) {
-    return layer && layer->attributedString() ? layer->attributedString()->string() : std::string();
-}
 
 }  // namespace
 
@@ -777,30 +757,7 @@ void ExposureScreenVC::longPressDetected(ui::LongPressGestureRecognizer& press) 
     manual_screens::donateActivity(*view(), "resetExposure", "Reset Exposure");
 }
 
-void ExposureScreenVC::showResetPulse(gfx::Point point) {
-    auto pulse = std::make_shared<layers::Layer>();
-    pulse->setFrame({point.x - 10, point.y - 10, 20, 20});
-    pulse->setBackgroundColor(named("White", gfx::Color::white()));
-    pulse->setCornerRadius(10);
-    view()->layer()->insertSublayer(pulse, 0);
-    auto grow = layers::BasicAnimation::make("transform.scale");
-    grow->fromValue = 1.0;
-    grow->toValue = 50.0;
-    auto fade = layers::BasicAnimation::make("opacity");
-    fade->fromValue = 0.6;
-    fade->toValue = 0.0;
-    auto group = layers::AnimationGroup::make();
-    group->animations = {grow, fade};
-    group->duration = 0.5;
-    group->repeatCount = 1;
-    group->timingFunction = layers::MediaTimingFunction::easeIn();
-    pulse->add(group, "PulseAnimation");
-    pulse->setOpacity(0);
-    const std::weak_ptr<layers::Layer> weakPulse = pulse;
-    dispatch::Queue::main()->after(0.5, [weakPulse] {
-        if (const auto shown = weakPulse.lock()) shown->removeFromSuperlayer();
-    });
-}
+void ExposureScreenVC::showResetPulse(gfx::Point point) { showFadingPulse(*view(), point); }
 
 // ---- Buttons, histogram and clipping aid ---------------------------------------------------------
 

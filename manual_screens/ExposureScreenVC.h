@@ -6,46 +6,26 @@
 // notched phone the control strip carries them). A tap meters at a point, a pinch zooms and a long
 // press resets the bias.
 
-#include "common/PreviewButtonType.h"
-#include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "manual_screens/ManualScreenVC.h"
 #include "platform/capture/ExposureMode.h"
-#include "platform/gfx/AttributedString.h"
-#include "platform/layers/AnimationDelegate.h"
-#include "platform/ui/GestureRecognizerDelegate.h"
-#include "platform/ui/ViewController.h"
-
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 class AdjuterBar;
 class BiasRulerBar;
 class HistogramDisplay;
 class HistogramDisplayDelegate;
-class PreviewScreenButton;
 class TapToFocusLayer;
-namespace defaults {
-class UserDefaults;
-}
 namespace dispatch {
 class Timer;
 }
 namespace layers {
 class Layer;
-class TextLayer;
-}  // namespace layers
+}
 namespace ui {
 class Label;
 class LongPressGestureRecognizer;
-class PanGestureRecognizer;
 class PinchGestureRecognizer;
-class PropertyAnimator;
 class TapGestureRecognizer;
-class TransitionCoordinator;
 }  // namespace ui
 
 class ExposureScreenVC : public ManualScreenVC {

@@ -631,29 +631,25 @@ void FocusScreenVC::adjustLensPosition(double crownDelta) {
     if (hitEdge && camera) camera->focusScreenCrownDidHitEdge();
     if (camera) camera->focusScreenLockDevice();
     listenToScroll = true;
-    const auto ruler = adjusterView;
-    ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                      [ruler, next] { ruler->setCenter({ruler->center().x, next}); });
+    moveRuler(adjusterView, next);
     listenToScroll = false;
     if (camera) camera->focusScreenUnlockDevice();
 }
 
 // ---- Buttons, focus modes and restriction -----------------------------------------------------------
 
-void FocusScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlighted) {
-    if (isNotchPhone()) {
-        const auto camera = delegate.lock();
-        manual_screens::highlightStripButton(camera ? camera->screensControlStrip() : nullptr, type, highlighted);
-        return;
-    }
-    std::shared_ptr<PreviewScreenButton> button;
+std::shared_ptr<ControlStripView> FocusScreenVC::controlStrip() const {
+    const auto camera = delegate.lock();
+    return camera ? camera->screensControlStrip() : nullptr;
+}
+
+std::shared_ptr<PreviewScreenButton> FocusScreenVC::ownButton(PreviewButtonType type) const {
     switch (type) {
-        case PreviewButtonType::focusNearButton: button = focusNearButton; break;
-        case PreviewButtonType::focusFarButton: button = focusFarButton; break;
-        case PreviewButtonType::focusPeakingButton: button = focusPeakingButton; break;
-        default: return;
+        case PreviewButtonType::focusNearButton: return focusNearButton;
+        case PreviewButtonType::focusFarButton: return focusFarButton;
+        case PreviewButtonType::focusPeakingButton: return focusPeakingButton;
+        default: return nullptr;
     }
-    highlightButton(button, highlighted);
 }
 
 void FocusScreenVC::setLockButtonType(PreviewButtonType type) {

@@ -10,43 +10,26 @@
 // a crown step), a device call. Device reports move the ruler with listenToScroll clear, so they
 // never echo back. Main queue.
 
-#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButton.h"
-#include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
 #include "manual_screens/ManualScreenVC.h"
 #include "manual_screens/ZoomPinch.h"
 #include "platform/capture/FocusMode.h"
 #include "platform/foundation/ObserverToken.h"
-#include "platform/gfx/AttributedString.h"
-#include "platform/layers/AnimationDelegate.h"
-#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-
-namespace defaults {
-class UserDefaults;
-}
 namespace dispatch {
 class Timer;
 }
 namespace layers {
 class Layer;
-class TextLayer;
-}  // namespace layers
+}
 namespace ui {
 class Label;
 class LongPressGestureRecognizer;
-class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class StackView;
 class TapGestureRecognizer;
-class TransitionCoordinator;
 }  // namespace ui
 class FocusRulerBar;
 class PostLabelLayer;
@@ -154,6 +137,9 @@ protected:
     void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
     void prepareForLeaving() override { prepareForRemoval(); }
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
+    std::shared_ptr<ControlStripView> controlStrip() const override;
+    // The near, far and peaking buttons.
+    std::shared_ptr<PreviewScreenButton> ownButton(PreviewButtonType type) const override;
     // What the camera cannot do fades out again.
     bool settlesControlsAfterGuide() const override { return true; }
     void controlsBackAfterGuide() override;
@@ -175,7 +161,6 @@ private:
     void donateFocusScreenActivity();
     void showFocusPeaking();
     void hideFocusPeaking();
-    void setButtonHighlighted(PreviewButtonType type, bool highlighted);
     void setLockButtonType(PreviewButtonType type);
     void showAdjusterPopup(ui::PanGestureRecognizer& recognizer);
     void flick(double velocity);

@@ -46,29 +46,9 @@ namespace {
 
 using Options = ui::ViewAnimationOptions;
 
-gfx::Color named(const char* name, const gfx::Color& fallback) { return gfx::Color::named(name).value_or(fallback); }
-gfx::Color orange() { return named("Orange", gfx::Color(1, 0.6, 0, 1)); }
-gfx::Color white() { return named("White", gfx::Color::white()); }
-gfx::Color subtitle() { return named("Subtitle", gfx::Color::fromWhite(0.6, 1)); }
-gfx::Color red() { return named("Red", gfx::Color(1, 0, 0, 1)); }
-
-void selectionHaptic() {
-    ui::SelectionFeedbackGenerator generator;
-    app::hapticSelection(generator);
-}
-
-void softImpact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
-    app::hapticImpact(generator);
-}
-
-void setText(const std::shared_ptr<layers::TextLayer>& layer, const std::string& text, const gfx::TextAttributes& attributes) {
-    if (layer) layer->setAttributedString(gfx::AttributedString(text, attributes));
-}
-
-std::string textOf(const std::shared_ptr<layers::TextLayer>& layer) {
-    return layer && layer->attributedString() ? layer->attributedString()->string() : std::string();
-}
+gfx::Color white() { return gfx::Color::named("White").value_or(gfx::Color::white()); }
+gfx::Color subtitle() { return gfx::Color::named("Subtitle").value_or(gfx::Color::fromWhite(0.6, 1)); }
+gfx::Color red() { return gfx::Color::named("Red").value_or(gfx::Color(1, 0, 0, 1)); }
 
 std::string isoText(float iso) { return foundation::CFormat::format("%0.0f", static_cast<double>(iso)); }
 
@@ -855,27 +835,7 @@ void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& pres
     }
     const auto half = isoSide ? leftContainerView : rightContainerView;
     const auto at = press.location(half.get());
-    auto pulse = std::make_shared<layers::Layer>();
-    pulse->setFrame({at.x - 10, at.y - 10, 20, 20});
-    pulse->setBackgroundColor(white());
-    pulse->setCornerRadius(10);
-    half->layer()->insertSublayer(pulse, 0);
-    auto grow = layers::BasicAnimation::make("transform.scale");
-    grow->fromValue = 1.0;
-    grow->toValue = 50.0;
-    auto fade = layers::BasicAnimation::make("opacity");
-    fade->fromValue = 0.6;
-    fade->toValue = 0.0;
-    auto group = layers::AnimationGroup::make();
-    group->animations = {grow, fade};
-    group->duration = 0.5;
-    group->timingFunction = layers::MediaTimingFunction::easeIn();
-    pulse->add(group, "PulseAnimation");
-    pulse->setOpacity(0);
-    const std::weak_ptr<layers::Layer> weakPulse = pulse;
-    dispatch::Queue::main()->after(0.5, [weakPulse] {
-        if (const auto shown = weakPulse.lock()) shown->removeFromSuperlayer();
-    });
+    showFadingPulse(*half, at);
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
     if (settings()) settings()->set(foundation::Value(true), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);

@@ -4,42 +4,24 @@
 // encodes its value on a quartic curve; dragging one makes that value manual and the camera's
 // exposure custom, and while the other value stays automatic it follows so that the exposure holds.
 
-#include "common/PreviewButtonType.h"
-#include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "manual_screens/ManualScreenVC.h"
 #include "platform/capture/ExposureMode.h"
-#include "platform/gfx/AttributedString.h"
-#include "platform/ui/GestureRecognizerDelegate.h"
-#include "platform/ui/ViewController.h"
-
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
 
 class AdjuterBar;
 class DurationRulerBar;
 class HistogramDisplay;
 class ISORulerBar;
-class PreviewScreenButton;
 class RulerBar;
-namespace defaults {
-class UserDefaults;
-}
 namespace dispatch {
 class Timer;
 }
 namespace layers {
 class Layer;
-class TextLayer;
-}  // namespace layers
+}
 namespace ui {
 class LongPressGestureRecognizer;
-class PanGestureRecognizer;
-class PropertyAnimator;
 class TapGestureRecognizer;
-class TransitionCoordinator;
 }  // namespace ui
 
 class IsoDurationScreenVC : public ManualScreenVC {

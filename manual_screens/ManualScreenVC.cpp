@@ -1,17 +1,25 @@
 #include "manual_screens/ManualScreenVC.h"
 
 #include "camera_screen/PreviewScreenButton.h"
+#include "common/FeedbackGenerator+Haptics.h"
 #include "common/OrientationMapping.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
 #include "manual_screens/RestrictionPan.h"
 #include "manual_screens/ScreenPulse.h"
+#include "manual_screens/StripButtons.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/GradientLayer.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -164,6 +172,33 @@ void ManualScreenVC::highlightButton(const std::shared_ptr<PreviewScreenButton>&
     });
 }
 
+void ManualScreenVC::setText(const std::shared_ptr<layers::TextLayer>& layer, const std::string& text,
+                             const gfx::TextAttributes& attributes) {
+    if (layer) layer->setAttributedString(gfx::AttributedString(text, attributes));
+}
+
+std::string ManualScreenVC::textOf(const std::shared_ptr<layers::TextLayer>& layer) {
+    return layer && layer->attributedString() ? layer->attributedString()->string() : std::string();
+}
+
+void ManualScreenVC::selectionHaptic() {
+    ui::SelectionFeedbackGenerator generator;
+    app::hapticSelection(generator);
+}
+
+void ManualScreenVC::softImpact() {
+    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
+    app::hapticImpact(generator);
+}
+
+void ManualScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlighted) {
+    if (isNotchPhone_) {
+        manual_screens::highlightStripButton(controlStrip(), type, highlighted);
+        return;
+    }
+    highlightButton(ownButton(type), highlighted);
+}
+
 bool ManualScreenVC::isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
 
 gfx::Color ManualScreenVC::asset(const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); }
@@ -191,6 +226,30 @@ void ManualScreenVC::showPulse(gfx::Point point) {
     manual_screens::showPulse(*view(), point, std::static_pointer_cast<layers::AnimationDelegate>(selfAs<ManualScreenVC>()));
 }
 
+void ManualScreenVC::showFadingPulse(ui::View& host, gfx::Point point) {
+    auto pulse = std::make_shared<layers::Layer>();
+    pulse->setFrame({point.x - 10, point.y - 10, 20, 20});
+    pulse->setBackgroundColor(gfx::Color::named("White").value_or(gfx::Color::white()));
+    pulse->setCornerRadius(10);
+    host.layer()->insertSublayer(pulse, 0);
+    auto grow = layers::BasicAnimation::make("transform.scale");
+    grow->fromValue = 1.0;
+    grow->toValue = 50.0;
+    auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 0.6;
+    fade->toValue = 0.0;
+    auto group = layers::AnimationGroup::make();
+    group->animations = {grow, fade};
+    group->duration = 0.5;
+    group->timingFunction = layers::MediaTimingFunction::easeIn();
+    pulse->add(group, "PulseAnimation");
+    pulse->setOpacity(0);
+    const std::weak_ptr<layers::Layer> weakPulse = pulse;
+    dispatch::Queue::main()->after(0.5, [weakPulse] {
+        if (const auto shown = weakPulse.lock()) shown->removeFromSuperlayer();
+    });
+}
+
 void ManualScreenVC::animationDidStop(const layers::Animation& animation, bool) {
     if (isInWindow()) manual_screens::removePulseLayer(animation);
 }
@@ -207,6 +266,11 @@ double ManualScreenVC::crownTarget(double centre, double crownDelta, double low,
     const double next = centre - 140 * crownDelta;
     hitEdge = next < low || next > high;
     return std::clamp(next, low, high);
+}
+
+void ManualScreenVC::moveRuler(const std::shared_ptr<ui::View>& ruler, double y) {
+    ui::View::animate(0.2, 0, ui::ViewAnimationOptions::allowUserInteraction | ui::ViewAnimationOptions::beginFromCurrentState,
+                      [ruler, y] { ruler->setCenter({ruler->center().x, y}); });
 }
 
 void ManualScreenVC::glideRuler(std::function<void()> move, bool vertical, double distance, double velocity,

@@ -10,6 +10,7 @@
 
 #include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
@@ -24,13 +25,15 @@
 #include <string>
 #include <vector>
 
+class ControlStripView;
 class PreviewScreenButton;
 namespace defaults {
 class UserDefaults;
 }
 namespace layers {
 class GradientLayer;
-}
+class TextLayer;
+}  // namespace layers
 namespace ui {
 class PanGestureRecognizer;
 class PropertyAnimator;
@@ -130,11 +133,27 @@ protected:
     static std::shared_ptr<PreviewScreenButton> makeButton(PreviewButtonType type);
     // A button of the screen shown highlighted or normal (0.2 s).
     static void highlightButton(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted);
+    // The button of a kind highlighted or not: on a notched phone the control strip's, otherwise
+    // the screen's own (ownButton).
+    void setButtonHighlighted(PreviewButtonType type, bool highlighted);
+    virtual std::shared_ptr<ControlStripView> controlStrip() const { return nullptr; }
+    virtual std::shared_ptr<PreviewScreenButton> ownButton(PreviewButtonType type) const {
+        (void)type;
+        return nullptr;
+    }
 
     // ---- Looks ----
     static bool isPhone();
-    // A named colour of the assets, white without it.
+    // A named colour of the assets, white (or `fallback`) without it.
     static gfx::Color asset(const char* name);
+    static gfx::Color named(const char* name, const gfx::Color& fallback) { return gfx::Color::named(name).value_or(fallback); }
+    static gfx::Color orange() { return named("Orange", gfx::Color(1, 0.6, 0, 1)); }
+    // A label's text in its style, and its text (empty without one).
+    static void setText(const std::shared_ptr<layers::TextLayer>& layer, const std::string& text, const gfx::TextAttributes& attributes);
+    static std::string textOf(const std::shared_ptr<layers::TextLayer>& layer);
+    // The selection tick, and the soft knock of a ruler at an end.
+    static void selectionHaptic();
+    static void softImpact();
     // The screens' bold semi-condensed face, the system's bold without it.
     static gfx::Font screenFont(double size);
     static bool largeText(const ui::TraitCollection& traits);
@@ -142,6 +161,8 @@ protected:
     static std::shared_ptr<layers::GradientLayer> fadeMask(gfx::Rect frame, bool vertical);
     // The white pulse where a long press reset the screen's values.
     void showPulse(gfx::Point point);
+    // The same pulse at the lowest layer of `host`, taken away after its half second.
+    static void showFadingPulse(ui::View& host, gfx::Point point);
 
     // ---- Ruler physics ----
     // A ruler dragged to `position` past an end of [low, high] stays at the end plus the square
@@ -150,6 +171,8 @@ protected:
     // The watch crown: a delta of 1 moves a ruler 140 points up. `hitEdge` tells whether the step
     // ran past an end; the result is clamped to the ends.
     static double crownTarget(double centre, double crownDelta, double low, double high, bool& hitEdge);
+    // A vertical ruler moved to `y` in 0.2 s, touches allowed.
+    static void moveRuler(const std::shared_ptr<ui::View>& ruler, double y);
     // A released ruler glides on: `move` puts it at its target inside a 0.5 s critically damped
     // spring that starts at the finger's speed `velocity` over the `distance` to go along its axis;
     // `landed` runs when it stops and `follow` at 0.1, 0.2, 0.3 and 0.4 s while it glides. The

@@ -52,11 +52,6 @@ constexpr double kSnapBand = 8;
 constexpr int kSnapHoldUpdates = 29;
 constexpr double kPickerTurn = 3 * std::numbers::pi / 2;
 
-void softTap() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
-    app::hapticImpact(generator);
-}
-
 gfx::AffineTransform pickerTransform(double scale) {
     return gfx::AffineTransform::scaling(scale, scale).concatenating(gfx::AffineTransform::rotation(kPickerTurn));
 }
@@ -702,7 +697,7 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                                 isSnapping = true;
                                 const auto ruler2 = adjusterView2;
                                 ui::View::animate(0.1, [ruler2, m] { ruler2->setCenter({m, ruler2->center().y}); });
-                                softTap();
+                                softImpact();
                                 return;
                             }
                             isSnapping = false;
@@ -820,7 +815,7 @@ void WhiteBalanceScreenVC::flick(bool vertical, double v) {
             }
             // The drag's lock is given back even when the screen has gone meanwhile.
             if (camera) camera->whiteBalanceScreenUnlockDevice();
-            if (shown && (target <= low || target >= high)) softTap();
+            if (shown && (target <= low || target >= high)) softImpact();
         },
         [weakSelf, vertical] {
             if (const auto screen = weakSelf.lock()) screen->followPresentation(vertical);
@@ -849,29 +844,25 @@ void WhiteBalanceScreenVC::adjustTemperature(double crownDelta) {
     if (hitEdge && camera) camera->whiteBalanceScreenCrownDidHitEdge();
     if (camera) camera->whiteBalanceScreenLockDevice();
     listenToScroll = true;
-    const auto ruler = adjusterView;
-    ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                      [ruler, next] { ruler->setCenter({ruler->center().x, next}); });
+    moveRuler(adjusterView, next);
     listenToScroll = false;
     if (camera) camera->whiteBalanceScreenUnlockDevice();
 }
 
 // ---- Buttons, presets, lock and reset -----------------------------------------------------------
 
-void WhiteBalanceScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlighted) {
-    if (isNotchPhone()) {
-        const auto camera = delegate.lock();
-        manual_screens::highlightStripButton(camera ? camera->screensControlStrip() : nullptr, type, highlighted);
-        return;
-    }
-    std::shared_ptr<PreviewScreenButton> button;
+std::shared_ptr<ControlStripView> WhiteBalanceScreenVC::controlStrip() const {
+    const auto camera = delegate.lock();
+    return camera ? camera->screensControlStrip() : nullptr;
+}
+
+std::shared_ptr<PreviewScreenButton> WhiteBalanceScreenVC::ownButton(PreviewButtonType type) const {
     switch (type) {
-        case PreviewButtonType::whiteBalanceManualButton: button = wbManualButton; break;
-        case PreviewButtonType::whiteBalanceHistogramButton: button = histogramButton; break;
-        case PreviewButtonType::whiteBalancePresetsButton: button = horizontalPickerButton; break;
-        default: return;
+        case PreviewButtonType::whiteBalanceManualButton: return wbManualButton;
+        case PreviewButtonType::whiteBalanceHistogramButton: return histogramButton;
+        case PreviewButtonType::whiteBalancePresetsButton: return horizontalPickerButton;
+        default: return nullptr;
     }
-    highlightButton(button, highlighted);
 }
 
 void WhiteBalanceScreenVC::previewScreenButtonPressed(PreviewButtonType type) {

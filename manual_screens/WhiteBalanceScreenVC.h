@@ -9,9 +9,7 @@
 // position into the value, the label and, while listenToScroll is set (a drag, a flick or a crown
 // step), a device call. Device reports move the rulers with listenToScroll clear. Main queue.
 
-#include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButton.h"
-#include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "manual_screens/ManualWBScreenVC.h"
 #include "manual_screens/ManualWBScreenVCDelegate.h"
 #include "manual_screens/ManualScreenVC.h"
@@ -19,37 +17,23 @@
 #include "manual_screens/ZoomPinch.h"
 #include "platform/capture/WhiteBalanceMode.h"
 #include "platform/foundation/ObserverToken.h"
-#include "platform/gfx/AttributedString.h"
-#include "platform/layers/AnimationDelegate.h"
-#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/ViewController.h"
 #include "preview/HistogramDisplay.h"
 
 #include <array>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
 
-namespace defaults {
-class UserDefaults;
-}
 namespace dispatch {
 class Timer;
 }
 namespace layers {
 class Layer;
-class TextLayer;
-}  // namespace layers
+}
 namespace ui {
 class Label;
 class LayoutConstraint;
 class LongPressGestureRecognizer;
-class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class TapGestureRecognizer;
-class TransitionCoordinator;
 }  // namespace ui
 class TemperatureRulerBar;
 class TintRulerBar;
@@ -199,6 +183,9 @@ protected:
     void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
     void prepareForLeaving() override { prepareForRemoval(true); }
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
+    std::shared_ptr<ControlStripView> controlStrip() const override;
+    // The gray-card, histogram and preset buttons.
+    std::shared_ptr<PreviewScreenButton> ownButton(PreviewButtonType type) const override;
     // What the camera cannot do fades out again.
     bool settlesControlsAfterGuide() const override { return true; }
     void controlsBackAfterGuide() override;
@@ -221,7 +208,6 @@ private:
     void showHistogram(bool restoring, int storedType);
     void hideHistogram();
     void openGrayCard();
-    void setButtonHighlighted(PreviewButtonType type, bool highlighted);
     void donateActivity();
     std::vector<std::shared_ptr<ui::View>> buttons() const;
     foundation::ObserverToken adjusterViewObservation_;
