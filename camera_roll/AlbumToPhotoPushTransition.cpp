@@ -30,7 +30,7 @@ void AlbumToPhotoPushTransition::animateTransition(const std::shared_ptr<ui::Con
     const double s = gridHeight > 0 ? initialFrame_.size.height / gridHeight : 1;
     pageView->setTransform(pagerView->transform().scaled(s, s));
     pager->setExifViewOffscreen(true, false);
-    const auto cell = grid->collectionView()->cellForItem({0, grid->selectedIndex});
+    const auto cell = grid->collectionView()->cellForItem({0, grid->selectedIndex()});
     if (cell) cell->setAlpha(0);
     pagerView->setBackgroundColor(gfx::Color::clear());
 
@@ -51,7 +51,7 @@ void AlbumToPhotoPushTransition::animateTransition(const std::shared_ptr<ui::Con
             pagerView->removeFromSuperview();
         } else {
             if (const auto g = weakGrid.lock()) {
-                if (const auto c = g->collectionView()->cellForItem({0, g->selectedIndex})) c->setAlpha(1);
+                if (const auto c = g->collectionView()->cellForItem({0, g->selectedIndex()})) c->setAlpha(1);
             }
             gridView->removeFromSuperview();
         }

@@ -380,9 +380,7 @@ void CameraRollAlbumListCG::prepareForSegue(const StoryboardSegue& segue, const 
         if (!path) return;
         const auto album = std::dynamic_pointer_cast<const photos::AssetCollection>(collection(path->item));
         if (!album) return;
-        grid->isInitiatedFromCamera = false;
-        grid->assetsFetchResults = photos::Library::shared()->fetchAssets(*album);
-        grid->assetCollection = album;
+        grid->showAlbum(album, photos::Library::shared()->fetchAssets(*album));
     } else if (segue.identifier == CameraRollStoryboard::showList) {
         const auto list = std::dynamic_pointer_cast<CameraRollAlbumListCG>(segue.destination);
         const auto cell = std::dynamic_pointer_cast<CameraRollFolderCCell>(sender);

@@ -90,13 +90,13 @@ void CameraRollGC::attachContextMenu(const std::shared_ptr<CameraRollGCell>& cel
 
 std::shared_ptr<ui::ContextMenuConfiguration> CameraRollGC::contextMenuConfiguration(ui::ContextMenuInteraction& interaction, gfx::Point) {
     const auto cell = std::dynamic_pointer_cast<ui::CollectionViewCell>(interaction.view());
-    if (!cell || !assetsFetchResults || !isViewLoaded()) return nullptr;
+    if (!cell || !assetsFetchResults_ || !isViewLoaded()) return nullptr;
     const auto indexPath = collectionView()->indexPathForCell(*cell);
-    if (!indexPath || indexPath->item < 0 || indexPath->item >= static_cast<int>(assetsFetchResults->count())) return nullptr;
-    const auto asset = assetsFetchResults->at(static_cast<std::size_t>(indexPath->item));
+    if (!indexPath || indexPath->item < 0 || indexPath->item >= static_cast<int>(assetsFetchResults_->count())) return nullptr;
+    const auto asset = assetsFetchResults_->at(static_cast<std::size_t>(indexPath->item));
     const auto weak = weakGrid(*this);
     const int item = indexPath->item;
-    const auto fetch = assetsFetchResults;
+    const auto fetch = assetsFetchResults_;
     const double width = view()->bounds().size.width;
     return ui::ContextMenuConfiguration::make(
         std::to_string(item),
@@ -192,13 +192,13 @@ void CameraRollGC::openPreviewedPhoto(const ui::ContextMenuConfiguration& config
     const auto navigation = navigationController();
     if (!cell || !navigation) return;
     const auto pager = std::make_shared<CameraRollPhotoPC>(item, false, false);
-    selectedIndex = item;
+    selectedIndex_ = item;
     pager->setSafeAreaEdgeInsets(view()->safeAreaInsets());
     const auto navigationView = navigation->view();
     const gfx::Rect frame = cell->superview()->convertRectTo(cell->frame(), navigationView.get());
     const gfx::Point centre = collectionView()->convertPointTo(cell->center(), navigationView.get());
     pager->startFromThumbnail(frame, centre);
-    pager->setAssets(assetCollection, assetsFetchResults);
+    pager->setAssets(assetCollection_, assetsFetchResults_);
     navigation->setDelegate(pager);
     navigation->pushViewController(pager, true);
 }

@@ -43,12 +43,18 @@ std::string formatted(int number) {
 }  // namespace
 
 CameraRollGC::CameraRollGC()
-    : queue(dispatch::Queue::serial("com.photo.prewarm")),
-      imageManager(std::make_shared<photos::CachingImageManager>(photos::Library::shared())) {
+    : queue_(dispatch::Queue::serial("com.photo.prewarm")),
+      imageManager_(std::make_shared<photos::CachingImageManager>(photos::Library::shared())) {
     setTitle(resources::localizedString("All Photos", "Camera Roll title label."));
 }
 
 CameraRollGC::~CameraRollGC() = default;
+
+void CameraRollGC::showAlbum(std::shared_ptr<const photos::AssetCollection> album, photos::FetchResult assets) {
+    isInitiatedFromCamera_ = false;
+    assetsFetchResults_ = std::move(assets);
+    assetCollection_ = std::move(album);
+}
 
 void CameraRollGC::loadView() {
     ui::CollectionViewController::loadView();
@@ -57,11 +63,11 @@ void CameraRollGC::loadView() {
     view->registerCell<CameraRollGCell>("Cell");
     view->registerSupplementaryView<CameraRollGFooter>(ui::collectionElementKindSectionFooter, "Footer");
     view->setPrefetchDataSource(std::static_pointer_cast<CameraRollGC>(sharedThis()));
-    if (isInitiatedFromCamera) {
+    if (isInitiatedFromCamera_) {
         photos::FetchOptions options;
         options.sortDescriptors = {{"creationDate", true}};
-        assetsFetchResults = photos::Library::shared()->fetchAssets(options);
-        assetCollection = photos::AssetCollection::transientAssetCollection(*assetsFetchResults, "All Photos");
+        assetsFetchResults_ = photos::Library::shared()->fetchAssets(options);
+        assetCollection_ = photos::AssetCollection::transientAssetCollection(*assetsFetchResults_, "All Photos");
         setTitle(resources::localizedString("All Photos", "Camera Roll title label."));
     }
 }
@@ -73,7 +79,7 @@ void CameraRollGC::viewDidLoad() {
 
 void CameraRollGC::viewWillAppear(bool) {
     const auto size = collectionViewLayout()->itemSize;
-    AssetGridThumbnailSize = gfx::Size{size.width * screenScale(), size.height * screenScale()};
+    AssetGridThumbnailSize_ = gfx::Size{size.width * screenScale(), size.height * screenScale()};
     if (const auto navigation = navigationController()) {
         navigation->setToolbarHidden(true, false);
         navigation->setNavigationBarHidden(false, false);
@@ -82,7 +88,7 @@ void CameraRollGC::viewWillAppear(bool) {
 }
 
 void CameraRollGC::viewDidAppear(bool) {
-    shouldScrollToBottom = false;
+    shouldScrollToBottom_ = false;
     countPhotosAndVideos();
     updateVisibleBadges();
 }
@@ -91,42 +97,42 @@ void CameraRollGC::viewDidLayoutSubviews() {
     // The item size follows the view: the thumbnails are asked for at the size shown.
     if (const auto size = sizeForItem(*collectionView(), *collectionViewLayout(), {0, 0})) {
         collectionViewLayout()->itemSize = *size;
-        AssetGridThumbnailSize = gfx::Size{size->width * screenScale(), size->height * screenScale()};
+        AssetGridThumbnailSize_ = gfx::Size{size->width * screenScale(), size->height * screenScale()};
     }
     scrollToBottomIfNeeded();
-    if (selectedIndex >= 0) {
-        if (const auto cell = collectionView()->cellForItem({0, selectedIndex})) cell->setAlpha(0);
+    if (selectedIndex_ >= 0) {
+        if (const auto cell = collectionView()->cellForItem({0, selectedIndex_})) cell->setAlpha(0);
     }
 }
 
 void CameraRollGC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     const auto view = collectionView();
-    centerCellIndex = centre_item::itemAtCentre(*view, centerCellIndex);
+    centerCellIndex_ = centre_item::itemAtCentre(*view, centerCellIndex_);
     collectionViewLayout()->invalidateLayout();
     view->setNeedsLayout();
     ui::CollectionViewController::viewWillTransition(size, coordinator);
 }
 
 std::optional<gfx::Point> CameraRollGC::targetContentOffset(ui::CollectionView& view, gfx::Point proposed) {
-    return centre_item::restingOffset(view, centerCellIndex, proposed);
+    return centre_item::restingOffset(view, centerCellIndex_, proposed);
 }
 
 // ---- Data and layout ------------------------------------------------------------------------------
 
 void CameraRollGC::countPhotosAndVideos() {
-    if (!assetCollection) return;
-    if (assetsFetchResults) {
+    if (!assetCollection_) return;
+    if (assetsFetchResults_) {
         // The grid's own assets are the collection's: counted as they are, not fetched twice more
         // (nor read: the fetch knows each one's media type).
-        photoCount = static_cast<int>(assetsFetchResults->countOfAssets(photos::MediaType::image));
-        videoCount = static_cast<int>(assetsFetchResults->countOfAssets(photos::MediaType::video));
+        photoCount_ = static_cast<int>(assetsFetchResults_->countOfAssets(photos::MediaType::image));
+        videoCount_ = static_cast<int>(assetsFetchResults_->countOfAssets(photos::MediaType::video));
     } else {
         const auto library = photos::Library::shared();
         photos::FetchOptions options;
         options.mediaType = photos::MediaType::image;
-        photoCount = static_cast<int>(library->fetchAssets(*assetCollection, options).count());
+        photoCount_ = static_cast<int>(library->fetchAssets(*assetCollection_, options).count());
         options.mediaType = photos::MediaType::video;
-        videoCount = static_cast<int>(library->fetchAssets(*assetCollection, options).count());
+        videoCount_ = static_cast<int>(library->fetchAssets(*assetCollection_, options).count());
     }
     // The footer shows the counts.
     collectionViewLayout()->invalidateLayout();
@@ -135,7 +141,7 @@ void CameraRollGC::countPhotosAndVideos() {
         const int items = numberOfItems(*collectionView(), 0);
         footer->label()->setText(items == 0 ? resources::localizedString("No Photos or Videos",
                                                                           "Label displayed when current album is empty.")
-                                            : footerText(items, photoCount, videoCount, isPhone()));
+                                            : footerText(items, photoCount_, videoCount_, isPhone()));
         footer->line()->setOpacity(items > (isPhone() ? phoneFooterThreshold : otherFooterThreshold) ? 1 : 0);
     }
 }
@@ -150,7 +156,7 @@ std::string CameraRollGC::footerText(int items, int photos, int videos, bool pho
 }
 
 int CameraRollGC::numberOfItems(ui::CollectionView&, int) {
-    return assetsFetchResults ? static_cast<int>(assetsFetchResults->count()) : 0;
+    return assetsFetchResults_ ? static_cast<int>(assetsFetchResults_->count()) : 0;
 }
 
 std::optional<gfx::Size> CameraRollGC::sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&, const ui::IndexPath&) {
@@ -193,7 +199,7 @@ std::optional<gfx::Size> CameraRollGC::referenceSizeForFooter(ui::CollectionView
 void CameraRollGC::scrollToBottomIfNeeded() {
     const auto view = collectionView();
     const int items = numberOfItems(*view, 0);
-    if (!shouldScrollToBottom || items < 1) return;
+    if (!shouldScrollToBottom_ || items < 1) return;
     view->scrollToItem({0, items - 1}, ui::CollectionViewScrollPosition::bottom, false);
 }
 
@@ -204,8 +210,8 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::Collection
     const auto size = collectionViewLayout()->itemSize;
     foundation::logMessage(foundation::LogLevel::Debug,
                            "Item Size " + std::to_string(size.width) + " x " + std::to_string(size.height));
-    if (!assetsFetchResults || indexPath.item >= static_cast<int>(assetsFetchResults->count())) return cell;
-    const auto& asset = assetsFetchResults->at(static_cast<std::size_t>(indexPath.item));
+    if (!assetsFetchResults_ || indexPath.item >= static_cast<int>(assetsFetchResults_->count())) return cell;
+    const auto& asset = assetsFetchResults_->at(static_cast<std::size_t>(indexPath.item));
     cell->setRepresentedAssetIdentifier(asset.localIdentifier());
     attachContextMenu(cell);
     std::weak_ptr<CameraRollGCell> weakCell = cell;
@@ -215,8 +221,8 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::Collection
     options.deliveryMode = photos::ImageRequestDeliveryMode::highQualityFormat;
     options.isNetworkAccessAllowed = true;
     options.allowSecondaryDegradedImage = true;
-    const auto thumbnailSize = AssetGridThumbnailSize.value_or(gfx::Size{size.width * screenScale(), size.height * screenScale()});
-    cell->setRequestID(imageManager->requestImage(
+    const auto thumbnailSize = AssetGridThumbnailSize_.value_or(gfx::Size{size.width * screenScale(), size.height * screenScale()});
+    cell->setRequestID(imageManager_->requestImage(
         asset, thumbnailSize, photos::ContentMode::aspectFill, options,
         [weakCell, identifier](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
             if (info.isCancelled) return;
@@ -241,7 +247,7 @@ std::shared_ptr<ui::CollectionReusableView> CameraRollGC::viewForSupplementaryEl
     const int items = numberOfItems(view, indexPath.section);
     const bool phone = isPhone();
     if (items > (phone ? phoneFooterThreshold : otherFooterThreshold)) {
-        footer->label()->setText(footerText(items, photoCount, videoCount, phone));
+        footer->label()->setText(footerText(items, photoCount_, videoCount_, phone));
         footer->line()->setOpacity(1);
     } else {
         footer->line()->setOpacity(0);
@@ -253,7 +259,7 @@ std::shared_ptr<ui::CollectionReusableView> CameraRollGC::viewForSupplementaryEl
 }
 
 void CameraRollGC::updateVisibleBadges() {
-    if (!assetsFetchResults || !isViewLoaded()) return;
+    if (!assetsFetchResults_ || !isViewLoaded()) return;
     const double scale = screenScale();
     // The common pictures once per refresh, shared by the cells.
     std::map<CameraRollGBadge, std::shared_ptr<const gfx::Bitmap>> shared;
@@ -264,9 +270,9 @@ void CameraRollGC::updateVisibleBadges() {
     const auto view = collectionView();
     for (const auto& path : view->indexPathsForVisibleItems()) {
         const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(view->cellForItem(path));
-        if (!cell || path.item >= static_cast<int>(assetsFetchResults->count())) continue;
+        if (!cell || path.item >= static_cast<int>(assetsFetchResults_->count())) continue;
         fadeBadge(cell->badge());
-        const auto badge = camera_roll_badge::forAsset(assetsFetchResults->at(static_cast<std::size_t>(path.item)));
+        const auto badge = camera_roll_badge::forAsset(assetsFetchResults_->at(static_cast<std::size_t>(path.item)));
         if (badge == CameraRollGBadge::none) {
             cell->badge()->setContents(layers::Contents{});
         } else if (const auto found = shared.find(badge); found != shared.end()) {
@@ -293,16 +299,16 @@ void CameraRollGC::cancelPrefetchingForItems(ui::CollectionView&, const std::vec
 }
 
 void CameraRollGC::cacheCall(const std::vector<ui::IndexPath>& indexPaths, bool start) {
-    if (!assetsFetchResults || !AssetGridThumbnailSize) return;
+    if (!assetsFetchResults_ || !AssetGridThumbnailSize_) return;
     // Each batch works on its own copy of the assets and the size, taken here on the main queue.
     std::vector<photos::Asset> assets;
     for (const auto& path : indexPaths) {
-        if (path.item >= 0 && path.item < static_cast<int>(assetsFetchResults->count())) {
-            assets.push_back(assetsFetchResults->at(static_cast<std::size_t>(path.item)));
+        if (path.item >= 0 && path.item < static_cast<int>(assetsFetchResults_->count())) {
+            assets.push_back(assetsFetchResults_->at(static_cast<std::size_t>(path.item)));
         }
     }
-    const auto size = *AssetGridThumbnailSize;
-    queue->async([manager = imageManager, assets = std::move(assets), size, start] {
+    const auto size = *AssetGridThumbnailSize_;
+    queue_->async([manager = imageManager_, assets = std::move(assets), size, start] {
         if (start) {
             manager->startCachingImages(assets, size, photos::ContentMode::aspectFill);
         } else {
@@ -338,9 +344,9 @@ void CameraRollGC::preparePager(const std::shared_ptr<CameraRollPhotoPC>& pager,
     const gfx::Rect frame = cell->superview()->convertRectTo(cell->frame(), navigationView.get());
     const gfx::Point centre = view->convertPointTo(cell->center(), navigationView.get());
     pager->startFromThumbnail(frame, centre);
-    pager->setAssets(assetCollection, assetsFetchResults);
+    pager->setAssets(assetCollection_, assetsFetchResults_);
     navigation->setDelegate(pager);
-    selectedIndex = item;
+    selectedIndex_ = item;
     pager->setHideTrashButton(title() == "Recently Deleted");
 }
 
@@ -369,7 +375,7 @@ void CameraRollGC::prepareForSegue(const StoryboardSegue& segue, const std::shar
 void CameraRollGC::photoLibraryDidChange(const photos::LibraryChange& change) {
     std::optional<photos::FetchResult> current;
     // The fetch result is read and replaced on the main queue only; this queue waits for it.
-    dispatch::Queue::main()->sync([&] { current = assetsFetchResults; });
+    dispatch::Queue::main()->sync([&] { current = assetsFetchResults_; });
     if (!current) return;
     const auto details = change.changeDetails(*current);
     if (!details) return;
@@ -380,19 +386,19 @@ void CameraRollGC::photoLibraryDidChange(const photos::LibraryChange& change) {
 }
 
 void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& details) {
-    if (!assetsFetchResults) return;
-    if (!details.fetchResultBeforeChanges().isSameFetch(*assetsFetchResults)) {
+    if (!assetsFetchResults_) return;
+    if (!details.fetchResultBeforeChanges().isSameFetch(*assetsFetchResults_)) {
         // Worked out against a fetch the grid no longer holds: another change reached the main
         // queue first, or the grid took a new fetch since. Its indexes count in that older list
         // and its result may be older than the one held, so the grid shows its query as it is now.
         foundation::logMessage(foundation::LogLevel::Debug, "grid: a library change against an older fetch reloads the grid");
-        if (auto now = assetsFetchResults->refetched()) assetsFetchResults = std::move(*now);
+        if (auto now = assetsFetchResults_->refetched()) assetsFetchResults_ = std::move(*now);
         if (!isViewLoaded()) return;
         collectionView()->reloadData();
         countPhotosAndVideos();
         return;
     }
-    assetsFetchResults = details.fetchResultAfterChanges();
+    assetsFetchResults_ = details.fetchResultAfterChanges();
     if (!isViewLoaded()) return;
     const auto view = collectionView();
     if (view->visibleCells().empty()) {
@@ -447,7 +453,7 @@ gfx::Point CameraRollGC::thumbnailCenter(int index) {
     } else if (top > view->bounds().size.height - a->frame.size.height) {
         view->scrollToItem({0, index}, ui::CollectionViewScrollPosition::bottom, false);
     }
-    selectedIndex = index;
+    selectedIndex_ = index;
     view->layoutIfNeeded();
     if (const auto cell = view->cellForItem({0, index})) cell->setAlpha(0);
     // The centre where the navigation controller's view shows it.
@@ -457,7 +463,7 @@ gfx::Point CameraRollGC::thumbnailCenter(int index) {
 
 gfx::Rect CameraRollGC::selectedThumbnailFrame() {
     const auto view = collectionView();
-    const auto a = view->layoutAttributesForItem({0, selectedIndex});
+    const auto a = view->layoutAttributesForItem({0, selectedIndex_});
     const auto navigation = navigationController();
     if (!a || !navigation) return {};
     return view->convertRectTo(a->frame, navigation->view().get());

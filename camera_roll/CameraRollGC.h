@@ -32,20 +32,16 @@ public:
     CameraRollGC();
     ~CameraRollGC() override;
 
-    // ---- Fields, in declaration order ----
-    std::optional<photos::FetchResult> assetsFetchResults;
-    std::shared_ptr<const photos::AssetCollection> assetCollection;
-    // Pixels of every thumbnail request and cache call.
-    std::optional<gfx::Size> AssetGridThumbnailSize;
-    std::shared_ptr<dispatch::Queue> queue;  // "com.photo.prewarm"
-    std::shared_ptr<photos::CachingImageManager> imageManager;
-    bool shouldScrollToBottom = true;
-    int photoCount = 0;
-    int videoCount = 0;
-    int selectedIndex = -1;
-    std::optional<ui::IndexPath> centerCellIndex;
-    bool isInitiatedFromCamera = true;
-    int peakingIndex = -1;
+    // Opened on an album of the list, not from the camera: the album and its assets.
+    void showAlbum(std::shared_ptr<const photos::AssetCollection> album, photos::FetchResult assets);
+    const std::optional<photos::FetchResult>& assetsFetchResults() const { return assetsFetchResults_; }
+    const std::shared_ptr<const photos::AssetCollection>& assetCollection() const { return assetCollection_; }
+    int photoCount() const { return photoCount_; }
+    // Cleared by the pager's pop, which leaves the grid where it was.
+    void setShouldScrollToBottom(bool scroll) { shouldScrollToBottom_ = scroll; }
+    // The item whose thumbnail the pager grew out of (hidden meanwhile); -1 for none.
+    int selectedIndex() const { return selectedIndex_; }
+    void setSelectedIndex(int item) { selectedIndex_ = item; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -122,6 +118,20 @@ public:
     void attachContextMenu(const std::shared_ptr<class CameraRollGCell>& cell);
 
 private:
+    std::optional<photos::FetchResult> assetsFetchResults_;
+    std::shared_ptr<const photos::AssetCollection> assetCollection_;
+    // Pixels of every thumbnail request and cache call.
+    std::optional<gfx::Size> AssetGridThumbnailSize_;
+    std::shared_ptr<dispatch::Queue> queue_;  // "com.photo.prewarm"
+    std::shared_ptr<photos::CachingImageManager> imageManager_;
+    bool shouldScrollToBottom_ = true;
+    int photoCount_ = 0;
+    int videoCount_ = 0;
+    int selectedIndex_ = -1;
+    std::optional<ui::IndexPath> centerCellIndex_;
+    bool isInitiatedFromCamera_ = true;
+    int peakingIndex_ = -1;
+
     void preparePager(const std::shared_ptr<class CameraRollPhotoPC>& pager, int item);
     void cacheCall(const std::vector<ui::IndexPath>& indexPaths, bool start);
     double navigationBarHeight() const;

@@ -307,7 +307,7 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
     if (grid && container) {
         const auto gridView = grid->view();
         gridView->setFrame(container->bounds());
-        grid->shouldScrollToBottom = false;
+        grid->setShouldScrollToBottom(false);
         if (gridView->superview() != container) container->insertSubviewBelow(gridView, pagerView);
         gridView->setUserInteractionEnabled(false);
         gridView->setAlpha(1);
@@ -366,7 +366,7 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
             self->view()->setBackgroundColor(background());
             if (g) {
                 g->view()->removeFromSuperview();
-                if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex})) cell->setAlpha(1);
+                if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex()})) cell->setAlpha(1);
             }
             if (self->currentViewController_ && self->currentViewController_->videoPlayButton()) self->currentViewController_->videoPlayButton()->setAlpha(1);
             live->completeTransition(false);
@@ -377,8 +377,8 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
                 ui::View::animate(0.2, [button = roll->closeButton()] { button->setAlpha(1); });
             }
             if (g) {
-                if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex})) cell->setAlpha(1);
-                g->selectedIndex = -1;
+                if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex()})) cell->setAlpha(1);
+                g->setSelectedIndex(-1);
             }
             self->view()->removeFromSuperview();
             if (live) live->completeTransition(true);

@@ -173,14 +173,14 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
 
     // A deletion elsewhere: one batch update; the other cells stay, the last one moves up.
     ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[1]}); }));
-    auto details = recorder->wait().changeDetails(*grid->assetsFetchResults);
+    auto details = recorder->wait().changeDetails(*grid->assetsFetchResults());
     ASSERT_TRUE(details);
     EXPECT_TRUE(details->hasIncrementalChanges());
     grid->applyLibraryChanges(*details);
     EXPECT_EQ(view->numberOfItems(0), 4);
     EXPECT_EQ(view->cellForItem({0, 3}), lastCell);
     EXPECT_EQ(view->cellConfigurationCount(), configured) << "no cell was made again";
-    EXPECT_EQ(grid->photoCount, 4);
+    EXPECT_EQ(grid->photoCount(), 4);
 
     // A change while no cell shows replaces the fetch and reloads the grid, so the counts agree.
     view->setHidden(true);
@@ -189,10 +189,10 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     view->layoutIfNeeded();
     ASSERT_TRUE(view->visibleCells().empty());
     ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[0]}); }));
-    details = recorder->wait().changeDetails(*grid->assetsFetchResults);
+    details = recorder->wait().changeDetails(*grid->assetsFetchResults());
     ASSERT_TRUE(details);
     grid->applyLibraryChanges(*details);
-    EXPECT_EQ(grid->assetsFetchResults->count(), 3u);
+    EXPECT_EQ(grid->assetsFetchResults()->count(), 3u);
     EXPECT_EQ(view->numberOfItems(0), 3);
     library->unregisterChangeObserver(recorder);
 }
@@ -205,7 +205,7 @@ TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfAppl
     const auto window = show(grid);
     const auto view = grid->collectionView();
     ASSERT_EQ(view->numberOfItems(0), 5);
-    const auto held = *grid->assetsFetchResults;
+    const auto held = *grid->assetsFetchResults();
 
     save({{ResourceType::photo, ""}}, 1010);
     const auto first = FetchResultChangeDetails::between(held, *held.refetched());
@@ -220,7 +220,7 @@ TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfAppl
     };
     for (const auto& order : {Order{"in order", {&first, &second}}, Order{"newest first", {&second, &first}}}) {
         SCOPED_TRACE(order.name);
-        grid->assetsFetchResults = held;
+        grid->showAlbum(grid->assetCollection(), held);
         view->reloadData();
         view->layoutIfNeeded();
         std::string warnings;
@@ -230,9 +230,9 @@ TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfAppl
         for (const auto* details : order.details) grid->applyLibraryChanges(*details);
         foundation::setLogSink(previous);
         view->layoutIfNeeded();
-        EXPECT_EQ(grid->assetsFetchResults->count(), 7u) << "the grid holds the newest fetch, never an older one";
+        EXPECT_EQ(grid->assetsFetchResults()->count(), 7u) << "the grid holds the newest fetch, never an older one";
         EXPECT_EQ(view->numberOfItems(0), 7);
-        EXPECT_EQ(grid->photoCount, 7);
+        EXPECT_EQ(grid->photoCount(), 7);
         EXPECT_EQ(warnings, "") << "no batch update that does not add up";
     }
 }
