@@ -59,7 +59,7 @@ public:
     bool hasDepthMaps() const { return hasDepthMaps_; }
     bool hasHeatMap() const { return hasHeatMap_; }
 
-    // The photo's zoom scale (1 without a picture); setting it zooms at once, within the limits.
+    // The photo's zoom scale (1 before the view loads); setting it zooms at once, within the limits.
     double zoomScale() const;
     void setZoomScale(double scale);
 
