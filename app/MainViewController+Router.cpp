@@ -39,9 +39,6 @@ namespace {
 using app::ExternalRequestAction;
 using Self = std::shared_ptr<MainViewController>;
 
-constexpr int kSingleShot = 1;
-constexpr int kTimer10 = 3;
-constexpr int kLivePhoto = 6;
 constexpr double kSingleShotTouchDelay = 0.5;
 constexpr double kModeTouchDelay = 1.0;
 constexpr double kScreenTouchDelay = 1.0;
@@ -103,10 +100,10 @@ void pulse(MainViewController& camera, const std::shared_ptr<ui::View>& control,
 
 // ---- Actions -----------------------------------------------------------------------------------------
 
-void changeShootingMode(const Self& self, int mode) {
+void changeShootingMode(const Self& self, ShootingMode mode) {
     MainViewController& camera = *self;
     if (camera.shutterButton->shootingModeNumber == mode) {
-        if (mode != kSingleShot) playWarning();
+        if (mode != ShootingMode::singleShot) playWarning();
         giveTouchesBack(camera);
         return;
     }
@@ -114,9 +111,10 @@ void changeShootingMode(const Self& self, int mode) {
 
     const auto storeMode = [&camera, mode] {
         const bool back = camera.videoDevice && camera.videoDevice->position() == capture::DevicePosition::back;
-        camera.settings->set(foundation::Value(mode), back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
+        camera.settings->set(foundation::Value(shooting_mode::rawValue(mode)),
+                             back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
     };
-    const bool storesFirst = mode == kTimer10 || mode == kLivePhoto;
+    const bool storesFirst = mode == ShootingMode::timer10 || mode == ShootingMode::livePhoto;
     if (storesFirst) storeMode();
 
     const auto format = app::fileFormatForShootingModeRequest(
@@ -125,12 +123,12 @@ void changeShootingMode(const Self& self, int mode) {
     camera.picker3ValueChanged(mode);
 
     if (!storesFirst) storeMode();
-    if (mode == kLivePhoto) {
+    if (mode == ShootingMode::livePhoto) {
         const bool kept = camera.settings->intValue(app::fileFormatKeyForShootingMode(mode)).has_value();
         foundation::logMessage(foundation::LogLevel::Info, kept ? "saved file format" : "NO saved file format");
     }
 
-    dispatch::Queue::main()->after(mode == kSingleShot ? kSingleShotTouchDelay : kModeTouchDelay, [self] {
+    dispatch::Queue::main()->after(mode == ShootingMode::singleShot ? kSingleShotTouchDelay : kModeTouchDelay, [self] {
         setCameraViewTakesTouches(*self, true);
         giveTouchesBack(*self);
     });
@@ -272,7 +270,9 @@ void MainViewController::performExternalRequest(const std::string& request) {
             if (volumeSnapPossible) shutterButton->triggerShutter();
             giveTouchesBack(*this);
             break;
-        case ExternalRequestAction::shootingMode: changeShootingMode(self, entry->shootingMode); break;
+        case ExternalRequestAction::shootingMode:
+            if (entry->shootingMode) changeShootingMode(self, *entry->shootingMode);
+            break;
         case ExternalRequestAction::focusScreen:
             openManualScreen(self, ActivePreviewViewController::focusVC, focusButton);
             break;

@@ -189,18 +189,20 @@ void drawShotModeInfoDualPhotoIcon(const gfx::Rect& frame) {
     fillIn(*ctx, artwork::outlinePath(group, artwork::turnedHalf(left, 0.5, 0.5)), kLightGrey);
 }
 
-void drawShotModeInfoLayerIcon(int shootingModeNumber, const gfx::Rect& bounds) {
+void drawShotModeInfoLayerIcon(ShootingMode shootingModeNumber, const gfx::Rect& bounds) {
     switch (shootingModeNumber) {
-        case 0: drawShotModeInfoBurstIcon(bounds); break;
-        case 1: break;  // single shot has no mark
-        case 2: drawShotModeInfoTimerFiveSecondsIcon(bounds); break;
-        case 3: drawShotModeInfoTimerTenSecondsIcon(bounds); break;
-        case 4: drawShotModeInfoTimerThirtySecondsIcon(bounds); break;
-        case 5: drawShotModeInfoBracketIcon(bounds); break;
-        case 6: drawShotModeInfoLivePhotoIcon(bounds); break;
-        case 7: drawShotModeInfoDepthIcon(bounds); break;
-        case 8: drawShotModeInfoDualPhotoIcon(bounds); break;
-        default: artwork::reportUnknownIconNumber("drawShotModeInfoLayerIcon", shootingModeNumber); break;
+        case ShootingMode::burst: drawShotModeInfoBurstIcon(bounds); break;
+        case ShootingMode::singleShot: break;  // single shot has no mark
+        case ShootingMode::timer5: drawShotModeInfoTimerFiveSecondsIcon(bounds); break;
+        case ShootingMode::timer10: drawShotModeInfoTimerTenSecondsIcon(bounds); break;
+        case ShootingMode::timer30: drawShotModeInfoTimerThirtySecondsIcon(bounds); break;
+        case ShootingMode::bracket: drawShotModeInfoBracketIcon(bounds); break;
+        case ShootingMode::livePhoto: drawShotModeInfoLivePhotoIcon(bounds); break;
+        case ShootingMode::depth: drawShotModeInfoDepthIcon(bounds); break;
+        case ShootingMode::dualPhoto: drawShotModeInfoDualPhotoIcon(bounds); break;
+        default:
+            artwork::reportUnknownIconNumber("drawShotModeInfoLayerIcon", shooting_mode::rawValue(shootingModeNumber));
+            break;
     }
 }
 

@@ -10,6 +10,7 @@
 // from the frame's. Without a current context or room in the frame a routine draws nothing.
 
 #include "artwork/IconSheetEntry.h"
+#include "common/ShootingMode.h"
 #include "platform/gfx/Geometry.h"
 
 #include <string_view>
@@ -26,10 +27,10 @@ void drawShotModeInfoDualPhotoIcon(const gfx::Rect& frame);
 // The dial ring and the seconds, in the rounded system font with its alternates.
 void drawShotModeInfoTimerIcon(std::string_view seconds, const gfx::Rect& frame);
 
-// The shutter button's info layer drawing hook: the mark of a shooting-mode number (0 burst,
-// 2 to 4 the self-timers, 5 bracket, 6 Live Photo, 7 depth, 8 dual photo) in the layer's bounds.
-// Single shot (1) has no mark; other numbers draw nothing.
-void drawShotModeInfoLayerIcon(int shootingModeNumber, const gfx::Rect& bounds);
+// The shutter button's info layer drawing hook: the mark of a shooting mode (burst, the
+// self-timers, bracket, Live Photo, depth, dual photo) in the layer's bounds. Single shot has no
+// mark; a value that names no mode draws nothing.
+void drawShotModeInfoLayerIcon(ShootingMode shootingModeNumber, const gfx::Rect& bounds);
 
 namespace artwork {
 

@@ -82,19 +82,19 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 enum class Kind { jpeg, heif, tiff, png, dng };
 
 struct Format {
-    int fileFormatNumber;
+    FileFormat fileFormatNumber;
     const char* typeIdentifier;
 };
 
 Format formatOf(Kind kind) {
     switch (kind) {
-        case Kind::jpeg: return {0, imaging::type::jpeg};
-        case Kind::heif: return {6, imaging::type::heic};
-        case Kind::tiff: return {2, imaging::type::tiff};
-        case Kind::png: return {3, imaging::type::png};
-        case Kind::dng: return {4, imaging::type::dng};
+        case Kind::jpeg: return {FileFormat::jpg, imaging::type::jpeg};
+        case Kind::heif: return {FileFormat::heif, imaging::type::heic};
+        case Kind::tiff: return {FileFormat::tiff, imaging::type::tiff};
+        case Kind::png: return {FileFormat::png, imaging::type::png};
+        case Kind::dng: return {FileFormat::raw, imaging::type::dng};
     }
-    return {0, imaging::type::jpeg};
+    return {FileFormat::jpg, imaging::type::jpeg};
 }
 
 // The settings the capture requests make for the file format, at 12 megapixels.

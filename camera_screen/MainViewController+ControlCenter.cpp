@@ -37,6 +37,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/VisualEffectView.h"
 #include "preview/PreviewView.h"
+#include "common/CameraFileFormats.h"
 #include "common/SettingsKey.h"
 
 namespace {
@@ -341,23 +342,23 @@ void MainViewController::resetQuickSettings() {
     settings->set(foundation::Value(0), settings_key::gridNumber);
     changeGridOverlay(0);
 
-    fileFormatNumber = photoOutput && photo_settings_formats::offersHEVC(*photoOutput) ? 6 : 0;
+    fileFormatNumber = photoOutput ? photo_settings_formats::heifOrJPG(*photoOutput) : FileFormat::jpg;
     const bool back = videoDevice && videoDevice->position() == capture::DevicePosition::back;
-    settings->set(foundation::Value(fileFormatNumber),
-                  back ? settings_key::fileFormatBackCamera : settings_key::fileFormatFrontCamera);
+    CameraFileFormats(*settings).keep(fileFormatNumber, back ? FormatCamera::back : FormatCamera::front);
     if (isNotchedPhone) {
-        setLeftNotchIcon(fileFormatNumber + 800, true);
+        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), true);
     } else {
         quickSettingsButton->buttonType = Type::quickSettings;
         quickSettingsButton->updateIcon("fade");
     }
 
-    settings->set(foundation::Value(1), back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
+    settings->set(foundation::Value(shooting_mode::rawValue(ShootingMode::singleShot)),
+                  back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
     const auto shutter = shutterButton;
     const bool notched = isNotchedPhone;
     ui::View::transition(shutter, 0.2,
                          ui::ViewAnimationOptions::transitionCrossDissolve | ui::ViewAnimationOptions::beginFromCurrentState,
-                         [shutter, notched] { shutter->setShootingMode(1, true, notched); });
+                         [shutter, notched] { shutter->setShootingMode(ShootingMode::singleShot, true, notched); });
 
     if (videoDevice && videoDevice->isVirtualDevice()) {
         const capture::DiscoverySession discovery(

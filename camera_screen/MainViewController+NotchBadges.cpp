@@ -55,6 +55,7 @@ void MainViewController::setLeftNotchIcon(int iconNumber, bool animated) {
     updateNotchBadge(leftNotchedIcon, iconNumber, animated);
 }
 
-void MainViewController::setRightNotchIcon(int iconNumber, bool animated) {
-    updateNotchBadge(rightNotchedIcon, iconNumber, animated);
+void MainViewController::setRightNotchIcon(ShootingMode mode, bool animated) {
+    // The right badge's icons are numbered as the modes are.
+    updateNotchBadge(rightNotchedIcon, shooting_mode::rawValue(mode), animated);
 }

@@ -225,8 +225,10 @@ void MainViewController::showQuickTimerTip() {
     // Two days after the first launch; a moment stored without its date counts from now.
     const auto now = foundation::Date::now();
     if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, now)) return;
-    const int mode = shutterButton->shootingModeNumber;
-    if (mode != 1 && mode != 6 && mode != 7 && mode != 8) return;
+    const ShootingMode mode = shutterButton->shootingModeNumber;
+    if (mode != ShootingMode::singleShot && mode != ShootingMode::livePhoto && mode != ShootingMode::depth &&
+        mode != ShootingMode::dualPhoto)
+        return;
     // Nothing else may be up over the camera.
     if (presentedViewController()) return;
     settings->set(foundation::Value(true), settings_key::tipShown2SecTimer);

@@ -23,16 +23,12 @@
 #include "platform/ui/VisualEffectView.h"
 #include "preview/LevelOverlay.h"
 #include "preview/MetalObject.h"
+#include "common/CameraFileFormats.h"
 #include "common/SettingsKey.h"
 #include "settings/SettingsNC.h"
 #include "settings/SettingsStoryboard.h"
 
 namespace {
-
-constexpr int kRAW = 4;
-constexpr int kRAWPlus = 5;
-constexpr int kProRAW = 8;
-constexpr int kProRAWPlus = 9;
 
 // The overlays that fade with the sheet, to an opacity.
 void setOverlaysOpacity(MainViewController& camera, float opacity) {
@@ -104,7 +100,7 @@ void MainViewController::fullSettingsWillDismiss() {
         screen->setAlpha(0);
     }
     controlCenterContainerView->setHidden(false);
-    if (shutterButton->shootingModeNumber != 7) {
+    if (shutterButton->shootingModeNumber != ShootingMode::depth) {
         updatePhotoQualityPrioritization();
         return;
     }
@@ -159,16 +155,15 @@ void MainViewController::fullSettingsDidDismiss() {
 
     // The RAW preview setting applies to the current format.
     if (const auto withPreview = settings->boolValue(settings_key::rawJPEG)) {
-        int format = fileFormatNumber;
-        if (format == kRAWPlus && !*withPreview) format = kRAW;
-        else if (format == kRAW && *withPreview) format = kRAWPlus;
-        else if (format == kProRAWPlus && !*withPreview) format = kProRAW;
-        else if (format == kProRAW && *withPreview) format = kProRAWPlus;
+        FileFormat format = fileFormatNumber;
+        if (format == FileFormat::rawPlus && !*withPreview) format = FileFormat::raw;
+        else if (format == FileFormat::raw && *withPreview) format = FileFormat::rawPlus;
+        else if (format == FileFormat::proRawPlus && !*withPreview) format = FileFormat::proRaw;
+        else if (format == FileFormat::proRaw && *withPreview) format = FileFormat::proRawPlus;
         if (format != fileFormatNumber) {
             fileFormatNumber = format;
             const bool front = videoDevice && videoDevice->position() == capture::DevicePosition::front;
-            settings->set(foundation::Value(format),
-                          front ? settings_key::fileFormatFrontCamera : settings_key::fileFormatBackCamera);
+            CameraFileFormats(*settings).keep(format, front ? FormatCamera::front : FormatCamera::back);
         }
     }
     // A change of the 48 MP switch applies to the next photo, and the indicator follows it.

@@ -44,9 +44,8 @@ using Tile = QuickSettingsTileViewType;
 
 constexpr double kTileSize = 56;
 
-// File-format numbers.
-constexpr int kJPG = 0, kJPGHI = 1, kTIFF = 2, kPNG = 3, kRAW = 4, kRAWPlus = 5, kHEIF = 6, kHEIFHI = 7, kProRAW = 8,
-              kProRAWPlus = 9;
+// The modes that take the dual (or depth) camera.
+bool takesDualCamera(ShootingMode mode) { return mode == ShootingMode::depth || mode == ShootingMode::dualPhoto; }
 
 bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
 double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 1.0; }
@@ -83,7 +82,7 @@ std::vector<Tile> ShootingModeVC::shootingModeRows(const Capabilities& c) {
     return rows;
 }
 
-std::vector<Tile> ShootingModeVC::fileFormatRows(int mode, const Capabilities& c) {
+std::vector<Tile> ShootingModeVC::fileFormatRows(ShootingMode mode, const Capabilities& c) {
     std::vector<Tile> rows;
     const auto heif = [&](bool hi) {
         if (!c.isHEIFSupported) return;
@@ -91,26 +90,26 @@ std::vector<Tile> ShootingModeVC::fileFormatRows(int mode, const Capabilities& c
         if (hi) rows.push_back(Tile::fileFormatHEIFHI);
     };
     switch (mode) {
-        case 0:
+        case ShootingMode::burst:
             rows = {Tile::fileFormatJPG};
             heif(false);
             if (c.isRawSupported) rows.push_back(Tile::fileFormatRAW);
             break;
-        case 5:
+        case ShootingMode::bracket:
             rows = {Tile::fileFormatJPG, Tile::fileFormatJPGHI};
             heif(true);
             if (c.isRawSupported) rows.push_back(Tile::fileFormatRAW);
             if (c.isProRawSupported && c.isBackCamera) rows.push_back(Tile::fileFormatPRORAW);
             break;
-        case 6:
+        case ShootingMode::livePhoto:
             rows = {Tile::fileFormatJPG};
             heif(false);
             break;
-        case 7:
+        case ShootingMode::depth:
             rows = {Tile::fileFormatJPG};
             if (c.isHEIFSupported) rows.push_back(c.isDepthSupported ? Tile::fileFormatHEIF : Tile::fileFormatJPGHI);
             break;
-        case 8:
+        case ShootingMode::dualPhoto:
             rows = {Tile::fileFormatJPG, Tile::fileFormatJPGHI};
             heif(true);
             break;
@@ -124,17 +123,17 @@ std::vector<Tile> ShootingModeVC::fileFormatRows(int mode, const Capabilities& c
     return rows;
 }
 
-std::optional<int> ShootingModeVC::shootingMode(Tile tile) {
+std::optional<ShootingMode> ShootingModeVC::shootingMode(Tile tile) {
     switch (tile) {
-        case Tile::shotModeBracket: return 5;
-        case Tile::shotModeTimerIconThirtySeconds: return 4;
-        case Tile::shotModeTimerIconTenSeconds: return 3;
-        case Tile::shotModeTimerIconFiveSeconds: return 2;
-        case Tile::shotModeIconSingle: return 1;
-        case Tile::shotModeIconBurst: return 0;
-        case Tile::shotModeLivePhoto: return 6;
-        case Tile::shotModeDepth: return 7;
-        case Tile::shotModeDualPhoto: return 8;
+        case Tile::shotModeBracket: return ShootingMode::bracket;
+        case Tile::shotModeTimerIconThirtySeconds: return ShootingMode::timer30;
+        case Tile::shotModeTimerIconTenSeconds: return ShootingMode::timer10;
+        case Tile::shotModeTimerIconFiveSeconds: return ShootingMode::timer5;
+        case Tile::shotModeIconSingle: return ShootingMode::singleShot;
+        case Tile::shotModeIconBurst: return ShootingMode::burst;
+        case Tile::shotModeLivePhoto: return ShootingMode::livePhoto;
+        case Tile::shotModeDepth: return ShootingMode::depth;
+        case Tile::shotModeDualPhoto: return ShootingMode::dualPhoto;
         default: return std::nullopt;
     }
 }
@@ -154,78 +153,81 @@ std::optional<int> ShootingModeVC::formatSlot(Tile tile) {
     }
 }
 
-std::optional<int> ShootingModeVC::fileFormat(Tile tile, int mode, const Capabilities& c, bool rawJPEG) {
+std::optional<FileFormat> ShootingModeVC::fileFormat(Tile tile, ShootingMode mode, const Capabilities& c, bool rawJPEG) {
     switch (tile) {
-        case Tile::fileFormatJPG: return kJPG;
-        case Tile::fileFormatJPGHI: return kJPGHI;
-        case Tile::fileFormatTIFF: return kTIFF;
-        case Tile::fileFormatPNG: return kPNG;
-        case Tile::fileFormatHEIF: return kHEIF;
-        case Tile::fileFormatHEIFHI: return kHEIFHI;
+        case Tile::fileFormatJPG: return FileFormat::jpg;
+        case Tile::fileFormatJPGHI: return FileFormat::jpgHigh;
+        case Tile::fileFormatTIFF: return FileFormat::tiff;
+        case Tile::fileFormatPNG: return FileFormat::png;
+        case Tile::fileFormatHEIF: return FileFormat::heif;
+        case Tile::fileFormatHEIFHI: return FileFormat::heifHigh;
         case Tile::fileFormatRAW: {
             // In the single-shot, timer and bracket lists of a camera without HEIF it is plain RAW.
-            const bool stillList = mode >= 1 && mode <= 5;
-            if (stillList && !c.isHEIFSupported) return kRAW;
-            return rawJPEG ? kRAWPlus : kRAW;
+            const bool stillList = mode == ShootingMode::singleShot || shooting_mode::isTimer(mode) || mode == ShootingMode::bracket;
+            if (stillList && !c.isHEIFSupported) return FileFormat::raw;
+            return rawJPEG ? FileFormat::rawPlus : FileFormat::raw;
         }
-        case Tile::fileFormatPRORAW: return rawJPEG ? kProRAWPlus : kProRAW;
+        case Tile::fileFormatPRORAW: return rawJPEG ? FileFormat::proRawPlus : FileFormat::proRaw;
         default: return std::nullopt;
     }
 }
 
-std::optional<ShootingModeVC::Tile> ShootingModeVC::fileFormatTile(int format) {
+std::optional<ShootingModeVC::Tile> ShootingModeVC::fileFormatTile(FileFormat format) {
     switch (format) {
-        case kJPG: return Tile::fileFormatJPG;
-        case kJPGHI: return Tile::fileFormatJPGHI;
-        case kTIFF: return Tile::fileFormatTIFF;
-        case kPNG: return Tile::fileFormatPNG;
-        case kRAW:
-        case kRAWPlus: return Tile::fileFormatRAW;
-        case kHEIF: return Tile::fileFormatHEIF;
-        case kHEIFHI: return Tile::fileFormatHEIFHI;
-        case kProRAW:
-        case kProRAWPlus: return Tile::fileFormatPRORAW;
-        default: return std::nullopt;
+        case FileFormat::jpg: return Tile::fileFormatJPG;
+        case FileFormat::jpgHigh: return Tile::fileFormatJPGHI;
+        case FileFormat::tiff: return Tile::fileFormatTIFF;
+        case FileFormat::png: return Tile::fileFormatPNG;
+        case FileFormat::raw:
+        case FileFormat::rawPlus: return Tile::fileFormatRAW;
+        case FileFormat::heif: return Tile::fileFormatHEIF;
+        case FileFormat::heifHigh: return Tile::fileFormatHEIFHI;
+        case FileFormat::proRaw:
+        case FileFormat::proRawPlus: return Tile::fileFormatPRORAW;
     }
+    return std::nullopt;
 }
 
-std::optional<int> ShootingModeVC::restoredFileFormat(int slot, std::optional<std::int64_t> stored,
-                                                      const Capabilities& c, bool rawJPEG) {
-    const int D = c.isHEIFSupported ? kHEIF : kJPG;
-    const int raw = rawJPEG ? kRAWPlus : kRAW;
-    const int proRAW = rawJPEG ? kProRAWPlus : kProRAW;
+std::optional<FileFormat> ShootingModeVC::restoredFileFormat(int slot, std::optional<std::int64_t> stored,
+                                                             const Capabilities& c, bool rawJPEG) {
+    using F = FileFormat;
+    const F D = c.isHEIFSupported ? F::heif : F::jpg;
+    const F raw = rawJPEG ? F::rawPlus : F::raw;
+    const F proRAW = rawJPEG ? F::proRawPlus : F::proRaw;
     if (!stored) return D;
-    const auto value = *stored;
-    if (value == kJPG) return kJPG;
+    // A stored number that names no format leaves the format as it is.
+    if (file_format::rawValue(file_format::fromNumber(*stored)) != *stored) return std::nullopt;
+    const F value = file_format::fromNumber(*stored);
+    if (value == F::jpg) return F::jpg;
     if (slot >= 0 && slot <= 4) {
         switch (value) {
-            case kJPGHI: return kJPGHI;
-            case kTIFF:
-            case kPNG:
+            case F::jpgHigh: return F::jpgHigh;
+            case F::tiff:
+            case F::png:
                 if (slot == 0) return std::nullopt;
-                return static_cast<int>(value);
-            case kRAW:
-            case kRAWPlus: return c.isRawSupported ? raw : D;
-            case kHEIF: return D;
-            case kHEIFHI: return c.isHEIFSupported ? kHEIFHI : kJPG;
-            case kProRAW:
-            case kProRAWPlus: return c.isProRawSupported ? proRAW : D;
+                return value;
+            case F::raw:
+            case F::rawPlus: return c.isRawSupported ? raw : D;
+            case F::heif: return D;
+            case F::heifHigh: return c.isHEIFSupported ? F::heifHigh : F::jpg;
+            case F::proRaw:
+            case F::proRawPlus: return c.isProRawSupported ? proRAW : D;
             default: return std::nullopt;
         }
     }
     switch (slot) {
         case 5:
-            if (value == kRAW || value == kRAWPlus) return c.isRawSupported ? raw : D;
-            if (value == kHEIF) return c.isHEIFSupported ? kHEIF : D;
+            if (file_format::isBayerRaw(value)) return c.isRawSupported ? raw : D;
+            if (value == F::heif) return c.isHEIFSupported ? F::heif : D;
             return std::nullopt;
         case 6:
         case 7:
-            if (value == kHEIF) return c.isHEIFSupported ? kHEIF : D;
+            if (value == F::heif) return c.isHEIFSupported ? F::heif : D;
             return std::nullopt;
         case 8:
-            if (value == kJPGHI) return kJPGHI;
-            if (value == kHEIF) return c.isHEIFSupported ? kHEIF : D;
-            if (value == kHEIFHI) return c.isHEIFSupported ? kHEIFHI : D;
+            if (value == F::jpgHigh) return F::jpgHigh;
+            if (value == F::heif) return c.isHEIFSupported ? F::heif : D;
+            if (value == F::heifHigh) return c.isHEIFSupported ? F::heifHigh : D;
             return std::nullopt;
         default: return std::nullopt;
     }
@@ -263,11 +265,11 @@ ShootingModeVC::Capabilities ShootingModeVC::capabilities() const {
             isRawSupported,     isProRawSupported, isHEIFSupported,     isBackCamera};
 }
 
-int ShootingModeVC::storedShootingMode() const {
+ShootingMode ShootingModeVC::storedShootingMode() const {
     const auto stored = settings->intValue(isBackCamera ? settings_key::shootingModeNumber
                                                         : settings_key::frontShootingModeNumber);
-    if (!stored || *stored < 0 || *stored > 8) return 1;
-    return static_cast<int>(*stored);
+    if (!stored) return ShootingMode::singleShot;
+    return shooting_mode::fromNumber(*stored).value_or(ShootingMode::singleShot);
 }
 
 bool ShootingModeVC::rawJPEG() const { return settings->boolValue(settings_key::rawJPEG).value_or(true); }
@@ -277,7 +279,7 @@ bool ShootingModeVC::showLabels() {
     return *showLabels_;
 }
 
-void ShootingModeVC::rebuildFileFormatRows(int mode) { fileFormatRowList_ = fileFormatRows(mode, capabilities()); }
+void ShootingModeVC::rebuildFileFormatRows(ShootingMode mode) { fileFormatRowList_ = fileFormatRows(mode, capabilities()); }
 
 void ShootingModeVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::ViewController::viewWillTransition(size, coordinator);
@@ -589,8 +591,7 @@ void ShootingModeVC::showLocationDeniedAlert() {
 
 void ShootingModeVC::fileFormatSelected(int row) {
     if (row > 7 || row >= static_cast<int>(fileFormatRowList_.size())) return;
-    const int mode = currentShootingMode;
-    const auto format = fileFormat(fileFormatRowList_[row], mode, capabilities(), rawJPEG());
+    const auto format = fileFormat(fileFormatRowList_[row], currentShootingMode, capabilities(), rawJPEG());
     if (!format) return;
     picker2SelectedRow = row;
     givenFileFormatNumber = *format;
@@ -598,7 +599,7 @@ void ShootingModeVC::fileFormatSelected(int row) {
     const auto modeRow = picker3->selectedRowInComponent(0);
     if (modeRow >= 0 && modeRow < static_cast<int>(shootingModeRowList_.size())) {
         if (const auto slot = formatSlot(shootingModeRowList_[modeRow]))
-            settings->set(foundation::Value(*format), slotKey(*slot));
+            settings->set(foundation::Value(file_format::rawValue(*format)), slotKey(*slot));
     }
 }
 
@@ -610,7 +611,8 @@ void ShootingModeVC::shootingModeSelected(int row) {
     if (!mode || !slot) return;
     view()->setUserInteractionEnabled(false);
     picker3SelectedRow = row;
-    if (*mode <= 6 && currentShootingMode > 6 && isDualCameraDevice && isBackCamera) isRawSupported = true;
+    if (!takesDualCamera(*mode) && takesDualCamera(currentShootingMode) && isDualCameraDevice && isBackCamera)
+        isRawSupported = true;
 
     const auto stored = settings->intValue(slotKey(*slot));
     const auto restored = restoredFileFormat(*slot, stored, capabilities(), rawJPEG());
@@ -629,15 +631,15 @@ void ShootingModeVC::shootingModeSelected(int row) {
         }
         picker2SelectedRow = picker2->selectedRowInComponent(0);
     }
-    if (*mode == 0) {
+    if (*mode == ShootingMode::burst) {
         if (stored)
             foundation::logDebug("FORMAT SAVED FOR BUST MODE ", *stored);
         else
             foundation::logDebug("NO FORMAT SAVED FOR BUST MODE ");
     }
     currentShootingMode = *mode;
-    settings->set(foundation::Value(*mode), isBackCamera ? settings_key::shootingModeNumber
-                                                         : settings_key::frontShootingModeNumber);
+    settings->set(foundation::Value(shooting_mode::rawValue(*mode)),
+                  isBackCamera ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
     settings->synchronize();
     if (const auto owner = delegate.lock()) owner->picker3ValueChanged(*mode);
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
@@ -646,7 +648,7 @@ void ShootingModeVC::shootingModeSelected(int row) {
     });
 }
 
-void ShootingModeVC::animateFileFormatChange(int row, int format) {
+void ShootingModeVC::animateFileFormatChange(int row, FileFormat format) {
     picker2->setUserInteractionEnabled(false);
     givenFileFormatNumber = format;
     if (const auto owner = delegate.lock()) owner->picker2ValueChanged(format);
@@ -764,7 +766,7 @@ void ShootingModeVC::applyStoredSettings() {
 }
 
 void ShootingModeVC::applyStoredModeFormatAndLocation() {
-    const int mode = storedShootingMode();
+    const ShootingMode mode = storedShootingMode();
     currentShootingMode = mode;
     int modeRow = 4;
     for (std::size_t i = 0; i < shootingModeRowList_.size(); ++i)
@@ -774,11 +776,9 @@ void ShootingModeVC::applyStoredModeFormatAndLocation() {
 
     rebuildFileFormatRows(mode);
     picker2->reloadAllComponents();
-    if (givenFileFormatNumber >= 0 && givenFileFormatNumber <= 9) {
-        if (const auto tile = fileFormatTile(givenFileFormatNumber)) {
-            const auto at = std::find(fileFormatRowList_.begin(), fileFormatRowList_.end(), *tile);
-            if (at != fileFormatRowList_.end()) picker2->selectRow(static_cast<int>(at - fileFormatRowList_.begin()), 0, false);
-        }
+    if (const auto tile = fileFormatTile(givenFileFormatNumber)) {
+        const auto at = std::find(fileFormatRowList_.begin(), fileFormatRowList_.end(), *tile);
+        if (at != fileFormatRowList_.end()) picker2->selectRow(static_cast<int>(at - fileFormatRowList_.begin()), 0, false);
     }
     picker2SelectedRow = picker2->selectedRowInComponent(0);
 

@@ -58,20 +58,21 @@ public:
     // Photo, depth and dual photo as far as the camera offers them.
     static std::vector<Tile> shootingModeRows(const Capabilities& capabilities);
     // The file-format rows of a shooting mode.
-    static std::vector<Tile> fileFormatRows(int shootingMode, const Capabilities& capabilities);
-    // The shooting-mode number and the format slot (`settings_key::fileFormatShootingModeSlots`)
-    // of a shooting-mode tile; none for another tile.
-    static std::optional<int> shootingMode(Tile tile);
+    static std::vector<Tile> fileFormatRows(ShootingMode shootingMode, const Capabilities& capabilities);
+    // The shooting mode and the format slot (`settings_key::fileFormatShootingModeSlots`) of a
+    // shooting-mode tile; none for another tile.
+    static std::optional<ShootingMode> shootingMode(Tile tile);
     static std::optional<int> formatSlot(Tile tile);
-    // The format number a file-format tile stands for in a mode's list.
-    static std::optional<int> fileFormat(Tile tile, int shootingMode, const Capabilities& capabilities, bool rawJPEG);
-    // The tile that shows a format number (RAW and RAW+ share one, ProRAW and ProRAW+ too).
-    static std::optional<Tile> fileFormatTile(int fileFormat);
-    // The format restored when a mode's slot is chosen, from the value stored in it (none:
-    // absent); none when the format stays as it is. Where the camera lacks RAW or HEIF the
-    // default format is restored instead.
-    static std::optional<int> restoredFileFormat(int slot, std::optional<std::int64_t> stored,
-                                                 const Capabilities& capabilities, bool rawJPEG);
+    // The format a file-format tile stands for in a mode's list.
+    static std::optional<FileFormat> fileFormat(Tile tile, ShootingMode shootingMode, const Capabilities& capabilities,
+                                                bool rawJPEG);
+    // The tile that shows a format (RAW and RAW+ share one, ProRAW and ProRAW+ too).
+    static std::optional<Tile> fileFormatTile(FileFormat fileFormat);
+    // The format restored when a mode's slot is chosen, from the number stored in it (none:
+    // absent); none when the format stays as it is, or the number names no format. Where the
+    // camera lacks RAW or HEIF the default format is restored instead.
+    static std::optional<FileFormat> restoredFileFormat(int slot, std::optional<std::int64_t> stored,
+                                                        const Capabilities& capabilities, bool rawJPEG);
 
     explicit ShootingModeVC(gfx::Size viewSize = {});
     ~ShootingModeVC() override;
@@ -96,8 +97,8 @@ public:
     std::vector<std::shared_ptr<QuickSettingsTileView>> pickerSubviewArray;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
     std::shared_ptr<defaults::UserDefaults> settings;
-    int givenFileFormatNumber = 0;
-    int currentShootingMode = 0;
+    FileFormat givenFileFormatNumber = FileFormat::jpg;
+    ShootingMode currentShootingMode = ShootingMode::burst;
     int picker1SelectedRow = 0;
     int picker2SelectedRow = 0;
     int picker3SelectedRow = 0;
@@ -109,7 +110,7 @@ public:
     const std::vector<Tile>& shootingModeRowList() const { return shootingModeRowList_; }
     const std::vector<Tile>& fileFormatRowList() const { return fileFormatRowList_; }
     // The stored shooting mode of the current camera (single shot when absent or out of range).
-    int storedShootingMode() const;
+    ShootingMode storedShootingMode() const;
 
     bool showLabels();
     void checkProRAWAvailability();
@@ -143,11 +144,11 @@ public:
 
 private:
     std::shared_ptr<ShootingModeVC> sharedThis();
-    void rebuildFileFormatRows(int shootingMode);
+    void rebuildFileFormatRows(ShootingMode shootingMode);
     void geoLocationSelected(int row);
     void fileFormatSelected(int row);
     void shootingModeSelected(int row);
-    void animateFileFormatChange(int row, int fileFormat);
+    void animateFileFormatChange(int row, FileFormat fileFormat);
     void pulseTile(ui::PickerView& picker);
     void showLocationDeniedAlert();
     bool rawJPEG() const;

@@ -2,16 +2,17 @@
 // What the quick-settings panel tells its owner, the camera controller, after a choice was stored
 // (main queue), and what it asks of it.
 
+#include "common/FileFormat.h"
+#include "common/ShootingMode.h"
+
 class ShootingModeVCDelegate {
 public:
     virtual ~ShootingModeVCDelegate() = default;
 
     // The geotagging row: 1 on, 0 off.
     virtual void geoLocationChanged(int row) = 0;
-    // A file-format number (0 JPG ... 9 ProRAW+).
-    virtual void picker2ValueChanged(int fileFormat) = 0;
-    // A shooting-mode number (0 burst ... 8 dual photo).
-    virtual void picker3ValueChanged(int shootingMode) = 0;
+    virtual void picker2ValueChanged(FileFormat fileFormat) = 0;
+    virtual void picker3ValueChanged(ShootingMode shootingMode) = 0;
     // Grid 0 off, 1 thirds, 2 golden, 3 quadrant, 4 square.
     virtual void gridNumberChanged(int to) = 0;
     // Level 0 off, 1 level, 2 pitch.

@@ -138,10 +138,10 @@ void ShutterButton::setUpContainerForiPad() {
     setNeedsLayout();
 }
 
-void ShutterButton::setShootingMode(int mode, bool animated, bool inNotch) {
-    // A number that names no mode (a damaged store) is the single shot: a press in such a mode
-    // would switch the shutter off while no capture runs to switch it on again.
-    if (mode < 0 || mode > 8) mode = 1;
+void ShutterButton::setShootingMode(ShootingMode mode, bool animated, bool inNotch) {
+    // A value that names no mode (cast from a damaged number) is the single shot: a press in such
+    // a mode would switch the shutter off while no capture runs to switch it on again.
+    if (!shooting_mode::fromNumber(shooting_mode::rawValue(mode))) mode = ShootingMode::singleShot;
     shootingModeNumber = mode;
     if (inNotch) {
         if (const auto owner = delegate.lock()) owner->setRightNotchIcon(mode, animated);
@@ -423,7 +423,7 @@ void ShutterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& e
     group->animations = {pressIn};
     group->duration = 0.1;
     keep(*group);
-    if (shootingModeNumber == 0) {
+    if (shootingModeNumber == ShootingMode::burst) {
         if (const auto owner = delegate.lock()) owner->capturePhoto();
         centerShapeLayer->add(group, kPressKey);
     } else {
@@ -470,7 +470,7 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
             longPressActivated = true;
             addToSquare(0.3, false);
             addCountdownRing(3, true);
-        } else if (shootingModeNumber >= 2 && shootingModeNumber <= 4) {
+        } else if (shooting_mode::isTimer(shootingModeNumber)) {
             setDrawFadedRing(true);
             dashRing();
             if (inTimer) {
@@ -482,14 +482,14 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
                 addBackToCircleCancel(0.9, 0.2, false, false);
                 addRingCancel(0.2, false);
             } else {
-                const int seconds = shootingModeNumber == 2 ? 5 : shootingModeNumber == 3 ? 10 : 30;
+                const int seconds = shooting_mode::timerSeconds(shootingModeNumber);
                 if (owner) owner->startSelfTimer(seconds);
                 inTimer = true;
                 addToSquare(0.4, false);
                 addCountdownRing(seconds, false);
             }
         } else {
-            if (shootingModeNumber != 0) {
+            if (shootingModeNumber != ShootingMode::burst) {
                 if (owner) owner->capturePhoto();
                 centerShapeLayer->setOpacity(0.6);
             }
@@ -502,7 +502,7 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
             group->timingFunction = layers::MediaTimingFunction::easeIn();
             keep(*group);
             centerShapeLayer->add(group, kPressKey);
-            if (shootingModeNumber != 0) showMark();
+            if (shootingModeNumber != ShootingMode::burst) showMark();
         }
         ringShapeLayer->setTransform(layers::Transform3D::identity());
         return;
@@ -578,7 +578,8 @@ void ShutterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Even
 
 void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
-    const bool counts = (shootingModeNumber == 1 && !inTimer) || shootingModeNumber >= 5;
+    const bool counts = (shootingModeNumber == ShootingMode::singleShot && !inTimer) ||
+                        shooting_mode::rawValue(shootingModeNumber) >= shooting_mode::rawValue(ShootingMode::bracket);
     if (!counts) return;
     trace("Gesture Recognizee Regognizeed");
     ui::NotificationFeedbackGenerator generator;
@@ -604,9 +605,9 @@ void ShutterButton::triggerShutter() {
     centerShapeLayer->add(flash);
 
     switch (shootingModeNumber) {
-    case 2:
-    case 3:
-    case 4:
+    case ShootingMode::timer5:
+    case ShootingMode::timer10:
+    case ShootingMode::timer30:
         setDrawFadedRing(true);
         if (inTimer) {
             setUserInteractionEnabled(false);
@@ -617,7 +618,7 @@ void ShutterButton::triggerShutter() {
             addBackToCircleCancel(0.95, 0.2, false, true);
             addRingCancel(0.2, true);
         } else {
-            const int seconds = shootingModeNumber == 2 ? 5 : shootingModeNumber == 3 ? 10 : 30;
+            const int seconds = shooting_mode::timerSeconds(shootingModeNumber);
             dashRing();
             if (owner) owner->startSelfTimer(seconds);
             inTimer = true;
@@ -626,7 +627,7 @@ void ShutterButton::triggerShutter() {
             hideMark();
         }
         break;
-    case 7: {
+    case ShootingMode::depth: {
         centerShapeLayer->setOpacity(0.6);
         auto pulse = layers::BasicAnimation::make("transform.scale");
         pulse->fromValue = 0.95;
@@ -640,7 +641,7 @@ void ShutterButton::triggerShutter() {
         if (owner) owner->capturePhoto();
         break;
     }
-    case 0:
+    case ShootingMode::burst:
         if (owner) owner->capturePhoto();
         enabled = true;
         break;

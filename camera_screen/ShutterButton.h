@@ -29,7 +29,7 @@ public:
     std::shared_ptr<layers::Layer> clone() const override;
     void drawInContext(gfx::Context& ctx) override;
 
-    int shootingModeNumber = 1;
+    ShootingMode shootingModeNumber = ShootingMode::singleShot;
 };
 
 class ShutterButton : public ui::View, public layers::AnimationDelegate {
@@ -53,8 +53,8 @@ public:
     // Tablets: the dark round backing behind the ring.
     std::shared_ptr<layers::Layer> containerForiPad;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
-    // The shooting mode the button acts on, 0 to 8.
-    int shootingModeNumber = 1;
+    // The shooting mode the button acts on.
+    ShootingMode shootingModeNumber = ShootingMode::singleShot;
     // A countdown of either kind runs.
     bool inTimer = false;
     // A long press was recognised: its countdown is armed or running.
@@ -66,7 +66,7 @@ public:
     void setUpContainerForiPad();
     // Takes the shooting mode; on a notched phone the right notch badge shows it instead of the
     // centre.
-    void setShootingMode(int mode, bool animated, bool inNotch);
+    void setShootingMode(ShootingMode mode, bool animated, bool inNotch);
     // The shutter for requests that are not touches: the per-mode rules at once. Dropped while
     // `enabled` is off.
     void triggerShutter();

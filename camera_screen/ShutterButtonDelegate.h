@@ -1,6 +1,8 @@
 #pragma once
 // What the shutter button asks of its owner, the camera controller.
 
+#include "common/ShootingMode.h"
+
 class ShutterButtonDelegate {
 public:
     virtual ~ShutterButtonDelegate() = default;
@@ -23,7 +25,7 @@ public:
     // A long press started the quick timer: the first one offers its tip.
     virtual void showQuickTimerTip() {}
     // The right notch badge shows the icon number.
-    virtual void setRightNotchIcon(int iconNumber, bool animated) = 0;
+    virtual void setRightNotchIcon(ShootingMode mode, bool animated) = 0;
 
 protected:
     ShutterButtonDelegate() = default;

@@ -39,8 +39,7 @@ public:
     CaptureDelegateBase& operator=(const CaptureDelegateBase&) = delete;
 
     // ---- The request's values ------------------------------------------------------------------
-    // 0 JPG, 1 JPG HI, 2 TIFF, 3 PNG, 4 RAW, 5 RAW+, 6 HEIF, 7 HEIF HI, 8 ProRAW, 9 ProRAW+.
-    int fileFormatNumber;
+    FileFormat fileFormatNumber;
     // Absent when geotagging is off.
     std::optional<foundation::ValueDictionary> gpsDictionary;
     std::optional<std::string> softwareKeyForTiff;

@@ -5,6 +5,7 @@
 // requests build it on the session queue (CaptureRequestSteps.h) and hand it to the capture
 // delegate, which keeps what it carries for the whole capture.
 
+#include "common/FileFormat.h"
 #include "platform/foundation/ValueDictionary.h"
 
 #include <functional>
@@ -47,8 +48,7 @@ struct CaptureRequest {
 
     // Their uniqueID keys the camera controller's in-flight table.
     std::shared_ptr<const capture::PhotoSettings> settings;
-    // 0 JPG, 1 JPG HI, 2 TIFF, 3 PNG, 4 RAW, 5 RAW+, 6 HEIF, 7 HEIF HI, 8 ProRAW, 9 ProRAW+.
-    int fileFormatNumber = 0;
+    FileFormat fileFormatNumber = FileFormat::jpg;
     // The TIFF Software tag ("Orvela " and the version) and the user's copyright, when set.
     std::optional<std::string> softwareKeyForTiff;
     std::optional<std::string> copyrightKeyForTiff;

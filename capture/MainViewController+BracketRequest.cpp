@@ -88,23 +88,24 @@ struct BracketFormat {
     std::optional<foundation::ValueDictionary> processed;
 };
 
-BracketFormat bracketFormat(int fileFormatNumber, const capture::PhotoOutput& output, bool processedRaw) {
+BracketFormat bracketFormat(FileFormat fileFormatNumber, const capture::PhotoOutput& output, bool processedRaw) {
     switch (fileFormatNumber) {
-        case 1: return {nullptr, false, false, formats::processedFormat(1)};
-        case 2:
-        case 3: return {"TIFF PNG FILE SETTING", false, false, formats::uncompressedFormat()};
-        case 4: return {"RAW FILE SETTING", true, false, std::nullopt};
-        case 5: return {"RAW PLUS FILE SETTING", true, false, formats::codecFormat(formats::companionCodec(output))};
-        case 6: return {"HEIF", false, false, formats::processedFormat(6)};
-        case 7: return {"HEIF HI", false, false, formats::processedFormat(7)};
-        case 8:
+        case FileFormat::jpgHigh: return {nullptr, false, false, formats::processedFormat(FileFormat::jpgHigh)};
+        case FileFormat::tiff:
+        case FileFormat::png: return {"TIFF PNG FILE SETTING", false, false, formats::uncompressedFormat()};
+        case FileFormat::raw: return {"RAW FILE SETTING", true, false, std::nullopt};
+        case FileFormat::rawPlus:
+            return {"RAW PLUS FILE SETTING", true, false, formats::codecFormat(formats::companionCodec(output))};
+        case FileFormat::heif: return {"HEIF", false, false, formats::processedFormat(FileFormat::heif)};
+        case FileFormat::heifHigh: return {"HEIF HI", false, false, formats::processedFormat(FileFormat::heifHigh)};
+        case FileFormat::proRaw:
             if (!processedRaw) return {"ProRAW FILE SETTING", true, false, formats::codecFormat(capture::codec_type::jpeg)};
             return {"ProRAW FILE SETTING", true, true, std::nullopt};
-        case 9:
+        case FileFormat::proRawPlus:
             if (!processedRaw)
                 return {"ProRAW PLUS FILE SETTING", true, false, formats::codecFormat(capture::codec_type::jpeg)};
             return {"ProRAW PLUS FILE SETTING", true, true, formats::proRawCompanion(output).format};
-        default: return {nullptr, false, false, formats::processedFormat(0)};
+        default: return {nullptr, false, false, formats::processedFormat(FileFormat::jpg)};
     }
 }
 
@@ -189,7 +190,7 @@ std::shared_ptr<capture::PhotoSettings> MainViewController::bracketPhotoSettings
 void MainViewController::captureBracket() {
     capture_request::orientPhotoConnection(*this);
     const auto photoSettings = bracketPhotoSettings();
-    if (fileFormatNumber != 4 && fileFormatNumber != 5)
+    if (!file_format::isBayerRaw(fileFormatNumber))
         photoSettings->setPhotoQualityPrioritization(photoOutput->maxPhotoQualityPrioritization());
     if (maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
         photoSettings->setMaxPhotoDimensions(*maxPhotoResolution);

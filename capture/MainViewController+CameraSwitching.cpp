@@ -11,6 +11,7 @@
 #include "capture/PhotoSettingsFormats.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/CameraFileFormats.h"
 #include "common/SettingsKey.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
@@ -59,19 +60,7 @@ namespace {
 
 using Type = ControlCenterButtonType;
 
-constexpr int kSingleShot = 1;
-constexpr int kLivePhoto = 6;
-constexpr int kDepth = 7;
-constexpr int kDualPhoto = 8;
-constexpr int kFormatJPG = 0;
-constexpr int kFormatRAW = 4;
-constexpr int kFormatRAWPlus = 5;
-constexpr int kFormatHEIF = 6;
-constexpr int kFormatBadgeBase = 800;
 constexpr double kSecondTelephotoZoom = 2.0;
-
-
-bool isRAWFormat(std::int64_t format) { return format == kFormatRAW || format == kFormatRAWPlus; }
 
 bool isBack(const std::shared_ptr<capture::Device>& device) {
     return device && device->position() == capture::DevicePosition::back;
@@ -118,23 +107,29 @@ bool isSystemAtLeast(int major, int minor = 0) { return ui::Device::current()->i
 
 // The shooting mode a back camera takes from the stored one: dual photo needs a virtual camera,
 // depth a dual camera or a wide-angle camera whose photos carry depth.
-int backShootingMode(std::optional<int> stored, const capture::Device& camera,
-                     const capture::PhotoOutput& output, bool* fellBack) {
+ShootingMode backShootingMode(std::optional<ShootingMode> stored, const capture::Device& camera,
+                              const capture::PhotoOutput& output, bool* fellBack) {
     *fellBack = false;
-    if (!stored || *stored < 0 || *stored > kDualPhoto) return kSingleShot;
+    if (!stored) return ShootingMode::singleShot;
     const auto& type = camera.deviceType();
     using T = capture::DeviceType;
-    if (*stored == kDualPhoto && type != T::builtInTripleCamera() && type != T::builtInDualWideCamera() &&
+    if (*stored == ShootingMode::dualPhoto && type != T::builtInTripleCamera() && type != T::builtInDualWideCamera() &&
         type != T::builtInDualCamera()) {
         *fellBack = true;
-        return kSingleShot;
+        return ShootingMode::singleShot;
     }
-    if (*stored == kDepth && type != T::builtInDualWideCamera() && type != T::builtInDualCamera() &&
+    if (*stored == ShootingMode::depth && type != T::builtInDualWideCamera() && type != T::builtInDualCamera() &&
         !(type == T::builtInWideAngleCamera() && output.isDepthDataDeliverySupported())) {
         *fellBack = true;
-        return kSingleShot;
+        return ShootingMode::singleShot;
     }
     return *stored;
+}
+
+// The shooting mode stored under the key; nothing while none is, or the stored number names none.
+std::optional<ShootingMode> storedShootingMode(const defaults::UserDefaults& settings, const SettingsKey& key) {
+    const auto stored = settings.integerValue<int>(key);
+    return stored ? shooting_mode::fromNumber(*stored) : std::nullopt;
 }
 
 // ---- The open manual screen ---------------------------------------------------------------------
@@ -348,33 +343,34 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
     settings->removeObject(settings_key::whiteBalancePresetNumber);
 
     // What belongs to the camera being left.
-    const int shootingMode = shutterButton->shootingModeNumber;
+    const ShootingMode shootingMode = shutterButton->shootingModeNumber;
+    CameraFileFormats formats(*settings);
     if (isBack(videoDevice)) {
         const bool ultraWideLike =
             videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera() || nativeZoomFactor == kSecondTelephotoZoom;
         if (ultraWideLike) {
             // These cameras keep a format of their own while the back camera's is RAW, which they
             // cannot take; the back camera's stays as it is.
-            const auto backFormat = settings->integerValue<int>(settings_key::fileFormatBackCamera);
-            if (backFormat && isRAWFormat(*backFormat)) {
-                if (!isRAWFormat(fileFormatNumber)) settings->set(foundation::Value(fileFormatNumber), settings_key::fileFormatUltraWideCamera);
-                if (isNotchedPhone) setLeftNotchIcon(*backFormat + kFormatBadgeBase, true);
+            const auto backFormat = formats.kept(FormatCamera::back);
+            if (backFormat && file_format::isBayerRaw(*backFormat)) {
+                if (!file_format::isBayerRaw(fileFormatNumber)) formats.keep(fileFormatNumber, FormatCamera::ultraWide);
+                if (isNotchedPhone) setLeftNotchIcon(control_center_button_type::formatBadgeNumber(*backFormat), true);
             }
         } else {
-            settings->set(foundation::Value(fileFormatNumber), settings_key::fileFormatBackCamera);
+            formats.keep(fileFormatNumber, FormatCamera::back);
         }
-        settings->set(foundation::Value(shootingMode), settings_key::shootingModeNumber);
+        settings->set(foundation::Value(shooting_mode::rawValue(shootingMode)), settings_key::shootingModeNumber);
         const auto& chosen = position == 2 ? videoDevice : device;
         settings->set(foundation::Value(chosen->deviceType().rawValue()), settings_key::cameraChoice);
     } else if (videoDevice) {
-        settings->set(foundation::Value(fileFormatNumber), settings_key::fileFormatFrontCamera);
-        settings->set(foundation::Value(shootingMode), settings_key::frontShootingModeNumber);
+        formats.keep(fileFormatNumber, FormatCamera::front);
+        settings->set(foundation::Value(shooting_mode::rawValue(shootingMode)), settings_key::frontShootingModeNumber);
     }
 
     if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(true);
 
     // The depth preview survives only a switch between virtual cameras in depth mode.
-    if (metalObject && !(shootingMode == kDepth && device->isVirtualDevice())) {
+    if (metalObject && !(shootingMode == ShootingMode::depth && device->isVirtualDevice())) {
         metalObject->metalView->removeFromSuperview();
         // The frame queue reads it.
         std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());
@@ -412,8 +408,8 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         });
     }
 
-    const int previousMode = shutterButton->shootingModeNumber;
-    if (depthDataOutput && previousMode != kDepth) {
+    const ShootingMode previousMode = shutterButton->shootingModeNumber;
+    if (depthDataOutput && previousMode != ShootingMode::depth) {
         session->removeOutput(depthDataOutput);
         depthDataOutput.reset();
     }
@@ -480,28 +476,30 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
 
     // The new camera's shooting mode.
     const bool back = isBack(videoDevice);
-    int mode = kSingleShot;
+    ShootingMode mode = ShootingMode::singleShot;
     if (back) {
         bool fellBack = false;
-        mode = backShootingMode(settings->integerValue<int>(settings_key::shootingModeNumber), *videoDevice, output, &fellBack);
+        mode = backShootingMode(storedShootingMode(*settings, settings_key::shootingModeNumber), *videoDevice, output, &fellBack);
         // The kept file format stays: it suits single shot as well, and a RAW format the camera
         // cannot take is handled by the interface step.
-        if (fellBack) settings->set(foundation::Value(kSingleShot), settings_key::shootingModeNumber);
-    } else if (const auto stored = settings->integerValue<int>(settings_key::frontShootingModeNumber); stored && *stored >= 0 && *stored <= kDualPhoto) {
+        if (fellBack)
+            settings->set(foundation::Value(shooting_mode::rawValue(ShootingMode::singleShot)), settings_key::shootingModeNumber);
+    } else if (const auto stored = storedShootingMode(*settings, settings_key::frontShootingModeNumber)) {
         mode = *stored;
     }
     dispatch::Queue::main()->async([weak, mode] {
         if (const auto self = weak.lock()) self->shutterButton->setShootingMode(mode, true, self->isNotchedPhone);
     });
     // Depth mode left for a camera that cannot keep it: its depth output and preview go too.
-    if (mode != kDepth && (depthDataOutput || previousMode == kDepth)) removeDepthDataOutput();
+    if (mode != ShootingMode::depth && (depthDataOutput || previousMode == ShootingMode::depth)) removeDepthDataOutput();
 
     // The new camera's file format, and the notch badge's number preset so that the interface
     // step's badge update pulses only where the number changes.
-    const auto storedFormat = settings->integerValue<int>(back ? settings_key::fileFormatBackCamera : settings_key::fileFormatFrontCamera);
+    const auto storedFormat = CameraFileFormats(*settings).kept(back ? FormatCamera::back : FormatCamera::front);
     fileFormatNumber = storedFormat ? *storedFormat : heifOrJPG(output);
     int presetBadge = 0;
-    if (back) presetBadge = storedFormat && isNotchedPhone ? fileFormatNumber + kFormatBadgeBase : kFormatBadgeBase;
+    if (back)
+        presetBadge = control_center_button_type::formatBadgeNumber(storedFormat && isNotchedPhone ? fileFormatNumber : FileFormat::jpg);
     dispatch::Queue::main()->async([weak, presetBadge] {
         const auto self = weak.lock();
         if (self && self->leftNotchedIcon) self->leftNotchedIcon->iconNumber = presetBadge;
@@ -509,20 +507,20 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
 
     // The photo output for the shooting mode.
     switch (mode) {
-        case kLivePhoto:
+        case ShootingMode::livePhoto:
             foundation::logDebug("####### Live Photo");
             setLivePhoto(output, true);
             setDepthDelivery(output, false);
             addLivePhotoMicrophoneInput();
             break;
-        case kDualPhoto:
+        case ShootingMode::dualPhoto:
             foundation::logDebug("####### Dual Photo");
             setLivePhoto(output, false);
             setDepthDelivery(output, false);
             setConstituentDelivery(output, true);
             removeMicrophoneInput();
             break;
-        case kDepth: {
+        case ShootingMode::depth: {
             setLivePhoto(output, false);
             setDepthDelivery(output, true);
             const auto portraitMatte = settings->boolValue(settings_key::portraitEffectsMatte);
@@ -622,7 +620,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
     const bool secondTelephoto = nativeZoomFactor == kSecondTelephotoZoom;
 
     // A RAW format the new camera cannot take gives way.
-    if (isRAWFormat(fileFormatNumber)) {
+    if (file_format::isBayerRaw(fileFormatNumber)) {
         enum class Outcome { keep, ultraWideFormat, ultraWideFormatSaved, heifOrJPGSaved };
         Outcome outcome = Outcome::keep;
         if (isSystemAtLeast(14, 3)) {
@@ -637,34 +635,30 @@ void MainViewController::updateInterfaceAfterCameraChange() {
         } else if (output.availableRawPhotoFileTypes().empty()) {
             outcome = ultraWide || secondTelephoto ? Outcome::ultraWideFormat : Outcome::heifOrJPGSaved;
         }
-        const SettingsKey& positionKey = back ? settings_key::fileFormatBackCamera : settings_key::fileFormatFrontCamera;
+        CameraFileFormats formats(*settings);
+        const FormatCamera position = back ? FormatCamera::back : FormatCamera::front;
         switch (outcome) {
             case Outcome::keep: break;
             case Outcome::ultraWideFormat:
             case Outcome::ultraWideFormatSaved: {
                 // Without a kept one, HEIF where the output writes HEVC (a HEIF photo cannot be
                 // taken otherwise), else JPG.
-                const auto kept = settings->integerValue<int>(settings_key::fileFormatUltraWideCamera);
+                const auto kept = formats.kept(FormatCamera::ultraWide);
                 fileFormatNumber = kept ? *kept : heifOrJPG(output);
-                if (outcome == Outcome::ultraWideFormatSaved) settings->set(foundation::Value(fileFormatNumber), positionKey);
+                if (outcome == Outcome::ultraWideFormatSaved) formats.keep(fileFormatNumber, position);
                 break;
             }
             case Outcome::heifOrJPGSaved:
                 fileFormatNumber = heifOrJPG(output);
-                settings->set(foundation::Value(fileFormatNumber), positionKey);
+                formats.keep(fileFormatNumber, position);
                 break;
         }
     }
 
     if (isNotchedPhone) {
-        setLeftNotchIcon(fileFormatNumber + kFormatBadgeBase, true);
+        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), true);
     } else {
-        if (const auto type = control_center_button_type::fromRaw(kFormatBadgeBase + fileFormatNumber))
-            quickSettingsButton->buttonType = *type;
-        if (fileFormatNumber == kFormatJPG && offersHEVC(output))
-            quickSettingsButton->buttonType = Type::quickSettingsJPEG;
-        else if (fileFormatNumber == kFormatHEIF)
-            quickSettingsButton->buttonType = Type::quickSettings;
+        quickSettingsButton->buttonType = control_center_button_type::quickSettingsIcon(fileFormatNumber, offersHEVC(output));
         quickSettingsButton->updateIcon("fade");
     }
 
@@ -685,7 +679,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
 
     refreshManualScreen(*this);
 
-    if (shutterButton->shootingModeNumber == kDualPhoto)
+    if (shutterButton->shootingModeNumber == ShootingMode::dualPhoto)
         addDualPhotoOverlay();
     else
         removeDualPhotoOverlay();

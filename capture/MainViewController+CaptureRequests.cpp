@@ -38,8 +38,6 @@ using Self = std::shared_ptr<MainViewController>;
 using Weak = std::weak_ptr<MainViewController>;
 using Thumbnail = std::shared_ptr<const imaging::Image>;
 
-constexpr int kBurst = 0;
-constexpr int kLastShootingMode = 8;
 
 // Runs `step` on the main queue with the controller, if it is still there.
 void onMain(const Weak& weak, std::function<void(MainViewController&)> step) {
@@ -57,7 +55,7 @@ std::shared_ptr<const gfx::Bitmap> bitmapOf(const Thumbnail& thumbnail) {
 
 // What the burst and single-shot requests add to the built settings.
 void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings, bool burst) {
-    const bool bayerRaw = file_format::isBayerRaw(file_format::fromNumber(camera.fileFormatNumber));
+    const bool bayerRaw = file_format::isBayerRaw(camera.fileFormatNumber);
     if (!bayerRaw) {
         settings.setPhotoQualityPrioritization(burst ? capture::PhotoQualityPrioritization::speed
                                                      : camera.photoOutput->maxPhotoQualityPrioritization());
@@ -72,33 +70,32 @@ void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& set
 // ---- The shutter entry ------------------------------------------------------------------------
 
 void MainViewController::capturePhoto() {
-    const int mode = shutterButton->shootingModeNumber;
-    // A mode without a request leaves the preview as it is.
-    if (mode < kBurst || mode > kLastShootingMode) {
-        foundation::logDebug("No capture request for shooting mode ", mode, ".");
+    const ShootingMode mode = shutterButton->shootingModeNumber;
+    // A value that names no mode has no request and leaves the preview as it is.
+    if (!shooting_mode::fromNumber(shooting_mode::rawValue(mode))) {
+        foundation::logDebug("No capture request for shooting mode ", shooting_mode::rawValue(mode), ".");
         return;
     }
     previewView->layer()->setOpacity(0);
     if (metalObject && metalObject->metalView) metalObject->metalView->layer()->setOpacity(0);
-    if (mode != kBurst && controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(false);
+    if (mode != ShootingMode::burst && controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(false);
 
     // A new hold of the shutter starts a new burst; a shot fired by the one before goes on with it.
-    if (mode == kBurst && (!std::exchange(burstGoesOn_, false) || burstIdentifier_.empty())) {
+    if (mode == ShootingMode::burst && (!std::exchange(burstGoesOn_, false) || burstIdentifier_.empty())) {
         burstIdentifier_ = foundation::UUID::random().string();
     }
     const auto self = weakSelf().lock();
     sessionQueue->async([self, mode, burst = burstIdentifier_] {
         switch (mode) {
-            case 0: self->captureBurst(burst); break;
-            case 1:
-            case 2:
-            case 3:
-            case 4: self->captureSinglePhoto(); break;
-            case 5: self->captureBracket(); break;
-            case 6: self->captureLivePhoto(); break;
-            case 7: self->captureDepthPhoto(); break;
-            case 8: self->captureDualPhoto(); break;
-            default: break;
+            case ShootingMode::burst: self->captureBurst(burst); break;
+            case ShootingMode::singleShot:
+            case ShootingMode::timer5:
+            case ShootingMode::timer10:
+            case ShootingMode::timer30: self->captureSinglePhoto(); break;
+            case ShootingMode::bracket: self->captureBracket(); break;
+            case ShootingMode::livePhoto: self->captureLivePhoto(); break;
+            case ShootingMode::depth: self->captureDepthPhoto(); break;
+            case ShootingMode::dualPhoto: self->captureDualPhoto(); break;
         }
     });
 }
@@ -273,7 +270,7 @@ void MainViewController::handlePrimaryCaptureEvent(const CaptureEvent& event) {
 }
 
 void MainViewController::handleSecondaryCaptureEvent(const CaptureEvent& event) {
-    const bool burst = shutterButton->shootingModeNumber == kBurst;
+    const bool burst = shutterButton->shootingModeNumber == ShootingMode::burst;
     if (event.phase == CaptureEvent::Phase::began) {
         volumeCapture_->volumeUpEvent = std::make_shared<CaptureEvent>(event);
         if (burst) shutterButton->triggerShutter();

@@ -19,12 +19,8 @@
 namespace {
 
 constexpr gfx::Point kCentre{0.5, 0.5};
-// The shutter button's exposure-bracket shooting mode, whose screen draws its own tap marks.
-constexpr int kExposureBracketMode = 5;
 // Doublings per second: the zoom is back at 1 within a frame.
 constexpr float kZoomResetRate = 10000;
-// The shutter button's depth shooting mode, which offers no clipping preview.
-constexpr int kDepthMode = 7;
 // The control strip's lock button and clipping button.
 constexpr std::size_t kStripLockButton = 0;
 constexpr std::size_t kStripClippingButton = 1;
@@ -89,7 +85,7 @@ void MainViewController::exposureScreenSetExposureMode(int exposureMode) {
 
 void MainViewController::exposureScreenTapToExpose(gfx::Point point) {
     // In the bracket mode the exposure screen shows its own metering points instead of the mark.
-    meterOnceAt(point, shutterButton->shootingModeNumber != kExposureBracketMode);
+    meterOnceAt(point, shutterButton->shootingModeNumber != ShootingMode::bracket);
 }
 
 void MainViewController::isoDurationScreenTapToExpose(gfx::Point point) { meterOnceAt(point, true); }
@@ -128,8 +124,9 @@ void MainViewController::configureExposureScreenControls(ExposureScreenVC& scree
     const auto device = videoDevice;
     const bool canLock = device && device->isExposureModeSupported(capture::ExposureMode::locked);
     const bool backCamera = device && device->position() == capture::DevicePosition::back;
-    // The shooting mode has the last word on the clipping button, for either camera.
-    const bool clippingOffered = shutterButton->shootingModeNumber != kDepthMode;
+    // The shooting mode has the last word on the clipping button, for either camera; the depth
+    // mode offers no clipping preview.
+    const bool clippingOffered = shutterButton->shootingModeNumber != ShootingMode::depth;
     if (isNotchedPhone) {
         manual_controls::setStripButtonAvailable(*this, kStripLockButton, canLock);
         manual_controls::setStripButtonAvailable(*this, kStripClippingButton, backCamera);

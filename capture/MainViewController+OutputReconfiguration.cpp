@@ -15,6 +15,7 @@
 #include "artwork/ControlCenterButtonIcons.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
+#include "common/CameraFileFormats.h"
 #include "common/ControlCenterButtonType.h"
 #include "common/SettingsKey.h"
 #include "camera_screen/ShutterButton.h"
@@ -57,17 +58,6 @@ constexpr double kModeFade = 0.3;
 constexpr double kLeaveFade = 0.2;
 constexpr float kZoomRampRate = 10000;
 constexpr int kBackPosition = static_cast<int>(capture::DevicePosition::back);
-
-// File formats and shooting modes.
-constexpr int kJPG = 0;
-constexpr int kJPGHI = 1;
-constexpr int kRAW = 4;
-constexpr int kRAWPlus = 5;
-constexpr int kHEIF = 6;
-constexpr int kHEIFHI = 7;
-constexpr int kLivePhoto = 6;
-constexpr int kDepth = 7;
-constexpr int kDualPhoto = 8;
 
 // Runs `step` on the session queue, unless the controller has gone by then.
 void onSessionQueue(MainViewController& camera, void (MainViewController::*step)()) {
@@ -266,13 +256,13 @@ struct HighQualityNotice {
     const char* comment;
 };
 
-std::optional<HighQualityNotice> highQualityNotice(int fileFormat) {
-    if (fileFormat == kJPGHI)
+std::optional<HighQualityNotice> highQualityNotice(FileFormat fileFormat) {
+    if (fileFormat == FileFormat::jpgHigh)
         return HighQualityNotice{settings_key::jpegHiWarning, ControlCenterButtonType::quickSettingsJPEGHI,
                                  "Save JPEG photos with minimized compression levels for highest quality. Image file "
                                  "sizes may increase significantly.",
                                  "Alert message displayed when JPEG-HI file format is selected."};
-    if (fileFormat == kHEIFHI)
+    if (fileFormat == FileFormat::heifHigh)
         return HighQualityNotice{settings_key::heifHiWarning, ControlCenterButtonType::quickSettingsHEIFHI,
                                  "Save HEIF photos with minimized compression levels for highest quality. Image file "
                                  "sizes may increase significantly.",
@@ -484,41 +474,36 @@ void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileV
 
 // ---- The quick-settings pickers --------------------------------------------------------------
 
-void MainViewController::picker2ValueChanged(int fileFormat) {
-    foundation::logDebug("picker2ValueChanged : ", fileFormat);
+void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
+    foundation::logDebug("picker2ValueChanged : ", file_format::rawValue(fileFormat));
     fileFormatNumber = fileFormat;
 
     if (isNotchedPhone) {
-        setLeftNotchIcon(static_cast<int>(ControlCenterButtonType::quickSettings) + fileFormat, true);
+        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormat), true);
     } else if (quickSettingsButton) {
-        auto type = control_center_button_type::fromRaw(static_cast<int>(ControlCenterButtonType::quickSettings) +
-                                                        fileFormat);
-        if (fileFormat == kHEIF) type = ControlCenterButtonType::quickSettings;
-        if (fileFormat == kJPG && offersHEVC(*photoOutput)) type = ControlCenterButtonType::quickSettingsJPEG;
-        if (type) {
-            quickSettingsButton->buttonType = *type;
-            quickSettingsButton->updateIcon("fade");
-        }
+        quickSettingsButton->buttonType = control_center_button_type::quickSettingsIcon(fileFormat, offersHEVC(*photoOutput));
+        quickSettingsButton->updateIcon("fade");
     }
 
     // The ultra-wide camera (or the second telephoto's zoom) keeps its own format while the back
     // camera's is RAW, which it cannot take.
     bool storesForCamera = true;
+    CameraFileFormats formats(*settings);
     const bool ultraWideLike =
         (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
         nativeZoomFactor == 2.0;
     if (ultraWideLike) {
-        if (const auto back = settings->intValue(settings_key::fileFormatBackCamera)) {
-            settings->set(foundation::Value(fileFormat), settings_key::fileFormatUltraWideCamera);
-            if (*back == kRAW || *back == kRAWPlus) storesForCamera = false;
+        if (const auto back = formats.kept(FormatCamera::back)) {
+            formats.keep(fileFormat, FormatCamera::ultraWide);
+            if (file_format::isBayerRaw(*back)) storesForCamera = false;
         }
     }
     if (storesForCamera) {
         const bool front = videoDevice && videoDevice->position() == capture::DevicePosition::front;
-        settings->set(foundation::Value(fileFormat), front ? settings_key::fileFormatFrontCamera : settings_key::fileFormatBackCamera);
+        formats.keep(fileFormat, front ? FormatCamera::front : FormatCamera::back);
     }
 
-    if (fileFormat == kRAW || fileFormat == kRAWPlus) onSessionQueue(*this, &MainViewController::rampZoomBackToOne);
+    if (file_format::isBayerRaw(fileFormat)) onSessionQueue(*this, &MainViewController::rampZoomBackToOne);
 
     const auto notice = highQualityNotice(fileFormat);
     if (!notice || settings->object(notice->key)) return;
@@ -536,13 +521,15 @@ void MainViewController::picker2ValueChanged(int fileFormat) {
     settings->set(foundation::Value(true), notice->key);
 }
 
-void MainViewController::picker3ValueChanged(int shootingMode) {
-    foundation::logDebug("picker3ValueChanged ", shootingMode);
+void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
+    foundation::logDebug("picker3ValueChanged ", shooting_mode::rawValue(shootingMode));
     if (shutterButton) shutterButton->setShootingMode(shootingMode, true, isNotchedPhone);
     const auto device = videoDevice;
     const auto wideType = capture::DeviceType::builtInWideAngleCamera();
 
-    if (shootingMode >= 0 && shootingMode <= 5) {
+    // Burst, single shot, the timers and the bracket take the plain photo output.
+    if (shootingMode == ShootingMode::burst || shootingMode == ShootingMode::singleShot ||
+        shooting_mode::isTimer(shootingMode) || shootingMode == ShootingMode::bracket) {
         if (isVirtualCamera(device))
             switchToBackCamera(wideType);
         else
@@ -550,14 +537,14 @@ void MainViewController::picker3ValueChanged(int shootingMode) {
         if (activePreviewVC == ActivePreviewViewController::exposureVC) removeTapFocusShape();
         return;
     }
-    if (shootingMode == kLivePhoto) {
+    if (shootingMode == ShootingMode::livePhoto) {
         if (isVirtualCamera(device))
             switchToBackCamera(wideType);
         else
             reconfigureForLivePhoto();
         return;
     }
-    if (shootingMode == kDepth) {
+    if (shootingMode == ShootingMode::depth) {
         if (device && device->position() == capture::DevicePosition::front) {
             if (device->deviceType() == capture::DeviceType::builtInTrueDepthCamera()) {
                 addPreviewBlur();
@@ -598,7 +585,7 @@ void MainViewController::picker3ValueChanged(int shootingMode) {
         donateShortcut("depthMode", "Depth Mode", {"depth", "map", "portrait", "effects", "matte", "blur"});
         return;
     }
-    if (shootingMode == kDualPhoto) {
+    if (shootingMode == ShootingMode::dualPhoto) {
         donateShortcut("dualPhotoMode", "Dual Photo Mode", {"dual", "photo", "telephoto", "wide-angle", "double"});
         // The first of the triple, dual-wide and dual cameras the device has at the back.
         for (const auto* type : {&capture::DeviceType::builtInTripleCamera(), &capture::DeviceType::builtInDualWideCamera(),

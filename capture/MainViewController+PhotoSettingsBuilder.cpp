@@ -56,17 +56,17 @@ struct BuildContext {
         return camera.videoDevice && camera.videoDevice->exposureMode() == capture::ExposureMode::custom;
     }
 
-    std::shared_ptr<PhotoSettings> processed(int format) const {
+    std::shared_ptr<PhotoSettings> processed(FileFormat format) const {
         const auto processedFormat = formats::processedFormat(format);
         if (allowsBracket && customExposure()) return oneShotBracket(0, processedFormat);
         return plain(PhotoSettings::withFormat(processedFormat), false);
     }
 
-    std::shared_ptr<PhotoSettings> bayerRaw(int format) const {
+    std::shared_ptr<PhotoSettings> bayerRaw(FileFormat format) const {
         const auto rawFormat = formats::bayerRawPixelFormat(output());
         if (!rawFormat) return PhotoSettings::make();
         std::optional<ValueDictionary> processedFormat;
-        if (format == 5) processedFormat = formats::codecFormat(formats::companionCodec(output()));
+        if (format == FileFormat::rawPlus) processedFormat = formats::codecFormat(formats::companionCodec(output()));
         const auto flash = camera.flashMode;
         const bool flashFires = flash == capture::FlashMode::on ||
                                 (flash == capture::FlashMode::automatic && output().isFlashScene());
@@ -76,10 +76,10 @@ struct BuildContext {
         return oneShotBracket(*rawFormat, processedFormat);
     }
 
-    std::shared_ptr<PhotoSettings> proRaw(int format) const {
+    std::shared_ptr<PhotoSettings> proRaw(FileFormat format) const {
         const auto rawFormat = formats::proRawPixelFormat(output());
         if (!rawFormat) return PhotoSettings::make();
-        if (format == 8) {
+        if (format == FileFormat::proRaw) {
             if (allowsBracket && customExposure()) return oneShotBracket(*rawFormat, std::nullopt);
             return plain(PhotoSettings::withRawPixelFormatType(*rawFormat), true);
         }
@@ -95,15 +95,15 @@ struct BuildContext {
     }
 
     std::shared_ptr<PhotoSettings> build() const {
-        const int format = camera.fileFormatNumber;
+        const FileFormat format = camera.fileFormatNumber;
         foundation::logDebug(formats::builderTraceLine(format));
         // Without a camera nothing below can be asked for; the platform's default photo is safe.
         if (!camera.videoDevice || !camera.photoOutput) return PhotoSettings::make();
         switch (format) {
-            case 4:
-            case 5: return bayerRaw(format);
-            case 8:
-            case 9: return proRaw(format);
+            case FileFormat::raw:
+            case FileFormat::rawPlus: return bayerRaw(format);
+            case FileFormat::proRaw:
+            case FileFormat::proRawPlus: return proRaw(format);
             default: return processed(format);
         }
     }

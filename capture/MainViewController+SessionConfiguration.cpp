@@ -134,8 +134,9 @@ void MainViewController::configureSession() {
         videoDataOutput->setVideoSettings(std::move(videoSettings));
     }
 
-    const auto shootingMode = settings->intValue(settings_key::shootingModeNumber);
-    if (shootingMode && *shootingMode == 6) {
+    const auto storedMode = settings->intValue(settings_key::shootingModeNumber);
+    const auto shootingMode = storedMode ? shooting_mode::fromNumber(*storedMode) : std::nullopt;
+    if (shootingMode == ShootingMode::livePhoto) {
         photoOutput->setLivePhotoCaptureEnabled(photoOutput->isLivePhotoCaptureSupported());
         photoOutput->setLivePhotoAutoTrimmingEnabled(photoOutput->isLivePhotoCaptureSupported());
         const auto microphone = capture::Authorization::authorizationStatus(capture::MediaType::audio);
@@ -156,7 +157,7 @@ void MainViewController::configureSession() {
                 foundation::logDebug("Could not create audio device input: ", audioError.description(), ".");
             }
         }
-    } else if (shootingMode && *shootingMode == 7) {
+    } else if (shootingMode == ShootingMode::depth) {
         photoOutput->setDepthDataDeliveryEnabled(photoOutput->isDepthDataDeliverySupported());
         const auto pem = settings->boolValue(settings_key::portraitEffectsMatte);
         if (!pem || *pem) {
@@ -168,12 +169,12 @@ void MainViewController::configureSession() {
         }
         // A failure there has already committed the configuration.
         if (!configureDepthDataOutput(false)) return;
-    } else if (shootingMode && *shootingMode == 8) {
+    } else if (shootingMode == ShootingMode::dualPhoto) {
         photoOutput->setDepthDataDeliveryEnabled(false);
         photoOutput->setHighResolutionCaptureEnabled(true);
         photoOutput->setVirtualDeviceConstituentPhotoDeliveryEnabled(
             photoOutput->isVirtualDeviceConstituentPhotoDeliverySupported());
-    } else if ((!shootingMode || *shootingMode != 0) && ui::Device::current()->isSystemVersionAtLeast(14, 3) &&
+    } else if (shootingMode != ShootingMode::burst && ui::Device::current()->isSystemVersionAtLeast(14, 3) &&
                photoOutput->isProRAWSupported()) {
         photoOutput->setProRAWEnabled(true);
     }

@@ -39,11 +39,9 @@ using Thumbnail = std::shared_ptr<const imaging::Image>;
 
 constexpr double kIndicatorSide = 128;
 
-bool isBayerRaw(int fileFormatNumber) { return file_format::isBayerRaw(file_format::fromNumber(fileFormatNumber)); }
-
 // The quality and size that the depth and dual-photo requests ask for.
 void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings) {
-    if (!isBayerRaw(camera.fileFormatNumber))
+    if (!file_format::isBayerRaw(camera.fileFormatNumber))
         settings.setPhotoQualityPrioritization(camera.photoOutput->maxPhotoQualityPrioritization());
     if (camera.maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
         settings.setMaxPhotoDimensions(*camera.maxPhotoResolution);
@@ -78,7 +76,7 @@ void MainViewController::captureLivePhoto() {
     capture_request::orientPhotoConnection(*this);
 
     // HEIF takes HEVC; every other format, RAW ones included, takes JPEG.
-    const bool hevc = fileFormatNumber == 6 && photo_settings_formats::offersHEVC(*photoOutput);
+    const bool hevc = fileFormatNumber == FileFormat::heif && photo_settings_formats::offersHEVC(*photoOutput);
     auto photoSettings = capture::PhotoSettings::withFormat(
         photo_settings_formats::codecFormat(hevc ? capture::codec_type::hevc : capture::codec_type::jpeg));
     const auto previewFormats = photoSettings->availablePreviewPhotoPixelFormatTypes();

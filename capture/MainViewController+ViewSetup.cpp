@@ -12,6 +12,7 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
+#include "common/CameraFileFormats.h"
 #include "common/ShootingMode.h"
 #include "common/SettingsKey.h"
 #include "camera_screen/ShutterButton.h"
@@ -29,17 +30,6 @@
 #include "platform/ui/View.h"
 #include "platform/watch/Session.h"
 #include "preview/PreviewView.h"
-
-namespace {
-
-// The quick-settings badge of a file-format number: the button type 800 above it.
-std::optional<ControlCenterButtonType> fileFormatButtonType(int fileFormat, bool offersHEVC) {
-    if (fileFormat == 6) return control_center_button_type::fromRaw(800);
-    if (fileFormat == 0 && offersHEVC) return control_center_button_type::fromRaw(8000);
-    return control_center_button_type::fromRaw(fileFormat + 800);
-}
-
-}  // namespace
 
 void MainViewController::setupViews() {
     foundation::logDebug("setupViews");
@@ -61,7 +51,9 @@ void MainViewController::setupViews() {
     if (cameraPicker) cameraPicker->setAccessibilityLabel("Camera Choice Button");
 
     if (const auto shootingMode = settings->integerValue<int>(settings_key::shootingModeNumber)) {
-        shutterButton->setShootingMode(*shootingMode, false, isNotchedPhone);
+        // A stored number that names no mode is the single shot.
+        shutterButton->setShootingMode(shooting_mode::fromNumber(*shootingMode).value_or(ShootingMode::singleShot), false,
+                                       isNotchedPhone);
     } else if (rightNotchedIcon) {
         rightNotchedIcon->iconNumber = 1;
         rightNotchedIcon->setNeedsDisplay();
@@ -70,7 +62,7 @@ void MainViewController::setupViews() {
     // The overlays over the preview: the tap mark, the grid, the dual-photo frame in its mode.
     setUpTapFocusShapeLayer();
     setUpGridOverlay();
-    if (shooting_mode::fromNumber(shutterButton->shootingModeNumber) == ShootingMode::dualPhoto) addDualPhotoOverlay();
+    if (shutterButton->shootingModeNumber == ShootingMode::dualPhoto) addDualPhotoOverlay();
 
     if (const auto level = settings->integerValue<int>(settings_key::levelNumber)) {
         levelNumber = *level;
@@ -82,21 +74,22 @@ void MainViewController::setupViews() {
     frameDelivery_->context = std::make_shared<imaging::Context>(colorspace, colorspace);
 
     const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
-    if (auto format = settings->integerValue<int>(settings_key::fileFormatBackCamera)) {
+    const CameraFileFormats formats(*settings);
+    if (auto format = formats.kept(FormatCamera::back)) {
         const bool secondLens = (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
                                 nativeZoomFactor == 2.0;
         if (secondLens)
-            if (const auto ultraWide = settings->integerValue<int>(settings_key::fileFormatUltraWideCamera)) format = ultraWide;
+            if (const auto ultraWide = formats.kept(FormatCamera::ultraWide)) format = ultraWide;
         fileFormatNumber = *format;
         if (isNotchedPhone) {
-            setLeftNotchIcon(fileFormatNumber + 800, false);
-        } else if (const auto type = fileFormatButtonType(fileFormatNumber, offersHEVC)) {
-            quickSettingsButton->buttonType = *type;
+            setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), false);
+        } else {
+            quickSettingsButton->buttonType = control_center_button_type::quickSettingsIcon(fileFormatNumber, offersHEVC);
             quickSettingsButton->setNeedsDisplay();
         }
     } else {
-        if (offersHEVC) fileFormatNumber = 6;
-        if (isNotchedPhone) setLeftNotchIcon(fileFormatNumber + 800, false);
+        if (offersHEVC) fileFormatNumber = FileFormat::heif;
+        if (isNotchedPhone) setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), false);
     }
 
     if (videoDevice && videoDevice->hasFlash()) {

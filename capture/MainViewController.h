@@ -15,6 +15,8 @@
 #include "camera_screen/ShutterButtonDelegate.h"
 #include "capture/ActivePreviewViewController.h"
 #include "capture/SessionSetupResult.h"
+#include "common/FileFormat.h"
+#include "common/ShootingMode.h"
 #include "manual_screens/ControlStripViewDelegate.h"
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "manual_screens/FocusScreenVCDelegate.h"
@@ -267,7 +269,7 @@ public:
     // Main queue: the quick-settings choices. The store is safe on any thread; the session queue
     // reads the numbers only in the blocks each change queues after its write.
     std::shared_ptr<defaults::UserDefaults> settings;
-    int fileFormatNumber = 0;
+    FileFormat fileFormatNumber = FileFormat::jpg;
     int levelNumber = 0;
     bool geoLocationOn = true;
     capture::FlashMode flashMode = capture::FlashMode::automatic;
@@ -415,7 +417,7 @@ public:
     void endSelfTimer() override;
     void cancelSelfTimer() override;
     void stopSubjectTracking() override;
-    void setRightNotchIcon(int iconNumber, bool animated) override;
+    void setRightNotchIcon(ShootingMode mode, bool animated) override;
     void switchCamera(ControlCenterButtonType to) override;
     void showControlCenterPopup(std::vector<ControlCenterButtonType> buttonTypes, int selectedIndex,
                                 bool hasTorch, int buttonID, gfx::Point origin) override;
@@ -447,8 +449,8 @@ public:
     void setCameraViewScale(double scale);
     void showCameraRollEmptyAlert();
     void showPermissionsDeniedAlert();
-    void picker2ValueChanged(int fileFormat) override;
-    void picker3ValueChanged(int shootingMode) override;
+    void picker2ValueChanged(FileFormat fileFormat) override;
+    void picker3ValueChanged(ShootingMode shootingMode) override;
     virtual void showPulseAnimation(const std::shared_ptr<ui::View>& view, gfx::Point point);
     virtual void removeTapFocusShape();
     virtual void cancelSubjectTracking();

@@ -60,12 +60,12 @@ void printLine(std::string_view text) {
     foundation::logDebug(text);
 }
 
-bool isEncodedByDelegate(int fileFormatNumber) {
-    return fileFormatNumber == kFileFormatTIFF || fileFormatNumber == kFileFormatPNG;
+bool isEncodedByDelegate(FileFormat fileFormatNumber) {
+    return fileFormatNumber == FileFormat::tiff || fileFormatNumber == FileFormat::png;
 }
 
-bool isRawOnly(int fileFormatNumber) {
-    return fileFormatNumber == kFileFormatRAW || fileFormatNumber == kFileFormatProRAW;
+bool isRawOnly(FileFormat fileFormatNumber) {
+    return fileFormatNumber == FileFormat::raw || fileFormatNumber == FileFormat::proRaw;
 }
 
 foundation::ValueDictionary applyMetadataRule(foundation::ValueDictionary metadata, const MetadataTags& tags) {
@@ -164,9 +164,9 @@ void refuseSaving() {
 }
 
 std::optional<foundation::URL> encodeTIFFOrPNG(const std::shared_ptr<const imaging::PixelBuffer>& pixelBuffer,
-                                               const foundation::ValueDictionary& metadata, int fileFormatNumber) {
+                                               const foundation::ValueDictionary& metadata, FileFormat fileFormatNumber) {
     printLine("makePNG 1");
-    const char* type = fileFormatNumber == kFileFormatTIFF ? imaging::type::tiff : imaging::type::png;
+    const char* type = fileFormatNumber == FileFormat::tiff ? imaging::type::tiff : imaging::type::png;
     std::string error;
     // Encoded straight into the staged file: the photo's bytes are never held whole in memory,
     // and the file is whole on the disk, or absent, when the destination is finalised.
@@ -184,7 +184,7 @@ std::optional<foundation::URL> encodeTIFFOrPNG(const std::shared_ptr<const imagi
     std::shared_ptr<const imaging::PixelBuffer> pixels = pixelBuffer;
     if (pixelBuffer->format() != imaging::PixelFormat::bgra8) pixels = imaging::convertedToBGRA8(*pixelBuffer);
     const auto image = imaging::Image::make(pixels);
-    const char* name = fileFormatNumber == kFileFormatTIFF ? "TIFF photo" : "PNG photo";
+    const char* name = fileFormatNumber == FileFormat::tiff ? "TIFF photo" : "PNG photo";
     if (!image || !destination->addImage(image, metadata)) {
         printLine("Could not encode the photo: " + destination->error());
         // Nothing is saved: told, as a failed write is.

@@ -4,6 +4,7 @@
 // library, the TIFF and PNG encoder, the access check before a save, and the reporting of
 // failures (printed, and shown to the user in an alert).
 
+#include "common/FileFormat.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/ValueDictionary.h"
@@ -22,14 +23,8 @@ class PixelBuffer;
 
 namespace photo_saving {
 
-// The file-format numbers the saving tells apart.
-inline constexpr int kFileFormatTIFF = 2;
-inline constexpr int kFileFormatPNG = 3;
-inline constexpr int kFileFormatRAW = 4;
-inline constexpr int kFileFormatProRAW = 8;
-
-bool isEncodedByDelegate(int fileFormatNumber);  // TIFF and PNG
-bool isRawOnly(int fileFormatNumber);            // RAW and ProRAW
+bool isEncodedByDelegate(FileFormat fileFormatNumber);  // TIFF and PNG
+bool isRawOnly(FileFormat fileFormatNumber);            // RAW and ProRAW
 
 // The tags a capture writes into its photos.
 struct MetadataTags {
@@ -83,11 +78,11 @@ void authorizeSaving(std::function<void(bool granted)> decision);
 // A refusal: reports "Not authorized to save photo" and asks the library for read-write access.
 void refuseSaving();
 
-// TIFF (file format 2) or PNG (otherwise) of the pixels with the metadata, written to a new
+// TIFF (FileFormat::tiff) or PNG (otherwise) of the pixels with the metadata, written to a new
 // temporary file named with the type identifier as its extension. Nothing when the encoding or
 // the writing failed; a failed write is reported, and no file is left behind.
 std::optional<foundation::URL> encodeTIFFOrPNG(const std::shared_ptr<const imaging::PixelBuffer>& pixelBuffer,
-                                               const foundation::ValueDictionary& metadata, int fileFormatNumber);
+                                               const foundation::ValueDictionary& metadata, FileFormat fileFormatNumber);
 
 // The message of every failed save.
 inline constexpr const char* kSaveFailedMessage = "Error occurered while saving photo to photo library: ";

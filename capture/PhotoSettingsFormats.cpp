@@ -23,21 +23,22 @@ bool offersHEVC(const capture::PhotoOutput& output) {
     return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end();
 }
 
-int heifOrJPG(const capture::PhotoOutput& output) { return offersHEVC(output) ? 6 : 0; }
+FileFormat heifOrJPG(const capture::PhotoOutput& output) { return offersHEVC(output) ? FileFormat::heif : FileFormat::jpg; }
 
-const char* builderTraceLine(int fileFormatNumber) {
+const char* builderTraceLine(FileFormat fileFormatNumber) {
     switch (fileFormatNumber) {
-        case 1: return "JPEG HI FILE SETTING";
-        case 2:
-        case 3: return "TIFF FILE SETTING";
-        case 4: return "RAW FILE SETTING";
-        case 5: return "RAW PLUS FILE SETTING";
-        case 6: return "HEIF";
-        case 7: return "HEIF HI";
-        case 8: return "ProRAW only";
-        case 9: return "ProRAW Plus";
-        default: return "JPEG FILE SETTING";
+        case FileFormat::jpgHigh: return "JPEG HI FILE SETTING";
+        case FileFormat::tiff:
+        case FileFormat::png: return "TIFF FILE SETTING";
+        case FileFormat::raw: return "RAW FILE SETTING";
+        case FileFormat::rawPlus: return "RAW PLUS FILE SETTING";
+        case FileFormat::heif: return "HEIF";
+        case FileFormat::heifHigh: return "HEIF HI";
+        case FileFormat::proRaw: return "ProRAW only";
+        case FileFormat::proRawPlus: return "ProRAW Plus";
+        case FileFormat::jpg: break;
     }
+    return "JPEG FILE SETTING";
 }
 
 foundation::ValueDictionary codecFormat(const std::string& codec, std::optional<double> quality) {
@@ -57,13 +58,13 @@ foundation::ValueDictionary uncompressedFormat() {
     return format;
 }
 
-foundation::ValueDictionary processedFormat(int fileFormatNumber) {
+foundation::ValueDictionary processedFormat(FileFormat fileFormatNumber) {
     switch (fileFormatNumber) {
-        case 1: return codecFormat(capture::codec_type::jpeg, 1.0);
-        case 2:
-        case 3: return uncompressedFormat();
-        case 6: return codecFormat(capture::codec_type::hevc);
-        case 7: return codecFormat(capture::codec_type::hevc, 1.0);
+        case FileFormat::jpgHigh: return codecFormat(capture::codec_type::jpeg, 1.0);
+        case FileFormat::tiff:
+        case FileFormat::png: return uncompressedFormat();
+        case FileFormat::heif: return codecFormat(capture::codec_type::hevc);
+        case FileFormat::heifHigh: return codecFormat(capture::codec_type::hevc, 1.0);
         default: return codecFormat(capture::codec_type::jpeg);
     }
 }

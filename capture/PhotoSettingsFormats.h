@@ -3,6 +3,7 @@
 // the RAW pixel formats chosen from what the photo output offers, and the preview and RAW
 // thumbnail formats every settings object gets.
 
+#include "common/FileFormat.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/gfx/Geometry.h"
@@ -20,23 +21,22 @@ class PhotoSettings;
 
 namespace photo_settings_formats {
 
-// The console line naming the builder's branch for the file-format number ("JPEG FILE SETTING"
-// for 0 and any number outside 1...9).
-const char* builderTraceLine(int fileFormatNumber);
+// The console line naming the builder's branch for the file format ("JPEG FILE SETTING" for JPG).
+const char* builderTraceLine(FileFormat fileFormatNumber);
 
 // {Codec: codec}, with {CompressionProperties: {Quality: quality}} when a quality is given.
 foundation::ValueDictionary codecFormat(const std::string& codec, std::optional<double> quality = std::nullopt);
 // {PixelFormatType: BGRA}: the uncompressed photo of TIFF and PNG.
 foundation::ValueDictionary uncompressedFormat();
-// The processed format of the processed file formats: JPEG (0 and any other number), JPEG at
-// quality 1 (1), uncompressed BGRA (2, 3), HEVC (6), HEVC at quality 1 (7).
-foundation::ValueDictionary processedFormat(int fileFormatNumber);
+// The processed format of the processed file formats: JPEG (JPG and any other format), JPEG at
+// quality 1 (JPG HI), uncompressed BGRA (TIFF, PNG), HEVC (HEIF), HEVC at quality 1 (HEIF HI).
+foundation::ValueDictionary processedFormat(FileFormat fileFormatNumber);
 
 // Whether the output encodes HEVC (HEIF photos).
 bool offersHEVC(const capture::PhotoOutput& output);
-// The file format a camera takes when none is kept for it: HEIF (6) where the output encodes
-// HEVC, else JPG (0).
-int heifOrJPG(const capture::PhotoOutput& output);
+// The file format a camera takes when none is kept for it: HEIF where the output encodes HEVC,
+// else JPG.
+FileFormat heifOrJPG(const capture::PhotoOutput& output);
 
 // HEVC when the output offers it, else JPEG: the processed companion of RAW+.
 std::string companionCodec(const capture::PhotoOutput& output);

@@ -127,4 +127,15 @@ const char* name(ControlCenterButtonType type) {
     return "";
 }
 
+ControlCenterButtonType formatBadge(FileFormat format) {
+    return static_cast<ControlCenterButtonType>(rawValue(ControlCenterButtonType::quickSettings) +
+                                                file_format::rawValue(format));
+}
+
+ControlCenterButtonType quickSettingsIcon(FileFormat format, bool offersHEVC) {
+    if (format == FileFormat::heif) return ControlCenterButtonType::quickSettings;
+    if (format == FileFormat::jpg && offersHEVC) return ControlCenterButtonType::quickSettingsJPEG;
+    return formatBadge(format);
+}
+
 }  // namespace control_center_button_type

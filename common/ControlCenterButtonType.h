@@ -3,6 +3,8 @@
 // rows of the control-centre popup. Raw values are fixed (stored and built from numbers: 800 plus
 // a file-format number for the quick-settings kinds); the declaration order is the case order.
 
+#include "common/FileFormat.h"
+
 #include <array>
 #include <optional>
 
@@ -69,5 +71,13 @@ int rawValue(ControlCenterButtonType type);
 std::optional<ControlCenterButtonType> fromRaw(int raw);
 // The case's name as declared.
 const char* name(ControlCenterButtonType type);
+
+// The badge of a file format: its number above `quickSettings` (800 JPG ... 809 ProRAW+), as the
+// notch badge shows it.
+ControlCenterButtonType formatBadge(FileFormat format);
+inline int formatBadgeNumber(FileFormat format) { return rawValue(formatBadge(format)); }
+// The quick-settings button's icon for a file format: the plain icon for HEIF, and for JPG where
+// the output does not write HEVC; the JPEG badge for JPG beside HEVC; else the format's badge.
+ControlCenterButtonType quickSettingsIcon(FileFormat format, bool offersHEVC);
 
 }  // namespace control_center_button_type

@@ -13,19 +13,19 @@ std::vector<std::pair<std::string, ExternalRequest>> makeEntries() {
     const auto url = [](std::string_view name) {
         return std::string(ExternalRequestTable::urlScheme) + "://" + std::string(name);
     };
-    const auto mode = [](int number) { return ExternalRequest{Action::shootingMode, number}; };
-    const auto plain = [](Action action) { return ExternalRequest{action, -1}; };
+    const auto mode = [](ShootingMode shootingMode) { return ExternalRequest{Action::shootingMode, shootingMode}; };
+    const auto plain = [](Action action) { return ExternalRequest{action, std::nullopt}; };
     return {
         {activity("capturePhoto"), plain(Action::shutter)},
         {url("capturePhoto"), plain(Action::shutter)},
-        {activity("singleShotMode"), mode(1)},
-        {url("singleShot"), mode(1)},
-        {url("burst"), mode(0)},
-        {url("timer10"), mode(3)},
-        {url("livePhoto"), mode(6)},
-        {activity("depthMode"), mode(7)},
-        {url("depth"), mode(7)},
-        {activity("dualPhotoMode"), mode(8)},
+        {activity("singleShotMode"), mode(ShootingMode::singleShot)},
+        {url("singleShot"), mode(ShootingMode::singleShot)},
+        {url("burst"), mode(ShootingMode::burst)},
+        {url("timer10"), mode(ShootingMode::timer10)},
+        {url("livePhoto"), mode(ShootingMode::livePhoto)},
+        {activity("depthMode"), mode(ShootingMode::depth)},
+        {url("depth"), mode(ShootingMode::depth)},
+        {activity("dualPhotoMode"), mode(ShootingMode::dualPhoto)},
         {activity("focusScreen"), plain(Action::focusScreen)},
         {"FocusScreen", plain(Action::focusScreen)},
         {activity("exposureScreen"), plain(Action::exposureScreen)},

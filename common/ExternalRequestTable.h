@@ -5,6 +5,8 @@
 // "orvela://burst/" and "orvela://burst?x=1" are not in the table.
 #pragma once
 
+#include "common/ShootingMode.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +42,8 @@ enum class ExternalRequestAction {
 
 struct ExternalRequest {
     ExternalRequestAction action = ExternalRequestAction::touchesOnly;
-    // The shooting-mode number for ExternalRequestAction::shootingMode, else -1.
-    int shootingMode = -1;
+    // The shooting mode for ExternalRequestAction::shootingMode, else nothing.
+    std::optional<ShootingMode> shootingMode;
 
     friend bool operator==(const ExternalRequest&, const ExternalRequest&) = default;
 };

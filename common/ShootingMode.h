@@ -33,4 +33,14 @@ constexpr bool isTimer(ShootingMode mode) {
     return mode == ShootingMode::timer5 || mode == ShootingMode::timer10 || mode == ShootingMode::timer30;
 }
 
+// A self-timer's seconds; 0 for the other modes.
+constexpr int timerSeconds(ShootingMode mode) {
+    switch (mode) {
+        case ShootingMode::timer5: return 5;
+        case ShootingMode::timer10: return 10;
+        case ShootingMode::timer30: return 30;
+        default: return 0;
+    }
+}
+
 }  // namespace shooting_mode

@@ -3,23 +3,12 @@
 
 #include "platform/defaults/UserDefaults.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 namespace app {
 
-namespace {
-
-constexpr int kSingleShot = 1;
-constexpr int kBurst = 0;
-
-}  // namespace
-
-std::string fileFormatKeyForShootingMode(int shootingMode) {
-    int digit = shootingMode;
-    if (shootingMode == kSingleShot) digit = 4;
-    if (shootingMode == kBurst) digit = 5;
+std::string fileFormatKeyForShootingMode(ShootingMode shootingMode) {
+    int digit = shooting_mode::rawValue(shootingMode);
+    if (shootingMode == ShootingMode::singleShot) digit = 4;
+    if (shootingMode == ShootingMode::burst) digit = 5;
     const auto& slots = settings_key::fileFormatShootingModeSlots;
     if (digit >= 0 && static_cast<std::size_t>(digit) < slots.size())
         return std::string(slots[static_cast<std::size_t>(digit)].key);
@@ -27,23 +16,20 @@ std::string fileFormatKeyForShootingMode(int shootingMode) {
     return std::string(slots[0].key.substr(0, slots[0].key.size() - 1)) + std::to_string(digit);
 }
 
-std::optional<int> fileFormatForShootingModeRequest(int shootingMode, const defaults::UserDefaults& settings,
-                                                    bool offersHEVC, bool offersRAW) {
-    const int fallback = offersHEVC ? fileFormatHEIF : fileFormatJPG;
+std::optional<FileFormat> fileFormatForShootingModeRequest(ShootingMode shootingMode, const defaults::UserDefaults& settings,
+                                                           bool offersHEVC, bool offersRAW) {
+    const FileFormat fallback = offersHEVC ? FileFormat::heif : FileFormat::jpg;
     const auto kept = settings.intValue(fileFormatKeyForShootingMode(shootingMode));
     if (!kept) return fallback;
-    // A kept number beyond the int range stays out of range (the format pickers read it as JPG)
-    // rather than wrapping round onto a real format.
-    if (shootingMode != kSingleShot) {
-        return static_cast<int>(std::clamp<std::int64_t>(*kept, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
-    }
+    // A kept number that names no format, one beyond the int range included, reads as JPG rather
+    // than wrapping round onto a real format.
+    if (shootingMode != ShootingMode::singleShot) return file_format::fromNumber(*kept);
     switch (*kept) {
         case 0:
         case 1:
         case 2:
-        case 4: return static_cast<int>(*kept);
-        case 3: return offersRAW ? 3 : fallback;
+        case 4: return file_format::fromNumber(*kept);
+        case 3: return offersRAW ? FileFormat::png : fallback;
         default: return std::nullopt;
     }
 }

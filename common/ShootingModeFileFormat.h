@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/FileFormat.h"
+#include "common/ShootingMode.h"
 
 #include <optional>
 #include <string>
@@ -14,20 +15,17 @@ class UserDefaults;
 
 namespace app {
 
-// The file-format numbers a request can fall back to.
-inline constexpr int fileFormatJPG = file_format::rawValue(FileFormat::jpg);
-inline constexpr int fileFormatHEIF = file_format::rawValue(FileFormat::heif);
-
 // The key of the format kept for a shooting mode: the format slot
 // (`settings_key::fileFormatShootingModeSlots`) of the mode's number, except for single shot (4)
 // and burst (5).
-std::string fileFormatKeyForShootingMode(int shootingMode);
+std::string fileFormatKeyForShootingMode(ShootingMode shootingMode);
 
 // The file format a request for the shooting mode switches to, from what the settings keep and
 // what the photo output offers; nothing when the kept value leaves the current format alone.
 // Without a kept integer the format falls back to HEIF where the output writes HEVC, else JPG.
-// Single shot takes only the kept formats 0 to 4, and 3 only where the output offers RAW.
-std::optional<int> fileFormatForShootingModeRequest(int shootingMode, const defaults::UserDefaults& settings,
-                                                    bool offersHEVC, bool offersRAW);
+// Single shot takes only the kept formats 0 to 4, and 3 only where the output offers RAW. A kept
+// number that names no format reads as JPG.
+std::optional<FileFormat> fileFormatForShootingModeRequest(ShootingMode shootingMode, const defaults::UserDefaults& settings,
+                                                           bool offersHEVC, bool offersRAW);
 
 }  // namespace app

@@ -7,6 +7,8 @@ std::shared_ptr<capture::Device> MainViewController::screensVideoDevice() { retu
 
 std::shared_ptr<ControlStripView> MainViewController::screensControlStrip() { return controlStripView; }
 
-int MainViewController::screensFileFormatNumber() { return fileFormatNumber; }
+int MainViewController::screensFileFormatNumber() { return file_format::rawValue(fileFormatNumber); }
 
-int MainViewController::screensShootingModeNumber() { return shutterButton ? shutterButton->shootingModeNumber : 1; }
+int MainViewController::screensShootingModeNumber() {
+    return shooting_mode::rawValue(shutterButton ? shutterButton->shootingModeNumber : ShootingMode::singleShot);
+}

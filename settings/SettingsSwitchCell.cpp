@@ -1,6 +1,7 @@
 #include "settings/SettingsSwitchCell.h"
 
 #include "common/AlertVC.h"
+#include "common/CameraFileFormats.h"
 #include "common/Label+Kerning.h"
 #include "artwork/QuickSettingsBadgeIcons.h"
 #include "platform/defaults/UserDefaults.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kRAW = 4;
-constexpr int kRAWPlus = 5;
-
 // The view controller nearest above the view in the responder chain.
 std::shared_ptr<ui::ViewController> presenterAbove(const ui::View& view) {
     for (auto responder = view.nextResponder(); responder; responder = responder->nextResponder())
@@ -27,11 +25,12 @@ std::shared_ptr<ui::ViewController> presenterAbove(const ui::View& view) {
 
 // Moves the stored formats of the back and front cameras between RAW and RAW with a preview.
 void moveRawFormats(defaults::UserDefaults& settings, bool withPreview) {
-    for (const auto& key : {settings_key::fileFormatBackCamera, settings_key::fileFormatFrontCamera}) {
-        const auto format = settings.intValue(key);
+    CameraFileFormats formats(settings);
+    for (const FormatCamera camera : {FormatCamera::back, FormatCamera::front}) {
+        const auto format = formats.kept(camera);
         if (!format) continue;
-        if (withPreview && *format == kRAW) settings.set(foundation::Value(kRAWPlus), key);
-        if (!withPreview && *format == kRAWPlus) settings.set(foundation::Value(kRAW), key);
+        if (withPreview && *format == FileFormat::raw) formats.keep(FileFormat::rawPlus, camera);
+        if (!withPreview && *format == FileFormat::rawPlus) formats.keep(FileFormat::raw, camera);
     }
 }
 

@@ -16,9 +16,10 @@ namespace {
 using app::ExternalRequest;
 using app::ExternalRequestAction;
 using app::ExternalRequestTable;
+using F = FileFormat;
 
-ExternalRequest plain(ExternalRequestAction action) { return {action, -1}; }
-ExternalRequest mode(int number) { return {ExternalRequestAction::shootingMode, number}; }
+ExternalRequest plain(ExternalRequestAction action) { return {action, std::nullopt}; }
+ExternalRequest mode(ShootingMode shootingMode) { return {ExternalRequestAction::shootingMode, shootingMode}; }
 
 TEST(ExternalRequestTable, EveryStringOfTheTableAsksForItsAction) {
     struct Case {
@@ -28,14 +29,14 @@ TEST(ExternalRequestTable, EveryStringOfTheTableAsksForItsAction) {
     const Case cases[] = {
         {"com.zulk.orvela.capturePhoto", plain(ExternalRequestAction::shutter)},
         {"orvela://capturePhoto", plain(ExternalRequestAction::shutter)},
-        {"com.zulk.orvela.singleShotMode", mode(1)},
-        {"orvela://singleShot", mode(1)},
-        {"orvela://burst", mode(0)},
-        {"orvela://timer10", mode(3)},
-        {"orvela://livePhoto", mode(6)},
-        {"com.zulk.orvela.depthMode", mode(7)},
-        {"orvela://depth", mode(7)},
-        {"com.zulk.orvela.dualPhotoMode", mode(8)},
+        {"com.zulk.orvela.singleShotMode", mode(ShootingMode::singleShot)},
+        {"orvela://singleShot", mode(ShootingMode::singleShot)},
+        {"orvela://burst", mode(ShootingMode::burst)},
+        {"orvela://timer10", mode(ShootingMode::timer10)},
+        {"orvela://livePhoto", mode(ShootingMode::livePhoto)},
+        {"com.zulk.orvela.depthMode", mode(ShootingMode::depth)},
+        {"orvela://depth", mode(ShootingMode::depth)},
+        {"com.zulk.orvela.dualPhotoMode", mode(ShootingMode::dualPhoto)},
         {"com.zulk.orvela.focusScreen", plain(ExternalRequestAction::focusScreen)},
         {"FocusScreen", plain(ExternalRequestAction::focusScreen)},
         {"com.zulk.orvela.exposureScreen", plain(ExternalRequestAction::exposureScreen)},
@@ -96,10 +97,11 @@ protected:
 };
 
 TEST_F(ShootingModeFileFormatTest, EachModeReadsItsOwnKey) {
-    EXPECT_EQ(app::fileFormatKeyForShootingMode(1), "fileFormatShootingMode4");
-    EXPECT_EQ(app::fileFormatKeyForShootingMode(0), "fileFormatShootingMode5");
+    EXPECT_EQ(app::fileFormatKeyForShootingMode(ShootingMode::singleShot), "fileFormatShootingMode4");
+    EXPECT_EQ(app::fileFormatKeyForShootingMode(ShootingMode::burst), "fileFormatShootingMode5");
     for (int mode : {3, 6, 7, 8}) {
-        EXPECT_EQ(app::fileFormatKeyForShootingMode(mode), "fileFormatShootingMode" + std::to_string(mode));
+        EXPECT_EQ(app::fileFormatKeyForShootingMode(*shooting_mode::fromNumber(mode)),
+                  "fileFormatShootingMode" + std::to_string(mode));
     }
 }
 
@@ -108,52 +110,53 @@ TEST_F(ShootingModeFileFormatTest, TheKeptFormatOrTheFallbackByWhatTheOutputOffe
         int mode;
         std::optional<foundation::Value> kept;
         bool hevc, raw;
-        std::optional<int> expected;
+        std::optional<FileFormat> expected;
     };
     const Case cases[] = {
         // Nothing kept, or not an integer: HEIF where HEVC is written, else JPG.
-        {0, std::nullopt, true, false, 6},
-        {0, std::nullopt, false, false, 0},
-        {6, foundation::Value("2"), true, false, 6},
-        {7, foundation::Value(true), false, false, 0},
-        // The other modes take any kept integer as it is.
-        {0, foundation::Value(3), false, false, 3},
-        {3, foundation::Value(9), false, false, 9},
-        {8, foundation::Value(42), true, false, 42},
-        {6, foundation::Value(2.0), false, false, 2},
+        {0, std::nullopt, true, false, F::heif},
+        {0, std::nullopt, false, false, F::jpg},
+        {6, foundation::Value("2"), true, false, F::heif},
+        {7, foundation::Value(true), false, false, F::jpg},
+        // The other modes take any kept integer as it is; one that names no format is JPG.
+        {0, foundation::Value(3), false, false, F::png},
+        {3, foundation::Value(9), false, false, F::proRawPlus},
+        {8, foundation::Value(42), true, false, F::jpg},
+        {6, foundation::Value(2.0), false, false, F::tiff},
         // Single shot: 0, 1, 2 and 4 as kept; 3 only with RAW; anything else leaves the format.
-        {1, foundation::Value(0), true, false, 0},
-        {1, foundation::Value(2), true, false, 2},
-        {1, foundation::Value(4), false, false, 4},
-        {1, foundation::Value(3), false, true, 3},
-        {1, foundation::Value(3), true, false, 6},
-        {1, foundation::Value(3), false, false, 0},
+        {1, foundation::Value(0), true, false, F::jpg},
+        {1, foundation::Value(2), true, false, F::tiff},
+        {1, foundation::Value(4), false, false, F::raw},
+        {1, foundation::Value(3), false, true, F::png},
+        {1, foundation::Value(3), true, false, F::heif},
+        {1, foundation::Value(3), false, false, F::jpg},
         {1, foundation::Value(5), true, true, std::nullopt},
         {1, foundation::Value(6), true, true, std::nullopt},
         {1, foundation::Value(-1), true, true, std::nullopt},
-        {1, foundation::Value("4"), false, false, 0},
-        {1, std::nullopt, true, false, 6},
+        {1, foundation::Value("4"), false, false, F::jpg},
+        {1, std::nullopt, true, false, F::heif},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " kept "
                                         << (c.kept ? c.kept->description() : std::string("nothing")) << " hevc "
                                         << c.hevc << " raw " << c.raw);
-        const auto key = app::fileFormatKeyForShootingMode(c.mode);
+        const ShootingMode mode = *shooting_mode::fromNumber(c.mode);
+        const auto key = app::fileFormatKeyForShootingMode(mode);
         if (c.kept) {
             settings->set(*c.kept, key);
         } else {
             settings->removeObject(key);
         }
-        EXPECT_EQ(app::fileFormatForShootingModeRequest(c.mode, *settings, c.hevc, c.raw), c.expected);
+        EXPECT_EQ(app::fileFormatForShootingModeRequest(mode, *settings, c.hevc, c.raw), c.expected);
     }
 }
 
 TEST_F(ShootingModeFileFormatTest, AKeptNumberBeyondTheIntRangeDoesNotWrapOntoAFormat) {
-    // 2^32 + 6 would wrap round to 6 (HEIF).
+    // 2^32 + 6 would wrap round to 6 (HEIF); a number that names no format is JPG.
     settings->set(foundation::Value(std::int64_t{4294967302}), "fileFormatShootingMode5");
-    const auto format = app::fileFormatForShootingModeRequest(0, *settings, false, false);
+    const auto format = app::fileFormatForShootingModeRequest(ShootingMode::burst, *settings, false, false);
     ASSERT_TRUE(format);
-    EXPECT_GT(*format, 9);
+    EXPECT_EQ(*format, FileFormat::jpg);
 }
 
 }  // namespace

@@ -149,28 +149,29 @@ TEST(ShotModeInfoIcons, BracketCutsOnlyInsideItsLayer) {
 TEST(ShotModeInfoIcons, DispatchDrawsTheMarkOfEachShootingMode) {
     const gfx::Rect bounds{0, 0, 88, 88};
     struct Case {
-        int number;
+        ShootingMode mode;
         FrameRoutine expected;
     };
     const Case cases[] = {
-        {0, drawShotModeInfoBurstIcon},
-        {2, drawShotModeInfoTimerFiveSecondsIcon},
-        {3, drawShotModeInfoTimerTenSecondsIcon},
-        {4, drawShotModeInfoTimerThirtySecondsIcon},
-        {5, drawShotModeInfoBracketIcon},
-        {6, drawShotModeInfoLivePhotoIcon},
-        {7, drawShotModeInfoDepthIcon},
-        {8, drawShotModeInfoDualPhotoIcon},
+        {ShootingMode::burst, drawShotModeInfoBurstIcon},
+        {ShootingMode::timer5, drawShotModeInfoTimerFiveSecondsIcon},
+        {ShootingMode::timer10, drawShotModeInfoTimerTenSecondsIcon},
+        {ShootingMode::timer30, drawShotModeInfoTimerThirtySecondsIcon},
+        {ShootingMode::bracket, drawShotModeInfoBracketIcon},
+        {ShootingMode::livePhoto, drawShotModeInfoLivePhotoIcon},
+        {ShootingMode::depth, drawShotModeInfoDepthIcon},
+        {ShootingMode::dualPhoto, drawShotModeInfoDualPhotoIcon},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        auto got = record([&] { drawShotModeInfoLayerIcon(c.number, bounds); });
+        SCOPED_TRACE(shooting_mode::rawValue(c.mode));
+        auto got = record([&] { drawShotModeInfoLayerIcon(c.mode, bounds); });
         EXPECT_FALSE(got->operations().empty());
         expectSameDrawing(*got, *record(c.expected, bounds));
     }
+    // Single shot has no mark, and a value cast from a number that names no mode draws nothing.
     for (int number : {1, 9, -1, 800}) {
         SCOPED_TRACE(number);
-        EXPECT_TRUE(record([&] { drawShotModeInfoLayerIcon(number, bounds); })->operations().empty());
+        EXPECT_TRUE(record([&] { drawShotModeInfoLayerIcon(static_cast<ShootingMode>(number), bounds); })->operations().empty());
     }
 }
 

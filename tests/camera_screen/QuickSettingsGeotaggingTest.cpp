@@ -19,8 +19,8 @@ class RecordingOwner : public ShootingModeVCDelegate {
 public:
     std::vector<int> geo;
     void geoLocationChanged(int row) override { geo.push_back(row); }
-    void picker2ValueChanged(int) override {}
-    void picker3ValueChanged(int) override {}
+    void picker2ValueChanged(FileFormat) override {}
+    void picker3ValueChanged(ShootingMode) override {}
     void gridNumberChanged(int) override {}
     void levelNumberChanged(int) override {}
     void setShowLabelButtonHighlighted(bool) override {}
@@ -62,7 +62,7 @@ TEST(QuickSettingsGeotagging, TheStoredModeIsTheCurrentMode) {
     panel->isBackCamera = true;
     panel->loadViewIfNeeded();
     panel->applyStoredSettings();
-    EXPECT_EQ(panel->currentShootingMode, 3);
+    EXPECT_EQ(panel->currentShootingMode, ShootingMode::timer10);
     EXPECT_EQ(panel->picker3SelectedRow, 2) << "the ten-second timer's row";
 }
 
@@ -77,7 +77,7 @@ TEST(QuickSettingsProRAW, AnEarlierCamerasProRAWDoesNotPutItOnThisOnesPanel) {
     panel->isProRawSupported = false;
     panel->checkProRAWAvailability();
     EXPECT_FALSE(panel->isProRawSupported);
-    const auto rows = ShootingModeVC::fileFormatRows(1, panel->capabilities());
+    const auto rows = ShootingModeVC::fileFormatRows(ShootingMode::singleShot, panel->capabilities());
     EXPECT_EQ(std::count(rows.begin(), rows.end(), QuickSettingsTileViewType::fileFormatPRORAW), 0);
 
     // A camera that takes ProRAW records it once.

@@ -12,6 +12,8 @@ namespace {
 
 using Tile = QuickSettingsTileViewType;
 using Caps = ShootingModeVC::Capabilities;
+using F = FileFormat;
+using M = ShootingMode;
 
 Caps capsOf(unsigned bits) {
     return {(bits & 1u) != 0,  (bits & 2u) != 0,  (bits & 4u) != 0,  (bits & 8u) != 0,
@@ -36,31 +38,32 @@ TEST(ShootingModeRows, EveryCapabilityCombinationListsOnlyTheModesAndFormatsTheC
         const bool dualPhoto = caps.isDualPhotoSupported || (caps.isDualCameraDevice && caps.isBackCamera);
         ASSERT_EQ(modes.size(), 6u + caps.isLivePhotoSupported + caps.isDepthSupported + dualPhoto);
         // A row stands for the mode its tile shows, and no mode appears twice.
-        std::set<int> seen;
+        std::set<M> seen;
         for (const auto tile : modes) {
             const auto mode = ShootingModeVC::shootingMode(tile);
             ASSERT_TRUE(mode.has_value());
             EXPECT_TRUE(seen.insert(*mode).second);
         }
-        EXPECT_EQ(seen.count(6), caps.isLivePhotoSupported ? 1u : 0u) << "no Live Photo row without Live Photo";
-        EXPECT_EQ(seen.count(7), caps.isDepthSupported ? 1u : 0u);
-        EXPECT_EQ(seen.count(8), dualPhoto ? 1u : 0u);
+        EXPECT_EQ(seen.count(M::livePhoto), caps.isLivePhotoSupported ? 1u : 0u) << "no Live Photo row without Live Photo";
+        EXPECT_EQ(seen.count(M::depth), caps.isDepthSupported ? 1u : 0u);
+        EXPECT_EQ(seen.count(M::dualPhoto), dualPhoto ? 1u : 0u);
 
-        for (const int mode : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
-            SCOPED_TRACE("mode " + std::to_string(mode));
+        for (const M mode : {M::burst, M::singleShot, M::timer5, M::timer10, M::timer30, M::bracket, M::livePhoto,
+                             M::depth, M::dualPhoto}) {
+            SCOPED_TRACE("mode " + std::to_string(shooting_mode::rawValue(mode)));
             const auto formats = ShootingModeVC::fileFormatRows(mode, caps);
             ASSERT_FALSE(formats.empty());
             for (const auto tile : formats) {
                 const auto format = ShootingModeVC::fileFormat(tile, mode, caps, true);
                 ASSERT_TRUE(format.has_value()) << "every format row stands for a format";
                 // A row never offers what the camera cannot take.
-                if (*format == 6 || *format == 7) {
+                if (*format == F::heif || *format == F::heifHigh) {
                     EXPECT_TRUE(caps.isHEIFSupported);
                 }
-                if (*format == 4 || *format == 5) {
+                if (*format == F::raw || *format == F::rawPlus) {
                     EXPECT_TRUE(caps.isRawSupported);
                 }
-                if (*format == 8 || *format == 9) {
+                if (*format == F::proRaw || *format == F::proRawPlus) {
                     EXPECT_TRUE(caps.isProRawSupported);
                 }
                 EXPECT_EQ(ShootingModeVC::fileFormatTile(*format), tile) << "the row shows its own format";
@@ -72,19 +75,19 @@ TEST(ShootingModeRows, EveryCapabilityCombinationListsOnlyTheModesAndFormatsTheC
 
 TEST(ShootingModeRows, TheRowListsFollowTheModesTable) {
     Caps all{true, true, true, true, true, true, true, true};
-    EXPECT_EQ(ShootingModeVC::fileFormatRows(1, all),
+    EXPECT_EQ(ShootingModeVC::fileFormatRows(M::singleShot, all),
               (std::vector<Tile>{Tile::fileFormatTIFF, Tile::fileFormatPNG, Tile::fileFormatJPG, Tile::fileFormatJPGHI,
                                  Tile::fileFormatHEIF, Tile::fileFormatHEIFHI, Tile::fileFormatRAW, Tile::fileFormatPRORAW}));
-    EXPECT_EQ(ShootingModeVC::fileFormatRows(0, all),
+    EXPECT_EQ(ShootingModeVC::fileFormatRows(M::burst, all),
               (std::vector<Tile>{Tile::fileFormatJPG, Tile::fileFormatHEIF, Tile::fileFormatRAW}));
-    EXPECT_EQ(ShootingModeVC::fileFormatRows(6, all), (std::vector<Tile>{Tile::fileFormatJPG, Tile::fileFormatHEIF}));
+    EXPECT_EQ(ShootingModeVC::fileFormatRows(M::livePhoto, all), (std::vector<Tile>{Tile::fileFormatJPG, Tile::fileFormatHEIF}));
     auto front = all;
     front.isBackCamera = false;
-    const auto bracket = ShootingModeVC::fileFormatRows(5, front);
+    const auto bracket = ShootingModeVC::fileFormatRows(M::bracket, front);
     EXPECT_EQ(std::count(bracket.begin(), bracket.end(), Tile::fileFormatPRORAW), 0) << "no ProRAW bracket in front";
     auto noDepth = all;
     noDepth.isDepthSupported = false;
-    EXPECT_EQ(ShootingModeVC::fileFormatRows(7, noDepth), (std::vector<Tile>{Tile::fileFormatJPG, Tile::fileFormatJPGHI}));
+    EXPECT_EQ(ShootingModeVC::fileFormatRows(M::depth, noDepth), (std::vector<Tile>{Tile::fileFormatJPG, Tile::fileFormatJPGHI}));
     // Depth without Live Photo: the seventh row is depth, not a Live Photo tile.
     Caps depthOnly{};
     depthOnly.isDepthSupported = true;
@@ -100,12 +103,12 @@ TEST(ShootingModeRows, TheRAWRowIsRAWPlusUnlessTheSettingSaysOtherwise) {
     heif.isHEIFSupported = heif.isRawSupported = true;
     Caps plain{};
     plain.isRawSupported = true;
-    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatRAW, 1, heif, true), 5);
-    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatRAW, 1, heif, false), 4);
-    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatRAW, 1, plain, true), 4) << "without HEIF, plain RAW";
-    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatRAW, 0, plain, true), 5) << "burst keeps RAW+";
-    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatPRORAW, 1, heif, true), 9);
-    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatPRORAW, 1, heif, false), 8);
+    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatRAW, M::singleShot, heif, true), F::rawPlus);
+    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatRAW, M::singleShot, heif, false), F::raw);
+    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatRAW, M::singleShot, plain, true), F::raw) << "without HEIF, plain RAW";
+    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatRAW, M::burst, plain, true), F::rawPlus) << "burst keeps RAW+";
+    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatPRORAW, M::singleShot, heif, true), F::proRawPlus);
+    EXPECT_EQ(ShootingModeVC::fileFormat(Tile::fileFormatPRORAW, M::singleShot, heif, false), F::proRaw);
 }
 
 TEST(ShootingModeRestore, TheFormatOfAModeComesBackFromItsSlot) {
@@ -117,35 +120,35 @@ TEST(ShootingModeRestore, TheFormatOfAModeComesBackFromItsSlot) {
         int slot;
         std::optional<std::int64_t> stored;
         Caps caps;
-        std::optional<int> restored;  // none: unchanged
+        std::optional<F> restored;  // none: unchanged
     };
     for (const auto& c : {
-             Case{"absent, HEIF", 4, std::nullopt, full, 6},
-             Case{"absent, no HEIF", 4, std::nullopt, bare, 0},
-             Case{"JPG", 2, 0, full, 0},
-             Case{"JPG HI", 0, 1, full, 1},
-             Case{"TIFF in single", 4, 2, full, 2},
+             Case{"absent, HEIF", 4, std::nullopt, full, F::heif},
+             Case{"absent, no HEIF", 4, std::nullopt, bare, F::jpg},
+             Case{"JPG", 2, 0, full, F::jpg},
+             Case{"JPG HI", 0, 1, full, F::jpgHigh},
+             Case{"TIFF in single", 4, 2, full, F::tiff},
              Case{"TIFF in bracket", 0, 2, full, std::nullopt},
-             Case{"RAW", 4, 4, full, 5},
-             Case{"RAW without RAW", 4, 5, bare, 0},
-             Case{"HEIF HI without HEIF", 1, 7, bare, 0},
-             Case{"ProRAW", 0, 9, full, 9},
-             Case{"ProRAW without it", 0, 8, bare, 0},
+             Case{"RAW", 4, 4, full, F::rawPlus},
+             Case{"RAW without RAW", 4, 5, bare, F::jpg},
+             Case{"HEIF HI without HEIF", 1, 7, bare, F::jpg},
+             Case{"ProRAW", 0, 9, full, F::proRawPlus},
+             Case{"ProRAW without it", 0, 8, bare, F::jpg},
              Case{"unknown value", 4, 42, full, std::nullopt},
-             Case{"burst RAW", 5, 4, full, 5},
-             Case{"burst RAW without RAW", 5, 4, bare, 0},
-             Case{"burst HEIF without HEIF", 5, 6, bare, 0},
+             Case{"burst RAW", 5, 4, full, F::rawPlus},
+             Case{"burst RAW without RAW", 5, 4, bare, F::jpg},
+             Case{"burst HEIF without HEIF", 5, 6, bare, F::jpg},
              Case{"burst JPG HI", 5, 1, full, std::nullopt},
-             Case{"Live Photo HEIF", 6, 6, full, 6},
+             Case{"Live Photo HEIF", 6, 6, full, F::heif},
              Case{"Live Photo ProRAW", 6, 9, full, std::nullopt},
-             Case{"depth JPG", 7, 0, full, 0},
-             Case{"dual photo HEIF HI", 8, 7, full, 7},
-             Case{"dual photo HEIF HI without HEIF", 8, 7, bare, 0},
+             Case{"depth JPG", 7, 0, full, F::jpg},
+             Case{"dual photo HEIF HI", 8, 7, full, F::heifHigh},
+             Case{"dual photo HEIF HI without HEIF", 8, 7, bare, F::jpg},
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ShootingModeVC::restoredFileFormat(c.slot, c.stored, c.caps, true), c.restored);
     }
-    EXPECT_EQ(ShootingModeVC::restoredFileFormat(4, 5, full, false), 4) << "RAW by the setting";
+    EXPECT_EQ(ShootingModeVC::restoredFileFormat(4, 5, full, false), F::raw) << "RAW by the setting";
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ public:
         labelShown = false;
     }
     void stopSubjectTracking() override { calls.push_back("stopTracking"); }
-    void setRightNotchIcon(int iconNumber, bool) override { calls.push_back("notch " + std::to_string(iconNumber)); }
+    void setRightNotchIcon(ShootingMode mode, bool) override {
+        calls.push_back("notch " + std::to_string(shooting_mode::rawValue(mode)));
+    }
 };
 
 using Calls = std::vector<std::string>;
@@ -62,7 +64,8 @@ public:
         window->layoutIfNeeded();
         Clock::advance(0);
     }
-    void mode(int number) { button->setShootingMode(number, false, false); }
+    // The mode of a stored number, as it is, whether or not it names a mode.
+    void mode(int number) { button->setShootingMode(static_cast<ShootingMode>(number), false, false); }
     void press() { touch = window->touchBegan(kInside); }
     void release(gfx::Point at = kInside) {
         if (at.x != kInside.x || at.y != kInside.y) window->touchMoved(at, touch);
@@ -205,7 +208,7 @@ TEST_F(ShutterButtonTest, AModeNumberThatNamesNoModeIsTheSingleShot) {
     for (const int stored : {-1, 9, 42}) {
         SetUp();
         mode(stored);
-        EXPECT_EQ(button->shootingModeNumber, 1) << stored;
+        EXPECT_EQ(button->shootingModeNumber, ShootingMode::singleShot) << stored;
         tap();
         EXPECT_EQ(controller->calls, Calls{"capture"}) << stored;
         captureCompletes();
@@ -240,12 +243,12 @@ TEST_F(ShutterButtonTest, TriggersFollowTheModeAndAreDroppedWhileDisabled) {
 }
 
 TEST_F(ShutterButtonTest, OnANotchedPhoneTheModeGoesToTheRightBadge) {
-    button->setShootingMode(6, true, true);
-    EXPECT_EQ(button->shootingModeNumber, 6);
-    EXPECT_EQ(button->shotModeInfoLayer->shootingModeNumber, 1);
+    button->setShootingMode(ShootingMode::livePhoto, true, true);
+    EXPECT_EQ(button->shootingModeNumber, ShootingMode::livePhoto);
+    EXPECT_EQ(button->shotModeInfoLayer->shootingModeNumber, ShootingMode::singleShot);
     EXPECT_EQ(controller->calls, Calls{"notch 6"});
-    button->setShootingMode(6, false, false);
-    EXPECT_EQ(button->shotModeInfoLayer->shootingModeNumber, 6);
+    button->setShootingMode(ShootingMode::livePhoto, false, false);
+    EXPECT_EQ(button->shotModeInfoLayer->shootingModeNumber, ShootingMode::livePhoto);
 }
 
 }  // namespace

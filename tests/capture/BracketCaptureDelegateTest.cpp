@@ -106,7 +106,7 @@ protected:
                                                          std::promise<void>& done) {
         CaptureRequest request;
         request.settings = capture::PhotoSettings::make();
-        request.fileFormatNumber = fileFormat;
+        request.fileFormatNumber = file_format::fromNumber(fileFormat);
         request.steps.didFinishProcessing = [&](std::shared_ptr<const imaging::Image> thumbnail) {
             const std::lock_guard lock(mutex);
             outcome.thumbnails.push_back(thumbnail ? "thumbnail" : "none");

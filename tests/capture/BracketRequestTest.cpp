@@ -200,7 +200,7 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
     camera.flashMode = capture::FlashMode::on;  // brackets never fire it
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "file format " << c.format);
-        camera.fileFormatNumber = c.format;
+        camera.fileFormatNumber = file_format::fromNumber(c.format);
         testsupport::LogCapture::begin();
         const auto settings = buildBracket(camera);
         const auto printed = testsupport::LogCapture::end();
@@ -232,14 +232,14 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
 
     // Without a ProRAW format, and with RAW+ on a camera without HEVC.
     camera.photoOutput->setProRAWEnabled(false);
-    camera.fileFormatNumber = 8;
+    camera.fileFormatNumber = FileFormat::proRaw;
     testsupport::LogCapture::begin();
     std::shared_ptr<capture::PhotoSettings> fallback;
     camera.sessionQueue->sync([&] { fallback = camera.bracketPhotoSettings(); });
     testsupport::LogCapture::end();
     EXPECT_FALSE(std::dynamic_pointer_cast<capture::PhotoBracketSettings>(fallback)) << "the platform's default photo";
     camera.photoOutput->setSimulatedPhotoCodecTypes(std::vector<std::string>{"jpeg"});
-    camera.fileFormatNumber = 5;
+    camera.fileFormatNumber = FileFormat::rawPlus;
     testsupport::LogCapture::begin();
     const auto rawPlus = buildBracket(camera);
     testsupport::LogCapture::end();
@@ -252,8 +252,8 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
 TEST(BracketRequestTest, ABracketCaptureSavesEveryShotAndShowsBadgeThree) {
     CaptureRig rig(smallStillProfile(), [] { defaults::UserDefaults::standard()->set(5, "SettingsShootingModeNumber"); });
     auto& camera = rig.camera();
-    ASSERT_EQ(camera.shutterButton->shootingModeNumber, 5);
-    camera.fileFormatNumber = 0;
+    ASSERT_EQ(camera.shutterButton->shootingModeNumber, ShootingMode::bracket);
+    camera.fileFormatNumber = FileFormat::jpg;
     MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues = {0.01f, 100, 0.02f, 200, 0.04f, 400};
 
     camera.shutterButton->triggerShutter();

@@ -126,8 +126,8 @@ protected:
         controller->maxResIndicator = std::make_shared<MaxResIndicator>();
         controller->isUltraResolutionCapable = true;
         controller->videoDevice = wide();
-        controller->shutterButton->shootingModeNumber = 1;
-        controller->fileFormatNumber = 0;
+        controller->shutterButton->shootingModeNumber = ShootingMode::singleShot;
+        controller->fileFormatNumber = FileFormat::jpg;
         controller->flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonOff;
         defaults::UserDefaults::standard()->set(foundation::Value(true), "maxResolutionEnabled");
     }
@@ -155,8 +155,8 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
     const auto setFlash = [](ControlCenterButtonType type) {
         return [type](MainViewController& c) { c.flashModeButton->buttonType = type; };
     };
-    const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shutterButton->shootingModeNumber = mode; }; };
-    const auto setFormat = [](int format) { return [format](MainViewController& c) { c.fileFormatNumber = format; }; };
+    const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shutterButton->shootingModeNumber = *shooting_mode::fromNumber(mode); }; };
+    const auto setFormat = [](int format) { return [format](MainViewController& c) { c.fileFormatNumber = file_format::fromNumber(format); }; };
     const Case cases[] = {
         {"all conditions met", [](MainViewController&) {}, 1.0},
         {"flash automatic, not firing", setFlash(ControlCenterButtonType::flashModeButtonAutoOff), 1.0},

@@ -132,9 +132,10 @@ protected:
     }
 
     // JPG or HEIF, as the photo output writes HEVC or not.
-    int heifOrJPG() const {
+    FileFormat heifOrJPG() const {
         const auto codecs = controller->photoOutput->availablePhotoCodecTypes();
-        return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end() ? 6 : 0;
+        return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end() ? FileFormat::heif
+                                                                                                  : FileFormat::jpg;
     }
 
     std::shared_ptr<defaults::UserDefaults> settings() const { return controller->settings; }
@@ -164,8 +165,8 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.camera);
         // The back camera's state: ten-second timer, PNG.
-        controller->shutterButton->setShootingMode(3, false, controller->isNotchedPhone);
-        controller->fileFormatNumber = 3;
+        controller->shutterButton->setShootingMode(ShootingMode::timer10, false, controller->isNotchedPhone);
+        controller->fileFormatNumber = FileFormat::png;
         settings()->removeObject("FileFormatNumberFrontCamera");
         settings()->removeObject("SettingsFrontShootingModeNumber");
 
@@ -174,17 +175,17 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
         expectRunningOn(other);
         if (c.front) {
             // The front camera starts from its own (absent) state; the back camera's choice stays.
-            EXPECT_EQ(controller->shutterButton->shootingModeNumber, 1);
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::singleShot);
             EXPECT_EQ(controller->fileFormatNumber, heifOrJPG());
             EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
             // No flash at the front, whatever is stored.
             EXPECT_EQ(controller->flashMode, capture::FlashMode::off);
             EXPECT_EQ(controller->flashModeButton->alpha(), 0);
             EXPECT_FALSE(controller->flashModeButton->isUserInteractionEnabled());
-            EXPECT_EQ(controller->leftNotchedIcon->iconNumber, 800 + controller->fileFormatNumber);
+            EXPECT_EQ(controller->leftNotchedIcon->iconNumber, 800 + file_format::rawValue(controller->fileFormatNumber));
         } else {
-            EXPECT_EQ(controller->shutterButton->shootingModeNumber, 3);
-            EXPECT_EQ(controller->fileFormatNumber, 3);
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::timer10);
+            EXPECT_EQ(controller->fileFormatNumber, FileFormat::png);
             EXPECT_EQ(settings()->stringValue("CameraChoice"), other->deviceType().rawValue());
             EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
             EXPECT_EQ(controller->flashModeButton->alpha(), 1);
@@ -200,13 +201,13 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
 
         // The front camera's own state: burst, JPEG HI.
         if (c.front) {
-            controller->shutterButton->setShootingMode(0, false, controller->isNotchedPhone);
-            controller->fileFormatNumber = 1;
+            controller->shutterButton->setShootingMode(ShootingMode::burst, false, controller->isNotchedPhone);
+            controller->fileFormatNumber = FileFormat::jpgHigh;
         }
         switchTo(wide);
         expectRunningOn(wide);
-        EXPECT_EQ(controller->shutterButton->shootingModeNumber, 3);
-        EXPECT_EQ(controller->fileFormatNumber, 3);
+        EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::timer10);
+        EXPECT_EQ(controller->fileFormatNumber, FileFormat::png);
         EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
         EXPECT_EQ(controller->flashModeButton->alpha(), 1);
         EXPECT_TRUE(controller->flashModeButton->isUserInteractionEnabled());
@@ -217,8 +218,8 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             // And the front camera takes them again.
             switchTo(other);
             expectRunningOn(other);
-            EXPECT_EQ(controller->shutterButton->shootingModeNumber, 0);
-            EXPECT_EQ(controller->fileFormatNumber, 1);
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::burst);
+            EXPECT_EQ(controller->fileFormatNumber, FileFormat::jpgHigh);
             switchTo(wide);
         }
     }
@@ -227,19 +228,19 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
 TEST_F(CameraSwitchingTest, WithoutANotchTheQuickSettingsButtonShowsTheFormat) {
     start("phone-classic");
     ASSERT_FALSE(controller->isNotchedPhone);
-    controller->fileFormatNumber = 2;
+    controller->fileFormatNumber = FileFormat::tiff;
     switchTo(camera("front-wide"));
     expectRunningOn(camera("front-wide"));
-    const bool hevc = heifOrJPG() == 6;
+    const bool hevc = heifOrJPG() == FileFormat::heif;
     // Nothing kept for the front camera: HEIF, or JPG without HEVC; both show the plain badge.
     EXPECT_EQ(controller->fileFormatNumber, heifOrJPG());
     EXPECT_EQ(controller->quickSettingsButton->buttonType, Type::quickSettings);
-    controller->fileFormatNumber = 0;
+    controller->fileFormatNumber = FileFormat::jpg;
     switchTo(camera("back-wide"));
-    EXPECT_EQ(controller->fileFormatNumber, 2);
+    EXPECT_EQ(controller->fileFormatNumber, FileFormat::tiff);
     EXPECT_EQ(controller->quickSettingsButton->buttonType, Type::quickSettingsTIFF);
     switchTo(camera("front-wide"));
-    EXPECT_EQ(controller->fileFormatNumber, 0);
+    EXPECT_EQ(controller->fileFormatNumber, FileFormat::jpg);
     EXPECT_EQ(controller->quickSettingsButton->buttonType, hevc ? Type::quickSettingsJPEG : Type::quickSettings);
 }
 
@@ -335,12 +336,12 @@ TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.camera) + " mode " + std::to_string(mode));
             switchTo(camera("back-wide"));
-            controller->shutterButton->setShootingMode(mode, false, controller->isNotchedPhone);
+            controller->shutterButton->setShootingMode(*shooting_mode::fromNumber(mode), false, controller->isNotchedPhone);
             switchTo(camera(c.camera));
             // Past the frame's fade-out.
             dispatch::Clock::advance(0.5);
             const bool keeps = mode == 8 ? c.keepsDualPhoto : c.keepsDepth;
-            EXPECT_EQ(controller->shutterButton->shootingModeNumber, keeps ? mode : 1);
+            EXPECT_EQ(shooting_mode::rawValue(controller->shutterButton->shootingModeNumber), keeps ? mode : 1);
             EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), keeps ? mode : 1);
             // The dual-photo frame is up exactly in dual-photo mode.
             EXPECT_EQ(controller->dualPhotoOverlayShapeLayer != nullptr, keeps && mode == 8);
@@ -348,9 +349,10 @@ TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
         }
     }
     // Depth on the single wide-angle camera follows the photo output's depth support there.
-    controller->shutterButton->setShootingMode(7, false, controller->isNotchedPhone);
+    controller->shutterButton->setShootingMode(ShootingMode::depth, false, controller->isNotchedPhone);
     switchTo(camera("back-wide"));
-    EXPECT_EQ(controller->shutterButton->shootingModeNumber, controller->photoOutput->isDepthDataDeliverySupported() ? 7 : 1);
+    EXPECT_EQ(controller->shutterButton->shootingModeNumber,
+              controller->photoOutput->isDepthDataDeliverySupported() ? ShootingMode::depth : ShootingMode::singleShot);
 }
 
 TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera) {
@@ -375,9 +377,9 @@ TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera)
         // The mode the new camera takes, from the key of its side (the side being left writes its own).
         settings()->set(foundation::Value(c.mode), "SettingsFrontShootingModeNumber");
         settings()->set(foundation::Value(c.mode), "SettingsShootingModeNumber");
-        controller->shutterButton->setShootingMode(c.mode, false, controller->isNotchedPhone);
+        controller->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.mode), false, controller->isNotchedPhone);
         switchTo(camera(c.camera));
-        ASSERT_EQ(controller->shutterButton->shootingModeNumber, c.mode);
+        ASSERT_EQ(shooting_mode::rawValue(controller->shutterButton->shootingModeNumber), c.mode);
         const bool plain = c.mode <= 5;
         EXPECT_EQ(output.isLivePhotoCaptureEnabled(), c.mode == 6 && output.isLivePhotoCaptureSupported());
         EXPECT_EQ(output.isLivePhotoAutoTrimmingEnabled(), output.isLivePhotoCaptureEnabled());
@@ -415,9 +417,9 @@ TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera)
 TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDepthMode) {
     start();
     settings()->set(foundation::Value(7), "SettingsShootingModeNumber");
-    controller->shutterButton->setShootingMode(7, false, controller->isNotchedPhone);
+    controller->shutterButton->setShootingMode(ShootingMode::depth, false, controller->isNotchedPhone);
     switchTo(camera("back-dual-wide"));
-    ASSERT_EQ(controller->shutterButton->shootingModeNumber, 7);
+    ASSERT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::depth);
     const auto renderer = controller->metalObject;
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
@@ -443,9 +445,9 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
 TEST_F(CameraSwitchingTest, TheUltraWideKeepsItsOwnFormatWhileTheBackCameraTakesRAW) {
     start();
     settings()->set(foundation::Value(4), "FileFormatNumberBackCamera");
-    controller->fileFormatNumber = 4;
+    controller->fileFormatNumber = FileFormat::raw;
     switchTo(camera("back-ultra-wide"));
-    controller->fileFormatNumber = 0;
+    controller->fileFormatNumber = FileFormat::jpg;
     // Leaving the ultra-wide: its JPG is kept apart, the back camera's RAW stays.
     controller->changeCamera(camera("back-wide"), 0, 1.0);
     EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 4);
@@ -453,23 +455,24 @@ TEST_F(CameraSwitchingTest, TheUltraWideKeepsItsOwnFormatWhileTheBackCameraTakes
     settle();
     // The second telephoto cannot take RAW either: with RAW as the current format it takes the
     // ultra-wide's format.
-    controller->fileFormatNumber = 4;
+    controller->fileFormatNumber = FileFormat::raw;
     switchTo(camera("back-wide"), 2.0);
-    EXPECT_EQ(controller->fileFormatNumber, 0);
+    EXPECT_EQ(controller->fileFormatNumber, FileFormat::jpg);
     EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
 }
 
 TEST_F(CameraSwitchingTest, ARAWFormatWithoutAKeptUltraWideFormatBecomesHEIFOnlyWhereHEVCIsWritten) {
     struct Case {
         std::vector<std::string> codecs;
-        int format;
+        FileFormat format;
     };
-    for (const auto& c : {Case{{capture::codec_type::hevc, capture::codec_type::jpeg}, 6}, Case{{capture::codec_type::jpeg}, 0}}) {
-        SCOPED_TRACE(c.format);
+    for (const auto& c : {Case{{capture::codec_type::hevc, capture::codec_type::jpeg}, FileFormat::heif},
+                          Case{{capture::codec_type::jpeg}, FileFormat::jpg}}) {
+        SCOPED_TRACE(file_format::rawValue(c.format));
         start();
         controller->photoOutput->setSimulatedPhotoCodecTypes(c.codecs);
         settings()->set(foundation::Value(5), "FileFormatNumberBackCamera");
-        controller->fileFormatNumber = 5;
+        controller->fileFormatNumber = FileFormat::rawPlus;
         switchTo(camera("back-wide"), 2.0);
         EXPECT_EQ(controller->fileFormatNumber, c.format);
         TearDown();
@@ -499,9 +502,9 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
         SCOPED_TRACE(static_cast<int>(c.microphone));
         start();
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
-        controller->shutterButton->setShootingMode(6, false, controller->isNotchedPhone);
+        controller->shutterButton->setShootingMode(ShootingMode::livePhoto, false, controller->isNotchedPhone);
         switchTo(camera("back-telephoto"));
-        EXPECT_EQ(controller->shutterButton->shootingModeNumber, 6);
+        EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::livePhoto);
         const auto inputs = controller->session->inputs();
         const bool hasMicrophone = std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
             return input->mediaType() == capture::MediaType::audio;
@@ -516,7 +519,7 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
         dispatch::Clock::advance(1.0);
         EXPECT_EQ(controller->presentedViewController(), nullptr);
         // Leaving Live Photo takes the microphone away.
-        controller->shutterButton->setShootingMode(1, false, controller->isNotchedPhone);
+        controller->shutterButton->setShootingMode(ShootingMode::singleShot, false, controller->isNotchedPhone);
         switchTo(camera("back-wide"));
         const auto after = controller->session->inputs();
         EXPECT_TRUE(std::none_of(after.begin(), after.end(),

@@ -76,8 +76,8 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
         SCOPED_TRACE(testing::Message() << "shooting mode " << c.mode);
         CaptureRig rig(smallStillProfile(), storeMode(c.mode));
         auto& camera = rig.camera();
-        ASSERT_EQ(camera.shutterButton->shootingModeNumber, c.mode);
-        camera.fileFormatNumber = 0;
+        ASSERT_EQ(shooting_mode::rawValue(camera.shutterButton->shootingModeNumber), c.mode);
+        camera.fileFormatNumber = FileFormat::jpg;
         camera.settings->set("© Someone", "settingCopyright");
         const int shotsBefore = rig.shotCount();
 
@@ -130,7 +130,7 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
     CaptureRig rig;
     auto& camera = rig.camera();
     for (const int mode : {9, 42, -1}) {
-        camera.shutterButton->shootingModeNumber = mode;
+        camera.shutterButton->shootingModeNumber = static_cast<ShootingMode>(mode);
         camera.capturePhoto();
         EXPECT_EQ(previewOpacity(camera), 1) << mode;
         EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled()) << mode;
@@ -144,7 +144,7 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
 TEST(CaptureRequestTest, TheShotCountStopsAtItsLargestValue) {
     CaptureRig rig(smallStillProfile(), storeMode(1));
     auto& camera = rig.camera();
-    camera.fileFormatNumber = 0;
+    camera.fileFormatNumber = FileFormat::jpg;
     constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
     camera.settings->set(foundation::Value(kLargest), "settingShotCount");
     camera.capturePhoto();
@@ -157,7 +157,7 @@ TEST(CaptureRequestTest, TheShotCountStopsAtItsLargestValue) {
 TEST(CaptureRequestTest, ABurstGoesOnWhileTheShutterIsHeld) {
     CaptureRig rig(smallStillProfile(), storeMode(0));
     auto& camera = rig.camera();
-    camera.fileFormatNumber = 6;
+    camera.fileFormatNumber = FileFormat::heif;
     camera.shutterButton->isShutterButtonPressed = true;
     camera.shutterButton->triggerShutter();
     EXPECT_TRUE(camera.shutterButton->enabled) << "a burst shutter stays usable";
@@ -179,7 +179,7 @@ TEST(CaptureRequestTest, ABurstOfRawKeepsTheDefaultQualityAndTheOthersAskForSpee
         SCOPED_TRACE(format);
         CaptureRig rig(smallStillProfile(), storeMode(0));
         auto& camera = rig.camera();
-        camera.fileFormatNumber = format;
+        camera.fileFormatNumber = file_format::fromNumber(format);
         camera.capturePhoto();
         camera.sessionQueue->wait();
         const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());

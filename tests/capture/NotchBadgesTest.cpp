@@ -43,9 +43,9 @@ TEST_F(NotchBadgesTest, EveryFormatAndModeReachesItsBadgeWithAPulse) {
         dispatch::Clock::advance(0.6);
     }
     for (int mode = 0; mode <= 8; ++mode) {
-        if (camera->rightNotchedIcon->iconNumber == mode) camera->setRightNotchIcon(mode == 0 ? 1 : 0, false);
+        if (camera->rightNotchedIcon->iconNumber == mode) camera->setRightNotchIcon(mode == 0 ? ShootingMode::singleShot : ShootingMode::burst, false);
         camera->rightNotchedIcon->layer()->removeAllAnimations();
-        camera->shutterButton->setShootingMode(mode, true, camera->isNotchedPhone);
+        camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(mode), true, camera->isNotchedPhone);
         EXPECT_EQ(camera->rightNotchedIcon->iconNumber, mode);
         EXPECT_NE(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << mode;
         dispatch::Clock::advance(0.6);
@@ -56,10 +56,10 @@ TEST_F(NotchBadgesTest, TheNumberAlreadyShownPlaysNoPulse) {
     CameraScreenHarness harness(loadProfile("phone-notched"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    camera->setRightNotchIcon(5, false);
+    camera->setRightNotchIcon(ShootingMode::bracket, false);
     dispatch::Clock::advance(1);
     camera->rightNotchedIcon->layer()->removeAllAnimations();
-    camera->setRightNotchIcon(5, true);
+    camera->setRightNotchIcon(ShootingMode::bracket, true);
     EXPECT_EQ(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr);
 }
 
@@ -70,7 +70,7 @@ TEST_F(NotchBadgesTest, TheRightBadgeShowsTheStoredModeAtStart) {
         defaults::UserDefaults::standard()->set(stored, "SettingsShootingModeNumber");
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
-        EXPECT_EQ(camera->shutterButton->shootingModeNumber, stored);
+        EXPECT_EQ(shooting_mode::rawValue(camera->shutterButton->shootingModeNumber), stored);
         EXPECT_EQ(camera->rightNotchedIcon->iconNumber, stored);
     }
 }

@@ -203,12 +203,12 @@ TEST_F(OutputReconfigurationTest, AShootingModeAsksForTheRebuildOfItsCamera) {
         recording->videoDevice = *c.current ? capture::Device::deviceWithUniqueID(c.current) : nullptr;
         recording->activePreviewVC = c.screen;
 
-        recording->picker3ValueChanged(c.mode);
+        recording->picker3ValueChanged(*shooting_mode::fromNumber(c.mode));
         recording->sessionQueue->wait();
         dispatch::Clock::advance(0);
         // The session step and the main queue's calls may come in either order.
         EXPECT_THAT(recording->calls(), UnorderedElementsAreArray(c.calls));
-        EXPECT_EQ(recording->shutterButton->shootingModeNumber, c.mode);
+        EXPECT_EQ(shooting_mode::rawValue(recording->shutterButton->shootingModeNumber), c.mode);
         settings()->removeObject("DepthModeCameraChoice");
         capture::Device::resetAll();
     }
@@ -226,7 +226,7 @@ TEST_F(OutputReconfigurationTest, LivePhotoTakesTheMicrophoneWhenAllowedAndWarns
         SCOPED_TRACE(static_cast<int>(c.microphone));
         start();
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
-        camera->picker3ValueChanged(6);
+        camera->picker3ValueChanged(ShootingMode::livePhoto);
         EXPECT_NE(camera->previewBlurLayer, nullptr);
         camera->sessionQueue->wait();
 
@@ -254,14 +254,14 @@ TEST_F(OutputReconfigurationTest, LivePhotoTakesTheMicrophoneWhenAllowedAndWarns
 
 TEST_F(OutputReconfigurationTest, LeavingLivePhotoRemovesTheMicrophoneUnderABlurAndOtherwiseLeavesTheSessionAlone) {
     start();
-    camera->picker3ValueChanged(6);
+    camera->picker3ValueChanged(ShootingMode::livePhoto);
     settle();
     dispatch::Clock::advance(1);
     ASSERT_TRUE(hasMicrophone(*camera->session));
     stops = 0;
 
     // Single shot on a camera without a preview renderer: the microphone goes, ProRAW comes back.
-    camera->picker3ValueChanged(1);
+    camera->picker3ValueChanged(ShootingMode::singleShot);
     camera->sessionQueue->wait();
     dispatch::Clock::advance(0);
     EXPECT_NE(camera->previewBlurLayer, nullptr);
@@ -275,7 +275,7 @@ TEST_F(OutputReconfigurationTest, LeavingLivePhotoRemovesTheMicrophoneUnderABlur
     EXPECT_EQ(camera->previewBlurLayer, nullptr);
 
     // Nothing left to undo: no blur, and the session runs on untouched.
-    camera->picker3ValueChanged(0);
+    camera->picker3ValueChanged(ShootingMode::burst);
     settle();
     EXPECT_EQ(camera->previewBlurLayer, nullptr);
     EXPECT_EQ(stops.load(), 1);
@@ -348,14 +348,14 @@ TEST_F(OutputReconfigurationTest, RAWRampsTheZoomBackToOne) {
         // At 1 the device is not even locked: an injected lock failure goes unnoticed.
         if (c.zoom == 1.0) device->setLockFailure(capture::Error(capture::ErrorCode::unknown));
         testsupport::LogCapture::begin();
-        camera->picker2ValueChanged(c.format);
+        camera->picker2ValueChanged(file_format::fromNumber(c.format));
         settle();
         dispatch::Clock::advance(1);
         const std::string printed = testsupport::LogCapture::end();
         device->setLockFailure(std::nullopt);
         EXPECT_DOUBLE_EQ(device->videoZoomFactor(), c.after);
         EXPECT_EQ(printed.find("Could not lock"), std::string::npos);
-        EXPECT_EQ(camera->fileFormatNumber, c.format);
+        EXPECT_EQ(file_format::rawValue(camera->fileFormatNumber), c.format);
         EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), c.format);
     }
     expectNothingRefused();
@@ -372,7 +372,7 @@ TEST_F(OutputReconfigurationTest, TheFileFormatIsStoredForTheCameraAndTheBadgeFo
     ASSERT_EQ(camera->videoDevice->deviceType(), capture::DeviceType::builtInUltraWideCamera());
     for (const Case& c : {Case{4, 4, 3}, Case{0, 3, 3}}) {
         settings()->set(foundation::Value(c.backBefore), "FileFormatNumberBackCamera");
-        camera->picker2ValueChanged(3);
+        camera->picker2ValueChanged(FileFormat::png);
         EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), c.backAfter);
         EXPECT_EQ(settings()->intValue("FileFormatNumberUltraWideCamera"), c.ultraWideAfter);
     }
@@ -380,16 +380,16 @@ TEST_F(OutputReconfigurationTest, TheFileFormatIsStoredForTheCameraAndTheBadgeFo
     // Without a notch the quick-settings button shows the format; HEIF the plain kind.
     start("phone-classic");
     ASSERT_FALSE(camera->isNotchedPhone);
-    camera->picker2ValueChanged(2);
+    camera->picker2ValueChanged(FileFormat::tiff);
     EXPECT_EQ(camera->quickSettingsButton->buttonType, ControlCenterButtonType::quickSettingsTIFF);
-    camera->picker2ValueChanged(6);
+    camera->picker2ValueChanged(FileFormat::heif);
     EXPECT_EQ(camera->quickSettingsButton->buttonType, ControlCenterButtonType::quickSettings);
 }
 
 TEST_F(OutputReconfigurationTest, TheHighQualityNoticeShowsOnceUntilItsKeyGoes) {
     start();
     const auto presentedAlert = [&] { return std::dynamic_pointer_cast<app::AlertVC>(camera->presentedViewController()); };
-    camera->picker2ValueChanged(1);
+    camera->picker2ValueChanged(FileFormat::jpgHigh);
     const auto first = presentedAlert();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(settings()->boolValue("JpegHiWarning").value_or(false));
@@ -398,10 +398,10 @@ TEST_F(OutputReconfigurationTest, TheHighQualityNoticeShowsOnceUntilItsKeyGoes) 
     dispatch::Clock::advance(1);
     ASSERT_EQ(presentedAlert(), nullptr);
 
-    camera->picker2ValueChanged(1);
+    camera->picker2ValueChanged(FileFormat::jpgHigh);
     EXPECT_EQ(presentedAlert(), nullptr);
     settings()->removeObject("JpegHiWarning");
-    camera->picker2ValueChanged(1);
+    camera->picker2ValueChanged(FileFormat::jpgHigh);
     EXPECT_NE(presentedAlert(), nullptr);
 }
 
@@ -460,7 +460,7 @@ TEST_F(OutputReconfigurationTest, DualPhotoEndsAtZoomOneWheneverTheCameraCanBeLo
         device->unlockForConfiguration();
         if (lockFails) device->setLockFailure(capture::Error(capture::ErrorCode::unknown));
 
-        camera->picker3ValueChanged(8);
+        camera->picker3ValueChanged(ShootingMode::dualPhoto);
         settle();
         device->setLockFailure(std::nullopt);
         EXPECT_DOUBLE_EQ(device->videoZoomFactor(), lockFails ? 2.5 : 1.0);

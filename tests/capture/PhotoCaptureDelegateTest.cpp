@@ -157,7 +157,7 @@ protected:
         };
         CaptureRequest request;
         request.settings = capture::PhotoSettings::make();
-        request.fileFormatNumber = script.fileFormat;
+        request.fileFormatNumber = file_format::fromNumber(script.fileFormat);
         request.photoCount = script.photoCount;
         request.softwareKeyForTiff = "Orvela 1.2.3";
         request.steps.willCapture = [&] { record("animation"); };
@@ -167,7 +167,7 @@ protected:
             record(thumbnail ? "thumbnail" : "no thumbnail");
         };
         request.steps.completed = [&](CaptureDelegateBase& finished) {
-            EXPECT_EQ(finished.fileFormatNumber, script.fileFormat);
+            EXPECT_EQ(file_format::rawValue(finished.fileFormatNumber), script.fileFormat);
             record("completed");
             bool first = false;
             {
@@ -659,7 +659,7 @@ TEST_F(PhotoCaptureDelegateTest, TheCameraFailingAtAnyStepStillCompletesOnce) {
         };
         CaptureRequest request;
         request.settings = settings;
-        request.fileFormatNumber = fileFormat;
+        request.fileFormatNumber = file_format::fromNumber(fileFormat);
         request.steps.completed = [&](CaptureDelegateBase&) { complete(); };
         std::shared_ptr<capture::PhotoCaptureDelegate> delegate;
         if (row.kind == Kind::rawPlusBracket)

@@ -161,7 +161,7 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
         for (const auto& c : cases) {
             if (&c.state != state) continue;
             SCOPED_TRACE(testing::Message() << "file format " << c.format << ", " << c.state.name);
-            camera.fileFormatNumber = c.format;
+            camera.fileFormatNumber = file_format::fromNumber(c.format);
 
             testsupport::LogCapture::begin();
             std::shared_ptr<capture::PhotoSettings> settings;
@@ -243,7 +243,7 @@ TEST(PhotoSettingsBuilderTest, ThePhotoOutputTakesWhatTheBuilderMakes) {
         if (custom) customExposure(camera);
         for (int format = 0; format <= 9; ++format) {
             SCOPED_TRACE(testing::Message() << "file format " << format << (custom ? ", custom exposure" : ""));
-            camera.fileFormatNumber = format;
+            camera.fileFormatNumber = file_format::fromNumber(format);
             camera.sessionQueue->sync([&] {
                 const auto settings = camera.makePhotoSettings();
                 settings->setMaxPhotoDimensions(*camera.maxPhotoResolution);

@@ -202,7 +202,7 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     };
 
     // The exposure screen in the bracket mode, with its three points placed.
-    camera->shutterButton->shootingModeNumber = 5;
+    camera->shutterButton->shootingModeNumber = ShootingMode::bracket;
     const auto exposure = camera->exposureScreenVC;
     ASSERT_TRUE(exposure);
     tap({195, 300});

@@ -136,7 +136,7 @@ protected:
         int completions = 0;
         CaptureRequest request;
         request.settings = capture::PhotoSettings::make();
-        request.fileFormatNumber = capture.fileFormat;
+        request.fileFormatNumber = file_format::fromNumber(capture.fileFormat);
         request.photoCount = capture.photoCount;
         if (capture.geotagging) request.gpsDictionary = gpsDictionary();
         request.softwareKeyForTiff = "Orvela 1.2.3";
@@ -271,7 +271,7 @@ TEST_F(SavingTable, TiffAndPngAreStagedUnderTheirTypeIdentifier) {
         library->performChanges([gate = release.get_future().share()] { gate.wait(); }, {});
         CaptureRequest request;
         request.settings = capture::PhotoSettings::make();
-        request.fileFormatNumber = format;
+        request.fileFormatNumber = file_format::fromNumber(format);
         auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
         delegate->didFinishProcessingPhoto(nullptr, makePhoto(kTIFF), {});
         ASSERT_TRUE(delegate->encodedFileURL.has_value());

@@ -57,7 +57,7 @@ TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
         defaults::UserDefaults::standard()->set(c.stored, "FileFormatNumberBackCamera");
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
-        EXPECT_EQ(camera->fileFormatNumber, c.stored);
+        EXPECT_EQ(file_format::rawValue(camera->fileFormatNumber), c.stored);
         EXPECT_EQ(control_center_button_type::rawValue(camera->quickSettingsButton->buttonType), c.badge);
     }
 }
@@ -70,7 +70,7 @@ TEST_F(ViewSetupTest, TheUltraWideCamerasOwnFileFormatWins) {
     settings->set(5, "FileFormatNumberUltraWideCamera");
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    EXPECT_EQ(camera->fileFormatNumber, 5);
+    EXPECT_EQ(camera->fileFormatNumber, FileFormat::rawPlus);
 }
 
 TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
@@ -80,7 +80,7 @@ TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
     settings->set(1, "FlashMode");
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    EXPECT_EQ(camera->shutterButton->shootingModeNumber, 6);
+    EXPECT_EQ(camera->shutterButton->shootingModeNumber, ShootingMode::livePhoto);
     EXPECT_EQ(camera->flashMode, capture::FlashMode::on);
     EXPECT_DOUBLE_EQ(camera->flashModeButton->alpha(), 1.0);
 }

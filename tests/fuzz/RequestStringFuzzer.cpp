@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto request = app::ExternalRequestTable::lookup(text);
-    if (request && request->action == app::ExternalRequestAction::shootingMode && request->shootingMode < 0) {
+    if (request && request->action == app::ExternalRequestAction::shootingMode && !request->shootingMode) {
         std::abort();
     }
     if (const auto url = foundation::URL::parse(text)) {

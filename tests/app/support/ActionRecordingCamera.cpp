@@ -15,13 +15,13 @@ void ActionRecordingCamera::performExternalRequest(const std::string& request) {
     MainViewController::performExternalRequest(request);
 }
 
-void ActionRecordingCamera::picker2ValueChanged(int fileFormat) {
-    actions.push_back("fileFormat " + std::to_string(fileFormat));
+void ActionRecordingCamera::picker2ValueChanged(FileFormat fileFormat) {
+    actions.push_back("fileFormat " + std::to_string(file_format::rawValue(fileFormat)));
     MainViewController::picker2ValueChanged(fileFormat);
 }
 
-void ActionRecordingCamera::picker3ValueChanged(int shootingMode) {
-    actions.push_back("shootingMode " + std::to_string(shootingMode));
+void ActionRecordingCamera::picker3ValueChanged(ShootingMode shootingMode) {
+    actions.push_back("shootingMode " + std::to_string(shooting_mode::rawValue(shootingMode)));
     MainViewController::picker3ValueChanged(shootingMode);
 }
 

@@ -28,8 +28,8 @@ public:
     void viewWillDisappear(bool) override {}
 
     void performExternalRequest(const std::string& request) override;
-    void picker2ValueChanged(int fileFormat) override;
-    void picker3ValueChanged(int shootingMode) override;
+    void picker2ValueChanged(FileFormat fileFormat) override;
+    void picker3ValueChanged(ShootingMode shootingMode) override;
     void controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& button) override;
     void openCameraRoll(bool animated, bool stopsSession) override;
     void showPulseAnimation(const std::shared_ptr<ui::View>& view, gfx::Point point) override;
