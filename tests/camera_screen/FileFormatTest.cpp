@@ -1,9 +1,19 @@
 // The stored file-format and shooting-mode numbers as typed values: every number reads as a format
-// (JPG for those that name none), and only the sensor's own RAW formats count as Bayer RAW.
+// (JPG for those that name none), and only the sensor's own RAW formats count as Bayer RAW; the
+// format each camera keeps in the settings.
+#include "common/CameraFileFormats.h"
 #include "common/FileFormat.h"
 #include "common/ShootingMode.h"
 
+#include "platform/defaults/UserDefaults.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 TEST(FileFormat, EveryStoredNumberReadsAsAFormat) {
     const struct {
@@ -35,4 +45,46 @@ TEST(ShootingMode, NumbersZeroToEightAreTheModes) {
     EXPECT_FALSE(shooting_mode::fromNumber(9).has_value());
     EXPECT_TRUE(shooting_mode::isTimer(ShootingMode::timer5) && shooting_mode::isTimer(ShootingMode::timer30));
     EXPECT_FALSE(shooting_mode::isTimer(ShootingMode::singleShot) || shooting_mode::isTimer(ShootingMode::bracket));
+}
+
+TEST(CameraFileFormats, EachCameraKeepsItsFormatUnderItsOwnKeyAndReadsWhatIsStoredThere) {
+    const auto folder = std::filesystem::temp_directory_path() / ("camera-file-formats-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const auto store = defaults::UserDefaults::open("camera-file-formats", folder / "settings.json");
+    CameraFileFormats formats(*store);
+    const struct {
+        FormatCamera camera;
+        const char* key;
+        FileFormat format;
+    } cameras[] = {
+        {FormatCamera::back, "FileFormatNumberBackCamera", FileFormat::rawPlus},
+        {FormatCamera::front, "FileFormatNumberFrontCamera", FileFormat::heifHigh},
+        {FormatCamera::ultraWide, "FileFormatNumberUltraWideCamera", FileFormat::png},
+    };
+    for (const auto& c : cameras) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FALSE(formats.kept(c.camera).has_value());
+        formats.keep(c.format, c.camera);
+        EXPECT_EQ(store->intValue(c.key), file_format::rawValue(c.format)) << "the stored number";
+        EXPECT_EQ(formats.kept(c.camera), c.format);
+    }
+    // What another version or a hand may have stored: a number naming no format is JPG; a value
+    // that is no integer, or lies beyond the stored range, is no kept format (it never wraps
+    // round onto one).
+    const struct {
+        foundation::Value stored;
+        std::optional<FileFormat> kept;
+    } stored[] = {
+        {foundation::Value(42), FileFormat::jpg},
+        {foundation::Value(-1), FileFormat::jpg},
+        {foundation::Value("6"), std::nullopt},
+        {foundation::Value(std::int64_t{4294967302}), std::nullopt},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.stored.description());
+        store->set(c.stored, "FileFormatNumberFrontCamera");
+        EXPECT_EQ(formats.kept(FormatCamera::front), c.kept);
+        EXPECT_EQ(formats.kept(FormatCamera::back), FileFormat::rawPlus) << "the other cameras' formats stay";
+    }
+    std::filesystem::remove_all(folder);
 }
