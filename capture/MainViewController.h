@@ -191,8 +191,8 @@ public:
     std::shared_ptr<capture::Device> screensVideoDevice() override;
     std::shared_ptr<ControlStripView> screensControlStrip() override;
     bool screensMagnifierShouldShow() override;
-    int screensFileFormatNumber() override;
-    int screensShootingModeNumber() override;
+    FileFormat screensFileFormatNumber() override;
+    ShootingMode screensShootingModeNumber() override;
 
 public:
     MainViewController();

@@ -81,7 +81,7 @@ void ExposureScreenVC::tapToExposeTapped(ui::TapGestureRecognizer& tap) {
     if (tap.state() != ui::GestureRecognizer::State::ended) return;
     const auto p = tap.location(view().get());
     if (const auto owner = delegate.lock()) {
-        if (shooting_mode::fromNumber(owner->screensShootingModeNumber()) == ShootingMode::bracket) {
+        if (owner->screensShootingModeNumber() == ShootingMode::bracket) {
             if (tapToExposeLayers) {
                 // The points stay as they are until they are gone; a tap only stops them moving.
                 for (const auto& point : *tapToExposeLayers) point->removeAllAnimations();
@@ -231,8 +231,8 @@ void ExposureScreenVC::animationDidStop(const layers::Animation& animation, bool
 
 void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
     const auto owner = delegate.lock();
-    if (!owner || file_format::isBayerRaw(file_format::fromNumber(owner->screensFileFormatNumber()))) return;
-    const auto mode = shooting_mode::fromNumber(owner->screensShootingModeNumber());
+    if (!owner || file_format::isBayerRaw(owner->screensFileFormatNumber())) return;
+    const ShootingMode mode = owner->screensShootingModeNumber();
     if (mode == ShootingMode::depth || mode == ShootingMode::dualPhoto) return;
     switch (pinch.state()) {
         case ui::GestureRecognizer::State::began: {

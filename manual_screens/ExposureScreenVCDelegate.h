@@ -46,8 +46,8 @@ public:
     virtual double exposureScreenZoomFactor() { return 1; }
     // The shutter's shooting mode and the file format in use: a tap in the bracket mode places the
     // bracket's three metering points; RAW formats and the depth and dual modes do not zoom.
-    virtual int screensShootingModeNumber() { return shooting_mode::rawValue(ShootingMode::singleShot); }
-    virtual int screensFileFormatNumber() { return file_format::rawValue(FileFormat::jpg); }
+    virtual ShootingMode screensShootingModeNumber() { return ShootingMode::singleShot; }
+    virtual FileFormat screensFileFormatNumber() { return FileFormat::jpg; }
     // The exposure the camera has just locked at a bracket point is kept for its slot (1 to 3);
     // the points went, and with them the kept exposures.
     virtual void storeBracketExposure(int /*slot*/) {}

@@ -828,9 +828,10 @@ void FocusScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& rec
 void FocusScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer) {
     const auto camera = delegate.lock();
     if (!camera) return;
-    const int format = camera->screensFileFormatNumber();
-    const int mode = camera->screensShootingModeNumber();
-    if (format == 4 || format == 5 || mode == 7 || mode == 8) return;
+    const ShootingMode mode = camera->screensShootingModeNumber();
+    if (file_format::isBayerRaw(camera->screensFileFormatNumber()) || mode == ShootingMode::depth ||
+        mode == ShootingMode::dualPhoto)
+        return;
     const std::weak_ptr<FocusScreenVCDelegate> weakCamera = camera;
     ZoomPinch::Camera zoom;
     zoom.began = [weakCamera] {

@@ -2,6 +2,8 @@
 // What the focus screen asks of the camera controller: every device change goes through it (each
 // queued in order on the controller's session queue), and the state the screen reads. Main queue.
 
+#include "common/FileFormat.h"
+#include "common/ShootingMode.h"
 #include "platform/gfx/Geometry.h"
 
 #include <memory>
@@ -46,6 +48,6 @@ public:
     virtual std::shared_ptr<capture::Device> screensVideoDevice() = 0;
     virtual std::shared_ptr<ControlStripView> screensControlStrip() = 0;
     virtual bool screensMagnifierShouldShow() = 0;
-    virtual int screensFileFormatNumber() = 0;
-    virtual int screensShootingModeNumber() = 0;
+    virtual FileFormat screensFileFormatNumber() = 0;
+    virtual ShootingMode screensShootingModeNumber() = 0;
 };

@@ -7,8 +7,8 @@ std::shared_ptr<capture::Device> MainViewController::screensVideoDevice() { retu
 
 std::shared_ptr<ControlStripView> MainViewController::screensControlStrip() { return controlStripView; }
 
-int MainViewController::screensFileFormatNumber() { return file_format::rawValue(fileFormatNumber); }
+FileFormat MainViewController::screensFileFormatNumber() { return fileFormatNumber; }
 
-int MainViewController::screensShootingModeNumber() {
-    return shooting_mode::rawValue(shutterButton ? shutterButton->shootingModeNumber : ShootingMode::singleShot);
+ShootingMode MainViewController::screensShootingModeNumber() {
+    return shutterButton ? shutterButton->shootingModeNumber : ShootingMode::singleShot;
 }

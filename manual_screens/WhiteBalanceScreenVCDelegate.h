@@ -2,6 +2,9 @@
 // What the white-balance screen asks of the camera controller: every device change goes through it
 // (queued in order on the controller's session queue), and the state the screen reads. Main queue.
 
+#include "common/FileFormat.h"
+#include "common/ShootingMode.h"
+
 #include <memory>
 #include <string>
 
@@ -42,6 +45,6 @@ public:
     // out zooming (file format, shooting mode).
     virtual std::shared_ptr<capture::Device> screensVideoDevice() = 0;
     virtual std::shared_ptr<ControlStripView> screensControlStrip() = 0;
-    virtual int screensFileFormatNumber() = 0;
-    virtual int screensShootingModeNumber() = 0;
+    virtual FileFormat screensFileFormatNumber() = 0;
+    virtual ShootingMode screensShootingModeNumber() = 0;
 };

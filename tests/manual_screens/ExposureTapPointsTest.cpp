@@ -45,14 +45,14 @@ public:
             device->unlockForConfiguration();
         }
     }
-    int screensShootingModeNumber() override { return mode; }
-    int screensFileFormatNumber() override { return format; }
+    ShootingMode screensShootingModeNumber() override { return mode; }
+    FileFormat screensFileFormatNumber() override { return format; }
     void storeBracketExposure(int slot) override { stored.push_back(slot); }
     void resetBracketExposures() override { ++resets; }
 
     std::shared_ptr<capture::Device> device;
-    int mode = 5;  // the exposure bracket
-    int format = 0;
+    ShootingMode mode = ShootingMode::bracket;
+    FileFormat format = FileFormat::jpg;
     std::vector<gfx::Point> metered;
     std::vector<double> zooms;
     std::vector<int> stored;
@@ -142,7 +142,7 @@ TEST_F(ExposureTapPointsTest, ABracketTapPlacesThreePointsSpreadInwardsNearTheEd
 }
 
 TEST_F(ExposureTapPointsTest, OutsideTheBracketATapMetersThereAndPlacesNoPoint) {
-    camera->mode = 1;
+    camera->mode = ShootingMode::singleShot;
     show();
     const auto before = ui::FeedbackLog::shared().descriptions().size();
     tap({120, 260});
@@ -188,7 +188,7 @@ TEST_F(ExposureTapPointsTest, TheCameraLockingAtAPointStoresItsSlotAndAutomaticE
 }
 
 TEST_F(ExposureTapPointsTest, APinchStopsAtTheCamerasLimitWithOneHapticAndRawOrDepthDoNotZoom) {
-    camera->mode = 1;
+    camera->mode = ShootingMode::singleShot;
     show();
     const auto pinch = [&](std::vector<double> scales) {
         auto a = window->touchBegan({150, 300});
@@ -220,8 +220,12 @@ TEST_F(ExposureTapPointsTest, APinchStopsAtTheCamerasLimitWithOneHapticAndRawOrD
     EXPECT_EQ(impacts() - before, 1);
     EXPECT_FALSE(screen->zoomLabel) << "the read-out goes with the pinch";
 
-    for (const auto& [mode, format] : {std::pair{1, 4}, std::pair{1, 5}, std::pair{7, 0}, std::pair{8, 0}}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode << " format " << format);
+    for (const auto& [mode, format] : {std::pair{ShootingMode::singleShot, FileFormat::raw},
+                                       std::pair{ShootingMode::singleShot, FileFormat::rawPlus},
+                                       std::pair{ShootingMode::depth, FileFormat::jpg},
+                                       std::pair{ShootingMode::dualPhoto, FileFormat::jpg}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << shooting_mode::rawValue(mode) << " format "
+                                        << file_format::rawValue(format));
         camera->mode = mode;
         camera->format = format;
         camera->zooms.clear();
@@ -231,7 +235,7 @@ TEST_F(ExposureTapPointsTest, APinchStopsAtTheCamerasLimitWithOneHapticAndRawOrD
 }
 
 TEST_F(ExposureTapPointsTest, ATapOnOrAroundTheHistogramButtonOrBelowItDoesNotMeter) {
-    camera->mode = 1;
+    camera->mode = ShootingMode::singleShot;
     show();
     ASSERT_TRUE(screen->histogramButton);
     const auto button = screen->histogramButton->frame();

@@ -58,8 +58,8 @@ public:
     void startWhiteBalanceHistogramTimer() override {}
     std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
     std::shared_ptr<ControlStripView> screensControlStrip() override { return nullptr; }
-    int screensFileFormatNumber() override { return 0; }
-    int screensShootingModeNumber() override { return 1; }
+    FileFormat screensFileFormatNumber() override { return FileFormat::jpg; }
+    ShootingMode screensShootingModeNumber() override { return ShootingMode::singleShot; }
     void setFocusPeakingPreview(bool) override {}
     void hideMagnifier(bool) override {}
     void focusScreenLockDevice() override {}

@@ -181,7 +181,7 @@ public:
     // Both screens' metering requests, in the preview's frame.
     void exposureScreenTapToExpose(gfx::Point point) override { metered.push_back(point); }
     std::shared_ptr<capture::Device> currentVideoDevice() override { return device; }
-    int screensShootingModeNumber() override { return 1; }
+    ShootingMode screensShootingModeNumber() override { return ShootingMode::singleShot; }
     void setExposureHighlightShadowPreview(bool) override {}
     void setIsoDurationHighlightShadowPreview(bool) override {}
 
