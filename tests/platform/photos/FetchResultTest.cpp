@@ -8,6 +8,7 @@
 #include "platform/photos/Library.h"
 
 #include "tests/support/PhotoLibraryTest.h"
+#include "tests/support/JpegStart.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,9 @@ using photos::FetchResult;
 using photos::FetchResultChangeDetails;
 using photos::ResourceType;
 
-namespace {
+using test_support::jpegStart;
 
-// The start of a JPEG: enough for the library to read its type and size.
-foundation::Bytes jpeg(std::uint16_t width, std::uint16_t height) {
-    foundation::Bytes b{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08};
-    b.push_back(static_cast<std::uint8_t>(height >> 8));
-    b.push_back(static_cast<std::uint8_t>(height));
-    b.push_back(static_cast<std::uint8_t>(width >> 8));
-    b.push_back(static_cast<std::uint8_t>(width));
-    b.insert(b.end(), 64, 0);
-    return b;
-}
+namespace {
 
 class FetchResultTest : public test_support::PhotoLibraryTest {
 protected:
@@ -51,7 +43,7 @@ protected:
                     request->addResource(ResourceType::video,
                                          foundation::Bytes{0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3});
                 } else {
-                    request->addResource(ResourceType::photo, jpeg(static_cast<std::uint16_t>(10 + i), 8));
+                    request->addResource(ResourceType::photo, jpegStart(static_cast<std::uint16_t>(10 + i), 8));
                 }
                 request->setCreationDate(foundation::Date(1000.0 + i));
                 request->setLocation(location::Location(10.0 + i, 20.0));

@@ -5,6 +5,8 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
 
+#include "tests/support/JpegStart.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,17 +20,9 @@ using photos::AuthorizationStatus;
 using photos::Library;
 using photos::ResourceType;
 
-namespace {
+using test_support::jpegStart;
 
-Bytes jpeg(std::uint16_t width, std::uint16_t height) {
-    Bytes b{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08};
-    b.push_back(static_cast<std::uint8_t>(height >> 8));
-    b.push_back(static_cast<std::uint8_t>(height));
-    b.push_back(static_cast<std::uint8_t>(width >> 8));
-    b.push_back(static_cast<std::uint8_t>(width));
-    b.insert(b.end(), 64, 0);
-    return b;
-}
+namespace {
 
 class LibraryReaderTest : public ::testing::Test {
 protected:
@@ -52,18 +46,18 @@ TEST_F(LibraryReaderTest, ReadsWhatTheOwnerSavedAndChangesNothing) {
     const auto owner = Library::shared();
     owner->setAuthorizationStatus(AuthorizationStatus::authorized);
     ASSERT_FALSE(owner->performChangesAndWait([] {
-        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(40, 30));
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(40, 30));
     }));
 
     const auto reader = Library::openForReading();
     EXPECT_EQ(reader->authorizationStatus(), AuthorizationStatus::authorized);
     const auto assets = reader->fetchAssets();
     ASSERT_EQ(assets.count(), 1u);
-    EXPECT_EQ(reader->resourceData(assets.at(0).resources().front()), jpeg(40, 30));
+    EXPECT_EQ(reader->resourceData(assets.at(0).resources().front()), jpegStart(40, 30));
 
     // The reader's changes fail and leave the library as it was.
     const auto error = reader->performChangesAndWait([] {
-        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(20, 10));
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(20, 10));
     });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), photos::ErrorCode::invalidRequest);
@@ -82,7 +76,7 @@ TEST_F(LibraryReaderTest, LeavesNoFilesBesideTheIndexOfAClosedLibrary) {
         const auto owner = Library::shared();
         owner->setAuthorizationStatus(AuthorizationStatus::authorized);
         ASSERT_FALSE(owner->performChangesAndWait([] {
-            AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(40, 30));
+            AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(40, 30));
         }));
     }
     Library::resetShared();

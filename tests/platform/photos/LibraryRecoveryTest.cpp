@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include "tests/support/JpegStart.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,17 +30,9 @@ using photos::AuthorizationStatus;
 using photos::Library;
 using photos::ResourceType;
 
-namespace {
+using test_support::jpegStart;
 
-Bytes jpeg(std::uint16_t width, std::uint16_t height, std::uint8_t fill) {
-    Bytes b{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08};
-    b.push_back(static_cast<std::uint8_t>(height >> 8));
-    b.push_back(static_cast<std::uint8_t>(height));
-    b.push_back(static_cast<std::uint8_t>(width >> 8));
-    b.push_back(static_cast<std::uint8_t>(width));
-    b.insert(b.end(), 64, fill);
-    return b;
-}
+namespace {
 
 const Bytes kRaw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9};
 
@@ -140,7 +134,7 @@ TEST_F(LibraryRecoveryTest, NoOriginalIsDeletedAndThePhotosComeBack) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        const std::string first = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(40, 30, 1)); });
+        const std::string first = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(40, 30, 1)); });
         close();
         const fs::path older = root / "older.sqlite";
         fs::copy_file(index(), older);
@@ -148,7 +142,7 @@ TEST_F(LibraryRecoveryTest, NoOriginalIsDeletedAndThePhotosComeBack) {
         photos::ResourceCreationOptions raw;
         raw.uniformTypeIdentifier = "com.adobe.raw-image";
         const std::string second = save([&](AssetCreationRequest& r) {
-            r.addResource(ResourceType::photo, jpeg(60, 40, 2));
+            r.addResource(ResourceType::photo, jpegStart(60, 40, 2));
             r.addResource(ResourceType::alternatePhoto, kRaw, raw);
         });
         const auto before = originals();
@@ -170,12 +164,12 @@ TEST_F(LibraryRecoveryTest, NoOriginalIsDeletedAndThePhotosComeBack) {
         const auto raws = library->fetchAsset(second);
         ASSERT_TRUE(raws);
         ASSERT_EQ(raws->resources().size(), 2u);
-        EXPECT_EQ(library->resourceData(raws->resources()[0]), jpeg(60, 40, 2));
+        EXPECT_EQ(library->resourceData(raws->resources()[0]), jpegStart(60, 40, 2));
         EXPECT_EQ(library->resourceData(raws->resources()[1]), kRaw);
         EXPECT_EQ(raws->pixelWidth(), 60);
 
         // A save works again, and a second open finds nothing more to adopt.
-        save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(10, 10, 3)); });
+        save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(10, 10, 3)); });
         close();
         open();
         EXPECT_EQ(library->fetchAssets().count(), 3u);
@@ -192,7 +186,7 @@ TEST_F(LibraryRecoveryTest, FoldersThatHoldNoPhotoAreKeptAndOthersAdopted) {
     fs::create_directories(originalsFolder / "ZZ" / "notes");
     std::ofstream(originalsFolder / "ZZ" / "notes" / "0.jpg") << "not a picture";
     fs::create_directories(originalsFolder / "QQ" / "holiday");
-    const Bytes photo = jpeg(8, 6, 7);
+    const Bytes photo = jpegStart(8, 6, 7);
     std::ofstream(originalsFolder / "QQ" / "holiday" / "0.jpg", std::ios::binary)
         .write(reinterpret_cast<const char*>(photo.data()), static_cast<std::streamsize>(photo.size()));
     std::ofstream(originalsFolder / "QQ" / "holiday" / "1.mov", std::ios::binary)
@@ -211,7 +205,7 @@ TEST_F(LibraryRecoveryTest, FoldersThatHoldNoPhotoAreKeptAndOthersAdopted) {
 }
 
 TEST_F(LibraryRecoveryTest, ANewerIndexIsLeftUntouchedAndTheLibraryIsReadOnly) {
-    save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(40, 30, 1)); });
+    save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(40, 30, 1)); });
     close();
     {
         // The version a newer library writes into the index's header.
@@ -225,7 +219,7 @@ TEST_F(LibraryRecoveryTest, ANewerIndexIsLeftUntouchedAndTheLibraryIsReadOnly) {
     open();
     library->setAuthorizationStatus(AuthorizationStatus::authorized);
     const auto error = library->performChangesAndWait(
-        [] { AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1, 0)); });
+        [] { AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(1, 1, 0)); });
     ASSERT_TRUE(error);
     EXPECT_NE(std::string(error->what()).find("newer version"), std::string::npos) << error->what();
     close();
@@ -250,7 +244,7 @@ protected:
         raw.uniformTypeIdentifier = "com.adobe.raw-image";
         const auto error = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
-            request->addResource(ResourceType::photo, jpeg(60, 40, 2));
+            request->addResource(ResourceType::photo, jpegStart(60, 40, 2));
             request->addResource(ResourceType::alternatePhoto, kRaw, raw);
             request->setFavorite(true);
             kept.identifier = request->placeholderLocalIdentifier();
@@ -288,7 +282,7 @@ TEST_F(LibraryRepairTest, RowsThatDoNotMatchTheirFolderAreRebuiltFromTheFiles) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        const std::string other = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(40, 30, 1)); });
+        const std::string other = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(40, 30, 1)); });
         const Kept kept = saveInAlbum();
         const auto files = originals();
         close();
@@ -304,7 +298,7 @@ TEST_F(LibraryRepairTest, RowsThatDoNotMatchTheirFolderAreRebuiltFromTheFiles) {
         ASSERT_EQ(asset->resources().size(), 2u);
         EXPECT_EQ(asset->resources()[0].type(), ResourceType::photo);
         EXPECT_EQ(asset->resources()[1].type(), ResourceType::alternatePhoto);
-        EXPECT_EQ(library->resourceData(asset->resources()[0]), jpeg(60, 40, 2));
+        EXPECT_EQ(library->resourceData(asset->resources()[0]), jpegStart(60, 40, 2));
         EXPECT_EQ(library->resourceData(asset->resources()[1]), kRaw);
         // Named as the library names a photo's files: one number for the photo and its RAW.
         EXPECT_EQ(fs::path(asset->resources()[0].originalFilename()).stem(),
@@ -322,7 +316,7 @@ TEST_F(LibraryRepairTest, RowsThatDoNotMatchTheirFolderAreRebuiltFromTheFiles) {
         EXPECT_EQ(inAlbum.at(0).localIdentifier(), kept.identifier);
         const auto untouched = library->fetchAsset(other);
         ASSERT_TRUE(untouched);
-        EXPECT_EQ(library->resourceData(untouched->resources().at(0)), jpeg(40, 30, 1));
+        EXPECT_EQ(library->resourceData(untouched->resources().at(0)), jpegStart(40, 30, 1));
 
         // Mended for good: the next open finds nothing to rebuild.
         close();
@@ -336,7 +330,7 @@ TEST_F(LibraryRepairTest, RowsThatDoNotMatchTheirFolderAreRebuiltFromTheFiles) {
 // A kill after the deletion's commit and before its folder is gone (here, after the photo's
 // file and before the RAW's): the next open finishes the deletion.
 TEST_F(LibraryRepairTest, ADeletionCutShortIsFinishedByTheNextOpen) {
-    const std::string other = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(40, 30, 1)); });
+    const std::string other = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(40, 30, 1)); });
     const Kept doomed = saveInAlbum();
     const auto asset = library->fetchAsset(doomed.identifier);
     ASSERT_TRUE(asset);
@@ -376,7 +370,7 @@ TEST_F(LibraryRepairTest, ADeletionCutShortIsFinishedByTheNextOpen) {
 // A normal open reads the index and looks at no asset folder; the look through them all runs
 // when it can find something.
 TEST_F(LibraryRepairTest, OnlyAnOpenThatCanFindSomethingLooksThroughTheFolders) {
-    for (std::uint8_t i = 0; i < 5; ++i) save([&](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(8, 8, i)); });
+    for (std::uint8_t i = 0; i < 5; ++i) save([&](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(8, 8, i)); });
     saveInAlbum();
     const fs::path older = root / "older.sqlite";
     close();
@@ -395,7 +389,7 @@ TEST_F(LibraryRepairTest, OnlyAnOpenThatCanFindSomethingLooksThroughTheFolders) 
         {"a torn note", [&] { std::ofstream(changes) << "1x"; }, true},
         {"an index older than the note", [&] {
              open();
-             save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpeg(9, 9, 9)); });
+             save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(9, 9, 9)); });
              close();
              fs::copy_file(older, index(), fs::copy_options::overwrite_existing);
              fs::remove(index().string() + "-wal");

@@ -9,6 +9,7 @@
 #include "platform/photos/Library.h"
 
 #include "tests/support/PhotoLibraryTest.h"
+#include "tests/support/JpegStart.h"
 
 #include <gtest/gtest.h>
 
@@ -36,18 +37,9 @@ using photos::FetchOptions;
 using photos::Library;
 using photos::ResourceType;
 
-namespace {
+using test_support::jpegStart;
 
-// The start of a JPEG: enough for the library to read its type and size.
-Bytes jpeg(std::uint16_t width, std::uint16_t height, std::uint8_t fill = 0) {
-    Bytes b{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08};
-    b.push_back(static_cast<std::uint8_t>(height >> 8));
-    b.push_back(static_cast<std::uint8_t>(height));
-    b.push_back(static_cast<std::uint8_t>(width >> 8));
-    b.push_back(static_cast<std::uint8_t>(width));
-    b.insert(b.end(), 64, fill);
-    return b;
-}
+namespace {
 
 const Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
 const Bytes kRaw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9};
@@ -71,7 +63,7 @@ protected:
         std::string identifier;
         const auto error = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
-            request->addResource(ResourceType::photo, jpeg(40, 30, fill));
+            request->addResource(ResourceType::photo, jpegStart(40, 30, fill));
             identifier = request->placeholderLocalIdentifier();
         });
         EXPECT_FALSE(error) << error->what();
@@ -102,7 +94,7 @@ TEST_F(LibraryTest, AFetchOfManyGivesEachAssetItsOwnResources) {
     const auto error = library->performChangesAndWait([&] {
         for (int i = 0; i < 90; ++i) {
             auto request = AssetCreationRequest::creationRequestForAsset();
-            request->addResource(ResourceType::photo, jpeg(static_cast<std::uint16_t>(10 + i), 8, static_cast<std::uint8_t>(i)));
+            request->addResource(ResourceType::photo, jpegStart(static_cast<std::uint16_t>(10 + i), 8, static_cast<std::uint8_t>(i)));
             if (i % 3 == 0) request->addResource(ResourceType::alternatePhoto, kRaw, raw);
         }
     });
@@ -122,7 +114,7 @@ TEST_F(LibraryTest, AFetchOfManyGivesEachAssetItsOwnResources) {
         // Its own photo: the picture saved with it, whose width says which one it was.
         const int width = asset.pixelWidth();
         EXPECT_EQ(library->resourceData(asset.resources()[0]),
-                  jpeg(static_cast<std::uint16_t>(width), 8, static_cast<std::uint8_t>(width - 10)));
+                  jpegStart(static_cast<std::uint16_t>(width), 8, static_cast<std::uint8_t>(width - 10)));
         withRaw += asset.resources().size() == 2;
     }
     EXPECT_EQ(withRaw, 30u);
@@ -138,7 +130,7 @@ TEST_F(LibraryTest, SavesAnAssetWithItsResourcesInOrder) {
     std::string identifier;
     const auto error = library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
-        request->addResource(ResourceType::photo, jpeg(4032, 3024));
+        request->addResource(ResourceType::photo, jpegStart(4032, 3024));
         request->addResource(ResourceType::alternatePhoto, URL::fileURL(dng), rawOptions);
         identifier = request->placeholderLocalIdentifier();
     });
@@ -164,7 +156,7 @@ TEST_F(LibraryTest, SavesAnAssetWithItsResourcesInOrder) {
     EXPECT_EQ(raw.type(), ResourceType::alternatePhoto);
     EXPECT_EQ(raw.originalFilename(), "RAW.DNG");
     EXPECT_EQ(raw.uniformTypeIdentifier(), "com.adobe.raw-image");
-    EXPECT_EQ(library->resourceData(photo), jpeg(4032, 3024));
+    EXPECT_EQ(library->resourceData(photo), jpegStart(4032, 3024));
     EXPECT_EQ(library->resourceData(raw), kRaw);
     EXPECT_FALSE(fs::exists(dng)) << "a moved file is gone once saved";
 
@@ -173,7 +165,7 @@ TEST_F(LibraryTest, SavesAnAssetWithItsResourcesInOrder) {
     const auto next = library->fetchAsset(second);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->resources()[0].originalFilename(), "IMG_0002.JPG");
-    EXPECT_EQ(library->resourceData(next->resources()[0]), jpeg(40, 30, 7));
+    EXPECT_EQ(library->resourceData(next->resources()[0]), jpegStart(40, 30, 7));
     EXPECT_EQ(libraryFiles().size(), 3u);
 }
 
@@ -183,14 +175,14 @@ TEST_F(LibraryTest, KindOfAssetFollowsItsResources) {
     std::string live, proxy, clip;
     const auto error = library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
-        request->addResource(ResourceType::photo, jpeg(10, 20));
+        request->addResource(ResourceType::photo, jpegStart(10, 20));
         photos::ResourceCreationOptions move;
         move.shouldMoveFile = true;
         request->addResource(ResourceType::pairedVideo, URL::fileURL(movie), move);
         live = request->placeholderLocalIdentifier();
 
         request = AssetCreationRequest::creationRequestForAsset();
-        request->addResource(ResourceType::photoProxy, jpeg(30, 40));
+        request->addResource(ResourceType::photoProxy, jpegStart(30, 40));
         proxy = request->placeholderLocalIdentifier();
 
         request = AssetCreationRequest::creationRequestForAsset();
@@ -219,7 +211,7 @@ TEST_F(LibraryTest, RequestedDateLocationAndFavouriteAreKept) {
     std::string identifier;
     ASSERT_FALSE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
-        request->addResource(ResourceType::photo, jpeg(1, 1));
+        request->addResource(ResourceType::photo, jpegStart(1, 1));
         request->setCreationDate(Date(1600000000.25));
         request->setLocation(place);
         request->setFavorite(true);
@@ -289,7 +281,7 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
         {"a second asset whose folder cannot be written", ErrorCode::writeFailed,
          [&](const fs::path&) {
              auto second = AssetCreationRequest::creationRequestForAsset();
-             second->addResource(ResourceType::photo, jpeg(9, 9));
+             second->addResource(ResourceType::photo, jpegStart(9, 9));
              blocker = originals / second->placeholderLocalIdentifier().substr(0, 2);
              if (!fs::is_directory(blocker)) {
                  ASSERT_TRUE(
@@ -305,7 +297,7 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
         const fs::path moved = writeOutside("moved.dng", kRaw);
         const auto error = library->performChangesAndWait([&] {
             auto first = AssetCreationRequest::creationRequestForAsset();
-            first->addResource(ResourceType::photo, jpeg(8, 8));
+            first->addResource(ResourceType::photo, jpegStart(8, 8));
             photos::ResourceCreationOptions move;
             move.shouldMoveFile = true;
             first->addResource(ResourceType::alternatePhoto, URL::fileURL(moved), move);
@@ -358,8 +350,8 @@ TEST_F(LibraryTest, AStagedFileIsTakenAsItsBytesWouldBe) {
 }
 
 TEST_F(LibraryTest, MovedFilesGoAndCopiedFilesStay) {
-    const fs::path moved = writeOutside("a.jpg", jpeg(5, 5, 1));
-    const fs::path copied = writeOutside("b.jpg", jpeg(6, 6, 2));
+    const fs::path moved = writeOutside("a.jpg", jpegStart(5, 5, 1));
+    const fs::path copied = writeOutside("b.jpg", jpegStart(6, 6, 2));
     std::string movedId, copiedId;
     ASSERT_FALSE(library->performChangesAndWait([&] {
         photos::ResourceCreationOptions move;
@@ -378,8 +370,8 @@ TEST_F(LibraryTest, MovedFilesGoAndCopiedFilesStay) {
     const auto a = library->fetchAsset(movedId);
     const auto b = library->fetchAsset(copiedId);
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(library->resourceData(a->resources()[0]), jpeg(5, 5, 1));
-    EXPECT_EQ(library->resourceData(b->resources()[0]), jpeg(6, 6, 2));
+    EXPECT_EQ(library->resourceData(a->resources()[0]), jpegStart(5, 5, 1));
+    EXPECT_EQ(library->resourceData(b->resources()[0]), jpegStart(6, 6, 2));
     EXPECT_EQ(a->resources()[0].originalFilename(), "a.jpg");
 }
 
@@ -408,7 +400,7 @@ TEST_F(LibraryTest, BlocksRunOnTheLibraryQueueAndCompletionsElsewhere) {
         return *seen;
     };
     const auto saved = run([] {
-        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1));
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(1, 1));
     });
     const auto failed = run([] { throw std::runtime_error("refused"); });
     // Waiting for a change from inside one would never end: it fails the change instead.
@@ -437,9 +429,9 @@ TEST_F(LibraryTest, RequestsBelongToTheirChangeBlock) {
     std::shared_ptr<AssetCreationRequest> kept;
     ASSERT_FALSE(library->performChangesAndWait([&] {
         kept = AssetCreationRequest::creationRequestForAsset();
-        kept->addResource(ResourceType::photo, jpeg(1, 1));
+        kept->addResource(ResourceType::photo, jpegStart(1, 1));
     }));
-    EXPECT_THROW(kept->addResource(ResourceType::photo, jpeg(2, 2)), std::logic_error);
+    EXPECT_THROW(kept->addResource(ResourceType::photo, jpegStart(2, 2)), std::logic_error);
     EXPECT_THROW(kept->setFavorite(true), std::logic_error);
     EXPECT_FALSE(library->fetchAsset(kept->placeholderLocalIdentifier())->isFavorite());
     // An empty change succeeds and changes nothing.
@@ -460,7 +452,7 @@ TEST_F(LibraryTest, FetchesNewestFirstAndByCreationDate) {
     std::string backdated;
     ASSERT_FALSE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
-        request->addResource(ResourceType::photo, jpeg(1, 1));
+        request->addResource(ResourceType::photo, jpegStart(1, 1));
         request->setCreationDate(Date(t0 + 5));
         backdated = request->placeholderLocalIdentifier();
     }));
@@ -537,10 +529,10 @@ TEST_F(LibraryTest, ObserversAreToldOfEachSavedChange) {
     std::string a, b;
     ASSERT_FALSE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
-        request->addResource(ResourceType::photo, jpeg(1, 1));
+        request->addResource(ResourceType::photo, jpegStart(1, 1));
         a = request->placeholderLocalIdentifier();
         request = AssetCreationRequest::creationRequestForAsset();
-        request->addResource(ResourceType::photo, jpeg(1, 1));
+        request->addResource(ResourceType::photo, jpegStart(1, 1));
         b = request->placeholderLocalIdentifier();
     }));
     settle();
@@ -613,7 +605,7 @@ TEST_F(LibraryTest, AuthorisationFlows) {
 
     // Limited access saves; a withdrawn one neither saves nor reads.
     ASSERT_FALSE(fresh->performChangesAndWait([] {
-        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1));
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(1, 1));
     }));
     const auto asset = fresh->fetchAssets().firstObject();
     ASSERT_TRUE(asset);
@@ -635,10 +627,10 @@ TEST_F(LibraryTest, OpeningClearsWhatACrashLeftBehind) {
     const fs::path folder = library->folder();
     fs::create_directories(folder / "staging" / "half-done");
     ASSERT_TRUE(
-        foundation::FileSystem::writeAtomically(folder / "staging" / "half-done" / "0.jpg", jpeg(1, 1)));
+        foundation::FileSystem::writeAtomically(folder / "staging" / "half-done" / "0.jpg", jpegStart(1, 1)));
     fs::create_directories(folder / "originals" / "AB" / "AB000000-0000-4000-8000-000000000000");
     ASSERT_TRUE(foundation::FileSystem::writeAtomically(
-        folder / "originals" / "AB" / "AB000000-0000-4000-8000-000000000000" / "0.jpg", jpeg(1, 1)));
+        folder / "originals" / "AB" / "AB000000-0000-4000-8000-000000000000" / "0.jpg", jpegStart(1, 1)));
 
     library.reset();
     Library::resetShared();
@@ -647,10 +639,10 @@ TEST_F(LibraryTest, OpeningClearsWhatACrashLeftBehind) {
     EXPECT_FALSE(fs::exists(folder / "staging" / "half-done"));
     const auto adopted = library->fetchAsset("AB000000-0000-4000-8000-000000000000/L0/001");
     ASSERT_TRUE(adopted);
-    EXPECT_EQ(library->resourceData(adopted->resources()[0]), jpeg(1, 1));
+    EXPECT_EQ(library->resourceData(adopted->resources()[0]), jpegStart(1, 1));
     const auto asset = library->fetchAsset(kept);
     ASSERT_TRUE(asset);
-    EXPECT_EQ(library->resourceData(asset->resources()[0]), jpeg(40, 30));
+    EXPECT_EQ(library->resourceData(asset->resources()[0]), jpegStart(40, 30));
 }
 
 TEST_F(LibraryTest, ALibraryThatCannotOpenFailsEveryChange) {
@@ -660,7 +652,7 @@ TEST_F(LibraryTest, ALibraryThatCannotOpenFailsEveryChange) {
     auto broken = Library::shared();
     broken->setAuthorizationStatus(AuthorizationStatus::authorized);
     const auto error = broken->performChangesAndWait([] {
-        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpeg(1, 1));
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(1, 1));
     });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), ErrorCode::databaseFailed);
