@@ -40,6 +40,9 @@ CREATE TABLE IF NOT EXISTS assets(
     location_timestamp REAL,
     folder TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS assets_by_creation ON assets(creation_date, sequence);
+-- A fetch's order with what it reads of each asset, read from the index alone: the rest of an
+-- asset is read when it is shown.
+CREATE INDEX IF NOT EXISTS assets_in_fetch_order ON assets(creation_date, sequence, identifier, media_type, favorite);
 CREATE TABLE IF NOT EXISTS resources(
     asset INTEGER NOT NULL,
     position INTEGER NOT NULL,
@@ -388,7 +391,7 @@ std::vector<FetchedRows::Entry> LibraryStore::fetchEntries(const FetchOptions& o
     validate(options);
     const bool ascending = options.sortDescriptors.empty() || options.sortDescriptors.front().ascending;
 
-    // Only what the index by creation date and each row's first columns hold: the rest of each
+    // Only what the index in the fetch's order holds (assets_in_fetch_order): the rest of each
     // asset is read when it is shown.
     std::string sql = "SELECT sequence, identifier, media_type, favorite, creation_date FROM assets WHERE 1";
     if (options.createdOnOrAfter) sql += " AND creation_date >= ?1";
