@@ -32,7 +32,7 @@ using D = capture::DeviceType;
 bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
 double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 1.0; }
 
-bool storedTrue(std::string_view key) {
+bool storedTrue(const SettingsKey& key) {
     const auto store = defaults::UserDefaults::standard();
     return store && store->boolValue(key).value_or(false);
 }

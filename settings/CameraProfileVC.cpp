@@ -60,7 +60,7 @@ std::string cameraName(const char* text) { return resources::localizedString(tex
 // UTF-16 length of a UTF-8 text.
 std::size_t utf16Length(const std::string& text) { return gfx::AttributedString(text).length(); }
 
-bool storedTrue(std::string_view key) {
+bool storedTrue(const SettingsKey& key) {
     const auto store = defaults::UserDefaults::standard();
     return store && store->boolValue(key).value_or(false);
 }

@@ -46,12 +46,12 @@ void SettingsCell::buildViews() {
 }
 
 void SettingsCell::showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
-                           std::optional<std::string> settingKey) {
+                           std::optional<SettingsKey> settingKey) {
     iconView_->iconType = icon;
     iconView_->setNeedsDisplay();
     titleLabel_->setText(title);
     descriptionLabel_->setText(description);
-    settingKey_ = std::move(settingKey);
+    settingKey_ = settingKey;
 }
 
 void SettingsCell::setDetailsHidden(bool hidden) { secondRowStackView_->setHidden(hidden); }

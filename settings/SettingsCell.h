@@ -4,6 +4,7 @@
 // styling and layout. The kinds are SettingsSwitchCell, SettingsNormalCell and
 // SettingsTextFieldCell.
 
+#include "common/SettingsKey.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "settings/SettingsArrowView.h"
@@ -23,7 +24,7 @@ public:
 
     // Shows a row: its icon, title and description, and the settings key it stands for.
     void showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
-                 std::optional<std::string> settingKey);
+                 std::optional<SettingsKey> settingKey);
     // Shows the row open (the rows below the first, the arrow up) or closed, at once. A normal row
     // shows its right arrow whatever.
     virtual void showOpenState(bool open);
@@ -59,7 +60,7 @@ protected:
     std::shared_ptr<SettingsArrowView> arrowView_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> descriptionLabel_;
-    std::optional<std::string> settingKey_;
+    std::optional<SettingsKey> settingKey_;
 
     // Made by the kinds' make(), once the cell is owned.
     void build() {

@@ -98,18 +98,18 @@ void SettingsSwitchCell::switchValueChanged() {
     if (!settingKey_) return;
     const auto settings = defaults::UserDefaults::standard();
     const bool on = toggleSwitch_->isOn();
-    const std::string& key = *settingKey_;
+    const SettingsKey& key = *settingKey_;
     settings->set(foundation::Value(on), key);
-    if (key == settings_key::maxScreenBrightness.key) {
+    if (key.key == settings_key::maxScreenBrightness.key) {
         if (on) {
             ui::Screen::main()->setBrightness(1.0);
         } else if (const auto initial = settings->doubleValue(settings_key::screenBrightnessInitial)) {
             // Without a recorded brightness the screen is left as it is.
             ui::Screen::main()->setBrightness(std::clamp(*initial, 0.0, 1.0));
         }
-    } else if (key == settings_key::maxImageProcessing.key) {
+    } else if (key.key == settings_key::maxImageProcessing.key) {
         settings->set(foundation::Value(on ? 3 : 2), settings_key::photoQualityPriority);
-    } else if (key == settings_key::rawJPEG.key) {
+    } else if (key.key == settings_key::rawJPEG.key) {
         settings->synchronize();
         moveRawFormats(*settings, on);
         if (!on) showRawNotice(*this);

@@ -47,7 +47,7 @@ std::string footer(const char* text) { return resources::localizedString(text, k
 
 Row switchRow(const char* text, Icon icon, const SettingsKey& key, bool defaultValue,
               std::optional<std::string> description) {
-    return Row{rowTitle(text), static_cast<int>(icon), std::string(key.key), defaultValue, std::move(description),
+    return Row{rowTitle(text), static_cast<int>(icon), key, defaultValue, std::move(description),
                std::nullopt, true, true, std::string("SwitchCell")};
 }
 
@@ -190,7 +190,7 @@ void SettingsTC::buildCellDescriptors() {
                                                    footer("Save RAW photos with a full resolution JPEG preview attached."))});
     }
 
-    const Row copyright{rowTitle("Copyright"), static_cast<int>(Icon::copyrightIcon), std::string(settings_key::copyright.key),
+    const Row copyright{rowTitle("Copyright"), static_cast<int>(Icon::copyrightIcon), settings_key::copyright,
                         std::nullopt, footer("Add a personalized copyright tag to Exif data when saving new photos."),
                         std::nullopt, false, true, std::string("TextFieldCell")};
     const bool dual = settings_->boolValue(settings_key::settingIsDualCameraDevice).has_value();

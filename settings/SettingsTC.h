@@ -5,6 +5,7 @@
 // action. The social footer stands under the first section, and the bar's close button closes the
 // sheet.
 
+#include "common/SettingsKey.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/VisualEffectView.h"
@@ -26,7 +27,7 @@ public:
     struct SettingsStruct {
         std::optional<std::string> title;
         std::optional<int> iconKey;
-        std::optional<std::string> settingsKey;
+        std::optional<SettingsKey> settingsKey;
         std::optional<bool> defaultValue;
         std::optional<std::string> description;
         std::optional<std::string> action;
