@@ -2,6 +2,7 @@
 // their constants there. A key written out as a string anywhere else could drift from the table
 // without any compiler noticing, so the sources are scanned for it.
 #include "common/SettingsKey.h"
+#include "widget/ExtensionDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,15 @@ TEST(SettingsKeyTest, EachKeyIsListedOnceWithItsType) {
     EXPECT_EQ(settings_key::find("PhotoQualityPriority")->type, SettingsValueType::integer);
     EXPECT_EQ(settings_key::find("settingCopyright")->type, SettingsValueType::string);
     EXPECT_EQ(settings_key::find("settingcopyright"), nullptr);  // keys are case-sensitive
+}
+
+// The widget extension spells its own store's keys (it includes nothing of the application); they
+// are the table's, so that neither can drift from the other.
+TEST(SettingsKeyTest, TheWidgetsOwnKeysAreTheTables) {
+    EXPECT_EQ(widget::ExtensionDefaults::kLastKnownLatitude, settings_key::lastKnownLatitude.key);
+    EXPECT_EQ(widget::ExtensionDefaults::kLastKnownLongitude, settings_key::lastKnownLongitude.key);
+    EXPECT_EQ(widget::ExtensionDefaults::kSunriseTime, settings_key::sunriseTime.key);
+    EXPECT_EQ(widget::ExtensionDefaults::kSunsetTime, settings_key::sunsetTime.key);
 }
 
 }  // namespace
