@@ -2,6 +2,7 @@
 // (JPG for those that name none), and only the sensor's own RAW formats count as Bayer RAW; the
 // format each camera keeps in the settings.
 #include "common/CameraFileFormats.h"
+#include "common/ControlCenterButtonType.h"
 #include "common/FileFormat.h"
 #include "common/ShootingMode.h"
 
@@ -87,4 +88,32 @@ TEST(CameraFileFormats, EachCameraKeepsItsFormatUnderItsOwnKeyAndReadsWhatIsStor
         EXPECT_EQ(formats.kept(FormatCamera::back), FileFormat::rawPlus) << "the other cameras' formats stay";
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST(FileFormat, EachFormatHasItsBadgeAndTheQuickSettingsIconTellsJPGFromHEIF) {
+    using T = ControlCenterButtonType;
+    const struct {
+        FileFormat format;
+        T badge;
+        T iconBesideHEVC;
+        T iconWithoutHEVC;
+    } cases[] = {
+        {FileFormat::jpg, T::quickSettings, T::quickSettingsJPEG, T::quickSettings},
+        {FileFormat::jpgHigh, T::quickSettingsJPEGHI, T::quickSettingsJPEGHI, T::quickSettingsJPEGHI},
+        {FileFormat::tiff, T::quickSettingsTIFF, T::quickSettingsTIFF, T::quickSettingsTIFF},
+        {FileFormat::png, T::quickSettingsPNG, T::quickSettingsPNG, T::quickSettingsPNG},
+        {FileFormat::raw, T::quickSettingsRAW, T::quickSettingsRAW, T::quickSettingsRAW},
+        {FileFormat::rawPlus, T::quickSettingsRAWPLUS, T::quickSettingsRAWPLUS, T::quickSettingsRAWPLUS},
+        {FileFormat::heif, T::quickSettingsHEIF, T::quickSettings, T::quickSettings},
+        {FileFormat::heifHigh, T::quickSettingsHEIFHI, T::quickSettingsHEIFHI, T::quickSettingsHEIFHI},
+        {FileFormat::proRaw, T::quickSettingsProRAW, T::quickSettingsProRAW, T::quickSettingsProRAW},
+        {FileFormat::proRawPlus, T::quickSettingsProRAWplus, T::quickSettingsProRAWplus, T::quickSettingsProRAWplus},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(file_format::rawValue(c.format));
+        EXPECT_EQ(control_center_button_type::formatBadge(c.format), c.badge);
+        EXPECT_EQ(control_center_button_type::formatBadgeNumber(c.format), 800 + file_format::rawValue(c.format));
+        EXPECT_EQ(control_center_button_type::quickSettingsIcon(c.format, true), c.iconBesideHEVC);
+        EXPECT_EQ(control_center_button_type::quickSettingsIcon(c.format, false), c.iconWithoutHEVC);
+    }
 }
