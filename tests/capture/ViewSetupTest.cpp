@@ -47,17 +47,23 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
 
 TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
     // The simulated output encodes HEVC, so JPG shows as the JPEG badge (8000) beside HEIF (800).
+    // A stored number that names no format is JPG, and shows as JPG.
     const struct {
         int stored;
+        FileFormat format;
         int badge;
-    } cases[] = {{6, 800}, {3, 803}, {0, 8000}, {5, 805}};
+    } cases[] = {{6, FileFormat::heif, 800},
+                 {3, FileFormat::png, 803},
+                 {0, FileFormat::jpg, 8000},
+                 {5, FileFormat::rawPlus, 805},
+                 {42, FileFormat::jpg, 8000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         CameraScreenHarness harness(loadProfile("phone-classic"));
         defaults::UserDefaults::standard()->set(c.stored, "FileFormatNumberBackCamera");
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
-        EXPECT_EQ(file_format::rawValue(camera->fileFormatNumber), c.stored);
+        EXPECT_EQ(camera->fileFormatNumber, c.format);
         EXPECT_EQ(control_center_button_type::rawValue(camera->quickSettingsButton->buttonType), c.badge);
     }
 }
