@@ -47,17 +47,17 @@ struct Screen {
         window = ui::Window::make(ui::Screen::main()->bounds());
         screen = std::make_shared<IsoDurationScreenVC>(true);
         owner = std::make_shared<QueueingOwner>();
-        screen->delegate = owner;
+        screen->setDelegate(owner);
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
         window->layoutIfNeededForDisplay();
-        screen->isoMin = 32;
-        screen->isoMax = 3072;
-        screen->durationMin = 1.0 / 8000;
-        screen->durationMax = 1;
-        screen->isISOAuto = false;
-        screen->isDurationAuto = true;
-        screen->listenToISOScroll = true;
+        screen->setIsoMin(32);
+        screen->setIsoMax(3072);
+        screen->setDurationMin(1.0 / 8000);
+        screen->setDurationMax(1);
+        screen->setIsISOAuto(false);
+        screen->setIsDurationAuto(true);
+        screen->setListenToISOScroll(true);
     }
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<IsoDurationScreenVC> screen;
@@ -70,8 +70,8 @@ void BM_IsoRulerDragStep(benchmark::State& state) {
     double y = 0;
     for (auto _ : bench::counted(state)) {
         y = y > h ? 0 : y + 1;
-        const auto position = s.screen->adjusterView1->layer()->position();
-        s.screen->adjusterView1->layer()->setPosition({position.x, y});
+        const auto position = s.screen->adjusterView1()->layer()->position();
+        s.screen->adjusterView1()->layer()->setPosition({position.x, y});
         s.screen->isoRulerPositionChanged();
         if (s.owner->queued.size() > 4096) s.owner->queued.clear();
     }

@@ -140,25 +140,25 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
         case Screen::defaultVC:
             if (exposureScreenVC) {
                 exposureScreenVC->prepareForRemoval();
-                exposureScreenVC->delegate.reset();
+                exposureScreenVC->setDelegate({});
             }
             break;
         case Screen::focusVC:
             if (focusScreenVC) {
                 focusScreenVC->prepareForRemoval();
-                focusScreenVC->delegate.reset();
+                focusScreenVC->setDelegate({});
             }
             break;
         case Screen::exposureVC:
             if (isoDurationScreenVC) {
                 isoDurationScreenVC->prepareForRemoval(true);
-                isoDurationScreenVC->delegate.reset();
+                isoDurationScreenVC->setDelegate({});
             }
             break;
         case Screen::whiteBalanceVC:
             if (whiteBalanceScreenVC) {
                 whiteBalanceScreenVC->prepareForRemoval(true);
-                whiteBalanceScreenVC->delegate.reset();
+                whiteBalanceScreenVC->setDelegate({});
             }
             break;
         default:
@@ -212,22 +212,22 @@ void MainViewController::replaceManualScreen(const std::shared_ptr<ControlCenter
     switch (next) {
         case Screen::focusVC:
             focusScreenVC = std::make_shared<FocusScreenVC>(isNotchedPhone);
-            focusScreenVC->delegate = self;
+            focusScreenVC->setDelegate(self);
             embedManualScreen(focusScreenVC);
             break;
         case Screen::exposureVC:
             isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>(isNotchedPhone);
-            isoDurationScreenVC->delegate = self;
+            isoDurationScreenVC->setDelegate(self);
             embedManualScreen(isoDurationScreenVC);
             break;
         case Screen::whiteBalanceVC:
             whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>(isNotchedPhone);
-            whiteBalanceScreenVC->delegate = self;
+            whiteBalanceScreenVC->setDelegate(self);
             embedManualScreen(whiteBalanceScreenVC);
             break;
         default:
             exposureScreenVC = std::make_shared<ExposureScreenVC>(isNotchedPhone, true);
-            exposureScreenVC->delegate = self;
+            exposureScreenVC->setDelegate(self);
             embedManualScreen(exposureScreenVC);
             break;
     }
@@ -268,15 +268,15 @@ void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<Co
         removeTapFocusShape();
         if (exposureScreenVC && exposureScreenVC->viewIfLoaded() && exposureScreenVC->view()->window()) {
             const auto screen = exposureScreenVC;
-            screen->exposureBias = 0;
-            if (screen->adjusterView && screen->adjusterContainerView) {
+            screen->setExposureBias(0);
+            if (screen->adjusterView() && screen->adjusterContainerView()) {
                 ui::ViewAnimation::Parameters parameters;
                 parameters.duration = 0.2;
                 parameters.options = ui::ViewAnimationOptions::curveEaseOut;
                 ui::ViewAnimation::run(parameters, [screen] {
-                    auto centre = screen->adjusterView->center();
-                    centre.y = screen->adjusterContainerView->bounds().size.height / 2;
-                    screen->adjusterView->setCenter(centre);
+                    auto centre = screen->adjusterView()->center();
+                    centre.y = screen->adjusterContainerView()->bounds().size.height / 2;
+                    screen->adjusterView()->setCenter(centre);
                 }, [screen](bool) {
                     if (screen->viewIfLoaded() && screen->view()->window()) screen->moveBiasAdjusterOut();
                 });

@@ -72,9 +72,9 @@ template <typename Screen>
 void quietUnderDrawer(const std::shared_ptr<Screen>& screen) {
     if (!screen) return;
     screen->setCanTakeStatusUpdates(false);
-    screen->listenToScroll = false;
-    for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(screen->panGesture),
-                                   std::static_pointer_cast<ui::GestureRecognizer>(screen->pinchGesture)}) {
+    screen->setListenToScroll(false);
+    for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(screen->panGesture()),
+                                   std::static_pointer_cast<ui::GestureRecognizer>(screen->pinchGesture())}) {
         if (!recognizer) continue;
         recognizer->setEnabled(false);
         recognizer->setEnabled(true);

@@ -141,15 +141,15 @@ void closeAdjustment(MainViewController& camera) {
         case ActivePreviewViewController::whiteBalanceVC:
             if (const auto& screen = camera.whiteBalanceScreenVC) {
                 screen->setCanTakeStatusUpdates(false);
-                screen->listenToScroll = false;
+                screen->setListenToScroll(false);
                 // A drag or pinch in progress ends, and an open gray card closes.
                 for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{
-                         screen->panGesture, screen->pinchGesture}) {
+                         screen->panGesture(), screen->pinchGesture()}) {
                     const bool enabled = recognizer->isEnabled();
                     recognizer->setEnabled(false);
                     recognizer->setEnabled(enabled);
                 }
-                if (screen->manualWBVC) screen->manualWBVC->close();
+                if (screen->manualWBVC()) screen->manualWBVC()->close();
             }
             break;
         case ActivePreviewViewController::exposureVC:
@@ -164,7 +164,7 @@ void closeAdjustment(MainViewController& camera) {
                 screen->cancelAdjustment(true);
                 if (camera.settings) camera.settings->removeObject(settings_key::focusPeakingViewVisible);
                 if (camera.isMagnifierUp) {
-                    screen->isMagnifierPresent = false;
+                    screen->setIsMagnifierPresent(false);
                     camera.hideMagnifier(true);
                 }
             }

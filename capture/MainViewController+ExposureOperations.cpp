@@ -133,8 +133,8 @@ void MainViewController::configureExposureScreenControls(ExposureScreenVC& scree
         manual_controls::setStripButtonAvailable(*this, kStripClippingButton, clippingOffered);
         return;
     }
-    manual_controls::setAvailable(screen.lockUnlockButton, canLock);
-    manual_controls::setAvailable(screen.highlightAlertButton, backCamera);
-    manual_controls::setAvailable(screen.highlightAlertButton, clippingOffered);
-    screen.shouldDisplayHighlightAlertButton = clippingOffered;
+    manual_controls::setAvailable(screen.lockUnlockButton(), canLock);
+    manual_controls::setAvailable(screen.highlightAlertButton(), backCamera);
+    manual_controls::setAvailable(screen.highlightAlertButton(), clippingOffered);
+    screen.setShouldDisplayHighlightAlertButton(clippingOffered);
 }

@@ -110,8 +110,8 @@ void animateHeld(layers::Layer& layer, const char* keyPath, layers::AnimationVal
 }
 
 void setMagnifierButtonEnabled(MainViewController& camera, bool enabled) {
-    if (camera.focusScreenVC && camera.focusScreenVC->magnifierButton)
-        camera.focusScreenVC->magnifierButton->setUserInteractionEnabled(enabled);
+    if (camera.focusScreenVC && camera.focusScreenVC->magnifierButton())
+        camera.focusScreenVC->magnifierButton()->setUserInteractionEnabled(enabled);
 }
 
 }  // namespace
@@ -380,7 +380,7 @@ void MainViewController::hideMagnifier(bool keepClosed) {
 void MainViewController::removeMagnifierIfPresent() {
     if (!isMagnifierUp) return;
     isMagnifierUp = false;
-    if (focusScreenVC) focusScreenVC->isMagnifierPresent = false;
+    if (focusScreenVC) focusScreenVC->setIsMagnifierPresent(false);
     if (focusMagnifier_->magnifierView) focusMagnifier_->magnifierCenterLocation = focusMagnifier_->magnifierView->center();
     tearDownMagnifier();
 }

@@ -159,14 +159,14 @@ void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
     const auto device = videoDevice;
     const bool lensSettable = device && device->isLockingFocusWithCustomLensPositionSupported();
     const bool front = device && device->position() == capture::DevicePosition::front;
-    if (screen.panGesture) screen.panGesture->setEnabled(lensSettable);
+    if (screen.panGesture()) screen.panGesture()->setEnabled(lensSettable);
     // A back camera that cannot set its lens still shows the ruler (the pan explains why).
-    if (screen.adjusterContainerView) screen.adjusterContainerView->setHidden(!lensSettable && front);
+    if (screen.adjusterContainerView()) screen.adjusterContainerView()->setHidden(!lensSettable && front);
     if (isNotchedPhone) {
         for (std::size_t index : {3u, 4u, 1u, 2u}) showStripButton(*this, index, lensSettable);
     } else {
-        for (const auto& button : {screen.focusPeakingButton, screen.magnifierButton, screen.focusNearButton,
-                                   screen.focusFarButton})
+        for (const auto& button : {screen.focusPeakingButton(), screen.magnifierButton(), screen.focusNearButton(),
+                                   screen.focusFarButton()})
             showButton(button, lensSettable);
     }
     if (lensSettable) {
@@ -180,5 +180,5 @@ void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
     if (isNotchedPhone)
         showStripButton(*this, 0, lockable);
     else
-        showButton(screen.lockUnlockButton, lockable);
+        showButton(screen.lockUnlockButton(), lockable);
 }

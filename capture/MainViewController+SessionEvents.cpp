@@ -249,9 +249,9 @@ void MainViewController::exposureDurationChanged() {
         if (const auto screen = self.isoDurationScreenVC; onScreen(screen)) {
             // In custom exposure the rulers are the user's: the camera's reports leave them be.
             if (!screen->canTakeStatusUpdates() || device->exposureMode() == capture::ExposureMode::custom) return;
-            screen->duration = duration;
-            const double y = rulerPosition(screen->adjusterContainerView1->bounds().height(), duration,
-                                           screen->durationMin, screen->durationMax);
+            screen->setDuration(duration);
+            const double y = rulerPosition(screen->adjusterContainerView1()->bounds().height(), duration,
+                                           screen->durationMin(), screen->durationMax());
             animateRuler([screen, y] { screen->moveDurationRuler(y); },
                          [screen, duration](bool) { screen->durationRulerMoveFinished(false, false, duration); });
         } else if (takesUpdates(self.exposureScreenVC)) {
@@ -271,9 +271,9 @@ void MainViewController::isoChanged() {
         const float iso = device->ISO();
         if (const auto screen = self.isoDurationScreenVC; onScreen(screen)) {
             if (!screen->canTakeStatusUpdates() || device->exposureMode() == capture::ExposureMode::custom) return;
-            screen->iso = iso;
+            screen->setIso(iso);
             const double y =
-                rulerPosition(screen->adjusterContainerView1->bounds().height(), iso, screen->isoMin, screen->isoMax);
+                rulerPosition(screen->adjusterContainerView1()->bounds().height(), iso, screen->isoMin(), screen->isoMax());
             animateRuler([screen, y] { screen->moveIsoRuler(y); },
                          [screen, iso](bool) { screen->isoRulerMoveFinished(true, false, iso); });
         } else if (takesUpdates(self.exposureScreenVC)) {
@@ -297,12 +297,12 @@ void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChan
         std::function<void(double, double)> layout;
         if (const auto screen = self.exposureScreenVC; onScreen(screen)) {
             if (!screen->canTakeStatusUpdates()) return;
-            screen->exposureOffset = static_cast<float>(shown);
-            width = screen->adjusterBarContainerView2->bounds().width();
-            screen->adjusterBar2Width = width;
+            screen->setExposureOffset(static_cast<float>(shown));
+            width = screen->adjusterBarContainerView2()->bounds().width();
+            screen->setAdjusterBar2Width(width);
             layout = [screen](double end, double centre) { screen->setOffsetFillFrame(end, centre); };
         } else if (const auto isoScreen = self.isoDurationScreenVC; takesUpdates(isoScreen)) {
-            width = isoScreen->horizontalBarContainerView->bounds().width();
+            width = isoScreen->horizontalBarContainerView()->bounds().width();
             layout = [isoScreen](double end, double centre) { isoScreen->setOffsetFillFrame(end, centre); };
         } else {
             return;

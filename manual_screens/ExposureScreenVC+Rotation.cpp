@@ -26,9 +26,9 @@ void ExposureScreenVC::viewWillLayoutSubviews() {
 void ExposureScreenVC::turnAlongside(bool quarter) {
     const auto shown = view();
     shown->setNeedsLayout();
-    if (histogramVisible && histogramView) {
+    if (histogramVisible_ && histogramView_) {
         const double width = quarter ? shown->bounds().height() : shown->bounds().width();
-        histogramView->setCenter({width / 2, histogramView->center().y});
+        histogramView_->setCenter({width / 2, histogramView_->center().y});
     }
 }
 
@@ -37,13 +37,13 @@ void ExposureScreenVC::finishTurn() {
     // The camera controller has turned the screen; its sides follow the turn.
     orientation_mapping::keepTurnedBounds(*root);
     root->layoutIfNeeded();
-    if (const auto owner = delegate.lock()) {
+    if (const auto owner = delegate_.lock()) {
         const auto device = owner->currentVideoDevice();
-        exposureBias = device ? device->exposureTargetBias() : 0;
-        if (!std::isfinite(exposureBias)) exposureBias = 0;
-        setRulerY(positionForBias(exposureBias));
+        exposureBias_ = device ? device->exposureTargetBias() : 0;
+        if (!std::isfinite(exposureBias_)) exposureBias_ = 0;
+        setRulerY(positionForBias(exposureBias_));
         updateOffsetIndicator(device ? device->exposureTargetOffset() : 0, false);
     }
-    if (histogramVisible && histogramView) histogramView->setCenter({root->bounds().midX(), histogramView->center().y});
+    if (histogramVisible_ && histogramView_) histogramView_->setCenter({root->bounds().midX(), histogramView_->center().y});
     root->setUserInteractionEnabled(true);
 }

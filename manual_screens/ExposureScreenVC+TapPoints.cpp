@@ -69,8 +69,8 @@ gfx::Point ExposureScreenVC::mappedPoint(gfx::Point point) const {
 }
 
 std::shared_ptr<TapToFocusLayer> ExposureScreenVC::pointAt(gfx::Point location) const {
-    if (!tapToExposeLayers) return nullptr;
-    for (const auto& point : *tapToExposeLayers)
+    if (!tapToExposeLayers_) return nullptr;
+    for (const auto& point : *tapToExposeLayers_)
         if (point->frame().contains(location)) return point;
     return nullptr;
 }
@@ -80,11 +80,11 @@ std::shared_ptr<TapToFocusLayer> ExposureScreenVC::pointAt(gfx::Point location) 
 void ExposureScreenVC::tapToExposeTapped(ui::TapGestureRecognizer& tap) {
     if (tap.state() != ui::GestureRecognizer::State::ended) return;
     const auto p = tap.location(view().get());
-    if (const auto owner = delegate.lock()) {
+    if (const auto owner = delegate_.lock()) {
         if (owner->screensShootingModeNumber() == ShootingMode::bracket) {
-            if (tapToExposeLayers) {
+            if (tapToExposeLayers_) {
                 // The points stay as they are until they are gone; a tap only stops them moving.
-                for (const auto& point : *tapToExposeLayers) point->removeAllAnimations();
+                for (const auto& point : *tapToExposeLayers_) point->removeAllAnimations();
             } else {
                 placeBracketPoints(p);
             }
@@ -96,14 +96,14 @@ void ExposureScreenVC::tapToExposeTapped(ui::TapGestureRecognizer& tap) {
 }
 
 void ExposureScreenVC::placeBracketPoints(gfx::Point p) {
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     const auto layer = view()->layer();
-    tapToExposeLayers.emplace();
+    tapToExposeLayers_.emplace();
     auto first = TapToFocusLayer::make(true);
     first->setFrame({0, 0, kPointSide, kPointSide});
     first->setPosition(p);
     layer->insertSublayer(first, 0);
-    tapToExposeLayers->push_back(first);
+    tapToExposeLayers_->push_back(first);
     first->isLocking = true;
     if (owner) owner->exposureScreenTapToExpose(mappedPoint(p));
 
@@ -118,7 +118,7 @@ void ExposureScreenVC::placeBracketPoints(gfx::Point p) {
         point->setFrame({0, 0, kPointSide, kPointSide});
         point->setPosition(p);
         layer->insertSublayer(point, 0);
-        tapToExposeLayers->push_back(point);
+        tapToExposeLayers_->push_back(point);
 
         auto move = layers::SpringAnimation::make("position");
         move->fromValue = p;
@@ -154,7 +154,7 @@ void ExposureScreenVC::pointPanBegan(ui::PanGestureRecognizer& pan) {
     const auto point = pointAt(touch);
     if (!point) return;
     point->isDragging = true;
-    isTapToExposePointDragging = true;
+    isTapToExposePointDragging_ = true;
     layers::Transaction::begin();
     layers::Transaction::setAnimationDuration(0.1);
     point->setPosition(touch);
@@ -164,8 +164,8 @@ void ExposureScreenVC::pointPanBegan(ui::PanGestureRecognizer& pan) {
 }
 
 void ExposureScreenVC::pointPanChanged(ui::PanGestureRecognizer& pan) {
-    if (!isTapToExposePointDragging || !tapToExposeLayers) return;
-    for (const auto& point : *tapToExposeLayers) {
+    if (!isTapToExposePointDragging_ || !tapToExposeLayers_) return;
+    for (const auto& point : *tapToExposeLayers_) {
         if (!point->isDragging) continue;
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0.05);
@@ -176,9 +176,9 @@ void ExposureScreenVC::pointPanChanged(ui::PanGestureRecognizer& pan) {
 }
 
 void ExposureScreenVC::pointPanEnded() {
-    isTapToExposePointDragging = false;
-    if (!tapToExposeLayers) return;
-    for (const auto& point : *tapToExposeLayers) {
+    isTapToExposePointDragging_ = false;
+    if (!tapToExposeLayers_) return;
+    for (const auto& point : *tapToExposeLayers_) {
         if (!point->isDragging) continue;
         point->isDragging = false;
         point->hideTouchRing();
@@ -190,18 +190,18 @@ void ExposureScreenVC::pointPanEnded() {
 
 void ExposureScreenVC::meterAtPoint(TapToFocusLayer& point) {
     point.isLocking = true;
-    if (const auto owner = delegate.lock()) owner->exposureScreenTapToExpose(mappedPoint(point.position()));
+    if (const auto owner = delegate_.lock()) owner->exposureScreenTapToExpose(mappedPoint(point.position()));
 }
 
 void ExposureScreenVC::removeTapToExposeLayers() {
-    if (!tapToExposeLayers) return;
-    for (const auto& point : *tapToExposeLayers) point->removeFromSuperlayer();
-    tapToExposeLayers.reset();
+    if (!tapToExposeLayers_) return;
+    for (const auto& point : *tapToExposeLayers_) point->removeFromSuperlayer();
+    tapToExposeLayers_.reset();
 }
 
 void ExposureScreenVC::fadeOutTapToExposeLayers() {
-    if (!tapToExposeLayers) return;
-    const auto& points = *tapToExposeLayers;
+    if (!tapToExposeLayers_) return;
+    const auto& points = *tapToExposeLayers_;
     for (std::size_t index = 0; index < points.size(); ++index) {
         auto fade = layers::BasicAnimation::make("opacity");
         fade->fromValue = static_cast<double>(points[index]->opacity());
@@ -216,7 +216,7 @@ void ExposureScreenVC::fadeOutTapToExposeLayers() {
         }
         points[index]->add(fade);
     }
-    if (const auto owner = delegate.lock()) owner->resetBracketExposures();
+    if (const auto owner = delegate_.lock()) owner->resetBracketExposures();
 }
 
 void ExposureScreenVC::animationDidStart(const layers::Animation&) {}
@@ -230,27 +230,27 @@ void ExposureScreenVC::animationDidStop(const layers::Animation& animation, bool
 // ---- Pinch ----------------------------------------------------------------------------------------
 
 void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     if (!owner || file_format::isBayerRaw(owner->screensFileFormatNumber())) return;
     const ShootingMode mode = owner->screensShootingModeNumber();
     if (mode == ShootingMode::depth || mode == ShootingMode::dualPhoto) return;
     switch (pinch.state()) {
         case ui::GestureRecognizer::State::began: {
             owner->exposureScreenZoomBegan();
-            zoomPinchLastScale = 1;
-            zoomEdgeFeedBackDone = false;
-            if (zoomLabel) zoomLabel->removeFromSuperview();
+            zoomPinchLastScale_ = 1;
+            zoomEdgeFeedBackDone_ = false;
+            if (zoomLabel_) zoomLabel_->removeFromSuperview();
             auto label = ui::Label::make({0, 0, 300, 100});
             label->setTextColor(orange());
             label->setTextAlignment(ui::TextAlignment::center);
             label->setFont(app::withMonospacedDigits(
                 screenFont(52)));
-            label->setText(foundation::CFormat::format("%0.1f×", zoomPinchLastScale));
+            label->setText(foundation::CFormat::format("%0.1f×", zoomPinchLastScale_));
             label->setAlpha(0);
             label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
             view()->addSubview(label);
             label->setCenter({view()->bounds().midX(), view()->bounds().midY()});
-            zoomLabel = label;
+            zoomLabel_ = label;
             ui::View::animate(0.1, [label] {
                 label->setAlpha(1);
                 label->setTransform({});
@@ -259,38 +259,38 @@ void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
         }
         case ui::GestureRecognizer::State::changed: {
             const auto device = owner->currentVideoDevice();
-            if (!device || zoomPinchLastScale <= 0) return;
+            if (!device || zoomPinchLastScale_ <= 0) return;
             const double z = device->videoZoomFactor();
-            const double s = pinch.scale(), l = zoomPinchLastScale;
+            const double s = pinch.scale(), l = zoomPinchLastScale_;
             // A relative change of the pinch moves the zoom twice as far.
             double zoom = z + 2 * z * (s / l - 1);
             const auto format = device->activeFormat();
             const double ceiling = std::min(format ? format->videoMaxZoomFactor() : 1.0, kZoomCeiling);
             if (zoom > ceiling) {
                 zoom = ceiling;
-                if (!zoomEdgeFeedBackDone && s > l) {
-                    zoomEdgeFeedBackDone = true;
+                if (!zoomEdgeFeedBackDone_ && s > l) {
+                    zoomEdgeFeedBackDone_ = true;
                     lightImpact();
                 }
             }
             if (zoom < 1) {
                 zoom = 1;
-                if (!zoomEdgeFeedBackDone && s < l) {
-                    zoomEdgeFeedBackDone = true;
+                if (!zoomEdgeFeedBackDone_ && s < l) {
+                    zoomEdgeFeedBackDone_ = true;
                     lightImpact();
                 }
             }
             owner->exposureScreenSetZoomFactor(zoom);
-            if (zoomLabel) zoomLabel->setText(foundation::CFormat::format("%0.1f×", zoom));
+            if (zoomLabel_) zoomLabel_->setText(foundation::CFormat::format("%0.1f×", zoom));
             foundation::logDebug(s);
-            zoomPinchLastScale = s;
+            zoomPinchLastScale_ = s;
             break;
         }
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled: {
             owner->exposureScreenZoomEnded();
-            zoomEdgeFeedBackDone = false;
-            const auto label = zoomLabel;
+            zoomEdgeFeedBackDone_ = false;
+            const auto label = zoomLabel_;
             if (!label) return;
             const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
             ui::View::animate(
@@ -304,7 +304,7 @@ void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
                     if (!self || !self->isInWindow()) return;
                     label->removeFromSuperview();
                     // A new pinch's label stays.
-                    if (self->zoomLabel == label) self->zoomLabel = nullptr;
+                    if (self->zoomLabel_ == label) self->zoomLabel_ = nullptr;
                 });
             break;
         }
@@ -317,22 +317,22 @@ void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
 bool ExposureScreenVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return false; }
 
 bool ExposureScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
-    if (&recognizer != tapGesture.get()) return true;
+    if (&recognizer != tapGesture_.get()) return true;
     if (isNotchPhone()) {
-        const auto state = panGesture->state();
+        const auto state = panGesture_->state();
         return state != ui::GestureRecognizer::State::changed && state != ui::GestureRecognizer::State::ended &&
                state != ui::GestureRecognizer::State::cancelled;
     }
     const auto root = view();
     const auto touch = recognizer.location(root.get());
-    if (histogramButton) {
+    if (histogramButton_) {
         // The button, 12 points around it and everything below it.
-        const auto button = histogramButton->frame();
+        const auto button = histogramButton_->frame();
         const gfx::Rect guarded{{button.origin.x - 12, button.origin.y - 12},
                                 {button.size.width + 24, root->bounds().size.height - (button.origin.y - 12)}};
         if (guarded.contains(touch)) return false;
     }
-    if (centerStackView && centerStackView->frame().insetBy(-12, -12).contains(touch)) return false;
+    if (centerStackView_ && centerStackView_->frame().insetBy(-12, -12).contains(touch)) return false;
     return true;
 }
 
@@ -344,13 +344,13 @@ void ExposureScreenVC::showHistogramTipIfDue() {
     // Two days after the first launch.
     const auto now = foundation::Date::now();
     if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings(), now)) return;
-    if (!histogramView || presentedViewController()) return;
+    if (!histogramView_ || presentedViewController()) return;
     settings()->set(foundation::Value(true), settings_key::tipShownHistogram);
     const auto tip = std::make_shared<CustomTip>(
         resources::localizedString("Histogram Mode", "Tip Title"),
         resources::localizedString("Tap to toggle between RGB and RGB luminance histograms.", "Tip Message"),
         ui::Image::systemImage("hand.tap"));
-    const auto popover = std::make_shared<ui::TipPopoverViewController>(tip, histogramView, [] {});
+    const auto popover = std::make_shared<ui::TipPopoverViewController>(tip, histogramView_, [] {});
     popover->view()->setTintColor(orange());
     present(popover, true);
 }

@@ -52,31 +52,31 @@ using Options = ui::ViewAnimationOptions;
 
 ExposureScreenVC::ExposureScreenVC(bool notchPhone, bool barsAnimateIn)
     : ManualScreenVC(notchPhone, true),
-      animateBarsIn(barsAnimateIn),
-      containerView(ui::View::make()),
-      adjusterContainerView(ui::View::make()),
-      adjusterView(std::make_shared<BiasRulerBar>()),
-      centerAdjusterDot(std::make_shared<layers::Layer>()),
-      labelContainerView(std::make_shared<layers::Layer>()),
-      indicator(std::make_shared<layers::Layer>()),
-      preLabel(layers::TextLayer::make()),
-      mainLabel(layers::TextLayer::make()),
-      postLabel(layers::TextLayer::make()),
-      adjusterBarContainerView2(std::make_shared<AdjuterBar>(1, true)),
-      indicatorFill2Layer(std::make_shared<layers::Layer>()),
-      panGesture(std::make_shared<ui::PanGestureRecognizer>()),
-      pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()),
-      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      tapGesture(std::make_shared<ui::TapGestureRecognizer>()) {
-    adjusterContainerView->addSubview(adjusterView);
-    adjusterBarContainerView2->layer()->addSublayer(indicatorFill2Layer);
+      animateBarsIn_(barsAnimateIn),
+      containerView_(ui::View::make()),
+      adjusterContainerView_(ui::View::make()),
+      adjusterView_(std::make_shared<BiasRulerBar>()),
+      centerAdjusterDot_(std::make_shared<layers::Layer>()),
+      labelContainerView_(std::make_shared<layers::Layer>()),
+      indicator_(std::make_shared<layers::Layer>()),
+      preLabel_(layers::TextLayer::make()),
+      mainLabel_(layers::TextLayer::make()),
+      postLabel_(layers::TextLayer::make()),
+      adjusterBarContainerView2_(std::make_shared<AdjuterBar>(1, true)),
+      indicatorFill2Layer_(std::make_shared<layers::Layer>()),
+      panGesture_(std::make_shared<ui::PanGestureRecognizer>()),
+      pinchGesture_(std::make_shared<ui::PinchGestureRecognizer>()),
+      longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()),
+      tapGesture_(std::make_shared<ui::TapGestureRecognizer>()) {
+    adjusterContainerView_->addSubview(adjusterView_);
+    adjusterBarContainerView2_->layer()->addSublayer(indicatorFill2Layer_);
     if (!isNotchPhone()) {
-        centerStackView = ui::View::make();
-        isoDurationButton = makeButton(PreviewButtonType::isoDurationButton);
-        lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
-        highlightAlertButton = makeButton(PreviewButtonType::highlightShadowButton);
-        histogramButton = makeButton(PreviewButtonType::expososureHistogramButton);
-        for (const auto& button : {isoDurationButton, lockUnlockButton, highlightAlertButton, histogramButton})
+        centerStackView_ = ui::View::make();
+        isoDurationButton_ = makeButton(PreviewButtonType::isoDurationButton);
+        lockUnlockButton_ = makeButton(PreviewButtonType::focusAutoButton);
+        highlightAlertButton_ = makeButton(PreviewButtonType::highlightShadowButton);
+        histogramButton_ = makeButton(PreviewButtonType::expososureHistogramButton);
+        for (const auto& button : {isoDurationButton_, lockUnlockButton_, highlightAlertButton_, histogramButton_})
             button->setNormalBackground();
     }
 }
@@ -86,10 +86,10 @@ ExposureScreenVC::~ExposureScreenVC() {
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
 }
 
-double ExposureScreenVC::columnHeight() const { return adjusterContainerView->bounds().height(); }
+double ExposureScreenVC::columnHeight() const { return adjusterContainerView_->bounds().height(); }
 
 double ExposureScreenVC::positionForBias(double bias) const {
-    return RulerScale::positionForBias(bias, columnHeight(), biasMin, biasMax);
+    return RulerScale::positionForBias(bias, columnHeight(), biasMin_, biasMax_);
 }
 
 // ---- View tree -----------------------------------------------------------------------------------
@@ -99,47 +99,47 @@ void ExposureScreenVC::loadView() {
     const auto root = view();
     root->setClipsToBounds(true);
     root->setAccessibilityLabel("Exposure Screen");
-    containerView->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-    root->addSubview(containerView);
-    adjusterContainerView->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-    adjusterContainerView->setClipsToBounds(false);
-    adjusterContainerView->setAccessibilityLabel("Exposure Bias Ruler");
-    root->addSubview(adjusterContainerView);
-    adjusterContainerView->layer()->addSublayer(labelContainerView);
-    indicator->setMasksToBounds(false);
-    indicator->setBorderWidth(0.4);
-    indicator->setBorderColor(gfx::Color::fromWhite(0, 0.5));
-    indicator->setFrame({-11, 23, 8, 2});
-    indicator->setBackgroundColor(named("Red", gfx::Color(1, 0, 0, 1)));
-    labelContainerView->addSublayer(indicator);
-    adjusterBarContainerView2->setAccessibilityLabel("Exposure Offset Bar");
-    root->addSubview(adjusterBarContainerView2);
-    indicatorFill2Layer->setBackgroundColor(gfx::Color::white());
-    indicatorFill2Layer->setCornerRadius(1);
+    containerView_->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+    root->addSubview(containerView_);
+    adjusterContainerView_->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+    adjusterContainerView_->setClipsToBounds(false);
+    adjusterContainerView_->setAccessibilityLabel("Exposure Bias Ruler");
+    root->addSubview(adjusterContainerView_);
+    adjusterContainerView_->layer()->addSublayer(labelContainerView_);
+    indicator_->setMasksToBounds(false);
+    indicator_->setBorderWidth(0.4);
+    indicator_->setBorderColor(gfx::Color::fromWhite(0, 0.5));
+    indicator_->setFrame({-11, 23, 8, 2});
+    indicator_->setBackgroundColor(named("Red", gfx::Color(1, 0, 0, 1)));
+    labelContainerView_->addSublayer(indicator_);
+    adjusterBarContainerView2_->setAccessibilityLabel("Exposure Offset Bar");
+    root->addSubview(adjusterBarContainerView2_);
+    indicatorFill2Layer_->setBackgroundColor(gfx::Color::white());
+    indicatorFill2Layer_->setCornerRadius(1);
     const double scale = ui::Screen::main()->scale();
-    for (const auto& text : {preLabel, mainLabel, postLabel}) {
+    for (const auto& text : {preLabel_, mainLabel_, postLabel_}) {
         text->setAlignmentMode(layers::TextLayerAlignment::left);
         text->setContentsScale(scale);
-        labelContainerView->addSublayer(text);
+        labelContainerView_->addSublayer(text);
     }
-    centerAdjusterDot->setCornerRadius(1.5);
-    centerAdjusterDot->setBackgroundColor(gfx::Color::white());
-    centerAdjusterDot->setContentsScale(scale);
-    centerAdjusterDot->setBorderWidth(0.2);
-    centerAdjusterDot->setBorderColor(gfx::Color::fromWhite(0, 0.8));
-    adjusterView->layer()->addSublayer(centerAdjusterDot);
+    centerAdjusterDot_->setCornerRadius(1.5);
+    centerAdjusterDot_->setBackgroundColor(gfx::Color::white());
+    centerAdjusterDot_->setContentsScale(scale);
+    centerAdjusterDot_->setBorderWidth(0.2);
+    centerAdjusterDot_->setBorderColor(gfx::Color::fromWhite(0, 0.8));
+    adjusterView_->layer()->addSublayer(centerAdjusterDot_);
     if (!isNotchPhone()) {
-        root->addSubview(centerStackView);
-        centerStackView->addSubview(isoDurationButton);
-        for (const auto& button : {lockUnlockButton, highlightAlertButton, histogramButton}) root->addSubview(button);
-        isoDurationButton->setUpValueLabels(140, 40);
+        root->addSubview(centerStackView_);
+        centerStackView_->addSubview(isoDurationButton_);
+        for (const auto& button : {lockUnlockButton_, highlightAlertButton_, histogramButton_}) root->addSubview(button);
+        isoDurationButton_->setUpValueLabels(140, 40);
     }
     applyTextStyle();
-    setText(postLabel, "ev", postLabelAttributes);
-    setText(preLabel, " ", preLabelAttributes);
-    if (isoDurationButton) {
-        setText(isoDurationButton->unitLabel1, "iso", postLabelAttributes);
-        setText(isoDurationButton->unitLabel2, "sec", postLabelAttributes);
+    setText(postLabel_, "ev", postLabelAttributes_);
+    setText(preLabel_, " ", preLabelAttributes_);
+    if (isoDurationButton_) {
+        setText(isoDurationButton_->unitLabel1, "iso", postLabelAttributes_);
+        setText(isoDurationButton_->unitLabel2, "sec", postLabelAttributes_);
     }
 }
 
@@ -148,25 +148,25 @@ void ExposureScreenVC::applyTextStyle() {
     const bool larger = category > ui::ContentSizeCategory::extraLarge;
     const double valueSize = larger ? 19 : 16;
     const double unitSize = larger ? 15 : 14;
-    preLabelAttributes.font = screenFont(valueSize);
-    preLabelAttributes.foregroundColor = gfx::Color::white();
-    preLabelAttributes.strokeColor = gfx::Color::fromWhite(0, 1);
-    preLabelAttributes.strokeWidth = -1.0;
-    preLabelAttributes.kern = -0.8;
-    mainLabelAttributes.font = app::withMonospacedDigits(screenFont(valueSize));
-    mainLabelAttributes.foregroundColor = gfx::Color::white();
-    mainLabelAttributes.strokeColor = gfx::Color::fromWhite(0, 1);
-    mainLabelAttributes.strokeWidth = -0.8;
-    mainLabelAttributes.kern = -0.8;
-    postLabelAttributes.font = app::withSmallCaps(screenFont(unitSize));
-    postLabelAttributes.foregroundColor = gfx::Color::white();
-    postLabelAttributes.strokeColor = gfx::Color::fromWhite(0, 1);
-    postLabelAttributes.strokeWidth = -0.5;
+    preLabelAttributes_.font = screenFont(valueSize);
+    preLabelAttributes_.foregroundColor = gfx::Color::white();
+    preLabelAttributes_.strokeColor = gfx::Color::fromWhite(0, 1);
+    preLabelAttributes_.strokeWidth = -1.0;
+    preLabelAttributes_.kern = -0.8;
+    mainLabelAttributes_.font = app::withMonospacedDigits(screenFont(valueSize));
+    mainLabelAttributes_.foregroundColor = gfx::Color::white();
+    mainLabelAttributes_.strokeColor = gfx::Color::fromWhite(0, 1);
+    mainLabelAttributes_.strokeWidth = -0.8;
+    mainLabelAttributes_.kern = -0.8;
+    postLabelAttributes_.font = app::withSmallCaps(screenFont(unitSize));
+    postLabelAttributes_.foregroundColor = gfx::Color::white();
+    postLabelAttributes_.strokeColor = gfx::Color::fromWhite(0, 1);
+    postLabelAttributes_.strokeWidth = -0.5;
     const double x = isPhone() ? 10.5 : 13.5;
-    mainLabel->setFrame({x, larger ? 13.0 : 15.0, 28, 18});
-    postLabel->setFrame({x, 30, 24, 14});
-    preLabel->setFrame({isPhone() ? 0.0 : 2.0, larger ? 11.5 : 14.5, 12, 18});
-    preLabel->setFontSize(larger ? 20 : 16);
+    mainLabel_->setFrame({x, larger ? 13.0 : 15.0, 28, 18});
+    postLabel_->setFrame({x, 30, 24, 14});
+    preLabel_->setFrame({isPhone() ? 0.0 : 2.0, larger ? 11.5 : 14.5, 12, 18});
+    preLabel_->setFontSize(larger ? 20 : 16);
 }
 
 void ExposureScreenVC::viewDidLayoutSubviews() {
@@ -174,49 +174,49 @@ void ExposureScreenVC::viewDidLayoutSubviews() {
     const auto root = viewIfLoaded();
     if (!root) return;
     const auto bounds = root->bounds();
-    containerView->setFrame(bounds);
+    containerView_->setFrame(bounds);
     const bool phone = isPhone();
     const auto screenSize = ui::Screen::main()->bounds().size;
     const double s = phone ? std::min(screenSize.width, screenSize.height) - 100 : 400;
     const double oldHeight = columnHeight();
     if (phone) {
-        adjusterContainerView->setBounds({0, 0, 8, s});
-        adjusterContainerView->setCenter({bounds.minX() + 8 + 4, bounds.midY()});
-        adjusterBarContainerView2->setFrame({bounds.midX() - 110, bounds.minY() + 6, 220, 2});
+        adjusterContainerView_->setBounds({0, 0, 8, s});
+        adjusterContainerView_->setCenter({bounds.minX() + 8 + 4, bounds.midY()});
+        adjusterBarContainerView2_->setFrame({bounds.midX() - 110, bounds.minY() + 6, 220, 2});
     } else {
-        adjusterContainerView->setBounds({0, 0, 2, 400});
-        adjusterContainerView->setCenter({bounds.minX() + 20 + 1, bounds.midY()});
-        adjusterBarContainerView2->setFrame({bounds.midX() - 160, bounds.minY() + 20, 320, 2});
+        adjusterContainerView_->setBounds({0, 0, 2, 400});
+        adjusterContainerView_->setCenter({bounds.minX() + 20 + 1, bounds.midY()});
+        adjusterBarContainerView2_->setFrame({bounds.midX() - 160, bounds.minY() + 20, 320, 2});
     }
     if (!layoutDone_ || oldHeight != s) {
         layoutDone_ = true;
         // The ruler is twice the column's height; the dot marks its middle, the label the column's.
-        adjusterView->setFrame({0, 0, 10, 2 * s});
-        adjusterView->layoutIfNeeded();
-        centerAdjusterDot->setFrame({-6, s - 1.5, 3, 3});
-        labelContainerView->setFrame({11, (s - 48) / 2, 60, 48});
+        adjusterView_->setFrame({0, 0, 10, 2 * s});
+        adjusterView_->layoutIfNeeded();
+        centerAdjusterDot_->setFrame({-6, s - 1.5, 3, 3});
+        labelContainerView_->setFrame({11, (s - 48) / 2, 60, 48});
         auto mask = std::make_shared<layers::GradientLayer>();
         mask->setFrame({-8, 0, 88, s});
         mask->setColors({gfx::Color::fromWhite(1, 0), gfx::Color::white(), gfx::Color::white(), gfx::Color::fromWhite(1, 0)});
         mask->setLocations({0, 0.2, 0.8, 1.0});
         mask->setStartPoint({0.5, 0});
         mask->setEndPoint({0.5, 1});
-        adjusterContainerView->layer()->setMask(mask);
-        setRulerY(positionForBias(exposureBias));
+        adjusterContainerView_->layer()->setMask(mask);
+        setRulerY(positionForBias(exposureBias_));
     }
     if (!isNotchPhone()) {
         if (phone) {
-            lockUnlockButton->setFrame({bounds.maxX() - 44, bounds.maxY() - 44, 40, 40});
-            highlightAlertButton->setFrame({bounds.maxX() - 44, bounds.maxY() - 92, 40, 40});
-            histogramButton->setFrame({bounds.maxX() - 44, bounds.maxY() - 140, 40, 40});
-            centerStackView->setFrame({bounds.midX() - 70, bounds.maxY() - 44, 140, 40});
+            lockUnlockButton_->setFrame({bounds.maxX() - 44, bounds.maxY() - 44, 40, 40});
+            highlightAlertButton_->setFrame({bounds.maxX() - 44, bounds.maxY() - 92, 40, 40});
+            histogramButton_->setFrame({bounds.maxX() - 44, bounds.maxY() - 140, 40, 40});
+            centerStackView_->setFrame({bounds.midX() - 70, bounds.maxY() - 44, 140, 40});
         } else {
-            lockUnlockButton->setFrame({bounds.minX() + 20, bounds.maxY() - 60, 40, 40});
-            highlightAlertButton->setFrame({bounds.minX() + 20, bounds.minY() + 20, 40, 40});
-            histogramButton->setFrame({bounds.minX() + 80, bounds.minY() + 20, 40, 40});
-            centerStackView->setFrame({bounds.minX() + 80, bounds.maxY() - 60, 140, 40});
+            lockUnlockButton_->setFrame({bounds.minX() + 20, bounds.maxY() - 60, 40, 40});
+            highlightAlertButton_->setFrame({bounds.minX() + 20, bounds.minY() + 20, 40, 40});
+            histogramButton_->setFrame({bounds.minX() + 80, bounds.minY() + 20, 40, 40});
+            centerStackView_->setFrame({bounds.minX() + 80, bounds.maxY() - 60, 140, 40});
         }
-        isoDurationButton->setFrame({0, 0, 140, 40});
+        isoDurationButton_->setFrame({0, 0, 140, 40});
     }
 }
 
@@ -228,95 +228,95 @@ void ExposureScreenVC::viewDidLoad() {
         if (settings()->object(settings_key::exposureScreenVisited)) settings()->removeObject(settings_key::histogramVisible);
     }
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    panGesture->setMaximumNumberOfTouches(1);
-    panGesture->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
+    panGesture_->setMaximumNumberOfTouches(1);
+    panGesture_->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
         if (const auto self = weakSelf.lock()) self->panGestureDetected(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
-    pinchGesture->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
+    pinchGesture_->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
         if (const auto self = weakSelf.lock()) self->pinchDetected(static_cast<ui::PinchGestureRecognizer&>(recognizer));
     });
-    longPressGesture->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
+    longPressGesture_->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
         if (const auto self = weakSelf.lock()) self->longPressDetected(static_cast<ui::LongPressGestureRecognizer&>(recognizer));
     });
-    tapGesture->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
+    tapGesture_->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
         if (const auto self = weakSelf.lock()) self->tapToExposeTapped(static_cast<ui::TapGestureRecognizer&>(recognizer));
     });
     const auto gestureOwner = std::static_pointer_cast<ui::GestureRecognizerDelegate>(std::static_pointer_cast<ExposureScreenVC>(sharedThis()));
     for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
-         {std::static_pointer_cast<ui::GestureRecognizer>(panGesture), std::static_pointer_cast<ui::GestureRecognizer>(pinchGesture),
-          std::static_pointer_cast<ui::GestureRecognizer>(longPressGesture), std::static_pointer_cast<ui::GestureRecognizer>(tapGesture)}) {
+         {std::static_pointer_cast<ui::GestureRecognizer>(panGesture_), std::static_pointer_cast<ui::GestureRecognizer>(pinchGesture_),
+          std::static_pointer_cast<ui::GestureRecognizer>(longPressGesture_), std::static_pointer_cast<ui::GestureRecognizer>(tapGesture_)}) {
         recognizer->setDelegate(gestureOwner);
-        containerView->addGestureRecognizer(recognizer);
+        containerView_->addGestureRecognizer(recognizer);
     }
     const auto owner = std::static_pointer_cast<PreviewScreenButtonDelegate>(std::static_pointer_cast<ExposureScreenVC>(sharedThis()));
-    for (const auto& button : {isoDurationButton, lockUnlockButton, highlightAlertButton, histogramButton})
+    for (const auto& button : {isoDurationButton_, lockUnlockButton_, highlightAlertButton_, histogramButton_})
         if (button) button->delegate = owner;
 }
 
 void ExposureScreenVC::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     removalPrepared_ = false;
-    pinchGesture->setEnabled(true);
+    pinchGesture_->setEnabled(true);
     setCanTakeStatusUpdates(true);
     updateFromDevice(false);
     // The clipping preview, when remembered, comes back in place of the histogram.
     restoreHighlightAlert();
-    if (!highlightAlertVisible && !histogramView && settings() && settings()->object(settings_key::histogramVisible)) showHistogram();
+    if (!highlightAlertVisible_ && !histogramView_ && settings() && settings()->object(settings_key::histogramVisible)) showHistogram();
     if (!isInWindow()) return;
     manual_screens::donateActivity(*view(), "exposureScreen", "Exposure Screen");
 }
 
 void ExposureScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
-    if (!delegate.expired()) return;
-    if (auto served = std::dynamic_pointer_cast<ExposureScreenVCDelegate>(parent)) delegate = served;
+    if (!delegate_.expired()) return;
+    if (auto served = std::dynamic_pointer_cast<ExposureScreenVCDelegate>(parent)) delegate_ = served;
 }
 
 // ---- The ruler and the device --------------------------------------------------------------------
 
 void ExposureScreenVC::setRulerY(double y) {
-    const auto position = adjusterView->layer()->position();
-    adjusterView->layer()->setPosition({position.x, y});
+    const auto position = adjusterView_->layer()->position();
+    adjusterView_->layer()->setPosition({position.x, y});
     rulerPositionChanged();
 }
 
 void ExposureScreenVC::rulerPositionChanged(std::optional<double> shownY) {
-    const double y = shownY.value_or(adjusterView->layer()->position().y);
-    exposureBias = RulerScale::biasForPosition(y, columnHeight(), biasMin, biasMax);
-    if (listenToScroll) {
-        if (const auto owner = delegate.lock()) owner->setExposureTargetBiasWhileLocked(exposureBias);
+    const double y = shownY.value_or(adjusterView_->layer()->position().y);
+    exposureBias_ = RulerScale::biasForPosition(y, columnHeight(), biasMin_, biasMax_);
+    if (listenToScroll_) {
+        if (const auto owner = delegate_.lock()) owner->setExposureTargetBiasWhileLocked(exposureBias_);
     }
-    setText(mainLabel, foundation::CFormat::format("%.1f", std::abs(static_cast<double>(exposureBias))), mainLabelAttributes);
+    setText(mainLabel_, foundation::CFormat::format("%.1f", std::abs(static_cast<double>(exposureBias_))), mainLabelAttributes_);
     if (DurationText::localeSeparator() != ".") {
-        auto text = textOf(mainLabel);
+        auto text = textOf(mainLabel_);
         if (const auto at = text.find('.'); at != std::string::npos) text.replace(at, 1, DurationText::localeSeparator());
-        setText(mainLabel, text, mainLabelAttributes);
+        setText(mainLabel_, text, mainLabelAttributes_);
     }
-    const std::string sign = exposureBias > 0 ? "+" : exposureBias < 0 ? "-" : " ";
-    if (sign != preLabelChar) {
-        preLabelChar = sign;
-        if (panGesture->numberOfTouches() > 0) {
+    const std::string sign = exposureBias_ > 0 ? "+" : exposureBias_ < 0 ? "-" : " ";
+    if (sign != preLabelChar_) {
+        preLabelChar_ = sign;
+        if (panGesture_->numberOfTouches() > 0) {
             auto cube = layers::Transition::make(layers::TransitionType::cube,
                                                  sign == "-" ? layers::TransitionSubtype::fromTop : layers::TransitionSubtype::fromBottom);
             cube->duration = 0.2;
-            preLabel->add(cube);
+            preLabel_->add(cube);
         }
-        setText(preLabel, sign, mainLabelAttributes);
+        setText(preLabel_, sign, mainLabelAttributes_);
     }
-    adjusterView->drawLines();
+    adjusterView_->drawLines();
 }
 
 void ExposureScreenVC::updateFromDevice(bool animated) {
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     if (!owner) return;
     owner->configureExposureScreenControls(*this);
     const auto device = owner->currentVideoDevice();
     if (device) {
-        biasMin = device->minExposureTargetBias();
-        biasMax = device->maxExposureTargetBias();
+        biasMin_ = device->minExposureTargetBias();
+        biasMax_ = device->maxExposureTargetBias();
     }
-    exposureBias = device ? device->exposureTargetBias() : 0;
-    if (!std::isfinite(exposureBias)) exposureBias = 0;
-    const double y = positionForBias(exposureBias);
+    exposureBias_ = device ? device->exposureTargetBias() : 0;
+    if (!std::isfinite(exposureBias_)) exposureBias_ = 0;
+    const double y = positionForBias(exposureBias_);
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     if (animated) {
         ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
@@ -329,7 +329,7 @@ void ExposureScreenVC::updateFromDevice(bool animated) {
     }
     updateOffsetIndicator(device ? device->exposureTargetOffset() : 0, animated);
     if (!device) return;
-    if (isoDurationButton) {
+    if (isoDurationButton_) {
         updateISOLabel(device->ISO());
         updateDurationLabel(device->exposureDuration().seconds());
     }
@@ -338,9 +338,9 @@ void ExposureScreenVC::updateFromDevice(bool animated) {
 
 void ExposureScreenVC::updateOffsetIndicator(float offset, bool willAnimate) {
     const double value = std::isfinite(offset) ? std::round(std::clamp(static_cast<double>(offset), -8.0, 8.0) * 10) / 10 : 0;
-    exposureOffset = static_cast<float>(value);
-    const double width = adjusterBarContainerView2->bounds().width();
-    adjusterBar2Width = width;
+    exposureOffset_ = static_cast<float>(value);
+    const double width = adjusterBarContainerView2_->bounds().width();
+    adjusterBar2Width_ = width;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     ui::View::animate(willAnimate ? 0.2 : 0, 0, Options::beginFromCurrentState, [weakSelf, width, value] {
         if (const auto self = weakSelf.lock()) self->setOffsetFillFrame(width / 16 * (value + 8), width / 2);
@@ -349,44 +349,44 @@ void ExposureScreenVC::updateOffsetIndicator(float offset, bool willAnimate) {
 
 void ExposureScreenVC::setOffsetFillFrame(double position, double centre) {
     if (position > centre) {
-        indicatorFill2Layer->setFrame({centre + 3, 0, std::max(0.0, position - centre - 3), 2});
+        indicatorFill2Layer_->setFrame({centre + 3, 0, std::max(0.0, position - centre - 3), 2});
     } else if (position < centre) {
-        indicatorFill2Layer->setFrame({position, 0, std::max(0.0, centre - 3 - position), 2});
+        indicatorFill2Layer_->setFrame({position, 0, std::max(0.0, centre - 3 - position), 2});
     } else {
-        indicatorFill2Layer->setFrame({centre, 0, 0, 2});
+        indicatorFill2Layer_->setFrame({centre, 0, 0, 2});
     }
 }
 
 // ---- Modes and read-outs --------------------------------------------------------------------------
 
 void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
-    exposureMode = mode;
+    exposureMode_ = mode;
     const bool custom = mode == capture::ExposureMode::custom;
     const bool locked = mode == capture::ExposureMode::locked;
-    isTopBarVisible = custom;
+    isTopBarVisible_ = custom;
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::isoDurationButton, custom);
     } else {
-        setButtonHighlight(isoDurationButton, custom);
-        lockUnlockButton->buttonType = (custom || locked) ? PreviewButtonType::expososureLockButton : PreviewButtonType::exposureAutoButton;
-        lockUnlockButton->updateIcon();
+        setButtonHighlight(isoDurationButton_, custom);
+        lockUnlockButton_->buttonType = (custom || locked) ? PreviewButtonType::expososureLockButton : PreviewButtonType::exposureAutoButton;
+        lockUnlockButton_->updateIcon();
     }
     const auto valueColour = (custom || locked) ? orange() : named("White", gfx::Color::white());
     const auto unitColour = (custom || locked) ? orange().withAlphaComponent(0.6) : named("Subtitle", gfx::Color::fromWhite(0.6, 1));
-    preLabelAttributes.foregroundColor = valueColour;
-    mainLabelAttributes.foregroundColor = valueColour;
-    postLabelAttributes.foregroundColor = unitColour;
-    if (!textOf(preLabel).empty()) setText(preLabel, textOf(preLabel), preLabelAttributes);
-    if (!textOf(mainLabel).empty()) setText(mainLabel, textOf(mainLabel), mainLabelAttributes);
-    if (!textOf(postLabel).empty()) setText(postLabel, textOf(postLabel), postLabelAttributes);
-    centerAdjusterDot->setBackgroundColor(valueColour);
-    adjusterView->setTintColor(valueColour);
-    adjusterView->drawLines();
-    if (isoDurationButton) {
-        for (const auto& label : {isoDurationButton->label1, isoDurationButton->label2}) setText(label, textOf(label), mainLabelAttributes);
-        for (const auto& label : {isoDurationButton->unitLabel1, isoDurationButton->unitLabel2}) setText(label, textOf(label), postLabelAttributes);
+    preLabelAttributes_.foregroundColor = valueColour;
+    mainLabelAttributes_.foregroundColor = valueColour;
+    postLabelAttributes_.foregroundColor = unitColour;
+    if (!textOf(preLabel_).empty()) setText(preLabel_, textOf(preLabel_), preLabelAttributes_);
+    if (!textOf(mainLabel_).empty()) setText(mainLabel_, textOf(mainLabel_), mainLabelAttributes_);
+    if (!textOf(postLabel_).empty()) setText(postLabel_, textOf(postLabel_), postLabelAttributes_);
+    centerAdjusterDot_->setBackgroundColor(valueColour);
+    adjusterView_->setTintColor(valueColour);
+    adjusterView_->drawLines();
+    if (isoDurationButton_) {
+        for (const auto& label : {isoDurationButton_->label1, isoDurationButton_->label2}) setText(label, textOf(label), mainLabelAttributes_);
+        for (const auto& label : {isoDurationButton_->unitLabel1, isoDurationButton_->unitLabel2}) setText(label, textOf(label), postLabelAttributes_);
     }
-    const auto bar = adjusterBarContainerView2;
+    const auto bar = adjusterBarContainerView2_;
     if (custom) {
         moveBiasAdjusterOut();
         bar->setHidden(false);
@@ -396,9 +396,9 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
         });
         return;
     }
-    if (exposureBias != 0 && (adjusterContainerView->isHidden() || panGesture->numberOfTouches() > 0)) moveBiasAdjusterIn();
-    if (!tapToExposeLayers) return;
-    const auto& points = *tapToExposeLayers;
+    if (exposureBias_ != 0 && (adjusterContainerView_->isHidden() || panGesture_->numberOfTouches() > 0)) moveBiasAdjusterIn();
+    if (!tapToExposeLayers_) return;
+    const auto& points = *tapToExposeLayers_;
     if (mode == capture::ExposureMode::autoExpose || mode == capture::ExposureMode::continuousAutoExposure) {
         // Back to automatic with no point waiting for its lock: the points have had their day.
         if (std::none_of(points.begin(), points.end(), [](const auto& point) { return point->isLocking; })) fadeOutTapToExposeLayers();
@@ -407,22 +407,22 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
         for (std::size_t index = 0; index < points.size(); ++index) {
             if (!points[index]->isLocking) continue;
             points[index]->isLocking = false;
-            if (const auto owner = delegate.lock()) owner->storeBracketExposure(static_cast<int>(index) + 1);
+            if (const auto owner = delegate_.lock()) owner->storeBracketExposure(static_cast<int>(index) + 1);
             break;
         }
     }
 }
 
 void ExposureScreenVC::updateISOLabel(float iso) {
-    isoLabelValue = iso;
-    if (isoDurationButton && isoDurationButton->label1)
-        setText(isoDurationButton->label1, foundation::CFormat::format("%0.0f", static_cast<double>(iso)), mainLabelAttributes);
+    isoLabelValue_ = iso;
+    if (isoDurationButton_ && isoDurationButton_->label1)
+        setText(isoDurationButton_->label1, foundation::CFormat::format("%0.0f", static_cast<double>(iso)), mainLabelAttributes_);
 }
 
 void ExposureScreenVC::updateDurationLabel(double duration) {
-    durationLabelValue = duration;
-    if (isoDurationButton && isoDurationButton->label2)
-        setText(isoDurationButton->label2, formattedDuration(duration), mainLabelAttributes);
+    durationLabelValue_ = duration;
+    if (isoDurationButton_ && isoDurationButton_->label2)
+        setText(isoDurationButton_->label2, formattedDuration(duration), mainLabelAttributes_);
 }
 
 std::string ExposureScreenVC::formattedDuration(double seconds) {
@@ -471,11 +471,11 @@ void ExposureScreenVC::rulerPanBegan(ui::PanGestureRecognizer& pan) {
         animator->stopAnimation(true);
         if (dragLocked_) finishDrag();
     }
-    listenToScroll = true;
+    listenToScroll_ = true;
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
     moveBiasAdjusterIn();
     if (!isNotchPhone()) {
-        const std::vector<std::shared_ptr<ui::View>> controls = {centerStackView, lockUnlockButton, highlightAlertButton, histogramButton};
+        const std::vector<std::shared_ptr<ui::View>> controls = {centerStackView_, lockUnlockButton_, highlightAlertButton_, histogramButton_};
         const auto self = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
         ui::View::animate(0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState,
                           [controls] {
@@ -486,19 +486,19 @@ void ExposureScreenVC::rulerPanBegan(ui::PanGestureRecognizer& pan) {
                               for (const auto& each : controls) each->setHidden(true);
                           });
     }
-    if (const auto owner = delegate.lock()) owner->exposureScreenLockDevice();
+    if (const auto owner = delegate_.lock()) owner->exposureScreenLockDevice();
     dragLocked_ = true;
     lastPanGestureTranslation_ = pan.translation(view().get());
-    const auto container = adjusterContainerView;
-    const auto labels = labelContainerView;
-    const auto mark = indicator;
+    const auto container = adjusterContainerView_;
+    const auto labels = labelContainerView_;
+    const auto mark = indicator_;
     ui::View::animateSpring(0.5, 0.4, 3, 0, Options::curveEaseIn | Options::beginFromCurrentState, [container, labels, mark] {
         container->setTransform(gfx::AffineTransform::translation(1, 0).concatenating(gfx::AffineTransform::scaling(1.15, 1.15)));
         labels->setTransform(layers::Transform3D::translation(2, 0, 0));
         mark->setFrame({-13, 23, 10, 2});
     });
-    adjusterView->doExpand = true;
-    const auto ruler = adjusterView;
+    adjusterView_->doExpand = true;
+    const auto ruler = adjusterView_;
     ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
 }
 
@@ -507,7 +507,7 @@ void ExposureScreenVC::rulerPanChanged(ui::PanGestureRecognizer& pan) {
     const double dy = t.y - lastPanGestureTranslation_.y;
     lastPanGestureTranslation_ = t;
     const double h = columnHeight();
-    const double current = adjusterView->layer()->position().y;
+    const double current = adjusterView_->layer()->position().y;
     const double j = current + dy;
     if (j < RulerScale::top(h) || j > RulerScale::bottom(h)) {
         const double shown = RulerScale::rubberBanded(j, h);
@@ -516,7 +516,7 @@ void ExposureScreenVC::rulerPanChanged(ui::PanGestureRecognizer& pan) {
         return;
     }
     const double target = current + RulerScale::fineAdjusted(dy, t.x);
-    const double middle = adjusterContainerView->bounds().midY();
+    const double middle = adjusterContainerView_->bounds().midY();
     if (target > middle - 4 && target < middle + 4) {
         if (isSnapping_) {
             if (snappedScrollTimerCounter_ > 39) {
@@ -542,29 +542,29 @@ void ExposureScreenVC::rulerPanChanged(ui::PanGestureRecognizer& pan) {
 }
 
 void ExposureScreenVC::finishDrag() {
-    listenToScroll = false;
+    listenToScroll_ = false;
     if (!dragLocked_) return;
     dragLocked_ = false;
-    if (const auto owner = delegate.lock()) owner->exposureScreenUnlockDevice();
+    if (const auto owner = delegate_.lock()) owner->exposureScreenUnlockDevice();
 }
 
 void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
     const double v = pan.velocity(view().get()).y;
     isSnapping_ = false;
     snappedScrollTimerCounter_ = 0;
-    adjusterView->doExpand = false;
+    adjusterView_->doExpand = false;
     const double h = columnHeight();
-    const double current = adjusterView->layer()->position().y;
+    const double current = adjusterView_->layer()->position().y;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     if (RulerScale::isFlick(v)) {
         // A flick: the ruler glides to the nearest half stop in the direction thrown.
-        const double target = RulerScale::biasFlick(current, v, h, biasMin, biasMax).target;
+        const double target = RulerScale::biasFlick(current, v, h, biasMin_, biasMax_).target;
         const bool atEnd = target <= RulerScale::top(h) || target >= RulerScale::bottom(h);
         glideRuler(
             [weakSelf, target] {
                 if (const auto self = weakSelf.lock()) {
-                    const auto position = self->adjusterView->layer()->position();
-                    self->adjusterView->layer()->setPosition({position.x, target});
+                    const auto position = self->adjusterView_->layer()->position();
+                    self->adjusterView_->layer()->setPosition({position.x, target});
                 }
             },
             true, target - current, v,
@@ -581,12 +581,12 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
             [weakSelf] {
                 const auto self = weakSelf.lock();
                 if (!self || !self->isInWindow() || !self->flickAnimator_) return;
-                if (const auto shown = self->adjusterView->layer()->presentation()) {
-                    const bool listening = self->listenToScroll;
+                if (const auto shown = self->adjusterView_->layer()->presentation()) {
+                    const bool listening = self->listenToScroll_;
                     // The glide shows the value; the device is told once the ruler has settled.
-                    self->listenToScroll = false;
+                    self->listenToScroll_ = false;
                     self->rulerPositionChanged(shown->position().y);
-                    self->listenToScroll = listening;
+                    self->listenToScroll_ = listening;
                 }
             },
             &flickAnimator_);
@@ -599,9 +599,9 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
         finishDrag();
     } else if (settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
         finishDrag();
-        const float snapped = RulerScale::snappedBias(exposureBias, biasMin, biasMax);
-        if (const auto owner = delegate.lock()) owner->setExposureTargetBias(snapped);
-        exposureBias = snapped;
+        const float snapped = RulerScale::snappedBias(exposureBias_, biasMin_, biasMax_);
+        if (const auto owner = delegate_.lock()) owner->setExposureTargetBias(snapped);
+        exposureBias_ = snapped;
         const double y = positionForBias(snapped);
         ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
                           [weakSelf, y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
@@ -609,14 +609,14 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
                               if (const auto self = weakSelf.lock(); self && self->isInWindow()) selectionHaptic();
                           });
     } else {
-        const auto ruler = adjusterView;
+        const auto ruler = adjusterView_;
         ui::View::animate(0.5, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
                           [ruler] { ruler->drawLines(); });
         finishDrag();
     }
-    const auto container = adjusterContainerView;
-    const auto labels = labelContainerView;
-    const auto mark = indicator;
+    const auto container = adjusterContainerView_;
+    const auto labels = labelContainerView_;
+    const auto mark = indicator_;
     ui::View::animateSpring(0.7, 0.5, 0.5, 0, Options::curveEaseIn | Options::beginFromCurrentState, [container, labels, mark] {
         container->setTransform({});
         labels->setTransform(layers::Transform3D::identity());
@@ -630,12 +630,12 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
 
 void ExposureScreenVC::swipingEnded() {
     if (!isInWindow()) return;
-    if (exposureBias == 0) moveBiasAdjusterOut();
+    if (exposureBias_ == 0) moveBiasAdjusterOut();
     if (isNotchPhone()) return;
-    const std::vector<std::shared_ptr<ui::View>> controls = {centerStackView, lockUnlockButton, highlightAlertButton, histogramButton};
+    const std::vector<std::shared_ptr<ui::View>> controls = {centerStackView_, lockUnlockButton_, highlightAlertButton_, histogramButton_};
     for (const auto& each : controls) each->setHidden(false);
-    const auto alert = highlightAlertButton;
-    const bool showAlert = shouldDisplayHighlightAlertButton;
+    const auto alert = highlightAlertButton_;
+    const bool showAlert = shouldDisplayHighlightAlertButton_;
     ui::View::animate(0.2, 0, Options::curveEaseOut | Options::beginFromCurrentState, [controls, alert, showAlert] {
         for (const auto& each : controls) {
             each->layer()->setTransform(layers::Transform3D::identity());
@@ -647,10 +647,10 @@ void ExposureScreenVC::swipingEnded() {
 
 void ExposureScreenVC::moveBiasAdjusterIn() {
     foundation::logDebug("moveBiasAdjusterIn");
-    if (!adjusterContainerView->isHidden() && adjusterContainerView->alpha() > 0 && panGesture->numberOfTouches() == 0) return;
-    verticalAdjusterVisible = true;
-    adjusterContainerView->setHidden(false);
-    const auto container = adjusterContainerView;
+    if (!adjusterContainerView_->isHidden() && adjusterContainerView_->alpha() > 0 && panGesture_->numberOfTouches() == 0) return;
+    verticalAdjusterVisible_ = true;
+    adjusterContainerView_->setHidden(false);
+    const auto container = adjusterContainerView_;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     ui::View::animate(0.3, 0, Options::curveEaseOut | Options::beginFromCurrentState,
                       [container] {
@@ -664,13 +664,13 @@ void ExposureScreenVC::moveBiasAdjusterIn() {
 
 void ExposureScreenVC::moveBiasAdjusterOut() {
     foundation::logDebug("moveBiasAdjusterOut");
-    if (panGesture->numberOfTouches() > 0) return;
-    if (adjusterContainerView->isHidden()) {
+    if (panGesture_->numberOfTouches() > 0) return;
+    if (adjusterContainerView_->isHidden()) {
         foundation::logDebug("DOUBLE CHECK 2");
         return;
     }
-    verticalAdjusterVisible = false;
-    const auto container = adjusterContainerView;
+    verticalAdjusterVisible_ = false;
+    const auto container = adjusterContainerView_;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     ui::View::animate(0.3, 0, Options::curveEaseIn | Options::beginFromCurrentState,
                       [container] {
@@ -680,8 +680,8 @@ void ExposureScreenVC::moveBiasAdjusterOut() {
                       [weakSelf](bool) {
                           const auto self = weakSelf.lock();
                           if (!self || !self->isInWindow()) return;
-                          if (self->panGesture->numberOfTouches() == 0) {
-                              self->adjusterContainerView->setHidden(true);
+                          if (self->panGesture_->numberOfTouches() == 0) {
+                              self->adjusterContainerView_->setHidden(true);
                               selectionHaptic();
                           } else {
                               self->moveBiasAdjusterIn();
@@ -690,7 +690,7 @@ void ExposureScreenVC::moveBiasAdjusterOut() {
 }
 
 void ExposureScreenVC::resetBias(bool /*withFeedback*/) {
-    exposureBias = 0;
+    exposureBias_ = 0;
     const double y = columnHeight() / 2;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     ui::View::animate(0.2, 0, Options::curveEaseOut, [weakSelf, y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
@@ -702,34 +702,34 @@ void ExposureScreenVC::resetBias(bool /*withFeedback*/) {
 void ExposureScreenVC::adjustBias(double crownDelta) {
     const double h = columnHeight();
     bool pastEnd = false;
-    const double target = crownTarget(adjusterView->center().y, crownDelta, RulerScale::top(h), RulerScale::bottom(h), pastEnd);
-    const auto owner = delegate.lock();
+    const double target = crownTarget(adjusterView_->center().y, crownDelta, RulerScale::top(h), RulerScale::bottom(h), pastEnd);
+    const auto owner = delegate_.lock();
     if (owner) owner->exposureScreenLockDevice();
     moveBiasAdjusterIn();
-    listenToScroll = true;
+    listenToScroll_ = true;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
                       [weakSelf, target] { if (const auto self = weakSelf.lock()) self->setRulerY(target); });
-    listenToScroll = false;
+    listenToScroll_ = false;
     if (owner) owner->exposureScreenUnlockDevice();
 }
 
 void ExposureScreenVC::cancelAdjustment(bool closingOverlay) {
-    listenToScroll = false;
+    listenToScroll_ = false;
     for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
-         {std::static_pointer_cast<ui::GestureRecognizer>(panGesture), std::static_pointer_cast<ui::GestureRecognizer>(pinchGesture)}) {
+         {std::static_pointer_cast<ui::GestureRecognizer>(panGesture_), std::static_pointer_cast<ui::GestureRecognizer>(pinchGesture_)}) {
         const bool enabled = recognizer->isEnabled();
         recognizer->setEnabled(false);
         recognizer->setEnabled(enabled);
     }
     fadeOutTapToExposeLayers();
-    if (!closingOverlay || !highlightAlertVisible) return;
-    highlightAlertVisible = false;
-    if (const auto owner = delegate.lock()) owner->setExposureHighlightShadowPreview(false);
+    if (!closingOverlay || !highlightAlertVisible_) return;
+    highlightAlertVisible_ = false;
+    if (const auto owner = delegate_.lock()) owner->setExposureHighlightShadowPreview(false);
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, false);
     } else {
-        setButtonHighlight(highlightAlertButton, false);
+        setButtonHighlight(highlightAlertButton_, false);
     }
 }
 
@@ -743,7 +743,7 @@ void ExposureScreenVC::longPressDetected(ui::LongPressGestureRecognizer& press) 
         meterAtPoint(*point);
         return;
     }
-    exposureBias = 0;
+    exposureBias_ = 0;
     const double y = columnHeight() / 2;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     ui::View::animate(0.2, 0, Options::curveEaseOut, [weakSelf, y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
@@ -752,7 +752,7 @@ void ExposureScreenVC::longPressDetected(ui::LongPressGestureRecognizer& press) 
                       });
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
-    if (const auto owner = delegate.lock()) owner->resetExposure();
+    if (const auto owner = delegate_.lock()) owner->resetExposure();
     showResetPulse(press.location(view().get()));
     manual_screens::donateActivity(*view(), "resetExposure", "Reset Exposure");
 }
@@ -762,7 +762,7 @@ void ExposureScreenVC::showResetPulse(gfx::Point point) { showFadingPulse(*view(
 // ---- Buttons, histogram and clipping aid ---------------------------------------------------------
 
 void ExposureScreenVC::setStripHighlight(PreviewButtonType type, bool highlighted) {
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     const auto strip = owner ? owner->manualControlStrip() : nullptr;
     const auto button = strip ? strip->button(type) : nullptr;
     if (!button) return;
@@ -785,57 +785,57 @@ void ExposureScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
     switch (type) {
         case PreviewButtonType::exposureAutoButton:
         case PreviewButtonType::expososureLockButton: {
-            const auto owner = delegate.lock();
+            const auto owner = delegate_.lock();
             if (!owner) return;
-            const bool automatic = exposureMode == capture::ExposureMode::autoExpose ||
-                                   exposureMode == capture::ExposureMode::continuousAutoExposure;
+            const bool automatic = exposureMode_ == capture::ExposureMode::autoExpose ||
+                                   exposureMode_ == capture::ExposureMode::continuousAutoExposure;
             owner->exposureScreenSetExposureMode(automatic ? 0 : 2);
             return;
         }
         case PreviewButtonType::expososureHistogramButton:
-            if (histogramVisible) {
+            if (histogramVisible_) {
                 hideHistogram();
             } else {
                 showHistogram();
-                if (highlightAlertVisible) hideHighlightAlert();
+                if (highlightAlertVisible_) hideHighlightAlert();
             }
             return;
         case PreviewButtonType::highlightShadowButton:
-            if (highlightAlertVisible) {
+            if (highlightAlertVisible_) {
                 hideHighlightAlert();
             } else {
                 showHighlightAlert();
-                if (histogramVisible) hideHistogram();
+                if (histogramVisible_) hideHistogram();
             }
             return;
         case PreviewButtonType::isoDurationButton:
             prepareForRemoval();
-            if (const auto owner = delegate.lock()) owner->exposureScreenOpenIsoDurationScreen();
+            if (const auto owner = delegate_.lock()) owner->exposureScreenOpenIsoDurationScreen();
             return;
         default: return;
     }
 }
 
 void ExposureScreenVC::showHistogram() {
-    if (histogramButton) histogramButton->setUserInteractionEnabled(false);
-    histogramVisible = true;
+    if (histogramButton_) histogramButton_->setUserInteractionEnabled(false);
+    histogramVisible_ = true;
     if (settings() && !settings()->object(settings_key::histogramVisible)) settings()->set(foundation::Value(1), settings_key::histogramVisible);
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::expososureHistogramButton, true);
     } else {
-        setButtonHighlight(histogramButton, true);
+        setButtonHighlight(histogramButton_, true);
     }
-    if (histogramView) histogramView->removeFromSuperview();
+    if (histogramView_) histogramView_->removeFromSuperview();
     const double midX = view()->bounds().midX();
     const gfx::Rect frame = isPhone() ? gfx::Rect{midX - 110, 20, 220, 48} : gfx::Rect{midX - 160, 40, 320, 72};
     auto display = std::make_shared<HistogramDisplay>(frame);
-    const auto owner = delegate.lock();
-    histogramDelegate = owner ? owner->makeExposureHistogramDelegate() : nullptr;
-    display->delegate = histogramDelegate;
+    const auto owner = delegate_.lock();
+    histogramDelegate_ = owner ? owner->makeExposureHistogramDelegate() : nullptr;
+    display->delegate = histogramDelegate_;
     if (settings() && settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
     display->animationCurve = layers::MediaTimingFunction::easeOut();
     display->setAccessibilityLabel("Histogram");
-    histogramView = display;
+    histogramView_ = display;
     view()->addSubview(display);
     if (owner) owner->setExposureHistogramVisible(true);
     display->setTransform(gfx::AffineTransform::scaling(0.01, 1));
@@ -846,24 +846,24 @@ void ExposureScreenVC::showHistogram() {
                           if (!self || !self->isInWindow()) return;
                           display->animationCurve = layers::MediaTimingFunction::linear();
                           display->curvePush = 1;
-                          if (self->histogramButton) self->histogramButton->setUserInteractionEnabled(true);
+                          if (self->histogramButton_) self->histogramButton_->setUserInteractionEnabled(true);
                           self->showHistogramTipIfDue();
                       });
 }
 
 void ExposureScreenVC::hideHistogram() {
-    if (histogramButton) histogramButton->setUserInteractionEnabled(false);
+    if (histogramButton_) histogramButton_->setUserInteractionEnabled(false);
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::expososureHistogramButton, false);
     } else {
-        setButtonHighlight(histogramButton, false);
+        setButtonHighlight(histogramButton_, false);
     }
-    if (const auto owner = delegate.lock()) owner->setExposureHistogramVisible(false);
-    const auto display = histogramView;
+    if (const auto owner = delegate_.lock()) owner->setExposureHistogramVisible(false);
+    const auto display = histogramView_;
     if (!display) {
-        histogramVisible = false;
+        histogramVisible_ = false;
         if (settings()) settings()->removeObject(settings_key::histogramVisible);
-        if (histogramButton) histogramButton->setUserInteractionEnabled(true);
+        if (histogramButton_) histogramButton_->setUserInteractionEnabled(true);
         return;
     }
     // The curves sink to the bottom edge, then the display fades. It takes no more taps meanwhile:
@@ -881,49 +881,49 @@ void ExposureScreenVC::hideHistogram() {
                           if (!self) return;
                           // Only the display faded here goes: one shown meanwhile stays. The close
                           // holds even when the screen has been left meanwhile.
-                          const bool current = self->histogramView == display;
+                          const bool current = self->histogramView_ == display;
                           if (current && self->settings()) self->settings()->removeObject(settings_key::histogramVisible);
                           if (!self->isInWindow()) return;
-                          if (const auto owner = self->delegate.lock()) owner->setExposureHistogramVisible(false);
+                          if (const auto owner = self->delegate_.lock()) owner->setExposureHistogramVisible(false);
                           display->removeFromSuperview();
                           if (!current) return;
-                          self->histogramVisible = false;
-                          self->histogramView.reset();
-                          if (self->histogramButton) self->histogramButton->setUserInteractionEnabled(true);
+                          self->histogramVisible_ = false;
+                          self->histogramView_.reset();
+                          if (self->histogramButton_) self->histogramButton_->setUserInteractionEnabled(true);
                       });
 }
 
 void ExposureScreenVC::restoreHighlightAlert() {
     // Present, whatever its value.
     if (!settings() || !settings()->object(settings_key::highlightShadowAlertVisible)) return;
-    highlightAlertVisible = true;
+    highlightAlertVisible_ = true;
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, true);
     } else {
-        setButtonHighlight(highlightAlertButton, true);
+        setButtonHighlight(highlightAlertButton_, true);
     }
-    if (const auto camera = delegate.lock()) camera->setExposureHighlightShadowPreview(true);
+    if (const auto camera = delegate_.lock()) camera->setExposureHighlightShadowPreview(true);
 }
 
 void ExposureScreenVC::showHighlightAlert() {
-    highlightAlertVisible = true;
+    highlightAlertVisible_ = true;
     if (settings()) settings()->set(foundation::Value(true), settings_key::highlightShadowAlertVisible);
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, true);
     } else {
-        setButtonHighlight(highlightAlertButton, true);
+        setButtonHighlight(highlightAlertButton_, true);
     }
-    if (const auto camera = delegate.lock()) camera->setExposureHighlightShadowPreview(true);
+    if (const auto camera = delegate_.lock()) camera->setExposureHighlightShadowPreview(true);
 }
 
 void ExposureScreenVC::hideHighlightAlert() {
     if (settings()) settings()->removeObject(settings_key::highlightShadowAlertVisible);
-    highlightAlertVisible = false;
-    if (const auto camera = delegate.lock()) camera->setExposureHighlightShadowPreview(false);
+    highlightAlertVisible_ = false;
+    if (const auto camera = delegate_.lock()) camera->setExposureHighlightShadowPreview(false);
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, false);
     } else {
-        setButtonHighlight(highlightAlertButton, false);
+        setButtonHighlight(highlightAlertButton_, false);
     }
 }
 
@@ -937,15 +937,15 @@ void ExposureScreenVC::prepareForRemoval() {
     }
     finishDrag();
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
-    pinchGesture->setEnabled(false);
+    pinchGesture_->setEnabled(false);
     // The screen goes back to the state it appears from, the histogram shrinking away with it.
-    const auto bias = adjusterContainerView;
-    const auto topBar = animateBarsIn ? adjusterBarContainerView2 : nullptr;
+    const auto bias = adjusterContainerView_;
+    const auto topBar = animateBarsIn_ ? adjusterBarContainerView2_ : nullptr;
     std::vector<std::shared_ptr<ui::View>> buttons;
-    if (animateBarsIn)
-        for (const auto& each : std::vector<std::shared_ptr<ui::View>>{centerStackView, lockUnlockButton, highlightAlertButton, histogramButton})
+    if (animateBarsIn_)
+        for (const auto& each : std::vector<std::shared_ptr<ui::View>>{centerStackView_, lockUnlockButton_, highlightAlertButton_, histogramButton_})
             if (each) buttons.push_back(each);
-    const auto display = histogramView;
+    const auto display = histogramView_;
     ui::View::animate(0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState, [bias, topBar, buttons, display] {
         if (bias) {
             bias->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
@@ -962,13 +962,13 @@ void ExposureScreenVC::prepareForRemoval() {
         }
     });
     fadeOutTapToExposeLayers();
-    const auto camera = delegate.lock();
-    if (histogramView && camera) camera->setExposureHistogramVisible(false);
-    if (highlightAlertVisible && camera) camera->setExposureHighlightShadowPreview(false);
+    const auto camera = delegate_.lock();
+    if (histogramView_ && camera) camera->setExposureHistogramVisible(false);
+    if (highlightAlertVisible_ && camera) camera->setExposureHighlightShadowPreview(false);
 }
 
 // ---- Quick guide ----------------------------------------------------------------------------------
 
 std::vector<std::shared_ptr<ui::View>> ExposureScreenVC::onboardingButtons() const {
-    return {lockUnlockButton, highlightAlertButton, histogramButton, centerStackView};
+    return {lockUnlockButton_, highlightAlertButton_, histogramButton_, centerStackView_};
 }

@@ -30,77 +30,8 @@ class TapGestureRecognizer;
 
 class ExposureScreenVC : public ManualScreenVC {
 public:
-    ExposureScreenVC(bool isNotchPhone, bool animateBarsIn);
+    ExposureScreenVC(bool isNotchPhone, bool animateBarsIn_);
     ~ExposureScreenVC() override;
-
-    // Whether the bars animate in when shown.
-    bool animateBarsIn = false;
-    float exposureBias = 0;
-    float exposureOffset = 0;
-    // The device's bias limits (read when the screen appears).
-    float biasMin = -8;
-    float biasMax = 8;
-    // The exposure mode the controls show (none before the first update).
-    std::optional<capture::ExposureMode> exposureMode;
-    // True while ruler moves are sent to the device.
-    bool listenToScroll = false;
-    bool isTopBarVisible = false;
-    bool verticalAdjusterVisible = false;
-    bool histogramVisible = false;
-    // The sign shown before the value: "+", "-" or " ".
-    std::string preLabelChar = " ";
-    gfx::TextAttributes preLabelAttributes;
-    gfx::TextAttributes mainLabelAttributes;
-    gfx::TextAttributes postLabelAttributes;
-
-    // The screen's views: the gesture surface, the bias column with its ruler and the value, the
-    // metering-offset bar with its fill.
-    std::shared_ptr<ui::View> containerView;
-    std::shared_ptr<ui::View> adjusterContainerView;
-    std::shared_ptr<BiasRulerBar> adjusterView;
-    std::shared_ptr<layers::Layer> centerAdjusterDot;
-    std::shared_ptr<layers::Layer> labelContainerView;
-    std::shared_ptr<layers::Layer> indicator;
-    std::shared_ptr<layers::TextLayer> preLabel;
-    std::shared_ptr<layers::TextLayer> mainLabel;
-    std::shared_ptr<layers::TextLayer> postLabel;
-    std::shared_ptr<AdjuterBar> adjusterBarContainerView2;
-    double adjusterBar2Width = 0;
-    std::shared_ptr<layers::Layer> indicatorFill2Layer;
-    // Off a notched phone: the screen's own buttons.
-    std::shared_ptr<ui::View> centerStackView;
-    std::shared_ptr<PreviewScreenButton> isoDurationButton;
-    std::shared_ptr<PreviewScreenButton> lockUnlockButton;
-    std::shared_ptr<PreviewScreenButton> highlightAlertButton;
-    std::shared_ptr<PreviewScreenButton> histogramButton;
-    bool shouldDisplayHighlightAlertButton = true;
-    // Gestures.
-    std::shared_ptr<ui::PanGestureRecognizer> panGesture;
-    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
-    std::shared_ptr<ui::TapGestureRecognizer> tapGesture;
-    // The bracket's metering points: none, or exactly three (bracket slots 1 to 3), from the first
-    // tap in the bracket mode until they fade.
-    std::optional<std::vector<std::shared_ptr<TapToFocusLayer>>> tapToExposeLayers;
-    // A pan that began on a point moves that point.
-    bool isTapToExposePointDragging = false;
-    // The pinch's zoom read-out (only during a pinch), the previous event's scale, and whether the
-    // zoom limit's haptic has played in this pinch.
-    std::shared_ptr<ui::Label> zoomLabel;
-    double zoomPinchLastScale = 0;
-    bool zoomEdgeFeedBackDone = false;
-    // The live histogram, while shown, and its owner's side (the camera controller's feed).
-    std::shared_ptr<HistogramDisplay> histogramView;
-    std::shared_ptr<HistogramDisplayDelegate> histogramDelegate;
-    // The values the ISO-and-duration button's two labels show.
-    std::optional<float> isoLabelValue;
-    std::optional<double> durationLabelValue;
-
-    std::weak_ptr<ExposureScreenVCDelegate> delegate;
-    // The highlight and shadow clipping preview is on. It is remembered under
-    // `settings_key::highlightShadowAlertVisible` (by presence) and comes back when a screen next
-    // appears.
-    bool highlightAlertVisible = false;
 
     // ---- Device state ----
     // The controls follow the camera's exposure mode. Main queue.
@@ -169,6 +100,37 @@ public:
     void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
 
+    // ---- State the camera controller reads and sets ----
+    float exposureBias() const { return exposureBias_; }
+    void setExposureBias(float value) { exposureBias_ = value; }
+    float exposureOffset() const { return exposureOffset_; }
+    void setExposureOffset(float value) { exposureOffset_ = value; }
+    const std::optional<capture::ExposureMode>& exposureMode() const { return exposureMode_; }
+    bool listenToScroll() const { return listenToScroll_; }
+    void setListenToScroll(bool value) { listenToScroll_ = value; }
+    bool histogramVisible() const { return histogramVisible_; }
+    const std::shared_ptr<ui::View>& adjusterContainerView() const { return adjusterContainerView_; }
+    const std::shared_ptr<BiasRulerBar>& adjusterView() const { return adjusterView_; }
+    const std::shared_ptr<AdjuterBar>& adjusterBarContainerView2() const { return adjusterBarContainerView2_; }
+    double adjusterBar2Width() const { return adjusterBar2Width_; }
+    void setAdjusterBar2Width(double value) { adjusterBar2Width_ = value; }
+    const std::shared_ptr<layers::Layer>& indicatorFill2Layer() const { return indicatorFill2Layer_; }
+    const std::shared_ptr<PreviewScreenButton>& lockUnlockButton() const { return lockUnlockButton_; }
+    const std::shared_ptr<PreviewScreenButton>& highlightAlertButton() const { return highlightAlertButton_; }
+    const std::shared_ptr<PreviewScreenButton>& histogramButton() const { return histogramButton_; }
+    bool shouldDisplayHighlightAlertButton() const { return shouldDisplayHighlightAlertButton_; }
+    void setShouldDisplayHighlightAlertButton(bool value) { shouldDisplayHighlightAlertButton_ = value; }
+    const std::shared_ptr<ui::PanGestureRecognizer>& panGesture() const { return panGesture_; }
+    const std::shared_ptr<ui::PinchGestureRecognizer>& pinchGesture() const { return pinchGesture_; }
+    const std::optional<std::vector<std::shared_ptr<TapToFocusLayer>>>& tapToExposeLayers() const { return tapToExposeLayers_; }
+    const std::shared_ptr<ui::Label>& zoomLabel() const { return zoomLabel_; }
+    const std::shared_ptr<HistogramDisplay>& histogramView() const { return histogramView_; }
+    void setHistogramView(std::shared_ptr<HistogramDisplay> value) { histogramView_ = std::move(value); }
+    const std::optional<float>& isoLabelValue() const { return isoLabelValue_; }
+    const std::optional<double>& durationLabelValue() const { return durationLabelValue_; }
+    const std::weak_ptr<ExposureScreenVCDelegate>& delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<ExposureScreenVCDelegate> value) { delegate_ = std::move(value); }
+
 protected:
     void willTurn() override { fadeOutTapToExposeLayers(); }
     void turnAlongside(bool quarterTurn) override;
@@ -214,4 +176,74 @@ private:
     std::shared_ptr<dispatch::Timer> swipeEndedTimer_;
     std::shared_ptr<ui::PropertyAnimator> flickAnimator_;
     bool layoutDone_ = false;
+
+    // ---- State ----
+    // Whether the bars animate in when shown.
+    bool animateBarsIn_ = false;
+    float exposureBias_ = 0;
+    float exposureOffset_ = 0;
+    // The device's bias limits (read when the screen appears).
+    float biasMin_ = -8;
+    float biasMax_ = 8;
+    // The exposure mode the controls show (none before the first update).
+    std::optional<capture::ExposureMode> exposureMode_;
+    // True while ruler moves are sent to the device.
+    bool listenToScroll_ = false;
+    bool isTopBarVisible_ = false;
+    bool verticalAdjusterVisible_ = false;
+    bool histogramVisible_ = false;
+    // The sign shown before the value: "+", "-" or " ".
+    std::string preLabelChar_ = " ";
+    gfx::TextAttributes preLabelAttributes_;
+    gfx::TextAttributes mainLabelAttributes_;
+    gfx::TextAttributes postLabelAttributes_;
+
+    // The screen's views: the gesture surface, the bias column with its ruler and the value, the
+    // metering-offset bar with its fill.
+    std::shared_ptr<ui::View> containerView_;
+    std::shared_ptr<ui::View> adjusterContainerView_;
+    std::shared_ptr<BiasRulerBar> adjusterView_;
+    std::shared_ptr<layers::Layer> centerAdjusterDot_;
+    std::shared_ptr<layers::Layer> labelContainerView_;
+    std::shared_ptr<layers::Layer> indicator_;
+    std::shared_ptr<layers::TextLayer> preLabel_;
+    std::shared_ptr<layers::TextLayer> mainLabel_;
+    std::shared_ptr<layers::TextLayer> postLabel_;
+    std::shared_ptr<AdjuterBar> adjusterBarContainerView2_;
+    double adjusterBar2Width_ = 0;
+    std::shared_ptr<layers::Layer> indicatorFill2Layer_;
+    // Off a notched phone: the screen's own buttons.
+    std::shared_ptr<ui::View> centerStackView_;
+    std::shared_ptr<PreviewScreenButton> isoDurationButton_;
+    std::shared_ptr<PreviewScreenButton> lockUnlockButton_;
+    std::shared_ptr<PreviewScreenButton> highlightAlertButton_;
+    std::shared_ptr<PreviewScreenButton> histogramButton_;
+    bool shouldDisplayHighlightAlertButton_ = true;
+    // Gestures.
+    std::shared_ptr<ui::PanGestureRecognizer> panGesture_;
+    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
+    std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
+    // The bracket's metering points: none, or exactly three (bracket slots 1 to 3), from the first
+    // tap in the bracket mode until they fade.
+    std::optional<std::vector<std::shared_ptr<TapToFocusLayer>>> tapToExposeLayers_;
+    // A pan that began on a point moves that point.
+    bool isTapToExposePointDragging_ = false;
+    // The pinch's zoom read-out (only during a pinch), the previous event's scale, and whether the
+    // zoom limit's haptic has played in this pinch.
+    std::shared_ptr<ui::Label> zoomLabel_;
+    double zoomPinchLastScale_ = 0;
+    bool zoomEdgeFeedBackDone_ = false;
+    // The live histogram, while shown, and its owner's side (the camera controller's feed).
+    std::shared_ptr<HistogramDisplay> histogramView_;
+    std::shared_ptr<HistogramDisplayDelegate> histogramDelegate_;
+    // The values the ISO-and-duration button's two labels show.
+    std::optional<float> isoLabelValue_;
+    std::optional<double> durationLabelValue_;
+
+    std::weak_ptr<ExposureScreenVCDelegate> delegate_;
+    // The highlight and shadow clipping preview is on. It is remembered under
+    // `settings_key::highlightShadowAlertVisible` (by presence) and comes back when a screen next
+    // appears.
+    bool highlightAlertVisible_ = false;
 };

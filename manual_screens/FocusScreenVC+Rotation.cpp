@@ -27,16 +27,16 @@ void FocusScreenVC::finishTurn() {
     const auto root = view();
     root->setNeedsLayout();
     root->layoutIfNeeded();
-    if (const auto camera = delegate.lock()) {
+    if (const auto camera = delegate_.lock()) {
         if (const auto device = camera->screensVideoDevice()) {
             const float lens = device->lensPosition();
-            manualFocusDistance = lens;
-            if (!listenToScroll) {
-                adjusterView->setCenter({adjusterView->center().x, rulerCentre(lens, columnHeight())});
+            manualFocusDistance_ = lens;
+            if (!listenToScroll_) {
+                adjusterView_->setCenter({adjusterView_->center().x, rulerCentre(lens, columnHeight())});
                 updateLabels(lens, false);
             }
         }
     }
-    adjusterContainerView->layoutIfNeeded();
+    adjusterContainerView_->layoutIfNeeded();
     root->setUserInteractionEnabled(true);
 }

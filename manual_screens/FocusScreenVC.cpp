@@ -60,30 +60,30 @@ void transition(layers::Layer& layer, const char* type, const char* subtype, dou
 
 FocusScreenVC::FocusScreenVC(bool notchPhone)
     : ManualScreenVC(notchPhone, false),
-      containerView(ui::View::make()),
-      adjusterContainerView(ui::View::make()),
-      adjusterView(FocusRulerBar::make()),
-      indicator(layers::Layer::make()),
-      labelContainerView(layers::Layer::make()),
-      mainLabel(layers::TextLayer::make()),
-      postLabelLayer(PostLabelLayer::make()),
-      mainTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
-      panGesture(std::make_shared<ui::PanGestureRecognizer>()),
-      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()) {
+      containerView_(ui::View::make()),
+      adjusterContainerView_(ui::View::make()),
+      adjusterView_(FocusRulerBar::make()),
+      indicator_(layers::Layer::make()),
+      labelContainerView_(layers::Layer::make()),
+      mainLabel_(layers::TextLayer::make()),
+      postLabelLayer_(PostLabelLayer::make()),
+      mainTapGesture_(std::make_shared<ui::TapGestureRecognizer>()),
+      panGesture_(std::make_shared<ui::PanGestureRecognizer>()),
+      longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()),
+      pinchGesture_(std::make_shared<ui::PinchGestureRecognizer>()) {
     // The screen's own buttons, each of its kind (on a notched phone the control strip has them).
     if (isNotchPhone()) return;
-    centerStackView = ui::StackView::make();
-    focusNearButton = makeButton(PreviewButtonType::focusNearButton);
-    focusFarButton = makeButton(PreviewButtonType::focusFarButton);
-    lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
-    focusPeakingButton = makeButton(PreviewButtonType::focusPeakingButton);
-    magnifierButton = makeButton(PreviewButtonType::focusMagnifierButton);
+    centerStackView_ = ui::StackView::make();
+    focusNearButton_ = makeButton(PreviewButtonType::focusNearButton);
+    focusFarButton_ = makeButton(PreviewButtonType::focusFarButton);
+    lockUnlockButton_ = makeButton(PreviewButtonType::focusAutoButton);
+    focusPeakingButton_ = makeButton(PreviewButtonType::focusPeakingButton);
+    magnifierButton_ = makeButton(PreviewButtonType::focusMagnifierButton);
 }
 
 FocusScreenVC::~FocusScreenVC() { foundation::logMessage(foundation::LogLevel::Debug, "Focus De init Called"); }
 
-double FocusScreenVC::columnHeight() const { return adjusterContainerView->bounds().size.height; }
+double FocusScreenVC::columnHeight() const { return adjusterContainerView_->bounds().size.height; }
 
 double FocusScreenVC::lensPosition(double c, double h) {
     if (h <= 0) return 0;
@@ -93,8 +93,8 @@ double FocusScreenVC::lensPosition(double c, double h) {
 double FocusScreenVC::rulerCentre(double lens, double h) { return 2 * h * lens - 0.5 * h; }
 
 void FocusScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
-    if (!delegate.expired()) return;
-    if (auto served = std::dynamic_pointer_cast<FocusScreenVCDelegate>(parent)) delegate = served;
+    if (!delegate_.expired()) return;
+    if (auto served = std::dynamic_pointer_cast<FocusScreenVCDelegate>(parent)) delegate_ = served;
 }
 
 // ---- Structure and layout -------------------------------------------------------------------------
@@ -103,67 +103,67 @@ void FocusScreenVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setClipsToBounds(true);
-    containerView->setBackgroundColor(gfx::Color::clear());
-    root->addSubview(containerView);
-    adjusterContainerView->setClipsToBounds(false);
-    adjusterContainerView->setBackgroundColor(gfx::Color::clear());
+    containerView_->setBackgroundColor(gfx::Color::clear());
+    root->addSubview(containerView_);
+    adjusterContainerView_->setClipsToBounds(false);
+    adjusterContainerView_->setBackgroundColor(gfx::Color::clear());
     // A drag anywhere, the ruler included, reaches the screen's pan.
-    adjusterContainerView->setUserInteractionEnabled(false);
-    root->addSubview(adjusterContainerView);
-    adjusterContainerView->addSubview(adjusterView);
-    adjusterContainerView->layer()->addSublayer(labelContainerView);
+    adjusterContainerView_->setUserInteractionEnabled(false);
+    root->addSubview(adjusterContainerView_);
+    adjusterContainerView_->addSubview(adjusterView_);
+    adjusterContainerView_->layer()->addSublayer(labelContainerView_);
 
-    indicator->setMasksToBounds(false);
-    indicator->setBorderWidth(0.4);
-    indicator->setBorderColor(gfx::Color::fromWhite(0, 0.5));
-    indicator->setFrame({-11, 23, 8, 2});
-    labelContainerView->addSublayer(indicator);
+    indicator_->setMasksToBounds(false);
+    indicator_->setBorderWidth(0.4);
+    indicator_->setBorderColor(gfx::Color::fromWhite(0, 0.5));
+    indicator_->setFrame({-11, 23, 8, 2});
+    labelContainerView_->addSublayer(indicator_);
     const double scale = ui::Screen::main()->scale();
-    mainLabel->setAlignmentMode(layers::TextLayerAlignment::left);
-    mainLabel->setContentsScale(scale);
-    labelContainerView->addSublayer(mainLabel);
-    postLabelLayer->setContentsScale(scale);
-    labelContainerView->addSublayer(postLabelLayer);
+    mainLabel_->setAlignmentMode(layers::TextLayerAlignment::left);
+    mainLabel_->setContentsScale(scale);
+    labelContainerView_->addSublayer(mainLabel_);
+    postLabelLayer_->setContentsScale(scale);
+    labelContainerView_->addSublayer(postLabelLayer_);
 
     if (!isNotchPhone()) {
         const auto delegateSelf = std::static_pointer_cast<PreviewScreenButtonDelegate>(self());
-        for (const auto& button : {focusNearButton, focusFarButton, lockUnlockButton, focusPeakingButton, magnifierButton})
+        for (const auto& button : {focusNearButton_, focusFarButton_, lockUnlockButton_, focusPeakingButton_, magnifierButton_})
             button->delegate = delegateSelf;
-        centerStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
-        centerStackView->setAlignment(ui::StackView::Alignment::fill);
-        centerStackView->setDistribution(ui::StackView::Distribution::fillEqually);
-        centerStackView->setSpacing(1);
-        root->addSubview(centerStackView);
-        focusNearButton->touchInScale = 0.9;
-        focusNearButton->touchIndicatorScale = 1.2;
-        focusNearButton->layer()->setMaskedCorners(layers::minXMinYCorner | layers::minXMaxYCorner);
-        centerStackView->addArrangedSubview(focusNearButton);
-        focusFarButton->touchInScale = 0.9;
-        focusFarButton->touchIndicatorScale = 1.2;
-        focusFarButton->layer()->setMaskedCorners(layers::maxXMinYCorner | layers::maxXMaxYCorner);
-        centerStackView->addArrangedSubview(focusFarButton);
-        for (const auto& button : {lockUnlockButton, focusPeakingButton, magnifierButton}) root->addSubview(button);
+        centerStackView_->setAxis(ui::LayoutConstraintAxis::horizontal);
+        centerStackView_->setAlignment(ui::StackView::Alignment::fill);
+        centerStackView_->setDistribution(ui::StackView::Distribution::fillEqually);
+        centerStackView_->setSpacing(1);
+        root->addSubview(centerStackView_);
+        focusNearButton_->touchInScale = 0.9;
+        focusNearButton_->touchIndicatorScale = 1.2;
+        focusNearButton_->layer()->setMaskedCorners(layers::minXMinYCorner | layers::minXMaxYCorner);
+        centerStackView_->addArrangedSubview(focusNearButton_);
+        focusFarButton_->touchInScale = 0.9;
+        focusFarButton_->touchIndicatorScale = 1.2;
+        focusFarButton_->layer()->setMaskedCorners(layers::maxXMinYCorner | layers::maxXMaxYCorner);
+        centerStackView_->addArrangedSubview(focusFarButton_);
+        for (const auto& button : {lockUnlockButton_, focusPeakingButton_, magnifierButton_}) root->addSubview(button);
     }
 
     const double s = isPhone() ? std::min(ui::Screen::main()->bounds().size.width,
                                           ui::Screen::main()->bounds().size.height) - 100
                                : 400;
-    adjusterView->setFrame({0, 0, 10, 2 * s});
-    adjusterContainerView->setBounds({0, 0, 8, s});
-    adjusterContainerView->layer()->setMask(fadeMask({0, 0, 80, s}, true));
-    labelContainerView->setFrame({11, (s - 48) / 2, 60, 48});
+    adjusterView_->setFrame({0, 0, 10, 2 * s});
+    adjusterContainerView_->setBounds({0, 0, 8, s});
+    adjusterContainerView_->layer()->setMask(fadeMask({0, 0, 80, s}, true));
+    labelContainerView_->setFrame({11, (s - 48) / 2, 60, 48});
     if (isPhone()) {
-        mainLabel->setFrame({2, 15, 60, 18});
-        postLabelLayer->setFrame({2, 30, 60, 14});
+        mainLabel_->setFrame({2, 15, 60, 18});
+        postLabelLayer_->setFrame({2, 30, 60, 14});
     } else {
-        mainLabel->setFrame({4, 15, 56, 18});
-        postLabelLayer->setFrame({0, 30, 60, 14});
+        mainLabel_->setFrame({4, 15, 56, 18});
+        postLabelLayer_->setFrame({0, 30, 60, 14});
     }
-    mainLabelAttributes.foregroundColor = gfx::Color::white();
-    mainLabelAttributes.strokeColor = gfx::Color::fromWhite(0, 1);
-    mainLabelAttributes.strokeWidth = -0.8;
-    mainLabelAttributes.kern = -0.8;
-    auto& post = postLabelLayer->postLabelAttributes;
+    mainLabelAttributes_.foregroundColor = gfx::Color::white();
+    mainLabelAttributes_.strokeColor = gfx::Color::fromWhite(0, 1);
+    mainLabelAttributes_.strokeWidth = -0.8;
+    mainLabelAttributes_.kern = -0.8;
+    auto& post = postLabelLayer_->postLabelAttributes;
     post.foregroundColor = gfx::Color::white();
     post.kern = 0;
     post.strokeColor = gfx::Color::fromWhite(0, 1);
@@ -177,14 +177,14 @@ void FocusScreenVC::applyFonts() {
     const bool large = largeText(traitCollection());
     const double mainSize = large ? 18 : 16;
     const double postSize = large ? 14 : 12;
-    auto frame = mainLabel->frame();
+    auto frame = mainLabel_->frame();
     frame.origin.y = large ? 13 : 15;
-    mainLabel->setFrame(frame);
-    auto postFrame = postLabelLayer->frame();
+    mainLabel_->setFrame(frame);
+    auto postFrame = postLabelLayer_->frame();
     postFrame.origin.y = large ? 31 : 32;
-    postLabelLayer->setFrame(postFrame);
-    mainLabelAttributes.font = app::withMonospacedDigits(screenFont(mainSize));
-    postLabelLayer->postLabelAttributes.font = screenFont(postSize);
+    postLabelLayer_->setFrame(postFrame);
+    mainLabelAttributes_.font = app::withMonospacedDigits(screenFont(mainSize));
+    postLabelLayer_->postLabelAttributes.font = screenFont(postSize);
 }
 
 void FocusScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
@@ -193,7 +193,7 @@ void FocusScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollec
     if (!previous || previous->preferredContentSizeCategory != traitCollection().preferredContentSizeCategory) {
         applyFonts();
         setMainLabelText();
-        postLabelLayer->setNeedsDisplay();
+        postLabelLayer_->setNeedsDisplay();
     }
 }
 
@@ -202,27 +202,27 @@ void FocusScreenVC::viewDidLayoutSubviews() {
     const auto root = viewIfLoaded();
     if (!root) return;
     const auto b = root->bounds();
-    containerView->setFrame(b);
+    containerView_->setFrame(b);
     const double s = columnHeight();
     const double inset = isPhone() ? 8 : 20;
     // Placed by its centre: the column may be scaled during a drag.
-    adjusterContainerView->setCenter({b.minX() + inset + 4, b.midY()});
+    adjusterContainerView_->setCenter({b.minX() + inset + 4, b.midY()});
     (void)s;
-    if (isNotchPhone() || !lockUnlockButton) return;
+    if (isNotchPhone() || !lockUnlockButton_) return;
     if (isPhone()) {
         const gfx::Rect lock{b.maxX() - 44, b.maxY() - 44, 40, 40};
-        lockUnlockButton->setFrame(lock);
-        focusPeakingButton->setFrame({lock.minX(), lock.minY() - 48, 40, 40});
-        magnifierButton->setFrame({lock.minX(), lock.minY() - 96, 40, 40});
-        centerStackView->setFrame({b.midX() - 50.5, b.maxY() - 44, 101, 40});
+        lockUnlockButton_->setFrame(lock);
+        focusPeakingButton_->setFrame({lock.minX(), lock.minY() - 48, 40, 40});
+        magnifierButton_->setFrame({lock.minX(), lock.minY() - 96, 40, 40});
+        centerStackView_->setFrame({b.midX() - 50.5, b.maxY() - 44, 101, 40});
     } else {
         const gfx::Rect lock{b.minX() + 20, b.maxY() - 60, 40, 40};
-        lockUnlockButton->setFrame(lock);
-        focusPeakingButton->setFrame({lock.minX(), b.minY() + 20, 40, 40});
-        magnifierButton->setFrame({lock.maxX() + 20, b.minY() + 20, 40, 40});
-        centerStackView->setFrame({lock.maxX() + 20, b.maxY() - 60, 101, 40});
+        lockUnlockButton_->setFrame(lock);
+        focusPeakingButton_->setFrame({lock.minX(), b.minY() + 20, 40, 40});
+        magnifierButton_->setFrame({lock.maxX() + 20, b.minY() + 20, 40, 40});
+        centerStackView_->setFrame({lock.maxX() + 20, b.maxY() - 60, 101, 40});
     }
-    centerStackView->layoutIfNeeded();
+    centerStackView_->layoutIfNeeded();
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------------
@@ -232,9 +232,9 @@ void FocusScreenVC::viewDidLoad() {
     // A stored end other than near (1) or far (2) means none.
     if (settings()) {
         const auto stored = settings()->intValue(settings_key::focusLockedModeNumber);
-        focusLockedMode = stored && (*stored == 1 || *stored == 2) ? static_cast<int>(*stored) : 0;
+        focusLockedMode_ = stored && (*stored == 1 || *stored == 2) ? static_cast<int>(*stored) : 0;
     }
-    for (const auto& button : {magnifierButton, focusPeakingButton, lockUnlockButton}) {
+    for (const auto& button : {magnifierButton_, focusPeakingButton_, lockUnlockButton_}) {
         if (!button) continue;
         button->isHighlighted = false;
         ui::View::animate(0.2, [button] { button->setNormalBackground(); });
@@ -243,26 +243,26 @@ void FocusScreenVC::viewDidLoad() {
 
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     const auto delegateSelf = std::static_pointer_cast<ui::GestureRecognizerDelegate>(self());
-    mainTapGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+    mainTapGesture_->addTarget([weakSelf](ui::GestureRecognizer& r) {
         if (const auto screen = weakSelf.lock()) screen->tapToFocusTapped(static_cast<ui::TapGestureRecognizer&>(r));
     });
-    mainTapGesture->setCancelsTouchesInView(false);
-    mainTapGesture->setDelaysTouchesEnded(false);
-    panGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+    mainTapGesture_->setCancelsTouchesInView(false);
+    mainTapGesture_->setDelaysTouchesEnded(false);
+    panGesture_->addTarget([weakSelf](ui::GestureRecognizer& r) {
         if (const auto screen = weakSelf.lock()) screen->panGestureDetected(static_cast<ui::PanGestureRecognizer&>(r));
     });
-    panGesture->setMinimumNumberOfTouches(1);
-    longPressGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+    panGesture_->setMinimumNumberOfTouches(1);
+    longPressGesture_->addTarget([weakSelf](ui::GestureRecognizer& r) {
         if (const auto screen = weakSelf.lock())
             screen->longPressGestureDetected(static_cast<ui::LongPressGestureRecognizer&>(r));
     });
-    pinchGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+    pinchGesture_->addTarget([weakSelf](ui::GestureRecognizer& r) {
         if (const auto screen = weakSelf.lock()) screen->pinchGestureDetected(static_cast<ui::PinchGestureRecognizer&>(r));
     });
     for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{
-             mainTapGesture, panGesture, longPressGesture, pinchGesture}) {
+             mainTapGesture_, panGesture_, longPressGesture_, pinchGesture_}) {
         recognizer->setDelegate(delegateSelf);
-        containerView->addGestureRecognizer(recognizer);
+        containerView_->addGestureRecognizer(recognizer);
     }
     // ---- Quick guide: the first visit opens the focus screen's guide ----
     if (settings()) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::focusScreenVisited, 1);
@@ -273,7 +273,7 @@ void FocusScreenVC::viewDidAppear(bool animated) {
     removalPrepared_ = false;
     if (!observing_) {
         const std::weak_ptr<FocusScreenVC> weakSelf = self();
-        adjusterViewObservation_ = adjusterView->layer()->addObserver([weakSelf](layers::Layer& layer, std::string_view key) {
+        adjusterViewObservation_ = adjusterView_->layer()->addObserver([weakSelf](layers::Layer& layer, std::string_view key) {
             if (key != "position") return;
             if (const auto screen = weakSelf.lock()) screen->applyAdjusterPosition(layer);
         });
@@ -284,34 +284,34 @@ void FocusScreenVC::viewDidAppear(bool animated) {
     animateControlsIn();
     // Present, whatever its value, brings full-screen peaking back.
     if (settings() && settings()->object(settings_key::focusPeakingViewVisible)) {
-        isFocusPeakingVisible = true;
+        isFocusPeakingVisible_ = true;
         setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
-        if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
+        if (const auto camera = delegate_.lock()) camera->setFocusPeakingPreview(true);
     }
-    if (const auto camera = delegate.lock(); camera && camera->screensMagnifierShouldShow() && !isMagnifierPresent)
+    if (const auto camera = delegate_.lock(); camera && camera->screensMagnifierShouldShow() && !isMagnifierPresent_)
         previewScreenButtonPressed(PreviewButtonType::focusMagnifierButton);
     view()->setAccessibilityLabel("Focus Screen");
 }
 
 void FocusScreenVC::collapseControls() {
-    adjusterContainerView->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
-    adjusterContainerView->setAlpha(0);
-    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{focusPeakingButton, magnifierButton,
-                                                                                centerStackView, lockUnlockButton})
+    adjusterContainerView_->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+    adjusterContainerView_->setAlpha(0);
+    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{focusPeakingButton_, magnifierButton_,
+                                                                                centerStackView_, lockUnlockButton_})
         if (control) control->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
 }
 
 void FocusScreenVC::expandControls() {
-    adjusterContainerView->setTransform(gfx::AffineTransform::identity());
-    adjusterContainerView->setAlpha(1);
-    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{focusPeakingButton, magnifierButton,
-                                                                                centerStackView, lockUnlockButton})
+    adjusterContainerView_->setTransform(gfx::AffineTransform::identity());
+    adjusterContainerView_->setAlpha(1);
+    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{focusPeakingButton_, magnifierButton_,
+                                                                                centerStackView_, lockUnlockButton_})
         if (control) control->setTransform(gfx::AffineTransform::identity());
 }
 
 void FocusScreenVC::animateControlsIn() {
-    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{centerStackView, lockUnlockButton,
-                                                                                magnifierButton, focusPeakingButton})
+    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{centerStackView_, lockUnlockButton_,
+                                                                                magnifierButton_, focusPeakingButton_})
         if (control) control->setHidden(false);
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     ui::View::animate(
@@ -334,8 +334,8 @@ void FocusScreenVC::prepareForRemoval() {
     if (removalPrepared_) return;
     removalPrepared_ = true;
     setCanTakeStatusUpdates(false);
-    pinchGesture->setEnabled(false);
-    if (swipeEndedTimer) swipeEndedTimer->invalidate();
+    pinchGesture_->setEnabled(false);
+    if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     ui::View::animate(
         0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
@@ -346,17 +346,17 @@ void FocusScreenVC::prepareForRemoval() {
             const auto screen = weakSelf.lock();
             if (!screen || !screen->isInWindow()) return;
             for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{
-                     screen->centerStackView, screen->lockUnlockButton, screen->magnifierButton, screen->focusPeakingButton})
+                     screen->centerStackView_, screen->lockUnlockButton_, screen->magnifierButton_, screen->focusPeakingButton_})
                 if (control) control->setHidden(true);
         });
-    const auto camera = delegate.lock();
-    if (isMagnifierPresent) {
+    const auto camera = delegate_.lock();
+    if (isMagnifierPresent_) {
         if (camera) camera->hideMagnifier(false);
-    } else if (isFocusPeakingVisible) {
+    } else if (isFocusPeakingVisible_) {
         if (camera) camera->setFocusPeakingPreview(false);
     }
     if (observing_) {
-        adjusterView->layer()->removeObserver(adjusterViewObservation_);
+        adjusterView_->layer()->removeObserver(adjusterViewObservation_);
         observing_ = false;
     }
 }
@@ -367,34 +367,34 @@ void FocusScreenVC::setMainLabelText() {
     foundation::NumberFormatter formatter(foundation::Locale::current());
     formatter.setMinimumFractionDigits(2);
     formatter.setMaximumFractionDigits(2);
-    mainLabel->setAttributedString(gfx::AttributedString(formatter.string(manualFocusDistance), mainLabelAttributes));
+    mainLabel_->setAttributedString(gfx::AttributedString(formatter.string(manualFocusDistance_), mainLabelAttributes_));
 }
 
 void FocusScreenVC::setPostImageType(int type, const char* subtype, double duration) {
-    if (postLabelLayer->imageType == type) return;
-    postLabelLayer->imageType = type;
-    if (subtype) transition(*postLabelLayer, "cube", subtype, duration);
+    if (postLabelLayer_->imageType == type) return;
+    postLabelLayer_->imageType = type;
+    if (subtype) transition(*postLabelLayer_, "cube", subtype, duration);
 }
 
 void FocusScreenVC::applyAdjusterPosition(const layers::Layer& layer) {
-    manualFocusDistance = lensPosition(layer.position().y, columnHeight());
-    if (listenToScroll) {
-        if (const auto camera = delegate.lock()) camera->setLensPosition(manualFocusDistance);
+    manualFocusDistance_ = lensPosition(layer.position().y, columnHeight());
+    if (listenToScroll_) {
+        if (const auto camera = delegate_.lock()) camera->setLensPosition(manualFocusDistance_);
     }
-    updateLabels(static_cast<float>(manualFocusDistance), true);
-    adjusterView->drawLines();
+    updateLabels(static_cast<float>(manualFocusDistance_), true);
+    adjusterView_->drawLines();
 }
 
 void FocusScreenVC::updateLabels(float lens, bool animated) {
     setMainLabelText();
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     if (lens < 0.005f && camera) {
         const auto device = camera->screensVideoDevice();
         const double distance = device ? device->minimumFocusDistance() : -1;
         if (ui::Device::current()->isSystemVersionAtLeast(15) && distance >= 0) {
-            if (postLabelLayer->imageType != 1) {
+            if (postLabelLayer_->imageType != 1) {
                 setPostImageType(1, animated ? "fromBottom" : nullptr, 0.3);
-                postLabelLayer->labelText = PostLabelLayer::centimetresText(static_cast<int>(std::lround(distance)));
+                postLabelLayer_->labelText = PostLabelLayer::centimetresText(static_cast<int>(std::lround(distance)));
             }
         } else {
             setPostImageType(0, nullptr, 0);
@@ -404,25 +404,25 @@ void FocusScreenVC::updateLabels(float lens, bool animated) {
     } else {
         setPostImageType(0, animated ? "fromTop" : nullptr, 0.2);
     }
-    postLabelLayer->setNeedsDisplay();
+    postLabelLayer_->setNeedsDisplay();
     // The read-out as it is heard: the lens position, and what an end of the range means.
-    std::string heard = mainLabel->attributedString() ? mainLabel->attributedString()->string() : std::string();
-    if (postLabelLayer->imageType == 1) heard += ", " + postLabelLayer->labelText;
-    if (postLabelLayer->imageType == 2) heard += ", \u221e";
-    adjusterContainerView->setAccessibilityLabel(heard);
+    std::string heard = mainLabel_->attributedString() ? mainLabel_->attributedString()->string() : std::string();
+    if (postLabelLayer_->imageType == 1) heard += ", " + postLabelLayer_->labelText;
+    if (postLabelLayer_->imageType == 2) heard += ", \u221e";
+    adjusterContainerView_->setAccessibilityLabel(heard);
 }
 
 void FocusScreenVC::followPresentationPosition() {
     if (!isInWindow()) return;
-    if (const auto presentation = adjusterView->layer()->presentation()) applyAdjusterPosition(*presentation);
+    if (const auto presentation = adjusterView_->layer()->presentation()) applyAdjusterPosition(*presentation);
 }
 
 void FocusScreenVC::updateLensPositionIndicator(float lens, bool willAnimate) {
     // Device reports never move a ruler the user is dragging.
-    if (listenToScroll) return;
-    manualFocusDistance = lens;
+    if (listenToScroll_) return;
+    manualFocusDistance_ = lens;
     const double c = rulerCentre(lens, columnHeight());
-    const auto ruler = adjusterView;
+    const auto ruler = adjusterView_;
     if (!willAnimate) {
         ruler->setCenter({ruler->center().x, c});
         updateLabels(lens, false);
@@ -435,7 +435,7 @@ void FocusScreenVC::updateLensPositionIndicator(float lens, bool willAnimate) {
         [weakSelf, lens](bool) {
             const auto screen = weakSelf.lock();
             if (!screen || !screen->isInWindow()) return;
-            if (const auto presentation = screen->adjusterView->layer()->presentation())
+            if (const auto presentation = screen->adjusterView_->layer()->presentation())
                 screen->applyAdjusterPosition(*presentation);
             screen->updateLabels(lens, true);
         });
@@ -445,7 +445,7 @@ void FocusScreenVC::updateLensPositionIndicator(float lens, bool willAnimate) {
 }
 
 void FocusScreenVC::updateFromDevice(bool animated) {
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     if (!camera) return;
     camera->configureFocusScreenControls(*this);
     const auto device = camera->screensVideoDevice();
@@ -455,25 +455,25 @@ void FocusScreenVC::updateFromDevice(bool animated) {
 }
 
 void FocusScreenVC::expandAdjuster(double scale) {
-    adjusterContainerView->setTransform(
+    adjusterContainerView_->setTransform(
         gfx::AffineTransform::scaling(scale, scale).concatenating(gfx::AffineTransform::translation(1, 0)));
-    labelContainerView->setTransform(layers::Transform3D::translation(2, 0, 0));
-    indicator->setTransform(layers::Transform3D::translation(-2, 0, 0));
-    indicator->setBounds({0, 0, 12, 2});
+    labelContainerView_->setTransform(layers::Transform3D::translation(2, 0, 0));
+    indicator_->setTransform(layers::Transform3D::translation(-2, 0, 0));
+    indicator_->setBounds({0, 0, 12, 2});
 }
 
 void FocusScreenVC::shrinkAdjuster() {
-    adjusterContainerView->setTransform(gfx::AffineTransform::identity());
-    labelContainerView->setTransform(layers::Transform3D());
-    indicator->setTransform(layers::Transform3D());
-    indicator->setBounds({0, 0, 8, 2});
+    adjusterContainerView_->setTransform(gfx::AffineTransform::identity());
+    labelContainerView_->setTransform(layers::Transform3D());
+    indicator_->setTransform(layers::Transform3D());
+    indicator_->setBounds({0, 0, 8, 2});
 }
 
 void FocusScreenVC::shrinkButtons() {
     if (isNotchPhone()) return;
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
-    const std::vector<std::shared_ptr<ui::View>> buttons{centerStackView, lockUnlockButton, magnifierButton,
-                                                         focusPeakingButton};
+    const std::vector<std::shared_ptr<ui::View>> buttons{centerStackView_, lockUnlockButton_, magnifierButton_,
+                                                         focusPeakingButton_};
     ui::View::animate(
         0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState,
         [buttons] {
@@ -490,8 +490,8 @@ void FocusScreenVC::shrinkButtons() {
 
 void FocusScreenVC::swipingEnded() {
     if (!isInWindow() || isNotchPhone()) return;
-    const std::vector<std::shared_ptr<ui::View>> buttons{lockUnlockButton, centerStackView, magnifierButton,
-                                                         focusPeakingButton};
+    const std::vector<std::shared_ptr<ui::View>> buttons{lockUnlockButton_, centerStackView_, magnifierButton_,
+                                                         focusPeakingButton_};
     for (const auto& button : buttons)
         if (button) button->setHidden(false);
     ui::View::animate(0.2, 0, Options::curveEaseOut | Options::beginFromCurrentState, [buttons] {
@@ -504,16 +504,16 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
     const auto root = view();
     const double h = columnHeight();
     const double low = -0.5 * h, high = 1.5 * h;
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began: {
-            lastPanGestureTranslation = recognizer.translation(root.get());
-            listenToScroll = true;
-            if (swipeEndedTimer) swipeEndedTimer->invalidate();
+            lastPanGestureTranslation_ = recognizer.translation(root.get());
+            listenToScroll_ = true;
+            if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
             shrinkButtons();
             if (camera) camera->focusScreenLockDevice();
-            focusLockedMode = 0;
+            focusLockedMode_ = 0;
             if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
             setButtonHighlighted(PreviewButtonType::focusNearButton, false);
             setButtonHighlighted(PreviewButtonType::focusFarButton, false);
@@ -527,40 +527,40 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
                     if (const auto screen = weakSelf.lock()) screen->expandAdjuster(1.1);
                 });
             }
-            adjusterView->doExpand = true;
-            const auto ruler = adjusterView;
+            adjusterView_->doExpand = true;
+            const auto ruler = adjusterView_;
             ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
             return;
         }
         case ui::GestureRecognizer::State::changed: {
             const auto t = recognizer.translation(root.get());
-            const gfx::Point last = lastPanGestureTranslation.value_or(t);
+            const gfx::Point last = lastPanGestureTranslation_.value_or(t);
             const double dy = t.y - last.y;
-            lastPanGestureTranslation = t;
-            const double c = adjusterView->center().y;
+            lastPanGestureTranslation_ = t;
+            const double c = adjusterView_->center().y;
             const double l = c + dy;
             double next = l;
             if (l < low || l > high) {
                 next = rubberBand(l, low, high);
                 // The overshoot is measured on the finger: the ruler stays at the end plus the
                 // square root of how far the finger went past it.
-                lastPanGestureTranslation->y = t.y - (l - next);
+                lastPanGestureTranslation_->y = t.y - (l - next);
             } else if (t.x > 40) {
                 const double fine = 0.02 * t.x;
                 next = c + dy / (fine * fine);
             }
-            adjusterView->setCenter({adjusterView->center().x, next});
+            adjusterView_->setCenter({adjusterView_->center().x, next});
             return;
         }
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled: {
             const double v = recognizer.velocity(root.get()).y;
-            adjusterView->doExpand = false;
-            const double c = adjusterView->center().y;
+            adjusterView_->doExpand = false;
+            const double c = adjusterView_->center().y;
             if (v < -kFlickSpeed || v > kFlickSpeed) {
                 flick(v);
             } else {
-                const auto ruler = adjusterView;
+                const auto ruler = adjusterView_;
                 if (c < low) {
                     ui::View::animate(0.2, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
                                       [ruler, low] { ruler->setCenter({ruler->center().x, low}); });
@@ -571,7 +571,7 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
                     ui::View::animate(0.5, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
                                       [ruler] { ruler->drawLines(); });
                 }
-                listenToScroll = false;
+                listenToScroll_ = false;
                 if (camera) camera->focusScreenUnlockDevice();
             }
             if (ui::Device::current()->isSystemVersionAtLeast(17)) {
@@ -583,8 +583,8 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
                     if (const auto screen = weakSelf.lock()) screen->shrinkAdjuster();
                 });
             }
-            if (swipeEndedTimer) swipeEndedTimer->invalidate();
-            swipeEndedTimer = dispatch::Timer::scheduledTimer(kButtonsBackDelay, false, [weakSelf](dispatch::Timer&) {
+            if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
+            swipeEndedTimer_ = dispatch::Timer::scheduledTimer(kButtonsBackDelay, false, [weakSelf](dispatch::Timer&) {
                 if (const auto screen = weakSelf.lock()) screen->swipingEnded();
             });
             return;
@@ -598,19 +598,19 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
 void FocusScreenVC::flick(double v) {
     const double h = columnHeight();
     const double low = -0.5 * h, high = 1.5 * h;
-    const double c = adjusterView->center().y;
+    const double c = adjusterView_->center().y;
     const double target = std::clamp(c + 0.3 * v, low, high);
-    const auto ruler = adjusterView;
+    const auto ruler = adjusterView_;
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     glideRuler([ruler, target] { ruler->setCenter({ruler->center().x, target}); }, true, target - c, v,
                [weakSelf, target, low, high] {
                    const auto screen = weakSelf.lock();
                    if (!screen) return;
-                   const auto camera = screen->delegate.lock();
+                   const auto camera = screen->delegate_.lock();
                    // The device takes the ruler's final position, whatever the last sample sent, and the
                    // drag's lock is given back even when the screen has gone meanwhile.
                    if (camera) camera->setLensPosition(lensPosition(target, screen->columnHeight()));
-                   screen->listenToScroll = false;
+                   screen->listenToScroll_ = false;
                    if (camera) camera->focusScreenUnlockDevice();
                    if (screen->isInWindow() && (target <= low || target >= high)) {
                        ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
@@ -626,63 +626,63 @@ void FocusScreenVC::adjustLensPosition(double crownDelta) {
     const double h = columnHeight();
     const double low = -0.5 * h, high = 1.5 * h;
     bool hitEdge = false;
-    const double next = crownTarget(adjusterView->center().y, crownDelta, low, high, hitEdge);
-    const auto camera = delegate.lock();
+    const double next = crownTarget(adjusterView_->center().y, crownDelta, low, high, hitEdge);
+    const auto camera = delegate_.lock();
     if (hitEdge && camera) camera->focusScreenCrownDidHitEdge();
     if (camera) camera->focusScreenLockDevice();
-    listenToScroll = true;
-    moveRuler(adjusterView, next);
-    listenToScroll = false;
+    listenToScroll_ = true;
+    moveRuler(adjusterView_, next);
+    listenToScroll_ = false;
     if (camera) camera->focusScreenUnlockDevice();
 }
 
 // ---- Buttons, focus modes and restriction -----------------------------------------------------------
 
 std::shared_ptr<ControlStripView> FocusScreenVC::controlStrip() const {
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     return camera ? camera->screensControlStrip() : nullptr;
 }
 
 std::shared_ptr<PreviewScreenButton> FocusScreenVC::ownButton(PreviewButtonType type) const {
     switch (type) {
-        case PreviewButtonType::focusNearButton: return focusNearButton;
-        case PreviewButtonType::focusFarButton: return focusFarButton;
-        case PreviewButtonType::focusPeakingButton: return focusPeakingButton;
+        case PreviewButtonType::focusNearButton: return focusNearButton_;
+        case PreviewButtonType::focusFarButton: return focusFarButton_;
+        case PreviewButtonType::focusPeakingButton: return focusPeakingButton_;
         default: return nullptr;
     }
 }
 
 void FocusScreenVC::setLockButtonType(PreviewButtonType type) {
-    if (!lockUnlockButton) return;
-    lockUnlockButton->buttonType = type;
-    transition(*lockUnlockButton->layer(), "fade", nullptr, 0.3);
-    lockUnlockButton->setNeedsDisplay();
+    if (!lockUnlockButton_) return;
+    lockUnlockButton_->buttonType = type;
+    transition(*lockUnlockButton_->layer(), "fade", nullptr, 0.3);
+    lockUnlockButton_->setNeedsDisplay();
 }
 
 void FocusScreenVC::showFocusPeaking() {
-    isFocusPeakingVisible = true;
+    isFocusPeakingVisible_ = true;
     if (settings()) settings()->set(foundation::Value(true), settings_key::focusPeakingViewVisible);
     setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
-    if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(true);
+    if (const auto camera = delegate_.lock()) camera->setFocusPeakingPreview(true);
 }
 
 void FocusScreenVC::hideFocusPeaking() {
     if (settings()) settings()->removeObject(settings_key::focusPeakingViewVisible);
-    isFocusPeakingVisible = false;
-    if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(false);
+    isFocusPeakingVisible_ = false;
+    if (const auto camera = delegate_.lock()) camera->setFocusPeakingPreview(false);
     setButtonHighlighted(PreviewButtonType::focusPeakingButton, false);
 }
 
 void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     switch (type) {
         case PreviewButtonType::focusNearButton:
         case PreviewButtonType::focusFarButton: {
             const bool near = type == PreviewButtonType::focusNearButton;
             if (camera) camera->cancelSubjectTracking();
-            focusLockedMode = near ? 1 : 2;
-            if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(focusLockedMode)), settings_key::focusLockedModeNumber);
+            focusLockedMode_ = near ? 1 : 2;
+            if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(focusLockedMode_)), settings_key::focusLockedModeNumber);
             setButtonHighlighted(PreviewButtonType::focusNearButton, near);
             setButtonHighlighted(PreviewButtonType::focusFarButton, !near);
             if (camera) near ? camera->lockFocusAtNearest() : camera->lockFocusAtFarthest();
@@ -707,31 +707,31 @@ void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
     }
     // Both aids' buttons rest for half a second, so that a second press cannot cross the first;
     // a button the camera does not offer stays without touches.
-    const bool peakingTakesTouches = focusPeakingButton && focusPeakingButton->isUserInteractionEnabled();
-    const bool magnifierTakesTouches = magnifierButton && magnifierButton->isUserInteractionEnabled();
-    for (const auto& button : {focusPeakingButton, magnifierButton})
+    const bool peakingTakesTouches = focusPeakingButton_ && focusPeakingButton_->isUserInteractionEnabled();
+    const bool magnifierTakesTouches = magnifierButton_ && magnifierButton_->isUserInteractionEnabled();
+    for (const auto& button : {focusPeakingButton_, magnifierButton_})
         if (button) button->setUserInteractionEnabled(false);
     if (type == PreviewButtonType::focusMagnifierButton) {
-        if (isMagnifierPresent) {
-            isMagnifierPresent = false;
+        if (isMagnifierPresent_) {
+            isMagnifierPresent_ = false;
             if (camera) camera->hideMagnifier(true);
-        } else if (isFocusPeakingVisible) {
+        } else if (isFocusPeakingVisible_) {
             // The magnifier and peaking share one renderer: peaking goes first.
             hideFocusPeaking();
             dispatch::Queue::main()->after(0.25, [weakSelf] {
                 const auto screen = weakSelf.lock();
                 if (!screen || !screen->isInWindow()) return;
-                screen->isMagnifierPresent = true;
-                if (const auto owner = screen->delegate.lock()) owner->showMagnifier();
+                screen->isMagnifierPresent_ = true;
+                if (const auto owner = screen->delegate_.lock()) owner->showMagnifier();
             });
         } else {
-            isMagnifierPresent = true;
+            isMagnifierPresent_ = true;
             if (camera) camera->showMagnifier();
         }
-    } else if (isFocusPeakingVisible) {
+    } else if (isFocusPeakingVisible_) {
         hideFocusPeaking();
-    } else if (isMagnifierPresent) {
-        isMagnifierPresent = false;
+    } else if (isMagnifierPresent_) {
+        isMagnifierPresent_ = false;
         if (camera) camera->hideMagnifier(true);
         dispatch::Queue::main()->after(0.25, [weakSelf] {
             const auto screen = weakSelf.lock();
@@ -743,58 +743,58 @@ void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
     dispatch::Queue::main()->after(0.5, [weakSelf, peakingTakesTouches, magnifierTakesTouches] {
         const auto screen = weakSelf.lock();
         if (!screen || !screen->isInWindow()) return;
-        if (screen->focusPeakingButton) screen->focusPeakingButton->setUserInteractionEnabled(peakingTakesTouches);
-        if (screen->magnifierButton) screen->magnifierButton->setUserInteractionEnabled(magnifierTakesTouches);
+        if (screen->focusPeakingButton_) screen->focusPeakingButton_->setUserInteractionEnabled(peakingTakesTouches);
+        if (screen->magnifierButton_) screen->magnifierButton_->setUserInteractionEnabled(magnifierTakesTouches);
     });
 }
 
 void FocusScreenVC::updateControls(capture::FocusMode mode) {
     const char* rulerColour = "White";
     if (mode != capture::FocusMode::locked) {
-        focusLockedMode = 0;
+        focusLockedMode_ = 0;
         if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
         setButtonHighlighted(PreviewButtonType::focusNearButton, false);
         setButtonHighlighted(PreviewButtonType::focusFarButton, false);
         setLockButtonType(PreviewButtonType::exposureAutoButton);
-        mainLabelAttributes.foregroundColor = asset("White");
-        postLabelLayer->postLabelAttributes.foregroundColor = asset("Grey");
+        mainLabelAttributes_.foregroundColor = asset("White");
+        postLabelLayer_->postLabelAttributes.foregroundColor = asset("Grey");
         setMainLabelText();
-        postLabelLayer->highlightColor = asset("Grey");
-        postLabelLayer->setNeedsDisplay();
+        postLabelLayer_->highlightColor = asset("Grey");
+        postLabelLayer_->setNeedsDisplay();
     } else {
-        switch (focusLockedMode) {
+        switch (focusLockedMode_) {
             case 0:
             case 1:
             case 2:
-                setButtonHighlighted(PreviewButtonType::focusNearButton, focusLockedMode == 1);
-                setButtonHighlighted(PreviewButtonType::focusFarButton, focusLockedMode == 2);
+                setButtonHighlighted(PreviewButtonType::focusNearButton, focusLockedMode_ == 1);
+                setButtonHighlighted(PreviewButtonType::focusFarButton, focusLockedMode_ == 2);
                 break;
             default: return;
         }
         setLockButtonType(PreviewButtonType::expososureLockButton);
-        mainLabelAttributes.foregroundColor = asset("Orange");
-        postLabelLayer->postLabelAttributes.foregroundColor = asset("Orange");
-        postLabelLayer->highlightColor = asset("Orange");
-        postLabelLayer->setNeedsDisplay();
+        mainLabelAttributes_.foregroundColor = asset("Orange");
+        postLabelLayer_->postLabelAttributes.foregroundColor = asset("Orange");
+        postLabelLayer_->highlightColor = asset("Orange");
+        postLabelLayer_->setNeedsDisplay();
         setMainLabelText();
         rulerColour = "Orange";
     }
-    indicator->setBackgroundColor(asset("Red"));
-    adjusterView->setTintColor(asset(rulerColour));
-    adjusterView->drawLines();
+    indicator_->setBackgroundColor(asset("Red"));
+    adjusterView_->setTintColor(asset(rulerColour));
+    adjusterView_->drawLines();
 }
 
 void FocusScreenVC::cancelAdjustment(bool closingOverlay) {
-    listenToScroll = false;
+    listenToScroll_ = false;
     // A gesture in progress ends; a recogniser the camera keeps off stays off.
-    for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{panGesture, pinchGesture}) {
+    for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{panGesture_, pinchGesture_}) {
         const bool enabled = recognizer->isEnabled();
         recognizer->setEnabled(false);
         recognizer->setEnabled(enabled);
     }
-    if (closingOverlay && isFocusPeakingVisible) {
-        isFocusPeakingVisible = false;
-        if (const auto camera = delegate.lock()) camera->setFocusPeakingPreview(false);
+    if (closingOverlay && isFocusPeakingVisible_) {
+        isFocusPeakingVisible_ = false;
+        if (const auto camera = delegate_.lock()) camera->setFocusPeakingPreview(false);
         setButtonHighlighted(PreviewButtonType::focusPeakingButton, false);
     }
 }
@@ -802,7 +802,7 @@ void FocusScreenVC::cancelAdjustment(bool closingOverlay) {
 void FocusScreenVC::restrictedWithoutAction() {
     ui::NotificationFeedbackGenerator generator;
     app::hapticWarning(generator);
-    if (const auto camera = delegate.lock()) camera->showManualFocusUnsupportedAlert(kRestrictionMessage);
+    if (const auto camera = delegate_.lock()) camera->showManualFocusUnsupportedAlert(kRestrictionMessage);
 }
 
 // ---- Tap, long press and pinch ------------------------------------------------------------------
@@ -812,12 +812,12 @@ void FocusScreenVC::tapToFocusTapped(ui::TapGestureRecognizer& recognizer) {
     // The screen is turned with the interface; the preview is not.
     const auto root = view();
     const auto p = previewPoint(recognizer.location(root.get()), root->bounds().size, sceneOrientation());
-    if (const auto camera = delegate.lock()) camera->focusScreenTapToFocus(p);
+    if (const auto camera = delegate_.lock()) camera->focusScreenTapToFocus(p);
 }
 
 void FocusScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
-    if (const auto camera = delegate.lock()) camera->resetFocus();
+    if (const auto camera = delegate_.lock()) camera->resetFocus();
     if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
@@ -826,7 +826,7 @@ void FocusScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& rec
 }
 
 void FocusScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer) {
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     if (!camera) return;
     const ShootingMode mode = camera->screensShootingModeNumber();
     if (file_format::isBayerRaw(camera->screensFileFormatNumber()) || mode == ShootingMode::depth ||
@@ -844,32 +844,32 @@ void FocusScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer)
         if (const auto c = weakCamera.lock()) c->focusScreenZoomEnded();
     };
     if (recognizer.state() == ui::GestureRecognizer::State::changed) zoom.device = camera->screensVideoDevice();
-    zoomPinch.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
+    zoomPinch_.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
 }
 
 bool FocusScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
-    if (&recognizer != mainTapGesture.get()) return true;
+    if (&recognizer != mainTapGesture_.get()) return true;
     if (isNotchPhone()) {
-        const auto state = panGesture->state();
+        const auto state = panGesture_->state();
         return state != ui::GestureRecognizer::State::changed && state != ui::GestureRecognizer::State::ended &&
                state != ui::GestureRecognizer::State::cancelled;
     }
     const auto p = recognizer.location(view().get());
     const auto b = view()->bounds();
-    if (magnifierButton) {
-        const auto m = magnifierButton->frame();
+    if (magnifierButton_) {
+        const auto m = magnifierButton_->frame();
         if (p.x >= m.minX() - 12 && p.x <= m.maxX() + 12 && p.y >= m.minY() - 12 && p.y <= b.maxY()) return false;
     }
-    if (centerStackView && centerStackView->frame().insetBy(-12, -12).contains(p)) return false;
+    if (centerStackView_ && centerStackView_->frame().insetBy(-12, -12).contains(p)) return false;
     return true;
 }
 
 // ---- Quick guide ----------------------------------------------------------------------------------
 
 std::vector<std::shared_ptr<ui::View>> FocusScreenVC::onboardingButtons() const {
-    return {focusNearButton, focusFarButton, focusPeakingButton, magnifierButton, lockUnlockButton};
+    return {focusNearButton_, focusFarButton_, focusPeakingButton_, magnifierButton_, lockUnlockButton_};
 }
 
 void FocusScreenVC::controlsBackAfterGuide() {
-    if (const auto camera = delegate.lock()) camera->configureFocusScreenControls(*this);
+    if (const auto camera = delegate_.lock()) camera->configureFocusScreenControls(*this);
 }

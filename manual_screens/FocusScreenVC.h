@@ -39,47 +39,9 @@ public:
     explicit FocusScreenVC(bool isNotchPhone = false);
     ~FocusScreenVC() override;
 
-    // The camera controller. A screen placed in a controller that serves it takes that controller
-    // unless one was given.
-    std::weak_ptr<FocusScreenVCDelegate> delegate;
-    std::shared_ptr<ui::View> containerView;
-    // The narrow column showing the ruler, faded at both ends; scaled up during a drag.
-    std::shared_ptr<ui::View> adjusterContainerView;
-    std::shared_ptr<FocusRulerBar> adjusterView;
-    std::shared_ptr<layers::Layer> indicator;
-    std::shared_ptr<layers::Layer> labelContainerView;
-    std::shared_ptr<layers::TextLayer> mainLabel;
-    std::shared_ptr<PostLabelLayer> postLabelLayer;
-    gfx::TextAttributes mainLabelAttributes;
-    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture;
-    std::shared_ptr<ui::PanGestureRecognizer> panGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
-    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture;
-    std::optional<gfx::Point> lastPanGestureTranslation;
     // While the lens cannot be set: a pan over the screen explains why (the restriction action, which
     // the camera controller sets, shows the notice) instead of moving the ruler.
     static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual focus.";
-    // The screen's own buttons; none on a notched phone.
-    std::shared_ptr<PreviewScreenButton> focusNearButton;
-    std::shared_ptr<PreviewScreenButton> focusFarButton;
-    std::shared_ptr<ui::StackView> centerStackView;
-    std::shared_ptr<PreviewScreenButton> lockUnlockButton;
-    std::shared_ptr<PreviewScreenButton> focusPeakingButton;
-    std::shared_ptr<PreviewScreenButton> magnifierButton;
-    // Full-screen focus peaking is on; remembered under `settings_key::focusPeakingViewVisible` (by
-    // presence).
-    bool isFocusPeakingVisible = false;
-    // The end a near or far button locked the lens at: 0 none, 1 near, 2 far.
-    int focusLockedMode = 0;
-    std::shared_ptr<dispatch::Timer> swipeEndedTimer;
-    // The lens position the screen last showed, 0...1.
-    double manualFocusDistance = 0;
-    // While set, every movement of the ruler goes to the device as a lens position.
-    bool listenToScroll = false;
-    bool isMagnifierPresent = false;
-    // The pinch that zooms the camera, with its read-out.
-    ZoomPinch zoomPinch;
-
 
     // ---- The ruler and the lens position ----
     // Lens position for a ruler centre c in a column of height h, and back.
@@ -128,6 +90,27 @@ public:
     void viewDidLayoutSubviews() override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
+    // ---- State the camera controller reads and sets ----
+    const std::weak_ptr<FocusScreenVCDelegate>& delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<FocusScreenVCDelegate> value) { delegate_ = std::move(value); }
+    const std::shared_ptr<ui::View>& adjusterContainerView() const { return adjusterContainerView_; }
+    const std::shared_ptr<FocusRulerBar>& adjusterView() const { return adjusterView_; }
+    const std::shared_ptr<ui::PanGestureRecognizer>& panGesture() const { return panGesture_; }
+    const std::shared_ptr<ui::PinchGestureRecognizer>& pinchGesture() const { return pinchGesture_; }
+    const std::shared_ptr<PreviewScreenButton>& focusNearButton() const { return focusNearButton_; }
+    const std::shared_ptr<PreviewScreenButton>& focusFarButton() const { return focusFarButton_; }
+    const std::shared_ptr<ui::StackView>& centerStackView() const { return centerStackView_; }
+    const std::shared_ptr<PreviewScreenButton>& lockUnlockButton() const { return lockUnlockButton_; }
+    const std::shared_ptr<PreviewScreenButton>& focusPeakingButton() const { return focusPeakingButton_; }
+    const std::shared_ptr<PreviewScreenButton>& magnifierButton() const { return magnifierButton_; }
+    bool isFocusPeakingVisible() const { return isFocusPeakingVisible_; }
+    int focusLockedMode() const { return focusLockedMode_; }
+    double manualFocusDistance() const { return manualFocusDistance_; }
+    bool listenToScroll() const { return listenToScroll_; }
+    void setListenToScroll(bool value) { listenToScroll_ = value; }
+    bool isMagnifierPresent() const { return isMagnifierPresent_; }
+    void setIsMagnifierPresent(bool value) { isMagnifierPresent_ = value; }
+
 protected:
     const char* restrictionMessage() const override { return kRestrictionMessage; }
     void restrictedWithoutAction() override;
@@ -167,4 +150,43 @@ private:
     foundation::ObserverToken adjusterViewObservation_;
     bool observing_ = false;
     bool removalPrepared_ = false;
+
+    // ---- State ----
+    // The camera controller. A screen placed in a controller that serves it takes that controller
+    // unless one was given.
+    std::weak_ptr<FocusScreenVCDelegate> delegate_;
+    std::shared_ptr<ui::View> containerView_;
+    // The narrow column showing the ruler, faded at both ends; scaled up during a drag.
+    std::shared_ptr<ui::View> adjusterContainerView_;
+    std::shared_ptr<FocusRulerBar> adjusterView_;
+    std::shared_ptr<layers::Layer> indicator_;
+    std::shared_ptr<layers::Layer> labelContainerView_;
+    std::shared_ptr<layers::TextLayer> mainLabel_;
+    std::shared_ptr<PostLabelLayer> postLabelLayer_;
+    gfx::TextAttributes mainLabelAttributes_;
+    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture_;
+    std::shared_ptr<ui::PanGestureRecognizer> panGesture_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
+    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture_;
+    std::optional<gfx::Point> lastPanGestureTranslation_;
+    // The screen's own buttons; none on a notched phone.
+    std::shared_ptr<PreviewScreenButton> focusNearButton_;
+    std::shared_ptr<PreviewScreenButton> focusFarButton_;
+    std::shared_ptr<ui::StackView> centerStackView_;
+    std::shared_ptr<PreviewScreenButton> lockUnlockButton_;
+    std::shared_ptr<PreviewScreenButton> focusPeakingButton_;
+    std::shared_ptr<PreviewScreenButton> magnifierButton_;
+    // Full-screen focus peaking is on; remembered under `settings_key::focusPeakingViewVisible` (by
+    // presence).
+    bool isFocusPeakingVisible_ = false;
+    // The end a near or far button locked the lens at: 0 none, 1 near, 2 far.
+    int focusLockedMode_ = 0;
+    std::shared_ptr<dispatch::Timer> swipeEndedTimer_;
+    // The lens position the screen last showed, 0...1.
+    double manualFocusDistance_ = 0;
+    // While set, every movement of the ruler goes to the device as a lens position.
+    bool listenToScroll_ = false;
+    bool isMagnifierPresent_ = false;
+    // The pinch that zooms the camera, with its read-out.
+    ZoomPinch zoomPinch_;
 };

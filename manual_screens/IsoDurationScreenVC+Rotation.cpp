@@ -35,26 +35,26 @@ void rewrite(const std::shared_ptr<layers::TextLayer>& layer, const gfx::TextAtt
 // ---- Entry ---------------------------------------------------------------------------------------
 
 void IsoDurationScreenVC::prepareBarsForAppearance() {
-    horizontalBarContainerView->setTransform(gfx::AffineTransform::translation(0, -8));
-    horizontalBarContainerView->setAlpha(0);
-    for (const auto& column : {adjusterContainerView1, adjusterContainerView2}) {
+    horizontalBarContainerView_->setTransform(gfx::AffineTransform::translation(0, -8));
+    horizontalBarContainerView_->setAlpha(0);
+    for (const auto& column : {adjusterContainerView1_, adjusterContainerView2_}) {
         column->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
         column->setAlpha(0);
     }
-    for (const auto& button : {isoAutoLockButton, allAutoButton, durationAutoLockButton})
+    for (const auto& button : {isoAutoLockButton_, allAutoButton_, durationAutoLockButton_})
         if (button) button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
 }
 
 void IsoDurationScreenVC::showBars() {
-    for (const auto& bar : {std::static_pointer_cast<ui::View>(horizontalBarContainerView), adjusterContainerView1, adjusterContainerView2}) {
+    for (const auto& bar : {std::static_pointer_cast<ui::View>(horizontalBarContainerView_), adjusterContainerView1_, adjusterContainerView2_}) {
         bar->setTransform({});
         bar->setAlpha(1);
     }
-    for (const auto& button : {isoAutoLockButton, allAutoButton, durationAutoLockButton})
+    for (const auto& button : {isoAutoLockButton_, allAutoButton_, durationAutoLockButton_})
         if (button) button->setTransform({});
-    if (histogramView) {
-        histogramView->setTransform({});
-        histogramView->setAlpha(1);
+    if (histogramView_) {
+        histogramView_->setTransform({});
+        histogramView_->setAlpha(1);
     }
 }
 
@@ -78,9 +78,9 @@ void IsoDurationScreenVC::viewWillLayoutSubviews() {
 }
 
 void IsoDurationScreenVC::turnAlongside(bool quarter) {
-    if (!histogramView) return;
+    if (!histogramView_) return;
     const auto bounds = view()->bounds();
-    histogramView->setCenter({(quarter ? bounds.height() : bounds.width()) / 2, histogramView->center().y});
+    histogramView_->setCenter({(quarter ? bounds.height() : bounds.width()) / 2, histogramView_->center().y});
 }
 
 void IsoDurationScreenVC::finishTurn() {
@@ -89,7 +89,7 @@ void IsoDurationScreenVC::finishTurn() {
     // The camera controller has turned the screen; its sides follow the turn.
     orientation_mapping::keepTurnedBounds(*shown);
     shown->layoutIfNeeded();
-    if (histogramView) histogramView->setCenter({shown->bounds().midX(), histogramView->center().y});
+    if (histogramView_) histogramView_->setCenter({shown->bounds().midX(), histogramView_->center().y});
     shown->setUserInteractionEnabled(true);
 }
 
@@ -103,18 +103,18 @@ void IsoDurationScreenVC::applyTextSize() {
     const double valueY = larger ? 13 : 15;
     const auto valueFont = app::withMonospacedDigitsAndSmallCaps(screenFont(valueSize));
     const auto unitFont = app::withSmallCaps(screenFont(unitSize));
-    setY(mainLabel1, valueY);
-    setY(mainLabel2, valueY);
-    setY(postLabel1, 30);
-    setY(postLabel2, 30);
-    mainLabel1Attributes.font = valueFont;
-    mainLabel2Attributes.font = valueFont;
-    postLabel1Attributes.font = unitFont;
-    postLabel2Attributes.font = unitFont;
-    rewrite(mainLabel1, mainLabel1Attributes);
-    rewrite(mainLabel2, mainLabel2Attributes);
-    rewrite(postLabel1, postLabel1Attributes);
-    rewrite(postLabel2, postLabel2Attributes);
+    setY(mainLabel1_, valueY);
+    setY(mainLabel2_, valueY);
+    setY(postLabel1_, 30);
+    setY(postLabel2_, 30);
+    mainLabel1Attributes_.font = valueFont;
+    mainLabel2Attributes_.font = valueFont;
+    postLabel1Attributes_.font = unitFont;
+    postLabel2Attributes_.font = unitFont;
+    rewrite(mainLabel1_, mainLabel1Attributes_);
+    rewrite(mainLabel2_, mainLabel2Attributes_);
+    rewrite(postLabel1_, postLabel1Attributes_);
+    rewrite(postLabel2_, postLabel2Attributes_);
 }
 
 void IsoDurationScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {

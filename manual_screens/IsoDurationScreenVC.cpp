@@ -50,7 +50,7 @@ gfx::Color white() { return gfx::Color::named("White").value_or(gfx::Color::whit
 gfx::Color subtitle() { return gfx::Color::named("Subtitle").value_or(gfx::Color::fromWhite(0.6, 1)); }
 gfx::Color red() { return gfx::Color::named("Red").value_or(gfx::Color(1, 0, 0, 1)); }
 
-std::string isoText(float iso) { return foundation::CFormat::format("%0.0f", static_cast<double>(iso)); }
+std::string isoText(float iso_) { return foundation::CFormat::format("%0.0f", static_cast<double>(iso_)); }
 
 void moveY(const std::shared_ptr<ui::View>& view, double y) {
     const auto position = view->layer()->position();
@@ -72,39 +72,39 @@ IsoDurationScreenVC::IsoDurationScreenVC() : IsoDurationScreenVC(deviceIsNotched
 
 IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
     : ManualScreenVC(notchPhone, true),
-      leftContainerView(ui::View::make()),
-      rightContainerView(ui::View::make()),
-      adjusterContainerView1(ui::View::make()),
-      adjusterView1(std::make_shared<ISORulerBar>()),
-      adjusterContainerView2(ui::View::make()),
-      adjusterView2(std::make_shared<DurationRulerBar>()),
-      indicator1(std::make_shared<layers::Layer>()),
-      indicator2(std::make_shared<layers::Layer>()),
-      labelContainerView1(std::make_shared<layers::Layer>()),
-      labelContainerView2(std::make_shared<layers::Layer>()),
-      mainLabel1(layers::TextLayer::make()),
-      postLabel1(layers::TextLayer::make()),
-      mainLabel2(layers::TextLayer::make()),
-      postLabel2(layers::TextLayer::make()),
-      horizontalBarContainerView(std::make_shared<AdjuterBar>(1, true)),
-      indicatorFill2Layer(std::make_shared<layers::Layer>()),
-      isoPanGesture(std::make_shared<ui::PanGestureRecognizer>()),
-      durationPanGesture(std::make_shared<ui::PanGestureRecognizer>()),
-      mainTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
-      isoLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      durationLongPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()) {
-    adjusterContainerView1->addSubview(adjusterView1);
-    adjusterContainerView2->addSubview(adjusterView2);
-    horizontalBarContainerView->layer()->addSublayer(indicatorFill2Layer);
+      leftContainerView_(ui::View::make()),
+      rightContainerView_(ui::View::make()),
+      adjusterContainerView1_(ui::View::make()),
+      adjusterView1_(std::make_shared<ISORulerBar>()),
+      adjusterContainerView2_(ui::View::make()),
+      adjusterView2_(std::make_shared<DurationRulerBar>()),
+      indicator1_(std::make_shared<layers::Layer>()),
+      indicator2_(std::make_shared<layers::Layer>()),
+      labelContainerView1_(std::make_shared<layers::Layer>()),
+      labelContainerView2_(std::make_shared<layers::Layer>()),
+      mainLabel1_(layers::TextLayer::make()),
+      postLabel1_(layers::TextLayer::make()),
+      mainLabel2_(layers::TextLayer::make()),
+      postLabel2_(layers::TextLayer::make()),
+      horizontalBarContainerView_(std::make_shared<AdjuterBar>(1, true)),
+      indicatorFill2Layer_(std::make_shared<layers::Layer>()),
+      isoPanGesture_(std::make_shared<ui::PanGestureRecognizer>()),
+      durationPanGesture_(std::make_shared<ui::PanGestureRecognizer>()),
+      mainTapGesture_(std::make_shared<ui::TapGestureRecognizer>()),
+      isoLongPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()),
+      durationLongPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()) {
+    adjusterContainerView1_->addSubview(adjusterView1_);
+    adjusterContainerView2_->addSubview(adjusterView2_);
+    horizontalBarContainerView_->layer()->addSublayer(indicatorFill2Layer_);
     if (!isNotchPhone()) {
-        isoAutoLockButton = makeButton(PreviewButtonType::isoAutoButton);
-        durationAutoLockButton = makeButton(PreviewButtonType::durationAutoButton);
-        allAutoButton = makeButton(PreviewButtonType::exposureAutoButton);
-        for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) button->setNormalBackground();
+        isoAutoLockButton_ = makeButton(PreviewButtonType::isoAutoButton);
+        durationAutoLockButton_ = makeButton(PreviewButtonType::durationAutoButton);
+        allAutoButton_ = makeButton(PreviewButtonType::exposureAutoButton);
+        for (const auto& button : {isoAutoLockButton_, durationAutoLockButton_, allAutoButton_}) button->setNormalBackground();
     }
     if (settings()) {
-        isISOAuto = settings()->boolValue(settings_key::isISOAuto).value_or(true);
-        isDurationAuto = settings()->boolValue(settings_key::isDurationAuto).value_or(true);
+        isISOAuto_ = settings()->boolValue(settings_key::isISOAuto).value_or(true);
+        isDurationAuto_ = settings()->boolValue(settings_key::isDurationAuto).value_or(true);
     }
 }
 
@@ -115,7 +115,7 @@ IsoDurationScreenVC::~IsoDurationScreenVC() {
         if (timer) timer->invalidate();
 }
 
-double IsoDurationScreenVC::columnHeight() const { return adjusterContainerView1->bounds().height(); }
+double IsoDurationScreenVC::columnHeight() const { return adjusterContainerView1_->bounds().height(); }
 
 std::string IsoDurationScreenVC::durationLabelText(double seconds) {
     return DurationText::format(seconds, "k", DurationText::localeSeparator());
@@ -128,44 +128,44 @@ void IsoDurationScreenVC::loadView() {
     const auto root = view();
     root->setClipsToBounds(true);
     root->setAccessibilityLabel("ISO and Duration Screen");
-    for (const auto& half : {leftContainerView, rightContainerView}) {
+    for (const auto& half : {leftContainerView_, rightContainerView_}) {
         half->setBackgroundColor(gfx::Color::fromWhite(0, 0));
         root->addSubview(half);
     }
-    adjusterContainerView1->setAccessibilityLabel("ISO Ruler");
-    adjusterContainerView2->setAccessibilityLabel("Duration Ruler");
+    adjusterContainerView1_->setAccessibilityLabel("ISO Ruler");
+    adjusterContainerView2_->setAccessibilityLabel("Duration Ruler");
     const double scale = ui::Screen::main()->scale();
-    const std::pair<std::shared_ptr<ui::View>, std::shared_ptr<layers::Layer>> columns[] = {{adjusterContainerView1, labelContainerView1},
-                                                                                          {adjusterContainerView2, labelContainerView2}};
+    const std::pair<std::shared_ptr<ui::View>, std::shared_ptr<layers::Layer>> columns[] = {{adjusterContainerView1_, labelContainerView1_},
+                                                                                          {adjusterContainerView2_, labelContainerView2_}};
     for (const auto& [column, labels] : columns) {
         column->setBackgroundColor(gfx::Color::fromWhite(0, 0));
         column->setUserInteractionEnabled(false);
         root->addSubview(column);
         column->layer()->addSublayer(labels);
     }
-    for (const auto& mark : {indicator1, indicator2}) {
+    for (const auto& mark : {indicator1_, indicator2_}) {
         mark->setMasksToBounds(false);
         mark->setBorderWidth(0.4);
         mark->setBorderColor(gfx::Color::fromWhite(0, 0.5));
         mark->setBackgroundColor(red());
     }
-    indicator1->setFrame({-11, 23, 8, 2});
-    indicator2->setFrame({63, 23, 8, 2});
-    labelContainerView1->addSublayer(indicator1);
-    labelContainerView2->addSublayer(indicator2);
-    for (const auto& text : {mainLabel1, postLabel1}) labelContainerView1->addSublayer(text);
-    for (const auto& text : {mainLabel2, postLabel2}) labelContainerView2->addSublayer(text);
-    for (const auto& text : {mainLabel1, postLabel1, mainLabel2, postLabel2}) text->setContentsScale(scale);
-    for (const auto& text : {mainLabel1, postLabel1}) text->setAlignmentMode(layers::TextLayerAlignment::left);
-    for (const auto& text : {mainLabel2, postLabel2}) text->setAlignmentMode(layers::TextLayerAlignment::right);
-    mainLabel1->setFrame({10.5, 15, 50, 18});
-    postLabel1->setFrame({10.5, 30, 40, 14});
-    mainLabel2->setFrame({0, 15, 60, 18});
-    postLabel2->setFrame({20, 30, 40, 14});
-    horizontalBarContainerView->setAccessibilityLabel("Exposure Offset Bar");
-    root->addSubview(horizontalBarContainerView);
-    indicatorFill2Layer->setBackgroundColor(gfx::Color::white());
-    indicatorFill2Layer->setCornerRadius(1);
+    indicator1_->setFrame({-11, 23, 8, 2});
+    indicator2_->setFrame({63, 23, 8, 2});
+    labelContainerView1_->addSublayer(indicator1_);
+    labelContainerView2_->addSublayer(indicator2_);
+    for (const auto& text : {mainLabel1_, postLabel1_}) labelContainerView1_->addSublayer(text);
+    for (const auto& text : {mainLabel2_, postLabel2_}) labelContainerView2_->addSublayer(text);
+    for (const auto& text : {mainLabel1_, postLabel1_, mainLabel2_, postLabel2_}) text->setContentsScale(scale);
+    for (const auto& text : {mainLabel1_, postLabel1_}) text->setAlignmentMode(layers::TextLayerAlignment::left);
+    for (const auto& text : {mainLabel2_, postLabel2_}) text->setAlignmentMode(layers::TextLayerAlignment::right);
+    mainLabel1_->setFrame({10.5, 15, 50, 18});
+    postLabel1_->setFrame({10.5, 30, 40, 14});
+    mainLabel2_->setFrame({0, 15, 60, 18});
+    postLabel2_->setFrame({20, 30, 40, 14});
+    horizontalBarContainerView_->setAccessibilityLabel("Exposure Offset Bar");
+    root->addSubview(horizontalBarContainerView_);
+    indicatorFill2Layer_->setBackgroundColor(gfx::Color::white());
+    indicatorFill2Layer_->setCornerRadius(1);
     const auto fonts = [](gfx::TextAttributes& value, gfx::TextAttributes& unit) {
         value.font = app::withMonospacedDigitsAndSmallCaps(screenFont(16));
         value.foregroundColor = gfx::Color::white();
@@ -178,12 +178,12 @@ void IsoDurationScreenVC::loadView() {
         unit.strokeWidth = -0.3;
         unit.kern = 0.5;
     };
-    fonts(mainLabel1Attributes, postLabel1Attributes);
-    fonts(mainLabel2Attributes, postLabel2Attributes);
-    setText(postLabel1, "iso", postLabel1Attributes);
-    setText(postLabel2, "sec", postLabel2Attributes);
+    fonts(mainLabel1Attributes_, postLabel1Attributes_);
+    fonts(mainLabel2Attributes_, postLabel2Attributes_);
+    setText(postLabel1_, "iso", postLabel1Attributes_);
+    setText(postLabel2_, "sec", postLabel2Attributes_);
     if (!isNotchPhone()) {
-        for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton}) root->addSubview(button);
+        for (const auto& button : {isoAutoLockButton_, durationAutoLockButton_, allAutoButton_}) root->addSubview(button);
     }
     applyTextSize();
 }
@@ -193,8 +193,8 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
     const auto root = viewIfLoaded();
     if (!root) return;
     const auto bounds = root->bounds();
-    leftContainerView->setFrame({0, 0, bounds.width() / 2, bounds.height()});
-    rightContainerView->setFrame({bounds.width() / 2, 0, bounds.width() / 2, bounds.height()});
+    leftContainerView_->setFrame({0, 0, bounds.width() / 2, bounds.height()});
+    rightContainerView_->setFrame({bounds.width() / 2, 0, bounds.width() / 2, bounds.height()});
     const bool phone = isPhone();
     const auto screenSize = ui::Screen::main()->bounds().size;
     const double s = phone ? std::min(screenSize.width, screenSize.height) - 100 : 400;
@@ -203,20 +203,20 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
     // clear of it.
     const double leftInset = phone ? 8 : 20;
     const double rightInset = phone ? 8 : 188;
-    adjusterContainerView1->setFrame({bounds.minX() + leftInset, bounds.midY() - s / 2, 8, s});
-    adjusterContainerView2->setFrame({bounds.maxX() - rightInset - 8, bounds.midY() - s / 2, 8, s});
-    horizontalBarContainerView->setFrame(phone ? gfx::Rect{bounds.midX() - 110, bounds.minY() + 6, 220, 2}
+    adjusterContainerView1_->setFrame({bounds.minX() + leftInset, bounds.midY() - s / 2, 8, s});
+    adjusterContainerView2_->setFrame({bounds.maxX() - rightInset - 8, bounds.midY() - s / 2, 8, s});
+    horizontalBarContainerView_->setFrame(phone ? gfx::Rect{bounds.midX() - 110, bounds.minY() + 6, 220, 2}
                                                : gfx::Rect{bounds.midX() - 160, bounds.minY() + 20, 320, 2});
     if (!layoutDone_ || oldHeight != s) {
         layoutDone_ = true;
-        adjusterView1->setFrame({0, 0, 10, 2 * s});
-        adjusterView2->setFrame({-2, 0, 10, 2 * s});
-        adjusterView1->layoutIfNeeded();
-        adjusterView2->layoutIfNeeded();
-        labelContainerView1->setFrame({11, (s - 48) / 2, 60, 48});
-        labelContainerView2->setFrame({-63, (s - 48) / 2, 60, 48});
+        adjusterView1_->setFrame({0, 0, 10, 2 * s});
+        adjusterView2_->setFrame({-2, 0, 10, 2 * s});
+        adjusterView1_->layoutIfNeeded();
+        adjusterView2_->layoutIfNeeded();
+        labelContainerView1_->setFrame({11, (s - 48) / 2, 60, 48});
+        labelContainerView2_->setFrame({-63, (s - 48) / 2, 60, 48});
         // Each ruler fades out towards its column's ends, the read-outs beside it included.
-        for (const auto& [column, x] : {std::pair{adjusterContainerView1, 0.0}, std::pair{adjusterContainerView2, -72.0}}) {
+        for (const auto& [column, x] : {std::pair{adjusterContainerView1_, 0.0}, std::pair{adjusterContainerView2_, -72.0}}) {
             auto mask = std::make_shared<layers::GradientLayer>();
             mask->setFrame({x, 0, 80, s});
             mask->setColors({gfx::Color::fromWhite(1, 0), gfx::Color::white(), gfx::Color::white(), gfx::Color::fromWhite(1, 0)});
@@ -225,16 +225,16 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
             mask->setEndPoint({0.5, 1});
             column->layer()->setMask(mask);
         }
-        if (durationMax > durationMin) {
-            moveY(adjusterView1, RulerScale::positionForValue(iso, s, isoMin, isoMax));
-            moveY(adjusterView2, RulerScale::positionForValue(duration, s, durationMin, durationMax));
+        if (durationMax_ > durationMin_) {
+            moveY(adjusterView1_, RulerScale::positionForValue(iso_, s, isoMin_, isoMax_));
+            moveY(adjusterView2_, RulerScale::positionForValue(duration_, s, durationMin_, durationMax_));
         }
     }
     if (!isNotchPhone()) {
         const double y = bounds.maxY() - 44;
-        isoAutoLockButton->setFrame({bounds.minX() + 40, y, 40, 40});
-        allAutoButton->setFrame({bounds.midX() - 20, y, 40, 40});
-        durationAutoLockButton->setFrame({bounds.maxX() - rightInset - 72, y, 40, 40});
+        isoAutoLockButton_->setFrame({bounds.minX() + 40, y, 40, 40});
+        allAutoButton_->setFrame({bounds.midX() - 20, y, 40, 40});
+        durationAutoLockButton_->setFrame({bounds.maxX() - rightInset - 72, y, 40, 40});
     }
 }
 
@@ -246,33 +246,33 @@ void IsoDurationScreenVC::viewDidLoad() {
     }
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
     // The pans are attached to the halves they serve.
-    for (const auto& [pan, isoSide] : {std::pair{isoPanGesture, true}, std::pair{durationPanGesture, false}}) {
+    for (const auto& [pan, isoSide] : {std::pair{isoPanGesture_, true}, std::pair{durationPanGesture_, false}}) {
         pan->setMaximumNumberOfTouches(1);
         pan->addTarget([weakSelf, isoSide = isoSide](ui::GestureRecognizer& recognizer) {
             if (const auto self = weakSelf.lock()) self->panDetected(static_cast<ui::PanGestureRecognizer&>(recognizer), isoSide);
         });
-        (isoSide ? leftContainerView : rightContainerView)->addGestureRecognizer(pan);
+        (isoSide ? leftContainerView_ : rightContainerView_)->addGestureRecognizer(pan);
     }
-    for (const auto& [press, isoSide] : {std::pair{isoLongPressGesture, true}, std::pair{durationLongPressGesture, false}}) {
+    for (const auto& [press, isoSide] : {std::pair{isoLongPressGesture_, true}, std::pair{durationLongPressGesture_, false}}) {
         press->addTarget([weakSelf, isoSide = isoSide](ui::GestureRecognizer& recognizer) {
             if (const auto self = weakSelf.lock())
                 self->longPressDetected(static_cast<ui::LongPressGestureRecognizer&>(recognizer), isoSide);
         });
-        (isoSide ? leftContainerView : rightContainerView)->addGestureRecognizer(press);
+        (isoSide ? leftContainerView_ : rightContainerView_)->addGestureRecognizer(press);
     }
-    mainTapGesture->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
+    mainTapGesture_->addTarget([weakSelf](ui::GestureRecognizer& recognizer) {
         if (const auto self = weakSelf.lock()) self->tapDetected(static_cast<ui::TapGestureRecognizer&>(recognizer));
     });
-    view()->addGestureRecognizer(mainTapGesture);
+    view()->addGestureRecognizer(mainTapGesture_);
     const auto rules = std::static_pointer_cast<ui::GestureRecognizerDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
     for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
-         {std::static_pointer_cast<ui::GestureRecognizer>(mainTapGesture), std::static_pointer_cast<ui::GestureRecognizer>(isoPanGesture),
-          std::static_pointer_cast<ui::GestureRecognizer>(durationPanGesture), std::static_pointer_cast<ui::GestureRecognizer>(isoLongPressGesture),
-          std::static_pointer_cast<ui::GestureRecognizer>(durationLongPressGesture)})
+         {std::static_pointer_cast<ui::GestureRecognizer>(mainTapGesture_), std::static_pointer_cast<ui::GestureRecognizer>(isoPanGesture_),
+          std::static_pointer_cast<ui::GestureRecognizer>(durationPanGesture_), std::static_pointer_cast<ui::GestureRecognizer>(isoLongPressGesture_),
+          std::static_pointer_cast<ui::GestureRecognizer>(durationLongPressGesture_)})
         recognizer->setDelegate(rules);
     prepareBarsForAppearance();
     const auto owner = std::static_pointer_cast<PreviewScreenButtonDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
-    for (const auto& button : {isoAutoLockButton, durationAutoLockButton, allAutoButton})
+    for (const auto& button : {isoAutoLockButton_, durationAutoLockButton_, allAutoButton_})
         if (button) button->delegate = owner;
 }
 
@@ -283,18 +283,18 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
     updateFromDevice(false);
     // Present, whatever its value. The clipping preview wins over a remembered histogram.
     if (settings() && settings()->object(settings_key::highlightShadowAlertVisible)) {
-        isHighlightAlertVisible = true;
-        if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(true);
-    } else if (settings() && settings()->object(settings_key::histogramVisible) && !histogramView) {
+        isHighlightAlertVisible_ = true;
+        if (const auto camera = delegate_.lock()) camera->setIsoDurationHighlightShadowPreview(true);
+    } else if (settings() && settings()->object(settings_key::histogramVisible) && !histogramView_) {
         const double m = view()->bounds().midX();
         const bool phone = isPhone();
         auto display = std::make_shared<HistogramDisplay>(phone ? gfx::Rect{m - 110, 20, 220, 48} : gfx::Rect{m - 160, 40, 320, 72});
         if (settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
         display->curvePush = 1;
         display->setAccessibilityLabel("Histogram");
-        histogramView = display;
+        histogramView_ = display;
         view()->addSubview(display);
-        if (const auto camera = delegate.lock()) camera->setIsoDurationHistogramVisible(true, display->histogramTimerDuration);
+        if (const auto camera = delegate_.lock()) camera->setIsoDurationHistogramVisible(true, display->histogramTimerDuration);
         display->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
         display->setAlpha(0);
     }
@@ -305,45 +305,45 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
 }
 
 void IsoDurationScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
-    if (!delegate.expired()) return;
-    if (auto served = std::dynamic_pointer_cast<IsoDurationScreenVCDelegate>(parent)) delegate = served;
+    if (!delegate_.expired()) return;
+    if (auto served = std::dynamic_pointer_cast<IsoDurationScreenVCDelegate>(parent)) delegate_ = served;
 }
 
 // ---- Device state ----------------------------------------------------------------------------------
 
 void IsoDurationScreenVC::updateFromDevice(bool animated) {
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     if (!owner) return;
     owner->configureIsoDurationScreenControls(*this);
     const auto device = owner->currentVideoDevice();
     if (!device) return;
     if (const auto format = device->activeFormat()) {
-        isoMin = static_cast<float>(format->minISO());
-        isoMax = static_cast<float>(format->maxISO());
-        durationMin = std::min(format->minExposureDuration(), 1.0 / 8000);
-        durationMax = format->maxExposureDuration();
+        isoMin_ = static_cast<float>(format->minISO());
+        isoMax_ = static_cast<float>(format->maxISO());
+        durationMin_ = std::min(format->minExposureDuration(), 1.0 / 8000);
+        durationMax_ = format->maxExposureDuration();
     }
-    iso = std::clamp(device->ISO(), isoMin, isoMax);
-    duration = std::clamp(device->exposureDuration().seconds(), durationMin, durationMax);
-    if (std::isnan(iso)) iso = 100;
-    if (std::isnan(duration)) duration = 0.01666666667;
+    iso_ = std::clamp(device->ISO(), isoMin_, isoMax_);
+    duration_ = std::clamp(device->exposureDuration().seconds(), durationMin_, durationMax_);
+    if (std::isnan(iso_)) iso_ = 100;
+    if (std::isnan(duration_)) duration_ = 0.01666666667;
     const double h = columnHeight();
-    const double isoY = RulerScale::positionForValue(iso, h, isoMin, isoMax);
-    const double durationY = RulerScale::positionForValue(duration, h, durationMin, durationMax);
+    const double isoY = RulerScale::positionForValue(iso_, h, isoMin_, isoMax_);
+    const double durationY = RulerScale::positionForValue(duration_, h, durationMin_, durationMax_);
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
-    const float isoNow = iso;
-    const double durationNow = duration;
+    const float isoNow = iso_;
+    const double durationNow = duration_;
     ui::View::animate(animated ? 0.2 : 0, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
                       [weakSelf, isoY, durationY] {
                           const auto self = weakSelf.lock();
                           if (!self) return;
                           // The camera's own values: nothing is compensated or written here.
-                          const bool isoAuto = self->isISOAuto, durationAuto = self->isDurationAuto;
-                          self->isISOAuto = self->isDurationAuto = true;
+                          const bool isoAuto = self->isISOAuto_, durationAuto = self->isDurationAuto_;
+                          self->isISOAuto_ = self->isDurationAuto_ = true;
                           self->setRulerY(true, isoY);
                           self->setRulerY(false, durationY);
-                          self->isISOAuto = isoAuto;
-                          self->isDurationAuto = durationAuto;
+                          self->isISOAuto_ = isoAuto;
+                          self->isDurationAuto_ = durationAuto;
                       },
                       [weakSelf, isoNow, durationNow](bool) {
                           if (const auto self = weakSelf.lock()) {
@@ -351,13 +351,13 @@ void IsoDurationScreenVC::updateFromDevice(bool animated) {
                               self->durationRulerMoveFinished(true, false, durationNow);
                           }
                       });
-    setText(mainLabel1, isoText(iso), mainLabel1Attributes);
-    setText(mainLabel2, durationLabelText(duration), mainLabel2Attributes);
+    setText(mainLabel1_, isoText(iso_), mainLabel1Attributes_);
+    setText(mainLabel2_, durationLabelText(duration_), mainLabel2Attributes_);
     updateControls(device->exposureMode());
 }
 
 void IsoDurationScreenVC::setRulerY(bool isoSide, double y) {
-    moveY(isoSide ? std::static_pointer_cast<ui::View>(adjusterView1) : std::static_pointer_cast<ui::View>(adjusterView2), y);
+    moveY(isoSide ? std::static_pointer_cast<ui::View>(adjusterView1_) : std::static_pointer_cast<ui::View>(adjusterView2_), y);
     if (isoSide) {
         isoRulerPositionChanged();
     } else {
@@ -367,86 +367,86 @@ void IsoDurationScreenVC::setRulerY(bool isoSide, double y) {
 
 void IsoDurationScreenVC::moveIsoRuler(double y) {
     // Reports of the camera never move a ruler the user holds.
-    if (listenToISOScroll || isoPanGesture->numberOfTouches() > 0) return;
-    moveY(adjusterView1, y);
-    adjusterView1->drawLines();
+    if (listenToISOScroll_ || isoPanGesture_->numberOfTouches() > 0) return;
+    moveY(adjusterView1_, y);
+    adjusterView1_->drawLines();
 }
 
 void IsoDurationScreenVC::moveDurationRuler(double y) {
-    if (listenToDurationScroll || durationPanGesture->numberOfTouches() > 0) return;
-    moveY(adjusterView2, y);
-    adjusterView2->drawLines();
+    if (listenToDurationScroll_ || durationPanGesture_->numberOfTouches() > 0) return;
+    moveY(adjusterView2_, y);
+    adjusterView2_->drawLines();
 }
 
 void IsoDurationScreenVC::isoRulerMoveFinished(bool showValue, bool haptic, float isoValue) {
     if (!isInWindow()) return;
-    if (showValue) setText(mainLabel1, isoText(isoValue), mainLabel1Attributes);
+    if (showValue) setText(mainLabel1_, isoText(isoValue), mainLabel1Attributes_);
     if (haptic) selectionHaptic();
 }
 
 void IsoDurationScreenVC::durationRulerMoveFinished(bool showValue, bool haptic, double durationValue) {
     if (!isInWindow()) return;
-    if (showValue) setText(mainLabel2, durationLabelText(durationValue), mainLabel2Attributes);
+    if (showValue) setText(mainLabel2_, durationLabelText(durationValue), mainLabel2Attributes_);
     if (haptic) selectionHaptic();
 }
 
 void IsoDurationScreenVC::isoRulerPositionChanged(std::optional<double> shownY) {
-    const double y = shownY.value_or(adjusterView1->layer()->position().y);
+    const double y = shownY.value_or(adjusterView1_->layer()->position().y);
     const double h = columnHeight();
-    if (!isISOAuto && isoMax > isoMin) {
-        const float old = iso;
-        iso = RulerScale::isoForPosition(y, h, isoMin, isoMax);
-        if (isDurationAuto) {
-            autoDuration = RulerScale::compensated(autoDuration, old, iso);
-            duration = std::clamp(autoDuration, durationMin, durationMax);
-            const double target = RulerScale::positionForValue(duration, h, durationMin, durationMax);
-            const auto ruler = adjusterView2;
+    if (!isISOAuto_ && isoMax_ > isoMin_) {
+        const float old = iso_;
+        iso_ = RulerScale::isoForPosition(y, h, isoMin_, isoMax_);
+        if (isDurationAuto_) {
+            autoDuration_ = RulerScale::compensated(autoDuration_, old, iso_);
+            duration_ = std::clamp(autoDuration_, durationMin_, durationMax_);
+            const double target = RulerScale::positionForValue(duration_, h, durationMin_, durationMax_);
+            const auto ruler = adjusterView2_;
             ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState, [ruler, target] {
                 moveY(ruler, target);
                 ruler->drawLines();
             });
-            setText(mainLabel2, durationLabelText(duration), mainLabel2Attributes);
+            setText(mainLabel2_, durationLabelText(duration_), mainLabel2Attributes_);
         }
     }
-    setText(mainLabel1, isoText(iso), mainLabel1Attributes);
-    if (listenToISOScroll) {
-        if (const auto owner = delegate.lock()) owner->setCustomExposureWhileLocked(iso, duration);
+    setText(mainLabel1_, isoText(iso_), mainLabel1Attributes_);
+    if (listenToISOScroll_) {
+        if (const auto owner = delegate_.lock()) owner->setCustomExposureWhileLocked(iso_, duration_);
     }
-    adjusterView1->drawLines();
+    adjusterView1_->drawLines();
 }
 
 void IsoDurationScreenVC::durationRulerPositionChanged(std::optional<double> shownY) {
-    const double y = shownY.value_or(adjusterView2->layer()->position().y);
+    const double y = shownY.value_or(adjusterView2_->layer()->position().y);
     const double h = columnHeight();
-    if (!isDurationAuto && durationMax > durationMin) {
-        const double old = duration;
-        duration = RulerScale::durationForPosition(y, h, durationMin, durationMax);
-        if (isISOAuto) {
-            autoIso = static_cast<float>(RulerScale::compensated(autoIso, old, duration));
-            iso = std::clamp(autoIso, isoMin, isoMax);
-            const double target = RulerScale::positionForValue(iso, h, isoMin, isoMax);
-            const auto ruler = adjusterView1;
+    if (!isDurationAuto_ && durationMax_ > durationMin_) {
+        const double old = duration_;
+        duration_ = RulerScale::durationForPosition(y, h, durationMin_, durationMax_);
+        if (isISOAuto_) {
+            autoIso_ = static_cast<float>(RulerScale::compensated(autoIso_, old, duration_));
+            iso_ = std::clamp(autoIso_, isoMin_, isoMax_);
+            const double target = RulerScale::positionForValue(iso_, h, isoMin_, isoMax_);
+            const auto ruler = adjusterView1_;
             ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState, [ruler, target] {
                 moveY(ruler, target);
                 ruler->drawLines();
             });
-            setText(mainLabel1, isoText(iso), mainLabel1Attributes);
+            setText(mainLabel1_, isoText(iso_), mainLabel1Attributes_);
         }
-        if (listenToDurationScroll) {
-            if (const auto owner = delegate.lock()) owner->setCustomExposureWhileLocked(iso, duration);
+        if (listenToDurationScroll_) {
+            if (const auto owner = delegate_.lock()) owner->setCustomExposureWhileLocked(iso_, duration_);
         }
     }
-    setText(mainLabel2, durationLabelText(duration), mainLabel2Attributes);
-    adjusterView2->drawLines();
+    setText(mainLabel2_, durationLabelText(duration_), mainLabel2Attributes_);
+    adjusterView2_->drawLines();
 }
 
 void IsoDurationScreenVC::setOffsetFillFrame(double position, double centre) {
     if (position > centre) {
-        indicatorFill2Layer->setFrame({centre + 3, 0, std::max(0.0, position - (centre + 3)), 2});
+        indicatorFill2Layer_->setFrame({centre + 3, 0, std::max(0.0, position - (centre + 3)), 2});
     } else if (position < centre) {
-        indicatorFill2Layer->setFrame({position, 0, std::max(0.0, (centre - 3) - position), 2});
+        indicatorFill2Layer_->setFrame({position, 0, std::max(0.0, (centre - 3) - position), 2});
     } else {
-        indicatorFill2Layer->setFrame({centre, 0, 0, 2});
+        indicatorFill2Layer_->setFrame({centre, 0, 0, 2});
     }
 }
 
@@ -455,7 +455,7 @@ void IsoDurationScreenVC::setOffsetFillFrame(double position, double centre) {
 void IsoDurationScreenVC::setToggle(const std::shared_ptr<PreviewScreenButton>& button, int stripSlot, PreviewButtonType kind,
                                     int stripRaw) {
     if (isNotchPhone()) {
-        const auto owner = delegate.lock();
+        const auto owner = delegate_.lock();
         if (const auto strip = owner ? owner->manualControlStrip() : nullptr) strip->setIsoDurationButton(stripSlot, stripRaw);
         return;
     }
@@ -465,46 +465,46 @@ void IsoDurationScreenVC::setToggle(const std::shared_ptr<PreviewScreenButton>& 
 }
 
 void IsoDurationScreenVC::rebuildLabels() {
-    setText(mainLabel1, textOf(mainLabel1), mainLabel1Attributes);
-    setText(postLabel1, textOf(postLabel1), postLabel1Attributes);
-    setText(mainLabel2, textOf(mainLabel2), mainLabel2Attributes);
-    setText(postLabel2, textOf(postLabel2), postLabel2Attributes);
+    setText(mainLabel1_, textOf(mainLabel1_), mainLabel1Attributes_);
+    setText(postLabel1_, textOf(postLabel1_), postLabel1Attributes_);
+    setText(mainLabel2_, textOf(mainLabel2_), mainLabel2Attributes_);
+    setText(postLabel2_, textOf(postLabel2_), postLabel2Attributes_);
 }
 
 void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
-    exposureMode = mode;
+    exposureMode_ = mode;
     constexpr int kUnlock = 164, kLock = 11, kAuto = 10;
     if (mode == capture::ExposureMode::locked || mode == capture::ExposureMode::custom) {
-        setToggle(isoAutoLockButton, 1, isISOAuto ? PreviewButtonType::isoAutoButton : PreviewButtonType::isoLockButton,
-                  isISOAuto ? kUnlock : kLock);
-        adjusterView1->setTintColor(isISOAuto ? white() : orange());
-        mainLabel1Attributes.foregroundColor = isISOAuto ? white() : orange();
-        postLabel1Attributes.foregroundColor = isISOAuto ? subtitle() : orange().withAlphaComponent(0.6);
-        setToggle(durationAutoLockButton, 3,
-                  isDurationAuto ? PreviewButtonType::durationAutoButton : PreviewButtonType::durationLockButton,
-                  isDurationAuto ? kUnlock : kLock);
-        adjusterView2->setTintColor(isDurationAuto ? white() : orange());
-        mainLabel2Attributes.foregroundColor = isDurationAuto ? white() : orange();
-        postLabel2Attributes.foregroundColor = isDurationAuto ? subtitle() : orange().withAlphaComponent(0.6);
-        setToggle(allAutoButton, 2, PreviewButtonType::expososureLockButton, kLock);
+        setToggle(isoAutoLockButton_, 1, isISOAuto_ ? PreviewButtonType::isoAutoButton : PreviewButtonType::isoLockButton,
+                  isISOAuto_ ? kUnlock : kLock);
+        adjusterView1_->setTintColor(isISOAuto_ ? white() : orange());
+        mainLabel1Attributes_.foregroundColor = isISOAuto_ ? white() : orange();
+        postLabel1Attributes_.foregroundColor = isISOAuto_ ? subtitle() : orange().withAlphaComponent(0.6);
+        setToggle(durationAutoLockButton_, 3,
+                  isDurationAuto_ ? PreviewButtonType::durationAutoButton : PreviewButtonType::durationLockButton,
+                  isDurationAuto_ ? kUnlock : kLock);
+        adjusterView2_->setTintColor(isDurationAuto_ ? white() : orange());
+        mainLabel2Attributes_.foregroundColor = isDurationAuto_ ? white() : orange();
+        postLabel2Attributes_.foregroundColor = isDurationAuto_ ? subtitle() : orange().withAlphaComponent(0.6);
+        setToggle(allAutoButton_, 2, PreviewButtonType::expososureLockButton, kLock);
         rebuildLabels();
-        adjusterView1->drawLines();
-        adjusterView2->drawLines();
+        adjusterView1_->drawLines();
+        adjusterView2_->drawLines();
         return;
     }
     if (mode == capture::ExposureMode::continuousAutoExposure) {
-        isISOAuto = isDurationAuto = true;
-        setToggle(allAutoButton, 2, PreviewButtonType::exposureAutoButton, kAuto);
-        setToggle(isoAutoLockButton, 1, PreviewButtonType::isoAutoButton, kUnlock);
-        setToggle(durationAutoLockButton, 3, PreviewButtonType::durationAutoButton, kUnlock);
+        isISOAuto_ = isDurationAuto_ = true;
+        setToggle(allAutoButton_, 2, PreviewButtonType::exposureAutoButton, kAuto);
+        setToggle(isoAutoLockButton_, 1, PreviewButtonType::isoAutoButton, kUnlock);
+        setToggle(durationAutoLockButton_, 3, PreviewButtonType::durationAutoButton, kUnlock);
     }
-    mainLabel1Attributes.foregroundColor = mainLabel2Attributes.foregroundColor = white();
-    postLabel1Attributes.foregroundColor = postLabel2Attributes.foregroundColor = subtitle();
+    mainLabel1Attributes_.foregroundColor = mainLabel2Attributes_.foregroundColor = white();
+    postLabel1Attributes_.foregroundColor = postLabel2Attributes_.foregroundColor = subtitle();
     rebuildLabels();
-    adjusterView1->setTintColor(white());
-    adjusterView2->setTintColor(white());
-    adjusterView1->drawLines();
-    adjusterView2->drawLines();
+    adjusterView1_->setTintColor(white());
+    adjusterView2_->setTintColor(white());
+    adjusterView1_->drawLines();
+    adjusterView2_->drawLines();
     if (settings()) {
         settings()->set(foundation::Value(true), settings_key::isISOAuto);
         settings()->set(foundation::Value(true), settings_key::isDurationAuto);
@@ -512,7 +512,7 @@ void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
 }
 
 void IsoDurationScreenVC::showAdjustingState(bool isoSide) {
-    const auto button = isoSide ? isoAutoLockButton : durationAutoLockButton;
+    const auto button = isoSide ? isoAutoLockButton_ : durationAutoLockButton_;
     if (button) {
         const auto self = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
         ui::View::animate(0.3, 0, Options::curveEaseIn | Options::beginFromCurrentState,
@@ -521,11 +521,11 @@ void IsoDurationScreenVC::showAdjustingState(bool isoSide) {
                               if (self->isInWindow()) button->setHidden(true);
                           });
     }
-    (isoSide ? indicator1 : indicator2)->setBackgroundColor(red());
-    const auto ruler = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1) : std::static_pointer_cast<RulerBar>(adjusterView2);
+    (isoSide ? indicator1_ : indicator2_)->setBackgroundColor(red());
+    const auto ruler = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1_) : std::static_pointer_cast<RulerBar>(adjusterView2_);
     ruler->setTintColor(orange());
-    auto& value = isoSide ? mainLabel1Attributes : mainLabel2Attributes;
-    auto& unit = isoSide ? postLabel1Attributes : postLabel2Attributes;
+    auto& value = isoSide ? mainLabel1Attributes_ : mainLabel2Attributes_;
+    auto& unit = isoSide ? postLabel1Attributes_ : postLabel2Attributes_;
     value.foregroundColor = orange();
     unit.foregroundColor = orange().withAlphaComponent(0.6);
     rebuildLabels();
@@ -545,8 +545,8 @@ void IsoDurationScreenVC::panDetected(ui::PanGestureRecognizer& pan, bool isoSid
 }
 
 void IsoDurationScreenVC::seedReferences() {
-    autoDuration = duration;
-    autoIso = iso;
+    autoDuration_ = duration_;
+    autoIso_ = iso_;
 }
 
 void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) {
@@ -559,24 +559,24 @@ void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) 
     (isoSide ? lastISOPanGestureTranslation_ : lastDurationPanGestureTranslation_) = pan.translation(view().get());
     seedReferences();
     if (isoSide) {
-        isISOAuto = false;
-        listenToISOScroll = true;
+        isISOAuto_ = false;
+        listenToISOScroll_ = true;
         if (swipeEndedISOTimer_) swipeEndedISOTimer_->invalidate();
     } else {
-        isDurationAuto = false;
-        listenToDurationScroll = true;
+        isDurationAuto_ = false;
+        listenToDurationScroll_ = true;
         if (swipeEndedDurationTimer_) swipeEndedDurationTimer_->invalidate();
     }
     showAdjustingState(isoSide);
-    const bool partnerLocked = isoSide ? isLockedForDuration : isLockedForISO;
-    (isoSide ? isLockedForISO : isLockedForDuration) = true;
+    const bool partnerLocked = isoSide ? isLockedForDuration_ : isLockedForISO_;
+    (isoSide ? isLockedForISO_ : isLockedForDuration_) = true;
     if (!partnerLocked) {
-        if (const auto owner = delegate.lock()) owner->isoDurationScreenLockDevice();
+        if (const auto owner = delegate_.lock()) owner->isoDurationScreenLockDevice();
     }
     if (settings()) settings()->set(foundation::Value(false), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
-    const auto column = isoSide ? adjusterContainerView1 : adjusterContainerView2;
-    const auto labels = isoSide ? labelContainerView1 : labelContainerView2;
-    const auto mark = isoSide ? indicator1 : indicator2;
+    const auto column = isoSide ? adjusterContainerView1_ : adjusterContainerView2_;
+    const auto labels = isoSide ? labelContainerView1_ : labelContainerView2_;
+    const auto mark = isoSide ? indicator1_ : indicator2_;
     const double shift = isoSide ? 1 : -1;
     ui::View::animateSpring(0.5, 0.4, 3, 0, Options::curveEaseIn | Options::beginFromCurrentState, [column, labels, mark, shift] {
         column->setTransform(gfx::AffineTransform::translation(shift, 0).concatenating(gfx::AffineTransform::scaling(1.15, 1.15)));
@@ -584,13 +584,13 @@ void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) 
         mark->setTransform(layers::Transform3D::translation(-2 * shift, 0, 0));
         mark->setBounds({0, 0, 12, 2});
     });
-    const auto ruler = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1) : std::static_pointer_cast<RulerBar>(adjusterView2);
+    const auto ruler = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1_) : std::static_pointer_cast<RulerBar>(adjusterView2_);
     ruler->doExpand = true;
     ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
-    if (const auto owner = delegate.lock()) owner->removeTapFocusShape();
-    mainTapGesture->setEnabled(false);
+    if (const auto owner = delegate_.lock()) owner->removeTapFocusShape();
+    mainTapGesture_->setEnabled(false);
     // The manual value shows at once, in the colours of a manual value.
-    if (const auto owner = delegate.lock()) {
+    if (const auto owner = delegate_.lock()) {
         const auto device = owner->currentVideoDevice();
         if (device && device->exposureMode() == capture::ExposureMode::continuousAutoExposure) updateControls(capture::ExposureMode::custom);
     }
@@ -602,7 +602,7 @@ void IsoDurationScreenVC::panChanged(ui::PanGestureRecognizer& pan, bool isoSide
     const double dy = t.y - last.y;
     last = t;
     const double h = columnHeight();
-    const auto ruler = isoSide ? std::static_pointer_cast<ui::View>(adjusterView1) : std::static_pointer_cast<ui::View>(adjusterView2);
+    const auto ruler = isoSide ? std::static_pointer_cast<ui::View>(adjusterView1_) : std::static_pointer_cast<ui::View>(adjusterView2_);
     const double c = ruler->center().y;
     const double g = c + dy;
     if (g < RulerScale::top(h) || g > RulerScale::bottom(h)) {
@@ -616,28 +616,28 @@ void IsoDurationScreenVC::panChanged(ui::PanGestureRecognizer& pan, bool isoSide
 }
 
 void IsoDurationScreenVC::endListening(bool isoSide) {
-    (isoSide ? listenToISOScroll : listenToDurationScroll) = false;
-    bool& mine = isoSide ? isLockedForISO : isLockedForDuration;
-    const bool partner = isoSide ? isLockedForDuration : isLockedForISO;
+    (isoSide ? listenToISOScroll_ : listenToDurationScroll_) = false;
+    bool& mine = isoSide ? isLockedForISO_ : isLockedForDuration_;
+    const bool partner = isoSide ? isLockedForDuration_ : isLockedForISO_;
     if (!mine) return;
     mine = false;
     if (!partner) {
-        if (const auto owner = delegate.lock()) owner->isoDurationScreenUnlockDevice();
+        if (const auto owner = delegate_.lock()) owner->isoDurationScreenUnlockDevice();
     }
 }
 
 void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) {
     const double h = columnHeight();
     const double v = pan.velocity(view().get()).y;
-    const auto rulerBar = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1) : std::static_pointer_cast<RulerBar>(adjusterView2);
+    const auto rulerBar = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1_) : std::static_pointer_cast<RulerBar>(adjusterView2_);
     rulerBar->doExpand = false;
     const double top = RulerScale::top(h), bottom = RulerScale::bottom(h);
     const double c = rulerBar->center().y;
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
     if (RulerScale::isFlick(v)) {
         // A fling glides to the nearest standard value in the direction thrown.
-        const auto aim = isoSide ? RulerScale::isoFlick(c, v, h, isoMin, isoMax)
-                                   : RulerScale::durationFlick(c, v, h, durationMin, durationMax);
+        const auto aim = isoSide ? RulerScale::isoFlick(c, v, h, isoMin_, isoMax_)
+                                   : RulerScale::durationFlick(c, v, h, durationMin_, durationMax_);
         const double target = aim.target;
         const auto snapped = aim.snapped;
         const bool atEnd = target <= top || target >= bottom;
@@ -658,23 +658,23 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
                 self->endListening(isoSide);
                 if (!self->isInWindow()) return;
                 if (atEnd) softImpact();
-                const auto& held = isoSide ? self->isoPanGesture : self->durationPanGesture;
+                const auto& held = isoSide ? self->isoPanGesture_ : self->durationPanGesture_;
                 if (held->numberOfTouches() > 0 || !snapped) return;
                 if (isoSide) {
-                    setText(self->mainLabel1, isoText(static_cast<float>(*snapped)), self->mainLabel1Attributes);
+                    setText(self->mainLabel1_, isoText(static_cast<float>(*snapped)), self->mainLabel1Attributes_);
                 } else {
-                    setText(self->mainLabel2, durationLabelText(*snapped), self->mainLabel2Attributes);
+                    setText(self->mainLabel2_, durationLabelText(*snapped), self->mainLabel2Attributes_);
                 }
             },
             [weakSelf, isoSide] {
                 const auto self = weakSelf.lock();
                 if (!self || !self->isInWindow() || !(isoSide ? self->isoFlick_ : self->durationFlick_)) return;
-                const auto ruler = isoSide ? std::static_pointer_cast<ui::View>(self->adjusterView1)
-                                           : std::static_pointer_cast<ui::View>(self->adjusterView2);
+                const auto ruler = isoSide ? std::static_pointer_cast<ui::View>(self->adjusterView1_)
+                                           : std::static_pointer_cast<ui::View>(self->adjusterView2_);
                 const auto shown = ruler->layer()->presentation();
                 if (!shown) return;
                 // The glide shows its values; the device takes the settled one at the end.
-                bool& listening = isoSide ? self->listenToISOScroll : self->listenToDurationScroll;
+                bool& listening = isoSide ? self->listenToISOScroll_ : self->listenToDurationScroll_;
                 const bool was = listening;
                 listening = false;
                 if (isoSide) {
@@ -694,49 +694,49 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
         endListening(isoSide);
         const double h2 = h;
         if (isoSide) {
-            const float old = iso;
-            iso = std::clamp(RulerScale::nearestStandardISO(iso, isoMin, isoMax), isoMin, isoMax);
-            const double y = RulerScale::positionForValue(iso, h2, isoMin, isoMax);
-            const float now = iso;
+            const float old = iso_;
+            iso_ = std::clamp(RulerScale::nearestStandardISO(iso_, isoMin_, isoMax_), isoMin_, isoMax_);
+            const double y = RulerScale::positionForValue(iso_, h2, isoMin_, isoMax_);
+            const float now = iso_;
             ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                              [weakSelf, y] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView1, y); },
+                              [weakSelf, y] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView1_, y); },
                               [weakSelf, now](bool) { if (const auto self = weakSelf.lock()) self->isoRulerMoveFinished(true, true, now); });
-            if (isDurationAuto) {
-                autoDuration = RulerScale::compensated(autoDuration, old, iso);
-                duration = std::clamp(autoDuration, durationMin, durationMax);
-                const double dy = RulerScale::positionForValue(duration, h2, durationMin, durationMax);
-                const double d = duration;
+            if (isDurationAuto_) {
+                autoDuration_ = RulerScale::compensated(autoDuration_, old, iso_);
+                duration_ = std::clamp(autoDuration_, durationMin_, durationMax_);
+                const double dy = RulerScale::positionForValue(duration_, h2, durationMin_, durationMax_);
+                const double d = duration_;
                 ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                                  [weakSelf, dy] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView2, dy); },
+                                  [weakSelf, dy] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView2_, dy); },
                                   [weakSelf, d](bool) { if (const auto self = weakSelf.lock()) self->durationRulerMoveFinished(false, true, d); });
             }
         } else {
-            const double old = duration;
-            duration = std::clamp(RulerScale::nearestStandardDuration(duration, durationMin, durationMax), durationMin, durationMax);
-            const double y = RulerScale::positionForValue(duration, h2, durationMin, durationMax);
-            const double now = duration;
+            const double old = duration_;
+            duration_ = std::clamp(RulerScale::nearestStandardDuration(duration_, durationMin_, durationMax_), durationMin_, durationMax_);
+            const double y = RulerScale::positionForValue(duration_, h2, durationMin_, durationMax_);
+            const double now = duration_;
             ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                              [weakSelf, y] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView2, y); },
+                              [weakSelf, y] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView2_, y); },
                               [weakSelf, now](bool) { if (const auto self = weakSelf.lock()) self->durationRulerMoveFinished(true, true, now); });
-            if (isISOAuto) {
-                autoIso = static_cast<float>(RulerScale::compensated(autoIso, old, duration));
-                iso = std::clamp(autoIso, isoMin, isoMax);
-                const double iy = RulerScale::positionForValue(iso, h2, isoMin, isoMax);
-                const float i = iso;
+            if (isISOAuto_) {
+                autoIso_ = static_cast<float>(RulerScale::compensated(autoIso_, old, duration_));
+                iso_ = std::clamp(autoIso_, isoMin_, isoMax_);
+                const double iy = RulerScale::positionForValue(iso_, h2, isoMin_, isoMax_);
+                const float i = iso_;
                 ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                                  [weakSelf, iy] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView1, iy); },
+                                  [weakSelf, iy] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView1_, iy); },
                                   [weakSelf, i](bool) { if (const auto self = weakSelf.lock()) self->isoRulerMoveFinished(false, true, i); });
             }
         }
-        if (const auto owner = delegate.lock()) owner->setCustomExposure(iso, duration);
+        if (const auto owner = delegate_.lock()) owner->setCustomExposure(iso_, duration_);
     } else {
         ui::View::animate(0.5, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
                           [rulerBar] { rulerBar->drawLines(); });
         endListening(isoSide);
     }
-    const auto column = isoSide ? adjusterContainerView1 : adjusterContainerView2;
-    const auto labels = isoSide ? labelContainerView1 : labelContainerView2;
-    const auto mark = isoSide ? indicator1 : indicator2;
+    const auto column = isoSide ? adjusterContainerView1_ : adjusterContainerView2_;
+    const auto labels = isoSide ? labelContainerView1_ : labelContainerView2_;
+    const auto mark = isoSide ? indicator1_ : indicator2_;
     ui::View::animateSpring(0.7, 0.5, 0.5, 0, Options::curveEaseIn | Options::beginFromCurrentState, [column, labels, mark] {
         column->setTransform({});
         labels->setTransform(layers::Transform3D::identity());
@@ -748,19 +748,19 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
     timer = dispatch::Timer::scheduledTimer(0.75, false, [weakSelf, isoSide](dispatch::Timer&) {
         const auto self = weakSelf.lock();
         if (!self || !self->isInWindow() || self->isNotchPhone()) return;
-        const auto button = isoSide ? self->isoAutoLockButton : self->durationAutoLockButton;
+        const auto button = isoSide ? self->isoAutoLockButton_ : self->durationAutoLockButton_;
         if (!button) return;
         button->setHidden(false);
         ui::View::animate(0.2, 0, Options::curveEaseOut | Options::beginFromCurrentState,
                           [button] { button->layer()->setTransform(layers::Transform3D::identity()); });
     });
-    mainTapGesture->setEnabled(true);
+    mainTapGesture_->setEnabled(true);
 }
 
 // ---- Toggles, long presses, tap, crown ---------------------------------------------------------------
 
 void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     const auto device = owner ? owner->currentVideoDevice() : nullptr;
     const bool continuous = device && device->exposureMode() == capture::ExposureMode::continuousAutoExposure;
     const auto toggle = [&](bool& mine, bool partner, const SettingsKey& key) {
@@ -785,13 +785,13 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
     };
     switch (type) {
         case PreviewButtonType::isoAutoButton:
-        case PreviewButtonType::isoLockButton: toggle(isISOAuto, isDurationAuto, settings_key::isISOAuto); return;
+        case PreviewButtonType::isoLockButton: toggle(isISOAuto_, isDurationAuto_, settings_key::isISOAuto); return;
         case PreviewButtonType::durationAutoButton:
-        case PreviewButtonType::durationLockButton: toggle(isDurationAuto, isISOAuto, settings_key::isDurationAuto); return;
+        case PreviewButtonType::durationLockButton: toggle(isDurationAuto_, isISOAuto_, settings_key::isDurationAuto); return;
         case PreviewButtonType::exposureAutoButton:
         case PreviewButtonType::expososureLockButton:
             if (continuous) {
-                isISOAuto = isDurationAuto = false;
+                isISOAuto_ = isDurationAuto_ = false;
                 seedReferences();
                 if (owner) owner->setExposureMode(0);
                 if (settings()) {
@@ -799,17 +799,17 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                     settings()->set(foundation::Value(false), settings_key::isISOAuto);
                 }
             } else {
-                isoPanGesture->setEnabled(false);
-                durationPanGesture->setEnabled(false);
-                isISOAuto = isDurationAuto = true;
+                isoPanGesture_->setEnabled(false);
+                durationPanGesture_->setEnabled(false);
+                isISOAuto_ = isDurationAuto_ = true;
                 if (owner) owner->setExposureMode(2);
                 if (settings()) {
                     settings()->set(foundation::Value(true), settings_key::isDurationAuto);
                     settings()->set(foundation::Value(true), settings_key::isISOAuto);
                 }
                 if (device && device->isExposureModeSupported(capture::ExposureMode::custom)) {
-                    isoPanGesture->setEnabled(true);
-                    durationPanGesture->setEnabled(true);
+                    isoPanGesture_->setEnabled(true);
+                    durationPanGesture_->setEnabled(true);
                 }
             }
             return;
@@ -820,20 +820,20 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
 void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& press, bool isoSide) {
     const auto state = press.state();
     if (state == ui::GestureRecognizer::State::ended || state == ui::GestureRecognizer::State::cancelled) {
-        mainTapGesture->setEnabled(true);
+        mainTapGesture_->setEnabled(true);
         return;
     }
     if (state != ui::GestureRecognizer::State::began) return;
-    (isoSide ? isISOAuto : isDurationAuto) = true;
-    mainTapGesture->setEnabled(false);
-    const bool partner = isoSide ? isDurationAuto : isISOAuto;
-    const auto owner = delegate.lock();
+    (isoSide ? isISOAuto_ : isDurationAuto_) = true;
+    mainTapGesture_->setEnabled(false);
+    const bool partner = isoSide ? isDurationAuto_ : isISOAuto_;
+    const auto owner = delegate_.lock();
     if (partner && owner) {
         owner->setExposureMode(2);
     } else {
         updateControls(capture::ExposureMode::custom);
     }
-    const auto half = isoSide ? leftContainerView : rightContainerView;
+    const auto half = isoSide ? leftContainerView_ : rightContainerView_;
     const auto at = press.location(half.get());
     showFadingPulse(*half, at);
     ui::NotificationFeedbackGenerator generator;
@@ -847,32 +847,32 @@ void IsoDurationScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
     // The camera controller works in the preview's portrait frame; the screen may be turned.
     const auto point = orientation_mapping::pointInPreview(tap.location(root.get()), root->bounds().size,
                                                            orientation_mapping::currentInterfaceOrientation());
-    if (const auto owner = delegate.lock()) owner->isoDurationScreenTapToExpose(point);
+    if (const auto owner = delegate_.lock()) owner->isoDurationScreenTapToExpose(point);
     // The camera exposes once for the point and holds: both values are the camera's now, and its
     // reports move the rulers.
-    isISOAuto = false;
-    isDurationAuto = false;
+    isISOAuto_ = false;
+    isDurationAuto_ = false;
 }
 
 // ---- Gesture rules -------------------------------------------------------------------------------
 
 bool IsoDurationScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
     const auto root = view();
-    if (&recognizer == mainTapGesture.get()) {
-        if (isNotchPhone() || !isoAutoLockButton || !durationAutoLockButton) return true;
-        const auto first = isoAutoLockButton->frame();
-        const auto last = durationAutoLockButton->frame();
+    if (&recognizer == mainTapGesture_.get()) {
+        if (isNotchPhone() || !isoAutoLockButton_ || !durationAutoLockButton_) return true;
+        const auto first = isoAutoLockButton_->frame();
+        const auto last = durationAutoLockButton_->frame();
         const gfx::Rect row{first.minX() - 12, first.minY() - 12, last.maxX() - first.minX() + 24, first.height() + 24};
         return !row.contains(recognizer.location(root.get()));
     }
-    if (&recognizer == isoLongPressGesture.get()) return recognizer.location(root.get()).x < root->bounds().midX();
-    if (&recognizer == durationLongPressGesture.get()) return recognizer.location(root.get()).x > root->bounds().midX();
+    if (&recognizer == isoLongPressGesture_.get()) return recognizer.location(root.get()).x < root->bounds().midX();
+    if (&recognizer == durationLongPressGesture_.get()) return recognizer.location(root.get()).x > root->bounds().midX();
     return true;
 }
 
 bool IsoDurationScreenVC::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
     const auto touched = touch.view();
-    return !(histogramView && touched && touched->isDescendantOf(histogramView.get()));
+    return !(histogramView_ && touched && touched->isDescendantOf(histogramView_.get()));
 }
 
 bool IsoDurationScreenVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; }
@@ -880,34 +880,34 @@ bool IsoDurationScreenVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognize
 void IsoDurationScreenVC::adjustDuration(double crownDelta) {
     const double h = columnHeight();
     bool hitEdge = false;
-    const double target = crownTarget(adjusterView2->center().y, crownDelta, RulerScale::top(h), RulerScale::bottom(h), hitEdge);
-    const auto owner = delegate.lock();
+    const double target = crownTarget(adjusterView2_->center().y, crownDelta, RulerScale::top(h), RulerScale::bottom(h), hitEdge);
+    const auto owner = delegate_.lock();
     if (hitEdge && owner) owner->isoDurationScreenCrownDidHitEdge();
     // The crown makes the duration manual first, as a drag does.
-    if (isDurationAuto) {
-        isDurationAuto = false;
+    if (isDurationAuto_) {
+        isDurationAuto_ = false;
         seedReferences();
         if (settings()) settings()->set(foundation::Value(false), settings_key::isDurationAuto);
     }
     if (owner) owner->isoDurationScreenLockDevice();
-    listenToDurationScroll = true;
+    listenToDurationScroll_ = true;
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
     ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
                       [weakSelf, target] { if (const auto self = weakSelf.lock()) self->setRulerY(false, target); });
-    listenToDurationScroll = false;
+    listenToDurationScroll_ = false;
     if (owner) owner->isoDurationScreenUnlockDevice();
 }
 
 void IsoDurationScreenVC::cancelAdjustment(bool closingOverlay) {
     // A drag in progress ends; rulers the camera cannot serve stay blocked.
-    for (const auto& pan : {isoPanGesture, durationPanGesture}) {
+    for (const auto& pan : {isoPanGesture_, durationPanGesture_}) {
         const bool enabled = pan->isEnabled();
         pan->setEnabled(false);
         pan->setEnabled(enabled);
     }
-    if (closingOverlay && isHighlightAlertVisible) {
-        isHighlightAlertVisible = false;
-        if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(false);
+    if (closingOverlay && isHighlightAlertVisible_) {
+        isHighlightAlertVisible_ = false;
+        if (const auto camera = delegate_.lock()) camera->setIsoDurationHighlightShadowPreview(false);
     }
 }
 
@@ -921,15 +921,15 @@ void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
     }
     endListening(true);
     endListening(false);
-    if (histogramView) {
-        if (const auto camera = delegate.lock()) camera->setIsoDurationHistogramVisible(false, histogramView->histogramTimerDuration);
+    if (histogramView_) {
+        if (const auto camera = delegate_.lock()) camera->setIsoDurationHistogramVisible(false, histogramView_->histogramTimerDuration);
     }
-    if (!isHighlightAlertVisible) return;
-    if (const auto camera = delegate.lock()) camera->setIsoDurationHighlightShadowPreview(false);
+    if (!isHighlightAlertVisible_) return;
+    if (const auto camera = delegate_.lock()) camera->setIsoDurationHighlightShadowPreview(false);
 }
 
 // ---- Quick guide ----------------------------------------------------------------------------------
 
 std::vector<std::shared_ptr<ui::View>> IsoDurationScreenVC::onboardingButtons() const {
-    return {isoAutoLockButton, durationAutoLockButton, allAutoButton};
+    return {isoAutoLockButton_, durationAutoLockButton_, allAutoButton_};
 }

@@ -32,62 +32,9 @@ public:
     IsoDurationScreenVC();
     ~IsoDurationScreenVC() override;
 
-    float iso = 100;
-    float isoMin = 0;
-    float isoMax = 0;
-    // Seconds.
-    double duration = 1.0 / 60;
-    double durationMin = 0;
-    double durationMax = 0;
-    // The references that the automatic value follows from (they run on past the limits).
-    float autoIso = 100;
-    double autoDuration = 1.0 / 60;
-    bool isISOAuto = true;
-    bool isDurationAuto = true;
-    bool listenToISOScroll = false;
-    bool listenToDurationScroll = false;
-    bool isLockedForISO = false;
-    bool isLockedForDuration = false;
-    // The exposure mode the controls show.
-    capture::ExposureMode exposureMode = capture::ExposureMode::continuousAutoExposure;
-
-    // The halves that take the pans, the columns with their rulers and read-outs, the top bar.
-    std::shared_ptr<ui::View> leftContainerView;
-    std::shared_ptr<ui::View> rightContainerView;
-    std::shared_ptr<ui::View> adjusterContainerView1;
-    std::shared_ptr<ISORulerBar> adjusterView1;
-    std::shared_ptr<ui::View> adjusterContainerView2;
-    std::shared_ptr<DurationRulerBar> adjusterView2;
-    std::shared_ptr<layers::Layer> indicator1;
-    std::shared_ptr<layers::Layer> indicator2;
-    std::shared_ptr<layers::Layer> labelContainerView1;
-    std::shared_ptr<layers::Layer> labelContainerView2;
-    std::shared_ptr<layers::TextLayer> mainLabel1;
-    std::shared_ptr<layers::TextLayer> postLabel1;
-    std::shared_ptr<layers::TextLayer> mainLabel2;
-    std::shared_ptr<layers::TextLayer> postLabel2;
-    gfx::TextAttributes mainLabel1Attributes;
-    gfx::TextAttributes postLabel1Attributes;
-    gfx::TextAttributes mainLabel2Attributes;
-    gfx::TextAttributes postLabel2Attributes;
-    std::shared_ptr<AdjuterBar> horizontalBarContainerView;
-    std::shared_ptr<layers::Layer> indicatorFill2Layer;
-    std::shared_ptr<HistogramDisplay> histogramView;
-    // Gestures and (off a notched phone) the auto and lock toggles.
-    std::shared_ptr<ui::PanGestureRecognizer> isoPanGesture;
-    std::shared_ptr<ui::PanGestureRecognizer> durationPanGesture;
-    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> isoLongPressGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> durationLongPressGesture;
-    std::shared_ptr<PreviewScreenButton> isoAutoLockButton;
-    std::shared_ptr<PreviewScreenButton> durationAutoLockButton;
-    std::shared_ptr<PreviewScreenButton> allAutoButton;
     // The blocker laid over the rulers while the camera cannot expose by hand: a drag calls the
     // restriction action with the screen's message.
     static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual ISO or manual exposure duration.";
-
-    std::weak_ptr<IsoDurationScreenVCDelegate> delegate;
-    bool isHighlightAlertVisible = false;
 
     // ---- Device state ----
     // Ranges and values from the camera; both rulers move there.
@@ -148,6 +95,53 @@ public:
     // The values' and units' fonts follow the text size.
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
+    // ---- State the camera controller reads and sets ----
+    float iso() const { return iso_; }
+    void setIso(float value) { iso_ = value; }
+    float isoMin() const { return isoMin_; }
+    void setIsoMin(float value) { isoMin_ = value; }
+    float isoMax() const { return isoMax_; }
+    void setIsoMax(float value) { isoMax_ = value; }
+    double duration() const { return duration_; }
+    void setDuration(double value) { duration_ = value; }
+    double durationMin() const { return durationMin_; }
+    void setDurationMin(double value) { durationMin_ = value; }
+    double durationMax() const { return durationMax_; }
+    void setDurationMax(double value) { durationMax_ = value; }
+    double autoDuration() const { return autoDuration_; }
+    void setAutoDuration(double value) { autoDuration_ = value; }
+    bool isISOAuto() const { return isISOAuto_; }
+    void setIsISOAuto(bool value) { isISOAuto_ = value; }
+    bool isDurationAuto() const { return isDurationAuto_; }
+    void setIsDurationAuto(bool value) { isDurationAuto_ = value; }
+    bool listenToISOScroll() const { return listenToISOScroll_; }
+    void setListenToISOScroll(bool value) { listenToISOScroll_ = value; }
+    bool isLockedForISO() const { return isLockedForISO_; }
+    void setIsLockedForISO(bool value) { isLockedForISO_ = value; }
+    capture::ExposureMode exposureMode() const { return exposureMode_; }
+    const std::shared_ptr<ui::View>& adjusterContainerView1() const { return adjusterContainerView1_; }
+    const std::shared_ptr<ISORulerBar>& adjusterView1() const { return adjusterView1_; }
+    const std::shared_ptr<ui::View>& adjusterContainerView2() const { return adjusterContainerView2_; }
+    const std::shared_ptr<DurationRulerBar>& adjusterView2() const { return adjusterView2_; }
+    const std::shared_ptr<layers::TextLayer>& mainLabel1() const { return mainLabel1_; }
+    const std::shared_ptr<layers::TextLayer>& mainLabel2() const { return mainLabel2_; }
+    const std::shared_ptr<layers::TextLayer>& postLabel2() const { return postLabel2_; }
+    const gfx::TextAttributes& mainLabel1Attributes() const { return mainLabel1Attributes_; }
+    const gfx::TextAttributes& postLabel1Attributes() const { return postLabel1Attributes_; }
+    const gfx::TextAttributes& mainLabel2Attributes() const { return mainLabel2Attributes_; }
+    const std::shared_ptr<AdjuterBar>& horizontalBarContainerView() const { return horizontalBarContainerView_; }
+    const std::shared_ptr<HistogramDisplay>& histogramView() const { return histogramView_; }
+    void setHistogramView(std::shared_ptr<HistogramDisplay> value) { histogramView_ = std::move(value); }
+    const std::shared_ptr<ui::PanGestureRecognizer>& isoPanGesture() const { return isoPanGesture_; }
+    const std::shared_ptr<ui::PanGestureRecognizer>& durationPanGesture() const { return durationPanGesture_; }
+    const std::shared_ptr<ui::LongPressGestureRecognizer>& isoLongPressGesture() const { return isoLongPressGesture_; }
+    const std::shared_ptr<ui::LongPressGestureRecognizer>& durationLongPressGesture() const { return durationLongPressGesture_; }
+    const std::shared_ptr<PreviewScreenButton>& isoAutoLockButton() const { return isoAutoLockButton_; }
+    const std::shared_ptr<PreviewScreenButton>& durationAutoLockButton() const { return durationAutoLockButton_; }
+    const std::shared_ptr<PreviewScreenButton>& allAutoButton() const { return allAutoButton_; }
+    const std::weak_ptr<IsoDurationScreenVCDelegate>& delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<IsoDurationScreenVCDelegate> value) { delegate_ = std::move(value); }
+
 protected:
     const char* restrictionMessage() const override { return kRestrictionMessage; }
     void turnAlongside(bool quarterTurn) override;
@@ -179,4 +173,59 @@ private:
     std::shared_ptr<dispatch::Timer> swipeEndedDurationTimer_;
     std::shared_ptr<ui::PropertyAnimator> isoFlick_;
     std::shared_ptr<ui::PropertyAnimator> durationFlick_;
+
+    // ---- State ----
+    float iso_ = 100;
+    float isoMin_ = 0;
+    float isoMax_ = 0;
+    // Seconds.
+    double duration_ = 1.0 / 60;
+    double durationMin_ = 0;
+    double durationMax_ = 0;
+    // The references that the automatic value follows from (they run on past the limits).
+    float autoIso_ = 100;
+    double autoDuration_ = 1.0 / 60;
+    bool isISOAuto_ = true;
+    bool isDurationAuto_ = true;
+    bool listenToISOScroll_ = false;
+    bool listenToDurationScroll_ = false;
+    bool isLockedForISO_ = false;
+    bool isLockedForDuration_ = false;
+    // The exposure mode the controls show.
+    capture::ExposureMode exposureMode_ = capture::ExposureMode::continuousAutoExposure;
+
+    // The halves that take the pans, the columns with their rulers and read-outs, the top bar.
+    std::shared_ptr<ui::View> leftContainerView_;
+    std::shared_ptr<ui::View> rightContainerView_;
+    std::shared_ptr<ui::View> adjusterContainerView1_;
+    std::shared_ptr<ISORulerBar> adjusterView1_;
+    std::shared_ptr<ui::View> adjusterContainerView2_;
+    std::shared_ptr<DurationRulerBar> adjusterView2_;
+    std::shared_ptr<layers::Layer> indicator1_;
+    std::shared_ptr<layers::Layer> indicator2_;
+    std::shared_ptr<layers::Layer> labelContainerView1_;
+    std::shared_ptr<layers::Layer> labelContainerView2_;
+    std::shared_ptr<layers::TextLayer> mainLabel1_;
+    std::shared_ptr<layers::TextLayer> postLabel1_;
+    std::shared_ptr<layers::TextLayer> mainLabel2_;
+    std::shared_ptr<layers::TextLayer> postLabel2_;
+    gfx::TextAttributes mainLabel1Attributes_;
+    gfx::TextAttributes postLabel1Attributes_;
+    gfx::TextAttributes mainLabel2Attributes_;
+    gfx::TextAttributes postLabel2Attributes_;
+    std::shared_ptr<AdjuterBar> horizontalBarContainerView_;
+    std::shared_ptr<layers::Layer> indicatorFill2Layer_;
+    std::shared_ptr<HistogramDisplay> histogramView_;
+    // Gestures and (off a notched phone) the auto and lock toggles.
+    std::shared_ptr<ui::PanGestureRecognizer> isoPanGesture_;
+    std::shared_ptr<ui::PanGestureRecognizer> durationPanGesture_;
+    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> isoLongPressGesture_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> durationLongPressGesture_;
+    std::shared_ptr<PreviewScreenButton> isoAutoLockButton_;
+    std::shared_ptr<PreviewScreenButton> durationAutoLockButton_;
+    std::shared_ptr<PreviewScreenButton> allAutoButton_;
+
+    std::weak_ptr<IsoDurationScreenVCDelegate> delegate_;
+    bool isHighlightAlertVisible_ = false;
 };

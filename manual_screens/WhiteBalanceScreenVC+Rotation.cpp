@@ -15,10 +15,10 @@
 
 void WhiteBalanceScreenVC::turnAlongside(bool quarter) {
     const auto b = view()->bounds();
-    if (isHistogramVisible && histogramView) {
-        auto centre = histogramView->center();
+    if (isHistogramVisible_ && histogramView_) {
+        auto centre = histogramView_->center();
         centre.x = (quarter ? b.size.height : b.size.width) / 2;
-        histogramView->setCenter(centre);
+        histogramView_->setCenter(centre);
     }
     view()->setNeedsLayout();
 }
@@ -28,11 +28,11 @@ void WhiteBalanceScreenVC::finishTurn() {
     const auto root = view();
     root->setNeedsLayout();
     root->layoutIfNeeded();
-    if (histogramView) {
-        auto centre = histogramView->center();
+    if (histogramView_) {
+        auto centre = histogramView_->center();
         centre.x = root->bounds().size.width / 2;
-        histogramView->setCenter(centre);
+        histogramView_->setCenter(centre);
     }
     root->setUserInteractionEnabled(true);
-    allowScrollEdgeFeedback = true;
+    allowScrollEdgeFeedback_ = true;
 }

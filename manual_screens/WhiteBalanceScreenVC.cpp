@@ -90,47 +90,47 @@ double WhiteBalanceScreenVC::tintCentre(float value, double w) { return 2 * ((15
 
 WhiteBalanceScreenVC::WhiteBalanceScreenVC(bool notchPhone)
     : ManualScreenVC(notchPhone, false),
-      containerView(ui::View::make()),
-      adjusterContainerView(ui::View::make()),
-      adjusterView(TemperatureRulerBar::make()),
-      indicator(layers::Layer::make()),
-      labelContainerView(layers::Layer::make()),
-      mainLabel(layers::TextLayer::make()),
-      postLabel(layers::TextLayer::make()),
-      centerAdjusterDot(layers::Layer::make()),
-      adjusterContainerView2(ui::View::make()),
-      adjusterView2(TintRulerBar::make()),
-      indicator2(layers::Layer::make()),
-      labelContainerView2(layers::Layer::make()),
-      mainLabel2(layers::TextLayer::make()),
-      mainTapGesture(std::make_shared<ui::TapGestureRecognizer>()),
-      panGesture(std::make_shared<ui::PanGestureRecognizer>()),
-      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      pinchGesture(std::make_shared<ui::PinchGestureRecognizer>()) {
+      containerView_(ui::View::make()),
+      adjusterContainerView_(ui::View::make()),
+      adjusterView_(TemperatureRulerBar::make()),
+      indicator_(layers::Layer::make()),
+      labelContainerView_(layers::Layer::make()),
+      mainLabel_(layers::TextLayer::make()),
+      postLabel_(layers::TextLayer::make()),
+      centerAdjusterDot_(layers::Layer::make()),
+      adjusterContainerView2_(ui::View::make()),
+      adjusterView2_(TintRulerBar::make()),
+      indicator2_(layers::Layer::make()),
+      labelContainerView2_(layers::Layer::make()),
+      mainLabel2_(layers::TextLayer::make()),
+      mainTapGesture_(std::make_shared<ui::TapGestureRecognizer>()),
+      panGesture_(std::make_shared<ui::PanGestureRecognizer>()),
+      longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()),
+      pinchGesture_(std::make_shared<ui::PinchGestureRecognizer>()) {
     // The screen's own buttons and picker (on a notched phone the control strip has them).
     if (isNotchPhone()) return;
-    horizontalPickerButton = makeButton(PreviewButtonType::whiteBalancePresetsButton);
-    horizontalPicker = ui::PickerView::make();
-    lockUnlockButton = makeButton(PreviewButtonType::focusAutoButton);
-    wbManualButton = makeButton(PreviewButtonType::whiteBalanceManualButton);
-    histogramButton = makeButton(PreviewButtonType::whiteBalanceHistogramButton);
+    horizontalPickerButton_ = makeButton(PreviewButtonType::whiteBalancePresetsButton);
+    horizontalPicker_ = ui::PickerView::make();
+    lockUnlockButton_ = makeButton(PreviewButtonType::focusAutoButton);
+    wbManualButton_ = makeButton(PreviewButtonType::whiteBalanceManualButton);
+    histogramButton_ = makeButton(PreviewButtonType::whiteBalanceHistogramButton);
 }
 
 WhiteBalanceScreenVC::~WhiteBalanceScreenVC() = default;
 
-double WhiteBalanceScreenVC::containerHeight() const { return adjusterContainerView->bounds().size.height; }
-double WhiteBalanceScreenVC::containerWidth() const { return adjusterContainerView2->bounds().size.width; }
+double WhiteBalanceScreenVC::containerHeight() const { return adjusterContainerView_->bounds().size.height; }
+double WhiteBalanceScreenVC::containerWidth() const { return adjusterContainerView2_->bounds().size.width; }
 
 std::vector<std::shared_ptr<ui::View>> WhiteBalanceScreenVC::buttons() const {
     std::vector<std::shared_ptr<ui::View>> all;
-    for (const auto& button : {histogramButton, wbManualButton, lockUnlockButton, horizontalPickerButton})
+    for (const auto& button : {histogramButton_, wbManualButton_, lockUnlockButton_, horizontalPickerButton_})
         if (button) all.push_back(button);
     return all;
 }
 
 void WhiteBalanceScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
-    if (!delegate.expired()) return;
-    if (auto served = std::dynamic_pointer_cast<WhiteBalanceScreenVCDelegate>(parent)) delegate = served;
+    if (!delegate_.expired()) return;
+    if (auto served = std::dynamic_pointer_cast<WhiteBalanceScreenVCDelegate>(parent)) delegate_ = served;
 }
 
 // ---- Structure and layout -------------------------------------------------------------------------
@@ -139,12 +139,12 @@ void WhiteBalanceScreenVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setClipsToBounds(true);
-    containerView->setBackgroundColor(gfx::Color::clear());
-    root->addSubview(containerView);
+    containerView_->setBackgroundColor(gfx::Color::clear());
+    root->addSubview(containerView_);
     const double scale = ui::Screen::main()->scale();
     for (const auto& [container, ruler, box] :
-         {std::tuple{adjusterContainerView, std::static_pointer_cast<ui::View>(adjusterView), labelContainerView},
-          std::tuple{adjusterContainerView2, std::static_pointer_cast<ui::View>(adjusterView2), labelContainerView2}}) {
+         {std::tuple{adjusterContainerView_, std::static_pointer_cast<ui::View>(adjusterView_), labelContainerView_},
+          std::tuple{adjusterContainerView2_, std::static_pointer_cast<ui::View>(adjusterView2_), labelContainerView2_}}) {
         container->setClipsToBounds(false);
         container->setBackgroundColor(gfx::Color::clear());
         // A drag anywhere, the rulers included, reaches the screen's pan.
@@ -153,36 +153,36 @@ void WhiteBalanceScreenVC::loadView() {
         container->addSubview(ruler);
         container->layer()->addSublayer(box);
     }
-    for (const auto& mark : {indicator, indicator2}) {
+    for (const auto& mark : {indicator_, indicator2_}) {
         mark->setMasksToBounds(false);
         mark->setBorderWidth(0.4);
         mark->setBorderColor(gfx::Color::fromWhite(0, 0.5));
     }
-    indicator->setFrame({-11, 23, 8, 2});
-    labelContainerView->addSublayer(indicator);
-    for (const auto& label : {mainLabel, postLabel}) {
+    indicator_->setFrame({-11, 23, 8, 2});
+    labelContainerView_->addSublayer(indicator_);
+    for (const auto& label : {mainLabel_, postLabel_}) {
         label->setAlignmentMode(layers::TextLayerAlignment::left);
         label->setContentsScale(scale);
-        labelContainerView->addSublayer(label);
+        labelContainerView_->addSublayer(label);
     }
-    indicator2->setFrame({19, -11, 2, 8});
-    labelContainerView2->addSublayer(indicator2);
-    mainLabel2->setAlignmentMode(layers::TextLayerAlignment::center);
-    mainLabel2->setContentsScale(scale);
-    labelContainerView2->addSublayer(mainLabel2);
+    indicator2_->setFrame({19, -11, 2, 8});
+    labelContainerView2_->addSublayer(indicator2_);
+    mainLabel2_->setAlignmentMode(layers::TextLayerAlignment::center);
+    mainLabel2_->setContentsScale(scale);
+    labelContainerView2_->addSublayer(mainLabel2_);
 
     if (!isNotchPhone()) {
         const auto delegateSelf = std::static_pointer_cast<PreviewScreenButtonDelegate>(self());
-        for (const auto& button : {horizontalPickerButton, lockUnlockButton, wbManualButton, histogramButton})
+        for (const auto& button : {horizontalPickerButton_, lockUnlockButton_, wbManualButton_, histogramButton_})
             button->delegate = delegateSelf;
-        horizontalPicker->setDelegate(std::static_pointer_cast<ui::PickerViewDelegate>(self()));
-        horizontalPicker->setDataSource(std::static_pointer_cast<ui::PickerViewDataSource>(self()));
-        horizontalPicker->setBackgroundColor(gfx::Color::clear());
-        root->addSubview(horizontalPickerButton);
-        root->addSubview(horizontalPicker);
-        root->addSubview(lockUnlockButton);
-        root->addSubview(wbManualButton);
-        root->addSubview(histogramButton);
+        horizontalPicker_->setDelegate(std::static_pointer_cast<ui::PickerViewDelegate>(self()));
+        horizontalPicker_->setDataSource(std::static_pointer_cast<ui::PickerViewDataSource>(self()));
+        horizontalPicker_->setBackgroundColor(gfx::Color::clear());
+        root->addSubview(horizontalPickerButton_);
+        root->addSubview(horizontalPicker_);
+        root->addSubview(lockUnlockButton_);
+        root->addSubview(wbManualButton_);
+        root->addSubview(histogramButton_);
     }
 
     const bool phone = isPhone();
@@ -190,42 +190,42 @@ void WhiteBalanceScreenVC::loadView() {
                                       ui::Screen::main()->bounds().size.height) - 100
                            : 400;
     const double tintWidth = phone ? 160 : 320;
-    adjusterView->setFrame({0, 0, 10, 2 * s});
-    adjusterView2->setFrame({0, 0, 2 * tintWidth, 10});
-    adjusterContainerView->setBounds({0, 0, 8, s});
-    adjusterContainerView2->setBounds({0, 0, tintWidth, 8});
-    adjusterContainerView->layer()->setMask(fadeMask({0, 0, 80, s}, true));
-    adjusterContainerView2->layer()->setMask(fadeMask({0, -8, tintWidth, 80}, false));
-    labelContainerView->setFrame({11, (s - 48) / 2, 60, 48});
-    labelContainerView2->setFrame({tintWidth / 2 - 20, 11, 40, 16});
+    adjusterView_->setFrame({0, 0, 10, 2 * s});
+    adjusterView2_->setFrame({0, 0, 2 * tintWidth, 10});
+    adjusterContainerView_->setBounds({0, 0, 8, s});
+    adjusterContainerView2_->setBounds({0, 0, tintWidth, 8});
+    adjusterContainerView_->layer()->setMask(fadeMask({0, 0, 80, s}, true));
+    adjusterContainerView2_->layer()->setMask(fadeMask({0, -8, tintWidth, 80}, false));
+    labelContainerView_->setFrame({11, (s - 48) / 2, 60, 48});
+    labelContainerView2_->setFrame({tintWidth / 2 - 20, 11, 40, 16});
     // The dot at tint 0 rides on the tint ruler, in the middle of its length.
-    centerAdjusterDot->setFrame({tintWidth - 1.5, -6, 3, 3});
-    centerAdjusterDot->setCornerRadius(1.5);
-    centerAdjusterDot->setBackgroundColor(gfx::Color::white());
-    centerAdjusterDot->setContentsScale(scale);
-    centerAdjusterDot->setBorderWidth(0.2);
-    centerAdjusterDot->setBorderColor(gfx::Color::fromWhite(0, 0.8));
-    adjusterView2->layer()->addSublayer(centerAdjusterDot);
+    centerAdjusterDot_->setFrame({tintWidth - 1.5, -6, 3, 3});
+    centerAdjusterDot_->setCornerRadius(1.5);
+    centerAdjusterDot_->setBackgroundColor(gfx::Color::white());
+    centerAdjusterDot_->setContentsScale(scale);
+    centerAdjusterDot_->setBorderWidth(0.2);
+    centerAdjusterDot_->setBorderColor(gfx::Color::fromWhite(0, 0.8));
+    adjusterView2_->layer()->addSublayer(centerAdjusterDot_);
     const double labelX = phone ? 2 : 4;
-    mainLabel->setFrame({labelX, 15, 60, 18});
-    postLabel->setFrame({labelX, 30, phone ? 52.0 : 56.0, 14});
-    mainLabel2->setFrame({0, 0, 42, 20});
-    horizontalPickerButtonWidth = phone ? 80 : 120;
+    mainLabel_->setFrame({labelX, 15, 60, 18});
+    postLabel_->setFrame({labelX, 30, phone ? 52.0 : 56.0, 14});
+    mainLabel2_->setFrame({0, 0, 42, 20});
+    horizontalPickerButtonWidth_ = phone ? 80 : 120;
 
-    for (auto* attributes : {&mainLabelAttributes, &postLabelAttributes, &tintLabelAttributes}) {
+    for (auto* attributes : {&mainLabelAttributes_, &postLabelAttributes_, &tintLabelAttributes_}) {
         attributes->foregroundColor = gfx::Color::white();
         attributes->strokeColor = gfx::Color::fromWhite(0, 1);
     }
-    mainLabelAttributes.strokeWidth = -0.8;
-    mainLabelAttributes.kern = -0.8;
-    postLabelAttributes.strokeWidth = -0.5;
-    postLabelAttributes.kern = -0.2;
-    tintLabelAttributes.strokeWidth = -0.8;
-    tintLabelAttributes.kern = -0.6;
+    mainLabelAttributes_.strokeWidth = -0.8;
+    mainLabelAttributes_.kern = -0.8;
+    postLabelAttributes_.strokeWidth = -0.5;
+    postLabelAttributes_.kern = -0.2;
+    tintLabelAttributes_.strokeWidth = -0.8;
+    tintLabelAttributes_.kern = -0.6;
     applyFonts();
-    postLabel->setAttributedString(gfx::AttributedString("kelvin", postLabelAttributes));
-    if (horizontalPicker) horizontalPicker->setHidden(true);
-    for (const auto& button : {histogramButton, lockUnlockButton}) {
+    postLabel_->setAttributedString(gfx::AttributedString("kelvin", postLabelAttributes_));
+    if (horizontalPicker_) horizontalPicker_->setHidden(true);
+    for (const auto& button : {histogramButton_, lockUnlockButton_}) {
         if (!button) continue;
         ui::View::animate(0.2, [button] { button->setNormalBackground(); });
     }
@@ -235,12 +235,12 @@ void WhiteBalanceScreenVC::applyFonts() {
     const bool large = largeText(traitCollection());
     const double mainSize = large ? 19 : 16;
     const double postSize = large ? 15 : 14;
-    auto frame = mainLabel->frame();
+    auto frame = mainLabel_->frame();
     frame.origin.y = large ? 13 : 15;
-    mainLabel->setFrame(frame);
-    mainLabelAttributes.font = app::withMonospacedDigits(screenFont(mainSize));
-    postLabelAttributes.font = app::withSmallCaps(screenFont(postSize));
-    tintLabelAttributes.font = app::withMonospacedDigitsAndSmallCaps(screenFont(mainSize));
+    mainLabel_->setFrame(frame);
+    mainLabelAttributes_.font = app::withMonospacedDigits(screenFont(mainSize));
+    postLabelAttributes_.font = app::withSmallCaps(screenFont(postSize));
+    tintLabelAttributes_.font = app::withMonospacedDigitsAndSmallCaps(screenFont(mainSize));
 }
 
 void WhiteBalanceScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
@@ -257,40 +257,40 @@ void WhiteBalanceScreenVC::viewDidLayoutSubviews() {
     const auto root = viewIfLoaded();
     if (!root) return;
     const auto b = root->bounds();
-    containerView->setFrame(b);
+    containerView_->setFrame(b);
     // The gray card covers the screen, turned or not.
-    if (manualWBVC) {
-        if (const auto card = manualWBVC->viewIfLoaded(); card && card->superview() == root) card->setFrame(b);
+    if (manualWBVC_) {
+        if (const auto card = manualWBVC_->viewIfLoaded(); card && card->superview() == root) card->setFrame(b);
     }
     const bool phone = isPhone();
     const double inset = phone ? 8 : 20;
     // Placed by their centres: the containers are scaled during a drag.
-    adjusterContainerView->setCenter({b.minX() + inset + 4, b.midY()});
-    adjusterContainerView2->setCenter({b.midX(), b.minY() + inset + 4});
-    if (histogramView) {
+    adjusterContainerView_->setCenter({b.minX() + inset + 4, b.midY()});
+    adjusterContainerView2_->setCenter({b.midX(), b.minY() + inset + 4});
+    if (histogramView_) {
         const double w = b.size.width;
-        histogramView->setCenter(phone ? gfx::Point{w / 2, 40 + 24} : gfx::Point{w / 2, 80 + 36});
+        histogramView_->setCenter(phone ? gfx::Point{w / 2, 40 + 24} : gfx::Point{w / 2, 80 + 36});
     }
-    if (isNotchPhone() || !lockUnlockButton) return;
+    if (isNotchPhone() || !lockUnlockButton_) return;
     gfx::Rect lock, card, histogram, preset;
     if (phone) {
         lock = {b.maxX() - 44, b.maxY() - 44, 40, 40};
         card = {lock.minX(), lock.minY() - 48, 40, 40};
         histogram = {card.minX(), card.minY() - 48, 40, 40};
-        preset = {b.midX() - horizontalPickerButtonWidth / 2, b.maxY() - 44, horizontalPickerButtonWidth, 40};
+        preset = {b.midX() - horizontalPickerButtonWidth_ / 2, b.maxY() - 44, horizontalPickerButtonWidth_, 40};
     } else {
         lock = {b.minX() + 20, b.maxY() - 60, 40, 40};
         card = {lock.minX(), b.minY() + 20, 40, 40};
         histogram = {card.maxX() + 20, card.minY(), 40, 40};
-        preset = {lock.maxX() + 20, b.maxY() - 60, horizontalPickerButtonWidth, 40};
+        preset = {lock.maxX() + 20, b.maxY() - 60, horizontalPickerButtonWidth_, 40};
     }
-    for (const auto& [button, frame] : {std::pair{lockUnlockButton, lock}, std::pair{wbManualButton, card},
-                                        std::pair{histogramButton, histogram}, std::pair{horizontalPickerButton, preset}}) {
+    for (const auto& [button, frame] : {std::pair{lockUnlockButton_, lock}, std::pair{wbManualButton_, card},
+                                        std::pair{histogramButton_, histogram}, std::pair{horizontalPickerButton_, preset}}) {
         button->setBounds({0, 0, frame.size.width, frame.size.height});
         button->setCenter({frame.midX(), frame.midY()});
     }
-    horizontalPicker->setBounds({0, 0, 40, phone ? 160.0 : 240.0});
-    horizontalPicker->setCenter({preset.midX(), preset.midY()});
+    horizontalPicker_->setBounds({0, 0, 40, phone ? 160.0 : 240.0});
+    horizontalPicker_->setCenter({preset.midX(), preset.midY()});
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------------
@@ -299,25 +299,25 @@ void WhiteBalanceScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     hideControls(true);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
-    panGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+    panGesture_->addTarget([weakSelf](ui::GestureRecognizer& r) {
         if (const auto screen = weakSelf.lock()) screen->panGestureDetected(static_cast<ui::PanGestureRecognizer&>(r));
     });
-    panGesture->setMinimumNumberOfTouches(1);
-    panGesture->setMaximumNumberOfTouches(1);
-    longPressGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+    panGesture_->setMinimumNumberOfTouches(1);
+    panGesture_->setMaximumNumberOfTouches(1);
+    longPressGesture_->addTarget([weakSelf](ui::GestureRecognizer& r) {
         if (const auto screen = weakSelf.lock())
             screen->longPressGestureDetected(static_cast<ui::LongPressGestureRecognizer&>(r));
     });
-    pinchGesture->addTarget([weakSelf](ui::GestureRecognizer& r) {
+    pinchGesture_->addTarget([weakSelf](ui::GestureRecognizer& r) {
         if (const auto screen = weakSelf.lock()) screen->pinchGestureDetected(static_cast<ui::PinchGestureRecognizer&>(r));
     });
-    mainTapGesture->setCancelsTouchesInView(false);
-    mainTapGesture->setDelaysTouchesEnded(false);
+    mainTapGesture_->setCancelsTouchesInView(false);
+    mainTapGesture_->setDelaysTouchesEnded(false);
     const auto delegateSelf = std::static_pointer_cast<ui::GestureRecognizerDelegate>(self());
     for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{
-             mainTapGesture, panGesture, longPressGesture, pinchGesture}) {
+             mainTapGesture_, panGesture_, longPressGesture_, pinchGesture_}) {
         recognizer->setDelegate(delegateSelf);
-        containerView->addGestureRecognizer(recognizer);
+        containerView_->addGestureRecognizer(recognizer);
     }
     // ---- Quick guide: the first visit opens the screen's guide and forgets a histogram choice ----
     if (settings() && !settings()->object(settings_key::wbScreenVisited)) settings()->removeObject(settings_key::histogramVisibleWB);
@@ -329,11 +329,11 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
     removalPrepared_ = false;
     if (!observing_) {
         const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
-        adjusterViewObservation_ = adjusterView->layer()->addObserver([weakSelf](layers::Layer& layer, std::string_view key) {
+        adjusterViewObservation_ = adjusterView_->layer()->addObserver([weakSelf](layers::Layer& layer, std::string_view key) {
             if (key != "position") return;
             if (const auto screen = weakSelf.lock()) screen->temperatureRulerMoved(layer);
         });
-        adjusterView2Observation_ = adjusterView2->layer()->addObserver([weakSelf](layers::Layer& layer, std::string_view key) {
+        adjusterView2Observation_ = adjusterView2_->layer()->addObserver([weakSelf](layers::Layer& layer, std::string_view key) {
             if (key != "position") return;
             if (const auto screen = weakSelf.lock()) screen->tintRulerMoved(layer);
         });
@@ -342,36 +342,36 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
     const auto storedRow = settings() ? settings()->intValue(settings_key::whiteBalancePresetNumber) : std::nullopt;
     if (storedRow && *storedRow >= 0 && *storedRow <= 4) {
         restorePresetPicker(static_cast<int>(*storedRow));
-    } else if (horizontalPicker && !storedRow) {
+    } else if (horizontalPicker_ && !storedRow) {
         // Without a stored row the picker rests on daylight; a stored row outside 0...4 selects none.
-        horizontalPicker->reloadAllComponents();
-        horizontalPicker->selectRow(2, 0, false);
+        horizontalPicker_->reloadAllComponents();
+        horizontalPicker_->selectRow(2, 0, false);
     }
     if (settings() && settings()->object(settings_key::histogramVisibleWB)) showHistogram(true, static_cast<int>(settings()->intValue(settings_key::histogramVisibleWB).value_or(1)));
     setCanTakeStatusUpdates(true);
     updateFromDevice(false);
     showControls();
-    if (horizontalPicker) {
-        horizontalPicker->reloadAllComponents();
-        horizontalPicker->selectionBand()->setOpacity(0);
+    if (horizontalPicker_) {
+        horizontalPicker_->reloadAllComponents();
+        horizontalPicker_->selectionBand()->setOpacity(0);
     }
     view()->setAccessibilityLabel("White Balance Screen");
 }
 
 void WhiteBalanceScreenVC::hideControls(bool includingGrayCardButton) {
-    for (const auto& container : {adjusterContainerView, adjusterContainerView2}) {
+    for (const auto& container : {adjusterContainerView_, adjusterContainerView2_}) {
         container->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
         container->setAlpha(0);
     }
-    for (const auto& button : {histogramButton, lockUnlockButton, horizontalPickerButton})
+    for (const auto& button : {histogramButton_, lockUnlockButton_, horizontalPickerButton_})
         if (button) button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
-    if (includingGrayCardButton && wbManualButton) wbManualButton->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
-    if (horizontalPicker) horizontalPicker->setTransform(pickerTransform(0.01));
-    if (histogramView) histogramView->setAlpha(0);
+    if (includingGrayCardButton && wbManualButton_) wbManualButton_->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
+    if (horizontalPicker_) horizontalPicker_->setTransform(pickerTransform(0.01));
+    if (histogramView_) histogramView_->setAlpha(0);
 }
 
 void WhiteBalanceScreenVC::showControls() {
-    if (horizontalPicker) horizontalPicker->setHidden(!isHorizontalPickerVisible);
+    if (horizontalPicker_) horizontalPicker_->setHidden(!isHorizontalPickerVisible_);
     for (const auto& button : buttons()) button->setHidden(false);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
@@ -379,21 +379,21 @@ void WhiteBalanceScreenVC::showControls() {
         [weakSelf] {
             const auto screen = weakSelf.lock();
             if (!screen) return;
-            for (const auto& container : {screen->adjusterContainerView, screen->adjusterContainerView2}) {
+            for (const auto& container : {screen->adjusterContainerView_, screen->adjusterContainerView2_}) {
                 container->setTransform(gfx::AffineTransform::identity());
                 container->setAlpha(1);
             }
             for (const auto& button : screen->buttons()) button->setTransform(gfx::AffineTransform::identity());
-            if (screen->horizontalPicker) screen->horizontalPicker->setTransform(pickerTransform(1));
-            if (screen->isHistogramVisible && screen->histogramView) {
-                screen->histogramView->setTransform(gfx::AffineTransform::identity());
-                screen->histogramView->setAlpha(1);
+            if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(pickerTransform(1));
+            if (screen->isHistogramVisible_ && screen->histogramView_) {
+                screen->histogramView_->setTransform(gfx::AffineTransform::identity());
+                screen->histogramView_->setAlpha(1);
             }
         },
         [weakSelf](bool) {
             const auto screen = weakSelf.lock();
             if (!screen || !screen->isInWindow()) return;
-            screen->pinchGesture->setEnabled(true);
+            screen->pinchGesture_->setEnabled(true);
             screen->donateActivity();
         });
 }
@@ -407,8 +407,8 @@ void WhiteBalanceScreenVC::prepareForRemoval(bool animated) {
     if (removalPrepared_) return;
     removalPrepared_ = true;
     setCanTakeStatusUpdates(false);
-    if (swipeEndedTimer) swipeEndedTimer->invalidate();
-    pinchGesture->setEnabled(false);
+    if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
+    pinchGesture_->setEnabled(false);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
         0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
@@ -416,9 +416,9 @@ void WhiteBalanceScreenVC::prepareForRemoval(bool animated) {
             const auto screen = weakSelf.lock();
             if (!screen) return;
             screen->hideControls(animated);
-            if (screen->isHistogramVisible && screen->histogramView) {
-                screen->histogramView->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
-                screen->histogramView->setAlpha(0);
+            if (screen->isHistogramVisible_ && screen->histogramView_) {
+                screen->histogramView_->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+                screen->histogramView_->setAlpha(0);
             }
         },
         [weakSelf, animated](bool) {
@@ -428,29 +428,29 @@ void WhiteBalanceScreenVC::prepareForRemoval(bool animated) {
                 const auto inner = weakSelf.lock();
                 if (!inner) return;
                 for (const auto& button : inner->buttons()) button->setHidden(true);
-                if (inner->horizontalPicker) inner->horizontalPicker->setHidden(true);
+                if (inner->horizontalPicker_) inner->horizontalPicker_->setHidden(true);
             };
-            if (animated || !screen->wbManualButton) {
+            if (animated || !screen->wbManualButton_) {
                 hide();
                 return;
             }
-            const auto card = screen->wbManualButton;
+            const auto card = screen->wbManualButton_;
             ui::View::animate(
                 0.2, 0, Options::beginFromCurrentState | Options::curveEaseOut,
                 [card] { card->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); }, [hide](bool) { hide(); });
         });
-    const auto camera = delegate.lock();
-    if (const auto grayCard = std::exchange(manualWBVC, nullptr)) {
+    const auto camera = delegate_.lock();
+    if (const auto grayCard = std::exchange(manualWBVC_, nullptr)) {
         if (camera) camera->removeManualWhiteBalanceOverlay();
         grayCard->delegate.reset();
         grayCard->willMove(nullptr);
         if (const auto shown = grayCard->viewIfLoaded()) shown->removeFromSuperview();
         grayCard->removeFromParent();
     }
-    if (isHistogramVisible && camera) camera->setWhiteBalanceHistogramVisible(false, 0);
+    if (isHistogramVisible_ && camera) camera->setWhiteBalanceHistogramVisible(false, 0);
     if (observing_) {
-        adjusterView->layer()->removeObserver(adjusterViewObservation_);
-        adjusterView2->layer()->removeObserver(adjusterView2Observation_);
+        adjusterView_->layer()->removeObserver(adjusterViewObservation_);
+        adjusterView2_->layer()->removeObserver(adjusterView2Observation_);
         observing_ = false;
     }
 }
@@ -458,31 +458,31 @@ void WhiteBalanceScreenVC::prepareForRemoval(bool animated) {
 // ---- Rulers ---------------------------------------------------------------------------------------
 
 void WhiteBalanceScreenVC::setTemperatureText(float t) {
-    mainLabel->setAttributedString(gfx::AttributedString(foundation::CFormat::format("%0.0f", t), mainLabelAttributes));
+    mainLabel_->setAttributedString(gfx::AttributedString(foundation::CFormat::format("%0.0f", t), mainLabelAttributes_));
 }
 
 void WhiteBalanceScreenVC::setTintText() {
-    const int whole = static_cast<int>(tint);
+    const int whole = static_cast<int>(tint_);
     if (whole == 0) {
-        mainLabel2->setAttributedString(gfx::AttributedString("0", mainLabelAttributes));
+        mainLabel2_->setAttributedString(gfx::AttributedString("0", mainLabelAttributes_));
         return;
     }
     const std::string text = whole > 0 ? foundation::CFormat::format("r%d", whole) : foundation::CFormat::format("g%d", -whole);
     // The letter in small capitals, the number in the main style.
-    gfx::AttributedString string(text, mainLabelAttributes);
-    string.addAttributes(tintLabelAttributes, {0, 1});
-    mainLabel2->setAttributedString(string);
+    gfx::AttributedString string(text, mainLabelAttributes_);
+    string.addAttributes(tintLabelAttributes_, {0, 1});
+    mainLabel2_->setAttributedString(string);
 }
 
 void WhiteBalanceScreenVC::setLabelTexts() {
-    setTemperatureText(wb);
-    postLabel->setAttributedString(gfx::AttributedString("kelvin", postLabelAttributes));
+    setTemperatureText(wb_);
+    postLabel_->setAttributedString(gfx::AttributedString("kelvin", postLabelAttributes_));
     setTintText();
 }
 
 void WhiteBalanceScreenVC::showTintLabel() {
-    isTintLabelInvisible = false;
-    mainLabel2->removeAnimation("tintLabel");
+    isTintLabelInvisible_ = false;
+    mainLabel2_->removeAnimation("tintLabel");
     const auto scale = layers::BasicAnimation::make("transform.scale");
     scale->fromValue = 0.01;
     scale->toValue = 1.0;
@@ -493,12 +493,12 @@ void WhiteBalanceScreenVC::showTintLabel() {
     group->animations = {scale, fade};
     group->duration = 0.2;
     group->timingFunction = layers::MediaTimingFunction::easeOut();
-    mainLabel2->add(group, "tintLabel");
+    mainLabel2_->add(group, "tintLabel");
 }
 
 void WhiteBalanceScreenVC::hideTintLabel() {
-    isTintLabelInvisible = true;
-    mainLabel2->removeAnimation("tintLabel");
+    isTintLabelInvisible_ = true;
+    mainLabel2_->removeAnimation("tintLabel");
     const auto scale = layers::BasicAnimation::make("transform.scale");
     scale->fromValue = 1.0;
     scale->toValue = 0.1;
@@ -511,41 +511,41 @@ void WhiteBalanceScreenVC::hideTintLabel() {
     group->timingFunction = layers::MediaTimingFunction::easeIn();
     group->fillMode = layers::FillMode::forwards;
     group->isRemovedOnCompletion = false;
-    mainLabel2->add(group, "tintLabel");
+    mainLabel2_->add(group, "tintLabel");
 }
 
 void WhiteBalanceScreenVC::temperatureRulerMoved(const layers::Layer& layer) {
-    wb = temperature(layer.position().y, containerHeight());
-    if (listenToScroll) {
-        if (const auto camera = delegate.lock()) camera->setWhiteBalanceWhileLocked(wb, tint);
+    wb_ = temperature(layer.position().y, containerHeight());
+    if (listenToScroll_) {
+        if (const auto camera = delegate_.lock()) camera->setWhiteBalanceWhileLocked(wb_, tint_);
     }
-    setTemperatureText(wb);
-    adjusterView->drawLines();
+    setTemperatureText(wb_);
+    adjusterView_->drawLines();
 }
 
 void WhiteBalanceScreenVC::tintRulerMoved(const layers::Layer& layer) {
-    tint = tintValue(layer.position().x, containerWidth());
-    if (listenToScroll) {
-        if (const auto camera = delegate.lock()) camera->setWhiteBalanceWhileLocked(wb, tint);
+    tint_ = tintValue(layer.position().x, containerWidth());
+    if (listenToScroll_) {
+        if (const auto camera = delegate_.lock()) camera->setWhiteBalanceWhileLocked(wb_, tint_);
     }
     setTintText();
-    if (tint != 0) {
-        if (isTintLabelInvisible) showTintLabel();
-    } else if (!isTintLabelInvisible) {
+    if (tint_ != 0) {
+        if (isTintLabelInvisible_) showTintLabel();
+    } else if (!isTintLabelInvisible_) {
         hideTintLabel();
     }
-    adjusterView2->drawLines();
+    adjusterView2_->drawLines();
 }
 
 void WhiteBalanceScreenVC::setAdjusterPositions(bool animated, bool confirmation, float t, float value) {
     // Device reports never move a ruler the user is dragging.
-    if (!confirmation && listenToScroll) return;
-    wb = t;
-    tint = value;
+    if (!confirmation && listenToScroll_) return;
+    wb_ = t;
+    tint_ = value;
     const double y = temperatureCentre(t, containerHeight());
     const double x = tintCentre(value, containerWidth());
-    const auto ruler = adjusterView;
-    const auto ruler2 = adjusterView2;
+    const auto ruler = adjusterView_;
+    const auto ruler2 = adjusterView2_;
     const auto move = [ruler, ruler2, x, y] {
         ruler->setCenter({ruler->center().x, y});
         ruler2->setCenter({x, ruler2->center().y});
@@ -566,7 +566,7 @@ void WhiteBalanceScreenVC::setAdjusterPositions(bool animated, bool confirmation
 }
 
 void WhiteBalanceScreenVC::updateFromDevice(bool animated) {
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     if (!camera) return;
     camera->configureWhiteBalanceScreenControls(*this);
     setAdjusterPositions(animated, true, camera->currentWhiteBalanceTemperature(), camera->currentWhiteBalanceTint());
@@ -575,41 +575,41 @@ void WhiteBalanceScreenVC::updateFromDevice(bool animated) {
 
 void WhiteBalanceScreenVC::expandRuler(bool vertical, double s) {
     if (vertical) {
-        adjusterContainerView->setTransform(
+        adjusterContainerView_->setTransform(
             gfx::AffineTransform::scaling(s, s).concatenating(gfx::AffineTransform::translation(1, 0)));
-        labelContainerView->setTransform(layers::Transform3D::translation(2, 0, 0));
-        indicator->setTransform(layers::Transform3D::translation(-2, 0, 0));
-        indicator->setBounds({0, 0, 12, 2});
+        labelContainerView_->setTransform(layers::Transform3D::translation(2, 0, 0));
+        indicator_->setTransform(layers::Transform3D::translation(-2, 0, 0));
+        indicator_->setBounds({0, 0, 12, 2});
     } else {
-        adjusterContainerView2->setTransform(
+        adjusterContainerView2_->setTransform(
             gfx::AffineTransform::scaling(s, s).concatenating(gfx::AffineTransform::translation(0, 1)));
-        labelContainerView2->setTransform(layers::Transform3D::translation(0, 2, 0));
-        indicator2->setTransform(layers::Transform3D::translation(0, -2, 0));
-        indicator2->setFrame({19, -13, 2, 12});
+        labelContainerView2_->setTransform(layers::Transform3D::translation(0, 2, 0));
+        indicator2_->setTransform(layers::Transform3D::translation(0, -2, 0));
+        indicator2_->setFrame({19, -13, 2, 12});
     }
 }
 
 void WhiteBalanceScreenVC::collapseRulers() {
-    adjusterContainerView->setTransform(gfx::AffineTransform::identity());
-    adjusterContainerView2->setTransform(gfx::AffineTransform::identity());
-    labelContainerView->setTransform(layers::Transform3D());
-    labelContainerView2->setTransform(layers::Transform3D());
-    indicator->setTransform(layers::Transform3D());
-    indicator2->setTransform(layers::Transform3D());
-    indicator->setBounds({0, 0, 8, 2});
-    indicator2->setFrame({19, -11, 2, 8});
+    adjusterContainerView_->setTransform(gfx::AffineTransform::identity());
+    adjusterContainerView2_->setTransform(gfx::AffineTransform::identity());
+    labelContainerView_->setTransform(layers::Transform3D());
+    labelContainerView2_->setTransform(layers::Transform3D());
+    indicator_->setTransform(layers::Transform3D());
+    indicator2_->setTransform(layers::Transform3D());
+    indicator_->setBounds({0, 0, 8, 2});
+    indicator2_->setFrame({19, -11, 2, 8});
 }
 
 void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
     const auto root = view();
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began: {
-            initialPanGestureValue = adjusterView->center().y;
-            lastPanGestureTranslation = recognizer.translation(root.get());
-            listenToScroll = true;
-            if (swipeEndedTimer) swipeEndedTimer->invalidate();
+            initialPanGestureValue_ = adjusterView_->center().y;
+            lastPanGestureTranslation_ = recognizer.translation(root.get());
+            listenToScroll_ = true;
+            if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
             if (!isNotchPhone()) {
                 ui::View::animate(
                     0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
@@ -617,19 +617,19 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                         const auto screen = weakSelf.lock();
                         if (!screen) return;
                         for (const auto& button : screen->buttons()) button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
-                        if (screen->horizontalPicker) screen->horizontalPicker->setTransform(pickerTransform(0.01));
+                        if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(pickerTransform(0.01));
                     },
                     [weakSelf](bool) {
                         const auto screen = weakSelf.lock();
                         if (!screen || !screen->isInWindow()) return;
                         for (const auto& button : screen->buttons()) button->setHidden(true);
-                        if (screen->horizontalPicker) screen->horizontalPicker->setHidden(true);
+                        if (screen->horizontalPicker_) screen->horizontalPicker_->setHidden(true);
                     });
             }
             if (camera) camera->whiteBalanceScreenLockDevice();
             const auto v = recognizer.velocity(root.get());
-            isPanningVertical = std::fabs(v.y) >= std::fabs(v.x);
-            const bool vertical = isPanningVertical;
+            isPanningVertical_ = std::fabs(v.y) >= std::fabs(v.x);
+            const bool vertical = isPanningVertical_;
             if (ui::Device::current()->isSystemVersionAtLeast(17)) {
                 ui::View::animateSpring(0.5, 0.4, 3, 0, Options::beginFromCurrentState | Options::curveEaseIn, [weakSelf, vertical] {
                     if (const auto screen = weakSelf.lock()) screen->expandRuler(vertical, 1.15);
@@ -640,14 +640,14 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 });
             }
             const std::shared_ptr<RulerBar> ruler =
-                vertical ? std::static_pointer_cast<RulerBar>(adjusterView) : std::static_pointer_cast<RulerBar>(adjusterView2);
+                vertical ? std::static_pointer_cast<RulerBar>(adjusterView_) : std::static_pointer_cast<RulerBar>(adjusterView2_);
             ruler->doExpand = true;
             ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
             if (isNotchPhone()) {
                 if (camera) {
                     if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();
                 }
-            } else if (isHorizontalPickerVisible) {
+            } else if (isHorizontalPickerVisible_) {
                 closePresetPicker();
             }
             if (settings()) settings()->removeObject(settings_key::whiteBalancePresetNumber);
@@ -655,12 +655,12 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
         }
         case ui::GestureRecognizer::State::changed: {
             const auto t = recognizer.translation(root.get());
-            const gfx::Point last = lastPanGestureTranslation.value_or(t);
-            lastPanGestureTranslation = t;
-            const bool vertical = isPanningVertical;
+            const gfx::Point last = lastPanGestureTranslation_.value_or(t);
+            lastPanGestureTranslation_ = t;
+            const bool vertical = isPanningVertical_;
             const double length = vertical ? containerHeight() : containerWidth();
             const double low = -0.5 * length, high = 1.5 * length;
-            const double c = vertical ? adjusterView->center().y : adjusterView2->center().x;
+            const double c = vertical ? adjusterView_->center().y : adjusterView2_->center().x;
             double step = vertical ? t.y - last.y : t.x - last.x;
             double e = c + step;
             double next = e;
@@ -668,9 +668,9 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 next = rubberBand(e, low, high);
                 // The band's share comes off the stored translation: the excess keeps adding up.
                 if (vertical) {
-                    lastPanGestureTranslation->y -= e - next;
+                    lastPanGestureTranslation_->y -= e - next;
                 } else {
-                    lastPanGestureTranslation->x -= e - next;
+                    lastPanGestureTranslation_->x -= e - next;
                 }
             } else {
                 const double across = vertical ? t.x : t.y;
@@ -683,46 +683,46 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 if (!vertical) {
                     const double m = containerWidth() / 2;
                     if (e > m - kSnapBand && e < m + kSnapBand) {
-                        if (isSnapping) {
-                            if (snappedScrollTimerCounter <= kSnapHoldUpdates) {
-                                ++snappedScrollTimerCounter;
+                        if (isSnapping_) {
+                            if (snappedScrollTimerCounter_ <= kSnapHoldUpdates) {
+                                ++snappedScrollTimerCounter_;
                                 next = m;
                             } else {
-                                isSnapping = false;
-                                snappedScrollTimerCounter = 0;
+                                isSnapping_ = false;
+                                snappedScrollTimerCounter_ = 0;
                             }
                         } else {
                             const double v = recognizer.velocity(root.get()).x;
                             if ((v > 0 && e < m) || (v < 0 && e > m)) {
-                                isSnapping = true;
-                                const auto ruler2 = adjusterView2;
+                                isSnapping_ = true;
+                                const auto ruler2 = adjusterView2_;
                                 ui::View::animate(0.1, [ruler2, m] { ruler2->setCenter({m, ruler2->center().y}); });
                                 softImpact();
                                 return;
                             }
-                            isSnapping = false;
+                            isSnapping_ = false;
                         }
                     }
                 }
             }
             if (vertical) {
-                adjusterView->setCenter({adjusterView->center().x, next});
+                adjusterView_->setCenter({adjusterView_->center().x, next});
             } else {
-                adjusterView2->setCenter({next, adjusterView2->center().y});
+                adjusterView2_->setCenter({next, adjusterView2_->center().y});
             }
             return;
         }
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled: {
-            const bool vertical = isPanningVertical;
+            const bool vertical = isPanningVertical_;
             const auto velocity = recognizer.velocity(root.get());
             const double v = vertical ? velocity.y : velocity.x;
             const std::shared_ptr<RulerBar> ruler =
-                vertical ? std::static_pointer_cast<RulerBar>(adjusterView) : std::static_pointer_cast<RulerBar>(adjusterView2);
+                vertical ? std::static_pointer_cast<RulerBar>(adjusterView_) : std::static_pointer_cast<RulerBar>(adjusterView2_);
             ruler->doExpand = false;
             const double length = vertical ? containerHeight() : containerWidth();
             const double low = -0.5 * length, high = 1.5 * length;
-            const double c = vertical ? adjusterView->center().y : adjusterView2->center().x;
+            const double c = vertical ? adjusterView_->center().y : adjusterView2_->center().x;
             bool unlocked = false;
             if (v < -kFlickSpeed || v > kFlickSpeed) {
                 flick(vertical, v);
@@ -734,18 +734,18 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                     ruler->setCenter(vertical ? gfx::Point{ruler->center().x, end} : gfx::Point{end, ruler->center().y});
                 });
             } else if (vertical && settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
-                listenToScroll = false;
+                listenToScroll_ = false;
                 if (camera) camera->whiteBalanceScreenUnlockDevice();
-                wb = static_cast<float>(std::round(wb * 0.01) / 0.01);
-                setAdjusterPositions(true, true, wb, tint);
-                if (camera) camera->setWhiteBalance(wb, tint);
+                wb_ = static_cast<float>(std::round(wb_ * 0.01) / 0.01);
+                setAdjusterPositions(true, true, wb_, tint_);
+                if (camera) camera->setWhiteBalance(wb_, tint_);
                 unlocked = true;
             } else {
                 ui::View::animate(0.5, 0, Options::allowUserInteraction | Options::beginFromCurrentState | Options::curveEaseOut,
                                   [ruler] { ruler->drawLines(); });
             }
             if (!unlocked) {
-                listenToScroll = false;
+                listenToScroll_ = false;
                 if (camera) camera->whiteBalanceScreenUnlockDevice();
             }
             if (ui::Device::current()->isSystemVersionAtLeast(17)) {
@@ -758,11 +758,11 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 });
             }
             // The end of a drag lets go of the hold at tint 0, so the next drag moves freely.
-            snapping = false;
-            isSnapping = false;
-            snappedScrollTimerCounter = 0;
-            if (swipeEndedTimer) swipeEndedTimer->invalidate();
-            swipeEndedTimer = dispatch::Timer::scheduledTimer(0.75, false, [weakSelf](dispatch::Timer&) {
+            snapping_ = false;
+            isSnapping_ = false;
+            snappedScrollTimerCounter_ = 0;
+            if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
+            swipeEndedTimer_ = dispatch::Timer::scheduledTimer(0.75, false, [weakSelf](dispatch::Timer&) {
                 if (const auto screen = weakSelf.lock()) screen->swipingEnded();
             });
             return;
@@ -774,8 +774,8 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
 void WhiteBalanceScreenVC::followPresentation(bool vertical) {
     if (!isInWindow()) return;
     if (vertical) {
-        if (const auto presentation = adjusterView->layer()->presentation()) temperatureRulerMoved(*presentation);
-    } else if (const auto presentation = adjusterView2->layer()->presentation()) {
+        if (const auto presentation = adjusterView_->layer()->presentation()) temperatureRulerMoved(*presentation);
+    } else if (const auto presentation = adjusterView2_->layer()->presentation()) {
         tintRulerMoved(*presentation);
     }
 }
@@ -785,18 +785,18 @@ void WhiteBalanceScreenVC::followPresentation(bool vertical) {
 void WhiteBalanceScreenVC::flick(bool vertical, double v) {
     const double length = vertical ? containerHeight() : containerWidth();
     const double low = -0.5 * length, high = 1.5 * length;
-    const double c = vertical ? adjusterView->center().y : adjusterView2->center().x;
+    const double c = vertical ? adjusterView_->center().y : adjusterView2_->center().x;
     double target = c + 0.3 * v;
-    float targetTemperature = wb;
+    float targetTemperature = wb_;
     if (vertical) {
         targetTemperature = static_cast<float>(std::clamp(std::round(std::round(temperature(target, length)) / 100.0) * 100.0, 2000.0, 10000.0));
         target = temperatureCentre(targetTemperature, length);
     }
     target = std::clamp(target, low, high);
     const std::shared_ptr<RulerBar> ruler =
-        vertical ? std::static_pointer_cast<RulerBar>(adjusterView) : std::static_pointer_cast<RulerBar>(adjusterView2);
+        vertical ? std::static_pointer_cast<RulerBar>(adjusterView_) : std::static_pointer_cast<RulerBar>(adjusterView2_);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
-    const std::weak_ptr<WhiteBalanceScreenVCDelegate> weakCamera = delegate;
+    const std::weak_ptr<WhiteBalanceScreenVCDelegate> weakCamera = delegate_;
     glideRuler(
         [ruler, vertical, target] {
             ruler->setCenter(vertical ? gfx::Point{ruler->center().x, target} : gfx::Point{target, ruler->center().y});
@@ -807,11 +807,11 @@ void WhiteBalanceScreenVC::flick(bool vertical, double v) {
             const auto camera = weakCamera.lock();
             const bool shown = screen && screen->isInWindow();
             if (screen) {
-                if (vertical) screen->wb = targetTemperature;
+                if (vertical) screen->wb_ = targetTemperature;
                 if (shown && vertical) screen->setTemperatureText(targetTemperature);
-                screen->listenToScroll = false;
+                screen->listenToScroll_ = false;
                 // The device takes the ruler's final values, whatever the last sample sent.
-                if (camera) camera->setWhiteBalanceWhileLocked(screen->wb, screen->tint);
+                if (camera) camera->setWhiteBalanceWhileLocked(screen->wb_, screen->tint_);
             }
             // The drag's lock is given back even when the screen has gone meanwhile.
             if (camera) camera->whiteBalanceScreenUnlockDevice();
@@ -825,13 +825,13 @@ void WhiteBalanceScreenVC::flick(bool vertical, double v) {
 void WhiteBalanceScreenVC::swipingEnded() {
     if (!isInWindow() || isNotchPhone()) return;
     for (const auto& button : buttons()) button->setHidden(false);
-    if (horizontalPicker) horizontalPicker->setHidden(!isHorizontalPickerVisible);
+    if (horizontalPicker_) horizontalPicker_->setHidden(!isHorizontalPickerVisible_);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(0.2, 0, Options::beginFromCurrentState | Options::curveEaseOut, [weakSelf] {
         const auto screen = weakSelf.lock();
         if (!screen) return;
         for (const auto& button : screen->buttons()) button->setTransform(gfx::AffineTransform::identity());
-        if (screen->horizontalPicker) screen->horizontalPicker->setTransform(pickerTransform(1));
+        if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(pickerTransform(1));
     });
 }
 
@@ -839,34 +839,34 @@ void WhiteBalanceScreenVC::adjustTemperature(double crownDelta) {
     const double h = containerHeight();
     const double low = -0.5 * h, high = 1.5 * h;
     bool hitEdge = false;
-    const double next = crownTarget(adjusterView->center().y, crownDelta, low, high, hitEdge);
-    const auto camera = delegate.lock();
+    const double next = crownTarget(adjusterView_->center().y, crownDelta, low, high, hitEdge);
+    const auto camera = delegate_.lock();
     if (hitEdge && camera) camera->whiteBalanceScreenCrownDidHitEdge();
     if (camera) camera->whiteBalanceScreenLockDevice();
-    listenToScroll = true;
-    moveRuler(adjusterView, next);
-    listenToScroll = false;
+    listenToScroll_ = true;
+    moveRuler(adjusterView_, next);
+    listenToScroll_ = false;
     if (camera) camera->whiteBalanceScreenUnlockDevice();
 }
 
 // ---- Buttons, presets, lock and reset -----------------------------------------------------------
 
 std::shared_ptr<ControlStripView> WhiteBalanceScreenVC::controlStrip() const {
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     return camera ? camera->screensControlStrip() : nullptr;
 }
 
 std::shared_ptr<PreviewScreenButton> WhiteBalanceScreenVC::ownButton(PreviewButtonType type) const {
     switch (type) {
-        case PreviewButtonType::whiteBalanceManualButton: return wbManualButton;
-        case PreviewButtonType::whiteBalanceHistogramButton: return histogramButton;
-        case PreviewButtonType::whiteBalancePresetsButton: return horizontalPickerButton;
+        case PreviewButtonType::whiteBalanceManualButton: return wbManualButton_;
+        case PreviewButtonType::whiteBalanceHistogramButton: return histogramButton_;
+        case PreviewButtonType::whiteBalancePresetsButton: return horizontalPickerButton_;
         default: return nullptr;
     }
 }
 
 void WhiteBalanceScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     switch (type) {
         case PreviewButtonType::exposureAutoButton:
         case PreviewButtonType::expososureLockButton: {
@@ -879,7 +879,7 @@ void WhiteBalanceScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
         case PreviewButtonType::whiteBalancePresetsButton: openPresetPicker(); return;
         case PreviewButtonType::whiteBalanceManualButton: openGrayCard(); return;
         case PreviewButtonType::whiteBalanceHistogramButton:
-            if (isHistogramVisible) {
+            if (isHistogramVisible_) {
                 hideHistogram();
             } else {
                 showHistogram(false, 1);
@@ -913,89 +913,89 @@ std::shared_ptr<ui::View> WhiteBalanceScreenVC::viewForRow(ui::PickerView&, int 
 void WhiteBalanceScreenVC::didSelectRow(ui::PickerView& picker, int, int) {
     const int row = picker.selectedRowInComponent(0);
     if (row < 0 || row > 4) return;
-    if (const auto camera = delegate.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
+    if (const auto camera = delegate_.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
     if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
 }
 
 void WhiteBalanceScreenVC::openPresetPicker() {
-    if (!horizontalPicker || !horizontalPickerButton) return;
-    horizontalPickerButton->setUserInteractionEnabled(false);
-    isHorizontalPickerVisible = true;
-    horizontalPicker->setAlpha(0);
-    horizontalPicker->setHidden(false);
-    horizontalPicker->setUserInteractionEnabled(false);
-    const int row = presetRow(wb);
-    horizontalPicker->reloadAllComponents();
-    horizontalPicker->selectRow(row, 0, false);
-    if (const auto camera = delegate.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
+    if (!horizontalPicker_ || !horizontalPickerButton_) return;
+    horizontalPickerButton_->setUserInteractionEnabled(false);
+    isHorizontalPickerVisible_ = true;
+    horizontalPicker_->setAlpha(0);
+    horizontalPicker_->setHidden(false);
+    horizontalPicker_->setUserInteractionEnabled(false);
+    const int row = presetRow(wb_);
+    horizontalPicker_->reloadAllComponents();
+    horizontalPicker_->selectRow(row, 0, false);
+    if (const auto camera = delegate_.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
     if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
-    horizontalPickerButtonWidth = isPhone() ? 160 : 212;
+    horizontalPickerButtonWidth_ = isPhone() ? 160 : 212;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
         0.3, 0, 0.7, 0, Options::curveEaseOut,
         [weakSelf] {
             const auto screen = weakSelf.lock();
             if (!screen) return;
-            screen->horizontalPicker->setAlpha(1);
+            screen->horizontalPicker_->setAlpha(1);
             screen->viewDidLayoutSubviews();
         },
         [weakSelf](bool) {
             const auto screen = weakSelf.lock();
-            if (screen && screen->isInWindow() && screen->horizontalPicker) screen->horizontalPicker->setUserInteractionEnabled(true);
+            if (screen && screen->isInWindow() && screen->horizontalPicker_) screen->horizontalPicker_->setUserInteractionEnabled(true);
         });
-    horizontalPickerButton->buttonType = PreviewButtonType::none;
-    horizontalPickerButton->setNeedsDisplay();
+    horizontalPickerButton_->buttonType = PreviewButtonType::none;
+    horizontalPickerButton_->setNeedsDisplay();
 }
 
 void WhiteBalanceScreenVC::restorePresetPicker(int row) {
-    if (!horizontalPicker || !horizontalPickerButton) return;
-    horizontalPickerButton->setUserInteractionEnabled(false);
-    isHorizontalPickerVisible = true;
-    horizontalPicker->setHidden(false);
-    horizontalPicker->setAlpha(1);
-    horizontalPicker->reloadAllComponents();
-    horizontalPicker->selectRow(row, 0, false);
-    horizontalPickerButtonWidth = isPhone() ? 152 : 212;
+    if (!horizontalPicker_ || !horizontalPickerButton_) return;
+    horizontalPickerButton_->setUserInteractionEnabled(false);
+    isHorizontalPickerVisible_ = true;
+    horizontalPicker_->setHidden(false);
+    horizontalPicker_->setAlpha(1);
+    horizontalPicker_->reloadAllComponents();
+    horizontalPicker_->selectRow(row, 0, false);
+    horizontalPickerButtonWidth_ = isPhone() ? 152 : 212;
     viewDidLayoutSubviews();
-    horizontalPickerButton->buttonType = PreviewButtonType::none;
-    horizontalPickerButton->setNeedsDisplay();
+    horizontalPickerButton_->buttonType = PreviewButtonType::none;
+    horizontalPickerButton_->setNeedsDisplay();
     setButtonHighlighted(PreviewButtonType::whiteBalancePresetsButton, false);
 }
 
 void WhiteBalanceScreenVC::closePresetPicker() {
-    if (!horizontalPicker || !horizontalPickerButton) return;
-    isHorizontalPickerVisible = false;
-    horizontalPickerButton->setUserInteractionEnabled(false);
-    horizontalPickerButtonWidth = isPhone() ? 80 : 120;
+    if (!horizontalPicker_ || !horizontalPickerButton_) return;
+    isHorizontalPickerVisible_ = false;
+    horizontalPickerButton_->setUserInteractionEnabled(false);
+    horizontalPickerButtonWidth_ = isPhone() ? 80 : 120;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
         0.3, 0, 0.7, 0, Options::curveEaseIn,
         [weakSelf] {
             const auto screen = weakSelf.lock();
             if (!screen) return;
-            screen->horizontalPicker->setAlpha(0);
+            screen->horizontalPicker_->setAlpha(0);
             screen->viewDidLayoutSubviews();
         },
         [weakSelf](bool) {
             const auto screen = weakSelf.lock();
             if (!screen || !screen->isInWindow()) return;
             // A picker opened again meanwhile stays.
-            if (!screen->isHorizontalPickerVisible) {
-                screen->horizontalPicker->setHidden(true);
-                screen->horizontalPicker->setUserInteractionEnabled(false);
+            if (!screen->isHorizontalPickerVisible_) {
+                screen->horizontalPicker_->setHidden(true);
+                screen->horizontalPicker_->setUserInteractionEnabled(false);
             }
-            screen->horizontalPickerButton->setUserInteractionEnabled(true);
+            screen->horizontalPickerButton_->setUserInteractionEnabled(true);
         });
-    horizontalPickerButton->buttonType = PreviewButtonType::whiteBalancePresetsButton;
+    horizontalPickerButton_->buttonType = PreviewButtonType::whiteBalancePresetsButton;
     const auto fade = layers::Transition::make("fade");
     fade->duration = 0.3;
-    horizontalPickerButton->layer()->add(fade, "");
-    horizontalPickerButton->setNeedsDisplay();
+    horizontalPickerButton_->layer()->add(fade, "");
+    horizontalPickerButton_->setNeedsDisplay();
     setButtonHighlighted(PreviewButtonType::whiteBalancePresetsButton, false);
 }
 
 void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
-    whiteBalanceMode = mode;
+    whiteBalanceMode_ = mode;
     const bool locked = mode == capture::WhiteBalanceMode::locked;
     if (isNotchPhone()) {
         setButtonHighlighted(PreviewButtonType::whiteBalanceManualButton, false);
@@ -1003,30 +1003,30 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
         setButtonHighlighted(PreviewButtonType::whiteBalanceManualButton, false);
         setButtonHighlighted(PreviewButtonType::whiteBalancePresetsButton, false);
     }
-    if (lockUnlockButton) {
-        lockUnlockButton->buttonType = locked ? PreviewButtonType::expososureLockButton : PreviewButtonType::exposureAutoButton;
-        lockUnlockButton->layer()->add(layers::Transition::make("fade"), "");
-        lockUnlockButton->setNeedsDisplay();
+    if (lockUnlockButton_) {
+        lockUnlockButton_->buttonType = locked ? PreviewButtonType::expososureLockButton : PreviewButtonType::exposureAutoButton;
+        lockUnlockButton_->layer()->add(layers::Transition::make("fade"), "");
+        lockUnlockButton_->setNeedsDisplay();
     }
     if (!locked && settings()) settings()->removeObject(settings_key::whiteBalancePresetNumber);
     const gfx::Color colour = asset(locked ? "Orange" : "White");
-    adjusterView->setTintColor(colour);
-    adjusterView2->setTintColor(colour);
-    adjusterView->drawLines();
-    adjusterView2->drawLines();
-    indicator->setBackgroundColor(asset("Red"));
-    indicator2->setBackgroundColor(asset("Red"));
-    centerAdjusterDot->setBackgroundColor(colour);
-    mainLabelAttributes.foregroundColor = colour;
-    postLabelAttributes.foregroundColor = locked ? asset("Orange").withAlphaComponent(0.6) : asset("Subtitle");
-    tintLabelAttributes.foregroundColor = colour;
+    adjusterView_->setTintColor(colour);
+    adjusterView2_->setTintColor(colour);
+    adjusterView_->drawLines();
+    adjusterView2_->drawLines();
+    indicator_->setBackgroundColor(asset("Red"));
+    indicator2_->setBackgroundColor(asset("Red"));
+    centerAdjusterDot_->setBackgroundColor(colour);
+    mainLabelAttributes_.foregroundColor = colour;
+    postLabelAttributes_.foregroundColor = locked ? asset("Orange").withAlphaComponent(0.6) : asset("Subtitle");
+    tintLabelAttributes_.foregroundColor = colour;
     setLabelTexts();
     if (!locked) {
         if (isNotchPhone()) {
-            if (const auto camera = delegate.lock()) {
+            if (const auto camera = delegate_.lock()) {
                 if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();
             }
-        } else if (isHorizontalPickerVisible) {
+        } else if (isHorizontalPickerVisible_) {
             closePresetPicker();
         }
     }
@@ -1034,13 +1034,13 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
 
 void WhiteBalanceScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     if (camera) camera->setWhiteBalanceMode(2);
     if (isNotchPhone()) {
         if (camera) {
             if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();
         }
-    } else if (isHorizontalPickerVisible) {
+    } else if (isHorizontalPickerVisible_) {
         closePresetPicker();
     }
     ui::NotificationFeedbackGenerator generator;
@@ -1052,29 +1052,29 @@ void WhiteBalanceScreenVC::longPressGestureDetected(ui::LongPressGestureRecogniz
 void WhiteBalanceScreenVC::restrictedWithoutAction() {
     ui::NotificationFeedbackGenerator generator;
     app::hapticWarning(generator);
-    if (const auto camera = delegate.lock()) camera->showCustomWhiteBalanceUnsupportedAlert(kRestrictionMessage);
+    if (const auto camera = delegate_.lock()) camera->showCustomWhiteBalanceUnsupportedAlert(kRestrictionMessage);
 }
 
 // ---- Histogram ------------------------------------------------------------------------------------
 
 void WhiteBalanceScreenVC::showHistogram(bool restoring, int storedType) {
-    if (histogramButton) histogramButton->setUserInteractionEnabled(false);
+    if (histogramButton_) histogramButton_->setUserInteractionEnabled(false);
     setButtonHighlighted(PreviewButtonType::whiteBalanceHistogramButton, true);
-    isHistogramVisible = true;
+    isHistogramVisible_ = true;
     const double w = view()->bounds().size.width;
     const gfx::Rect frame = isPhone() ? gfx::Rect{w / 2 - 110, 40, 220, 48} : gfx::Rect{w / 2 - 160, 80, 320, 72};
-    if (histogramView) histogramView->removeFromSuperview();
-    histogramView = std::make_shared<HistogramDisplay>(frame);
-    histogramView->delegate = std::static_pointer_cast<HistogramDisplayDelegate>(self());
-    if (restoring && storedType == 2) histogramView->type = HistogramDisplay::Type::luminance;
-    view()->addSubview(histogramView);
-    if (const auto camera = delegate.lock()) camera->setWhiteBalanceHistogramVisible(true, histogramView->histogramTimerDuration);
-    const auto histogram = histogramView;
+    if (histogramView_) histogramView_->removeFromSuperview();
+    histogramView_ = std::make_shared<HistogramDisplay>(frame);
+    histogramView_->delegate = std::static_pointer_cast<HistogramDisplayDelegate>(self());
+    if (restoring && storedType == 2) histogramView_->type = HistogramDisplay::Type::luminance;
+    view()->addSubview(histogramView_);
+    if (const auto camera = delegate_.lock()) camera->setWhiteBalanceHistogramVisible(true, histogramView_->histogramTimerDuration);
+    const auto histogram = histogramView_;
     if (restoring) {
         histogram->curvePush = 1;
         histogram->setTransform(gfx::AffineTransform::scaling(0.95, 0.95));
         histogram->setAlpha(0);
-        if (histogramButton) histogramButton->setUserInteractionEnabled(true);
+        if (histogramButton_) histogramButton_->setUserInteractionEnabled(true);
         return;
     }
     histogram->setTransform(gfx::AffineTransform::scaling(0.01, 1));
@@ -1086,17 +1086,17 @@ void WhiteBalanceScreenVC::showHistogram(bool restoring, int storedType) {
             const auto screen = weakSelf.lock();
             if (!screen || !screen->isInWindow()) return;
             histogram->curvePush = 1;
-            if (screen->histogramButton) screen->histogramButton->setUserInteractionEnabled(true);
+            if (screen->histogramButton_) screen->histogramButton_->setUserInteractionEnabled(true);
             if (screen->settings()) screen->settings()->set(foundation::Value(std::int64_t{1}), settings_key::histogramVisibleWB);
         });
 }
 
 void WhiteBalanceScreenVC::hideHistogram() {
-    if (histogramButton) histogramButton->setUserInteractionEnabled(false);
+    if (histogramButton_) histogramButton_->setUserInteractionEnabled(false);
     setButtonHighlighted(PreviewButtonType::whiteBalanceHistogramButton, false);
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     if (camera) camera->setWhiteBalanceHistogramVisible(false, 0);
-    const auto histogram = histogramView;
+    const auto histogram = histogramView_;
     if (histogram) {
         histogram->curvePush = histogram->bounds().size.height - 0.5;
         histogram->histogramTimerDuration = 0.2;
@@ -1111,21 +1111,21 @@ void WhiteBalanceScreenVC::hideHistogram() {
         [weakSelf, histogram](bool) {
             const auto screen = weakSelf.lock();
             if (!screen || !screen->isInWindow()) return;
-            if (const auto owner = screen->delegate.lock()) owner->setWhiteBalanceHistogramVisible(false, 0);
-            screen->isHistogramVisible = false;
+            if (const auto owner = screen->delegate_.lock()) owner->setWhiteBalanceHistogramVisible(false, 0);
+            screen->isHistogramVisible_ = false;
             if (histogram) histogram->removeFromSuperview();
-            if (screen->histogramView == histogram) screen->histogramView.reset();
+            if (screen->histogramView_ == histogram) screen->histogramView_.reset();
             if (screen->settings()) screen->settings()->removeObject(settings_key::histogramVisibleWB);
-            if (screen->histogramButton) screen->histogramButton->setUserInteractionEnabled(true);
+            if (screen->histogramButton_) screen->histogramButton_->setUserInteractionEnabled(true);
         });
 }
 
 void WhiteBalanceScreenVC::pauseHistogramTimer() {
-    if (const auto camera = delegate.lock(); camera && isHistogramVisible) camera->setWhiteBalanceHistogramVisible(false, 0);
+    if (const auto camera = delegate_.lock(); camera && isHistogramVisible_) camera->setWhiteBalanceHistogramVisible(false, 0);
 }
 
 void WhiteBalanceScreenVC::resumeHistogramTimer() {
-    if (const auto camera = delegate.lock()) camera->startWhiteBalanceHistogramTimer();
+    if (const auto camera = delegate_.lock()) camera->startWhiteBalanceHistogramTimer();
 }
 
 void WhiteBalanceScreenVC::histogramTypeChanged(int type) {
@@ -1135,15 +1135,15 @@ void WhiteBalanceScreenVC::histogramTypeChanged(int type) {
 // ---- Gray card ------------------------------------------------------------------------------------
 
 void WhiteBalanceScreenVC::openGrayCard() {
-    if (manualWBVC) return;
-    const auto camera = delegate.lock();
-    if (isHistogramVisible) {
+    if (manualWBVC_) return;
+    const auto camera = delegate_.lock();
+    if (isHistogramVisible_) {
         if (camera) camera->setWhiteBalanceHistogramVisible(false, 0);
-        if (histogramView) histogramView->setHidden(true);
+        if (histogramView_) histogramView_->setHidden(true);
     }
     setCanTakeStatusUpdates(false);
-    if (swipeEndedTimer) swipeEndedTimer->invalidate();
-    pinchGesture->setEnabled(false);
+    if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
+    pinchGesture_->setEnabled(false);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
         0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
@@ -1152,8 +1152,8 @@ void WhiteBalanceScreenVC::openGrayCard() {
         },
         [weakSelf](bool) {
             const auto screen = weakSelf.lock();
-            if (!screen || !screen->isInWindow() || !screen->wbManualButton) return;
-            const auto card = screen->wbManualButton;
+            if (!screen || !screen->isInWindow() || !screen->wbManualButton_) return;
+            const auto card = screen->wbManualButton_;
             ui::View::animate(
                 0.2, 0, Options::beginFromCurrentState | Options::curveEaseOut,
                 [card] { card->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); },
@@ -1161,12 +1161,12 @@ void WhiteBalanceScreenVC::openGrayCard() {
                     const auto inner = weakSelf.lock();
                     if (!inner || !inner->isInWindow()) return;
                     for (const auto& button : inner->buttons()) button->setHidden(true);
-                    if (inner->horizontalPicker) inner->horizontalPicker->setHidden(true);
+                    if (inner->horizontalPicker_) inner->horizontalPicker_->setHidden(true);
                 });
         });
     auto grayCard = std::make_shared<ManualWBScreenVC>(isNotchPhone());
     grayCard->delegate = std::static_pointer_cast<ManualWBScreenVCDelegate>(self());
-    manualWBVC = grayCard;
+    manualWBVC_ = grayCard;
     addChild(grayCard);
     view()->addSubview(grayCard->view());
     grayCard->didMove(sharedThis());
@@ -1185,20 +1185,20 @@ void WhiteBalanceScreenVC::openGrayCard() {
 }
 
 void WhiteBalanceScreenVC::manualWBScreenDidSet() {
-    if (const auto camera = delegate.lock()) camera->setGrayWorldWhiteBalance();
+    if (const auto camera = delegate_.lock()) camera->setGrayWorldWhiteBalance();
 }
 
 void WhiteBalanceScreenVC::manualWBScreenWillClose() {
-    if (const auto camera = delegate.lock()) camera->removeManualWhiteBalanceOverlay();
+    if (const auto camera = delegate_.lock()) camera->removeManualWhiteBalanceOverlay();
 }
 
 void WhiteBalanceScreenVC::manualWBScreenDidCancel() {
     showControls();
-    if (isHistogramVisible) {
-        if (const auto camera = delegate.lock()) camera->setWhiteBalanceHistogramVisible(true, defaultHistogramTimerDuration());
-        if (histogramView) histogramView->setHidden(false);
+    if (isHistogramVisible_) {
+        if (const auto camera = delegate_.lock()) camera->setWhiteBalanceHistogramVisible(true, defaultHistogramTimerDuration());
+        if (histogramView_) histogramView_->setHidden(false);
     }
-    const auto grayCard = std::exchange(manualWBVC, nullptr);
+    const auto grayCard = std::exchange(manualWBVC_, nullptr);
     if (!grayCard) return;
     grayCard->delegate.reset();
     grayCard->willMove(nullptr);
@@ -1207,14 +1207,14 @@ void WhiteBalanceScreenVC::manualWBScreenDidCancel() {
 }
 
 void WhiteBalanceScreenVC::closeManualWBScreen() {
-    if (manualWBVC) manualWBVC->close();
-    if (const auto camera = delegate.lock())
+    if (manualWBVC_) manualWBVC_->close();
+    if (const auto camera = delegate_.lock())
         setAdjusterPositions(false, false, camera->currentWhiteBalanceTemperature(), camera->currentWhiteBalanceTint());
     if (isNotchPhone()) {
-        if (const auto camera = delegate.lock()) {
+        if (const auto camera = delegate_.lock()) {
             if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();
         }
-    } else if (isHorizontalPickerVisible) {
+    } else if (isHorizontalPickerVisible_) {
         closePresetPicker();
     }
 }
@@ -1222,7 +1222,7 @@ void WhiteBalanceScreenVC::closeManualWBScreen() {
 // ---- Zoom -----------------------------------------------------------------------------------------
 
 void WhiteBalanceScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer) {
-    const auto camera = delegate.lock();
+    const auto camera = delegate_.lock();
     if (!camera) return;
     const ShootingMode mode = camera->screensShootingModeNumber();
     if (file_format::isBayerRaw(camera->screensFileFormatNumber()) || mode == ShootingMode::depth ||
@@ -1240,15 +1240,15 @@ void WhiteBalanceScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& reco
         if (const auto c = weakCamera.lock()) c->whiteBalanceScreenZoomEnded();
     };
     if (recognizer.state() == ui::GestureRecognizer::State::changed) zoom.device = camera->screensVideoDevice();
-    zoomPinch.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
+    zoomPinch_.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
 }
 
 // ---- Quick guide ----------------------------------------------------------------------------------
 
 std::vector<std::shared_ptr<ui::View>> WhiteBalanceScreenVC::onboardingButtons() const {
-    return {horizontalPickerButton, wbManualButton, lockUnlockButton, histogramButton};
+    return {horizontalPickerButton_, wbManualButton_, lockUnlockButton_, histogramButton_};
 }
 
 void WhiteBalanceScreenVC::controlsBackAfterGuide() {
-    if (const auto camera = delegate.lock()) camera->configureWhiteBalanceScreenControls(*this);
+    if (const auto camera = delegate_.lock()) camera->configureWhiteBalanceScreenControls(*this);
 }

@@ -55,61 +55,9 @@ public:
     explicit WhiteBalanceScreenVC(bool isNotchPhone = false);
     ~WhiteBalanceScreenVC() override;
 
-    std::weak_ptr<WhiteBalanceScreenVCDelegate> delegate;
-    std::shared_ptr<ui::View> containerView;
-    std::shared_ptr<ui::View> adjusterContainerView;
-    std::shared_ptr<TemperatureRulerBar> adjusterView;
-    std::shared_ptr<layers::Layer> indicator;
-    std::shared_ptr<layers::Layer> labelContainerView;
-    std::shared_ptr<layers::TextLayer> mainLabel;
-    std::shared_ptr<layers::TextLayer> postLabel;
-    std::shared_ptr<layers::Layer> centerAdjusterDot;
-    std::shared_ptr<ui::View> adjusterContainerView2;
-    std::shared_ptr<TintRulerBar> adjusterView2;
-    std::shared_ptr<layers::Layer> indicator2;
-    std::shared_ptr<layers::Layer> labelContainerView2;
-    std::shared_ptr<layers::TextLayer> mainLabel2;
-    std::shared_ptr<ManualWBScreenVC> manualWBVC;
-    std::optional<WhiteBalancePreset> whiteBalancePreset;
-    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture;
-    std::shared_ptr<ui::PanGestureRecognizer> panGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
-    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture;
-    bool isPanningVertical = true;
-    std::shared_ptr<dispatch::Timer> swipeEndedTimer;
-    std::optional<double> initialPanGestureValue;
-    std::optional<gfx::Point> lastPanGestureTranslation;
     // While the camera cannot take custom gains: a drag explains why (the restriction action, which
     // the camera controller sets, shows the notice) instead of moving the rulers.
     static constexpr const char* kRestrictionMessage = "Current camera mode does not support manual white balance.";
-    // The screen's own buttons and preset picker; none on a notched phone.
-    std::shared_ptr<PreviewScreenButton> histogramButton;
-    std::shared_ptr<PreviewScreenButton> wbManualButton;
-    std::shared_ptr<PreviewScreenButton> lockUnlockButton;
-    std::shared_ptr<PreviewScreenButton> horizontalPickerButton;
-    double horizontalPickerButtonWidth = 80;
-    std::shared_ptr<ui::PickerView> horizontalPicker;
-    std::shared_ptr<HistogramDisplay> histogramView;
-    // Temperature (kelvin) and tint as the screen shows them.
-    float wb = 0;
-    float tint = 0;
-    bool snapping = false;
-    bool listenToScroll = false;
-    bool allowScrollEdgeFeedback = true;
-    bool isTintLabelInvisible = false;
-    bool isHorizontalPickerVisible = false;
-    bool isHistogramVisible = false;
-    // The tint ruler is held at tint 0 for a number of drag updates.
-    bool isSnapping = false;
-    int snappedScrollTimerCounter = 0;
-    gfx::TextAttributes mainLabelAttributes;
-    gfx::TextAttributes postLabelAttributes;
-    gfx::TextAttributes tintLabelAttributes;
-    // The pinch that zooms the camera, with its read-out.
-    ZoomPinch zoomPinch;
-    // The white-balance mode the controls show.
-    capture::WhiteBalanceMode whiteBalanceMode = capture::WhiteBalanceMode::continuousAutoWhiteBalance;
-
 
     // ---- Rulers ----
     // Temperature for a ruler centre y in a container of height h, tint for a centre x in a
@@ -117,7 +65,7 @@ public:
     static float temperature(double y, double h);
     static float tintValue(double x, double w);
     static double temperatureCentre(float temperature, double h);
-    static double tintCentre(float tint, double w);
+    static double tintCentre(float tint_, double w);
     // Stores the values and moves both rulers to them, in 0.2 s when animated; a confirmed
     // animated move shows the temperature and ticks once it has landed.
     void setAdjusterPositions(bool animated, bool confirmation, float temperature, float tintValue);
@@ -172,12 +120,40 @@ public:
     void viewDidLayoutSubviews() override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
+    // ---- State the camera controller reads and sets ----
+    const std::weak_ptr<WhiteBalanceScreenVCDelegate>& delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<WhiteBalanceScreenVCDelegate> value) { delegate_ = std::move(value); }
+    const std::shared_ptr<ui::View>& adjusterContainerView() const { return adjusterContainerView_; }
+    const std::shared_ptr<TemperatureRulerBar>& adjusterView() const { return adjusterView_; }
+    const std::shared_ptr<ui::View>& adjusterContainerView2() const { return adjusterContainerView2_; }
+    const std::shared_ptr<ManualWBScreenVC>& manualWBVC() const { return manualWBVC_; }
+    void setManualWBVC(std::shared_ptr<ManualWBScreenVC> value) { manualWBVC_ = std::move(value); }
+    const std::shared_ptr<ui::PanGestureRecognizer>& panGesture() const { return panGesture_; }
+    const std::shared_ptr<ui::PinchGestureRecognizer>& pinchGesture() const { return pinchGesture_; }
+    const std::shared_ptr<PreviewScreenButton>& wbManualButton() const { return wbManualButton_; }
+    const std::shared_ptr<PreviewScreenButton>& lockUnlockButton() const { return lockUnlockButton_; }
+    const std::shared_ptr<PreviewScreenButton>& horizontalPickerButton() const { return horizontalPickerButton_; }
+    const std::shared_ptr<ui::PickerView>& horizontalPicker() const { return horizontalPicker_; }
+    const std::shared_ptr<HistogramDisplay>& histogramView() const { return histogramView_; }
+    void setHistogramView(std::shared_ptr<HistogramDisplay> value) { histogramView_ = std::move(value); }
+    float wb() const { return wb_; }
+    void setWb(float value) { wb_ = value; }
+    float tint() const { return tint_; }
+    bool listenToScroll() const { return listenToScroll_; }
+    void setListenToScroll(bool value) { listenToScroll_ = value; }
+    bool allowScrollEdgeFeedback() const { return allowScrollEdgeFeedback_; }
+    bool isHorizontalPickerVisible() const { return isHorizontalPickerVisible_; }
+    bool isHistogramVisible() const { return isHistogramVisible_; }
+    bool isSnapping() const { return isSnapping_; }
+    int snappedScrollTimerCounter() const { return snappedScrollTimerCounter_; }
+    capture::WhiteBalanceMode whiteBalanceMode() const { return whiteBalanceMode_; }
+
 protected:
     const char* restrictionMessage() const override { return kRestrictionMessage; }
     void restrictedWithoutAction() override;
     // Touches and the rulers' edge haptics are off while the interface turns; the histogram stays
     // centred.
-    void willTurn() override { allowScrollEdgeFeedback = false; }
+    void willTurn() override { allowScrollEdgeFeedback_ = false; }
     void turnAlongside(bool quarterTurn) override;
     void finishTurn() override;
     void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
@@ -214,4 +190,57 @@ private:
     foundation::ObserverToken adjusterView2Observation_;
     bool observing_ = false;
     bool removalPrepared_ = false;
+
+    // ---- State ----
+    std::weak_ptr<WhiteBalanceScreenVCDelegate> delegate_;
+    std::shared_ptr<ui::View> containerView_;
+    std::shared_ptr<ui::View> adjusterContainerView_;
+    std::shared_ptr<TemperatureRulerBar> adjusterView_;
+    std::shared_ptr<layers::Layer> indicator_;
+    std::shared_ptr<layers::Layer> labelContainerView_;
+    std::shared_ptr<layers::TextLayer> mainLabel_;
+    std::shared_ptr<layers::TextLayer> postLabel_;
+    std::shared_ptr<layers::Layer> centerAdjusterDot_;
+    std::shared_ptr<ui::View> adjusterContainerView2_;
+    std::shared_ptr<TintRulerBar> adjusterView2_;
+    std::shared_ptr<layers::Layer> indicator2_;
+    std::shared_ptr<layers::Layer> labelContainerView2_;
+    std::shared_ptr<layers::TextLayer> mainLabel2_;
+    std::shared_ptr<ManualWBScreenVC> manualWBVC_;
+    std::optional<WhiteBalancePreset> whiteBalancePreset_;
+    std::shared_ptr<ui::TapGestureRecognizer> mainTapGesture_;
+    std::shared_ptr<ui::PanGestureRecognizer> panGesture_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
+    std::shared_ptr<ui::PinchGestureRecognizer> pinchGesture_;
+    bool isPanningVertical_ = true;
+    std::shared_ptr<dispatch::Timer> swipeEndedTimer_;
+    std::optional<double> initialPanGestureValue_;
+    std::optional<gfx::Point> lastPanGestureTranslation_;
+    // The screen's own buttons and preset picker; none on a notched phone.
+    std::shared_ptr<PreviewScreenButton> histogramButton_;
+    std::shared_ptr<PreviewScreenButton> wbManualButton_;
+    std::shared_ptr<PreviewScreenButton> lockUnlockButton_;
+    std::shared_ptr<PreviewScreenButton> horizontalPickerButton_;
+    double horizontalPickerButtonWidth_ = 80;
+    std::shared_ptr<ui::PickerView> horizontalPicker_;
+    std::shared_ptr<HistogramDisplay> histogramView_;
+    // Temperature (kelvin) and tint as the screen shows them.
+    float wb_ = 0;
+    float tint_ = 0;
+    bool snapping_ = false;
+    bool listenToScroll_ = false;
+    bool allowScrollEdgeFeedback_ = true;
+    bool isTintLabelInvisible_ = false;
+    bool isHorizontalPickerVisible_ = false;
+    bool isHistogramVisible_ = false;
+    // The tint ruler is held at tint 0 for a number of drag updates.
+    bool isSnapping_ = false;
+    int snappedScrollTimerCounter_ = 0;
+    gfx::TextAttributes mainLabelAttributes_;
+    gfx::TextAttributes postLabelAttributes_;
+    gfx::TextAttributes tintLabelAttributes_;
+    // The pinch that zooms the camera, with its read-out.
+    ZoomPinch zoomPinch_;
+    // The white-balance mode the controls show.
+    capture::WhiteBalanceMode whiteBalanceMode_ = capture::WhiteBalanceMode::continuousAutoWhiteBalance;
 };

@@ -308,7 +308,7 @@ TEST_F(RouterTest, ExposureAndWhiteBalanceResetsReturnToTheirAutomaticModes) {
     device->unlockForConfiguration();
     h.camera->exposureScreenVC = std::make_shared<ExposureScreenVC>(true, false);
     h.camera->view()->addSubview(h.camera->exposureScreenVC->view());
-    h.camera->exposureScreenVC->exposureBias = 1.5;
+    h.camera->exposureScreenVC->setExposureBias(1.5);
 
     h.route("com.zulk.orvela.resetExposure");
     h.route("com.zulk.orvela.resetWhiteBalance");
@@ -316,7 +316,7 @@ TEST_F(RouterTest, ExposureAndWhiteBalanceResetsReturnToTheirAutomaticModes) {
                 ElementsAre("removeTapFocusShape", pulseAtCentreOf("exposure", h.camera->exposureButton),
                             pulseAtCentreOf("whiteBalance", h.camera->whiteBalanceButton)));
     EXPECT_THAT(h.haptics(), ElementsAre("notification success", "notification success"));
-    EXPECT_FLOAT_EQ(h.camera->exposureScreenVC->exposureBias, 0);
+    EXPECT_FLOAT_EQ(h.camera->exposureScreenVC->exposureBias(), 0);
     EXPECT_TRUE(h.rootTakesTouches());
 
     h.camera->sessionQueue->wait();

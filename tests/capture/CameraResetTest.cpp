@@ -202,16 +202,16 @@ TEST_F(CameraResetTest, TheExposureScreenShowsNoBiasWithItsRulerInTheMiddle) {
                           Case{ActivePreviewViewController::whiteBalanceVC, false}}) {
         SCOPED_TRACE(static_cast<int>(c.active));
         controller->activePreviewVC = c.active;
-        screen->exposureBias = 1.5f;
-        screen->adjusterContainerView->setFrame({0, 0, 40, 300});
-        screen->adjusterView->setAlpha(1);
-        screen->adjusterView->layer()->setPosition({20, 60});
+        screen->setExposureBias(1.5f);
+        screen->adjusterContainerView()->setFrame({0, 0, 40, 300});
+        screen->adjusterView()->setAlpha(1);
+        screen->adjusterView()->layer()->setPosition({20, 60});
         manual(*controller->videoDevice, [](capture::Device& d) { d.setExposureTargetBias(1.5f); });
         reset();
         dispatch::Clock::advance(0.5);
         EXPECT_EQ(controller->videoDevice->exposureTargetBias(), 0.0f);
-        EXPECT_EQ(screen->exposureBias, c.follows ? 0.0f : 1.5f);
-        EXPECT_EQ(screen->adjusterView->layer()->position().y, c.follows ? screen->adjusterContainerView->bounds().height() / 2 : 60);
+        EXPECT_EQ(screen->exposureBias(), c.follows ? 0.0f : 1.5f);
+        EXPECT_EQ(screen->adjusterView()->layer()->position().y, c.follows ? screen->adjusterContainerView()->bounds().height() / 2 : 60);
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(CameraResetTest, ACameraThatCannotBeLockedKeepsItsStateAndTheScreenItsBia
         d.setFocusModeLocked(0.3f);
         d.setExposureTargetBias(1.0f);
     });
-    controller->exposureScreenVC->exposureBias = 1.0f;
+    controller->exposureScreenVC->setExposureBias(1.0f);
     device.setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
     LogRecorder log;
     reset();
@@ -258,7 +258,7 @@ TEST_F(CameraResetTest, ACameraThatCannotBeLockedKeepsItsStateAndTheScreenItsBia
     device.setLockFailure(std::nullopt);
     EXPECT_EQ(device.focusMode(), capture::FocusMode::locked);
     EXPECT_EQ(device.exposureTargetBias(), 1.0f);
-    EXPECT_EQ(controller->exposureScreenVC->exposureBias, 1.0f);
+    EXPECT_EQ(controller->exposureScreenVC->exposureBias(), 1.0f);
     EXPECT_THAT(log.lines(), ::testing::Contains(::testing::StartsWith("Could not lock device for configuration: ")));
     EXPECT_THAT(device.refusedWrites(), ::testing::IsEmpty());
 }

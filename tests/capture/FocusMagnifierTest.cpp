@@ -90,10 +90,10 @@ TEST_F(FocusMagnifierTest, OpensCentredShowingThePictureUnderItFourTimesLarger) 
     EXPECT_EQ(magnifier->superview(), camera->previewContainerView);
     // Gestures, and the focus screen's button, only once the appear animation is over.
     EXPECT_TRUE(magnifier->gestureRecognizers().empty());
-    EXPECT_FALSE(camera->focusScreenVC->magnifierButton->isUserInteractionEnabled());
+    EXPECT_FALSE(camera->focusScreenVC->magnifierButton()->isUserInteractionEnabled());
     dispatch::Clock::advance(1);
     EXPECT_EQ(magnifier->gestureRecognizers().size(), 3u);
-    EXPECT_TRUE(camera->focusScreenVC->magnifierButton->isUserInteractionEnabled());
+    EXPECT_TRUE(camera->focusScreenVC->magnifierButton()->isUserInteractionEnabled());
     EXPECT_TRUE(magnifier->isUserInteractionEnabled());
 
     // Moved off the centre: the container point under the magnifier's centre is shown at its

@@ -154,7 +154,7 @@ TEST_F(FocusOperationsTest, ADragOrButtonWhoseLockFailedWritesNothing) {
     EXPECT_TRUE(device->refusedWrites().empty());
     EXPECT_FLOAT_EQ(device->lensPosition(), 0.6f);
     EXPECT_DOUBLE_EQ(device->videoZoomFactor(), 1.0);
-    EXPECT_FLOAT_EQ(camera->focusScreenVC->manualFocusDistance, 0.0f);
+    EXPECT_FLOAT_EQ(camera->focusScreenVC->manualFocusDistance(), 0.0f);
 }
 
 TEST_F(FocusOperationsTest, APinchKeepsTheZoomWithinTheCamerasRange) {
@@ -209,13 +209,13 @@ TEST_F(FocusOperationsTest, TheLensFarFromTheSubjectBlursThePictureAndTheRulerFo
     EXPECT_FLOAT_EQ(device->lensPosition(), 0.0f);
     EXPECT_EQ(device->focusMode(), capture::FocusMode::locked);
     // The completion moved the ruler to the end, on the main queue.
-    EXPECT_FLOAT_EQ(camera->focusScreenVC->manualFocusDistance, 0.0f);
+    EXPECT_FLOAT_EQ(camera->focusScreenVC->manualFocusDistance(), 0.0f);
     const double nearest = frameSharpness(*device);
     EXPECT_LT(nearest, focused * 0.5) << "focused " << focused << ", nearest " << nearest;
 
     camera->lockFocusAtFarthest();
     settle(3);
-    EXPECT_FLOAT_EQ(camera->focusScreenVC->manualFocusDistance, 1.0f);
+    EXPECT_FLOAT_EQ(camera->focusScreenVC->manualFocusDistance(), 1.0f);
 }
 
 TEST_F(FocusOperationsTest, ATapFocusesThereAndTracksBySetting) {

@@ -62,11 +62,11 @@ TEST(FocusScreenControlsTest, ControlsFollowWhatTheCameraCanDo) {
         screen->adjusterRestrictionPop(true);
 
         camera->configureFocusScreenControls(*screen);
-        EXPECT_EQ(screen->panGesture->isEnabled(), c.lensSettable);
-        EXPECT_EQ(screen->adjusterContainerView->isHidden(), !c.rulerShown);
+        EXPECT_EQ(screen->panGesture()->isEnabled(), c.lensSettable);
+        EXPECT_EQ(screen->adjusterContainerView()->isHidden(), !c.rulerShown);
         const auto& strip = camera->controlStripView->view()->subviews();
-        const std::vector<std::shared_ptr<ui::View>> own = {screen->focusNearButton, screen->focusFarButton,
-                                                            screen->focusPeakingButton, screen->magnifierButton};
+        const std::vector<std::shared_ptr<ui::View>> own = {screen->focusNearButton(), screen->focusFarButton(),
+                                                            screen->focusPeakingButton(), screen->magnifierButton()};
         for (std::size_t i = 0; i < own.size(); ++i) {
             if (c.notched) {
                 EXPECT_EQ(strip[i + 1]->isHidden(), !c.lensSettable) << "strip button " << i + 1;
@@ -79,7 +79,7 @@ TEST(FocusScreenControlsTest, ControlsFollowWhatTheCameraCanDo) {
         }
         // Every camera here can lock its focus: the focus-mode button stays.
         EXPECT_FALSE(strip[0]->isHidden());
-        EXPECT_DOUBLE_EQ(screen->lockUnlockButton->alpha(), 1);
+        EXPECT_DOUBLE_EQ(screen->lockUnlockButton()->alpha(), 1);
 
         const auto& recognizers = screen->view()->gestureRecognizers();
         if (c.lensSettable) {

@@ -143,9 +143,9 @@ TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
     const std::shared_ptr<HistogramDisplay> displays[] = {std::make_shared<HistogramDisplay>(),
                                                           std::make_shared<HistogramDisplay>(),
                                                           std::make_shared<HistogramDisplay>()};
-    camera->exposureScreenVC->histogramView = displays[0];
-    camera->isoDurationScreenVC->histogramView = displays[1];
-    camera->whiteBalanceScreenVC->histogramView = displays[2];
+    camera->exposureScreenVC->setHistogramView(displays[0]);
+    camera->isoDurationScreenVC->setHistogramView(displays[1]);
+    camera->whiteBalanceScreenVC->setHistogramView(displays[2]);
     for (std::size_t i = 0; i < feeds().size(); ++i) {
         const auto& feed = feeds()[i];
         SCOPED_TRACE(feed.name);
@@ -174,7 +174,7 @@ TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
         feed.show(*camera, false, 0.5);
     }
     // A screen without its display: the tick does nothing, and the timer runs on.
-    camera->exposureScreenVC->histogramView.reset();
+    camera->exposureScreenVC->setHistogramView(nullptr);
     camera->setExposureHistogramVisible(true);
     dispatch::Clock::advance(1);
     EXPECT_TRUE(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->isValid());

@@ -280,10 +280,10 @@ TEST_F(ManualExposureWhiteBalanceTest, AWarmPresetTurnsTheFrameBluerAndMovesTheR
     EXPECT_GT(tungsten.blue / tungsten.red, 1.2 * shade.blue / shade.red);
     EXPECT_EQ(device->whiteBalanceMode(), capture::WhiteBalanceMode::locked);
     // The rulers follow once the device reports the preset applied.
-    EXPECT_EQ(camera->whiteBalanceScreenVC->wb, 7000);
+    EXPECT_EQ(camera->whiteBalanceScreenVC->wb(), 7000);
     settle();
-    EXPECT_EQ(camera->whiteBalanceScreenVC->wb, 3200);
-    EXPECT_EQ(camera->whiteBalanceScreenVC->tint, 0);
+    EXPECT_EQ(camera->whiteBalanceScreenVC->wb(), 3200);
+    EXPECT_EQ(camera->whiteBalanceScreenVC->tint(), 0);
 }
 
 TEST_F(ManualExposureWhiteBalanceTest, TemperatureAndTintComeBackWithinOneUnit) {
@@ -331,8 +331,8 @@ TEST_F(ManualExposureWhiteBalanceTest, GrayCardSetsTheGrayWorldGainsAndMovesTheR
     settle();
     EXPECT_EQ(device->deviceWhiteBalanceGains(), expected);
     const auto values = device->temperatureAndTintValues(device->deviceWhiteBalanceGains());
-    EXPECT_NEAR(camera->whiteBalanceScreenVC->wb, values.temperature, 0.01);
-    EXPECT_NEAR(camera->whiteBalanceScreenVC->tint, values.tint, 0.01);
+    EXPECT_NEAR(camera->whiteBalanceScreenVC->wb(), values.temperature, 0.01);
+    EXPECT_NEAR(camera->whiteBalanceScreenVC->tint(), values.tint, 0.01);
     EXPECT_EQ(camera->mwbOverlayShapeLayer->fillColor(), gfx::Color::fromWhite(0.5, 0.95));
 }
 
@@ -445,13 +445,13 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     camera->configureIsoDurationScreenControls(*iso);
     EXPECT_EQ(testsupport::LogCapture::end(), "Split Screen Check 1\nSplit Screen Check 3\n");
     camera->configureWhiteBalanceScreenControls(*wb);
-    EXPECT_FALSE(iso->isoPanGesture->isEnabled());
-    EXPECT_FALSE(iso->durationPanGesture->isEnabled());
-    EXPECT_TRUE(gone(iso->isoAutoLockButton) && gone(iso->durationAutoLockButton));
+    EXPECT_FALSE(iso->isoPanGesture()->isEnabled());
+    EXPECT_FALSE(iso->durationPanGesture()->isEnabled());
+    EXPECT_TRUE(gone(iso->isoAutoLockButton()) && gone(iso->durationAutoLockButton()));
     EXPECT_TRUE(iso->adjusterRestrictPanGesture());
-    EXPECT_FALSE(wb->panGesture->isEnabled());
-    EXPECT_TRUE(gone(wb->horizontalPickerButton) && gone(wb->wbManualButton));
-    EXPECT_TRUE(shown(wb->lockUnlockButton));
+    EXPECT_FALSE(wb->panGesture()->isEnabled());
+    EXPECT_TRUE(gone(wb->horizontalPickerButton()) && gone(wb->wbManualButton()));
+    EXPECT_TRUE(shown(wb->lockUnlockButton()));
     ASSERT_TRUE(wb->adjusterRestrictPanGesture());
     const auto blocker = wb->adjusterRestrictPanGesture();
 
@@ -461,11 +461,11 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     camera->configureIsoDurationScreenControls(*iso);
     EXPECT_EQ(testsupport::LogCapture::end(), "Split Screen Check 1\nSplit Screen Check 2\n");
     camera->configureWhiteBalanceScreenControls(*wb);
-    EXPECT_TRUE(iso->isoPanGesture->isEnabled() && iso->durationPanGesture->isEnabled());
-    EXPECT_TRUE(shown(iso->isoAutoLockButton) && shown(iso->durationAutoLockButton) && shown(iso->allAutoButton));
+    EXPECT_TRUE(iso->isoPanGesture()->isEnabled() && iso->durationPanGesture()->isEnabled());
+    EXPECT_TRUE(shown(iso->isoAutoLockButton()) && shown(iso->durationAutoLockButton()) && shown(iso->allAutoButton()));
     EXPECT_EQ(iso->adjusterRestrictPanGesture(), nullptr);
-    EXPECT_TRUE(wb->panGesture->isEnabled());
-    EXPECT_TRUE(shown(wb->horizontalPickerButton) && shown(wb->wbManualButton));
+    EXPECT_TRUE(wb->panGesture()->isEnabled());
+    EXPECT_TRUE(shown(wb->horizontalPickerButton()) && shown(wb->wbManualButton()));
     EXPECT_EQ(wb->adjusterRestrictPanGesture(), nullptr);
     const auto& recognizers = wb->view()->gestureRecognizers();
     EXPECT_EQ(std::find(recognizers.begin(), recognizers.end(), blocker), recognizers.end());
@@ -513,17 +513,17 @@ TEST_F(ManualExposureWhiteBalanceTest, TheShootingModeDecidesTheClippingButtonOn
         ExposureScreenVC screen(false, false);
         camera->isNotchedPhone = false;
         camera->configureExposureScreenControls(screen);
-        EXPECT_EQ(shown(screen.highlightAlertButton), c.offered);
-        EXPECT_EQ(screen.shouldDisplayHighlightAlertButton, c.offered);
-        EXPECT_TRUE(shown(screen.lockUnlockButton));
+        EXPECT_EQ(shown(screen.highlightAlertButton()), c.offered);
+        EXPECT_EQ(screen.shouldDisplayHighlightAlertButton(), c.offered);
+        EXPECT_TRUE(shown(screen.lockUnlockButton()));
 
         camera->isNotchedPhone = true;
         camera->controlStripView = stripWith(3);
         ExposureScreenVC notched(true, false);
-        notched.shouldDisplayHighlightAlertButton = true;
+        notched.setShouldDisplayHighlightAlertButton(true);
         camera->configureExposureScreenControls(notched);
         EXPECT_EQ(hiddenStates(camera->controlStripView), (std::vector<bool>{false, !c.offered, false}));
-        EXPECT_TRUE(notched.shouldDisplayHighlightAlertButton);
+        EXPECT_TRUE(notched.shouldDisplayHighlightAlertButton());
     }
 }
 
@@ -540,7 +540,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
         grayCard->delegate = screen;
         screen->addChild(grayCard);
         screen->view()->addSubview(grayCard->view());
-        screen->manualWBVC = grayCard;
+        screen->setManualWBVC(grayCard);
         camera->previewContainerView->setFrame({0, 0, 390, 520});
         camera->presentManualWhiteBalanceOverlay();
         dispatch::Clock::advance(0.6);
@@ -551,10 +551,10 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
         camera->sessionQueue->wait();
         dispatch::Clock::advance(0.05);
         if (!lockFails) {
-            EXPECT_EQ(screen->manualWBVC, grayCard);
+            EXPECT_EQ(screen->manualWBVC(), grayCard);
         }
         dispatch::Clock::advance(1);
-        EXPECT_EQ(screen->manualWBVC, nullptr);
+        EXPECT_EQ(screen->manualWBVC(), nullptr);
         EXPECT_EQ(grayCard->view()->superview(), nullptr);
         EXPECT_FALSE(grayCard->view()->isUserInteractionEnabled());
         EXPECT_EQ(camera->mwbOverlayShapeLayer, nullptr);

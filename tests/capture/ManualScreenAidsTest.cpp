@@ -124,7 +124,7 @@ TEST_F(ManualScreenAidsTest, TheButtonSwitchesTheAidAndTheScreenBringsItBack) {
     const Aid aids[] = {
         {"focus peaking", "FocusPeakingViewVisible", MetalObject::focusPeakingFilter,
          [this] { press(camera->focusButton); }, [this] { press(camera->whiteBalanceButton); },
-         [this] { return camera->focusScreenVC ? camera->focusScreenVC->focusPeakingButton : nullptr; }},
+         [this] { return camera->focusScreenVC ? camera->focusScreenVC->focusPeakingButton() : nullptr; }},
         // The exposure-bias screen is the first one; a second press on the white-balance button
         // brings it back.
         {"clipping", "HighlightShadowAlertVisible", MetalObject::clippingFilter,
@@ -133,7 +133,7 @@ TEST_F(ManualScreenAidsTest, TheButtonSwitchesTheAidAndTheScreenBringsItBack) {
              // A notched phone's strip carries the button.
              if (camera->isNotchedPhone)
                  return camera->controlStripView ? camera->controlStripView->button(PreviewButtonType::highlightShadowButton) : nullptr;
-             return camera->exposureScreenVC ? std::static_pointer_cast<ui::View>(camera->exposureScreenVC->highlightAlertButton)
+             return camera->exposureScreenVC ? std::static_pointer_cast<ui::View>(camera->exposureScreenVC->highlightAlertButton())
                                              : nullptr;
          }},
     };
@@ -181,11 +181,11 @@ TEST_F(ManualScreenAidsTest, TheStripOfTheWhiteBalanceScreenReachesIt) {
     press(camera->whiteBalanceButton);
     ASSERT_NE(camera->whiteBalanceScreenVC, nullptr);
     ASSERT_NE(camera->controlStripView, nullptr);
-    EXPECT_FALSE(camera->whiteBalanceScreenVC->isHistogramVisible);
+    EXPECT_FALSE(camera->whiteBalanceScreenVC->isHistogramVisible());
     tapButton(camera->controlStripView->button(PreviewButtonType::whiteBalanceHistogramButton));
-    EXPECT_TRUE(camera->whiteBalanceScreenVC->isHistogramVisible);
+    EXPECT_TRUE(camera->whiteBalanceScreenVC->isHistogramVisible());
     tapButton(camera->controlStripView->button(PreviewButtonType::whiteBalanceHistogramButton));
-    EXPECT_FALSE(camera->whiteBalanceScreenVC->isHistogramVisible);
+    EXPECT_FALSE(camera->whiteBalanceScreenVC->isHistogramVisible());
 }
 
 TEST_F(ManualScreenAidsTest, TheScreensBringTheAidBackWhenTheKeyIsPresentWhateverItsValue) {
@@ -225,17 +225,17 @@ TEST_F(ManualScreenAidsTest, PeakingWaitsForTheMagnifierToGo) {
     const auto screen = camera->focusScreenVC;
     ASSERT_NE(screen, nullptr);
     camera->showMagnifier();
-    screen->isMagnifierPresent = true;
+    screen->setIsMagnifierPresent(true);
     dispatch::Clock::advance(0.6);
     ASSERT_TRUE(camera->metalObject && camera->metalObject->isMagnifier);
 
-    screen->focusPeakingButton->buttonPressed();
+    screen->focusPeakingButton()->buttonPressed();
     // The magnifier closes for good and peaking follows it over the whole preview.
     EXPECT_FALSE(camera->isMagnifierUp);
     EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierShouldShow);
     dispatch::Clock::advance(0.6);
     EXPECT_TRUE(filterShown(MetalObject::focusPeakingFilter));
-    EXPECT_TRUE(screen->isFocusPeakingVisible);
+    EXPECT_TRUE(screen->isFocusPeakingVisible());
     EXPECT_EQ(settings->boolValue("FocusPeakingViewVisible"), true);
 }
 
@@ -292,7 +292,7 @@ TEST_F(ManualScreenAidsTest, AClosedHistogramFlattensFadesAndStaysClosedAfterAQu
     ASSERT_TRUE(screen);
     screen->showHistogram();
     dispatch::Clock::advance(1);
-    const auto display = screen->histogramView;
+    const auto display = screen->histogramView();
     ASSERT_TRUE(display);
     EXPECT_EQ(settings->intValue("HistogramVisible"), 1);
 
@@ -302,12 +302,12 @@ TEST_F(ManualScreenAidsTest, AClosedHistogramFlattensFadesAndStaysClosedAfterAQu
     window->touchEnded(centre, touch);
     dispatch::Clock::advance(0.05);
     screen->hideHistogram();
-    EXPECT_EQ(screen->histogramView, display) << "kept while it closes";
+    EXPECT_EQ(screen->histogramView(), display) << "kept while it closes";
     EXPECT_DOUBLE_EQ(display->curvePush, display->bounds().size.height - 0.5) << "the curves sink flat first";
     dispatch::Clock::advance(0.2);
     EXPECT_EQ(display->layer()->presentation()->opacity(), 1) << "the fade waits 0.3 s";
     dispatch::Clock::advance(1);
-    EXPECT_FALSE(screen->histogramView);
+    EXPECT_FALSE(screen->histogramView());
     EXPECT_FALSE(display->superview());
     EXPECT_FALSE(settings->object("HistogramVisible")) << "a closed histogram does not come back";
     EXPECT_FALSE(MainViewControllerPeer::histogramFeeds(*camera).isHistogramVisible);

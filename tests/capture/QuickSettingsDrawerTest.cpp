@@ -206,35 +206,35 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     const auto exposure = camera->exposureScreenVC;
     ASSERT_TRUE(exposure);
     tap({195, 300});
-    ASSERT_TRUE(exposure->tapToExposeLayers) << "a bracket tap places the points";
-    exposure->listenToScroll = true;
+    ASSERT_TRUE(exposure->tapToExposeLayers()) << "a bracket tap places the points";
+    exposure->setListenToScroll(true);
     openAndClose();
     EXPECT_FALSE(exposure->canTakeStatusUpdates());
-    EXPECT_FALSE(exposure->listenToScroll);
-    EXPECT_FALSE(exposure->tapToExposeLayers) << "the points faded and went while the drawer opened";
+    EXPECT_FALSE(exposure->listenToScroll());
+    EXPECT_FALSE(exposure->tapToExposeLayers()) << "the points faded and went while the drawer opened";
     camera->closeQuickSettings();
     dispatch::Clock::advance(1.0);
     EXPECT_TRUE(exposure->canTakeStatusUpdates());
-    EXPECT_FALSE(exposure->tapToExposeLayers) << "and do not come back with the screen";
+    EXPECT_FALSE(exposure->tapToExposeLayers()) << "and do not come back with the screen";
 
     // The focus and white-balance screens: no reports, no ruler moves.
     camera->controlCenterButtonPressed(camera->focusButton);
     dispatch::Clock::advance(1.0);
     ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::focusVC);
-    camera->focusScreenVC->listenToScroll = true;
+    camera->focusScreenVC->setListenToScroll(true);
     openAndClose();
     EXPECT_FALSE(camera->focusScreenVC->canTakeStatusUpdates());
-    EXPECT_FALSE(camera->focusScreenVC->listenToScroll);
+    EXPECT_FALSE(camera->focusScreenVC->listenToScroll());
     camera->closeQuickSettings();
     dispatch::Clock::advance(1.0);
 
     camera->controlCenterButtonPressed(camera->whiteBalanceButton);
     dispatch::Clock::advance(1.0);
     ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::whiteBalanceVC);
-    camera->whiteBalanceScreenVC->listenToScroll = true;
+    camera->whiteBalanceScreenVC->setListenToScroll(true);
     openAndClose();
     EXPECT_FALSE(camera->whiteBalanceScreenVC->canTakeStatusUpdates());
-    EXPECT_FALSE(camera->whiteBalanceScreenVC->listenToScroll);
+    EXPECT_FALSE(camera->whiteBalanceScreenVC->listenToScroll());
 }
 
 }  // namespace

@@ -302,13 +302,13 @@ TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
         SCOPED_TRACE(std::string(c.shown ? "shown" : "hidden") + (c.takes ? ", taking" : ", refusing"));
         if (c.shown) showScreen(focusScreen);
         focusScreen->setCanTakeStatusUpdates(c.takes);
-        focusScreen->lockUnlockButton->buttonType = PreviewButtonType::focusAutoButton;
+        focusScreen->lockUnlockButton()->buttonType = PreviewButtonType::focusAutoButton;
         modeButton->buttonType = PreviewButtonType::none;
 
         configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::locked); });
         dispatch::Clock::advance(0);
         // Fed, the lock button shows the padlock of the locked focus.
-        EXPECT_EQ(focusScreen->lockUnlockButton->buttonType == PreviewButtonType::expososureLockButton, c.fed);
+        EXPECT_EQ(focusScreen->lockUnlockButton()->buttonType == PreviewButtonType::expososureLockButton, c.fed);
         // The notched phone's strip follows the screen.
         EXPECT_EQ(modeButton->buttonType == PreviewButtonType::expososureLockButton, c.fed);
         // The button follows whatever the screen does.
@@ -327,15 +327,15 @@ TEST_F(SessionEventsTest, TheIsoScreenRefusingUpdatesStillKeepsTheExposureScreen
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
     dispatch::Clock::advance(0);
     EXPECT_EQ(camera->exposureButton->buttonType, ControlCenterButtonType::exposureButtonLocked);
-    EXPECT_EQ(isoScreen->exposureMode, capture::ExposureMode::continuousAutoExposure);
-    EXPECT_EQ(camera->exposureScreenVC->exposureMode, capture::ExposureMode::continuousAutoExposure);
+    EXPECT_EQ(isoScreen->exposureMode(), capture::ExposureMode::continuousAutoExposure);
+    EXPECT_EQ(camera->exposureScreenVC->exposureMode(), capture::ExposureMode::continuousAutoExposure);
 
     // Without the ISO screen the exposure screen takes the mode.
     isoScreen->view()->removeFromSuperview();
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::continuousAutoExposure); });
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
     dispatch::Clock::advance(0);
-    EXPECT_EQ(camera->exposureScreenVC->exposureMode, capture::ExposureMode::locked);
+    EXPECT_EQ(camera->exposureScreenVC->exposureMode(), capture::ExposureMode::locked);
 }
 
 TEST_F(SessionEventsTest, TheFlashButtonFollowsTheFlashSceneOnlyInAutomaticFlash) {
@@ -370,7 +370,7 @@ TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
     const auto screen = camera->exposureScreenVC;
     ASSERT_NE(screen, nullptr);
     // 160 points: 10 points per EV, the centre at 80.
-    screen->adjusterBarContainerView2->setFrame({0, 0, 160, 4});
+    screen->adjusterBarContainerView2()->setFrame({0, 0, 160, 4});
     const struct {
         double reported;
         float shown;
@@ -384,9 +384,9 @@ TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
         SCOPED_TRACE(c.reported);
         camera->exposureTargetOffsetChanged({"exposureTargetOffset", std::nullopt, foundation::Value(c.reported)});
         dispatch::Clock::advance(0);
-        EXPECT_FLOAT_EQ(screen->exposureOffset, c.shown);
-        EXPECT_DOUBLE_EQ(screen->adjusterBar2Width, 160);
-        const auto frame = screen->indicatorFill2Layer->frame();
+        EXPECT_FLOAT_EQ(screen->exposureOffset(), c.shown);
+        EXPECT_DOUBLE_EQ(screen->adjusterBar2Width(), 160);
+        const auto frame = screen->indicatorFill2Layer()->frame();
         EXPECT_NEAR(frame.origin.x, c.fill.origin.x, 1e-6);
         EXPECT_NEAR(frame.size.width, c.fill.size.width, 1e-6);
         EXPECT_DOUBLE_EQ(frame.size.height, 2);
@@ -398,14 +398,14 @@ TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
                                                        foundation::Value(std::numeric_limits<double>::quiet_NaN())}}) {
         camera->exposureTargetOffsetChanged(change);
         dispatch::Clock::advance(0);
-        EXPECT_FLOAT_EQ(screen->exposureOffset, -3.6f);
+        EXPECT_FLOAT_EQ(screen->exposureOffset(), -3.6f);
     }
 
     // A screen that refuses updates keeps its offset.
     screen->setCanTakeStatusUpdates(false);
     camera->exposureTargetOffsetChanged({"exposureTargetOffset", std::nullopt, foundation::Value(1.0)});
     dispatch::Clock::advance(0);
-    EXPECT_FLOAT_EQ(screen->exposureOffset, -3.6f);
+    EXPECT_FLOAT_EQ(screen->exposureOffset(), -3.6f);
 }
 
 TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposure) {
@@ -414,7 +414,7 @@ TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposu
     // The column as the screen lays it out.
     screen->view()->setNeedsLayout();
     screen->view()->layoutIfNeeded();
-    const double height = screen->adjusterContainerView1->bounds().height();
+    const double height = screen->adjusterContainerView1()->bounds().height();
     ASSERT_GT(height, 0);
     // Locked exposure holds ISO and duration still, and is not custom.
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
@@ -439,33 +439,33 @@ TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposu
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const double isoUnit = iso / 200.0;
-        screen->isoMin = static_cast<float>(iso - c.belowValue * isoUnit);
-        screen->isoMax = static_cast<float>(iso + c.aboveValue * isoUnit);
+        screen->setIsoMin(static_cast<float>(iso - c.belowValue * isoUnit));
+        screen->setIsoMax(static_cast<float>(iso + c.aboveValue * isoUnit));
         const double durationUnit = duration / 200.0;
-        screen->durationMin = duration - c.belowValue * durationUnit;
-        screen->durationMax = duration + c.aboveValue * durationUnit;
+        screen->setDurationMin(duration - c.belowValue * durationUnit);
+        screen->setDurationMax(duration + c.aboveValue * durationUnit);
 
         camera->isoChanged();
         camera->exposureDurationChanged();
         dispatch::Clock::advance(0);
-        EXPECT_NEAR(screen->adjusterView1->layer()->position().y, c.ruler, 0.05);
-        EXPECT_NEAR(screen->adjusterView2->layer()->position().y, c.ruler, 0.05);
-        EXPECT_FLOAT_EQ(screen->iso, iso);
-        EXPECT_DOUBLE_EQ(screen->duration, duration);
+        EXPECT_NEAR(screen->adjusterView1()->layer()->position().y, c.ruler, 0.05);
+        EXPECT_NEAR(screen->adjusterView2()->layer()->position().y, c.ruler, 0.05);
+        EXPECT_FLOAT_EQ(screen->iso(), iso);
+        EXPECT_DOUBLE_EQ(screen->duration(), duration);
         // The ISO label is rewritten when the ruler has arrived; the duration label is not.
         dispatch::Clock::advance(0.3);
-        EXPECT_EQ(screen->mainLabel1->displayedText().string(), foundation::CFormat::format("%0.0f", iso));
-        EXPECT_EQ(screen->mainLabel2->displayedText().string(), "");
+        EXPECT_EQ(screen->mainLabel1()->displayedText().string(), foundation::CFormat::format("%0.0f", iso));
+        EXPECT_EQ(screen->mainLabel2()->displayedText().string(), "");
     }
 
     // In custom exposure the rulers are the user's.
     configure([](capture::Device& d) {
         d.setExposureModeCustom(capture::Device::exposureDurationCurrent(), capture::Device::isoCurrent);
     });
-    screen->adjusterView1->layer()->setPosition({0, 17});
+    screen->adjusterView1()->layer()->setPosition({0, 17});
     camera->isoChanged();
     dispatch::Clock::advance(0.3);
-    EXPECT_DOUBLE_EQ(screen->adjusterView1->layer()->position().y, 17);
+    EXPECT_DOUBLE_EQ(screen->adjusterView1()->layer()->position().y, 17);
 }
 
 TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
@@ -473,7 +473,7 @@ TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
     const auto iso = camera->videoDevice->ISO();
     camera->isoChanged();
     dispatch::Clock::advance(0);
-    EXPECT_FALSE(camera->exposureScreenVC->isoLabelValue.has_value());
+    EXPECT_FALSE(camera->exposureScreenVC->isoLabelValue().has_value());
     camera->controlStripView = ControlStripView::make(ActivePreviewViewController::defaultVC, false, {0, 0, 390, 56});
     camera->isoChanged();
     camera->exposureDurationChanged();
@@ -489,8 +489,8 @@ TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
     camera->isoChanged();
     camera->exposureDurationChanged();
     dispatch::Clock::advance(0);
-    EXPECT_EQ(camera->exposureScreenVC->isoLabelValue, camera->videoDevice->ISO());
-    EXPECT_EQ(camera->exposureScreenVC->durationLabelValue, camera->videoDevice->exposureDuration().seconds());
+    EXPECT_EQ(camera->exposureScreenVC->isoLabelValue(), camera->videoDevice->ISO());
+    EXPECT_EQ(camera->exposureScreenVC->durationLabelValue(), camera->videoDevice->exposureDuration().seconds());
 }
 
 // ---- White balance and the lens ---------------------------------------------------------------
@@ -505,16 +505,16 @@ TEST_F(SessionEventsTest, WhiteBalanceRulersMoveOnlyOutsideLockedWhiteBalance) {
 
     camera->whiteBalanceGainsChanged({"deviceWhiteBalanceGains", std::nullopt, std::nullopt});
     dispatch::Clock::advance(0);
-    EXPECT_NEAR(screen->wb, expected.temperature, 1);
-    EXPECT_NEAR(screen->tint, expected.tint, 1);
+    EXPECT_NEAR(screen->wb(), expected.temperature, 1);
+    EXPECT_NEAR(screen->tint(), expected.tint, 1);
 
     // Locked: the screen's rulers stay.
     configure([](capture::Device& d) { d.setWhiteBalanceModeLocked({2.0f, 1.0f, 1.5f}); });
-    screen->wb = 0;
+    screen->setWb(0);
     camera->whiteBalanceGainsChanged({"deviceWhiteBalanceGains", std::nullopt, std::nullopt});
     dispatch::Clock::advance(0.5);
-    EXPECT_FLOAT_EQ(screen->wb, 0);
-    EXPECT_EQ(screen->whiteBalanceMode, capture::WhiteBalanceMode::locked);
+    EXPECT_FLOAT_EQ(screen->wb(), 0);
+    EXPECT_EQ(screen->whiteBalanceMode(), capture::WhiteBalanceMode::locked);
 }
 
 TEST_F(SessionEventsTest, TheDualPhotoOverlayTurnsRedWhenTheLensComesCloserThanPointSeven) {

@@ -91,9 +91,9 @@ TEST(ControlStripViewTest, TapsGoToTheOwnerOrTheIsoScreenByPosition) {
     iso->controlStripButtonTapped(*iso->buttons()[2]);
     EXPECT_EQ(owner->pressed.size(), 1u);
     owner->isoScreen = std::make_shared<IsoDurationScreenVC>();
-    owner->isoScreen->isISOAuto = true;
+    owner->isoScreen->setIsISOAuto(true);
     iso->controlStripButtonTapped(*iso->buttons()[2]);
-    EXPECT_FALSE(owner->isoScreen->isISOAuto);
+    EXPECT_FALSE(owner->isoScreen->isISOAuto());
     EXPECT_EQ(owner->pressed.size(), 1u);
     // An unknown slot or raw value changes nothing.
     iso->setIsoDurationButton(5, 10);

@@ -79,7 +79,7 @@ protected:
     }
     void show() {
         screen = std::make_shared<ExposureScreenVC>(false, false);
-        screen->delegate = camera;
+        screen->setDelegate(camera);
         window = ui::Window::make(ui::Screen::main()->bounds());
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
@@ -94,8 +94,8 @@ protected:
     }
     std::vector<gfx::Point> points() const {
         std::vector<gfx::Point> out;
-        if (screen->tapToExposeLayers)
-            for (const auto& point : *screen->tapToExposeLayers) out.push_back(point->position());
+        if (screen->tapToExposeLayers())
+            for (const auto& point : *screen->tapToExposeLayers()) out.push_back(point->position());
         return out;
     }
 
@@ -128,8 +128,8 @@ TEST_F(ExposureTapPointsTest, ABracketTapPlacesThreePointsSpreadInwardsNearTheEd
         expectPoint(placed[0], c.tap);
         expectPoint(placed[1], c.second);
         expectPoint(placed[2], c.third);
-        EXPECT_TRUE((*screen->tapToExposeLayers)[0]->isLocking);
-        EXPECT_FALSE((*screen->tapToExposeLayers)[1]->isLocking);
+        EXPECT_TRUE((*screen->tapToExposeLayers())[0]->isLocking);
+        EXPECT_FALSE((*screen->tapToExposeLayers())[1]->isLocking);
         // Only the first point meters.
         ASSERT_EQ(camera->metered.size(), 1u);
         expectPoint(camera->metered[0], c.tap);
@@ -146,7 +146,7 @@ TEST_F(ExposureTapPointsTest, OutsideTheBracketATapMetersThereAndPlacesNoPoint) 
     show();
     const auto before = ui::FeedbackLog::shared().descriptions().size();
     tap({120, 260});
-    EXPECT_FALSE(screen->tapToExposeLayers);
+    EXPECT_FALSE(screen->tapToExposeLayers());
     ASSERT_EQ(camera->metered.size(), 1u);
     expectPoint(camera->metered[0], {120, 260});
     EXPECT_GT(ui::FeedbackLog::shared().descriptions().size(), before) << "a light impact";
@@ -181,7 +181,7 @@ TEST_F(ExposureTapPointsTest, TheCameraLockingAtAPointStoresItsSlotAndAutomaticE
     screen->updateControls(capture::ExposureMode::continuousAutoExposure);
     EXPECT_EQ(camera->resets, 1);
     Clock::advance(1);
-    EXPECT_FALSE(screen->tapToExposeLayers);
+    EXPECT_FALSE(screen->tapToExposeLayers());
     EXPECT_EQ(std::count_if(screen->view()->layer()->sublayers().begin(), screen->view()->layer()->sublayers().end(),
                             [](const auto& layer) { return std::dynamic_pointer_cast<TapToFocusLayer>(layer) != nullptr; }),
               0);
@@ -218,7 +218,7 @@ TEST_F(ExposureTapPointsTest, APinchStopsAtTheCamerasLimitWithOneHapticAndRawOrD
     EXPECT_LE(*std::max_element(camera->zooms.begin(), camera->zooms.end()), ceiling + 1e-9);
     EXPECT_DOUBLE_EQ(camera->zooms.back(), ceiling);
     EXPECT_EQ(impacts() - before, 1);
-    EXPECT_FALSE(screen->zoomLabel) << "the read-out goes with the pinch";
+    EXPECT_FALSE(screen->zoomLabel()) << "the read-out goes with the pinch";
 
     for (const auto& [mode, format] : {std::pair{ShootingMode::singleShot, FileFormat::raw},
                                        std::pair{ShootingMode::singleShot, FileFormat::rawPlus},
@@ -237,8 +237,8 @@ TEST_F(ExposureTapPointsTest, APinchStopsAtTheCamerasLimitWithOneHapticAndRawOrD
 TEST_F(ExposureTapPointsTest, ATapOnOrAroundTheHistogramButtonOrBelowItDoesNotMeter) {
     camera->mode = ShootingMode::singleShot;
     show();
-    ASSERT_TRUE(screen->histogramButton);
-    const auto button = screen->histogramButton->frame();
+    ASSERT_TRUE(screen->histogramButton());
+    const auto button = screen->histogramButton()->frame();
     const double bottom = screen->view()->bounds().size.height;
     for (const gfx::Point at : {gfx::Point{button.midX(), button.origin.y - 6}, gfx::Point{button.origin.x - 6, button.midY()},
                                 gfx::Point{button.midX(), bottom - 2}}) {
@@ -289,7 +289,7 @@ TEST_F(ExposureTapPointsTest, TheHistogramTipComesOnceTwoDaysAfterTheFirstLaunch
     Clock::advance(1);
     const auto tip = std::dynamic_pointer_cast<ui::TipPopoverViewController>(screen->presentedViewController());
     ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->sourceView(), std::static_pointer_cast<ui::View>(screen->histogramView));
+    EXPECT_EQ(tip->sourceView(), std::static_pointer_cast<ui::View>(screen->histogramView()));
     EXPECT_EQ(settings->boolValue("TipShownHistogram"), true);
     screen->dismiss(false);
     Clock::advance(1);

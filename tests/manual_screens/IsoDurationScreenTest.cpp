@@ -56,7 +56,7 @@ protected:
         camera = std::make_shared<RecordingCamera>();
         camera->device = capture::Device::deviceWithUniqueID("back-wide");
         screen = std::make_shared<IsoDurationScreenVC>(false);
-        screen->delegate = camera;
+        screen->setDelegate(camera);
         window = ui::Window::make(ui::Screen::main()->bounds());
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
@@ -76,8 +76,8 @@ protected:
         for (const char* key : {"isISOAuto", "isDurationAuto"}) defaults::UserDefaults::standard()->removeObject(key);
     }
     void moveIso(double y) {
-        const auto position = screen->adjusterView1->layer()->position();
-        screen->adjusterView1->layer()->setPosition({position.x, y});
+        const auto position = screen->adjusterView1()->layer()->position();
+        screen->adjusterView1()->layer()->setPosition({position.x, y});
         screen->isoRulerPositionChanged();
     }
 
@@ -89,75 +89,75 @@ protected:
 
 TEST_F(IsoDurationScreenTest, TheDurationFollowsAManualIsoAndEveryWriteIsWithinRange) {
     ASSERT_GT(h, 0);
-    ASSERT_GT(screen->isoMax, screen->isoMin);
-    screen->isISOAuto = false;
-    screen->isDurationAuto = true;
-    screen->listenToISOScroll = true;
-    const double exposure = screen->iso * screen->duration;
-    screen->autoDuration = screen->duration;
+    ASSERT_GT(screen->isoMax(), screen->isoMin());
+    screen->setIsISOAuto(false);
+    screen->setIsDurationAuto(true);
+    screen->setListenToISOScroll(true);
+    const double exposure = screen->iso() * screen->duration();
+    screen->setAutoDuration(screen->duration());
     for (const double y : {0.0, 0.25 * h, 0.5 * h, 0.2 * h}) {
         SCOPED_TRACE(y);
         moveIso(y);
         const auto& write = camera->writes.back();
-        EXPECT_FLOAT_EQ(write.iso, RulerScale::isoForPosition(y, h, screen->isoMin, screen->isoMax));
-        EXPECT_GE(write.duration, screen->durationMin);
-        EXPECT_LE(write.duration, screen->durationMax);
+        EXPECT_FLOAT_EQ(write.iso, RulerScale::isoForPosition(y, h, screen->isoMin(), screen->isoMax()));
+        EXPECT_GE(write.duration, screen->durationMin());
+        EXPECT_LE(write.duration, screen->durationMax());
         // Inside the duration's range the exposure holds.
-        if (write.duration > screen->durationMin && write.duration < screen->durationMax) {
+        if (write.duration > screen->durationMin() && write.duration < screen->durationMax()) {
             EXPECT_NEAR(write.iso * write.duration / exposure, 1.0, 0.01);
         }
     }
     // Not listening: the ruler moves, nothing is written.
-    screen->listenToISOScroll = false;
+    screen->setListenToISOScroll(false);
     const auto count = camera->writes.size();
     moveIso(0.1 * h);
     EXPECT_EQ(camera->writes.size(), count);
 }
 
 TEST_F(IsoDurationScreenTest, TheCrownMakesTheDurationManualAndLocksAroundItsWrite) {
-    ASSERT_TRUE(screen->isDurationAuto);
-    const double before = screen->duration;
+    ASSERT_TRUE(screen->isDurationAuto());
+    const double before = screen->duration();
     screen->adjustDuration(-0.2);
-    EXPECT_FALSE(screen->isDurationAuto);
+    EXPECT_FALSE(screen->isDurationAuto());
     EXPECT_EQ(defaults::UserDefaults::standard()->boolValue("isDurationAuto"), false);
     ASSERT_GE(camera->calls.size(), 3u);
     EXPECT_EQ(camera->calls.front(), "lock");
     EXPECT_EQ(camera->calls.back(), "unlock");
     ASSERT_FALSE(camera->writes.empty());
     // 0.2 turns down move the duration ruler 28 points lower: a longer duration.
-    EXPECT_GT(screen->duration, before);
-    EXPECT_DOUBLE_EQ(camera->writes.back().duration, screen->duration);
+    EXPECT_GT(screen->duration(), before);
+    EXPECT_DOUBLE_EQ(camera->writes.back().duration, screen->duration());
     // Past the end the watch is told and the ruler stops there.
     camera->calls.clear();
     screen->adjustDuration(-100);
     EXPECT_EQ(camera->calls.front(), "edge");
-    EXPECT_DOUBLE_EQ(screen->adjusterView2->center().y, RulerScale::bottom(h));
+    EXPECT_DOUBLE_EQ(screen->adjusterView2()->center().y, RulerScale::bottom(h));
 }
 
 TEST_F(IsoDurationScreenTest, ReportsLeaveAHeldRulerAloneAndTogglesSeedTheReferences) {
-    screen->listenToISOScroll = true;
-    const double held = screen->adjusterView1->layer()->position().y;
+    screen->setListenToISOScroll(true);
+    const double held = screen->adjusterView1()->layer()->position().y;
     screen->moveIsoRuler(held + 50);
-    EXPECT_DOUBLE_EQ(screen->adjusterView1->layer()->position().y, held);
-    screen->listenToISOScroll = false;
+    EXPECT_DOUBLE_EQ(screen->adjusterView1()->layer()->position().y, held);
+    screen->setListenToISOScroll(false);
     screen->moveIsoRuler(held + 50);
-    EXPECT_DOUBLE_EQ(screen->adjusterView1->layer()->position().y, held + 50);
+    EXPECT_DOUBLE_EQ(screen->adjusterView1()->layer()->position().y, held + 50);
 
     // Making the ISO manual by its toggle takes the current duration as the reference.
-    screen->duration = 0.02;
-    screen->autoDuration = 5;
-    screen->isISOAuto = true;
+    screen->setDuration(0.02);
+    screen->setAutoDuration(5);
+    screen->setIsISOAuto(true);
     screen->previewScreenButtonPressed(PreviewButtonType::isoAutoButton);
-    EXPECT_FALSE(screen->isISOAuto);
-    EXPECT_DOUBLE_EQ(screen->autoDuration, 0.02);
+    EXPECT_FALSE(screen->isISOAuto());
+    EXPECT_DOUBLE_EQ(screen->autoDuration(), 0.02);
 }
 
 TEST_F(IsoDurationScreenTest, RemovalLetsTheCameraGo) {
-    screen->listenToISOScroll = true;
-    screen->isLockedForISO = true;
+    screen->setListenToISOScroll(true);
+    screen->setIsLockedForISO(true);
     screen->prepareForRemoval(false);
-    EXPECT_FALSE(screen->listenToISOScroll);
-    EXPECT_FALSE(screen->isLockedForISO);
+    EXPECT_FALSE(screen->listenToISOScroll());
+    EXPECT_FALSE(screen->isLockedForISO());
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"unlock"}));
     // Once only.
     screen->prepareForRemoval(false);

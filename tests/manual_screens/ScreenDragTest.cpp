@@ -120,7 +120,7 @@ TEST_F(ScreenDragTest, AFlickGivesTheDeviceTheRulersFinalTemperatureAndAlwaysUnl
         SCOPED_TRACE(leaves ? "screen leaves mid-flick" : "screen stays");
         camera->calls.clear();
         const auto screen = std::make_shared<WhiteBalanceScreenVC>(false);
-        screen->delegate = camera;
+        screen->setDelegate(camera);
         show(screen);
         drag({200, 300}, {200, 420}, 6);  // 1200 pt/s down
         if (leaves) window->setRootViewController(std::make_shared<ui::ViewController>());
@@ -133,14 +133,14 @@ TEST_F(ScreenDragTest, AFlickGivesTheDeviceTheRulersFinalTemperatureAndAlwaysUnl
         EXPECT_EQ(std::fmod(camera->last.first, 100.0f), 0.0f);
         EXPECT_GT(camera->last.first, 5000);
         if (!leaves) {
-            EXPECT_EQ(screen->wb, camera->last.first);
+            EXPECT_EQ(screen->wb(), camera->last.first);
         }
     }
 }
 
 TEST_F(ScreenDragTest, TheHoldAtTintZeroEndsWithTheDragSoTheNextOneMovesFreely) {
     const auto screen = std::make_shared<WhiteBalanceScreenVC>(false);
-    screen->delegate = camera;
+    screen->setDelegate(camera);
     show(screen);
     // A horizontal drag from the left towards the middle: held at 0 on the way.
     screen->setAdjusterPositions(false, true, 5000, 20);
@@ -148,62 +148,62 @@ TEST_F(ScreenDragTest, TheHoldAtTintZeroEndsWithTheDragSoTheNextOneMovesFreely) 
     Clock::advance(1);
     // Wherever it ended, bring the tint to 0 and start a new drag there: it moves at once.
     screen->setAdjusterPositions(false, true, 5000, 0);
-    EXPECT_FALSE(screen->isSnapping);
-    EXPECT_EQ(screen->snappedScrollTimerCounter, 0);
+    EXPECT_FALSE(screen->isSnapping());
+    EXPECT_EQ(screen->snappedScrollTimerCounter(), 0);
     const auto touch = window->touchBegan({200, 300});
     for (int i = 1; i <= 12; ++i) {
         Clock::advance(1.0 / 60);
         window->touchMoved({200.0 + 4 * i, 300}, touch);
     }
-    EXPECT_LT(screen->tint, -10) << "stuck at 0";
+    EXPECT_LT(screen->tint(), -10) << "stuck at 0";
     window->touchEnded({248, 300}, touch);
     Clock::advance(1);
 }
 
 TEST_F(ScreenDragTest, DeviceReportsNeverMoveARulerTheUserIsDragging) {
     const auto screen = std::make_shared<WhiteBalanceScreenVC>(false);
-    screen->delegate = camera;
+    screen->setDelegate(camera);
     show(screen);
     const auto touch = window->touchBegan({200, 300});
     for (int i = 1; i <= 10; ++i) {
         Clock::advance(1.0 / 60);
         window->touchMoved({200, 300.0 + 3 * i}, touch);
     }
-    const double held = screen->adjusterView->center().y;
+    const double held = screen->adjusterView()->center().y;
     screen->setAdjusterPositions(true, false, 2500, 40);
     Clock::advance(0.3);
-    EXPECT_EQ(screen->adjusterView->center().y, held);
+    EXPECT_EQ(screen->adjusterView()->center().y, held);
     window->touchEnded({200, 330}, touch);
     Clock::advance(1);
     // Once the drag is over, reports move it again.
     screen->setAdjusterPositions(false, false, 2500, 40);
-    EXPECT_EQ(screen->wb, 2500);
+    EXPECT_EQ(screen->wb(), 2500);
 }
 
 TEST_F(ScreenDragTest, StoredChoicesThatNameNothingReadAsNone) {
     const auto settings = defaults::UserDefaults::standard();
     settings->set(foundation::Value(std::int64_t{7}), settings_key::focusLockedModeNumber);
     const auto focus = std::make_shared<FocusScreenVC>(false);
-    focus->delegate = camera;
+    focus->setDelegate(camera);
     show(focus);
-    EXPECT_EQ(focus->focusLockedMode, 0);
+    EXPECT_EQ(focus->focusLockedMode(), 0);
     settings->set(foundation::Value(std::int64_t{2}), settings_key::focusLockedModeNumber);
     const auto again = std::make_shared<FocusScreenVC>(false);
-    again->delegate = camera;
+    again->setDelegate(camera);
     show(again);
-    EXPECT_EQ(again->focusLockedMode, 2);
+    EXPECT_EQ(again->focusLockedMode(), 2);
 
     settings->set(foundation::Value(std::int64_t{9}), settings_key::whiteBalancePresetNumber);
     const auto wb = std::make_shared<WhiteBalanceScreenVC>(false);
-    wb->delegate = camera;
+    wb->setDelegate(camera);
     show(wb);
-    EXPECT_FALSE(wb->isHorizontalPickerVisible);
+    EXPECT_FALSE(wb->isHorizontalPickerVisible());
     settings->set(foundation::Value(std::int64_t{3}), settings_key::whiteBalancePresetNumber);
     const auto restored = std::make_shared<WhiteBalanceScreenVC>(false);
-    restored->delegate = camera;
+    restored->setDelegate(camera);
     show(restored);
-    EXPECT_TRUE(restored->isHorizontalPickerVisible);
-    EXPECT_EQ(restored->horizontalPicker->selectedRowInComponent(0), 3);
+    EXPECT_TRUE(restored->isHorizontalPickerVisible());
+    EXPECT_EQ(restored->horizontalPicker()->selectedRowInComponent(0), 3);
     settings->removeObject(settings_key::whiteBalancePresetNumber);
     settings->removeObject(settings_key::focusLockedModeNumber);
 }

@@ -216,7 +216,7 @@ TEST_F(ScreenRotationTest, AScreenAppearingTurnsUprightWithItsSidesSwappedInLand
         const double h = t.swapsSides ? portrait.width : portrait.height;
 
         const auto focus = std::make_shared<FocusScreenVC>(false);
-        focus->delegate = camera;
+        focus->setDelegate(camera);
         embed(focus);
         const auto& root = *focus->view();
         EXPECT_NEAR(std::remainder(angleOf(root) - t.angle, 2 * kPi), 0, 1e-9);
@@ -225,24 +225,24 @@ TEST_F(ScreenRotationTest, AScreenAppearingTurnsUprightWithItsSidesSwappedInLand
         expectUprightOverThePreview(root);
         // Laid out for the turned sides: the column in the middle of the left edge, the lock
         // button in the bottom right corner, the near/far pair in the middle of the bottom.
-        EXPECT_DOUBLE_EQ(focus->adjusterContainerView->center().y, h / 2);
-        EXPECT_DOUBLE_EQ(focus->lockUnlockButton->frame().maxX(), w - 4);
-        EXPECT_DOUBLE_EQ(focus->lockUnlockButton->frame().maxY(), h - 4);
-        EXPECT_DOUBLE_EQ(focus->centerStackView->center().x, w / 2);
+        EXPECT_DOUBLE_EQ(focus->adjusterContainerView()->center().y, h / 2);
+        EXPECT_DOUBLE_EQ(focus->lockUnlockButton()->frame().maxX(), w - 4);
+        EXPECT_DOUBLE_EQ(focus->lockUnlockButton()->frame().maxY(), h - 4);
+        EXPECT_DOUBLE_EQ(focus->centerStackView()->center().x, w / 2);
         // Appearing again (back from a sheet) does not turn it twice.
         focus->viewWillAppear(false);
         EXPECT_DOUBLE_EQ(root.bounds().size.width, w);
 
         const auto wb = std::make_shared<WhiteBalanceScreenVC>(false);
-        wb->delegate = camera;
+        wb->setDelegate(camera);
         embed(wb);
         const auto& wbRoot = *wb->view();
         EXPECT_NEAR(std::remainder(angleOf(wbRoot) - t.angle, 2 * kPi), 0, 1e-9);
         EXPECT_DOUBLE_EQ(wbRoot.bounds().size.width, w);
         EXPECT_DOUBLE_EQ(wbRoot.bounds().size.height, h);
         expectUprightOverThePreview(wbRoot);
-        EXPECT_DOUBLE_EQ(wb->adjusterContainerView2->center().x, w / 2);
-        EXPECT_DOUBLE_EQ(wb->lockUnlockButton->frame().maxY(), h - 4);
+        EXPECT_DOUBLE_EQ(wb->adjusterContainerView2()->center().x, w / 2);
+        EXPECT_DOUBLE_EQ(wb->lockUnlockButton()->frame().maxY(), h - 4);
 
         for (const auto& screen : std::vector<std::shared_ptr<ui::ViewController>>{focus, wb}) {
             screen->willMove(nullptr);
@@ -279,7 +279,7 @@ TEST_F(ScreenRotationTest, ATapOnTheTurnedScreenFocusesOnThePreviewsPointUnderTh
         SCOPED_TRACE(static_cast<int>(t.orientation));
         turn(t.orientation, false);
         const auto focus = std::make_shared<FocusScreenVC>(true);
-        focus->delegate = camera;
+        focus->setDelegate(camera);
         embed(focus);
         for (const gfx::Point onScreen : {gfx::Point{120, 90}, gfx::Point{focus->view()->bounds().size.width - 60, 150}}) {
             camera->taps.clear();
@@ -303,17 +303,17 @@ TEST_F(ScreenRotationTest, ATapOnTheTurnedScreenFocusesOnThePreviewsPointUnderTh
 TEST_F(ScreenRotationTest, TheFocusScreenRefusesTouchesWhileTurningThenPlacesTheRulerForTheLens) {
     ASSERT_TRUE(camera->device);
     const auto focus = std::make_shared<FocusScreenVC>(false);
-    focus->delegate = camera;
+    focus->setDelegate(camera);
     embed(focus);
     const auto root = focus->view();
-    const double column = focus->adjusterContainerView->bounds().size.height;
+    const double column = focus->adjusterContainerView()->bounds().size.height;
     const double lens = camera->device->lensPosition();
 
     // Portrait → landscape left → landscape right (a half turn) → portrait.
     for (const Turn& t : {kTurns[3], kTurns[2], kTurns[0]}) {
         SCOPED_TRACE(static_cast<int>(t.orientation));
         // The ruler out of place, as a report lost during the turn would leave it.
-        focus->adjusterView->setCenter({focus->adjusterView->center().x, 3});
+        focus->adjusterView()->setCenter({focus->adjusterView()->center().x, 3});
         window->setInterfaceOrientation(t.orientation, true);
         EXPECT_FALSE(root->isUserInteractionEnabled());
         Clock::advance(0.2);
@@ -323,10 +323,10 @@ TEST_F(ScreenRotationTest, TheFocusScreenRefusesTouchesWhileTurningThenPlacesThe
         EXPECT_NEAR(std::remainder(angleOf(*root) - t.angle, 2 * kPi), 0, 1e-9);
         EXPECT_DOUBLE_EQ(root->bounds().size.width, t.swapsSides ? portrait.height : portrait.width);
         expectUprightOverThePreview(*root);
-        EXPECT_DOUBLE_EQ(focus->adjusterContainerView->center().y, root->bounds().size.height / 2);
-        EXPECT_DOUBLE_EQ(focus->lockUnlockButton->frame().maxX(), root->bounds().size.width - 4);
-        EXPECT_NEAR(focus->adjusterView->center().y, FocusScreenVC::rulerCentre(lens, column), 1e-9);
-        EXPECT_FLOAT_EQ(static_cast<float>(focus->manualFocusDistance), lens);
+        EXPECT_DOUBLE_EQ(focus->adjusterContainerView()->center().y, root->bounds().size.height / 2);
+        EXPECT_DOUBLE_EQ(focus->lockUnlockButton()->frame().maxX(), root->bounds().size.width - 4);
+        EXPECT_NEAR(focus->adjusterView()->center().y, FocusScreenVC::rulerCentre(lens, column), 1e-9);
+        EXPECT_FLOAT_EQ(static_cast<float>(focus->manualFocusDistance()), lens);
     }
 
     // A turn that ends after the screen left its window does nothing more.
@@ -339,10 +339,10 @@ TEST_F(ScreenRotationTest, TheFocusScreenRefusesTouchesWhileTurningThenPlacesThe
 TEST_F(ScreenRotationTest, InLandscapeADragDownTheWindowMovesTheLensRulerDown) {
     turn(InterfaceOrientation::landscapeLeft, false);
     const auto focus = std::make_shared<FocusScreenVC>(true);
-    focus->delegate = camera;
+    focus->setDelegate(camera);
     embed(focus);
-    const double before = focus->adjusterView->center().y;
-    const double lensBefore = focus->manualFocusDistance;
+    const double before = focus->adjusterView()->center().y;
+    const double lensBefore = focus->manualFocusDistance();
     // Down the window, slowly, in the middle of the screen.
     const auto touch = window->touchBegan({422, 100});
     for (int i = 1; i <= 30; ++i) {
@@ -352,35 +352,35 @@ TEST_F(ScreenRotationTest, InLandscapeADragDownTheWindowMovesTheLensRulerDown) {
     Clock::advance(0.5);
     window->touchEnded({422, 160}, touch);
     Clock::advance(1);
-    EXPECT_GT(focus->adjusterView->center().y, before + 20);
-    EXPECT_GT(focus->manualFocusDistance, lensBefore);
+    EXPECT_GT(focus->adjusterView()->center().y, before + 20);
+    EXPECT_GT(focus->manualFocusDistance(), lensBefore);
 }
 
 TEST_F(ScreenRotationTest, TheWhiteBalanceScreenTurnsWithItsHistogramAndGrayCard) {
     const auto wb = std::make_shared<WhiteBalanceScreenVC>(false);
-    wb->delegate = camera;
+    wb->setDelegate(camera);
     embed(wb);
     const auto root = wb->view();
     wb->previewScreenButtonPressed(PreviewButtonType::whiteBalanceHistogramButton);
     Clock::advance(1);
-    ASSERT_TRUE(wb->isHistogramVisible && wb->histogramView);
+    ASSERT_TRUE(wb->isHistogramVisible() && wb->histogramView());
 
     window->setInterfaceOrientation(InterfaceOrientation::landscapeRight, true);
     EXPECT_FALSE(root->isUserInteractionEnabled());
-    EXPECT_FALSE(wb->allowScrollEdgeFeedback);
+    EXPECT_FALSE(wb->allowScrollEdgeFeedback());
     Clock::advance(0.5);
     EXPECT_TRUE(root->isUserInteractionEnabled());
-    EXPECT_TRUE(wb->allowScrollEdgeFeedback);
+    EXPECT_TRUE(wb->allowScrollEdgeFeedback());
     EXPECT_DOUBLE_EQ(root->bounds().size.width, portrait.height);
     expectUprightOverThePreview(*root);
-    EXPECT_DOUBLE_EQ(wb->histogramView->center().x, portrait.height / 2);
-    EXPECT_DOUBLE_EQ(wb->adjusterContainerView->center().y, portrait.width / 2);
+    EXPECT_DOUBLE_EQ(wb->histogramView()->center().x, portrait.height / 2);
+    EXPECT_DOUBLE_EQ(wb->adjusterContainerView()->center().y, portrait.width / 2);
 
     // The gray card opened in landscape covers the turned screen, its buttons side by side below
     // the window in the middle.
     wb->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
     Clock::advance(1);
-    const auto card = wb->manualWBVC;
+    const auto card = wb->manualWBVC();
     ASSERT_TRUE(card);
     const auto v = card->view()->bounds();
     EXPECT_DOUBLE_EQ(v.size.width, portrait.height);
@@ -401,18 +401,18 @@ TEST_F(ScreenRotationTest, TheWhiteBalanceScreenTurnsWithItsHistogramAndGrayCard
     EXPECT_DOUBLE_EQ(p.size.width, portrait.width);
     EXPECT_DOUBLE_EQ(card->manualWBSetButton->center().x, p.midX());
     EXPECT_DOUBLE_EQ(card->manualWBSetButton->center().y, p.size.height - (p.size.height - *card->centerCutoutWidth) / 4 - 28);
-    EXPECT_DOUBLE_EQ(wb->histogramView->center().x, portrait.width / 2);
+    EXPECT_DOUBLE_EQ(wb->histogramView()->center().x, portrait.width / 2);
 }
 
 TEST_F(ScreenRotationTest, AGrayCardTurnedWhileItClosesOrComesInTakesNoTouchesTooEarly) {
     const auto wb = std::make_shared<WhiteBalanceScreenVC>(false);
-    wb->delegate = camera;
+    wb->setDelegate(camera);
     embed(wb);
 
     // Turned while its controls are still coming in: touches wait for both.
     wb->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
     Clock::advance(0.3);
-    const auto card = wb->manualWBVC;
+    const auto card = wb->manualWBVC();
     ASSERT_TRUE(card);
     EXPECT_FALSE(card->view()->isUserInteractionEnabled());
     window->setInterfaceOrientation(InterfaceOrientation::landscapeLeft, true);
@@ -435,13 +435,13 @@ TEST_F(ScreenRotationTest, OnATabletTheScreensTurnToo) {
     start("tablet");
     turn(InterfaceOrientation::landscapeLeft, false);
     const auto focus = std::make_shared<FocusScreenVC>(false);
-    focus->delegate = camera;
+    focus->setDelegate(camera);
     embed(focus);
     EXPECT_DOUBLE_EQ(focus->view()->bounds().size.width, portrait.height);
     expectUprightOverThePreview(*focus->view());
     // The tablet's column is 400 points, in the middle of the short side.
-    EXPECT_DOUBLE_EQ(focus->adjusterContainerView->bounds().size.height, 400);
-    EXPECT_DOUBLE_EQ(focus->adjusterContainerView->center().y, portrait.width / 2);
+    EXPECT_DOUBLE_EQ(focus->adjusterContainerView()->bounds().size.height, 400);
+    EXPECT_DOUBLE_EQ(focus->adjusterContainerView()->center().y, portrait.width / 2);
     turn(InterfaceOrientation::portraitUpsideDown);
     EXPECT_NEAR(std::remainder(angleOf(*focus->view()) - kPi, 2 * kPi), 0, 1e-9);
     EXPECT_DOUBLE_EQ(focus->view()->bounds().size.width, portrait.width);

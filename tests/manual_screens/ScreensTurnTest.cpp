@@ -282,10 +282,10 @@ TEST_F(ScreensTurnTest, TheExposureScreenLaysItselfOutAcrossTheLongSideInLandsca
     const auto screen = openExposure();
     // The offset bar stays at the top of the turned screen, the bias column at its left, both
     // inside it.
-    const auto bar = screen->adjusterBarContainerView2->frame();
+    const auto bar = screen->adjusterBarContainerView2()->frame();
     EXPECT_NEAR(bar.midX(), 250, 0.5);
     EXPECT_NEAR(bar.minY(), 6, 0.5);
-    const auto column = screen->adjusterContainerView->frame();
+    const auto column = screen->adjusterContainerView()->frame();
     EXPECT_NEAR(column.midY(), 187.5, 0.5);
     EXPECT_GE(column.minY(), 0);
     EXPECT_LE(column.maxY(), 375);
@@ -313,8 +313,8 @@ TEST_F(ScreensTurnTest, ATapOnATurnedScreenMetersWhereTheFingerIs) {
 TEST_F(ScreensTurnTest, TheExposureScreenHoldsTouchesWhileTurningThenReadsTheDevice) {
     defaults::UserDefaults::standard()->set(foundation::Value(1), "HistogramVisible");
     const auto screen = openExposure();
-    ASSERT_TRUE(screen->histogramVisible);
-    ASSERT_TRUE(screen->histogramView);
+    ASSERT_TRUE(screen->histogramVisible());
+    ASSERT_TRUE(screen->histogramView());
     const auto root = screen->view();
     ASSERT_TRUE(camera->device->lockForConfiguration());
     camera->device->setExposureTargetBias(1.5);
@@ -326,22 +326,22 @@ TEST_F(ScreensTurnTest, TheExposureScreenHoldsTouchesWhileTurningThenReadsTheDev
     // middle of the long side.
     Clock::advance(0.15);
     EXPECT_FALSE(root->isUserInteractionEnabled());
-    EXPECT_NEAR(screen->histogramView->center().x, 250, 0.5);
+    EXPECT_NEAR(screen->histogramView()->center().x, 250, 0.5);
     Clock::advance(0.3);
     EXPECT_TRUE(root->isUserInteractionEnabled());
     expectAngle(angleOf(*root), -kPi / 2);
     EXPECT_EQ(root->bounds().size, (gfx::Size{500, 375}));
-    EXPECT_NEAR(screen->histogramView->center().x, 250, 0.5);
+    EXPECT_NEAR(screen->histogramView()->center().x, 250, 0.5);
     // The ruler shows the device's bias on the new layout.
-    EXPECT_FLOAT_EQ(screen->exposureBias, 1.5f);
-    EXPECT_NEAR(screen->adjusterView->center().y, screen->positionForBias(1.5), 0.5);
+    EXPECT_FLOAT_EQ(screen->exposureBias(), 1.5f);
+    EXPECT_NEAR(screen->adjusterView()->center().y, screen->positionForBias(1.5), 0.5);
 
     // Back to portrait.
     window->setInterfaceOrientation(Orientation::portrait, true);
     Clock::advance(0.5);
     expectAngle(angleOf(*root), 0);
     EXPECT_EQ(root->bounds().size, (gfx::Size{375, 500}));
-    EXPECT_NEAR(screen->histogramView->center().x, 187.5, 0.5);
+    EXPECT_NEAR(screen->histogramView()->center().x, 187.5, 0.5);
     EXPECT_TRUE(root->isUserInteractionEnabled());
 }
 
@@ -351,7 +351,7 @@ TEST_F(ScreensTurnTest, ATransitionCalledDirectlyDisablesThenEnablesAndCentresTh
     for (const auto& screen : screens) {
         const auto exposure = std::dynamic_pointer_cast<ExposureScreenVC>(screen);
         const auto iso = std::dynamic_pointer_cast<IsoDurationScreenVC>(screen);
-        const auto histogram = exposure ? exposure->histogramView : iso->histogramView;
+        const auto histogram = exposure ? exposure->histogramView() : iso->histogramView();
         ASSERT_TRUE(histogram);
         const auto root = screen->view();
         const auto coordinator = ui::TransitionCoordinator::make(0.3, true, window);
@@ -389,15 +389,15 @@ TEST_F(ScreensTurnTest, ATransitionAfterTheScreenLeftItsWindowLeavesItAlone) {
 
 TEST_F(ScreensTurnTest, AnIsoTapMetersOnceAndHandsBothValuesToTheCamera) {
     const auto screen = openIso();
-    ASSERT_TRUE(screen->isISOAuto && screen->isDurationAuto);
+    ASSERT_TRUE(screen->isISOAuto() && screen->isDurationAuto());
     tap(inWindow(*screen, {120, 200}));
     ASSERT_EQ(camera->metered.size(), 1u);
     expectPoint(camera->metered.front(), {120, 200});
-    EXPECT_FALSE(screen->isISOAuto);
-    EXPECT_FALSE(screen->isDurationAuto);
+    EXPECT_FALSE(screen->isISOAuto());
+    EXPECT_FALSE(screen->isDurationAuto());
     // On and around the row of toggles (12 points out) a tap does not meter; clear of it, it does.
-    const auto first = screen->isoAutoLockButton->frame();
-    const auto last = screen->durationAutoLockButton->frame();
+    const auto first = screen->isoAutoLockButton()->frame();
+    const auto last = screen->durationAutoLockButton()->frame();
     for (const gfx::Point p : {gfx::Point{first.midX(), first.midY()}, gfx::Point{last.maxX() + 10, last.midY()},
                                gfx::Point{(first.maxX() + last.minX()) / 2, first.minY() - 10}}) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
@@ -419,7 +419,7 @@ TEST_F(ScreensTurnTest, IsoLongPressesBeginOnlyInTheirHalfAndTheHistogramKeepsIt
     const auto hold = [&](gfx::Point p) {
         const auto touch = window->touchBegan(inWindow(*screen, p));
         Clock::advance(1);
-        const auto states = std::pair{screen->isoLongPressGesture->state(), screen->durationLongPressGesture->state()};
+        const auto states = std::pair{screen->isoLongPressGesture()->state(), screen->durationLongPressGesture()->state()};
         window->touchEnded(inWindow(*screen, p), touch);
         Clock::advance(1);
         return states;
@@ -432,9 +432,9 @@ TEST_F(ScreensTurnTest, IsoLongPressesBeginOnlyInTheirHalfAndTheHistogramKeepsIt
     EXPECT_NE(right.first, State::began);
     EXPECT_EQ(right.second, State::began);
     // A tap on the histogram switches its kind and meters nothing.
-    ASSERT_TRUE(screen->histogramView);
+    ASSERT_TRUE(screen->histogramView());
     camera->metered.clear();
-    tap(inWindow(*screen, screen->histogramView->center()));
+    tap(inWindow(*screen, screen->histogramView()->center()));
     EXPECT_TRUE(camera->metered.empty());
 }
 
@@ -442,33 +442,33 @@ TEST_F(ScreensTurnTest, TheIsoScreenComesInFromItsStartPoseAndFollowsTheTextSize
     const auto screen = std::make_shared<IsoDurationScreenVC>(false);
     screen->loadViewIfNeeded();
     // Loaded: the bar above its place and clear, the columns small and clear, the toggles tiny.
-    EXPECT_EQ(screen->horizontalBarContainerView->alpha(), 0);
-    EXPECT_DOUBLE_EQ(screen->horizontalBarContainerView->transform().ty, -8);
-    EXPECT_EQ(screen->adjusterContainerView1->alpha(), 0);
-    EXPECT_DOUBLE_EQ(screen->adjusterContainerView2->transform().a, 0.8);
-    EXPECT_DOUBLE_EQ(screen->allAutoButton->transform().a, 0.01);
+    EXPECT_EQ(screen->horizontalBarContainerView()->alpha(), 0);
+    EXPECT_DOUBLE_EQ(screen->horizontalBarContainerView()->transform().ty, -8);
+    EXPECT_EQ(screen->adjusterContainerView1()->alpha(), 0);
+    EXPECT_DOUBLE_EQ(screen->adjusterContainerView2()->transform().a, 0.8);
+    EXPECT_DOUBLE_EQ(screen->allAutoButton()->transform().a, 0.01);
     open(screen);
-    EXPECT_EQ(screen->horizontalBarContainerView->alpha(), 1);
-    EXPECT_TRUE(screen->horizontalBarContainerView->transform().isIdentity());
-    EXPECT_EQ(screen->adjusterContainerView1->alpha(), 1);
-    EXPECT_TRUE(screen->adjusterContainerView2->transform().isIdentity());
-    EXPECT_TRUE(screen->isoAutoLockButton->transform().isIdentity());
+    EXPECT_EQ(screen->horizontalBarContainerView()->alpha(), 1);
+    EXPECT_TRUE(screen->horizontalBarContainerView()->transform().isIdentity());
+    EXPECT_EQ(screen->adjusterContainerView1()->alpha(), 1);
+    EXPECT_TRUE(screen->adjusterContainerView2()->transform().isIdentity());
+    EXPECT_TRUE(screen->isoAutoLockButton()->transform().isIdentity());
 
     // The default text size: 16-point values at y 15; the largest sizes: 19 points at y 13.
-    EXPECT_DOUBLE_EQ(screen->mainLabel1->frame().origin.y, 15);
-    EXPECT_DOUBLE_EQ(screen->mainLabel1Attributes.font->pointSize(), 16);
+    EXPECT_DOUBLE_EQ(screen->mainLabel1()->frame().origin.y, 15);
+    EXPECT_DOUBLE_EQ(screen->mainLabel1Attributes().font->pointSize(), 16);
     ui::TraitCollection large = screen->traitCollection();
     const ui::TraitCollection before = large;
     large.preferredContentSizeCategory = ui::ContentSizeCategory::accessibilityExtraLarge;
     ui::Screen::main()->setPreferredContentSizeCategory(ui::ContentSizeCategory::accessibilityExtraLarge);
     window->updateTraits();
-    EXPECT_DOUBLE_EQ(screen->mainLabel2->frame().origin.y, 13);
-    EXPECT_DOUBLE_EQ(screen->mainLabel2Attributes.font->pointSize(), 19);
-    EXPECT_DOUBLE_EQ(screen->postLabel1Attributes.font->pointSize(), 15);
-    EXPECT_DOUBLE_EQ(screen->postLabel2->frame().origin.y, 30);
+    EXPECT_DOUBLE_EQ(screen->mainLabel2()->frame().origin.y, 13);
+    EXPECT_DOUBLE_EQ(screen->mainLabel2Attributes().font->pointSize(), 19);
+    EXPECT_DOUBLE_EQ(screen->postLabel1Attributes().font->pointSize(), 15);
+    EXPECT_DOUBLE_EQ(screen->postLabel2()->frame().origin.y, 30);
     ui::Screen::main()->setPreferredContentSizeCategory(before.preferredContentSizeCategory);
     window->updateTraits();
-    EXPECT_DOUBLE_EQ(screen->mainLabel1->frame().origin.y, 15);
+    EXPECT_DOUBLE_EQ(screen->mainLabel1()->frame().origin.y, 15);
 }
 
 TEST_F(ScreensTurnTest, AnOwnerOfBothScreensMetersTheIsoTapLikeTheExposureTap) {
