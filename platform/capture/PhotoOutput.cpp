@@ -23,8 +23,10 @@
 #include <atomic>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -343,6 +345,9 @@ VideoDimensions thumbnailDimensions(const foundation::ValueDictionary& thumbnail
 struct PhotoOutput::State {
     mutable std::mutex mutex;
     std::shared_ptr<dispatch::Queue> callbackQueue = dispatch::Queue::serial("capture.photo-output");
+    // Where the photos' pixels are rendered, one photo at a time, while the captures' timelines
+    // run on the callback queue.
+    std::shared_ptr<dispatch::Queue> renderQueue = dispatch::Queue::serial("capture.photo-output render");
     std::weak_ptr<Device> lastDevice;
     bool highResolution = false;
     VideoDimensions maxDimensions{};
@@ -412,6 +417,7 @@ public:
     std::shared_ptr<PhotoOutput> output;
     std::weak_ptr<PhotoCaptureDelegate> delegate;
     std::shared_ptr<dispatch::Queue> queue;
+    std::shared_ptr<dispatch::Queue> renderQueue;
     ResolvedPhotoSettings resolved;
     std::vector<Shot> shots;
     std::vector<Delivery> deliveries;
@@ -457,10 +463,21 @@ public:
 
     void start() {
         capturesInFlightCount().fetch_add(1);
+        renderings.resize(deliveries.size());
         schedule(0, [](Capture& c) { c.begin(); });
     }
 
 private:
+    // The pixels of one photo, rendered ahead of its delivery.
+    struct Rendering {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool ready = false;
+        Photo::Contents contents;
+    };
+    // By delivery; each is taken by its delivery.
+    std::vector<std::shared_ptr<Rendering>> renderings;
+
     template <class Step>
     void schedule(double delay, Step step) {
         auto self = shared_from_this();
@@ -469,7 +486,38 @@ private:
 
     std::shared_ptr<PhotoCaptureDelegate> target() const { return delegate.lock(); }
 
+    // The processing of a photo is its rendering: it begins with the capture (and, for a later
+    // photo of the capture, at the delivery of the one before), so that it runs during the
+    // exposure and the processing time rather than after them. A photo is delivered once both
+    // its processing time has passed and its pixels are ready.
+    void renderAhead(std::size_t index) {
+        if (index >= deliveries.size() || captureError || processingError) return;
+        auto rendering = std::make_shared<Rendering>();
+        renderings[index] = rendering;
+        auto self = shared_from_this();
+        renderQueue->async([self, index, rendering] {
+            Photo::Contents contents;
+            const auto& delivery = self->deliveries[index];
+            self->render(delivery, self->shots[delivery.shot], contents);
+            {
+                const std::lock_guard lock(rendering->mutex);
+                rendering->contents = std::move(contents);
+                rendering->ready = true;
+            }
+            rendering->done.notify_all();
+        });
+    }
+
+    Photo::Contents takeRendering(std::size_t index) {
+        const auto rendering = std::move(renderings[index]);
+        if (!rendering) return {};
+        std::unique_lock lock(rendering->mutex);
+        rendering->done.wait(lock, [&] { return rendering->ready; });
+        return std::move(rendering->contents);
+    }
+
     void begin() {
+        renderAhead(0);
         if (auto d = target()) d->willBeginCapture(output, resolved);
         if (auto d = target()) d->willCapturePhoto(output, resolved);
         schedule(exposureTime, [](Capture& c) { c.captured(); });
@@ -502,7 +550,9 @@ private:
     void deliverPhoto(std::size_t index) {
         const auto& delivery = deliveries[index];
         const auto& shot = shots[delivery.shot];
-        Photo::Contents contents;
+        Photo::Contents contents = takeRendering(index);
+        // The next photo renders while this one is handed over.
+        renderAhead(index + 1);
         contents.timestamp = timestamp;
         contents.isRawPhoto = delivery.raw;
         contents.resolvedSettings = resolved;
@@ -513,7 +563,6 @@ private:
         contents.fileType = delivery.raw ? photo_file_type::dng : processedFileType;
         contents.quality = quality;
         const std::optional<Error> error = captureError ? captureError : processingError;
-        if (!error) render(delivery, shot, contents);
         auto photo = std::make_shared<const Photo>(std::move(contents));
         if (auto d = target()) d->didFinishProcessingPhoto(output, photo, error);
         nextPhoto(index + 1);
@@ -1524,6 +1573,7 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
     capture->output = std::static_pointer_cast<PhotoOutput>(shared_from_this());
     capture->delegate = delegate;
     capture->queue = state_->callbackQueue;
+    capture->renderQueue = state_->renderQueue;
     {
         std::lock_guard lock(state_->mutex);
         capture->sequence = ++state_->captures;
