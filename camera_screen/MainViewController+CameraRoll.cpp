@@ -11,6 +11,8 @@
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/CameraRollTransition.h"
+#include "camera_screen/SelfTimer.h"
+#include "camera_screen/ShutterButton.h"
 #include "onboarding/PermissionsVC.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/PreviewLayer.h"
@@ -147,6 +149,9 @@ void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool kee
         if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(!keepsPreview);
         if (renderer && renderer->metalView) renderer->metalView->setHidden(true);
         if (keepsSession) {
+            // A countdown cannot end in a capture once the session stops: it ends now, as when
+            // the application resigns active, rather than in a capture the camera refuses.
+            if (selfTimer_->shootingModeTimerLabel) shutterButton->cancelTimer();
             sessionQueue->async([weak] {
                 const auto self = weak.lock();
                 if (self && self->session->isRunning() && self->isSessionCurrentlyRunning) self->session->stopRunning();

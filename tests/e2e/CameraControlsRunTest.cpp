@@ -198,6 +198,27 @@ TEST(CameraControlsRun, InSelfTimerModeTheLabelRunsFiveSecondsBeforeTheCapture) 
     keepForLooking(folder / "counting.png", "controls-self-timer-countdown.png");
 }
 
+TEST(CameraControlsRun, OpeningTheSettingsSheetDuringACountdownEndsItWithoutACapture) {
+    // The sheet stops the camera's session; a countdown running under it ends then, rather than
+    // in a capture the stopped camera refuses. Turned, the shutter and the notch badge that opens
+    // the drawer are both free of the drawer; the fixed waits are the drawer's slide and then the
+    // rest of the five-second countdown.
+    TempHome home;
+    const auto folder = home.path / "run";
+    const auto result = run(folder, "phone-notched",
+                            "wait-until camera-ready 120\norient landscape-left\nwait-until still 120\ndump turned.txt\n"
+                            "tap 83.375 195\ntap 820.5 342\nwait 0.6\ntap 247 39\nwait-until presented SettingsNC 120\n"
+                            "wait 6\nwait-until idle 120\ndump sheet.txt\n",
+                            "--setting SettingsShootingModeNumber=2");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump turned(folder, "turned.txt");
+    ASSERT_TRUE(turned.has("ShutterButton (39.375, 151, 88, 88)")) << turned.text();
+    const Dump sheet(folder, "sheet.txt");
+    EXPECT_EQ(sheet.line("controllers"), "app::SuperViewController > SettingsNC");
+    EXPECT_EQ(result.errors.find("refused the settings"), std::string::npos) << result.errors;
+    EXPECT_EQ(sheet.line("settings").find("settingShotCount"), std::string::npos) << sheet.line("settings");
+}
+
 TEST(CameraControlsRun, HoldingTheShutterInBurstModeKeepsTakingPhotosUntilReleased) {
     // Each shot follows the one before once it has been processed, for as long as the finger stays
     // (here until two are saved, however long the machine takes); the last one in flight at the
