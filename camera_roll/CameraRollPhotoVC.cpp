@@ -53,7 +53,8 @@ void CameraRollPhotoVC::loadView() {
     photoScrollView_->addSubview(imageView_);
     view->addSubview(photoScrollView_);
     // The scroll view fills the page, and so does its content at zoom 1 (the picture is placed by
-    // hand, as zooming scales it).
+    // hand, as zooming scales it). The content is sized by the page, not placed on it: its edges
+    // move with the scroll, so pinned to the page's edges they could not hold once scrolled.
     photoScrollView_->setTranslatesAutoresizingMaskIntoConstraints(false);
     const auto content = photoScrollView_->contentLayoutGuide();
     ui::LayoutConstraint::activate({
@@ -61,10 +62,8 @@ void CameraRollPhotoVC::loadView() {
         photoScrollView_->trailingAnchor().constraintEqualTo(view->trailingAnchor()),
         photoScrollView_->topAnchor().constraintEqualTo(view->topAnchor()),
         photoScrollView_->bottomAnchor().constraintEqualTo(view->bottomAnchor()),
-        content->leadingAnchor().constraintEqualTo(view->leadingAnchor()),
-        content->trailingAnchor().constraintEqualTo(view->trailingAnchor()),
-        content->topAnchor().constraintEqualTo(view->topAnchor()),
-        content->bottomAnchor().constraintEqualTo(view->bottomAnchor()),
+        content->widthAnchor().constraintEqualTo(view->widthAnchor()),
+        content->heightAnchor().constraintEqualTo(view->heightAnchor()),
     });
     setView(view);
     photoScrollView_->setScrollDelegate(std::dynamic_pointer_cast<ui::ScrollViewDelegate>(sharedThis()));

@@ -7,6 +7,8 @@
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 #include <thread>
 
 using namespace photos;
@@ -100,4 +104,34 @@ TEST_F(PhotoPageTest, AFileThatNoLongerDecodesIsSaidToBeSo) {
     ASSERT_TRUE(runUntil([&] { return page->unavailableLabel() != nullptr; }));
     EXPECT_EQ(page->unavailableLabel()->text(), "This photo cannot be shown.");
     EXPECT_FALSE(page->imageView()->image());
+}
+
+// Zoomed in and scrolled, turned to landscape and back: the content stays the page's size times
+// the zoom, and every constraint of the page holds (none is left out of the layout).
+TEST_F(PhotoPageTest, AZoomedAndScrolledPageKeepsItsContentTheSizeOfThePage) {
+    auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {})) << destination->error();
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    const auto page = showPage(save(destination->data()));
+    std::vector<std::string> warnings;
+    foundation::resetLogOnceKeys();
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, const std::string& text) {
+        if (level == foundation::LogLevel::Warning) warnings.push_back(text);
+    });
+    auto& scroll = *page->photoScrollView();
+    scroll.setZoomScale(2);
+    scroll.setContentOffset({150, 300});
+    const struct {
+        gfx::Size page;
+    } cases[] = {{{390, 844}}, {{844, 390}}, {{390, 844}}};
+    for (const auto& c : cases) {
+        page->view()->setFrame({{0, 0}, c.page});
+        page->view()->setNeedsLayout();
+        page->view()->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(scroll.contentSize().width, c.page.width * 2);
+        EXPECT_DOUBLE_EQ(scroll.contentSize().height, c.page.height * 2);
+    }
+    foundation::setLogSink(previous);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
 }

@@ -13,13 +13,16 @@
 
 namespace {
 
-// The warnings of requests lost on the way.
+// The warnings of requests lost on the way, and of faults the run must not meet.
 const std::vector<std::string> kDroppedRequests = {
     "already presents another",
     "a transition is under way",
     "cannot push during a transition",
     "invalid batch update",
     "not locked for configuration",
+    // A capture the camera refused, and a layout that could not hold.
+    "refused the settings",
+    "Unable to satisfy a required constraint",
 };
 
 class MonkeyRun : public e2e::OrvelaScriptTest, public ::testing::WithParamInterface<int> {};
