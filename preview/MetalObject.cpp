@@ -87,14 +87,35 @@ public:
     // read from the frame itself as 160 times the mean of the smallest fifth of the squared
     // gradients along every seventh row (a step that meets every phase of a regular pattern), so
     // that a high ISO's grain is not taken for edges while a clean frame's faintest edges are.
-    // The sampled rows are counted in bands across the row workers.
+    // The smallest fifth of a frame's squares nearly always lies below a small bound: they are
+    // counted first in a table that small (which stays in the nearest cache), all larger squares
+    // together in its last entry, and counted again in the full table only when the fifth reaches
+    // that entry.
     static std::int32_t noiseGate(const imaging::ImageView& in) {
         constexpr int kRowStep = 7;
-        constexpr std::int32_t kLargest = 16383;
+        constexpr std::int32_t kSmallLargest = 1024;
         const int first = std::min(3, in.height - 1);
         const int samples = (in.height - first + kRowStep - 1) / kRowStep;
+        const std::uint64_t wanted = static_cast<std::uint64_t>(samples) * static_cast<std::uint64_t>(in.width) / 5;
+        if (wanted == 0) return 1;
+        std::uint64_t sum = 0;
+        if (!smallestSum(in, first, kRowStep, samples, kSmallLargest, wanted, sum))
+            smallestSum(in, first, kRowStep, samples, kLargestSquare, wanted, sum);
+        const double mean = static_cast<double>(sum) / static_cast<double>(wanted);
+        return static_cast<std::int32_t>(std::clamp(160.0 * mean, 1.0, 2.0e9));
+    }
+
+    // Counts the squared gradients of the sampled rows, each capped at `largest`, and adds up the
+    // `wanted` smallest into `sum`; false (and no sum) when they reach the cap, which then stands
+    // for larger squares too. The rows are counted in bands across the row workers; neighbouring
+    // pixels count into tables of their own, side by side, so that a flat run's equal squares do
+    // not wait on one another's count.
+    static bool smallestSum(const imaging::ImageView& in, int first, int rowStep, int samples, std::int32_t largest,
+                            std::uint64_t wanted, std::uint64_t& sum) {
+        constexpr std::size_t kLanes = 4;
+        const auto entries = static_cast<std::size_t>(largest) + 1;
         std::vector<std::uint32_t>& counts = gateCounts();
-        counts.assign(static_cast<std::size_t>(kLargest) + 1, 0);
+        counts.assign(entries, 0);
         std::mutex mutex;
         imaging::parallelRows(
             samples,
@@ -102,33 +123,39 @@ public:
                 thread_local std::vector<std::uint32_t> band;
                 thread_local std::vector<std::int16_t> lumas;
                 thread_local std::vector<std::int32_t> squared;
-                band.assign(static_cast<std::size_t>(kLargest) + 1, 0);
+                band.assign(entries * kLanes, 0);
                 const auto w = static_cast<std::size_t>(in.width);
                 if (lumas.size() < 3 * w) lumas.resize(3 * w);
                 if (squared.size() < w) squared.resize(w);
                 for (int s = begin; s < end; ++s) {
-                    const int y = first + s * kRowStep;
+                    const int y = first + s * rowStep;
                     imaging::lumaBytesRow(in.row(std::max(0, y - 1)), in.width, lumas.data());
                     imaging::lumaBytesRow(in.row(y), in.width, lumas.data() + w);
                     imaging::lumaBytesRow(in.row(std::min(in.height - 1, y + 1)), in.width, lumas.data() + 2 * w);
                     imaging::sobelSquaredRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width, squared.data());
-                    for (std::size_t x = 0; x < w; ++x) ++band[static_cast<std::size_t>(std::min(squared[x], kLargest))];
+                    for (std::size_t x = 0; x < w; ++x)
+                        ++band[static_cast<std::size_t>(std::min(squared[x], largest)) * kLanes + x % kLanes];
                 }
                 std::lock_guard lock(mutex);
-                for (std::size_t i = 0; i < band.size(); ++i) counts[i] += band[i];
+                for (std::size_t i = 0; i < entries; ++i) {
+                    const std::uint32_t* lanes = &band[i * kLanes];
+                    counts[i] += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+                }
             },
             4);
-        const std::uint64_t wanted = static_cast<std::uint64_t>(samples) * static_cast<std::uint64_t>(in.width) / 5;
-        if (wanted == 0) return 1;
-        std::uint64_t seen = 0, sum = 0;
-        for (std::int32_t value = 0; value <= kLargest && seen < wanted; ++value) {
+        std::uint64_t seen = 0, total = 0;
+        for (std::int32_t value = 0; value <= largest && seen < wanted; ++value) {
             const std::uint64_t take = std::min<std::uint64_t>(counts[static_cast<std::size_t>(value)], wanted - seen);
+            if (take > 0 && value == largest && largest < kLargestSquare) return false;
             seen += take;
-            sum += take * static_cast<std::uint64_t>(value);
+            total += take * static_cast<std::uint64_t>(value);
         }
-        const double mean = static_cast<double>(sum) / static_cast<double>(wanted);
-        return static_cast<std::int32_t>(std::clamp(160.0 * mean, 1.0, 2.0e9));
+        sum = total;
+        return true;
     }
+
+    // The cap of the counted squares (larger ones count as this).
+    static constexpr std::int32_t kLargestSquare = 16383;
 
     // The calling thread's gate counts, kept between frames.
     static std::vector<std::uint32_t>& gateCounts() {

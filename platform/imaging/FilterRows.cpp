@@ -99,18 +99,16 @@ bool peakingWide() {
 
 namespace {
 
-// Pixels x...x + 7 of a row as luma, as lumaBytesRow.
+// Pixels x...x + 7 of a row as luma, as lumaBytesRow. Byte products in pairs do the weighing:
+// green's 183 is past a signed byte, so it is taken as 91 and 92 in two passes; the two words of
+// each pixel (19 blue + 183 green, 54 red) are then added in 32 bits.
 [[gnu::target("avx2")]] inline __m256i lumaWords(const std::uint8_t* bgra) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra));
-    const __m256i blueRed =
-        _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x00FF00FF)),
-                                             _mm256_set1_epi32(54 + (19 << 16))),
-                          16);
-    const __m256i green = _mm256_and_si256(_mm256_srli_epi32(p, 8), _mm256_set1_epi32(0xFF));
-    return _mm256_srli_epi32(
-        _mm256_add_epi32(_mm256_add_epi32(blueRed, _mm256_mullo_epi32(green, _mm256_set1_epi32(183))),
-                         _mm256_set1_epi32(128)),
-        8);
+    const __m256i first = _mm256_maddubs_epi16(p, _mm256_set1_epi32(19 | (91 << 8) | (54 << 16)));
+    const __m256i second = _mm256_maddubs_epi16(p, _mm256_set1_epi32(92 << 8));
+    const __m256i words = _mm256_add_epi16(first, second);
+    const __m256i sum = _mm256_add_epi32(_mm256_and_si256(words, _mm256_set1_epi32(0xFFFF)), _mm256_srli_epi32(words, 16));
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8);
 }
 
 // The squared gradient of pixels x...x + 15 (1 <= x, x + 16 < width), pixels x...x + 7 in `first`
