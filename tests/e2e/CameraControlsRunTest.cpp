@@ -9,6 +9,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -239,32 +241,73 @@ TEST(CameraControlsRun, HoldingTheShutterInBurstModeKeepsTakingPhotosUntilReleas
     EXPECT_EQ(later.photos(), released.photos());
 }
 
-TEST(CameraControlsRun, HoldingTheShutterInBurstModeOnTheDefaultPhoneSavesWholeJpegs) {
-    // The shutter held in JPEG until three are saved (how fast is the burst benchmark's to say; a
-    // loaded machine takes longer): a photo after each one processed, each file whole. The fixed
-    // wait lets the shot in flight at the release come off the camera's exposure timer.
-    TempHome home;
-    const auto places = placesOn(home, "phone-notched");
-    const auto folder = home.path / "run";
-    const auto result = run(folder, "phone-notched",
-                            "wait-until camera-ready 120\npress " + at(places.shutter) +
-                                "\nwait-until library-count >= 3 300\nrelease " + at(places.shutter) +
-                                "\nwait 4\nwait-until idle 120\ndump held.txt\n",
-                            "--setting SettingsShootingModeNumber=0 --setting FileFormatNumberBackCamera=0");
-    ASSERT_EQ(result.status, 0) << result.errors;
-    const Dump held(folder, "held.txt");
-    EXPECT_GE(held.photos(), 3) << held.text();
-    int whole = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(home.path)) {
-        if (entry.path().extension() != ".jpg") continue;
-        const auto bytes = e2e::readFile(entry.path());
-        const bool starts = bytes.size() > 4 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
-        const bool ends = bytes.size() > 4 && static_cast<unsigned char>(bytes[bytes.size() - 2]) == 0xFF &&
-                          static_cast<unsigned char>(bytes.back()) == 0xD9;
-        EXPECT_TRUE(starts && ends) << entry.path();
-        whole += starts && ends;
+namespace {
+
+// Whether a saved file is whole: a JPEG from its start marker to its end marker; a HEIF a chain of
+// boxes from its file-type box that ends exactly at the file's end.
+bool isWholeFile(const std::string& bytes, const std::string& extension) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (extension == ".jpg")
+        return bytes.size() > 4 && byte(0) == 0xFF && byte(1) == 0xD8 && byte(bytes.size() - 2) == 0xFF &&
+               byte(bytes.size() - 1) == 0xD9;
+    if (bytes.size() < 8 || bytes.compare(4, 4, "ftyp") != 0) return false;
+    std::size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        std::uint64_t size = (std::uint64_t(byte(at)) << 24) | (std::uint64_t(byte(at + 1)) << 16) |
+                             (std::uint64_t(byte(at + 2)) << 8) | byte(at + 3);
+        if (size == 0) return true;  // the last box runs to the end
+        if (size == 1) {
+            if (at + 16 > bytes.size()) return false;
+            size = 0;
+            for (std::size_t i = 8; i < 16; ++i) size = (size << 8) | byte(at + i);
+        }
+        if (size < 8 || size > bytes.size() - at) return false;
+        at += size;
     }
-    EXPECT_EQ(whole, held.photos());
+    return at == bytes.size();
+}
+
+}  // namespace
+
+TEST(CameraControlsRun, AShutterHeldInBurstModeSavesEveryPhotoItTookWhole) {
+    // The shutter held in JPEG and in HEIF until three are saved (how fast is the burst
+    // benchmark's to say; a loaded machine takes longer): a photo after each one processed, each
+    // file whole, and every shot counted is in the library. The fixed wait lets the shot in flight
+    // at the release come off the camera's exposure timer.
+    const struct {
+        const char* format;
+        const char* extension;
+    } cases[] = {{"0", ".jpg"}, {"6", ".heic"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        TempHome home;
+        const auto places = placesOn(home, "phone-notched");
+        const auto folder = home.path / "run";
+        const auto result = run(folder, "phone-notched",
+                                "wait-until camera-ready 120\npress " + at(places.shutter) +
+                                    "\nwait-until library-count >= 3 300\nrelease " + at(places.shutter) +
+                                    "\nwait 4\nwait-until idle 300\ndump held.txt\n",
+                                std::string("--setting SettingsShootingModeNumber=0 --setting FileFormatNumberBackCamera=") +
+                                    c.format + " --setting fileFormatShootingMode5=" + c.format);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        const Dump held(folder, "held.txt");
+        EXPECT_GE(held.photos(), 3) << held.text();
+        const std::string settings = held.line("settings"), key = "\"settingShotCount\":";
+        const auto count = settings.find(key);
+        ASSERT_NE(count, std::string::npos) << settings;
+        EXPECT_EQ(std::atoi(settings.c_str() + count + key.size()), held.photos()) << settings;
+        int whole = 0, files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(home.path)) {
+            const auto extension = entry.path().extension();
+            if (extension != ".jpg" && extension != ".heic") continue;
+            ++files;
+            const bool isWhole = extension == c.extension && isWholeFile(e2e::readFile(entry.path()), c.extension);
+            EXPECT_TRUE(isWhole) << entry.path();
+            whole += isWhole;
+        }
+        EXPECT_EQ(files, held.photos());
+        EXPECT_EQ(whole, held.photos());
+    }
 }
 
 TEST(CameraControlsRun, DraggingTheLensWheelSwitchesToTheNextCameraAndDonatesIt) {
