@@ -180,6 +180,8 @@ void heifEncoded(const imaging::PixelBuffer& pixels, const char* preset, int qua
     if (!encoder) throw std::runtime_error("libheif has no HEVC encoder");
     heif_encoder_set_lossy_quality(encoder, quality);
     heif_encoder_set_parameter_string(encoder, "preset", preset);
+    // The sample-adaptive offset filter on, as the product's encoders have it at every preset.
+    heif_encoder_set_parameter_string(encoder, "x265:sao", "1");
     heif_encoder_set_parameter_string(encoder, "x265:pools", std::to_string(threads).c_str());
     heif_image* image = nullptr;
     heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);

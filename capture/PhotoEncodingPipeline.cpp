@@ -1,14 +1,12 @@
 #include "capture/PhotoEncodingPipeline.h"
 
+#include "platform/capture/SceneSimulator.h"
 #include "platform/dispatch/NoDestructor.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/ProcessHeap.h"
 #include "platform/imaging/CoreBudget.h"
 #include "platform/imaging/HeifEncoderPool.h"
 #include "platform/imaging/PixelBuffer.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <string>
@@ -86,7 +84,6 @@ void PhotoEncodingPipeline::waitUntilEmpty() {
 void PhotoEncodingPipeline::handBackMemory() {
     imaging::HeifEncoderPool::releaseIdle();
     imaging::PixelBuffer::releaseKeptStillStorage();
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    capture::SceneSimulator::releaseKeptStillScratch();
+    foundation::ProcessHeap::handBackFreePages();
 }

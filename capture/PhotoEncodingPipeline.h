@@ -53,7 +53,8 @@ public:
     // encoder.
     void waitUntilEmpty();
     // Hands the memory the encoders worked in back to the system: the encoders kept for the next
-    // picture, the still-sized pixel storage kept for a next shot, and the free pages of the C library's heaps (freed blocks of the heap stay mapped
+    // picture, the still-sized pixel storage and the sensor's still working memory kept for a next
+    // shot, and the free pages of the C library's heaps (freed blocks of the heap stay mapped
     // until trimmed). For the end of a burst, once its photos are saved.
     static void handBackMemory();
 

@@ -6,6 +6,7 @@
 #include "host/HostOptions.h"
 #include "host/IconSheet.h"
 #include "platform/foundation/DebugLog.h"
+#include "platform/foundation/ProcessHeap.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,8 @@
 namespace ui {
 
 int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate) {
+    // First, while the process has one thread.
+    foundation::ProcessHeap::limitArenas();
     std::string error;
     const auto options = host::HostOptions::parse(argc, argv, &error);
     if (!options) {

@@ -239,7 +239,8 @@ struct Scratch {
 
 // A still's pyramid, too large to keep on every thread: lent to one still at a time, kept for the
 // next shot of a burst, and freed by the next render once no still has wanted it for
-// kLargeLifetime, so that memory returns to its idle level soon after a capture.
+// kLargeLifetime, so that memory returns to its idle level soon after a capture, or at once when
+// released at the end of a burst.
 class LargeScratch {
 public:
     static constexpr std::chrono::milliseconds kLargeLifetime{2000};
@@ -262,6 +263,12 @@ public:
         replaced = std::move(kept_);
         kept_ = std::move(scratch);
         released_ = std::chrono::steady_clock::now();
+    }
+
+    void release() {
+        std::unique_ptr<Scratch> released;  // freed outside the lock
+        std::lock_guard lock(mutex_);
+        released = std::move(kept_);
     }
 
     void expire() {
@@ -1052,6 +1059,8 @@ SceneSimulator& SceneSimulator::shared() {
 }
 
 SceneSimulator::SceneSimulator() = default;
+
+void SceneSimulator::releaseKeptStillScratch() { LargeScratch::shared().release(); }
 
 std::shared_ptr<const Scene> SceneSimulator::scene() const {
     std::lock_guard lock(mutex_);

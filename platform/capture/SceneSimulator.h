@@ -57,6 +57,10 @@ public:
     // Metering around a point of interest in device coordinates (0...1 of the unrotated frame).
     Metering meter(const FrameSettings& settings, gfx::Point pointOfInterest) const;
 
+    // Frees the working memory kept from the last still for the next shot of a burst (at the end
+    // of a burst, once its photos are saved); the next still makes its own.
+    static void releaseKeptStillScratch();
+
 private:
     mutable std::mutex mutex_;
     mutable std::shared_ptr<const Scene> scene_;

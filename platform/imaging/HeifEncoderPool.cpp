@@ -82,12 +82,17 @@ bool failed(const heif_error& result, std::string* error) {
     return true;
 }
 
-// A new encoder with the settings every picture of its kind shares.
+// A new encoder with the settings every picture of its kind shares. The sample-adaptive offset
+// filter stays on although the fastest preset turns it off: with it off, the HEVC encoder still
+// makes the filter's row buffers when it opens and leaves them behind when it closes, about half a
+// megabyte for each 12-megapixel picture, which a long burst would pile up. On, it frees them, and
+// the pictures come out a little finer for a few percent more time.
 heif_encoder* makeEncoder(HeifEncoderPool::Kind kind, std::string* error) {
     heif_encoder* encoder = nullptr;
     if (failed(heif_context_get_encoder_for_format(Idle::shared().context(), heif_compression_HEVC, &encoder), error))
         return nullptr;
     if (failed(heif_encoder_set_parameter_string(encoder, "preset", kPreset), error) ||
+        failed(heif_encoder_set_parameter_string(encoder, "x265:sao", "1"), error) ||
         (kind == HeifEncoderPool::Kind::depth && failed(heif_encoder_set_lossless(encoder, 1), error))) {
         heif_encoder_release(encoder);
         return nullptr;

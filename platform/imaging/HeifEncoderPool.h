@@ -2,9 +2,10 @@
 // the next picture rather than made anew each time. Each encoder serves one picture at a time;
 // pictures encoded at once each take their own.
 //
-// Pictures use the encoder's fastest preset and a quality scale of its own (its quality 60 looks
-// like JPEG's 90 at a fraction of the size); depth maps are lossless at the fastest preset. The
-// encoder's worker threads stay within the cores the process may use.
+// Pictures use the encoder's fastest preset (with its sample-adaptive offset filter on) and a
+// quality scale of its own (its quality 60 looks like JPEG's 90 at a fraction of the size); depth
+// maps are lossless at the fastest preset. The encoder's worker threads stay within the cores the
+// process may use.
 #pragma once
 
 #include <memory>
