@@ -578,8 +578,9 @@ void ShutterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Even
 
 void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
-    const bool counts = (shootingModeNumber == ShootingMode::singleShot && !inTimer) ||
-                        shooting_mode::rawValue(shootingModeNumber) >= shooting_mode::rawValue(ShootingMode::bracket);
+    const ShootingMode mode = shootingModeNumber;
+    const bool counts = (mode == ShootingMode::singleShot && !inTimer) || mode == ShootingMode::bracket ||
+                        mode == ShootingMode::livePhoto || mode == ShootingMode::depth || mode == ShootingMode::dualPhoto;
     if (!counts) return;
     trace("Gesture Recognizee Regognizeed");
     ui::NotificationFeedbackGenerator generator;
