@@ -231,9 +231,7 @@ void ExposureScreenVC::animationDidStop(const layers::Animation& animation, bool
 
 void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
     const auto owner = delegate_.lock();
-    if (!owner || file_format::isBayerRaw(owner->screensFileFormatNumber())) return;
-    const ShootingMode mode = owner->screensShootingModeNumber();
-    if (mode == ShootingMode::depth || mode == ShootingMode::dualPhoto) return;
+    if (!owner || !pinchZooms(owner->screensFileFormatNumber(), owner->screensShootingModeNumber())) return;
     switch (pinch.state()) {
         case ui::GestureRecognizer::State::began: {
             owner->exposureScreenZoomBegan();

@@ -15,18 +15,6 @@ class BiasRulerBar;
 class HistogramDisplay;
 class HistogramDisplayDelegate;
 class TapToFocusLayer;
-namespace dispatch {
-class Timer;
-}
-namespace layers {
-class Layer;
-}
-namespace ui {
-class Label;
-class LongPressGestureRecognizer;
-class PinchGestureRecognizer;
-class TapGestureRecognizer;
-}  // namespace ui
 
 class ExposureScreenVC : public ManualScreenVC {
 public:

@@ -622,18 +622,20 @@ void FocusScreenVC::flick(double v) {
                });
 }
 
-void FocusScreenVC::adjustLensPosition(double crownDelta) {
-    const double h = columnHeight();
-    const double low = -0.5 * h, high = 1.5 * h;
-    bool hitEdge = false;
-    const double next = crownTarget(adjusterView_->center().y, crownDelta, low, high, hitEdge);
+void FocusScreenVC::adjustLensPosition(double crownDelta) { stepRulerWithCrown(adjusterView_, crownDelta, columnHeight(), listenToScroll_); }
+
+void FocusScreenVC::crownDidHitEdge() {
+    if (const auto camera = delegate_.lock()) camera->focusScreenCrownDidHitEdge();
+}
+
+void FocusScreenVC::lockDeviceForRuler(bool locked) {
     const auto camera = delegate_.lock();
-    if (hitEdge && camera) camera->focusScreenCrownDidHitEdge();
-    if (camera) camera->focusScreenLockDevice();
-    listenToScroll_ = true;
-    moveRuler(adjusterView_, next);
-    listenToScroll_ = false;
-    if (camera) camera->focusScreenUnlockDevice();
+    if (!camera) return;
+    if (locked) {
+        camera->focusScreenLockDevice();
+    } else {
+        camera->focusScreenUnlockDevice();
+    }
 }
 
 // ---- Buttons, focus modes and restriction -----------------------------------------------------------
@@ -827,24 +829,10 @@ void FocusScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& rec
 
 void FocusScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer) {
     const auto camera = delegate_.lock();
-    if (!camera) return;
-    const ShootingMode mode = camera->screensShootingModeNumber();
-    if (file_format::isBayerRaw(camera->screensFileFormatNumber()) || mode == ShootingMode::depth ||
-        mode == ShootingMode::dualPhoto)
-        return;
-    const std::weak_ptr<FocusScreenVCDelegate> weakCamera = camera;
-    ZoomPinch::Camera zoom;
-    zoom.began = [weakCamera] {
-        if (const auto c = weakCamera.lock()) c->focusScreenZoomBegan();
-    };
-    zoom.setZoomFactor = [weakCamera](double factor) {
-        if (const auto c = weakCamera.lock()) c->focusScreenSetZoomFactor(factor);
-    };
-    zoom.ended = [weakCamera] {
-        if (const auto c = weakCamera.lock()) c->focusScreenZoomEnded();
-    };
+    if (!camera || !pinchZooms(camera->screensFileFormatNumber(), camera->screensShootingModeNumber())) return;
+    auto zoom = zoomThrough(camera, &FocusScreenVCDelegate::focusScreenZoomBegan, &FocusScreenVCDelegate::focusScreenSetZoomFactor, &FocusScreenVCDelegate::focusScreenZoomEnded);
     if (recognizer.state() == ui::GestureRecognizer::State::changed) zoom.device = camera->screensVideoDevice();
-    zoomPinch_.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
+    updateZoomPinch(zoomPinch_, recognizer, zoom);
 }
 
 bool FocusScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {

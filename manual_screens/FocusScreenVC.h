@@ -18,18 +18,8 @@
 #include "platform/foundation/ObserverToken.h"
 #include "platform/ui/View.h"
 
-namespace dispatch {
-class Timer;
-}
-namespace layers {
-class Layer;
-}
 namespace ui {
-class Label;
-class LongPressGestureRecognizer;
-class PinchGestureRecognizer;
 class StackView;
-class TapGestureRecognizer;
 }  // namespace ui
 class FocusRulerBar;
 class PostLabelLayer;
@@ -121,6 +111,8 @@ protected:
     void prepareForLeaving() override { prepareForRemoval(); }
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
     std::shared_ptr<ControlStripView> controlStrip() const override;
+    void crownDidHitEdge() override;
+    void lockDeviceForRuler(bool locked) override;
     // The near, far and peaking buttons.
     std::shared_ptr<PreviewScreenButton> ownButton(PreviewButtonType type) const override;
     // What the camera cannot do fades out again.

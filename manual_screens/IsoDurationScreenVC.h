@@ -13,16 +13,6 @@ class DurationRulerBar;
 class HistogramDisplay;
 class ISORulerBar;
 class RulerBar;
-namespace dispatch {
-class Timer;
-}
-namespace layers {
-class Layer;
-}
-namespace ui {
-class LongPressGestureRecognizer;
-class TapGestureRecognizer;
-}  // namespace ui
 
 class IsoDurationScreenVC : public ManualScreenVC {
 public:

@@ -273,6 +273,27 @@ void ManualScreenVC::moveRuler(const std::shared_ptr<ui::View>& ruler, double y)
                       [ruler, y] { ruler->setCenter({ruler->center().x, y}); });
 }
 
+void ManualScreenVC::stepRulerWithCrown(const std::shared_ptr<ui::View>& ruler, double crownDelta, double length,
+                                        bool& listening) {
+    const double low = -0.5 * length, high = 1.5 * length;
+    bool hitEdge = false;
+    const double next = crownTarget(ruler->center().y, crownDelta, low, high, hitEdge);
+    if (hitEdge) crownDidHitEdge();
+    lockDeviceForRuler(true);
+    listening = true;
+    moveRuler(ruler, next);
+    listening = false;
+    lockDeviceForRuler(false);
+}
+
+bool ManualScreenVC::pinchZooms(FileFormat format, ShootingMode mode) {
+    return !file_format::isBayerRaw(format) && mode != ShootingMode::depth && mode != ShootingMode::dualPhoto;
+}
+
+void ManualScreenVC::updateZoomPinch(ZoomPinch& pinch, ui::PinchGestureRecognizer& recognizer, const ZoomPinch::Camera& zoom) {
+    pinch.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
+}
+
 void ManualScreenVC::glideRuler(std::function<void()> move, bool vertical, double distance, double velocity,
                                 std::function<void()> landed, std::function<void()> follow,
                                 std::shared_ptr<ui::PropertyAnimator>* holder) {

@@ -8,8 +8,11 @@
 // crown's step and the glide after a flick). Each screen keeps its own values, their mapping onto
 // its rulers and its own controls, and tells the base what differs through the hooks below.
 
+#include "common/FileFormat.h"
 #include "common/PreviewButtonType.h"
+#include "common/ShootingMode.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
+#include "manual_screens/ZoomPinch.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
@@ -27,16 +30,25 @@
 
 class ControlStripView;
 class PreviewScreenButton;
+// The kinds every screen holds: its timers, layers, labels and gestures.
 namespace defaults {
 class UserDefaults;
 }
+namespace dispatch {
+class Timer;
+}
 namespace layers {
 class GradientLayer;
+class Layer;
 class TextLayer;
 }  // namespace layers
 namespace ui {
+class Label;
+class LongPressGestureRecognizer;
 class PanGestureRecognizer;
+class PinchGestureRecognizer;
 class PropertyAnimator;
+class TapGestureRecognizer;
 class TransitionCoordinator;
 class View;
 }  // namespace ui
@@ -173,6 +185,36 @@ protected:
     static double crownTarget(double centre, double crownDelta, double low, double high, bool& hitEdge);
     // A vertical ruler moved to `y` in 0.2 s, touches allowed.
     static void moveRuler(const std::shared_ptr<ui::View>& ruler, double y);
+    // The watch crown steps a vertical ruler in a column `length` long (its ends half a length
+    // beyond the column): the device is locked around the move, `listening` is set while it runs
+    // and a step past an end tells the camera (crownDidHitEdge).
+    void stepRulerWithCrown(const std::shared_ptr<ui::View>& ruler, double crownDelta, double length, bool& listening);
+    virtual void crownDidHitEdge() {}
+    virtual void lockDeviceForRuler(bool locked) { (void)locked; }
+
+    // ---- Zoom ----
+    // Whether a pinch may zoom the camera: not in a Bayer RAW format, nor in the depth or dual-photo
+    // mode.
+    static bool pinchZooms(FileFormat format, ShootingMode mode);
+    // What the pinch asks of the camera, through three of its delegate's methods.
+    template <class Delegate>
+    static ZoomPinch::Camera zoomThrough(const std::shared_ptr<Delegate>& camera, void (Delegate::*began)(),
+                                         void (Delegate::*setZoomFactor)(double), void (Delegate::*ended)()) {
+        const std::weak_ptr<Delegate> weakCamera = camera;
+        ZoomPinch::Camera zoom;
+        zoom.began = [weakCamera, began] {
+            if (const auto c = weakCamera.lock()) (c.get()->*began)();
+        };
+        zoom.setZoomFactor = [weakCamera, setZoomFactor](double factor) {
+            if (const auto c = weakCamera.lock()) (c.get()->*setZoomFactor)(factor);
+        };
+        zoom.ended = [weakCamera, ended] {
+            if (const auto c = weakCamera.lock()) (c.get()->*ended)();
+        };
+        return zoom;
+    }
+    // One report of the pinch, its read-out on the screen.
+    void updateZoomPinch(ZoomPinch& pinch, ui::PinchGestureRecognizer& recognizer, const ZoomPinch::Camera& zoom);
     // A released ruler glides on: `move` puts it at its target inside a 0.5 s critically damped
     // spring that starts at the finger's speed `velocity` over the `distance` to go along its axis;
     // `landed` runs when it stops and `follow` at 0.1, 0.2, 0.3 and 0.4 s while it glides. The

@@ -835,18 +835,20 @@ void WhiteBalanceScreenVC::swipingEnded() {
     });
 }
 
-void WhiteBalanceScreenVC::adjustTemperature(double crownDelta) {
-    const double h = containerHeight();
-    const double low = -0.5 * h, high = 1.5 * h;
-    bool hitEdge = false;
-    const double next = crownTarget(adjusterView_->center().y, crownDelta, low, high, hitEdge);
+void WhiteBalanceScreenVC::adjustTemperature(double crownDelta) { stepRulerWithCrown(adjusterView_, crownDelta, containerHeight(), listenToScroll_); }
+
+void WhiteBalanceScreenVC::crownDidHitEdge() {
+    if (const auto camera = delegate_.lock()) camera->whiteBalanceScreenCrownDidHitEdge();
+}
+
+void WhiteBalanceScreenVC::lockDeviceForRuler(bool locked) {
     const auto camera = delegate_.lock();
-    if (hitEdge && camera) camera->whiteBalanceScreenCrownDidHitEdge();
-    if (camera) camera->whiteBalanceScreenLockDevice();
-    listenToScroll_ = true;
-    moveRuler(adjusterView_, next);
-    listenToScroll_ = false;
-    if (camera) camera->whiteBalanceScreenUnlockDevice();
+    if (!camera) return;
+    if (locked) {
+        camera->whiteBalanceScreenLockDevice();
+    } else {
+        camera->whiteBalanceScreenUnlockDevice();
+    }
 }
 
 // ---- Buttons, presets, lock and reset -----------------------------------------------------------
@@ -1223,24 +1225,10 @@ void WhiteBalanceScreenVC::closeManualWBScreen() {
 
 void WhiteBalanceScreenVC::pinchGestureDetected(ui::PinchGestureRecognizer& recognizer) {
     const auto camera = delegate_.lock();
-    if (!camera) return;
-    const ShootingMode mode = camera->screensShootingModeNumber();
-    if (file_format::isBayerRaw(camera->screensFileFormatNumber()) || mode == ShootingMode::depth ||
-        mode == ShootingMode::dualPhoto)
-        return;
-    const std::weak_ptr<WhiteBalanceScreenVCDelegate> weakCamera = camera;
-    ZoomPinch::Camera zoom;
-    zoom.began = [weakCamera] {
-        if (const auto c = weakCamera.lock()) c->whiteBalanceScreenZoomBegan();
-    };
-    zoom.setZoomFactor = [weakCamera](double factor) {
-        if (const auto c = weakCamera.lock()) c->whiteBalanceScreenSetZoomFactor(factor);
-    };
-    zoom.ended = [weakCamera] {
-        if (const auto c = weakCamera.lock()) c->whiteBalanceScreenZoomEnded();
-    };
+    if (!camera || !pinchZooms(camera->screensFileFormatNumber(), camera->screensShootingModeNumber())) return;
+    auto zoom = zoomThrough(camera, &WhiteBalanceScreenVCDelegate::whiteBalanceScreenZoomBegan, &WhiteBalanceScreenVCDelegate::whiteBalanceScreenSetZoomFactor, &WhiteBalanceScreenVCDelegate::whiteBalanceScreenZoomEnded);
     if (recognizer.state() == ui::GestureRecognizer::State::changed) zoom.device = camera->screensVideoDevice();
-    zoomPinch_.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
+    updateZoomPinch(zoomPinch_, recognizer, zoom);
 }
 
 // ---- Quick guide ----------------------------------------------------------------------------------

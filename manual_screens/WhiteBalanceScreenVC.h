@@ -22,18 +22,8 @@
 
 #include <array>
 
-namespace dispatch {
-class Timer;
-}
-namespace layers {
-class Layer;
-}
 namespace ui {
-class Label;
 class LayoutConstraint;
-class LongPressGestureRecognizer;
-class PinchGestureRecognizer;
-class TapGestureRecognizer;
 }  // namespace ui
 class TemperatureRulerBar;
 class TintRulerBar;
@@ -160,6 +150,8 @@ protected:
     void prepareForLeaving() override { prepareForRemoval(true); }
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
     std::shared_ptr<ControlStripView> controlStrip() const override;
+    void crownDidHitEdge() override;
+    void lockDeviceForRuler(bool locked) override;
     // The gray-card, histogram and preset buttons.
     std::shared_ptr<PreviewScreenButton> ownButton(PreviewButtonType type) const override;
     // What the camera cannot do fades out again.
