@@ -93,12 +93,23 @@ void CameraRollGC::viewDidAppear(bool) {
     updateVisibleBadges();
 }
 
-void CameraRollGC::viewDidLayoutSubviews() {
+void CameraRollGC::viewWillLayoutSubviews() {
+    // Before the collection view makes its cells: at the newest assets already, so that the first
+    // cells made, read and asked for thumbnails are the ones shown, not the oldest.
+    followViewSize();
+    scrollToBottomIfNeeded();
+}
+
+void CameraRollGC::followViewSize() {
     // The item size follows the view: the thumbnails are asked for at the size shown.
     if (const auto size = sizeForItem(*collectionView(), *collectionViewLayout(), {0, 0})) {
         collectionViewLayout()->itemSize = *size;
         AssetGridThumbnailSize_ = gfx::Size{size->width * screenScale(), size->height * screenScale()};
     }
+}
+
+void CameraRollGC::viewDidLayoutSubviews() {
+    followViewSize();
     scrollToBottomIfNeeded();
     if (selectedIndex_ >= 0) {
         if (const auto cell = collectionView()->cellForItem({0, selectedIndex_})) cell->setAlpha(0);

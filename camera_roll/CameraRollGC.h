@@ -47,6 +47,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
     void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
 
@@ -132,6 +133,8 @@ private:
     bool isInitiatedFromCamera_ = true;
     int peakingIndex_ = -1;
 
+    // The layout's item size and the thumbnails' pixel size from the view's size.
+    void followViewSize();
     void preparePager(const std::shared_ptr<class CameraRollPhotoPC>& pager, int item);
     void cacheCall(const std::vector<ui::IndexPath>& indexPaths, bool start);
     double navigationBarHeight() const;

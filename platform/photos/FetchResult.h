@@ -40,6 +40,8 @@ public:
     const Asset& at(std::size_t index) const;
     // The identifier of the asset at `index`, without reading the rest of it. Throws as at() does.
     const std::string& localIdentifierAt(std::size_t index) const;
+    // Whether the asset at `index` has been read yet; a result made of assets holds them all.
+    bool isRead(std::size_t index) const { return !rows_ || rows_->isRead(index); }
     // How many of the assets are of the media type, without reading them.
     std::size_t countOfAssets(MediaType mediaType) const;
     // Whether the asset at `index` equals `other`'s at `otherIndex` (both in range). The assets are

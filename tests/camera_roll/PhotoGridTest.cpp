@@ -130,6 +130,32 @@ TEST_F(PhotoGridTest, FooterCountsPhotosAndVideosPastTheThreshold) {
     }
 }
 
+// The grid opens on the newest photos and reads only those it shows (and the pages around them):
+// the oldest are never read, however many there are, and the footer counts all of them.
+TEST_F(PhotoGridTest, OpeningReadsOnlyTheAssetsOfTheCellsShown) {
+    constexpr int kCount = 200;
+    const auto photo = jpeg();
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        for (int i = 0; i < kCount; ++i) {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(i % 10 == 9 ? ResourceType::video : ResourceType::photo, i % 10 == 9 ? kMovie : photo);
+            request->setCreationDate(foundation::Date(1000.0 + i));
+        }
+    }));
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    grid->viewDidAppear(false);
+    const auto& fetch = *grid->assetsFetchResults();
+    ASSERT_EQ(fetch.count(), static_cast<std::size_t>(kCount));
+    const auto shown = grid->collectionView()->indexPathsForVisibleItems();
+    ASSERT_FALSE(shown.empty());
+    for (const auto& path : shown) EXPECT_TRUE(fetch.isRead(static_cast<std::size_t>(path.item))) << path.item;
+    EXPECT_TRUE(fetch.isRead(kCount - 1)) << "the newest photo is shown";
+    EXPECT_FALSE(fetch.isRead(0)) << "the oldest photos are not read";
+    EXPECT_EQ(grid->photoCount(), 180) << "the videos are not counted as photos";
+    EXPECT_FALSE(fetch.isRead(0)) << "counting reads no asset";
+}
+
 TEST_F(PhotoGridTest, AReusedCellStartsWithoutTheLastThumbnail) {
     CameraRollGCell cell;
     cell.setRepresentedAssetIdentifier("a");
