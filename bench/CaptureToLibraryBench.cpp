@@ -10,7 +10,8 @@
 // each time, as they are for the product. Each reports the median of its iterations too, and the
 // shot reports the save alone (from the photo's arrival at the delegate to the saved asset) in the
 // same shots, which a slow camera iteration on a shared machine does not blur. Then the time,
-// size, PSNR and SSIM of each lossy setting, and a 3-second burst.
+// size, PSNR and SSIM of each lossy setting, and a 3-second burst: each shot after the last one
+// saved, and, as a held shutter takes them, after the last one processed.
 //
 // The dispatch clock is virtual, so the camera's simulated exposure and processing times cost
 // nothing: what is measured is the work itself. Each shot moves the clock on by one simulated
@@ -49,9 +50,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <future>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -200,6 +204,26 @@ public:
         return std::chrono::duration<double, std::milli>(end - *arrived).count();
     }
 
+    // One shot of a held shutter: returns once the photo has been processed (as the burst mode
+    // asks for its next shot then), while its encoding and save go on; `saved` runs at the end.
+    void shootUntilProcessed(Kind kind, std::function<void()> saved) {
+        const auto settings = settingsFor(kind);
+        auto processed = std::make_shared<std::promise<void>>();
+        CaptureRequest request;
+        request.settings = settings;
+        request.fileFormatNumber = formatOf(kind).fileFormatNumber;
+        request.softwareKeyForTiff = "Orvela";
+        request.steps.didFinishProcessing = [processed](std::shared_ptr<const imaging::Image>) { processed->set_value(); };
+        request.steps.completed = [saved = std::move(saved)](CaptureDelegateBase&) { saved(); };
+        auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
+        // The output holds its delegates weakly; the controller's table keeps them to the end.
+        inFlight_.push_back(delegate);
+        output->capturePhoto(settings, delegate);
+        dispatch::Clock::advance(kShotTime);
+        if (processed->get_future().wait_for(std::chrono::minutes(5)) != std::future_status::ready)
+            throw std::runtime_error("the photo was never processed");
+    }
+
     std::shared_ptr<capture::PhotoOutput> output = std::make_shared<capture::PhotoOutput>();
     // Where the library keeps its files.
     fs::path dataFolder() const { return folder_ / "data"; }
@@ -208,6 +232,7 @@ private:
     fs::path folder_;
     std::shared_ptr<capture::Session> session_ = std::make_shared<capture::Session>();
     std::shared_ptr<photos::Library> library_;
+    std::vector<std::shared_ptr<PhotoCaptureDelegate>> inFlight_;
 };
 
 // Keeps the pixels of the one photo it is handed.
@@ -449,6 +474,21 @@ void BM_PngLevel(benchmark::State& state) {
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
+// The JPEGs a library folder holds that decode whole at 12 megapixels.
+int wholeJpegs(const fs::path& folder) {
+    int whole = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const auto extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".jpg" && extension != ".JPG" && extension != ".jpeg")) continue;
+        const auto source = imaging::ImageSource::createWithFile(entry.path());
+        const auto image = source ? source->image(0) : nullptr;
+        if (image && std::max(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.width &&
+            std::min(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.height)
+            ++whole;
+    }
+    return whole;
+}
+
 // A burst: 12-megapixel JPEGs shot one after another for 3 s, as the burst mode does (each shot
 // follows the last one's completion), then every file the library holds decoded whole at its
 // full size.
@@ -462,19 +502,40 @@ void BM_BurstJpeg(benchmark::State& state) {
             ++shots;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        int whole = 0;
-        for (const auto& entry : fs::recursive_directory_iterator(rig.dataFolder())) {
-            const auto extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".jpg" && extension != ".JPG" && extension != ".jpeg")) continue;
-            const auto source = imaging::ImageSource::createWithFile(entry.path());
-            const auto image = source ? source->image(0) : nullptr;
-            if (image && std::max(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.width &&
-                std::min(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.height)
-                ++whole;
+        state.counters["photos"] = shots;
+        state.counters["photos/s"] = shots / seconds;
+        state.counters["whole"] = wholeJpegs(rig.dataFolder());
+    }
+}
+
+// The shutter held for 3 s in burst mode: each shot asked for once the last one's photo has been
+// processed, its encoding and save going on meanwhile, as the controller does; then every save
+// waited for and every file the library holds decoded whole at its full size. The rate is taken
+// over the 3 s.
+void BM_BurstJpegHeld(benchmark::State& state) {
+    for (auto _ : bench::counted(state)) {
+        Rig rig;
+        std::mutex mutex;
+        std::condition_variable savedOne;
+        int shots = 0, saved = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+            rig.shootUntilProcessed(Kind::jpeg, [&] {
+                const std::lock_guard lock(mutex);
+                ++saved;
+                savedOne.notify_all();
+            });
+            ++shots;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        {
+            std::unique_lock lock(mutex);
+            if (!savedOne.wait_for(lock, std::chrono::minutes(5), [&] { return saved == shots; }))
+                throw std::runtime_error("a photo of the burst was never saved");
         }
         state.counters["photos"] = shots;
         state.counters["photos/s"] = shots / seconds;
-        state.counters["whole"] = whole;
+        state.counters["whole"] = wholeJpegs(rig.dataFolder());
     }
 }
 
@@ -511,6 +572,7 @@ BENCHMARK_CAPTURE(BM_LossyFidelity, heif_former_fast_q90, Lossy::heifFormer)
 BENCHMARK(BM_PngLevel)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_BurstJpeg)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BurstJpegHeld)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
     {"BM_ShutterToSavedAsset/jpeg", "BM_CameraAlone/jpeg"},
