@@ -395,6 +395,12 @@ std::atomic<int>& capturesInFlightCount() {
     return count;
 }
 
+// The photos of every output rendered ahead and not yet handed over, with their full pixels.
+std::atomic<int>& photosRenderedAheadCount() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
 }  // namespace
 
 // A capture in flight: what to render and deliver, and the steps of its timeline on the output's
@@ -468,13 +474,21 @@ public:
     }
 
 private:
-    // The pixels of one photo, rendered ahead of its delivery.
+    // The pixels of one photo, rendered ahead of its delivery; or, when kMostRenderedAhead photos
+    // already wait with their pixels (a burst pressed faster than its photos are handed over),
+    // left for the delivery to render, so that the photos waiting hold a bounded amount of memory.
     struct Rendering {
         std::mutex mutex;
         std::condition_variable done;
         bool ready = false;
+        bool leftForDelivery = false;
+        bool counted = false;
         Photo::Contents contents;
+        ~Rendering() {
+            if (counted) photosRenderedAheadCount().fetch_sub(1);
+        }
     };
+    static constexpr int kMostRenderedAhead = 2;
     // By delivery; each is taken by its delivery.
     std::vector<std::shared_ptr<Rendering>> renderings;
 
@@ -497,11 +511,18 @@ private:
         auto self = shared_from_this();
         renderQueue->async([self, index, rendering] {
             Photo::Contents contents;
-            const auto& delivery = self->deliveries[index];
-            self->render(delivery, self->shots[delivery.shot], contents);
+            const bool ahead = photosRenderedAheadCount().fetch_add(1) < kMostRenderedAhead;
+            if (ahead) {
+                const auto& delivery = self->deliveries[index];
+                self->render(delivery, self->shots[delivery.shot], contents);
+            } else {
+                photosRenderedAheadCount().fetch_sub(1);
+            }
             {
                 const std::lock_guard lock(rendering->mutex);
                 rendering->contents = std::move(contents);
+                rendering->counted = ahead;
+                rendering->leftForDelivery = !ahead;
                 rendering->ready = true;
             }
             rendering->done.notify_all();
@@ -511,9 +532,15 @@ private:
     Photo::Contents takeRendering(std::size_t index) {
         const auto rendering = std::move(renderings[index]);
         if (!rendering) return {};
-        std::unique_lock lock(rendering->mutex);
-        rendering->done.wait(lock, [&] { return rendering->ready; });
-        return std::move(rendering->contents);
+        Photo::Contents contents;
+        {
+            std::unique_lock lock(rendering->mutex);
+            rendering->done.wait(lock, [&] { return rendering->ready; });
+            if (!rendering->leftForDelivery) return std::move(rendering->contents);
+        }
+        const auto& delivery = deliveries[index];
+        render(delivery, shots[delivery.shot], contents);
+        return contents;
     }
 
     void begin() {

@@ -1,8 +1,10 @@
 // The memory a HEIF burst leaves behind: the resident size of orvela before the first press and
 // once every photo of the burst is saved and the queues are idle. The encoders, the still-sized
 // working memory and the heaps' free pages go back to the system at the end of a burst, so the
-// process ends near where it began, however many photos the burst took. Twenty presses here;
-// the count can be raised (ORVELA_MEMORY_PRESSES) for a longer run by hand.
+// process ends near where it began, however many photos the burst took. On the way, the photos
+// waiting hold a bounded amount: the encoders' budget of pixels, the encoder at work and the few
+// photos rendered ahead, whatever the number of presses. Twenty presses here; the count can be
+// raised (ORVELA_MEMORY_PRESSES) for a longer run by hand.
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +55,7 @@ int photosIn(const fs::path& dump) {
 
 }  // namespace
 
-TEST(BurstMemoryRun, AfterTwentyHeifPhotosAreSavedTheProcessIsWithinTwentyMegabytesOfWhereItBegan) {
+TEST(BurstMemoryRun, TwentyHeifPressesPeakWithinTheBudgetAndEndWithinTwentyMegabytesOfTheStart) {
     int presses = 20;
     if (const char* asked = std::getenv("ORVELA_MEMORY_PRESSES"); asked && std::atoi(asked) > 0) presses = std::atoi(asked);
     e2e::TempHome home;
@@ -96,4 +98,8 @@ TEST(BurstMemoryRun, AfterTwentyHeifPhotosAreSavedTheProcessIsWithinTwentyMegaby
     std::printf("resident before the first press %ld MB, after %d photos saved %ld MB (%+ld MB), peak %ld MB\n",
                 *residentBefore / 1024, presses, *residentAfter / 1024, grownKB / 1024, peak.value_or(0) / 1024);
     EXPECT_LE(grownKB, 20 * 1024) << "before " << *residentBefore << " kB, after " << *residentAfter << " kB";
+    // About 640 MB on two cores: the process at rest, 200 MB of photos waiting for the encoder, the
+    // encoder's working memory and two photos rendered ahead. Photos rendered for every press at
+    // once would pass a gigabyte by the twentieth.
+    EXPECT_LE(peak.value_or(0), 800 * 1024);
 }
