@@ -48,6 +48,10 @@ public:
         harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
         harness->buildWithoutAppearing();
         camera = harness->controller();
+        // The view set-up that follows the session's configuration sets the screen shown: it runs
+        // first, so that it does not replace the screen a test sets in the middle of a tap.
+        camera->sessionQueue->wait();
+        dispatch::Clock::advance(0);
         camera->videoDevice = capture::Device::deviceWithUniqueID("back-wide");
         camera->setUpTapFocusShapeLayer();
         mark = camera->tapFocusExposeShapeLayer;
