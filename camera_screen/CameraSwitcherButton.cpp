@@ -4,5 +4,5 @@
 
 void CameraSwitcherButton::controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& button) {
     if (!button) return;
-    if (const auto camera = camera_.lock()) camera->switchCamera(button->buttonType);
+    if (const auto camera = camera_.lock()) camera->switchCamera(button->buttonType());
 }

@@ -17,7 +17,7 @@ ControlCenterButton::ControlCenterButton(const gfx::Rect& /*frame*/) : ui::View(
 std::shared_ptr<ControlCenterButton> ControlCenterButton::make() { return std::make_shared<ControlCenterButton>(); }
 
 void ControlCenterButton::setUp() {
-    setBackgroundColor(containerColor);
+    setBackgroundColor(containerColor_);
     layer()->setCornerCurve(layers::CornerCurve::continuous);
     layer()->setCornerRadius(12);
     setClipsToBounds(true);
@@ -27,15 +27,15 @@ void ControlCenterButton::setUp() {
     setMultipleTouchEnabled(false);
 
     // The recognisers belong to this view, so their actions never outlive it.
-    tapGesture = std::make_shared<ui::TapGestureRecognizer>();
-    tapGesture->addTarget([this](ui::GestureRecognizer&) { buttonPressed(); });
-    longPressGesture = std::make_shared<ui::LongPressGestureRecognizer>();
-    longPressGesture->setMinimumPressDuration(0.5);
-    longPressGesture->addTarget([this](ui::GestureRecognizer& recognizer) {
+    tapGesture_ = std::make_shared<ui::TapGestureRecognizer>();
+    tapGesture_->addTarget([this](ui::GestureRecognizer&) { buttonPressed(); });
+    longPressGesture_ = std::make_shared<ui::LongPressGestureRecognizer>();
+    longPressGesture_->setMinimumPressDuration(0.5);
+    longPressGesture_->addTarget([this](ui::GestureRecognizer& recognizer) {
         if (recognizer.state() == ui::GestureRecognizer::State::began) buttonLongPressed();
     });
     for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
-         {std::shared_ptr<ui::GestureRecognizer>(tapGesture), std::shared_ptr<ui::GestureRecognizer>(longPressGesture)}) {
+         {std::shared_ptr<ui::GestureRecognizer>(tapGesture_), std::shared_ptr<ui::GestureRecognizer>(longPressGesture_)}) {
         recognizer->setCancelsTouchesInView(false);
         recognizer->setDelaysTouchesBegan(false);
         recognizer->setDelaysTouchesEnded(false);
@@ -45,43 +45,43 @@ void ControlCenterButton::setUp() {
 void ControlCenterButton::didMoveToSuperview() {
     // The recognisers are attached once the view is owned, when it can be shared with them.
     if (!superview() || !gestureRecognizers().empty()) return;
-    addGestureRecognizer(tapGesture);
-    addGestureRecognizer(longPressGesture);
+    addGestureRecognizer(tapGesture_);
+    addGestureRecognizer(longPressGesture_);
 }
 
 void ControlCenterButton::setUpColors() {
-    containerColor = gfx::Color::named("PSBBackground").value_or(gfx::Color::black()).withAlphaComponent(0.8);
-    selectedColor = gfx::Color::fromWhite(0.4, 0.8);
-    highlightedColor = gfx::Color::fromWhite(0.4, 0.8);
-    layer()->setBackgroundColor(containerColor);
+    containerColor_ = gfx::Color::named("PSBBackground").value_or(gfx::Color::black()).withAlphaComponent(0.8);
+    selectedColor_ = gfx::Color::fromWhite(0.4, 0.8);
+    highlightedColor_ = gfx::Color::fromWhite(0.4, 0.8);
+    layer()->setBackgroundColor(containerColor_);
 }
 
 void ControlCenterButton::select(bool animated) {
-    isSelected = true;
+    isSelected_ = true;
     if (animated) {
         auto fill = layers::BasicAnimation::make("backgroundColor");
-        fill->fromValue = containerColor;
-        fill->toValue = selectedColor;
+        fill->fromValue = containerColor_;
+        fill->toValue = selectedColor_;
         fill->duration = 0.2;
         layer()->add(fill);
     }
     writeWithoutAction([this] {
-        layer()->setBackgroundColor(selectedColor);
+        layer()->setBackgroundColor(selectedColor_);
         layer()->setBorderColor(gfx::Color::fromWhite(1, 0.05));
     });
 }
 
 void ControlCenterButton::deselect(bool animated) {
-    isSelected = false;
+    isSelected_ = false;
     if (animated) {
         auto fill = layers::BasicAnimation::make("backgroundColor");
         fill->fromValue = layer()->presentation()->backgroundColor();
-        fill->toValue = containerColor;
+        fill->toValue = containerColor_;
         fill->duration = 0.2;
         layer()->add(fill);
     }
     writeWithoutAction([this] {
-        layer()->setBackgroundColor(containerColor);
+        layer()->setBackgroundColor(containerColor_);
         layer()->setBorderColor(gfx::Color::fromWhite(1, 0));
     });
 }
@@ -107,10 +107,10 @@ void ControlCenterButton::animatePress(double scale, double duration, ui::ViewAn
     const bool pressed = scale < 1;
     ui::View::animate(duration, 0, options, [self, scale, angle, pressed] {
         if (pressed) {
-            self->layer()->setBackgroundColor(self->highlightedColor);
+            self->layer()->setBackgroundColor(self->highlightedColor_);
         } else {
-            self->layer()->setBackgroundColor(self->isSelected ? self->selectedColor : self->containerColor);
-            self->layer()->setBorderColor(gfx::Color::fromWhite(1, self->isSelected ? 0.05 : 0));
+            self->layer()->setBackgroundColor(self->isSelected_ ? self->selectedColor_ : self->containerColor_);
+            self->layer()->setBorderColor(gfx::Color::fromWhite(1, self->isSelected_ ? 0.05 : 0));
         }
         self->setTransform(gfx::AffineTransform::scaling(scale, scale).concatenating(gfx::AffineTransform::rotation(angle)));
     });
@@ -118,7 +118,7 @@ void ControlCenterButton::animatePress(double scale, double duration, ui::ViewAn
 
 void ControlCenterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
     ui::View::touchesBegan(touches, event);
-    if (buttonType == ControlCenterButtonType::none) return;
+    if (buttonType_ == ControlCenterButtonType::none) return;
     animatePress(0.95, 0.2,
                  ui::ViewAnimationOptions::allowUserInteraction | ui::ViewAnimationOptions::beginFromCurrentState |
                      ui::ViewAnimationOptions::curveEaseOut);
@@ -127,30 +127,30 @@ void ControlCenterButton::touchesBegan(const ui::TouchSet& touches, const ui::Ev
 void ControlCenterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
     foundation::logMessage(foundation::LogLevel::Debug, "touchesEnded");
     ui::View::touchesEnded(touches, event);
-    if (buttonType == ControlCenterButtonType::none) return;
-    tapGesture->setEnabled(true);
-    longPressGesture->setEnabled(true);
+    if (buttonType_ == ControlCenterButtonType::none) return;
+    tapGesture_->setEnabled(true);
+    longPressGesture_->setEnabled(true);
     animatePress(1, 0.3, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn);
 }
 
 void ControlCenterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
     foundation::logMessage(foundation::LogLevel::Debug, "touchesCancelled");
     ui::View::touchesCancelled(touches, event);
-    if (buttonType == ControlCenterButtonType::none) return;
-    tapGesture->setEnabled(true);
-    longPressGesture->setEnabled(true);
+    if (buttonType_ == ControlCenterButtonType::none) return;
+    tapGesture_->setEnabled(true);
+    longPressGesture_->setEnabled(true);
     animatePress(1, 0.15, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn);
 }
 
 void ControlCenterButton::buttonPressed() {
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     app::hapticImpact(generator);
-    if (const auto owner = delegate.lock())
+    if (const auto owner = delegate_.lock())
         owner->controlCenterButtonPressed(std::static_pointer_cast<ControlCenterButton>(sharedView()));
 }
 
 void ControlCenterButton::buttonLongPressed() {
-    if (const auto owner = delegate.lock())
+    if (const auto owner = delegate_.lock())
         owner->controlCenterButtonLongPressed(std::static_pointer_cast<ControlCenterButton>(sharedView()));
 }
 
@@ -160,6 +160,6 @@ void ControlCenterButton::draw(const gfx::Rect& rect) {
     if (!ctx || rect.isEmpty()) return;
     // The routines leave their transform and colours behind: the save and restore contain them.
     ctx->saveGState();
-    drawControlCenterButtonIcon(buttonType, rect, isHighlighted);
+    drawControlCenterButtonIcon(buttonType_, rect, isHighlighted_);
     ctx->restoreGState();
 }

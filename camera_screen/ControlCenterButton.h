@@ -23,19 +23,16 @@ public:
     explicit ControlCenterButton(const gfx::Rect& frame = {});
     static std::shared_ptr<ControlCenterButton> make();
 
-    std::weak_ptr<ControlCenterButtonDelegate> delegate;
-    // Selects the icon. A plain value: changing it does not redraw.
-    ControlCenterButtonType buttonType = ControlCenterButtonType::none;
-    // Tap: buttonPressed; long press (0.5 s): buttonLongPressed.
-    std::shared_ptr<ui::TapGestureRecognizer> tapGesture;
-    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
-    // The selected look (the manual screen of this button is open).
-    bool isSelected = false;
-    // Passed to the lens icons.
-    bool isHighlighted = true;
-    gfx::Color containerColor = gfx::Color::fromWhite(1.0, 0.0);
-    gfx::Color selectedColor = gfx::Color::fromWhite(1.0, 0.1);
-    gfx::Color highlightedColor = gfx::Color::fromWhite(1.0, 0.1);
+    // The camera controller (or the lens switcher), told of taps and long presses.
+    void setDelegate(std::weak_ptr<ControlCenterButtonDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The kind the icon and the taps stand for; after a change, updateIcon shows it.
+    ControlCenterButtonType buttonType() const { return buttonType_; }
+    void setButtonType(ControlCenterButtonType type) { buttonType_ = type; }
+    bool isSelected() const { return isSelected_; }
+    // Records the selection without changing the look: the end of the touch shows it.
+    void markSelected(bool selected) { isSelected_ = selected; }
+    // The icon in its highlighted colours (the default) or its plain ones.
+    void setIconHighlighted(bool highlighted) { isHighlighted_ = highlighted; }
 
     // Continuous corners of radius 12, clipping, a fully transparent white border of width 1,
     // exclusive touch, the tap and long-press recognisers. Run by the initialiser.
@@ -64,4 +61,18 @@ public:
 private:
     void animatePress(double scale, double duration, ui::ViewAnimationOptions options);
     static void writeWithoutAction(const std::function<void()>& change);
+
+    std::weak_ptr<ControlCenterButtonDelegate> delegate_;
+    // Selects the icon. A plain value: changing it does not redraw.
+    ControlCenterButtonType buttonType_ = ControlCenterButtonType::none;
+    // Tap: buttonPressed; long press (0.5 s): buttonLongPressed.
+    std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
+    // The selected look (the manual screen of this button is open).
+    bool isSelected_ = false;
+    // Passed to the lens icons.
+    bool isHighlighted_ = true;
+    gfx::Color containerColor_ = gfx::Color::fromWhite(1.0, 0.0);
+    gfx::Color selectedColor_ = gfx::Color::fromWhite(1.0, 0.1);
+    gfx::Color highlightedColor_ = gfx::Color::fromWhite(1.0, 0.1);
 };

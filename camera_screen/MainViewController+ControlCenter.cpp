@@ -85,7 +85,7 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
         if (hasTorch) rows.push_back(Type::flashModeButtonTorch);
         int selected = flashMode == capture::FlashMode::off ? 0 : flashMode == capture::FlashMode::on ? 2 : 1;
         if ((videoDevice && videoDevice->torchMode() == capture::TorchMode::on) ||
-            flashModeButton->buttonType == Type::flashModeButtonTorch)
+            flashModeButton->buttonType() == Type::flashModeButtonTorch)
             selected = 3;
         if (selected >= static_cast<int>(rows.size())) selected = static_cast<int>(rows.size()) - 1;
         const auto origin = buttonCentre(*this, *flashModeButton, flashModeButton->superview().get());
@@ -111,27 +111,27 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
 
     if (button == exposureButton) {
         if (activePreviewVC == Screen::exposureVC) {
-            exposureButton->isSelected = false;
+            exposureButton->markSelected(false);
         } else {
-            exposureButton->isSelected = true;
+            exposureButton->markSelected(true);
             focusButton->deselect(true);
             whiteBalanceButton->deselect(true);
         }
     } else if (button == focusButton) {
         if (activePreviewVC == Screen::focusVC) {
-            focusButton->isSelected = false;
+            focusButton->markSelected(false);
         } else {
             exposureButton->deselect(true);
-            focusButton->isSelected = true;
+            focusButton->markSelected(true);
             whiteBalanceButton->deselect(true);
         }
     } else {
         if (activePreviewVC == Screen::whiteBalanceVC) {
-            whiteBalanceButton->isSelected = false;
+            whiteBalanceButton->markSelected(false);
         } else {
             exposureButton->deselect(true);
             focusButton->deselect(true);
-            whiteBalanceButton->isSelected = true;
+            whiteBalanceButton->markSelected(true);
         }
     }
     for (const auto& each : {focusButton, exposureButton, whiteBalanceButton}) each->setNeedsDisplay();
@@ -348,7 +348,7 @@ void MainViewController::resetQuickSettings() {
     if (isNotchedPhone) {
         setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), true);
     } else {
-        quickSettingsButton->buttonType = Type::quickSettings;
+        quickSettingsButton->setButtonType(Type::quickSettings);
         quickSettingsButton->updateIcon("fade");
     }
 

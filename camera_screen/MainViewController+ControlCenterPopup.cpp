@@ -137,7 +137,7 @@ void MainViewController::controlCenterPopupDidSelect(ControlCenterButtonType typ
             flashMode = capture::FlashMode::off;
             updateFlashModeButton();
             setTorch(1.0f);
-            flashModeButton->buttonType = Type::flashModeButtonTorch;
+            flashModeButton->setButtonType(Type::flashModeButtonTorch);
             flashModeButton->setNeedsDisplay();
             break;
         default: break;
@@ -166,8 +166,8 @@ void MainViewController::controlCenterPopupSetTorchLevel(float level) {
     }
     setTorch(level);
     controlCenterTorch_->torchLevel = level;
-    if (flashModeButton->buttonType != Type::flashModeButtonTorch) {
-        flashModeButton->buttonType = Type::flashModeButtonTorch;
+    if (flashModeButton->buttonType() != Type::flashModeButtonTorch) {
+        flashModeButton->setButtonType(Type::flashModeButtonTorch);
         flashModeButton->setNeedsDisplay();
     }
 }
@@ -249,9 +249,9 @@ void MainViewController::setSceneMonitoringFlashMode(capture::FlashMode mode) {
 
 void MainViewController::updateFlashModeButton() {
     switch (flashMode) {
-        case capture::FlashMode::off: flashModeButton->buttonType = Type::flashModeButtonOff; break;
-        case capture::FlashMode::on: flashModeButton->buttonType = Type::flashModeButtonOn; break;
-        default: flashModeButton->buttonType = Type::flashModeButtonAutoOff; break;
+        case capture::FlashMode::off: flashModeButton->setButtonType(Type::flashModeButtonOff); break;
+        case capture::FlashMode::on: flashModeButton->setButtonType(Type::flashModeButtonOn); break;
+        default: flashModeButton->setButtonType(Type::flashModeButtonAutoOff); break;
     }
     switchTorchOff();
     std::weak_ptr<MainViewController> weak = weakSelf();

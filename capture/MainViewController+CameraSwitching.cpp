@@ -334,7 +334,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
     for (const auto& [button, type] : {std::pair{focusButton, Type::focusButtonAuto},
                                        std::pair{exposureButton, Type::exposureButtonAuto},
                                        std::pair{whiteBalanceButton, Type::whiteBalanceButtonAuto}}) {
-        button->buttonType = type;
+        button->setButtonType(type);
         button->updateIcon("fade");
     }
 
@@ -403,7 +403,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
             logLockFailure(error);
         }
         onMain([](MainViewController& self) {
-            self.flashModeButton->buttonType = Type::flashModeButtonAutoOff;
+            self.flashModeButton->setButtonType(Type::flashModeButtonAutoOff);
             self.flashModeButton->updateIcon("fade");
         });
     }
@@ -658,7 +658,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
     if (isNotchedPhone) {
         setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), true);
     } else {
-        quickSettingsButton->buttonType = control_center_button_type::quickSettingsIcon(fileFormatNumber, offersHEVC(output));
+        quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormatNumber, offersHEVC(output)));
         quickSettingsButton->updateIcon("fade");
     }
 

@@ -50,8 +50,8 @@ void MainViewController::updateMaxResIndicator(bool animated) {
         !*maxResolutionEnabled) {
         opacity = 0.0f;
     } else if (videoDevice->exposureMode() == capture::ExposureMode::custom ||
-               (flashModeButton->buttonType != ControlCenterButtonType::flashModeButtonOff &&
-                flashModeButton->buttonType != ControlCenterButtonType::flashModeButtonAutoOff)) {
+               (flashModeButton->buttonType() != ControlCenterButtonType::flashModeButtonOff &&
+                flashModeButton->buttonType() != ControlCenterButtonType::flashModeButtonAutoOff)) {
         // Flash, torch and a custom exposure keep the camera from its largest photos.
         opacity = 0.3f;
     }

@@ -481,7 +481,7 @@ void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
     if (isNotchedPhone) {
         setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormat), true);
     } else if (quickSettingsButton) {
-        quickSettingsButton->buttonType = control_center_button_type::quickSettingsIcon(fileFormat, offersHEVC(*photoOutput));
+        quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormat, offersHEVC(*photoOutput)));
         quickSettingsButton->updateIcon("fade");
     }
 

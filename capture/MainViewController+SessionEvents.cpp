@@ -79,7 +79,7 @@ bool takesUpdates(const std::shared_ptr<Screen>& screen) {
 
 void retype(const std::shared_ptr<ControlCenterButton>& button, ControlCenterButtonType type) {
     if (!button) return;
-    button->buttonType = type;
+    button->setButtonType(type);
     button->updateIcon(kFade);
 }
 
@@ -353,8 +353,8 @@ void MainViewController::flashSceneChanged(const capture::KeyValueChange& change
     const bool flashScene = change.newValue->boolValue().value_or(false);
     onMain(*this, [flashScene](MainViewController& self) {
         if (self.flashMode == capture::FlashMode::automatic && self.flashModeButton) {
-            self.flashModeButton->buttonType = flashScene ? ControlCenterButtonType::flashModeButtonAutoOn
-                                                          : ControlCenterButtonType::flashModeButtonAutoOff;
+            self.flashModeButton->setButtonType(flashScene ? ControlCenterButtonType::flashModeButtonAutoOn
+                                                          : ControlCenterButtonType::flashModeButtonAutoOff);
             // Under the quick guide the icon changes without a transition.
             if (self.onboardingVC) {
                 self.flashModeButton->setNeedsDisplay();

@@ -84,7 +84,7 @@ void MainViewController::setupViews() {
         if (isNotchedPhone) {
             setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), false);
         } else {
-            quickSettingsButton->buttonType = control_center_button_type::quickSettingsIcon(fileFormatNumber, offersHEVC);
+            quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormatNumber, offersHEVC));
             quickSettingsButton->setNeedsDisplay();
         }
     } else {

@@ -80,15 +80,15 @@ void MainViewController::loadView() {
     if (const auto flash = settings->intValue(settings_key::flashMode)) {
         // The stored value is the flash mode: 0 off, 1 on; anything else shows automatic.
         switch (*flash) {
-            case 0: flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonOff; break;
-            case 1: flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonOn; break;
-            default: flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonAutoOff; break;
+            case 0: flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonOff); break;
+            case 1: flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonOn); break;
+            default: flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonAutoOff); break;
         }
     }
 
     const auto self = weakSelf().lock();
     for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
-        button->delegate = self;
+        button->setDelegate(self);
     cameraRollButton->setDelegate(self);
     shutterButton->delegate = self;
     cameraPicker->setDelegate(self);
@@ -147,7 +147,7 @@ void MainViewController::buildTabletLayout() {
     cameraPicker->layer()->setCornerRadius(10);
 
     for (const auto& button : {exposureButton, whiteBalanceButton, flashModeButton, focusButton, quickSettingsButton}) {
-        button->delegate = self;
+        button->setDelegate(self);
         button->layer()->setCornerRadius(14);
         useConstraints(button);
         controlCenterView->addSubview(button);
@@ -262,7 +262,7 @@ void MainViewController::buildPhoneLayout() {
     useConstraints(middle);
     center->addSubview(middle);
     for (const auto& button : {flashModeButton, focusButton, quickSettingsButton, exposureButton, whiteBalanceButton}) {
-        button->delegate = self;
+        button->setDelegate(self);
         useConstraints(button);
         middle->addArrangedSubview(button);
     }

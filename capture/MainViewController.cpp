@@ -42,7 +42,7 @@ namespace {
 
 std::shared_ptr<ControlCenterButton> makeControlCenterButton(ControlCenterButtonType type) {
     auto button = std::make_shared<ControlCenterButton>(gfx::Rect{});
-    button->buttonType = type;
+    button->setButtonType(type);
     return button;
 }
 

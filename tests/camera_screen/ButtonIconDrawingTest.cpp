@@ -115,8 +115,8 @@ protected:
     void SetUp() override { button->setFrame({0, 0, 64, 64}); }
 
     gfx::Bitmap buttonWith(ControlCenterButtonType type, bool highlighted) {
-        button->buttonType = type;
-        button->isHighlighted = highlighted;
+        button->setButtonType(type);
+        button->setIconHighlighted(highlighted);
         return render({64, 64}, drawView(*button));
     }
 

@@ -56,11 +56,11 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     EXPECT_FALSE(c->isSessionCurrentlyRunning);
 
     // The five buttons with their first kinds, the three serial queues by label.
-    EXPECT_EQ(c->focusButton->buttonType, ControlCenterButtonType::focusButtonAuto);
-    EXPECT_EQ(c->exposureButton->buttonType, ControlCenterButtonType::exposureButtonAuto);
-    EXPECT_EQ(c->whiteBalanceButton->buttonType, ControlCenterButtonType::whiteBalanceButtonAuto);
-    EXPECT_EQ(c->flashModeButton->buttonType, ControlCenterButtonType::flashModeButtonAutoOff);
-    EXPECT_EQ(c->quickSettingsButton->buttonType, ControlCenterButtonType::quickSettings);
+    EXPECT_EQ(c->focusButton->buttonType(), ControlCenterButtonType::focusButtonAuto);
+    EXPECT_EQ(c->exposureButton->buttonType(), ControlCenterButtonType::exposureButtonAuto);
+    EXPECT_EQ(c->whiteBalanceButton->buttonType(), ControlCenterButtonType::whiteBalanceButtonAuto);
+    EXPECT_EQ(c->flashModeButton->buttonType(), ControlCenterButtonType::flashModeButtonAutoOff);
+    EXPECT_EQ(c->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettings);
     EXPECT_EQ(c->sessionQueue->label(), "session queue");
     EXPECT_EQ(c->bufferFrameQueue->label(), "bufferFrame queue");
     EXPECT_EQ(c->depthDataQueue->label(), "depth data queue");
@@ -128,7 +128,7 @@ protected:
         controller->videoDevice = wide();
         controller->shutterButton->shootingModeNumber = ShootingMode::singleShot;
         controller->fileFormatNumber = FileFormat::jpg;
-        controller->flashModeButton->buttonType = ControlCenterButtonType::flashModeButtonOff;
+        controller->flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonOff);
         defaults::UserDefaults::standard()->set(foundation::Value(true), "maxResolutionEnabled");
     }
 
@@ -153,7 +153,7 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
         double opacity;
     };
     const auto setFlash = [](ControlCenterButtonType type) {
-        return [type](MainViewController& c) { c.flashModeButton->buttonType = type; };
+        return [type](MainViewController& c) { c.flashModeButton->setButtonType(type); };
     };
     const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shutterButton->shootingModeNumber = *shooting_mode::fromNumber(mode); }; };
     const auto setFormat = [](int format) { return [format](MainViewController& c) { c.fileFormatNumber = file_format::fromNumber(format); }; };

@@ -273,7 +273,7 @@ TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
                     lightest = std::max(lightest, brightness({x + 0.5, y + 0.5}));
             // The quick-settings grabber is a half-transparent grey bar; the others are white icons.
             const int least = button == c.quickSettingsButton ? 60 : 200;
-            EXPECT_GT(lightest, least) << control_center_button_type::name(button->buttonType);
+            EXPECT_GT(lightest, least) << control_center_button_type::name(button->buttonType());
         }
         if (c.isNotchedPhone) {
             EXPECT_LT(brightness({preview.size.width / 2, preview.origin.y - 3}), 5);

@@ -189,15 +189,15 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_EQ(settings()->stringValue("CameraChoice"), other->deviceType().rawValue());
             EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
             EXPECT_EQ(controller->flashModeButton->alpha(), 1);
-            EXPECT_EQ(controller->flashModeButton->buttonType, Type::flashModeButtonOn);
+            EXPECT_EQ(controller->flashModeButton->buttonType(), Type::flashModeButtonOn);
             EXPECT_EQ(controller->leftNotchedIcon->iconNumber, 803);
         }
         EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 3);
         EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), 3);
         // The control centre's manual buttons are back to automatic.
-        EXPECT_EQ(controller->focusButton->buttonType, Type::focusButtonAuto);
-        EXPECT_EQ(controller->exposureButton->buttonType, Type::exposureButtonAuto);
-        EXPECT_EQ(controller->whiteBalanceButton->buttonType, Type::whiteBalanceButtonAuto);
+        EXPECT_EQ(controller->focusButton->buttonType(), Type::focusButtonAuto);
+        EXPECT_EQ(controller->exposureButton->buttonType(), Type::exposureButtonAuto);
+        EXPECT_EQ(controller->whiteBalanceButton->buttonType(), Type::whiteBalanceButtonAuto);
 
         // The front camera's own state: burst, JPEG HI.
         if (c.front) {
@@ -234,14 +234,14 @@ TEST_F(CameraSwitchingTest, WithoutANotchTheQuickSettingsButtonShowsTheFormat) {
     const bool hevc = heifOrJPG() == FileFormat::heif;
     // Nothing kept for the front camera: HEIF, or JPG without HEVC; both show the plain badge.
     EXPECT_EQ(controller->fileFormatNumber, heifOrJPG());
-    EXPECT_EQ(controller->quickSettingsButton->buttonType, Type::quickSettings);
+    EXPECT_EQ(controller->quickSettingsButton->buttonType(), Type::quickSettings);
     controller->fileFormatNumber = FileFormat::jpg;
     switchTo(camera("back-wide"));
     EXPECT_EQ(controller->fileFormatNumber, FileFormat::tiff);
-    EXPECT_EQ(controller->quickSettingsButton->buttonType, Type::quickSettingsTIFF);
+    EXPECT_EQ(controller->quickSettingsButton->buttonType(), Type::quickSettingsTIFF);
     switchTo(camera("front-wide"));
     EXPECT_EQ(controller->fileFormatNumber, FileFormat::jpg);
-    EXPECT_EQ(controller->quickSettingsButton->buttonType, hevc ? Type::quickSettingsJPEG : Type::quickSettings);
+    EXPECT_EQ(controller->quickSettingsButton->buttonType(), hevc ? Type::quickSettingsJPEG : Type::quickSettings);
 }
 
 TEST_F(CameraSwitchingTest, TheSecondTelephotoIsTheWideCameraAtTwiceTheZoom) {
@@ -486,10 +486,10 @@ TEST_F(CameraSwitchingTest, ATorchLeftOnGoesOffWithItsCamera) {
     ASSERT_TRUE(wide->lockForConfiguration());
     ASSERT_TRUE(wide->setTorchModeOn(1.0));
     wide->unlockForConfiguration();
-    controller->flashModeButton->buttonType = Type::flashModeButtonTorch;
+    controller->flashModeButton->setButtonType(Type::flashModeButtonTorch);
     switchTo(camera("back-telephoto"));
     EXPECT_FALSE(wide->isTorchActive());
-    EXPECT_EQ(controller->flashModeButton->buttonType, Type::flashModeButtonAutoOff);
+    EXPECT_EQ(controller->flashModeButton->buttonType(), Type::flashModeButtonAutoOff);
     EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
 }
 

@@ -72,7 +72,7 @@ TEST_F(ControlCenterPopupHandlingTest, TheFlashRowsStoreTheModeAndCloseThePopup)
         camera->controlCenterPopupDidSelect(c.row, 1);
         EXPECT_EQ(camera->flashMode, c.mode);
         EXPECT_EQ(camera->settings->intValue("FlashMode"), c.stored);
-        EXPECT_EQ(camera->flashModeButton->buttonType, c.button);
+        EXPECT_EQ(camera->flashModeButton->buttonType(), c.button);
         dispatch::Clock::advance(0.5);
         EXPECT_FALSE(camera->controlCenterPopup) << "collapsed and gone";
         EXPECT_TRUE(camera->volumeSnapPossible);
@@ -85,12 +85,12 @@ TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlash
     camera->controlCenterPopupDidSelect(Type::flashModeButtonTorch, 1);
     EXPECT_TRUE(camera->controlCenterPopup) << "the torch row leaves the popup open";
     EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 1.0f);
-    EXPECT_EQ(camera->flashModeButton->buttonType, Type::flashModeButtonTorch);
+    EXPECT_EQ(camera->flashModeButton->buttonType(), Type::flashModeButtonTorch);
 
     camera->flashMode = capture::FlashMode::on;
     camera->controlCenterPopupSetTorchLevel(0.3f);
     EXPECT_EQ(camera->flashMode, capture::FlashMode::off);
-    EXPECT_EQ(camera->flashModeButton->buttonType, Type::flashModeButtonTorch);
+    EXPECT_EQ(camera->flashModeButton->buttonType(), Type::flashModeButtonTorch);
     EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 0.3f);
     EXPECT_FLOAT_EQ(camera->controlCenterPopupGetTorchLevel(), 0.3f);
 
@@ -145,7 +145,7 @@ TEST_F(ControlCenterPopupHandlingTest, TheManualButtonsSwapTheScreenAfterAFifthO
     camera->controlCenterButtonPressed(camera->exposureButton);
     dispatch::Clock::advance(0.25);
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC) << "its own button goes back";
-    EXPECT_FALSE(camera->exposureButton->isSelected);
+    EXPECT_FALSE(camera->exposureButton->isSelected());
 }
 
 }  // namespace

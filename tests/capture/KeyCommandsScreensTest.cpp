@@ -101,7 +101,7 @@ TEST_F(KeyCommandsScreensTest, ScreenKeysSwitchTheScreenOverThePreview) {
         EXPECT_EQ(camera->exposureScreenVC, nullptr);
         // Only the button of the screen shown is selected.
         for (const auto& button : {camera->focusButton, camera->exposureButton, camera->whiteBalanceButton})
-            EXPECT_EQ(button->isSelected, button == (*camera).*c.button);
+            EXPECT_EQ(button->isSelected(), button == (*camera).*c.button);
     }
     // The screen already shown: only the warning.
     ui::FeedbackLog::shared().clear();
@@ -116,7 +116,7 @@ TEST_F(KeyCommandsScreensTest, ScreenKeysSwitchTheScreenOverThePreview) {
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
     ASSERT_NE(camera->exposureScreenVC, nullptr);
     EXPECT_EQ(shownScreen(), camera->exposureScreenVC);
-    EXPECT_FALSE(camera->exposureButton->isSelected);
+    EXPECT_FALSE(camera->exposureButton->isSelected());
 }
 
 TEST_F(KeyCommandsScreensTest, TheResetOfTheFocusScreenPulsesOnTheFocusButton) {

@@ -381,9 +381,9 @@ TEST_F(OutputReconfigurationTest, TheFileFormatIsStoredForTheCameraAndTheBadgeFo
     start("phone-classic");
     ASSERT_FALSE(camera->isNotchedPhone);
     camera->picker2ValueChanged(FileFormat::tiff);
-    EXPECT_EQ(camera->quickSettingsButton->buttonType, ControlCenterButtonType::quickSettingsTIFF);
+    EXPECT_EQ(camera->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettingsTIFF);
     camera->picker2ValueChanged(FileFormat::heif);
-    EXPECT_EQ(camera->quickSettingsButton->buttonType, ControlCenterButtonType::quickSettings);
+    EXPECT_EQ(camera->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettings);
 }
 
 TEST_F(OutputReconfigurationTest, TheHighQualityNoticeShowsOnceUntilItsKeyGoes) {

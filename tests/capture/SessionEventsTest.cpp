@@ -283,7 +283,7 @@ TEST_F(SessionEventsTest, ModeReportsRetypeTheControlCentreButtons) {
         configure(c.write);
         // The report hops to the main queue: nothing changes before it runs.
         dispatch::Clock::advance(0);
-        EXPECT_EQ(((*camera).*c.button)->buttonType, c.expected);
+        EXPECT_EQ(((*camera).*c.button)->buttonType(), c.expected);
     }
     EXPECT_TRUE(camera->videoDevice->refusedWrites().empty());
 }
@@ -312,7 +312,7 @@ TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
         // The notched phone's strip follows the screen.
         EXPECT_EQ(modeButton->buttonType == PreviewButtonType::expososureLockButton, c.fed);
         // The button follows whatever the screen does.
-        EXPECT_EQ(camera->focusButton->buttonType, ControlCenterButtonType::focusButtonLocked);
+        EXPECT_EQ(camera->focusButton->buttonType(), ControlCenterButtonType::focusButtonLocked);
         configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::continuousAutoFocus); });
         dispatch::Clock::advance(0);
     }
@@ -326,7 +326,7 @@ TEST_F(SessionEventsTest, TheIsoScreenRefusingUpdatesStillKeepsTheExposureScreen
 
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
     dispatch::Clock::advance(0);
-    EXPECT_EQ(camera->exposureButton->buttonType, ControlCenterButtonType::exposureButtonLocked);
+    EXPECT_EQ(camera->exposureButton->buttonType(), ControlCenterButtonType::exposureButtonLocked);
     EXPECT_EQ(isoScreen->exposureMode(), capture::ExposureMode::continuousAutoExposure);
     EXPECT_EQ(camera->exposureScreenVC->exposureMode(), capture::ExposureMode::continuousAutoExposure);
 
@@ -355,12 +355,12 @@ TEST_F(SessionEventsTest, TheFlashButtonFollowsTheFlashSceneOnlyInAutomaticFlash
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         camera->flashMode = c.mode;
-        camera->flashModeButton->buttonType = Type::flashModeButtonOff;
+        camera->flashModeButton->setButtonType(Type::flashModeButtonOff);
         capture::KeyValueChange change{"isFlashScene", std::nullopt, std::nullopt};
         if (c.scene) change.newValue = foundation::Value(*c.scene);
         camera->flashSceneChanged(change);
         dispatch::Clock::advance(0);
-        EXPECT_EQ(camera->flashModeButton->buttonType, c.expected);
+        EXPECT_EQ(camera->flashModeButton->buttonType(), c.expected);
     }
 }
 

@@ -64,7 +64,7 @@ TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
         EXPECT_EQ(camera->fileFormatNumber, c.format);
-        EXPECT_EQ(control_center_button_type::rawValue(camera->quickSettingsButton->buttonType), c.badge);
+        EXPECT_EQ(control_center_button_type::rawValue(camera->quickSettingsButton->buttonType()), c.badge);
     }
 }
 

@@ -26,7 +26,7 @@ void ActionRecordingCamera::picker3ValueChanged(ShootingMode shootingMode) {
 }
 
 void ActionRecordingCamera::controlCenterButtonPressed(const std::shared_ptr<ControlCenterButton>& button) {
-    actions.push_back("pressed " + nameOf(button.get()) + (button && button->isSelected ? " selected" : ""));
+    actions.push_back("pressed " + nameOf(button.get()) + (button && button->isSelected() ? " selected" : ""));
 }
 
 void ActionRecordingCamera::openCameraRoll(bool animated, bool stopsSession) {
