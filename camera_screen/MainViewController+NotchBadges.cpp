@@ -33,8 +33,8 @@ std::shared_ptr<layers::AnimationGroup> pulse() {
 }  // namespace
 
 void MainViewController::updateNotchBadge(const std::shared_ptr<NotchButton>& badge, int iconNumber, bool animated) {
-    if (badge && badge->iconNumber == iconNumber) return;
-    if (badge) badge->iconNumber = iconNumber;
+    if (badge && badge->iconNumber() == iconNumber) return;
+    if (badge) badge->setIconNumber(iconNumber);
     if (!animated) {
         if (badge) badge->setNeedsDisplay();
         updateMaxResIndicator(true);

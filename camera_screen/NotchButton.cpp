@@ -32,7 +32,7 @@ void NotchButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& eve
 void NotchButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
     ui::View::touchesEnded(touches, event);
     animateScale(1, 0.3);
-    if (!touches.empty() && bounds().contains(touches.front()->locationInView(this)) && didPressButton) didPressButton();
+    if (!touches.empty() && bounds().contains(touches.front()->locationInView(this)) && didPressButton_) didPressButton_();
 }
 
 void NotchButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
@@ -42,12 +42,12 @@ void NotchButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event&
 
 void NotchButton::draw(const gfx::Rect& /*rect*/) {
     // -1 is the badge before its owner has chosen what it shows.
-    if (iconNumber == -1) return;
+    if (iconNumber_ == -1) return;
     // A badge not laid out yet has no room for its icon.
     const auto ctx = gfx::currentContext();
     if (!ctx || bounds().isEmpty()) return;
     // The routines leave their transform and colours behind: the save and restore contain them.
     ctx->saveGState();
-    drawNotchButtonIcon(iconNumber, bounds());
+    drawNotchButtonIcon(iconNumber_, bounds());
     ctx->restoreGState();
 }

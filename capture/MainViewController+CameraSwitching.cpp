@@ -502,7 +502,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         presetBadge = control_center_button_type::formatBadgeNumber(storedFormat && isNotchedPhone ? fileFormatNumber : FileFormat::jpg);
     dispatch::Queue::main()->async([weak, presetBadge] {
         const auto self = weak.lock();
-        if (self && self->leftNotchedIcon) self->leftNotchedIcon->iconNumber = presetBadge;
+        if (self && self->leftNotchedIcon) self->leftNotchedIcon->setIconNumber(presetBadge);
     });
 
     // The photo output for the shooting mode.

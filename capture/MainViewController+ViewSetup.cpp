@@ -55,7 +55,7 @@ void MainViewController::setupViews() {
         shutterButton->setShootingMode(shooting_mode::fromNumber(*shootingMode).value_or(ShootingMode::singleShot), false,
                                        isNotchedPhone);
     } else if (rightNotchedIcon) {
-        rightNotchedIcon->iconNumber = 1;
+        rightNotchedIcon->setIconNumber(1);
         rightNotchedIcon->setNeedsDisplay();
     }
 

@@ -361,9 +361,9 @@ void MainViewController::applyNotchedLayout(const std::shared_ptr<ui::LayoutCons
     const std::weak_ptr<MainViewController> weakCamera = weakSelf();
     for (const auto& badge : {leftNotchedIcon, rightNotchedIcon}) {
         root->insertSubviewBelow(badge, previewView);
-        badge->didPressButton = [weakCamera] {
+        badge->setDidPressButton([weakCamera] {
             if (const auto self = weakCamera.lock()) self->notchButtonPressed();
-        };
+        });
     }
 
     const double top = topSafeArea > kTallNotchSafeArea ? topSafeArea - 2 : topSafeArea + 2;

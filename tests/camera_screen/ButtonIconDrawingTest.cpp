@@ -74,7 +74,7 @@ protected:
     void SetUp() override { badge->setFrame({0, 0, 64, 64}); }
 
     gfx::Bitmap badgeWith(int number) {
-        badge->iconNumber = number;
+        badge->setIconNumber(number);
         return render({64, 64}, drawView(*badge));
     }
 
@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(NotchButtonDrawingTest, ANewBadgeIsEmptyUntilItsOwnerSetsANumber) {
-    EXPECT_EQ(badge->iconNumber, -1);
+    EXPECT_EQ(badge->iconNumber(), -1);
     EXPECT_TRUE(isBlank(render({64, 64}, drawView(*badge))));
 }
 

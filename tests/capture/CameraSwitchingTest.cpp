@@ -182,7 +182,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_EQ(controller->flashMode, capture::FlashMode::off);
             EXPECT_EQ(controller->flashModeButton->alpha(), 0);
             EXPECT_FALSE(controller->flashModeButton->isUserInteractionEnabled());
-            EXPECT_EQ(controller->leftNotchedIcon->iconNumber, 800 + file_format::rawValue(controller->fileFormatNumber));
+            EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 800 + file_format::rawValue(controller->fileFormatNumber));
         } else {
             EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::timer10);
             EXPECT_EQ(controller->fileFormatNumber, FileFormat::png);
@@ -190,7 +190,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
             EXPECT_EQ(controller->flashModeButton->alpha(), 1);
             EXPECT_EQ(controller->flashModeButton->buttonType(), Type::flashModeButtonOn);
-            EXPECT_EQ(controller->leftNotchedIcon->iconNumber, 803);
+            EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 803);
         }
         EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 3);
         EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), 3);

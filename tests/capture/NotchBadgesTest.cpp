@@ -35,18 +35,18 @@ TEST_F(NotchBadgesTest, EveryFormatAndModeReachesItsBadgeWithAPulse) {
 
     for (int format = 0; format <= 9; ++format) {
         const int badge = 800 + format;
-        if (camera->leftNotchedIcon->iconNumber == badge) camera->setLeftNotchIcon(801 - format % 2, false);
+        if (camera->leftNotchedIcon->iconNumber() == badge) camera->setLeftNotchIcon(801 - format % 2, false);
         camera->leftNotchedIcon->layer()->removeAllAnimations();
         camera->setLeftNotchIcon(badge, true);
-        EXPECT_EQ(camera->leftNotchedIcon->iconNumber, badge);
+        EXPECT_EQ(camera->leftNotchedIcon->iconNumber(), badge);
         EXPECT_NE(camera->leftNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << badge;
         dispatch::Clock::advance(0.6);
     }
     for (int mode = 0; mode <= 8; ++mode) {
-        if (camera->rightNotchedIcon->iconNumber == mode) camera->setRightNotchIcon(mode == 0 ? ShootingMode::singleShot : ShootingMode::burst, false);
+        if (camera->rightNotchedIcon->iconNumber() == mode) camera->setRightNotchIcon(mode == 0 ? ShootingMode::singleShot : ShootingMode::burst, false);
         camera->rightNotchedIcon->layer()->removeAllAnimations();
         camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(mode), true, camera->isNotchedPhone);
-        EXPECT_EQ(camera->rightNotchedIcon->iconNumber, mode);
+        EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), mode);
         EXPECT_NE(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << mode;
         dispatch::Clock::advance(0.6);
     }
@@ -71,7 +71,7 @@ TEST_F(NotchBadgesTest, TheRightBadgeShowsTheStoredModeAtStart) {
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
         EXPECT_EQ(shooting_mode::rawValue(camera->shutterButton->shootingModeNumber), stored);
-        EXPECT_EQ(camera->rightNotchedIcon->iconNumber, stored);
+        EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), stored);
     }
 }
 

@@ -41,7 +41,7 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
     EXPECT_EQ(camera->exposureScreenVC->view()->superview(), camera->previewContainerView);
     EXPECT_EQ(camera->activePreviewScreenView(), camera->exposureScreenVC->view());
     ASSERT_NE(camera->rightNotchedIcon, nullptr);
-    EXPECT_EQ(camera->rightNotchedIcon->iconNumber, 1);
+    EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), 1);
     EXPECT_NE(MainViewControllerPeer::quickSettingsDrawer(*camera).quickSettingsPanGesture, nullptr);
 }
 
