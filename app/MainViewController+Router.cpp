@@ -102,7 +102,7 @@ void pulse(MainViewController& camera, const std::shared_ptr<ui::View>& control,
 
 void changeShootingMode(const Self& self, ShootingMode mode) {
     MainViewController& camera = *self;
-    if (camera.shutterButton->shootingModeNumber == mode) {
+    if (camera.shutterButton->shootingModeNumber() == mode) {
         if (mode != ShootingMode::singleShot) playWarning();
         giveTouchesBack(camera);
         return;

@@ -20,7 +20,7 @@ class TapGestureRecognizer;
 class ControlCenterButton : public ui::View {
 public:
     // The frame is not used: owners lay the button out with constraints.
-    explicit ControlCenterButton(const gfx::Rect& frame = {});
+    explicit ControlCenterButton(const gfx::Rect& frame = gfx::Rect());
     static std::shared_ptr<ControlCenterButton> make();
 
     // The camera controller (or the lens switcher), told of taps and long presses.

@@ -100,7 +100,7 @@ void MainViewController::fullSettingsWillDismiss() {
         screen->setAlpha(0);
     }
     controlCenterContainerView->setHidden(false);
-    if (shutterButton->shootingModeNumber != ShootingMode::depth) {
+    if (shutterButton->shootingModeNumber() != ShootingMode::depth) {
         updatePhotoQualityPrioritization();
         return;
     }

@@ -67,7 +67,7 @@ void ShotModeInfoLayer::drawInContext(gfx::Context& ctx) {
     if (bounds().isEmpty()) return;
     gfx::ContextScope scope(ctx.shared_from_this());
     ctx.saveGState();
-    drawShotModeInfoLayerIcon(shootingModeNumber, bounds());
+    drawShotModeInfoLayerIcon(shootingModeNumber_, bounds());
     ctx.restoreGState();
 }
 
@@ -75,11 +75,11 @@ void ShotModeInfoLayer::drawInContext(gfx::Context& ctx) {
 
 ShutterButton::ShutterButton()
     : ui::View(gfx::Rect{}),
-      ringShapeLayer(layers::ShapeLayer::make()),
-      centerShapeLayer(layers::ShapeLayer::make()),
-      shotModeInfoLayer(std::make_shared<ShotModeInfoLayer>()),
-      centerGradientLayer(std::make_shared<layers::GradientLayer>()),
-      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()) {
+      ringShapeLayer_(layers::ShapeLayer::make()),
+      centerShapeLayer_(layers::ShapeLayer::make()),
+      shotModeInfoLayer_(std::make_shared<ShotModeInfoLayer>()),
+      centerGradientLayer_(std::make_shared<layers::GradientLayer>()),
+      longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()) {
     setExclusiveTouch(true);
     setMultipleTouchEnabled(false);
     setBackgroundColor(gfx::Color::fromWhite(0, 0));
@@ -87,35 +87,35 @@ ShutterButton::ShutterButton()
     layer()->setCornerRadius(20);
 
     const double scale = ui::Screen::main()->scale();
-    layer()->addSublayer(ringShapeLayer);
-    layer()->addSublayer(centerShapeLayer);
+    layer()->addSublayer(ringShapeLayer_);
+    layer()->addSublayer(centerShapeLayer_);
     for (const std::shared_ptr<layers::Layer>& part :
-         {std::shared_ptr<layers::Layer>(ringShapeLayer), std::shared_ptr<layers::Layer>(centerShapeLayer),
-          std::shared_ptr<layers::Layer>(shotModeInfoLayer), std::shared_ptr<layers::Layer>(centerGradientLayer)})
+         {std::shared_ptr<layers::Layer>(ringShapeLayer_), std::shared_ptr<layers::Layer>(centerShapeLayer_),
+          std::shared_ptr<layers::Layer>(shotModeInfoLayer_), std::shared_ptr<layers::Layer>(centerGradientLayer_)})
         part->setContentsScale(scale);
-    centerShapeLayer->addSublayer(shotModeInfoLayer);
-    centerShapeLayer->addSublayer(centerGradientLayer);
+    centerShapeLayer_->addSublayer(shotModeInfoLayer_);
+    centerShapeLayer_->addSublayer(centerGradientLayer_);
 
-    ringShapeLayer->setFillColor(gfx::Color::clear());
-    ringShapeLayer->setStrokeColor(restColor());
-    ringShapeLayer->setLineWidth(2);
+    ringShapeLayer_->setFillColor(gfx::Color::clear());
+    ringShapeLayer_->setStrokeColor(restColor());
+    ringShapeLayer_->setLineWidth(2);
 
-    centerShapeLayer->setFillColor(centerWhite());
-    centerShapeLayer->setLineWidth(0.5);
-    centerShapeLayer->setStrokeColor(brightWhite());
+    centerShapeLayer_->setFillColor(centerWhite());
+    centerShapeLayer_->setLineWidth(0.5);
+    centerShapeLayer_->setStrokeColor(brightWhite());
 
-    centerGradientLayer->setStartPoint({0.5, 0.5});
-    centerGradientLayer->setEndPoint({1, 1});
-    centerGradientLayer->setLocations({0, 0.8});
-    centerGradientLayer->setType(layers::GradientType::radial);
-    centerGradientLayer->setContentsGravity(layers::ContentsGravity::resize);
-    centerGradientLayer->setColors({gfx::Color::fromWhite(0.6, 0.5), gfx::Color::clear()});
+    centerGradientLayer_->setStartPoint({0.5, 0.5});
+    centerGradientLayer_->setEndPoint({1, 1});
+    centerGradientLayer_->setLocations({0, 0.8});
+    centerGradientLayer_->setType(layers::GradientType::radial);
+    centerGradientLayer_->setContentsGravity(layers::ContentsGravity::resize);
+    centerGradientLayer_->setColors({gfx::Color::fromWhite(0.6, 0.5), gfx::Color::clear()});
 
-    longPressGesture->setMinimumPressDuration(0.5);
-    longPressGesture->setNumberOfTouchesRequired(1);
-    longPressGesture->setAllowableMovement(20);
-    longPressGesture->setCancelsTouchesInView(false);
-    longPressGesture->addTarget([this](ui::GestureRecognizer& recognizer) { shutterLongPressed(recognizer); });
+    longPressGesture_->setMinimumPressDuration(0.5);
+    longPressGesture_->setNumberOfTouchesRequired(1);
+    longPressGesture_->setAllowableMovement(20);
+    longPressGesture_->setCancelsTouchesInView(false);
+    longPressGesture_->addTarget([this](ui::GestureRecognizer& recognizer) { shutterLongPressed(recognizer); });
 }
 
 std::shared_ptr<ShutterButton> ShutterButton::make() { return std::make_shared<ShutterButton>(); }
@@ -123,7 +123,7 @@ std::shared_ptr<ShutterButton> ShutterButton::make() { return std::make_shared<S
 void ShutterButton::didMoveToSuperview() {
     // The recogniser is attached once the button is owned, when it can be shared with it.
     if (!superview() || !gestureRecognizers().empty()) return;
-    addGestureRecognizer(longPressGesture);
+    addGestureRecognizer(longPressGesture_);
 }
 
 std::weak_ptr<layers::AnimationDelegate> ShutterButton::weakSelf() {
@@ -131,10 +131,10 @@ std::weak_ptr<layers::AnimationDelegate> ShutterButton::weakSelf() {
 }
 
 void ShutterButton::setUpContainerForiPad() {
-    containerForiPad = std::make_shared<layers::Layer>();
-    containerForiPad->setContentsScale(ui::Screen::main()->scale());
-    containerForiPad->setBackgroundColor(gfx::Color::fromWhite(0, 0.4));
-    layer()->insertSublayer(containerForiPad, 0);
+    containerForiPad_ = std::make_shared<layers::Layer>();
+    containerForiPad_->setContentsScale(ui::Screen::main()->scale());
+    containerForiPad_->setBackgroundColor(gfx::Color::fromWhite(0, 0.4));
+    layer()->insertSublayer(containerForiPad_, 0);
     setNeedsLayout();
 }
 
@@ -142,19 +142,19 @@ void ShutterButton::setShootingMode(ShootingMode mode, bool animated, bool inNot
     // A value that names no mode (cast from a damaged number) is the single shot: a press in such
     // a mode would switch the shutter off while no capture runs to switch it on again.
     if (!shooting_mode::fromNumber(shooting_mode::rawValue(mode))) mode = ShootingMode::singleShot;
-    shootingModeNumber = mode;
+    shootingModeNumber_ = mode;
     if (inNotch) {
-        if (const auto owner = delegate.lock()) owner->setRightNotchIcon(mode, animated);
+        if (const auto owner = delegate_.lock()) owner->setRightNotchIcon(mode, animated);
         return;
     }
-    shotModeInfoLayer->shootingModeNumber = mode;
+    shotModeInfoLayer_->setShootingMode(mode);
     if (animated) {
         auto fade = layers::Transition::make(layers::TransitionType::fade);
         fade->duration = 0.5;
         fade->timingFunction = layers::MediaTimingFunction::easeIn();
-        shotModeInfoLayer->add(fade);
+        shotModeInfoLayer_->add(fade);
     }
-    shotModeInfoLayer->setNeedsDisplay();
+    shotModeInfoLayer_->setNeedsDisplay();
 }
 
 // ---- Geometry and drawing ------------------------------------------------------------------------------
@@ -191,23 +191,23 @@ void ShutterButton::layoutSubviews() {
         layers::Transaction::commit();
     };
     withoutAnimation([&] {
-        ringShapeLayer->setFrame(area);
-        ringShapeLayer->setPath(ringPath());
-        ringShapeLayer->setBounds(area);
+        ringShapeLayer_->setFrame(area);
+        ringShapeLayer_->setPath(ringPath());
+        ringShapeLayer_->setBounds(area);
     });
     withoutAnimation([&] {
-        centerShapeLayer->setFrame(area);
-        centerShapeLayer->setPath(circlePath());
+        centerShapeLayer_->setFrame(area);
+        centerShapeLayer_->setPath(circlePath());
     });
     withoutAnimation([&] {
-        centerGradientLayer->setFrame(area);
-        shotModeInfoLayer->setFrame(centerShapeLayer->bounds());
-        shotModeInfoLayer->setNeedsDisplay();
+        centerGradientLayer_->setFrame(area);
+        shotModeInfoLayer_->setFrame(centerShapeLayer_->bounds());
+        shotModeInfoLayer_->setNeedsDisplay();
     });
-    if (containerForiPad) {
+    if (containerForiPad_) {
         withoutAnimation([&] {
-            containerForiPad->setFrame(area);
-            containerForiPad->setCornerRadius(area.size.width / 2);
+            containerForiPad_->setFrame(area);
+            containerForiPad_->setCornerRadius(area.size.width / 2);
         });
     }
 }
@@ -221,7 +221,7 @@ void ShutterButton::draw(const gfx::Rect& /*rect*/) {
     track.lineDashPattern = {1, 3};
     track.lineDashPhase = 0;
     ctx->saveGState();
-    if (drawFadedRing)
+    if (drawFadedRing_)
         gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56, 1)).setStroke();
     else
         restColor().withAlphaComponent(0).setStroke();
@@ -230,18 +230,18 @@ void ShutterButton::draw(const gfx::Rect& /*rect*/) {
 }
 
 void ShutterButton::setDrawFadedRing(bool draws) {
-    drawFadedRing = draws;
+    drawFadedRing_ = draws;
     setNeedsDisplay();
 }
 
 void ShutterButton::resetRing(double lineWidth) {
-    ringShapeLayer->setLineWidth(lineWidth);
-    ringShapeLayer->setLineDashPattern({});
+    ringShapeLayer_->setLineWidth(lineWidth);
+    ringShapeLayer_->setLineDashPattern({});
 }
 
 void ShutterButton::dashRing() {
-    ringShapeLayer->setLineWidth(8);
-    ringShapeLayer->setLineDashPattern({1, 3});
+    ringShapeLayer_->setLineWidth(8);
+    ringShapeLayer_->setLineDashPattern({1, 3});
 }
 
 // ---- Animations -------------------------------------------------------------------------------------
@@ -272,7 +272,7 @@ void ShutterButton::addToSquare(double groupDuration, bool trigger) {
         askForFrameRate(*path);
         askForFrameRate(*group);
     }
-    centerShapeLayer->add(group, "timerTouchUpAnimation");
+    centerShapeLayer_->add(group, "timerTouchUpAnimation");
 }
 
 void ShutterButton::addBackToCircleCancel(double fromScale, double duration, bool pressVariant, bool frameRate) {
@@ -300,8 +300,8 @@ void ShutterButton::addBackToCircleCancel(double fromScale, double duration, boo
         askForFrameRate(*group);
     }
     // The square the countdown left is superseded by this group.
-    centerShapeLayer->removeAnimation("timerTouchUpAnimation");
-    centerShapeLayer->add(group, "timerTouchUpAnimationCancel");
+    centerShapeLayer_->removeAnimation("timerTouchUpAnimation");
+    centerShapeLayer_->add(group, "timerTouchUpAnimationCancel");
 }
 
 void ShutterButton::addCountdownRing(double seconds, bool delayed) {
@@ -313,13 +313,13 @@ void ShutterButton::addCountdownRing(double seconds, bool delayed) {
     drain->setValue(foundation::Value("ringStrokeAnimation"), kIdKey);
     drain->delegate = weakSelf();
     askForFrameRate(*drain);
-    ringShapeLayer->add(drain, "strokeEnd");
+    ringShapeLayer_->add(drain, "strokeEnd");
 }
 
 void ShutterButton::addRingCancel(double duration, bool frameRate) {
     const double current =
-        ringShapeLayer->presentation()->valueForKeyPath("strokeEnd").doubleValue().value_or(ringShapeLayer->strokeEnd());
-    ringShapeLayer->removeAllAnimations();
+        ringShapeLayer_->presentation()->valueForKeyPath("strokeEnd").doubleValue().value_or(ringShapeLayer_->strokeEnd());
+    ringShapeLayer_->removeAllAnimations();
     auto refill = layers::BasicAnimation::make("strokeEnd");
     refill->fromValue = current;
     refill->toValue = 1.0;
@@ -327,15 +327,15 @@ void ShutterButton::addRingCancel(double duration, bool frameRate) {
     refill->setValue(foundation::Value("ringStrokeAnimationCancel"), kIdKey);
     refill->delegate = weakSelf();
     if (frameRate) askForFrameRate(*refill);
-    ringShapeLayer->add(refill, "strokeEnd");
+    ringShapeLayer_->add(refill, "strokeEnd");
 }
 
 void ShutterButton::addRingReset(bool frameRate) {
     auto scale = layers::BasicAnimation::make("transform.scale");
-    scale->fromValue = ringShapeLayer->valueForKeyPath("transform.scale").doubleValue().value_or(1.0);
+    scale->fromValue = ringShapeLayer_->valueForKeyPath("transform.scale").doubleValue().value_or(1.0);
     scale->toValue = 1.0;
     auto color = layers::BasicAnimation::make("strokeColor");
-    color->fromValue = ringShapeLayer->strokeColor();
+    color->fromValue = ringShapeLayer_->strokeColor();
     color->toValue = restColor();
     auto group = layers::AnimationGroup::make();
     group->animations = {scale, color};
@@ -345,11 +345,11 @@ void ShutterButton::addRingReset(bool frameRate) {
         askForFrameRate(*color);
         askForFrameRate(*group);
     }
-    ringShapeLayer->add(group);
+    ringShapeLayer_->add(group);
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
-    ringShapeLayer->setTransform(layers::Transform3D::identity());
-    ringShapeLayer->setStrokeColor(restColor());
+    ringShapeLayer_->setTransform(layers::Transform3D::identity());
+    ringShapeLayer_->setStrokeColor(restColor());
     layers::Transaction::commit();
 }
 
@@ -357,31 +357,31 @@ void ShutterButton::swellRing() {
     layers::Transaction::begin();
     layers::Transaction::setAnimationDuration(0.1);
     layers::Transaction::setAnimationTimingFunction(layers::MediaTimingFunction::easeOut());
-    const std::weak_ptr<layers::ShapeLayer> ring = ringShapeLayer;
+    const std::weak_ptr<layers::ShapeLayer> ring = ringShapeLayer_;
     layers::Transaction::setCompletionBlock([ring] {
         if (const auto shown = ring.lock()) shown->setTransform(layers::Transform3D::identity());
     });
-    ringShapeLayer->setStrokeColor(brightWhite());
-    ringShapeLayer->setTransform(layers::Transform3D::scaling(1.2, 1.2, 1));
+    ringShapeLayer_->setStrokeColor(brightWhite());
+    ringShapeLayer_->setTransform(layers::Transform3D::scaling(1.2, 1.2, 1));
     layers::Transaction::commit();
 }
 
 void ShutterButton::hideMark() {
     layers::Transaction::begin();
     layers::Transaction::setAnimationDuration(0.1);
-    shotModeInfoLayer->setOpacity(0);
+    shotModeInfoLayer_->setOpacity(0);
     layers::Transaction::commit();
 }
 
 void ShutterButton::showMark() {
     layers::Transaction::begin();
     layers::Transaction::setAnimationDuration(0.2);
-    shotModeInfoLayer->setOpacity(1);
+    shotModeInfoLayer_->setOpacity(1);
     layers::Transaction::commit();
 }
 
 void ShutterButton::runCancelAnimation() {
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     if (!owner || !owner->isSelfTimerLabelShown()) return;
     ui::NotificationFeedbackGenerator generator;
     app::hapticWarning(generator);
@@ -400,22 +400,22 @@ void ShutterButton::runCancelAnimation() {
 
 void ShutterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
     ui::View::touchesBegan(touches, event);
-    if (longPressActivated) {
+    if (longPressActivated_) {
         // A press during a long-press countdown cancels it; its release then only resets.
-        enabled = false;
+        enabled_ = false;
         resetRing();
         setDrawFadedRing(false);
         setUserInteractionEnabled(false);
         runCancelAnimation();
-        inTimer = true;
-        longPressActivated = true;
-        longPressGesture->setEnabled(false);
+        inTimer_ = true;
+        longPressActivated_ = true;
+        longPressGesture_->setEnabled(false);
         addBackToCircleCancel(0.9, 0.2, true, false);
         addRingCancel(0.2, false);
         return;
     }
-    isShutterButtonPressed = true;
-    enabled = false;
+    isShutterButtonPressed_ = true;
+    enabled_ = false;
     auto pressIn = layers::BasicAnimation::make("transform.scale");
     pressIn->fromValue = 1.0;
     pressIn->toValue = 0.9;
@@ -423,14 +423,14 @@ void ShutterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& e
     group->animations = {pressIn};
     group->duration = 0.1;
     keep(*group);
-    if (shootingModeNumber == ShootingMode::burst) {
-        if (const auto owner = delegate.lock()) owner->capturePhoto();
-        centerShapeLayer->add(group, kPressKey);
+    if (shootingModeNumber_ == ShootingMode::burst) {
+        if (const auto owner = delegate_.lock()) owner->capturePhoto();
+        centerShapeLayer_->add(group, kPressKey);
     } else {
-        centerShapeLayer->add(group, kPressKey);
+        centerShapeLayer_->add(group, kPressKey);
         hideMark();
     }
-    if (!inTimer) setDrawFadedRing(false);
+    if (!inTimer_) setDrawFadedRing(false);
 }
 
 void ShutterButton::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
@@ -439,8 +439,8 @@ void ShutterButton::touchesMoved(const ui::TouchSet& touches, const ui::Event& e
     // Outside the bounds a long press still being recognised is abandoned, and one an earlier long
     // press left disabled is armed again.
     if (!bounds().contains(touches.front()->locationInView(this))) {
-        longPressGesture->setEnabled(false);
-        longPressGesture->setEnabled(true);
+        longPressGesture_->setEnabled(false);
+        longPressGesture_->setEnabled(true);
     }
 }
 
@@ -448,50 +448,50 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
     ui::View::touchesEnded(touches, event);
     trace("touchesEnded");
     if (touches.empty()) return;
-    const auto owner = delegate.lock();
+    const auto owner = delegate_.lock();
     const bool inside = bounds().contains(touches.front()->locationInView(this));
 
     if (inside) {
-        isShutterButtonPressed = false;
-        if (longPressActivated && inTimer) {
+        isShutterButtonPressed_ = false;
+        if (longPressActivated_ && inTimer_) {
             trace("Stop Timer");
-            inTimer = false;
-            longPressActivated = false;
-            longPressGesture->setEnabled(true);
+            inTimer_ = false;
+            longPressActivated_ = false;
+            longPressGesture_->setEnabled(true);
             resetRing();
             setDrawFadedRing(false);
-        } else if (longPressActivated) {
+        } else if (longPressActivated_) {
             trace("Start Timer");
-            enabled = false;
+            enabled_ = false;
             setDrawFadedRing(true);
             dashRing();
             if (owner) owner->startSelfTimer(2);
-            inTimer = true;
-            longPressActivated = true;
+            inTimer_ = true;
+            longPressActivated_ = true;
             addToSquare(0.3, false);
             addCountdownRing(3, true);
-        } else if (shooting_mode::isTimer(shootingModeNumber)) {
+        } else if (shooting_mode::isTimer(shootingModeNumber_)) {
             setDrawFadedRing(true);
             dashRing();
-            if (inTimer) {
+            if (inTimer_) {
                 setUserInteractionEnabled(false);
                 runCancelAnimation();
-                inTimer = false;
+                inTimer_ = false;
                 resetRing(3);
                 setDrawFadedRing(false);
                 addBackToCircleCancel(0.9, 0.2, false, false);
                 addRingCancel(0.2, false);
             } else {
-                const int seconds = shooting_mode::timerSeconds(shootingModeNumber);
+                const int seconds = shooting_mode::timerSeconds(shootingModeNumber_);
                 if (owner) owner->startSelfTimer(seconds);
-                inTimer = true;
+                inTimer_ = true;
                 addToSquare(0.4, false);
                 addCountdownRing(seconds, false);
             }
         } else {
-            if (shootingModeNumber != ShootingMode::burst) {
+            if (shootingModeNumber_ != ShootingMode::burst) {
                 if (owner) owner->capturePhoto();
-                centerShapeLayer->setOpacity(0.6);
+                centerShapeLayer_->setOpacity(0.6);
             }
             auto releaseOut = layers::BasicAnimation::make("transform.scale");
             releaseOut->fromValue = 0.9;
@@ -501,135 +501,135 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
             group->duration = 0.2;
             group->timingFunction = layers::MediaTimingFunction::easeIn();
             keep(*group);
-            centerShapeLayer->add(group, kPressKey);
-            if (shootingModeNumber != ShootingMode::burst) showMark();
+            centerShapeLayer_->add(group, kPressKey);
+            if (shootingModeNumber_ != ShootingMode::burst) showMark();
         }
-        ringShapeLayer->setTransform(layers::Transform3D::identity());
+        ringShapeLayer_->setTransform(layers::Transform3D::identity());
         return;
     }
 
     trace("Touch ended outside");
-    isShutterButtonPressed = false;
+    isShutterButtonPressed_ = false;
     auto springBack = layers::BasicAnimation::make("transform.scale");
     springBack->fromValue = 0.9;
     springBack->toValue = 1.0;
     springBack->duration = 0.1;
     keep(*springBack);
-    centerShapeLayer->removeAnimation(kPressKey);
-    centerShapeLayer->add(springBack, "transform.scale");
-    if (longPressActivated) {
+    centerShapeLayer_->removeAnimation(kPressKey);
+    centerShapeLayer_->add(springBack, "transform.scale");
+    if (longPressActivated_) {
         trace("long pressed");
-        if (inTimer) {
+        if (inTimer_) {
             trace("in Timer");
-            longPressActivated = false;
-            longPressGesture->setEnabled(true);
-            inTimer = false;
+            longPressActivated_ = false;
+            longPressGesture_->setEnabled(true);
+            inTimer_ = false;
             resetRing();
             setDrawFadedRing(false);
-            enabled = true;
+            enabled_ = true;
         } else {
             trace("Not in Timer");
-            longPressActivated = false;
+            longPressActivated_ = false;
             addRingReset(false);
             showMark();
-            enabled = true;
+            enabled_ = true;
         }
         return;
     }
     trace("no long press");
-    if (inTimer) {
-        enabled = true;
+    if (inTimer_) {
+        enabled_ = true;
         return;
     }
     addRingReset(true);
     showMark();
-    enabled = true;
+    enabled_ = true;
 }
 
 void ShutterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
     ui::View::touchesCancelled(touches, event);
     trace("touchesCancelled");
-    isShutterButtonPressed = false;
+    isShutterButtonPressed_ = false;
     auto springBack = layers::BasicAnimation::make("transform.scale");
     springBack->fromValue = 0.9;
     springBack->toValue = 1.0;
     springBack->duration = 0.1;
     keep(*springBack);
-    centerShapeLayer->removeAnimation(kPressKey);
-    centerShapeLayer->add(springBack, "transform.scale");
-    if (longPressActivated) {
-        longPressActivated = false;
-        if (inTimer) {
-            longPressGesture->setEnabled(true);
-            inTimer = false;
+    centerShapeLayer_->removeAnimation(kPressKey);
+    centerShapeLayer_->add(springBack, "transform.scale");
+    if (longPressActivated_) {
+        longPressActivated_ = false;
+        if (inTimer_) {
+            longPressGesture_->setEnabled(true);
+            inTimer_ = false;
             resetRing();
             setDrawFadedRing(false);
         } else {
             addRingReset(false);
             showMark();
-            longPressGesture->setEnabled(true);
+            longPressGesture_->setEnabled(true);
         }
-    } else if (!inTimer) {
+    } else if (!inTimer_) {
         addRingReset(false);
         showMark();
     }
-    enabled = true;
+    enabled_ = true;
 }
 
 void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
-    const ShootingMode mode = shootingModeNumber;
-    const bool counts = (mode == ShootingMode::singleShot && !inTimer) || mode == ShootingMode::bracket ||
+    const ShootingMode mode = shootingModeNumber_;
+    const bool counts = (mode == ShootingMode::singleShot && !inTimer_) || mode == ShootingMode::bracket ||
                         mode == ShootingMode::livePhoto || mode == ShootingMode::depth || mode == ShootingMode::dualPhoto;
     if (!counts) return;
     trace("Gesture Recognizee Regognizeed");
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
     swellRing();
-    if (const auto owner = delegate.lock()) owner->stopSubjectTracking();
-    longPressGesture->setEnabled(false);
-    longPressActivated = true;
-    if (const auto owner = delegate.lock()) owner->showQuickTimerTip();
+    if (const auto owner = delegate_.lock()) owner->stopSubjectTracking();
+    longPressGesture_->setEnabled(false);
+    longPressActivated_ = true;
+    if (const auto owner = delegate_.lock()) owner->showQuickTimerTip();
 }
 
 // ---- Requests that are not touches ------------------------------------------------------------------
 
 void ShutterButton::triggerShutter() {
-    if (!enabled) return;
-    enabled = false;
-    const auto owner = delegate.lock();
+    if (!enabled_) return;
+    enabled_ = false;
+    const auto owner = delegate_.lock();
 
     auto flash = layers::BasicAnimation::make("fillColor");
     flash->toValue = gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0));
     flash->duration = 0.2;
     flash->autoreverses = true;
-    centerShapeLayer->add(flash);
+    centerShapeLayer_->add(flash);
 
-    switch (shootingModeNumber) {
+    switch (shootingModeNumber_) {
     case ShootingMode::timer5:
     case ShootingMode::timer10:
     case ShootingMode::timer30:
         setDrawFadedRing(true);
-        if (inTimer) {
+        if (inTimer_) {
             setUserInteractionEnabled(false);
             runCancelAnimation();
-            inTimer = false;
+            inTimer_ = false;
             resetRing();
             setDrawFadedRing(false);
             addBackToCircleCancel(0.95, 0.2, false, true);
             addRingCancel(0.2, true);
         } else {
-            const int seconds = shooting_mode::timerSeconds(shootingModeNumber);
+            const int seconds = shooting_mode::timerSeconds(shootingModeNumber_);
             dashRing();
             if (owner) owner->startSelfTimer(seconds);
-            inTimer = true;
+            inTimer_ = true;
             addToSquare(0.2, true);
             addCountdownRing(seconds, false);
             hideMark();
         }
         break;
     case ShootingMode::depth: {
-        centerShapeLayer->setOpacity(0.6);
+        centerShapeLayer_->setOpacity(0.6);
         auto pulse = layers::BasicAnimation::make("transform.scale");
         pulse->fromValue = 0.95;
         pulse->toValue = 1.0;
@@ -637,22 +637,22 @@ void ShutterButton::triggerShutter() {
         keep(*pulse);
         pulse->setValue(foundation::Value("centerShapeLayerAnimationToSquare"), kIdKey);
         pulse->delegate = weakSelf();
-        centerShapeLayer->add(pulse, "transform.scale");
+        centerShapeLayer_->add(pulse, "transform.scale");
         showMark();
         if (owner) owner->capturePhoto();
         break;
     }
     case ShootingMode::burst:
         if (owner) owner->capturePhoto();
-        enabled = true;
+        enabled_ = true;
         break;
     default:
         setUserInteractionEnabled(false);
         if (owner) owner->capturePhoto();
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0.1);
-        shotModeInfoLayer->setOpacity(0);
-        centerShapeLayer->setOpacity(0.6);
+        shotModeInfoLayer_->setOpacity(0);
+        centerShapeLayer_->setOpacity(0.6);
         layers::Transaction::commit();
         break;
     }
@@ -660,12 +660,12 @@ void ShutterButton::triggerShutter() {
 
 void ShutterButton::cancelTimer() {
     setUserInteractionEnabled(false);
-    if (const auto owner = delegate.lock()) owner->cancelSelfTimer();
-    inTimer = false;
+    if (const auto owner = delegate_.lock()) owner->cancelSelfTimer();
+    inTimer_ = false;
     // A long press left armed would make the next press take the cancel path, so that the first
     // press after returning to the application took no photo: the long press is cleared too.
-    longPressActivated = false;
-    longPressGesture->setEnabled(true);
+    longPressActivated_ = false;
+    longPressGesture_->setEnabled(true);
     resetRing();
     setDrawFadedRing(false);
     addBackToCircleCancel(0.9, 0.1, false, true);
@@ -675,7 +675,7 @@ void ShutterButton::cancelTimer() {
 // ---- Animation callbacks ------------------------------------------------------------------------------
 
 void ShutterButton::animationDidStart(const layers::Animation& animation) {
-    if (idOf(animation) == "ringStrokeAnimation") ringShapeLayer->setStrokeColor(brightWhite());
+    if (idOf(animation) == "ringStrokeAnimation") ringShapeLayer_->setStrokeColor(brightWhite());
 }
 
 void ShutterButton::animationDidStop(const layers::Animation& animation, bool finished) {
@@ -683,18 +683,18 @@ void ShutterButton::animationDidStop(const layers::Animation& animation, bool fi
     if (id == "ringStrokeAnimation") {
         if (!finished) return;
         setUserInteractionEnabled(false);
-        const auto owner = delegate.lock();
+        const auto owner = delegate_.lock();
         const bool delayed = animation.value(kDelayedTimerKey).stringValue().value_or("") == "true";
         const auto reset = [this] {
-            longPressGesture->setEnabled(true);
-            longPressActivated = false;
-            inTimer = false;
+            longPressGesture_->setEnabled(true);
+            longPressActivated_ = false;
+            inTimer_ = false;
             resetRing();
             setDrawFadedRing(false);
         };
         if (delayed) {
             if (owner) owner->removeSelfTimerLabel();
-            centerShapeLayer->setOpacity(0.6);
+            centerShapeLayer_->setOpacity(0.6);
             if (owner) owner->capturePhoto();
             reset();
             setNeedsDisplay();
@@ -704,8 +704,8 @@ void ShutterButton::animationDidStop(const layers::Animation& animation, bool fi
             reset();
             setNeedsDisplay();
         }
-        ringShapeLayer->setStrokeColor(restColor());
-        ringShapeLayer->setStrokeEnd(1);
+        ringShapeLayer_->setStrokeColor(restColor());
+        ringShapeLayer_->setStrokeEnd(1);
         auto toCircle = layers::BasicAnimation::make("path");
         toCircle->fromValue = squarePath();
         toCircle->toValue = circlePath();
@@ -715,27 +715,36 @@ void ShutterButton::animationDidStop(const layers::Animation& animation, bool fi
         toCircle->setValue(foundation::Value("centerShapeLayerAnimationToCircle"), kIdKey);
         toCircle->delegate = weakSelf();
         // The square the countdown held is superseded by the way back to the circle.
-        centerShapeLayer->removeAnimation("timerTouchUpAnimation");
-        centerShapeLayer->add(toCircle, "path");
-        longPressActivated = false;
-        longPressGesture->setEnabled(true);
+        centerShapeLayer_->removeAnimation("timerTouchUpAnimation");
+        centerShapeLayer_->add(toCircle, "path");
+        longPressActivated_ = false;
+        longPressGesture_->setEnabled(true);
     } else if (id == "ringStrokeAnimationCancel") {
-        if (finished) ringShapeLayer->setStrokeColor(restColor());
+        if (finished) ringShapeLayer_->setStrokeColor(restColor());
     } else if (id == "centerShapeLayerAnimationToCircle") {
         if (!finished) return;
         setUserInteractionEnabled(true);
         showMark();
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0.2);
-        ringShapeLayer->setStrokeColor(restColor());
+        ringShapeLayer_->setStrokeColor(restColor());
         layers::Transaction::commit();
-        enabled = true;
+        enabled_ = true;
     } else if (id == "timerTouchUpAnimationCancel") {
         if (!finished) return;
         setUserInteractionEnabled(true);
         showMark();
-        enabled = true;
+        enabled_ = true;
     } else if (id == "timerTouchUpAnimation") {
-        if (!longPressActivated) enabled = true;
+        if (!longPressActivated_) enabled_ = true;
     }
+}
+
+void ShutterButton::readyForNextCapture() {
+    centerShapeLayer_->setOpacity(1);
+    enabled_ = true;
+}
+
+void ShutterButton::showShotModeInfo(bool shown) {
+    if (shotModeInfoLayer_) shotModeInfoLayer_->setOpacity(shown ? 1 : 0);
 }

@@ -29,7 +29,12 @@ public:
     std::shared_ptr<layers::Layer> clone() const override;
     void drawInContext(gfx::Context& ctx) override;
 
-    ShootingMode shootingModeNumber = ShootingMode::singleShot;
+    // The mode whose mark the layer draws.
+    void setShootingMode(ShootingMode mode) { shootingModeNumber_ = mode; }
+    ShootingMode shootingModeNumber() const { return shootingModeNumber_; }
+
+private:
+    ShootingMode shootingModeNumber_ = ShootingMode::singleShot;
 };
 
 class ShutterButton : public ui::View, public layers::AnimationDelegate {
@@ -37,30 +42,28 @@ public:
     ShutterButton();
     static std::shared_ptr<ShutterButton> make();
 
-    std::weak_ptr<ShutterButtonDelegate> delegate;
+    // The camera controller, told of presses and releases.
+    void setDelegate(std::weak_ptr<ShutterButtonDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The shooting mode the button acts on.
+    ShootingMode shootingModeNumber() const { return shootingModeNumber_; }
     // A finger is on the button (from its press until it lifts or is cancelled); the capture side
     // repeats a burst while it is set.
-    bool isShutterButtonPressed = false;
+    bool isShutterButtonPressed() const { return isShutterButtonPressed_; }
+    void setShutterButtonPressed(bool pressed) { isShutterButtonPressed_ = pressed; }
     // Gate of triggerShutter() only: cleared by every press and trigger, set again by the
     // capture's completion and the ends of the animations.
-    bool enabled = true;
-    // The outer ring (also the countdown ring) and the centre disc.
-    std::shared_ptr<layers::ShapeLayer> ringShapeLayer;
-    std::shared_ptr<layers::ShapeLayer> centerShapeLayer;
-    std::shared_ptr<ShotModeInfoLayer> shotModeInfoLayer;
-    // A soft radial glow over the centre.
-    std::shared_ptr<layers::GradientLayer> centerGradientLayer;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // The capture is done: the centre disc shows fully and the gate opens again.
+    void readyForNextCapture();
+    // The shooting-mode mark in the centre shows, or gives way (to the Live Photo indicator).
+    void showShotModeInfo(bool shown);
     // Tablets: the dark round backing behind the ring.
-    std::shared_ptr<layers::Layer> containerForiPad;
-    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
-    // The shooting mode the button acts on.
-    ShootingMode shootingModeNumber = ShootingMode::singleShot;
-    // A countdown of either kind runs.
-    bool inTimer = false;
+    const std::shared_ptr<layers::Layer>& containerForiPad() const { return containerForiPad_; }
+    // The centre's shooting-mode mark.
+    const std::shared_ptr<ShotModeInfoLayer>& shotModeInfoLayer() const { return shotModeInfoLayer_; }
     // A long press was recognised: its countdown is armed or running.
-    bool longPressActivated = false;
-    // The view itself draws the grey dashed track under the draining ring.
-    bool drawFadedRing = false;
+    bool longPressActivated() const { return longPressActivated_; }
 
     // Tablets: a black backing at alpha 0.4 at the screen's scale, below everything else.
     void setUpContainerForiPad();
@@ -73,7 +76,7 @@ public:
     // Stops a running countdown at once (the application resigns active).
     void cancelTimer();
     // Whether a countdown runs.
-    bool isTimerRunning() const { return inTimer; }
+    bool isTimerRunning() const { return inTimer_; }
 
     // The long-press action.
     void shutterLongPressed(ui::GestureRecognizer& recognizer);
@@ -108,4 +111,29 @@ private:
     void swellRing();
     void hideMark();
     void showMark();
+
+    std::weak_ptr<ShutterButtonDelegate> delegate_;
+    // A finger is on the button (from its press until it lifts or is cancelled); the capture side
+    // repeats a burst while it is set.
+    bool isShutterButtonPressed_ = false;
+    // Gate of triggerShutter() only: cleared by every press and trigger, set again by the
+    // capture's completion and the ends of the animations.
+    bool enabled_ = true;
+    // The outer ring (also the countdown ring) and the centre disc.
+    std::shared_ptr<layers::ShapeLayer> ringShapeLayer_;
+    std::shared_ptr<layers::ShapeLayer> centerShapeLayer_;
+    std::shared_ptr<ShotModeInfoLayer> shotModeInfoLayer_;
+    // A soft radial glow over the centre.
+    std::shared_ptr<layers::GradientLayer> centerGradientLayer_;
+    // Tablets: the dark round backing behind the ring.
+    std::shared_ptr<layers::Layer> containerForiPad_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
+    // The shooting mode the button acts on.
+    ShootingMode shootingModeNumber_ = ShootingMode::singleShot;
+    // A countdown of either kind runs.
+    bool inTimer_ = false;
+    // A long press was recognised: its countdown is armed or running.
+    bool longPressActivated_ = false;
+    // The view itself draws the grey dashed track under the draining ring.
+    bool drawFadedRing_ = false;
 };

@@ -343,7 +343,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
     settings->removeObject(settings_key::whiteBalancePresetNumber);
 
     // What belongs to the camera being left.
-    const ShootingMode shootingMode = shutterButton->shootingModeNumber;
+    const ShootingMode shootingMode = shutterButton->shootingModeNumber();
     CameraFileFormats formats(*settings);
     if (isBack(videoDevice)) {
         const bool ultraWideLike =
@@ -408,7 +408,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         });
     }
 
-    const ShootingMode previousMode = shutterButton->shootingModeNumber;
+    const ShootingMode previousMode = shutterButton->shootingModeNumber();
     if (depthDataOutput && previousMode != ShootingMode::depth) {
         session->removeOutput(depthDataOutput);
         depthDataOutput.reset();
@@ -679,7 +679,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
 
     refreshManualScreen(*this);
 
-    if (shutterButton->shootingModeNumber == ShootingMode::dualPhoto)
+    if (shutterButton->shootingModeNumber() == ShootingMode::dualPhoto)
         addDualPhotoOverlay();
     else
         removeDualPhotoOverlay();

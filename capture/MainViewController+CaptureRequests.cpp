@@ -70,7 +70,7 @@ void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& set
 // ---- The shutter entry ------------------------------------------------------------------------
 
 void MainViewController::capturePhoto() {
-    const ShootingMode mode = shutterButton->shootingModeNumber;
+    const ShootingMode mode = shutterButton->shootingModeNumber();
     // A value that names no mode has no request and leaves the preview as it is.
     if (!shooting_mode::fromNumber(shooting_mode::rawValue(mode))) {
         foundation::logDebug("No capture request for shooting mode ", shooting_mode::rawValue(mode), ".");
@@ -154,8 +154,7 @@ void MainViewController::captureDidCapturePhoto() {
 }
 
 void MainViewController::reenableCaptureControls() {
-    shutterButton->centerShapeLayer->setOpacity(1);
-    shutterButton->enabled = true;
+    shutterButton->readyForNextCapture();
     shutterButton->setUserInteractionEnabled(true);
     if (controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(true);
 }
@@ -168,7 +167,7 @@ void MainViewController::captureDidFinishProcessing(std::shared_ptr<const imagin
 }
 
 void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thumbnail) {
-    if (shutterButton->isShutterButtonPressed) {
+    if (shutterButton->isShutterButtonPressed()) {
         burstGoesOn_ = true;
         capturePhoto();
     } else if (volumeCapture_->volumeUpEvent) {
@@ -270,7 +269,7 @@ void MainViewController::handlePrimaryCaptureEvent(const CaptureEvent& event) {
 }
 
 void MainViewController::handleSecondaryCaptureEvent(const CaptureEvent& event) {
-    const bool burst = shutterButton->shootingModeNumber == ShootingMode::burst;
+    const bool burst = shutterButton->shootingModeNumber() == ShootingMode::burst;
     if (event.phase == CaptureEvent::Phase::began) {
         volumeCapture_->volumeUpEvent = std::make_shared<CaptureEvent>(event);
         if (burst) shutterButton->triggerShutter();

@@ -42,7 +42,7 @@ void MainViewController::updateMaxResIndicator(bool animated) {
     if (!isUltraResolutionCapable) return;
 
     const auto maxResolutionEnabled = settings->boolValue(settings_key::maxResolutionEnabled);
-    const ShootingMode shootingMode = shutterButton->shootingModeNumber;
+    const ShootingMode shootingMode = shutterButton->shootingModeNumber();
     float opacity = 1.0f;
     if (!maxResolutionEnabled || !videoDevice ||
         videoDevice->deviceType() != capture::DeviceType::builtInWideAngleCamera() || nativeZoomFactor != 1.0 ||

@@ -149,7 +149,7 @@ void MainViewController::updateLivePhotoIndicator(int count) {
     if (count == 0) {
         if (livePhotoCaptures_->livePhotoIndicator) livePhotoCaptures_->livePhotoIndicator->removeFromSuperlayer();
         livePhotoCaptures_->livePhotoIndicator.reset();
-        if (shutterButton->shotModeInfoLayer) shutterButton->shotModeInfoLayer->setOpacity(1);
+        shutterButton->showShotModeInfo(true);
         return;
     }
 
@@ -185,7 +185,7 @@ void MainViewController::updateLivePhotoIndicator(int count) {
     group->setValue(foundation::Value("livePhotoIndicator"), "id");
     indicator->add(group);
 
-    if (shutterButton->shotModeInfoLayer) shutterButton->shotModeInfoLayer->setOpacity(0);
+    shutterButton->showShotModeInfo(false);
 }
 
 void MainViewController::livePhotoDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail) {

@@ -62,7 +62,7 @@ void MainViewController::setupViews() {
     // The overlays over the preview: the tap mark, the grid, the dual-photo frame in its mode.
     setUpTapFocusShapeLayer();
     setUpGridOverlay();
-    if (shutterButton->shootingModeNumber == ShootingMode::dualPhoto) addDualPhotoOverlay();
+    if (shutterButton->shootingModeNumber() == ShootingMode::dualPhoto) addDualPhotoOverlay();
 
     if (const auto level = settings->integerValue<int>(settings_key::levelNumber)) {
         levelNumber = *level;

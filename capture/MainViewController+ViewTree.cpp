@@ -90,7 +90,7 @@ void MainViewController::loadView() {
     for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
         button->setDelegate(self);
     cameraRollButton->setDelegate(self);
-    shutterButton->delegate = self;
+    shutterButton->setDelegate(self);
     cameraPicker->setDelegate(self);
     installContextMenus();
 }

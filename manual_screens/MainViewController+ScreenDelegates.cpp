@@ -10,5 +10,5 @@ std::shared_ptr<ControlStripView> MainViewController::screensControlStrip() { re
 FileFormat MainViewController::screensFileFormatNumber() { return fileFormatNumber; }
 
 ShootingMode MainViewController::screensShootingModeNumber() {
-    return shutterButton ? shutterButton->shootingModeNumber : ShootingMode::singleShot;
+    return shutterButton ? shutterButton->shootingModeNumber() : ShootingMode::singleShot;
 }

@@ -116,7 +116,7 @@ TEST_F(RouterTest, AModeChangeSetsTheKeptFormatAndModeStoresItAndGivesTouchesBac
         SCOPED_TRACE(c.request);
         app_test::RequestHarness fresh;
         fresh.useDevice(c.device);
-        fresh.camera->shutterButton->shootingModeNumber = *shooting_mode::fromNumber(c.from);
+        fresh.camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.from), false, false);
         if (c.kept) settings()->set(foundation::Value(c.kept->second), c.kept->first);
 
         fresh.route(c.request);
@@ -143,12 +143,12 @@ TEST_F(RouterTest, AModeChangeSetsTheKeptFormatAndModeStoresItAndGivesTouchesBac
 
 TEST_F(RouterTest, TheModeAlreadySetGivesTouchesBackAtOnceWithAWarningSaveForSingleShot) {
     h.useDevice("back-wide");
-    h.camera->shutterButton->shootingModeNumber = ShootingMode::burst;
+    h.camera->shutterButton->setShootingMode(ShootingMode::burst, false, false);
     h.route("orvela://burst");
     EXPECT_TRUE(h.rootTakesTouches());
     EXPECT_THAT(h.haptics(), ElementsAre("notification warning"));
 
-    h.camera->shutterButton->shootingModeNumber = ShootingMode::singleShot;
+    h.camera->shutterButton->setShootingMode(ShootingMode::singleShot, false, false);
     h.route("orvela://singleShot");
     EXPECT_TRUE(h.rootTakesTouches());
     EXPECT_THAT(h.haptics(), ElementsAre("notification warning"));
@@ -161,7 +161,7 @@ TEST_F(RouterTest, TheModeAlreadySetGivesTouchesBackAtOnceWithAWarningSaveForSin
 
 TEST_F(RouterTest, TheWarningIsSilentWhenTheUserSwitchedHapticsOff) {
     settings()->set(foundation::Value(false), "settingHapticFeedback");
-    h.camera->shutterButton->shootingModeNumber = ShootingMode::depth;
+    h.camera->shutterButton->setShootingMode(ShootingMode::depth, false, false);
     h.route("orvela://depth");
     EXPECT_TRUE(h.rootTakesTouches());
     EXPECT_THAT(h.haptics(), IsEmpty());
@@ -176,7 +176,7 @@ TEST_F(RouterTest, ALivePhotoRequestSaysWhetherAFormatWasKept) {
     });
     h.route("orvela://livePhoto");
     h.camera->sessionQueue->wait();
-    h.camera->shutterButton->shootingModeNumber = ShootingMode::singleShot;
+    h.camera->shutterButton->setShootingMode(ShootingMode::singleShot, false, false);
     settings()->set(foundation::Value(4), "fileFormatShootingMode6");
     h.route("orvela://livePhoto");
     h.camera->sessionQueue->wait();
@@ -266,8 +266,8 @@ TEST_F(RouterTest, TheShutterFiresOnlyWhenTheCameraIsFreeAndTouchesComeBackEithe
         h.camera->shutterButton->cancelTimer();
         h.camera->actions.clear();
         h.camera->volumeSnapPossible = c.free;
-        h.camera->shutterButton->enabled = c.enabled;
-        h.camera->shutterButton->shootingModeNumber = *shooting_mode::fromNumber(c.mode);
+        h.camera->shutterButton->setEnabled(c.enabled);
+        h.camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.mode), false, false);
         h.route(c.mode == 0 ? "orvela://capturePhoto" : "com.zulk.orvela.capturePhoto");
         EXPECT_EQ(actionsAfterRouting(), c.actions);
         EXPECT_TRUE(h.rootTakesTouches());

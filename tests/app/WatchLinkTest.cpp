@@ -157,7 +157,7 @@ TEST_F(WatchLinkTest, ACaptureIsTakenOnlyWhenTheCameraIsFree) {
 
     // Free (a settings sheet that has gone counts as gone): the reply, then the shutter.
     h.camera->volumeSnapPossible = true;
-    h.camera->shutterButton->shootingModeNumber = ShootingMode::timer5;
+    h.camera->shutterButton->setShootingMode(ShootingMode::timer5, false, false);
     EXPECT_THAT(ask({{"com.zulk.orvela.capturePhoto", false}}), ElementsAre(ValueDictionary{{"captureSucessfull", true}}));
     EXPECT_THAT(h.camera->actions, ElementsAre("startSelfTimer 5"));
 }

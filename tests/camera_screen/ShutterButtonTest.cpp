@@ -60,7 +60,7 @@ public:
         button->setFrame({100, 100, 88, 88});
         window->addSubview(button);
         controller = std::make_shared<Controller>();
-        button->delegate = controller;
+        button->setDelegate(controller);
         window->layoutIfNeeded();
         Clock::advance(0);
     }
@@ -78,7 +78,7 @@ public:
     }
     // The capture side's completion after a non-burst capture.
     void captureCompletes() {
-        button->enabled = true;
+        button->setEnabled(true);
         button->setUserInteractionEnabled(true);
     }
 
@@ -174,18 +174,18 @@ TEST_F(ShutterButtonTest, PressAndReleaseByShootingMode) {
         mode(c.mode);
         c.play(*this);
         EXPECT_EQ(controller->calls, c.calls) << c.name;
-        EXPECT_FALSE(button->isShutterButtonPressed) << c.name;
+        EXPECT_FALSE(button->isShutterButtonPressed()) << c.name;
     }
 }
 
 TEST_F(ShutterButtonTest, BurstReportsThePressWhileTheFingerIsDown) {
     mode(0);
     press();
-    EXPECT_TRUE(button->isShutterButtonPressed);
+    EXPECT_TRUE(button->isShutterButtonPressed());
     Clock::advance(2);
-    EXPECT_TRUE(button->isShutterButtonPressed);
+    EXPECT_TRUE(button->isShutterButtonPressed());
     release();
-    EXPECT_FALSE(button->isShutterButtonPressed);
+    EXPECT_FALSE(button->isShutterButtonPressed());
 }
 
 TEST_F(ShutterButtonTest, TheFirstPressAfterACancelledLongPressCountdownTakesAPhoto) {
@@ -197,8 +197,8 @@ TEST_F(ShutterButtonTest, TheFirstPressAfterACancelledLongPressCountdownTakesAPh
     // The application resigns active.
     button->cancelTimer();
     Clock::advance(1);
-    EXPECT_FALSE(button->longPressActivated);
-    EXPECT_FALSE(button->inTimer);
+    EXPECT_FALSE(button->longPressActivated());
+    EXPECT_FALSE(button->isTimerRunning());
     controller->calls.clear();
     tap();
     EXPECT_EQ(controller->calls, Calls{"capture"});
@@ -208,11 +208,11 @@ TEST_F(ShutterButtonTest, AModeNumberThatNamesNoModeIsTheSingleShot) {
     for (const int stored : {-1, 9, 42}) {
         SetUp();
         mode(stored);
-        EXPECT_EQ(button->shootingModeNumber, ShootingMode::singleShot) << stored;
+        EXPECT_EQ(button->shootingModeNumber(), ShootingMode::singleShot) << stored;
         tap();
         EXPECT_EQ(controller->calls, Calls{"capture"}) << stored;
         captureCompletes();
-        EXPECT_TRUE(button->enabled) << stored;
+        EXPECT_TRUE(button->enabled()) << stored;
     }
 }
 
@@ -244,11 +244,11 @@ TEST_F(ShutterButtonTest, TriggersFollowTheModeAndAreDroppedWhileDisabled) {
 
 TEST_F(ShutterButtonTest, OnANotchedPhoneTheModeGoesToTheRightBadge) {
     button->setShootingMode(ShootingMode::livePhoto, true, true);
-    EXPECT_EQ(button->shootingModeNumber, ShootingMode::livePhoto);
-    EXPECT_EQ(button->shotModeInfoLayer->shootingModeNumber, ShootingMode::singleShot);
+    EXPECT_EQ(button->shootingModeNumber(), ShootingMode::livePhoto);
+    EXPECT_EQ(button->shotModeInfoLayer()->shootingModeNumber(), ShootingMode::singleShot);
     EXPECT_EQ(controller->calls, Calls{"notch 6"});
     button->setShootingMode(ShootingMode::livePhoto, false, false);
-    EXPECT_EQ(button->shotModeInfoLayer->shootingModeNumber, ShootingMode::livePhoto);
+    EXPECT_EQ(button->shotModeInfoLayer()->shootingModeNumber(), ShootingMode::livePhoto);
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
 TEST(BracketRequestTest, ABracketCaptureSavesEveryShotAndShowsBadgeThree) {
     CaptureRig rig(smallStillProfile(), [] { defaults::UserDefaults::standard()->set(5, "SettingsShootingModeNumber"); });
     auto& camera = rig.camera();
-    ASSERT_EQ(camera.shutterButton->shootingModeNumber, ShootingMode::bracket);
+    ASSERT_EQ(camera.shutterButton->shootingModeNumber(), ShootingMode::bracket);
     camera.fileFormatNumber = FileFormat::jpg;
     MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues = {0.01f, 100, 0.02f, 200, 0.04f, 400};
 
@@ -269,7 +269,7 @@ TEST(BracketRequestTest, ABracketCaptureSavesEveryShotAndShowsBadgeThree) {
     EXPECT_EQ(rig.assets().size(), 3u);
     EXPECT_EQ(camera.cameraRollButton->badgeNumber(), 3);
     EXPECT_EQ(rig.shotCount(), 1);
-    EXPECT_TRUE(camera.shutterButton->enabled);
+    EXPECT_TRUE(camera.shutterButton->enabled());
     EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
     EXPECT_EQ(MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues, std::vector<float>(6, 0.0f));
 }

@@ -126,7 +126,7 @@ protected:
         controller->maxResIndicator = std::make_shared<MaxResIndicator>();
         controller->isUltraResolutionCapable = true;
         controller->videoDevice = wide();
-        controller->shutterButton->shootingModeNumber = ShootingMode::singleShot;
+        controller->shutterButton->setShootingMode(ShootingMode::singleShot, false, false);
         controller->fileFormatNumber = FileFormat::jpg;
         controller->flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonOff);
         defaults::UserDefaults::standard()->set(foundation::Value(true), "maxResolutionEnabled");
@@ -155,7 +155,7 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
     const auto setFlash = [](ControlCenterButtonType type) {
         return [type](MainViewController& c) { c.flashModeButton->setButtonType(type); };
     };
-    const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shutterButton->shootingModeNumber = *shooting_mode::fromNumber(mode); }; };
+    const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shutterButton->setShootingMode(*shooting_mode::fromNumber(mode), false, false); }; };
     const auto setFormat = [](int format) { return [format](MainViewController& c) { c.fileFormatNumber = file_format::fromNumber(format); }; };
     const Case cases[] = {
         {"all conditions met", [](MainViewController&) {}, 1.0},

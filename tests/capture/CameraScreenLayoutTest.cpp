@@ -169,7 +169,7 @@ TEST(CameraScreenLayoutTest, Tablet) {
     EXPECT_DOUBLE_EQ(c.focusButton->layer()->cornerRadius(), 14);
     EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 10);
     EXPECT_DOUBLE_EQ(c.cameraPicker->layer()->cornerRadius(), 10);
-    EXPECT_NE(c.shutterButton->containerForiPad, nullptr);
+    EXPECT_NE(c.shutterButton->containerForiPad(), nullptr);
     ASSERT_NE(c.controlCenterMidYConstraint, nullptr);
     EXPECT_DOUBLE_EQ(c.controlCenterMidYConstraint->constant(), 600);
     EXPECT_DOUBLE_EQ(c.controlCenterWidthConstraint->constant(), 720);

@@ -175,7 +175,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
         expectRunningOn(other);
         if (c.front) {
             // The front camera starts from its own (absent) state; the back camera's choice stays.
-            EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::singleShot);
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::singleShot);
             EXPECT_EQ(controller->fileFormatNumber, heifOrJPG());
             EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
             // No flash at the front, whatever is stored.
@@ -184,7 +184,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_FALSE(controller->flashModeButton->isUserInteractionEnabled());
             EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 800 + file_format::rawValue(controller->fileFormatNumber));
         } else {
-            EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::timer10);
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
             EXPECT_EQ(controller->fileFormatNumber, FileFormat::png);
             EXPECT_EQ(settings()->stringValue("CameraChoice"), other->deviceType().rawValue());
             EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
@@ -206,7 +206,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
         }
         switchTo(wide);
         expectRunningOn(wide);
-        EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::timer10);
+        EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
         EXPECT_EQ(controller->fileFormatNumber, FileFormat::png);
         EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
         EXPECT_EQ(controller->flashModeButton->alpha(), 1);
@@ -218,7 +218,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             // And the front camera takes them again.
             switchTo(other);
             expectRunningOn(other);
-            EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::burst);
+            EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::burst);
             EXPECT_EQ(controller->fileFormatNumber, FileFormat::jpgHigh);
             switchTo(wide);
         }
@@ -341,7 +341,7 @@ TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
             // Past the frame's fade-out.
             dispatch::Clock::advance(0.5);
             const bool keeps = mode == 8 ? c.keepsDualPhoto : c.keepsDepth;
-            EXPECT_EQ(shooting_mode::rawValue(controller->shutterButton->shootingModeNumber), keeps ? mode : 1);
+            EXPECT_EQ(shooting_mode::rawValue(controller->shutterButton->shootingModeNumber()), keeps ? mode : 1);
             EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), keeps ? mode : 1);
             // The dual-photo frame is up exactly in dual-photo mode.
             EXPECT_EQ(controller->dualPhotoOverlayShapeLayer != nullptr, keeps && mode == 8);
@@ -351,7 +351,7 @@ TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
     // Depth on the single wide-angle camera follows the photo output's depth support there.
     controller->shutterButton->setShootingMode(ShootingMode::depth, false, controller->isNotchedPhone);
     switchTo(camera("back-wide"));
-    EXPECT_EQ(controller->shutterButton->shootingModeNumber,
+    EXPECT_EQ(controller->shutterButton->shootingModeNumber(),
               controller->photoOutput->isDepthDataDeliverySupported() ? ShootingMode::depth : ShootingMode::singleShot);
 }
 
@@ -379,7 +379,7 @@ TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera)
         settings()->set(foundation::Value(c.mode), "SettingsShootingModeNumber");
         controller->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.mode), false, controller->isNotchedPhone);
         switchTo(camera(c.camera));
-        ASSERT_EQ(shooting_mode::rawValue(controller->shutterButton->shootingModeNumber), c.mode);
+        ASSERT_EQ(shooting_mode::rawValue(controller->shutterButton->shootingModeNumber()), c.mode);
         const bool plain = c.mode <= 5;
         EXPECT_EQ(output.isLivePhotoCaptureEnabled(), c.mode == 6 && output.isLivePhotoCaptureSupported());
         EXPECT_EQ(output.isLivePhotoAutoTrimmingEnabled(), output.isLivePhotoCaptureEnabled());
@@ -419,7 +419,7 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
     settings()->set(foundation::Value(7), "SettingsShootingModeNumber");
     controller->shutterButton->setShootingMode(ShootingMode::depth, false, controller->isNotchedPhone);
     switchTo(camera("back-dual-wide"));
-    ASSERT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::depth);
+    ASSERT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::depth);
     const auto renderer = controller->metalObject;
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
@@ -504,7 +504,7 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
         controller->shutterButton->setShootingMode(ShootingMode::livePhoto, false, controller->isNotchedPhone);
         switchTo(camera("back-telephoto"));
-        EXPECT_EQ(controller->shutterButton->shootingModeNumber, ShootingMode::livePhoto);
+        EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::livePhoto);
         const auto inputs = controller->session->inputs();
         const bool hasMicrophone = std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
             return input->mediaType() == capture::MediaType::audio;

@@ -76,7 +76,7 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
         SCOPED_TRACE(testing::Message() << "shooting mode " << c.mode);
         CaptureRig rig(smallStillProfile(), storeMode(c.mode));
         auto& camera = rig.camera();
-        ASSERT_EQ(shooting_mode::rawValue(camera.shutterButton->shootingModeNumber), c.mode);
+        ASSERT_EQ(shooting_mode::rawValue(camera.shutterButton->shootingModeNumber()), c.mode);
         camera.fileFormatNumber = FileFormat::jpg;
         camera.settings->set("© Someone", "settingCopyright");
         const int shotsBefore = rig.shotCount();
@@ -113,7 +113,7 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
         EXPECT_EQ(previewOpacity(camera), 1) << "the preview is back";
         EXPECT_EQ(rig.assets().size(), c.assets);
         EXPECT_EQ(rig.shotCount(), shotsBefore + 1) << "one completion per capture";
-        EXPECT_TRUE(camera.shutterButton->enabled);
+        EXPECT_TRUE(camera.shutterButton->enabled());
         EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
         EXPECT_EQ(camera.cameraRollButton->badgeNumber(), c.bracket ? 3 : 0);
         if (c.movie) {
@@ -130,7 +130,7 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
     CaptureRig rig;
     auto& camera = rig.camera();
     for (const int mode : {9, 42, -1}) {
-        camera.shutterButton->shootingModeNumber = static_cast<ShootingMode>(mode);
+        camera.shutterButton->setShootingMode(static_cast<ShootingMode>(mode), false, false);
         camera.capturePhoto();
         EXPECT_EQ(previewOpacity(camera), 1) << mode;
         EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled()) << mode;
@@ -158,12 +158,12 @@ TEST(CaptureRequestTest, ABurstGoesOnWhileTheShutterIsHeld) {
     CaptureRig rig(smallStillProfile(), storeMode(0));
     auto& camera = rig.camera();
     camera.fileFormatNumber = FileFormat::heif;
-    camera.shutterButton->isShutterButtonPressed = true;
+    camera.shutterButton->setShutterButtonPressed(true);
     camera.shutterButton->triggerShutter();
-    EXPECT_TRUE(camera.shutterButton->enabled) << "a burst shutter stays usable";
+    EXPECT_TRUE(camera.shutterButton->enabled()) << "a burst shutter stays usable";
     rig.settle(1.5);
     EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled()) << "a burst keeps the control centre";
-    camera.shutterButton->isShutterButtonPressed = false;
+    camera.shutterButton->setShutterButtonPressed(false);
     ASSERT_TRUE(rig.settleUntilIdle());
     const auto shots = rig.assets().size();
     EXPECT_GE(shots, 3u) << "one capture after each processed photo while held";
@@ -228,7 +228,7 @@ TEST(CaptureRequestTest, ACancelledCountdownCapturesNothing) {
     EXPECT_EQ(MainViewControllerPeer::selfTimer(camera).shootingModeTimerLabel->text(), "3");
     camera.shutterButton->cancelTimer();
     EXPECT_FALSE(camera.isSelfTimerLabelShown());
-    EXPECT_TRUE(camera.shutterButton->enabled);
+    EXPECT_TRUE(camera.shutterButton->enabled());
     rig.settle(6);
     EXPECT_EQ(rig.inFlight(), 0u);
     EXPECT_TRUE(rig.assets().empty());
@@ -319,18 +319,18 @@ TEST(CaptureRequestTest, TheControlsComeFreeAtTheStepOfTheSystem) {
         CaptureRig rig(smallStillProfile([system](device::DeviceProfile& p) { p.systemVersion = system; }));
         auto& camera = rig.camera();
         const auto lock = [&camera] {
-            camera.shutterButton->enabled = false;
+            camera.shutterButton->setEnabled(false);
             camera.controlCenterContainerView->setUserInteractionEnabled(false);
         };
         lock();
         camera.captureDidCapturePhoto();
         rig.drain();
-        EXPECT_EQ(camera.shutterButton->enabled, c.freeAtCapture);
+        EXPECT_EQ(camera.shutterButton->enabled(), c.freeAtCapture);
         EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), c.freeAtCapture);
         lock();
         camera.captureDidFinishProcessing(nullptr, 0);
         rig.drain();
-        EXPECT_EQ(camera.shutterButton->enabled, !c.freeAtCapture);
+        EXPECT_EQ(camera.shutterButton->enabled(), !c.freeAtCapture);
         EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), !c.freeAtCapture);
     }
 }
@@ -393,14 +393,14 @@ TEST(CaptureRequestTest, ARefusedCaptureGivesTheCameraBack) {
     camera.sessionQueue->sync([&camera] { camera.session->stopRunning(); });
     testsupport::LogCapture::begin();
     camera.shutterButton->triggerShutter();
-    EXPECT_FALSE(camera.shutterButton->enabled);
+    EXPECT_FALSE(camera.shutterButton->enabled());
     camera.sessionQueue->wait();
     const auto printed = testsupport::LogCapture::end();
     EXPECT_NE(printed.find("Error capturing photo: "), std::string::npos) << printed;
     EXPECT_EQ(rig.inFlight(), 0u);
     rig.drain();
     EXPECT_EQ(previewOpacity(camera), 1);
-    EXPECT_TRUE(camera.shutterButton->enabled);
+    EXPECT_TRUE(camera.shutterButton->enabled());
     EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
     EXPECT_EQ(rig.shotCount(), 0);
 }

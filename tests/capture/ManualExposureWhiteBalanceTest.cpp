@@ -376,7 +376,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TapToExposeMovesTheTapMarkExceptInTheBrac
     dispatch::Clock::advance(0);
     for (int shootingMode : {5, 1}) {
         SCOPED_TRACE(shootingMode);
-        camera->shutterButton->shootingModeNumber = *shooting_mode::fromNumber(shootingMode);
+        camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(shootingMode), false, false);
         const gfx::Point tap{shootingMode == 5 ? 60.0 : 240.0, 100};
         camera->exposureScreenTapToExpose(tap);
         camera->sessionQueue->wait();
@@ -509,7 +509,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheShootingModeDecidesTheClippingButtonOn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         camera->videoDevice = c.camera;
-        camera->shutterButton->shootingModeNumber = *shooting_mode::fromNumber(c.shootingMode);
+        camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.shootingMode), false, false);
         ExposureScreenVC screen(false, false);
         camera->isNotchedPhone = false;
         camera->configureExposureScreenControls(screen);

@@ -70,7 +70,7 @@ TEST_F(NotchBadgesTest, TheRightBadgeShowsTheStoredModeAtStart) {
         defaults::UserDefaults::standard()->set(stored, "SettingsShootingModeNumber");
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
-        EXPECT_EQ(shooting_mode::rawValue(camera->shutterButton->shootingModeNumber), stored);
+        EXPECT_EQ(shooting_mode::rawValue(camera->shutterButton->shootingModeNumber()), stored);
         EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), stored);
     }
 }

@@ -208,7 +208,7 @@ TEST_F(OutputReconfigurationTest, AShootingModeAsksForTheRebuildOfItsCamera) {
         dispatch::Clock::advance(0);
         // The session step and the main queue's calls may come in either order.
         EXPECT_THAT(recording->calls(), UnorderedElementsAreArray(c.calls));
-        EXPECT_EQ(shooting_mode::rawValue(recording->shutterButton->shootingModeNumber), c.mode);
+        EXPECT_EQ(shooting_mode::rawValue(recording->shutterButton->shootingModeNumber()), c.mode);
         settings()->removeObject("DepthModeCameraChoice");
         capture::Device::resetAll();
     }

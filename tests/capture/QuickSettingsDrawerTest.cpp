@@ -202,7 +202,7 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     };
 
     // The exposure screen in the bracket mode, with its three points placed.
-    camera->shutterButton->shootingModeNumber = ShootingMode::bracket;
+    camera->shutterButton->setShootingMode(ShootingMode::bracket, false, false);
     const auto exposure = camera->exposureScreenVC;
     ASSERT_TRUE(exposure);
     tap({195, 300});

@@ -86,7 +86,7 @@ TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
     settings->set(1, "FlashMode");
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    EXPECT_EQ(camera->shutterButton->shootingModeNumber, ShootingMode::livePhoto);
+    EXPECT_EQ(camera->shutterButton->shootingModeNumber(), ShootingMode::livePhoto);
     EXPECT_EQ(camera->flashMode, capture::FlashMode::on);
     EXPECT_DOUBLE_EQ(camera->flashModeButton->alpha(), 1.0);
 }

@@ -40,7 +40,7 @@ public:
     int captures = 0;
     void capturePhoto() override {
         ++captures;
-        shutterButton->enabled = true;
+        shutterButton->setEnabled(true);
     }
 };
 
