@@ -93,6 +93,7 @@ public:
     void animationDidStop(const layers::Animation& animation, bool finished) override;
 
 private:
+    friend class ShutterButtonPeer;  // the tests' way to a mode no setter lets through
     gfx::Path ringPath() const;
     gfx::Path circlePath() const;
     gfx::Path squarePath() const;

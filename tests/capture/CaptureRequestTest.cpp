@@ -4,6 +4,7 @@
 // buttons, a refused capture, and a shooting mode without a request.
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainViewControllerPeer.h"
+#include "tests/support/ShutterButtonPeer.h"
 #include "support/CaptureRequestFixture.h"
 
 #include "camera_screen/CameraRollButton.h"
@@ -130,7 +131,7 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
     CaptureRig rig;
     auto& camera = rig.camera();
     for (const int mode : {9, 42, -1}) {
-        camera.shutterButton->setShootingMode(static_cast<ShootingMode>(mode), false, false);
+        ShutterButtonPeer::forceShootingModeNumber(*camera.shutterButton, static_cast<ShootingMode>(mode));
         camera.capturePhoto();
         EXPECT_EQ(previewOpacity(camera), 1) << mode;
         EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled()) << mode;
