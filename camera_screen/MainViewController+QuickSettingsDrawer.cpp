@@ -82,7 +82,7 @@ void quietUnderDrawer(const std::shared_ptr<Screen>& screen) {
 }
 
 std::vector<std::shared_ptr<ui::PickerView>> pickers(const ShootingModeVC& panel) {
-    return {panel.picker1, panel.picker2, panel.picker3, panel.picker4, panel.picker5};
+    return {panel.picker1(), panel.picker2(), panel.picker3(), panel.picker4(), panel.picker5()};
 }
 
 }  // namespace
@@ -158,10 +158,11 @@ void MainViewController::prepareQuickSettingsOpening() {
     } else {
         panel = std::make_shared<ShootingModeVC>(ccBounds.size);
     }
-    panel->delegate = owner;
-    panel->isDualCameraDevice = isDualCameraDevice;
+    panel->setDelegate(owner);
+    ShootingModeVC::Capabilities capabilities;
+    capabilities.isDualCameraDevice = isDualCameraDevice;
     if (photoOutput) {
-        panel->isLivePhotoSupported = photoOutput->isLivePhotoCaptureSupported();
+        capabilities.isLivePhotoSupported = photoOutput->isLivePhotoCaptureSupported();
         const auto formats = photoOutput->availableRawPhotoPixelFormatTypes();
         if (ui::Device::current()->isSystemVersionAtLeast(14, 3)) {
             bool raw = false;
@@ -169,17 +170,18 @@ void MainViewController::prepareQuickSettingsOpening() {
                 raw = capture::PhotoOutput::isBayerRAWPixelFormat(formats.front()) ||
                       capture::PhotoOutput::isBayerRAWPixelFormat(formats.back());
             if (nativeZoomFactor == 2.0) raw = false;
-            panel->isRawSupported = raw;
-            panel->isProRawSupported = photoOutput->isProRAWSupported();
+            capabilities.isRawSupported = raw;
+            capabilities.isProRawSupported = photoOutput->isProRAWSupported();
         } else {
-            panel->isRawSupported = !formats.empty();
+            capabilities.isRawSupported = !formats.empty();
         }
-        panel->isHEIFSupported = photo_settings_formats::offersHEVC(*photoOutput);
-        panel->isDepthSupported = photoOutput->isDepthDataDeliverySupported();
-        panel->isDualPhotoSupported = photoOutput->isDualCameraDualPhotoDeliverySupported();
+        capabilities.isHEIFSupported = photo_settings_formats::offersHEVC(*photoOutput);
+        capabilities.isDepthSupported = photoOutput->isDepthDataDeliverySupported();
+        capabilities.isDualPhotoSupported = photoOutput->isDualCameraDualPhotoDeliverySupported();
     }
-    panel->isBackCamera = videoDevice && videoDevice->position() == capture::DevicePosition::back;
-    panel->givenFileFormatNumber = fileFormatNumber;
+    capabilities.isBackCamera = videoDevice && videoDevice->position() == capture::DevicePosition::back;
+    panel->setCapabilities(capabilities);
+    panel->setGivenFileFormatNumber(fileFormatNumber);
 
     const auto panelView = panel->view();
     if (!isPhone()) {
@@ -391,7 +393,7 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
     for (const auto& stack : drawer.buttonStacks) stack->removeFromSuperview();
     drawer.buttonStacks.clear();
     if (const auto panel = shootingModeVC) {
-        panel->delegate.reset();
+        panel->setDelegate({});
         panel->willMove(nullptr);
         if (const auto panelView = panel->viewIfLoaded()) panelView->removeFromSuperview();
         panel->removeFromParent();

@@ -236,18 +236,18 @@ std::optional<FileFormat> ShootingModeVC::restoredFileFormat(int slot, std::opti
 // ---- Construction ---------------------------------------------------------------------------------
 
 ShootingModeVC::ShootingModeVC(gfx::Size size)
-    : viewSize(size),
-      picker1(ui::PickerView::make()),
-      picker2(ui::PickerView::make()),
-      picker3(ui::PickerView::make()),
-      picker4(ui::PickerView::make()),
-      picker5(ui::PickerView::make()),
-      longPressGesture(std::make_shared<ui::LongPressGestureRecognizer>()),
-      settings(defaults::UserDefaults::standard()) {}
+    : viewSize_(size),
+      picker1_(ui::PickerView::make()),
+      picker2_(ui::PickerView::make()),
+      picker3_(ui::PickerView::make()),
+      picker4_(ui::PickerView::make()),
+      picker5_(ui::PickerView::make()),
+      longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()),
+      settings_(defaults::UserDefaults::standard()) {}
 
 ShootingModeVC::~ShootingModeVC() {
-    delegate.reset();
-    for (const auto& picker : {picker1, picker2, picker3, picker4, picker5}) {
+    delegate_.reset();
+    for (const auto& picker : {picker1_, picker2_, picker3_, picker4_, picker5_}) {
         picker->setDelegate(nullptr);
         picker->setDataSource(nullptr);
     }
@@ -260,19 +260,30 @@ std::shared_ptr<ShootingModeVC> ShootingModeVC::sharedThis() {
     return std::static_pointer_cast<ShootingModeVC>(ui::ViewController::sharedThis());
 }
 
+void ShootingModeVC::setCapabilities(const Capabilities& c) {
+    isDualCameraDevice_ = c.isDualCameraDevice;
+    isDepthSupported_ = c.isDepthSupported;
+    isDualPhotoSupported_ = c.isDualPhotoSupported;
+    isLivePhotoSupported_ = c.isLivePhotoSupported;
+    isRawSupported_ = c.isRawSupported;
+    isProRawSupported_ = c.isProRawSupported;
+    isHEIFSupported_ = c.isHEIFSupported;
+    isBackCamera_ = c.isBackCamera;
+}
+
 ShootingModeVC::Capabilities ShootingModeVC::capabilities() const {
-    return {isDualCameraDevice, isDepthSupported, isDualPhotoSupported, isLivePhotoSupported,
-            isRawSupported,     isProRawSupported, isHEIFSupported,     isBackCamera};
+    return {isDualCameraDevice_, isDepthSupported_, isDualPhotoSupported_, isLivePhotoSupported_,
+            isRawSupported_,     isProRawSupported_, isHEIFSupported_,     isBackCamera_};
 }
 
 ShootingMode ShootingModeVC::storedShootingMode() const {
-    const auto stored = settings->intValue(isBackCamera ? settings_key::shootingModeNumber
+    const auto stored = settings_->intValue(isBackCamera_ ? settings_key::shootingModeNumber
                                                         : settings_key::frontShootingModeNumber);
     if (!stored) return ShootingMode::singleShot;
     return shooting_mode::fromNumber(*stored).value_or(ShootingMode::singleShot);
 }
 
-bool ShootingModeVC::rawJPEG() const { return settings->boolValue(settings_key::rawJPEG).value_or(true); }
+bool ShootingModeVC::rawJPEG() const { return settings_->boolValue(settings_key::rawJPEG).value_or(true); }
 
 bool ShootingModeVC::showLabels() {
     if (!showLabels_) showLabels_ = false;
@@ -283,19 +294,19 @@ void ShootingModeVC::rebuildFileFormatRows(ShootingMode mode) { fileFormatRowLis
 
 void ShootingModeVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::ViewController::viewWillTransition(size, coordinator);
-    if (!isPhone() || pickerSubviewArray.empty() || !coordinator) return;
+    if (!isPhone() || pickerSubviewArray_.empty() || !coordinator) return;
     const auto root = viewIfLoaded();
     if (root) root->setUserInteractionEnabled(false);
     const auto turn = coordinator->targetTransform();
     const double base =
-        pickerSubviewArray.front()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+        pickerSubviewArray_.front()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
     const double angle = base + std::atan2(turn.b, turn.a);
     const std::weak_ptr<ShootingModeVC> weak = sharedThis();
     coordinator->animate(
         [weak, angle](ui::TransitionCoordinator&) {
             const auto self = weak.lock();
             if (!self) return;
-            for (const auto& tile : self->pickerSubviewArray)
+            for (const auto& tile : self->pickerSubviewArray_)
                 tile->layer()->setValueForKeyPath(layers::AnimationValue(angle), "transform.rotation.z");
         },
         [weak](ui::TransitionCoordinator&) {
@@ -315,13 +326,13 @@ void ShootingModeVC::loadView() {
     root->setClipsToBounds(true);
     root->setInsetsLayoutMarginsFromSafeArea(false);
     root->setPreservesSuperviewLayoutMargins(false);
-    if (!viewSize) return;
+    if (!viewSize_) return;
 
-    const auto owner = delegate.lock();
-    const double w = 0.2 * viewSize->width;
-    const double h = viewSize->height - (owner && owner->isNotchedPhoneForPanel() ? 34 : 0);
+    const auto owner = delegate_.lock();
+    const double w = 0.2 * viewSize_->width;
+    const double h = viewSize_->height - (owner && owner->isNotchedPhoneForPanel() ? 34 : 0);
     const auto self = sharedThis();
-    const std::array pickers{picker1, picker2, picker3, picker4, picker5};
+    const std::array pickers{picker1_, picker2_, picker3_, picker4_, picker5_};
     shootingModeRowList_ = shootingModeRows(capabilities());
     rebuildFileFormatRows(storedShootingMode());
     for (int k = 0; k < 5; ++k) {
@@ -331,9 +342,9 @@ void ShootingModeVC::loadView() {
         root->addSubview(pickers[k]);
         pickers[k]->reloadAllComponents();
     }
-    const double m = picker1->frame().midY();
+    const double m = picker1_->frame().midY();
     const double s = screenScale();
-    const double H = viewSize->height;
+    const double H = viewSize_->height;
     for (int k = 0; k < 5; ++k) {
         const auto tile = std::make_shared<layers::Layer>();
         tile->setContentsScale(s);
@@ -341,25 +352,25 @@ void ShootingModeVC::loadView() {
         tile->setBorderWidth(1 / s);
         tile->setBorderColor(gfx::Color::fromWhite(1, 0.1));
         tile->setFrame({w * k + 2, m - 30, w - 4, 60});
-        pickerSelectorTileArray.push_back(tile);
+        pickerSelectorTileArray_.push_back(tile);
         root->layer()->insertSublayer(tile, 0);
         const auto divider = std::make_shared<layers::GradientLayer>();
         divider->setContentsScale(s);
         divider->setFrame({w * (k + 1) - 0.5 / s, m - (H - 48) / 2, 1 / s, H - 48});
         divider->setColors({gfx::Color::fromWhite(0.5, 0), gfx::Color::fromWhite(0.5, 0.4), gfx::Color::fromWhite(0.5, 0.4),
                             gfx::Color::fromWhite(0.5, 0)});
-        pickerDividerArray.push_back(divider);
-        root->layer()->insertSublayerAbove(divider, pickerSelectorTileArray.front());
+        pickerDividerArray_.push_back(divider);
+        root->layer()->insertSublayerAbove(divider, pickerSelectorTileArray_.front());
     }
-    pickerDividerArray.back()->setHidden(true);
-    for (const auto& tile : {pickerSelectorTileArray.front(), pickerSelectorTileArray.back()}) {
+    pickerDividerArray_.back()->setHidden(true);
+    for (const auto& tile : {pickerSelectorTileArray_.front(), pickerSelectorTileArray_.back()}) {
         tile->setCornerCurve(layers::CornerCurve::continuous);
         tile->setCornerRadius(8);
     }
-    pickerSelectorTileArray.front()->setMaskedCorners(layers::minXMinYCorner | layers::minXMaxYCorner);
-    pickerSelectorTileArray.back()->setMaskedCorners(layers::maxXMinYCorner | layers::maxXMaxYCorner);
+    pickerSelectorTileArray_.front()->setMaskedCorners(layers::minXMinYCorner | layers::minXMaxYCorner);
+    pickerSelectorTileArray_.back()->setMaskedCorners(layers::maxXMinYCorner | layers::maxXMaxYCorner);
 
-    if (!settings->object(settings_key::quickSettingsVisited)) {
+    if (!settings_->object(settings_key::quickSettingsVisited)) {
         showLabels_ = true;
         if (owner) owner->setShowLabelButtonHighlighted(true);
         for (const auto& picker : pickers) picker->reloadAllComponents();
@@ -368,18 +379,18 @@ void ShootingModeVC::loadView() {
 
 void ShootingModeVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    for (const auto& picker : {picker1, picker2, picker3, picker4, picker5}) picker->setExclusiveTouch(true);
+    for (const auto& picker : {picker1_, picker2_, picker3_, picker4_, picker5_}) picker->setExclusiveTouch(true);
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
-    longPressGesture->addTarget([weak](ui::GestureRecognizer& recognizer) {
+    longPressGesture_->addTarget([weak](ui::GestureRecognizer& recognizer) {
         if (const auto self = weak.lock()) self->pickerTouched(recognizer);
     });
-    longPressGesture->setDelegate(sharedThis());
-    longPressGesture->setMinimumPressDuration(0);
-    longPressGesture->setNumberOfTouchesRequired(1);
-    longPressGesture->setCancelsTouchesInView(false);
-    longPressGesture->setDelaysTouchesBegan(false);
-    longPressGesture->setDelaysTouchesEnded(false);
-    view()->addGestureRecognizer(longPressGesture);
+    longPressGesture_->setDelegate(sharedThis());
+    longPressGesture_->setMinimumPressDuration(0);
+    longPressGesture_->setNumberOfTouchesRequired(1);
+    longPressGesture_->setCancelsTouchesInView(false);
+    longPressGesture_->setDelaysTouchesBegan(false);
+    longPressGesture_->setDelaysTouchesEnded(false);
+    view()->addGestureRecognizer(longPressGesture_);
 }
 
 void ShootingModeVC::viewWillAppear(bool animated) {
@@ -391,18 +402,18 @@ void ShootingModeVC::viewWillAppear(bool animated) {
             ui::Application::didBecomeActiveNotification, [weak](const foundation::Notification&) {
                 if (const auto self = weak.lock()) self->applicationDidBecomeActive();
             });
-    if (isBackCamera) {
-        const bool before = isDepthSupported;
+    if (isBackCamera_) {
+        const bool before = isDepthSupported_;
         if (isPhone()) {
-            if (isDualCameraDevice) isDepthSupported = true;
+            if (isDualCameraDevice_) isDepthSupported_ = true;
         } else {
-            isDepthSupported = false;
+            isDepthSupported_ = false;
         }
-        if (before != isDepthSupported) {
+        if (before != isDepthSupported_) {
             shootingModeRowList_ = shootingModeRows(capabilities());
             rebuildFileFormatRows(storedShootingMode());
-            picker3->reloadAllComponents();
-            picker2->reloadAllComponents();
+            picker3_->reloadAllComponents();
+            picker2_->reloadAllComponents();
         }
     }
 }
@@ -413,7 +424,7 @@ void ShootingModeVC::viewDidAppear(bool animated) {
     root->setInsetsLayoutMarginsFromSafeArea(false);
     root->setPreservesSuperviewLayoutMargins(false);
     applyStoredSettings();
-    for (const auto& picker : {picker1, picker2, picker3, picker4, picker5}) {
+    for (const auto& picker : {picker1_, picker2_, picker3_, picker4_, picker5_}) {
         const auto& sublayers = picker->layer()->sublayers();
         if (sublayers.size() > 1) sublayers[1]->setOpacity(0);
     }
@@ -425,18 +436,18 @@ void ShootingModeVC::viewWillDisappear(bool animated) {
         center->removeObserver(becameActiveObserver_);
         becameActiveObserver_ = {};
     }
-    pickerSelectorTileArray.clear();
-    pickerDividerArray.clear();
-    pickerSubviewArray.clear();
+    pickerSelectorTileArray_.clear();
+    pickerDividerArray_.clear();
+    pickerSubviewArray_.clear();
 }
 
 void ShootingModeVC::checkProRAWAvailability() {
     // The key records that ProRAW was seen on this device; whether the panel offers it follows
     // what the output supports now.
-    if (isProRawSupported && !settings->object(settings_key::isProRAWAvailable))
-        settings->set(foundation::Value(true), settings_key::isProRAWAvailable);
+    if (isProRawSupported_ && !settings_->object(settings_key::isProRAWAvailable))
+        settings_->set(foundation::Value(true), settings_key::isProRAWAvailable);
     // Parallax: each wheel drifts up to 10 points either way as the device tilts.
-    for (const auto& picker : {picker1, picker2, picker3, picker4, picker5}) {
+    for (const auto& picker : {picker1_, picker2_, picker3_, picker4_, picker5_}) {
         if (!picker || !picker->motionEffects().empty()) continue;
         auto horizontal = std::make_shared<ui::InterpolatingMotionEffect>(
             "center.x", ui::InterpolatingMotionEffect::Type::tiltAlongHorizontalAxis);
@@ -455,11 +466,11 @@ void ShootingModeVC::checkProRAWAvailability() {
 // ---- Wheels ---------------------------------------------------------------------------------------
 
 int ShootingModeVC::numberOfRowsInComponent(ui::PickerView& picker, int /*component*/) {
-    if (&picker == picker1.get()) return 2;
-    if (&picker == picker2.get()) return static_cast<int>(fileFormatRowList_.size());
-    if (&picker == picker3.get()) return static_cast<int>(shootingModeRowList_.size());
-    if (&picker == picker4.get()) return 5;
-    if (&picker == picker5.get()) return 3;
+    if (&picker == picker1_.get()) return 2;
+    if (&picker == picker2_.get()) return static_cast<int>(fileFormatRowList_.size());
+    if (&picker == picker3_.get()) return static_cast<int>(shootingModeRowList_.size());
+    if (&picker == picker4_.get()) return 5;
+    if (&picker == picker5_.get()) return 3;
     return 0;
 }
 
@@ -471,13 +482,13 @@ std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int
     if (reusing) return reusing;
     const auto tile = QuickSettingsTileView::make({0, 0, kTileSize, kTileSize});
     std::vector<Tile> rows;
-    if (&picker == picker1.get()) rows = {Tile::geoLocationOff, Tile::geoLocationOn};
-    else if (&picker == picker2.get()) rows = fileFormatRowList_;
-    else if (&picker == picker3.get()) rows = shootingModeRowList_;
-    else if (&picker == picker4.get())
+    if (&picker == picker1_.get()) rows = {Tile::geoLocationOff, Tile::geoLocationOn};
+    else if (&picker == picker2_.get()) rows = fileFormatRowList_;
+    else if (&picker == picker3_.get()) rows = shootingModeRowList_;
+    else if (&picker == picker4_.get())
         rows = {Tile::gridIconOff, Tile::gridIconThirds, Tile::gridIconGoldenSimple, Tile::gridIconQuadrant,
                 Tile::gridIconSquare};
-    else if (&picker == picker5.get()) rows = {Tile::levelIconOff, Tile::levelIconStandard, Tile::levelIconPitch};
+    else if (&picker == picker5_.get()) rows = {Tile::levelIconOff, Tile::levelIconStandard, Tile::levelIconPitch};
     if (row >= 0 && row < static_cast<int>(rows.size())) tile->viewType = rows[row];
     tile->setShowLabel(showLabels());
     double angle = 0;
@@ -489,36 +500,36 @@ std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int
         angle = orientation_mapping::screenAngleOrZero(firstSceneOrientation());
     }
     if (angle != 0) tile->setTransform(gfx::AffineTransform::rotation(angle));
-    pickerSubviewArray.push_back(tile);
+    pickerSubviewArray_.push_back(tile);
     return tile;
 }
 
 void ShootingModeVC::didSelectRow(ui::PickerView& picker, int row, int /*component*/) {
     int* selected = nullptr;
-    if (&picker == picker1.get()) selected = &picker1SelectedRow;
-    else if (&picker == picker2.get()) selected = &picker2SelectedRow;
-    else if (&picker == picker3.get()) selected = &picker3SelectedRow;
-    else if (&picker == picker4.get()) selected = &picker4SelectedRow;
-    else if (&picker == picker5.get()) selected = &picker5SelectedRow;
+    if (&picker == picker1_.get()) selected = &picker1SelectedRow_;
+    else if (&picker == picker2_.get()) selected = &picker2SelectedRow_;
+    else if (&picker == picker3_.get()) selected = &picker3SelectedRow_;
+    else if (&picker == picker4_.get()) selected = &picker4SelectedRow_;
+    else if (&picker == picker5_.get()) selected = &picker5SelectedRow_;
     if (!selected) return;
     if (row == *selected) {
-        longPressGesture->setEnabled(true);
+        longPressGesture_->setEnabled(true);
         return;
     }
     if (!picker.isUserInteractionEnabled() || !view()->isUserInteractionEnabled()) {
         picker.selectRow(*selected, 0, true);
-    } else if (&picker == picker1.get()) {
+    } else if (&picker == picker1_.get()) {
         geoLocationSelected(row);
-    } else if (&picker == picker2.get()) {
+    } else if (&picker == picker2_.get()) {
         fileFormatSelected(row);
-    } else if (&picker == picker3.get()) {
+    } else if (&picker == picker3_.get()) {
         shootingModeSelected(row);
     } else {
         *selected = row;
-        const bool grid = &picker == picker4.get();
-        settings->set(foundation::Value(row), grid ? settings_key::gridNumber : settings_key::levelNumber);
-        settings->synchronize();
-        if (const auto owner = delegate.lock()) {
+        const bool grid = &picker == picker4_.get();
+        settings_->set(foundation::Value(row), grid ? settings_key::gridNumber : settings_key::levelNumber);
+        settings_->synchronize();
+        if (const auto owner = delegate_.lock()) {
             if (grid)
                 owner->gridNumberChanged(row);
             else
@@ -526,7 +537,7 @@ void ShootingModeVC::didSelectRow(ui::PickerView& picker, int row, int /*compone
         }
     }
     pulseTile(picker);
-    longPressGesture->setEnabled(true);
+    longPressGesture_->setEnabled(true);
 }
 
 void ShootingModeVC::pulseTile(ui::PickerView& picker) {
@@ -551,10 +562,10 @@ void ShootingModeVC::pulseTile(ui::PickerView& picker) {
 
 void ShootingModeVC::geoLocationSelected(int row) {
     if (locationGranted()) {
-        picker1SelectedRow = row;
-        settings->set(foundation::Value(row), settings_key::geoLocationOn);
-        settings->synchronize();
-        if (const auto owner = delegate.lock()) owner->geoLocationChanged(row);
+        picker1SelectedRow_ = row;
+        settings_->set(foundation::Value(row), settings_key::geoLocationOn);
+        settings_->synchronize();
+        if (const auto owner = delegate_.lock()) owner->geoLocationChanged(row);
         return;
     }
     showLocationDeniedAlert();
@@ -562,8 +573,8 @@ void ShootingModeVC::geoLocationSelected(int row) {
     dispatch::Queue::main()->async([weak] {
         const auto self = weak.lock();
         if (!self) return;
-        self->picker1->selectRow(0, 0, true);
-        self->picker1SelectedRow = 0;
+        self->picker1_->selectRow(0, 0, true);
+        self->picker1SelectedRow_ = 0;
     });
 }
 
@@ -591,15 +602,15 @@ void ShootingModeVC::showLocationDeniedAlert() {
 
 void ShootingModeVC::fileFormatSelected(int row) {
     if (row > 7 || row >= static_cast<int>(fileFormatRowList_.size())) return;
-    const auto format = fileFormat(fileFormatRowList_[row], currentShootingMode, capabilities(), rawJPEG());
+    const auto format = fileFormat(fileFormatRowList_[row], currentShootingMode_, capabilities(), rawJPEG());
     if (!format) return;
-    picker2SelectedRow = row;
-    givenFileFormatNumber = *format;
-    if (const auto owner = delegate.lock()) owner->picker2ValueChanged(*format);
-    const auto modeRow = picker3->selectedRowInComponent(0);
+    picker2SelectedRow_ = row;
+    givenFileFormatNumber_ = *format;
+    if (const auto owner = delegate_.lock()) owner->picker2ValueChanged(*format);
+    const auto modeRow = picker3_->selectedRowInComponent(0);
     if (modeRow >= 0 && modeRow < static_cast<int>(shootingModeRowList_.size())) {
         if (const auto slot = formatSlot(shootingModeRowList_[modeRow]))
-            settings->set(foundation::Value(file_format::rawValue(*format)), slotKey(*slot));
+            settings_->set(foundation::Value(file_format::rawValue(*format)), slotKey(*slot));
     }
 }
 
@@ -610,11 +621,11 @@ void ShootingModeVC::shootingModeSelected(int row) {
     const auto slot = formatSlot(tile);
     if (!mode || !slot) return;
     view()->setUserInteractionEnabled(false);
-    picker3SelectedRow = row;
-    if (!takesDualCamera(*mode) && takesDualCamera(currentShootingMode) && isDualCameraDevice && isBackCamera)
-        isRawSupported = true;
+    picker3SelectedRow_ = row;
+    if (!takesDualCamera(*mode) && takesDualCamera(currentShootingMode_) && isDualCameraDevice_ && isBackCamera_)
+        isRawSupported_ = true;
 
-    const auto stored = settings->intValue(slotKey(*slot));
+    const auto stored = settings_->intValue(slotKey(*slot));
     const auto restored = restoredFileFormat(*slot, stored, capabilities(), rawJPEG());
     const auto newRows = fileFormatRows(*mode, capabilities());
     if (restored) {
@@ -624,12 +635,12 @@ void ShootingModeVC::shootingModeSelected(int row) {
     } else {
         // The format stays; the wheel shows the new mode's list with it.
         fileFormatRowList_ = newRows;
-        picker2->reloadAllComponents();
-        if (const auto shownTile = fileFormatTile(givenFileFormatNumber)) {
+        picker2_->reloadAllComponents();
+        if (const auto shownTile = fileFormatTile(givenFileFormatNumber_)) {
             const auto at = std::find(newRows.begin(), newRows.end(), *shownTile);
-            if (at != newRows.end()) picker2->selectRow(static_cast<int>(at - newRows.begin()), 0, false);
+            if (at != newRows.end()) picker2_->selectRow(static_cast<int>(at - newRows.begin()), 0, false);
         }
-        picker2SelectedRow = picker2->selectedRowInComponent(0);
+        picker2SelectedRow_ = picker2_->selectedRowInComponent(0);
     }
     if (*mode == ShootingMode::burst) {
         if (stored)
@@ -637,11 +648,11 @@ void ShootingModeVC::shootingModeSelected(int row) {
         else
             foundation::logDebug("NO FORMAT SAVED FOR BUST MODE ");
     }
-    currentShootingMode = *mode;
-    settings->set(foundation::Value(shooting_mode::rawValue(*mode)),
-                  isBackCamera ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
-    settings->synchronize();
-    if (const auto owner = delegate.lock()) owner->picker3ValueChanged(*mode);
+    currentShootingMode_ = *mode;
+    settings_->set(foundation::Value(shooting_mode::rawValue(*mode)),
+                  isBackCamera_ ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
+    settings_->synchronize();
+    if (const auto owner = delegate_.lock()) owner->picker3ValueChanged(*mode);
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
     dispatch::Queue::main()->after(0.5, [weak] {
         if (const auto self = weak.lock()) self->view()->setUserInteractionEnabled(true);
@@ -649,41 +660,41 @@ void ShootingModeVC::shootingModeSelected(int row) {
 }
 
 void ShootingModeVC::animateFileFormatChange(int row, FileFormat format) {
-    picker2->setUserInteractionEnabled(false);
-    givenFileFormatNumber = format;
-    if (const auto owner = delegate.lock()) owner->picker2ValueChanged(format);
+    picker2_->setUserInteractionEnabled(false);
+    givenFileFormatNumber_ = format;
+    if (const auto owner = delegate_.lock()) owner->picker2ValueChanged(format);
     const auto self = sharedThis();
     ui::ViewAnimation::Parameters fade;
     fade.duration = 0.2;
     ui::ViewAnimation::run(fade, [self] {
-        self->picker2->setAlpha(0);
-        self->picker2->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+        self->picker2_->setAlpha(0);
+        self->picker2_->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
     }, [self, row](bool) {
         self->rebuildFileFormatRows(self->storedShootingMode());
-        self->pickerSubviewArray.clear();
-        self->picker2->reloadAllComponents();
-        self->picker2->selectRow(row, 0, false);
-        self->picker2SelectedRow = row;
+        self->pickerSubviewArray_.clear();
+        self->picker2_->reloadAllComponents();
+        self->picker2_->selectRow(row, 0, false);
+        self->picker2SelectedRow_ = row;
         ui::ViewAnimation::Parameters spring;
         spring.duration = 0.3;
         spring.springDampingRatio = 0.7;
         spring.springInitialVelocity = 10;
         spring.options = ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState;
         ui::ViewAnimation::run(spring, [self] {
-            self->picker2->setAlpha(1);
-            self->picker2->setTransform(gfx::AffineTransform::identity());
+            self->picker2_->setAlpha(1);
+            self->picker2_->setTransform(gfx::AffineTransform::identity());
         }, [](bool) {
             ui::SelectionFeedbackGenerator generator;
             app::hapticSelection(generator);
         });
-        self->picker2->setUserInteractionEnabled(true);
+        self->picker2_->setUserInteractionEnabled(true);
     });
 }
 
 // ---- Touch feedback and captions -------------------------------------------------------------------
 
 void ShootingModeVC::pickerTouched(ui::GestureRecognizer& recognizer) {
-    if (pickerSelectorTileArray.size() < 5) return;
+    if (pickerSelectorTileArray_.size() < 5) return;
     const auto state = recognizer.state();
     if (state == ui::GestureRecognizer::State::began) {
         const auto root = view();
@@ -698,12 +709,12 @@ void ShootingModeVC::pickerTouched(ui::GestureRecognizer& recognizer) {
         else if (location.x > W / 5) column = 1;
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0.3);
-        pickerSelectorTileArray[column]->setBackgroundColor(gfx::Color::fromWhite(1, 0.16));
+        pickerSelectorTileArray_[column]->setBackgroundColor(gfx::Color::fromWhite(1, 0.16));
         layers::Transaction::commit();
     } else if (state == ui::GestureRecognizer::State::ended || state == ui::GestureRecognizer::State::cancelled) {
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0.5);
-        for (const auto& tile : pickerSelectorTileArray) tile->setBackgroundColor(gfx::Color::fromWhite(1, 0.08));
+        for (const auto& tile : pickerSelectorTileArray_) tile->setBackgroundColor(gfx::Color::fromWhite(1, 0.08));
         layers::Transaction::commit();
     }
 }
@@ -711,25 +722,25 @@ void ShootingModeVC::pickerTouched(ui::GestureRecognizer& recognizer) {
 void ShootingModeVC::toggleLabels() {
     showLabels_ = !showLabels();
     const bool shown = *showLabels_;
-    if (const auto owner = delegate.lock()) owner->setShowLabelButtonHighlighted(shown);
+    if (const auto owner = delegate_.lock()) owner->setShowLabelButtonHighlighted(shown);
     view()->setUserInteractionEnabled(false);
     const auto self = sharedThis();
     ui::ViewAnimation::Parameters out;
     out.duration = 0.3;
     out.options = ui::ViewAnimationOptions::curveEaseIn;
     ui::ViewAnimation::run(out, [self] {
-        for (const auto& picker : {self->picker1, self->picker2}) {
+        for (const auto& picker : {self->picker1_, self->picker2_}) {
             picker->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
             picker->setAlpha(0);
         }
-        for (const auto& picker : {self->picker3, self->picker4, self->picker5}) {
+        for (const auto& picker : {self->picker3_, self->picker4_, self->picker5_}) {
             picker->setTransform(gfx::AffineTransform::scaling(0.9, 0.8));
             picker->setAlpha(0);
         }
     }, [self](bool) {
         if (!self->viewIfLoaded() || !self->view()->window()) return;
-        self->pickerSubviewArray.clear();
-        for (const auto& picker : {self->picker1, self->picker2, self->picker3, self->picker4, self->picker5})
+        self->pickerSubviewArray_.clear();
+        for (const auto& picker : {self->picker1_, self->picker2_, self->picker3_, self->picker4_, self->picker5_})
             picker->reloadAllComponents();
         ui::ViewAnimation::Parameters spring;
         spring.duration = 0.5;
@@ -737,7 +748,7 @@ void ShootingModeVC::toggleLabels() {
         spring.springInitialVelocity = 10;
         spring.options = ui::ViewAnimationOptions::curveEaseOut;
         ui::ViewAnimation::run(spring, [self] {
-            for (const auto& picker : {self->picker1, self->picker2, self->picker3, self->picker4, self->picker5}) {
+            for (const auto& picker : {self->picker1_, self->picker2_, self->picker3_, self->picker4_, self->picker5_}) {
                 picker->setTransform(gfx::AffineTransform::identity());
                 picker->setAlpha(1);
             }
@@ -746,9 +757,9 @@ void ShootingModeVC::toggleLabels() {
         });
     });
     if (shown)
-        settings->removeObject(settings_key::quickSettingsVisited);
+        settings_->removeObject(settings_key::quickSettingsVisited);
     else
-        settings->set(foundation::Value(true), settings_key::quickSettingsVisited);
+        settings_->set(foundation::Value(true), settings_key::quickSettingsVisited);
 }
 
 void ShootingModeVC::applicationDidBecomeActive() { applyStoredModeFormatAndLocation(); }
@@ -756,31 +767,31 @@ void ShootingModeVC::applicationDidBecomeActive() { applyStoredModeFormatAndLoca
 // ---- Stored settings --------------------------------------------------------------------------------
 
 void ShootingModeVC::applyStoredSettings() {
-    const int geo = static_cast<int>(settings->intValue(settings_key::geoLocationOn).value_or(1));
-    const int grid = static_cast<int>(settings->intValue(settings_key::gridNumber).value_or(0));
-    const int level = static_cast<int>(settings->intValue(settings_key::levelNumber).value_or(0));
-    if (picker1->selectRow(std::clamp(geo, 0, 1), 0, false)) picker1SelectedRow = picker1->selectedRowInComponent(0);
-    if (picker4->selectRow(std::clamp(grid, 0, 4), 0, false)) picker4SelectedRow = picker4->selectedRowInComponent(0);
-    if (picker5->selectRow(std::clamp(level, 0, 2), 0, false)) picker5SelectedRow = picker5->selectedRowInComponent(0);
+    const int geo = static_cast<int>(settings_->intValue(settings_key::geoLocationOn).value_or(1));
+    const int grid = static_cast<int>(settings_->intValue(settings_key::gridNumber).value_or(0));
+    const int level = static_cast<int>(settings_->intValue(settings_key::levelNumber).value_or(0));
+    if (picker1_->selectRow(std::clamp(geo, 0, 1), 0, false)) picker1SelectedRow_ = picker1_->selectedRowInComponent(0);
+    if (picker4_->selectRow(std::clamp(grid, 0, 4), 0, false)) picker4SelectedRow_ = picker4_->selectedRowInComponent(0);
+    if (picker5_->selectRow(std::clamp(level, 0, 2), 0, false)) picker5SelectedRow_ = picker5_->selectedRowInComponent(0);
     applyStoredModeFormatAndLocation();
 }
 
 void ShootingModeVC::applyStoredModeFormatAndLocation() {
     const ShootingMode mode = storedShootingMode();
-    currentShootingMode = mode;
+    currentShootingMode_ = mode;
     int modeRow = 4;
     for (std::size_t i = 0; i < shootingModeRowList_.size(); ++i)
         if (shootingMode(shootingModeRowList_[i]) == mode) modeRow = static_cast<int>(i);
-    picker3->selectRow(modeRow, 0, false);
-    picker3SelectedRow = picker3->selectedRowInComponent(0);
+    picker3_->selectRow(modeRow, 0, false);
+    picker3SelectedRow_ = picker3_->selectedRowInComponent(0);
 
     rebuildFileFormatRows(mode);
-    picker2->reloadAllComponents();
-    if (const auto tile = fileFormatTile(givenFileFormatNumber)) {
+    picker2_->reloadAllComponents();
+    if (const auto tile = fileFormatTile(givenFileFormatNumber_)) {
         const auto at = std::find(fileFormatRowList_.begin(), fileFormatRowList_.end(), *tile);
-        if (at != fileFormatRowList_.end()) picker2->selectRow(static_cast<int>(at - fileFormatRowList_.begin()), 0, false);
+        if (at != fileFormatRowList_.end()) picker2_->selectRow(static_cast<int>(at - fileFormatRowList_.begin()), 0, false);
     }
-    picker2SelectedRow = picker2->selectedRowInComponent(0);
+    picker2SelectedRow_ = picker2_->selectedRowInComponent(0);
 
     const bool granted = locationGranted();
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
@@ -788,19 +799,19 @@ void ShootingModeVC::applyStoredModeFormatAndLocation() {
         const auto self = weak.lock();
         if (!self) return;
         if (granted) {
-            const auto stored = self->settings->intValue(settings_key::geoLocationOn);
+            const auto stored = self->settings_->intValue(settings_key::geoLocationOn);
             if (!stored) return;
             const int row = std::clamp(static_cast<int>(*stored), 0, 1);
-            self->picker1->selectRow(row, 0, false);
-            self->picker1SelectedRow = row;
-            if (const auto owner = self->delegate.lock()) owner->geoLocationChanged(row);
+            self->picker1_->selectRow(row, 0, false);
+            self->picker1SelectedRow_ = row;
+            if (const auto owner = self->delegate_.lock()) owner->geoLocationChanged(row);
             return;
         }
         // Without permission geotagging is off, and says so.
-        self->picker1->selectRow(0, 0, false);
-        self->picker1SelectedRow = 0;
-        self->settings->set(foundation::Value(0), settings_key::geoLocationOn);
-        if (const auto owner = self->delegate.lock()) owner->geoLocationChanged(0);
+        self->picker1_->selectRow(0, 0, false);
+        self->picker1SelectedRow_ = 0;
+        self->settings_->set(foundation::Value(0), settings_key::geoLocationOn);
+        if (const auto owner = self->delegate_.lock()) owner->geoLocationChanged(0);
     });
-    picker1SelectedRow = picker1->selectedRowInComponent(0);
+    picker1SelectedRow_ = picker1_->selectedRowInComponent(0);
 }

@@ -77,33 +77,23 @@ public:
     explicit ShootingModeVC(gfx::Size viewSize = {});
     ~ShootingModeVC() override;
 
-    std::weak_ptr<ShootingModeVCDelegate> delegate;
-    bool isDualCameraDevice = false;
-    bool isDepthSupported = false;
-    bool isDualPhotoSupported = false;
-    bool isLivePhotoSupported = false;
-    bool isRawSupported = false;
-    bool isProRawSupported = false;
-    bool isHEIFSupported = false;
-    bool isBackCamera = false;
-    std::optional<gfx::Size> viewSize;
-    std::shared_ptr<ui::PickerView> picker1;
-    std::shared_ptr<ui::PickerView> picker2;
-    std::shared_ptr<ui::PickerView> picker3;
-    std::shared_ptr<ui::PickerView> picker4;
-    std::shared_ptr<ui::PickerView> picker5;
-    std::vector<std::shared_ptr<layers::Layer>> pickerSelectorTileArray;
-    std::vector<std::shared_ptr<layers::GradientLayer>> pickerDividerArray;
-    std::vector<std::shared_ptr<QuickSettingsTileView>> pickerSubviewArray;
-    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture;
-    std::shared_ptr<defaults::UserDefaults> settings;
-    FileFormat givenFileFormatNumber = FileFormat::jpg;
-    ShootingMode currentShootingMode = ShootingMode::burst;
-    int picker1SelectedRow = 0;
-    int picker2SelectedRow = 0;
-    int picker3SelectedRow = 0;
-    int picker4SelectedRow = 0;
-    int picker5SelectedRow = 0;
+    // The camera controller, told of the choices.
+    void setDelegate(std::weak_ptr<ShootingModeVCDelegate> delegate) { delegate_ = std::move(delegate); }
+    // What the current camera and photo output can do, and the format in use, given before the
+    // panel shows.
+    void setCapabilities(const Capabilities& capabilities);
+    void setGivenFileFormatNumber(FileFormat fileFormat) { givenFileFormatNumber_ = fileFormat; }
+    // The five wheels, left to right, and the tiles they have made.
+    const std::shared_ptr<ui::PickerView>& picker1() const { return picker1_; }
+    const std::shared_ptr<ui::PickerView>& picker2() const { return picker2_; }
+    const std::shared_ptr<ui::PickerView>& picker3() const { return picker3_; }
+    const std::shared_ptr<ui::PickerView>& picker4() const { return picker4_; }
+    const std::shared_ptr<ui::PickerView>& picker5() const { return picker5_; }
+    const std::vector<std::shared_ptr<QuickSettingsTileView>>& pickerSubviewArray() const { return pickerSubviewArray_; }
+    // The mode chosen now, and the rows the location and shooting-mode wheels stand at.
+    ShootingMode currentShootingMode() const { return currentShootingMode_; }
+    int picker1SelectedRow() const { return picker1SelectedRow_; }
+    int picker3SelectedRow() const { return picker3SelectedRow_; }
 
     Capabilities capabilities() const;
     // The rows the wheels show now (the shooting-mode list is built once, when the view loads).
@@ -158,4 +148,32 @@ private:
     std::optional<bool> showLabels_;
     foundation::ObserverToken becameActiveObserver_;
     std::weak_ptr<foundation::NotificationCenter> notificationCenter_;
+
+    std::weak_ptr<ShootingModeVCDelegate> delegate_;
+    bool isDualCameraDevice_ = false;
+    bool isDepthSupported_ = false;
+    bool isDualPhotoSupported_ = false;
+    bool isLivePhotoSupported_ = false;
+    bool isRawSupported_ = false;
+    bool isProRawSupported_ = false;
+    bool isHEIFSupported_ = false;
+    bool isBackCamera_ = false;
+    std::optional<gfx::Size> viewSize_;
+    std::shared_ptr<ui::PickerView> picker1_;
+    std::shared_ptr<ui::PickerView> picker2_;
+    std::shared_ptr<ui::PickerView> picker3_;
+    std::shared_ptr<ui::PickerView> picker4_;
+    std::shared_ptr<ui::PickerView> picker5_;
+    std::vector<std::shared_ptr<layers::Layer>> pickerSelectorTileArray_;
+    std::vector<std::shared_ptr<layers::GradientLayer>> pickerDividerArray_;
+    std::vector<std::shared_ptr<QuickSettingsTileView>> pickerSubviewArray_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
+    std::shared_ptr<defaults::UserDefaults> settings_;
+    FileFormat givenFileFormatNumber_ = FileFormat::jpg;
+    ShootingMode currentShootingMode_ = ShootingMode::burst;
+    int picker1SelectedRow_ = 0;
+    int picker2SelectedRow_ = 0;
+    int picker3SelectedRow_ = 0;
+    int picker4SelectedRow_ = 0;
+    int picker5SelectedRow_ = 0;
 };

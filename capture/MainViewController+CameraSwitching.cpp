@@ -375,7 +375,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
         // The frame queue reads it.
         std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());
     }
-    if (shootingModeVC && shootingModeVC->picker3) shootingModeVC->picker3->setAlpha(0.5);
+    if (shootingModeVC && shootingModeVC->picker3()) shootingModeVC->picker3()->setAlpha(0.5);
 
     std::weak_ptr<MainViewController> weak = weakSelf();
     sessionQueue->async([weak, device, zoomFactor] {
@@ -687,7 +687,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
     view()->setUserInteractionEnabled(true);
     previewContainerView->setUserInteractionEnabled(true);
     volumeSnapPossible = true;
-    if (shootingModeVC && shootingModeVC->picker3) shootingModeVC->picker3->setAlpha(1.0);
+    if (shootingModeVC && shootingModeVC->picker3()) shootingModeVC->picker3()->setAlpha(1.0);
 
     std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak] {

@@ -85,19 +85,19 @@ TEST_F(PanelRotationTest, TheQuickSettingsTilesTurnAlongsideTheInterface) {
         const auto panel = camera->shootingModeVC;
         ASSERT_TRUE(panel);
         window->layoutIfNeeded();
-        ASSERT_FALSE(panel->pickerSubviewArray.empty()) << "the wheels have made their tiles";
-        for (const auto& tile : panel->pickerSubviewArray) ASSERT_TRUE(sameAngle(zRotation(*tile), 0));
+        ASSERT_FALSE(panel->pickerSubviewArray().empty()) << "the wheels have made their tiles";
+        for (const auto& tile : panel->pickerSubviewArray()) ASSERT_TRUE(sameAngle(zRotation(*tile), 0));
 
         double before = 0;
         for (const double turn : t.turns) {
             rotate(panel, window, turn);
             EXPECT_FALSE(panel->view()->isUserInteractionEnabled()) << "no touches while it turns";
-            const double shown = shownZRotation(*panel->pickerSubviewArray.front());
+            const double shown = shownZRotation(*panel->pickerSubviewArray().front());
             EXPECT_FALSE(sameAngle(shown, before)) << "on its way";
             dispatch::Clock::advance(0.3);
             before += turn;
         }
-        for (const auto& tile : panel->pickerSubviewArray) {
+        for (const auto& tile : panel->pickerSubviewArray()) {
             EXPECT_TRUE(sameAngle(zRotation(*tile), t.angle));
             EXPECT_TRUE(sameAngle(shownZRotation(*tile), t.angle));
         }
@@ -156,7 +156,7 @@ TEST_F(PanelRotationTest, TilesAndRowsMadeInAnOrientationStandAsThoseTurnedThere
         ASSERT_TRUE(panel);
         ASSERT_TRUE(popup);
         window->setInterfaceOrientation(row.orientation);
-        const auto tile = panel->viewForRow(*panel->picker4, 1, 0, nullptr);
+        const auto tile = panel->viewForRow(*panel->picker4(), 1, 0, nullptr);
         EXPECT_TRUE(sameAngle(zRotation(*tile), row.angle)) << "tile";
         const auto flashRow = popup->viewForRow(*popup->mainPicker(), 0, 0, nullptr);
         EXPECT_TRUE(sameAngle(zRotation(*flashRow), row.angle)) << "row";

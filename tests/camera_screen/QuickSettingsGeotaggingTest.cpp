@@ -42,13 +42,15 @@ TEST(QuickSettingsGeotagging, TheWheelFollowsThePermission) {
         settings->set(foundation::Value(1), "QuickSettingsGeoLocationOn");
         const auto owner = std::make_shared<RecordingOwner>();
         const auto panel = std::make_shared<ShootingModeVC>(gfx::Size{390, 200});
-        panel->delegate = owner;
-        panel->isBackCamera = true;
+        panel->setDelegate(owner);
+        ShootingModeVC::Capabilities back;
+        back.isBackCamera = true;
+        panel->setCapabilities(back);
         panel->loadViewIfNeeded();
         panel->applyStoredSettings();
         dispatch::Clock::advance(0.1);
-        EXPECT_EQ(panel->picker1->selectedRowInComponent(0), c.shown);
-        EXPECT_EQ(panel->picker1SelectedRow, c.shown);
+        EXPECT_EQ(panel->picker1()->selectedRowInComponent(0), c.shown);
+        EXPECT_EQ(panel->picker1SelectedRow(), c.shown);
         ASSERT_EQ(owner->geo.size(), 1u);
         EXPECT_EQ(owner->geo.front(), c.shown) << "the camera tags photos exactly when the wheel says so";
         EXPECT_EQ(settings->intValue("QuickSettingsGeoLocationOn"), c.shown);
@@ -59,11 +61,13 @@ TEST(QuickSettingsGeotagging, TheStoredModeIsTheCurrentMode) {
     const auto settings = defaults::UserDefaults::standard();
     settings->set(foundation::Value(3), "SettingsShootingModeNumber");
     const auto panel = std::make_shared<ShootingModeVC>(gfx::Size{390, 200});
-    panel->isBackCamera = true;
+    ShootingModeVC::Capabilities back;
+    back.isBackCamera = true;
+    panel->setCapabilities(back);
     panel->loadViewIfNeeded();
     panel->applyStoredSettings();
-    EXPECT_EQ(panel->currentShootingMode, ShootingMode::timer10);
-    EXPECT_EQ(panel->picker3SelectedRow, 2) << "the ten-second timer's row";
+    EXPECT_EQ(panel->currentShootingMode(), ShootingMode::timer10);
+    EXPECT_EQ(panel->picker3SelectedRow(), 2) << "the ten-second timer's row";
 }
 
 }  // namespace
@@ -74,15 +78,19 @@ TEST(QuickSettingsProRAW, AnEarlierCamerasProRAWDoesNotPutItOnThisOnesPanel) {
     const auto settings = defaults::UserDefaults::standard();
     settings->set(foundation::Value(true), "isProRAWavailable");
     const auto panel = std::make_shared<ShootingModeVC>(gfx::Size{390, 200});
-    panel->isProRawSupported = false;
+    ShootingModeVC::Capabilities withoutProRAW;
+    withoutProRAW.isProRawSupported = false;
+    panel->setCapabilities(withoutProRAW);
     panel->checkProRAWAvailability();
-    EXPECT_FALSE(panel->isProRawSupported);
+    EXPECT_FALSE(panel->capabilities().isProRawSupported);
     const auto rows = ShootingModeVC::fileFormatRows(ShootingMode::singleShot, panel->capabilities());
     EXPECT_EQ(std::count(rows.begin(), rows.end(), QuickSettingsTileViewType::fileFormatPRORAW), 0);
 
     // A camera that takes ProRAW records it once.
     settings->removeObject("isProRAWavailable");
-    panel->isProRawSupported = true;
+    ShootingModeVC::Capabilities withProRAW;
+    withProRAW.isProRawSupported = true;
+    panel->setCapabilities(withProRAW);
     panel->checkProRAWAvailability();
     EXPECT_EQ(settings->boolValue("isProRAWavailable"), true);
 }

@@ -44,8 +44,8 @@ TEST_F(QuickSettingsParallaxTest, EachWheelDriftsWithTheDevicesTilt) {
     dispatch::Clock::advance(0.2);
     ASSERT_TRUE(camera->shootingModeVC);
     const auto panel = camera->shootingModeVC;
-    const std::vector<std::shared_ptr<ui::PickerView>> wheels{panel->picker1, panel->picker2, panel->picker3,
-                                                              panel->picker4, panel->picker5};
+    const std::vector<std::shared_ptr<ui::PickerView>> wheels{panel->picker1(), panel->picker2(), panel->picker3(),
+                                                              panel->picker4(), panel->picker5()};
     for (const auto& wheel : wheels) EXPECT_TRUE(wheel->motionEffects().empty()) << "not before the drawer is open";
     dispatch::Clock::advance(1.0);
 

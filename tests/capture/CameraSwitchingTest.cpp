@@ -537,10 +537,10 @@ TEST_F(CameraSwitchingTest, TheInterfaceIsFrozenUntilTheSwitchIsDone) {
     EXPECT_FALSE(controller->view()->isUserInteractionEnabled());
     EXPECT_FALSE(controller->previewContainerView->isUserInteractionEnabled());
     EXPECT_FALSE(controller->volumeSnapPossible);
-    EXPECT_EQ(controller->shootingModeVC->picker3->alpha(), 0.5);
+    EXPECT_EQ(controller->shootingModeVC->picker3()->alpha(), 0.5);
     settle();
     EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
-    EXPECT_EQ(controller->shootingModeVC->picker3->alpha(), 1.0);
+    EXPECT_EQ(controller->shootingModeVC->picker3()->alpha(), 1.0);
 }
 
 // A switch stops the session, and its stop report blurs the preview on the main queue while the
