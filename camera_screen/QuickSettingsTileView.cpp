@@ -15,6 +15,6 @@ void QuickSettingsTileView::draw(const gfx::Rect& rect) {
     if (!ctx || rect.isEmpty()) return;
     // The routines leave their transform and colours behind: the save and restore contain them.
     ctx->saveGState();
-    drawQuickSettingsTileIcon(viewType, showLabel(), rect, 8);
+    drawQuickSettingsTileIcon(viewType_, showLabel(), rect, 8);
     ctx->restoreGState();
 }

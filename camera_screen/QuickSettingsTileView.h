@@ -18,7 +18,9 @@ public:
         return std::make_shared<QuickSettingsTileView>(frame);
     }
 
-    ViewType viewType = ViewType::none;
+    // The kind the tile draws.
+    ViewType viewType() const { return viewType_; }
+    void setViewType(ViewType type) { viewType_ = type; }
     // Draw the caption under the glyph; false until set (the first read stores false).
     bool showLabel();
     void setShowLabel(bool show) { showLabel_ = show; }
@@ -28,5 +30,6 @@ public:
     void draw(const gfx::Rect& rect) override;
 
 private:
+    ViewType viewType_ = ViewType::none;
     std::optional<bool> showLabel_;
 };

@@ -489,7 +489,7 @@ std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int
         rows = {Tile::gridIconOff, Tile::gridIconThirds, Tile::gridIconGoldenSimple, Tile::gridIconQuadrant,
                 Tile::gridIconSquare};
     else if (&picker == picker5_.get()) rows = {Tile::levelIconOff, Tile::levelIconStandard, Tile::levelIconPitch};
-    if (row >= 0 && row < static_cast<int>(rows.size())) tile->viewType = rows[row];
+    if (row >= 0 && row < static_cast<int>(rows.size())) tile->setViewType(rows[row]);
     tile->setShowLabel(showLabels());
     double angle = 0;
     if (!isPhone()) {

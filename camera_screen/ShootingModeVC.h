@@ -74,7 +74,7 @@ public:
     static std::optional<FileFormat> restoredFileFormat(int slot, std::optional<std::int64_t> stored,
                                                         const Capabilities& capabilities, bool rawJPEG);
 
-    explicit ShootingModeVC(gfx::Size viewSize = {});
+    explicit ShootingModeVC(gfx::Size viewSize = gfx::Size());
     ~ShootingModeVC() override;
 
     // The camera controller, told of the choices.
