@@ -13,6 +13,93 @@ function(orvela_warnings target)
   endif()
 endfunction()
 
+# A debug build with its tests is some twelve hundred source files, each of which parses the
+# standard library, the platform's headers and the test framework again: compiled a few files to
+# one translation unit (a unity build), the build takes a fraction of the processor time (the CI
+# run on two cores depends on it). scripts/check_unity_names.py sorts each library's and test
+# program's files into the units, keeping apart the files that define the same file-local name (a
+# helper in an anonymous namespace, say) or leave a macro defined; it sorts again whenever a
+# source changes, so an added helper moves its file rather than breaking the build, and a file
+# whose clashes leave it no unit stops the build with both files named. Files with options of
+# their own (optimised in the debug build) compile alone, as do those marked
+# SKIP_UNITY_BUILD_INCLUSION (before the library is made). The units include their files by the
+# path from the source folder, so that a compiler cache shares them between checkouts.
+# -DORVELA_UNITY_BUILD=OFF compiles every file on its own.
+option(ORVELA_UNITY_BUILD "Compile each library's sources a few files to a translation unit" ON)
+set(ORVELA_UNITY_SIZE 8 CACHE STRING "Source files to a translation unit in the unity build")
+
+# orvela_unity_sources(<target> <out> SOURCES <source>... [DEFINITIONS <definition>...])
+# The sources to compile for <target>: the unity build's units (and the files that compile alone),
+# or the sources themselves without it. DEFINITIONS go to the files that use them (see
+# orvela_path_definitions), which are grouped apart from the others.
+function(orvela_unity_sources target out)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS" ${ARGN})
+  set(result "")
+  set(plain "")
+  set(located "")
+  foreach(src ${ARG_SOURCES})
+    get_source_file_property(options ${src} COMPILE_OPTIONS)
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    file(STRINGS ${src} uses REGEX "ORVELA_(RESOURCE|FONT|TEST_OUTPUT)_DIR" LIMIT_COUNT 1)
+    if(NOT ORVELA_UNITY_BUILD OR options OR skip)
+      list(APPEND result ${src})
+    elseif(uses)
+      list(APPEND located ${src})
+    else()
+      list(APPEND plain ${src})
+    endif()
+  endforeach()
+  orvela_path_definitions("${result}" ${ARG_DEFINITIONS})
+  foreach(kind plain located)
+    list(LENGTH ${kind} count)
+    if(count LESS 2)
+      set(outputs ${${kind}})
+    else()
+      # Configuring counts the units and writes them; the build writes them again when a source
+      # changes, and touches <prefix>.recount to configure again when they no longer suffice.
+      set(prefix ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${kind})
+      file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/unity)
+      if(NOT EXISTS ${prefix}.recount)
+        file(TOUCH ${prefix}.recount)
+      endif()
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${prefix}.recount)
+      execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py
+                              --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --plan ${ORVELA_UNITY_SIZE} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
+                      OUTPUT_VARIABLE units OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR "scripts/check_unity_names.py --plan failed for ${target} (${status})")
+      endif()
+      set(outputs "")
+      math(EXPR last "${units} - 1")
+      foreach(i RANGE ${last})
+        list(APPEND outputs ${prefix}_${i}.cpp)
+      endforeach()
+      set_property(GLOBAL APPEND PROPERTY ORVELA_UNITY_MEMBERS ${${kind}})
+      add_custom_command(OUTPUT ${outputs}
+                         COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py
+                                 --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --write ${ORVELA_UNITY_SIZE} ${units} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
+                         DEPENDS ${${kind}} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py
+                         COMMENT "Sorting ${target}'s sources into translation units" VERBATIM)
+      # Sorted by a target of their own: one with the library's dependencies would wait for them
+      # to be built before any of its files could compile.
+      # (<target> is made after this returns; a deferred call reads its arguments when it runs.)
+      add_custom_target(${target}_${kind}_units DEPENDS ${outputs})
+      cmake_language(EVAL CODE
+        "cmake_language(DEFER CALL add_dependencies [[${target}]] [[${target}_${kind}_units]])")
+    endif()
+    if(kind STREQUAL "located" AND outputs)
+      set_property(SOURCE ${outputs} APPEND PROPERTY COMPILE_DEFINITIONS ${ARG_DEFINITIONS})
+    endif()
+    if(count GREATER 1 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC takes a class in an included file for one in a header, whose members should not use
+      # a file's anonymous namespace; in a unit, each included file is a source file of its own.
+      set_property(SOURCE ${outputs} APPEND PROPERTY COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
+    list(APPEND result ${outputs})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # orvela_path_definitions(<sources> <definition>...)
 # Gives the folder definitions only to the sources that use them: the paths differ between
 # checkouts, and keeping them off every other file's command line lets a compiler cache share
@@ -71,11 +158,11 @@ function(orvela_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  orvela_unity_sources(${name} compiled SOURCES ${sources}
+    DEFINITIONS ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}")
+  add_library(${name} STATIC ${compiled})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  orvela_path_definitions("${sources}"
-    ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}")
   orvela_warnings(${name})
 endfunction()
 
@@ -122,9 +209,9 @@ function(orvela_tests prefix)
                   ORVELA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
   # The shared fixtures are compiled once per folder and linked whole into its test programs.
   if(support)
-    add_library(${prefix}_support OBJECT ${support})
+    orvela_unity_sources(${prefix}_support compiled SOURCES ${support} DEFINITIONS ${definitions})
+    add_library(${prefix}_support OBJECT ${compiled})
     target_link_libraries(${prefix}_support PUBLIC ${ARG_LIBS} orvela_test_main GTest::gmock)
-    orvela_path_definitions("${support}" ${definitions})
     orvela_warnings(${prefix}_support)
     orvela_test_debug_info(${prefix}_support)
   endif()
@@ -157,12 +244,12 @@ endfunction()
 # A test program of the sources given, with the folder's fixtures, libraries and definitions
 # (the variables of orvela_tests).
 macro(orvela_test_program target)
-  add_executable(${target} ${ARGN})
+  orvela_unity_sources(${target} compiled SOURCES ${ARGN} DEFINITIONS ${definitions})
+  add_executable(${target} ${compiled})
   if(support)
     target_link_libraries(${target} PRIVATE ${prefix}_support)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvela_test_main GTest::gmock)
-  orvela_path_definitions("${ARGN}" ${definitions})
   orvela_warnings(${target})
   orvela_test_debug_info(${target})
 endmacro()
@@ -185,9 +272,14 @@ endfunction()
 
 # orvela_optimise_sources_in_debug(<source>...)
 # The same for single files of a library whose other files stay unoptimised (call it in the
-# folder that makes the library).
+# folder that makes the library, before the library: such a file compiles alone).
 function(orvela_optimise_sources_in_debug)
+  get_property(members GLOBAL PROPERTY ORVELA_UNITY_MEMBERS)
   foreach(src ${ARGN})
+    if(src IN_LIST members)
+      message(FATAL_ERROR "${src} is already in a unity build's unit: give it its options before "
+                          "the library that compiles it is made")
+    endif()
     set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>)
   endforeach()
 endfunction()

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""The unity build's sorting keeps apart the files that cannot share a translation unit, and only
+those.
+
+Each case writes two small source files (and any headers they include) into a scratch folder and
+checks whether scripts/check_unity_names.py finds them clashing; then the sorting itself is run on
+files that clash, with units enough and with too few.
+
+Usage: unity_names_check_test.py SOURCE_DIR
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+# (what the files do, {file: text}, whether they clash, a text the report names)
+CASES = [
+    ("helpers of one name and different parameters become overloads",
+     {"A.cpp": "namespace {\nint scale(int v) { return v * 2; }\n}\nint a() { return scale(1); }\n",
+      "B.cpp": "namespace {\ndouble scale(double v) { return v / 2; }\n}\ndouble b() { return scale(1); }\n"},
+     True, "`scale`"),
+    ("a helper whose name the other file uses for something of its own",
+     {"A.cpp": "namespace ui {\nnamespace {\nstruct Case { int n; };\n}\n}\n",
+      "B.cpp": "void f() {\n    struct Case { int m; };\n    Case c{1};\n    (void)c;\n}\n"},
+     True, "`ui::Case`"),
+    ("static functions at namespace scope",
+     {"A.cpp": "namespace media {\nstatic void warn() {}\n}\n",
+      "B.cpp": "namespace media {\nstatic void warn(int level) {}\n}\n"},
+     True, "`media::warn`"),
+    ("constants at namespace scope, one of them initialised in parentheses",
+     {"A.cpp": "struct Color { Color(double, double); };\nconst Color kOrange(1, 0.5);\n",
+      "B.cpp": "struct Tint { int v; };\nconst Tint kOrange{3};\n"},
+     True, "`kOrange`"),
+    ("a macro left defined reaches the other file",
+     {"A.cpp": "#define STEP(n) ((n) + 1)\nint a() { return STEP(1); }\n",
+      "B.cpp": "int STEP = 3;\n"},
+     True, "macro `STEP`"),
+    ("using-declarations of one name from different namespaces",
+     {"A.cpp": "namespace photos { enum class Status { a }; }\nnamespace {\nusing photos::Status;\n}\n",
+      "B.cpp": "namespace location { enum class Status { b }; }\nnamespace {\nusing location::Status;\n}\n"},
+     True, "`Status`"),
+    ("two headers define one type differently",
+     {"include/Table.h": "#pragma once\nnamespace ui {\nstruct IndexPath { int section; int row; };\n}\n",
+      "include/Grid.h": "#pragma once\nnamespace ui {\nstruct IndexPath { int section; int item; };\n}\n",
+      "A.cpp": '#include "include/Table.h"\n',
+      "B.cpp": '#include "include/Grid.h"\n'},
+     True, "`ui::IndexPath` is defined by both"),
+    ("a file-local constant shadows one a header of the other file declares",
+     {"include/Texts.h": "#pragma once\nnamespace widget {\ninline constexpr const char* kSpace = \" \";\n}\n",
+      "A.cpp": "namespace widget {\nnamespace {\nconstexpr const char* kSpace = \"_\";\n}\n}\n",
+      "B.cpp": '#include "include/Texts.h"\nnamespace widget { int b() { return 1; } }\n'},
+     True, "declared by"),
+    ("distinct helpers, a shared header and members of one class",
+     {"include/Shape.h": "#pragma once\nstruct Shape { int area() const; int side() const; };\n",
+      "A.cpp": '#include "include/Shape.h"\nnamespace {\nint squareOf(int v) { return v * v; }\n}\n'
+               "int Shape::area() const { return squareOf(side()); }\n",
+      "B.cpp": '#include "include/Shape.h"\nnamespace {\nint halfOf(int v) { return v / 2; }\n}\n'
+               "int Shape::side() const { return halfOf(4); }\n"},
+     False, ""),
+    ("names only in comments, strings and #undef'd macros",
+     {"A.cpp": "namespace {\nint helper() { return 1; }\n}\n#define LOCAL 1\nint a() { return helper() + LOCAL; }\n"
+               "#undef LOCAL\n",
+      "B.cpp": "// helper() is in the other file\nconst char* b() { return \"helper LOCAL\"; }\n#define LOCAL 2\n"
+               "#undef LOCAL\n"},
+     False, ""),
+]
+
+
+def write(root, files):
+    for name, text in files.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def run(check, *args):
+    result = subprocess.run([sys.executable, check, *args], capture_output=True, text=True)
+    return result.returncode, result.stdout + result.stderr
+
+
+def main(argv):
+    check = os.path.join(argv[1], "scripts", "check_unity_names.py")
+    failures = []
+    for what, files, clash, named in CASES:
+        with tempfile.TemporaryDirectory() as scratch:
+            write(scratch, files)
+            sources = [os.path.join(scratch, n) for n in files if n.endswith(".cpp")]
+            # The headers are found from the folder of the file that includes them.
+            status, output = run(check, "pair", *sources)
+            if clash and (status != 1 or named not in output):
+                failures.append(f"{what}: no clash reported naming {named!r}:\n{output}")
+            if not clash and status != 0:
+                failures.append(f"{what}: a clash reported:\n{output}")
+
+    # Sorting: the two files that clash go to different units while there are two; with one, the
+    # build stops, names both files and asks for the units to be counted again.
+    with tempfile.TemporaryDirectory() as scratch:
+        write(scratch, {**CASES[0][1], "C.cpp": "int c() { return 3; }\n"})
+        sources = [os.path.join(scratch, n) for n in ("A.cpp", "B.cpp", "C.cpp")]
+        prefix = os.path.join(scratch, "unit")
+        status, output = run(check, "--plan", "8", scratch, prefix, *sources)
+        units = [open(f"{prefix}_{i}.cpp", encoding="utf-8").read() for i in range(int(output.strip() or 0))]
+        together = [u for u in units if '"A.cpp"' in u and '"B.cpp"' in u]
+        if status != 0 or len(units) < 2 or together or not any('"C.cpp"' in u for u in units):
+            failures.append(f"--plan did not keep A.cpp and B.cpp apart ({status}):\n{output}{units}")
+        status, output = run(check, "--write", "8", "1", scratch, prefix, *sources)
+        if status != 1 or "A.cpp" not in output or "B.cpp" not in output or \
+                not os.path.exists(f"{prefix}.recount"):
+            failures.append(f"--write with one unit did not stop and ask for a recount ({status}):\n{output}")
+
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    print(f"{len(CASES) + 2 - len(failures)} of {len(CASES) + 2} checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
