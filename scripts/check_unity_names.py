@@ -309,6 +309,9 @@ class Headers:
         self.cache_path = cache
         self.cache = {}
         self.cache_changed = False
+        self.sources_path = None
+        self.sources = {}
+        self.sources_changed = False
         if cache:
             try:
                 with open(cache, "rb") as f:
@@ -327,12 +330,38 @@ class Headers:
         self.cache_changed = True
         return value
 
+    def source(self, path):
+        """What a source file defines, leaves defined and uses, kept in the sources' cache (one
+        per library, given to save) while the file does not change."""
+        st = os.stat(path)
+        entry = self.sources.get(path)
+        if entry and entry[0] == (st.st_mtime_ns, st.st_size):
+            return entry[1][:3]
+        text = read(path)
+        value = file_local_names(path) + (set(DEFINE.findall(text)),)
+        self.sources[path] = ((st.st_mtime_ns, st.st_size), value)
+        self.sources_changed = True
+        return value[:3]
+
+    def defines(self, path):
+        return self.sources[path][1][3]
+
+    def load_sources(self, cache):
+        self.sources_path = cache
+        try:
+            with open(cache, "rb") as f:
+                self.sources = pickle.load(f)
+        except (OSError, pickle.PickleError, EOFError):
+            self.sources = {}
+
     def save(self):
-        if self.cache_path and self.cache_changed:
-            fd, tmp = tempfile.mkstemp(dir=os.path.dirname(self.cache_path))
-            with os.fdopen(fd, "wb") as f:
-                pickle.dump(self.cache, f)
-            os.replace(tmp, self.cache_path)
+        for path, data, changed in ((self.cache_path, self.cache, self.cache_changed),
+                                    (self.sources_path, self.sources, self.sources_changed)):
+            if path and changed:
+                fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path))
+                with os.fdopen(fd, "wb") as f:
+                    pickle.dump(data, f)
+                os.replace(tmp, path)
 
     def includes(self, path):
         if path not in self.direct:
@@ -365,7 +394,7 @@ class Headers:
 class Source:
     def __init__(self, path, headers):
         self.path = path
-        names, defined, used = file_local_names(path)
+        names, defined, used = headers.source(path)
         self.local = {}
         self.aliases = {}
         for ns, name, kind, line, meaning in names:
@@ -375,7 +404,7 @@ class Source:
         self.local_names = {name for _, name in self.local} - set(self.aliases)
         self.leaked = defined
         self.used = used
-        self.touches = used | set(DEFINE.findall(read(path)))
+        self.touches = used | headers.defines(path)
         # What the headers it includes define, and which header does.
         self.declared = {}
         for h in sorted(headers.reached(path)):
@@ -483,7 +512,9 @@ def units_needed(sources, size):
 
 
 def write_units(size, units, root, prefix, paths, sources=None):
-    sources = sources or [Source(p, Headers(root)) for p in paths]
+    if sources is None:
+        headers = Headers(root)
+        sources = [Source(p, headers) for p in paths]
     groups, misfit = group(sources, size, units)
     if groups is None:
         # Sorted afresh, as configuring does, the files may still fit.
@@ -524,6 +555,7 @@ def main(argv):
     if len(argv) >= 6 and argv[1] == "--plan":
         size, root, prefix, paths = int(argv[2]), argv[3], argv[4], argv[5:]
         headers = Headers(root, cache)
+        headers.load_sources(f"{prefix}.parsed")
         sources = [Source(p, headers) for p in paths]
         headers.save()
         units = units_needed(sources, size)
@@ -533,6 +565,7 @@ def main(argv):
     if len(argv) >= 7 and argv[1] == "--write":
         size, units, root, prefix, paths = int(argv[2]), int(argv[3]), argv[4], argv[5], argv[6:]
         headers = Headers(root, cache)
+        headers.load_sources(f"{prefix}.parsed")
         sources = [Source(p, headers) for p in paths]
         headers.save()
         return write_units(size, units, root, prefix, paths, sources)
