@@ -85,6 +85,9 @@ protected:
         harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
         harness->buildWithoutAppearing();
         camera = harness->controller();
+        // The view set-up queued by the session's configuration runs now, not in the middle of a
+        // test's overlay.
+        camera->sessionQueue->wait();
         dispatch::Clock::advance(0);
     }
 
