@@ -3,6 +3,7 @@
 // a drag (its own pan recogniser) and carried on by deceleration on the dispatch clock after a
 // flick. The delegate hears the drag and deceleration steps.
 
+#include "platform/ui/ContentInsetAdjustmentBehavior.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/View.h"
 
@@ -34,7 +35,6 @@ public:
     virtual void scrollViewDidEndZooming(ScrollView&, View* /*view*/, double /*scale*/) {}
 };
 
-enum class ContentInsetAdjustmentBehavior { automatic = 0, scrollableAxes = 1, never = 2, always = 3 };
 std::optional<ContentInsetAdjustmentBehavior> contentInsetAdjustmentBehaviorFromRaw(int raw);
 
 class ScrollView : public View {

@@ -18,6 +18,7 @@
 // that moves more than kDragThreshold points scrolls and takes back its highlight; one that lifts
 // without moving selects its row.
 
+#include "platform/ui/ContentInsetAdjustmentBehavior.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
@@ -65,8 +66,6 @@ public:
     virtual void didScroll(TableView& tableView) {}
     virtual void willEndDragging(TableView& tableView) {}
 };
-
-enum class ContentInsetAdjustmentBehavior { automatic = 0, never = 2 };
 
 class TableView : public View {
 public:
