@@ -236,6 +236,7 @@ void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
         case ui::GestureRecognizer::State::began: {
             owner->exposureScreenZoomBegan();
             zoomPinchLastScale_ = 1;
+            zoomPinchAskedZoom_ = 0;
             zoomEdgeFeedBackDone_ = false;
             if (zoomLabel_) zoomLabel_->removeFromSuperview();
             auto label = ui::Label::make({0, 0, 300, 100});
@@ -258,7 +259,9 @@ void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
         case ui::GestureRecognizer::State::changed: {
             const auto device = owner->currentVideoDevice();
             if (!device || zoomPinchLastScale_ <= 0) return;
-            const double z = device->videoZoomFactor();
+            // The device takes the zoom on the session queue and lags behind a pinch on a busy
+            // machine: the pinch goes on from the zoom it last asked for.
+            const double z = zoomPinchAskedZoom_ > 0 ? zoomPinchAskedZoom_ : device->videoZoomFactor();
             const double s = pinch.scale(), l = zoomPinchLastScale_;
             // A relative change of the pinch moves the zoom twice as far.
             double zoom = z + 2 * z * (s / l - 1);
@@ -279,6 +282,7 @@ void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
                 }
             }
             owner->exposureScreenSetZoomFactor(zoom);
+            zoomPinchAskedZoom_ = zoom;
             if (zoomLabel_) zoomLabel_->setText(foundation::CFormat::format("%0.1f×", zoom));
             foundation::logDebug(s);
             zoomPinchLastScale_ = s;

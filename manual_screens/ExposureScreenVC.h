@@ -221,6 +221,7 @@ private:
     // zoom limit's haptic has played in this pinch.
     std::shared_ptr<ui::Label> zoomLabel_;
     double zoomPinchLastScale_ = 0;
+    double zoomPinchAskedZoom_ = 0;  // the zoom the pinch last asked for (0 before its first change)
     bool zoomEdgeFeedBackDone_ = false;
     // The live histogram, while shown, and its owner's side (the camera controller's feed).
     std::shared_ptr<HistogramDisplay> histogramView_;

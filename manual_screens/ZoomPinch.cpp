@@ -14,6 +14,10 @@
 
 struct ZoomPinch::State {
     double lastScale = 0;
+    // The zoom this pinch last asked for (0 before its first change). The device takes a zoom on
+    // the session queue, so its own value lags behind a pinch on a busy machine: a pinch that went
+    // on from it would fall short of where the fingers took it.
+    double askedZoom = 0;
     std::shared_ptr<ui::Label> label;
     // The end tap plays once per pinch.
     bool edgeFeedbackDone = false;
@@ -34,6 +38,7 @@ void ZoomPinch::update(ui::PinchGestureRecognizer& recognizer, const std::shared
         case ui::GestureRecognizer::State::began: {
             if (camera.began) camera.began();
             s.lastScale = 1;
+            s.askedZoom = 0;
             s.edgeFeedbackDone = false;
             if (s.label) s.label->removeFromSuperview();
             auto label = ui::Label::make({0, 0, 300, 100});
@@ -55,7 +60,7 @@ void ZoomPinch::update(ui::PinchGestureRecognizer& recognizer, const std::shared
         case ui::GestureRecognizer::State::changed: {
             const auto& device = camera.device;
             if (!device) return;
-            const double z0 = device->videoZoomFactor();
+            const double z0 = s.askedZoom > 0 ? s.askedZoom : device->videoZoomFactor();
             const double scale = recognizer.scale();
             const double last = s.lastScale;
             double z = z0 + 2 * z0 * (scale / last - 1);
@@ -74,6 +79,7 @@ void ZoomPinch::update(ui::PinchGestureRecognizer& recognizer, const std::shared
                 z = 1;
             }
             if (camera.setZoomFactor) camera.setZoomFactor(z);
+            s.askedZoom = z;
             if (s.label) s.label->setText(foundation::CFormat::format("%0.1f×", z));
             s.lastScale = scale;
             return;
