@@ -48,7 +48,6 @@ constexpr double kPointSide = 72;
 constexpr double kEdge = 116;
 constexpr double kNeighbourOffset = 60;
 // The longest zoom a pinch reaches, whatever the camera offers.
-constexpr double kZoomCeiling = 10;
 constexpr const char* kAnimationIdKey = "id";
 constexpr const char* kPointsRemovalId = "topToExpososeIconsRemoval";
 
@@ -232,86 +231,13 @@ void ExposureScreenVC::animationDidStop(const layers::Animation& animation, bool
 void ExposureScreenVC::pinchDetected(ui::PinchGestureRecognizer& pinch) {
     const auto owner = delegate_.lock();
     if (!owner || !pinchZooms(owner->screensFileFormatNumber(), owner->screensShootingModeNumber())) return;
-    switch (pinch.state()) {
-        case ui::GestureRecognizer::State::began: {
-            owner->exposureScreenZoomBegan();
-            zoomPinchLastScale_ = 1;
-            zoomPinchAskedZoom_ = 0;
-            zoomEdgeFeedBackDone_ = false;
-            if (zoomLabel_) zoomLabel_->removeFromSuperview();
-            auto label = ui::Label::make({0, 0, 300, 100});
-            label->setTextColor(orange());
-            label->setTextAlignment(ui::TextAlignment::center);
-            label->setFont(app::withMonospacedDigits(
-                screenFont(52)));
-            label->setText(foundation::CFormat::format("%0.1f×", zoomPinchLastScale_));
-            label->setAlpha(0);
-            label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
-            view()->addSubview(label);
-            label->setCenter({view()->bounds().midX(), view()->bounds().midY()});
-            zoomLabel_ = label;
-            ui::View::animate(0.1, [label] {
-                label->setAlpha(1);
-                label->setTransform({});
-            });
-            break;
-        }
-        case ui::GestureRecognizer::State::changed: {
-            const auto device = owner->currentVideoDevice();
-            if (!device || zoomPinchLastScale_ <= 0) return;
-            // The device takes the zoom on the session queue and lags behind a pinch on a busy
-            // machine: the pinch goes on from the zoom it last asked for.
-            const double z = zoomPinchAskedZoom_ > 0 ? zoomPinchAskedZoom_ : device->videoZoomFactor();
-            const double s = pinch.scale(), l = zoomPinchLastScale_;
-            // A relative change of the pinch moves the zoom twice as far.
-            double zoom = z + 2 * z * (s / l - 1);
-            const auto format = device->activeFormat();
-            const double ceiling = std::min(format ? format->videoMaxZoomFactor() : 1.0, kZoomCeiling);
-            if (zoom > ceiling) {
-                zoom = ceiling;
-                if (!zoomEdgeFeedBackDone_ && s > l) {
-                    zoomEdgeFeedBackDone_ = true;
-                    lightImpact();
-                }
-            }
-            if (zoom < 1) {
-                zoom = 1;
-                if (!zoomEdgeFeedBackDone_ && s < l) {
-                    zoomEdgeFeedBackDone_ = true;
-                    lightImpact();
-                }
-            }
-            owner->exposureScreenSetZoomFactor(zoom);
-            zoomPinchAskedZoom_ = zoom;
-            if (zoomLabel_) zoomLabel_->setText(foundation::CFormat::format("%0.1f×", zoom));
-            foundation::logDebug(s);
-            zoomPinchLastScale_ = s;
-            break;
-        }
-        case ui::GestureRecognizer::State::ended:
-        case ui::GestureRecognizer::State::cancelled: {
-            owner->exposureScreenZoomEnded();
-            zoomEdgeFeedBackDone_ = false;
-            const auto label = zoomLabel_;
-            if (!label) return;
-            const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-            ui::View::animate(
-                0.1, 0, Options::none,
-                [label] {
-                    label->setAlpha(0);
-                    label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
-                },
-                [weakSelf, label](bool) {
-                    const auto self = weakSelf.lock();
-                    if (!self || !self->isInWindow()) return;
-                    label->removeFromSuperview();
-                    // A new pinch's label stays.
-                    if (self->zoomLabel_ == label) self->zoomLabel_ = nullptr;
-                });
-            break;
-        }
-        default: break;
+    auto zoom = zoomThrough(owner, &ExposureScreenVCDelegate::exposureScreenZoomBegan,
+                            &ExposureScreenVCDelegate::exposureScreenSetZoomFactor, &ExposureScreenVCDelegate::exposureScreenZoomEnded);
+    if (pinch.state() == ui::GestureRecognizer::State::changed) {
+        zoom.device = owner->currentVideoDevice();
+        if (!zoom.device) return;
     }
+    zoomPinch_.update(pinch, view(), zoom, screenFont(52), orange());
 }
 
 // ---- Gesture rules ------------------------------------------------------------------------------

@@ -111,7 +111,7 @@ public:
     const std::shared_ptr<ui::PanGestureRecognizer>& panGesture() const { return panGesture_; }
     const std::shared_ptr<ui::PinchGestureRecognizer>& pinchGesture() const { return pinchGesture_; }
     const std::optional<std::vector<std::shared_ptr<TapToFocusLayer>>>& tapToExposeLayers() const { return tapToExposeLayers_; }
-    const std::shared_ptr<ui::Label>& zoomLabel() const { return zoomLabel_; }
+    std::shared_ptr<ui::Label> zoomLabel() const { return zoomPinch_.label(); }
     const std::shared_ptr<HistogramDisplay>& histogramView() const { return histogramView_; }
     void setHistogramView(std::shared_ptr<HistogramDisplay> value) { histogramView_ = std::move(value); }
     const std::optional<float>& isoLabelValue() const { return isoLabelValue_; }
@@ -217,12 +217,8 @@ private:
     std::optional<std::vector<std::shared_ptr<TapToFocusLayer>>> tapToExposeLayers_;
     // A pan that began on a point moves that point.
     bool isTapToExposePointDragging_ = false;
-    // The pinch's zoom read-out (only during a pinch), the previous event's scale, and whether the
-    // zoom limit's haptic has played in this pinch.
-    std::shared_ptr<ui::Label> zoomLabel_;
-    double zoomPinchLastScale_ = 0;
-    double zoomPinchAskedZoom_ = 0;  // the zoom the pinch last asked for (0 before its first change)
-    bool zoomEdgeFeedBackDone_ = false;
+    // The pinch that zooms the camera, with its read-out.
+    ZoomPinch zoomPinch_;
     // The live histogram, while shown, and its owner's side (the camera controller's feed).
     std::shared_ptr<HistogramDisplay> histogramView_;
     std::shared_ptr<HistogramDisplayDelegate> histogramDelegate_;

@@ -1,5 +1,5 @@
 #pragma once
-// The pinch that zooms the camera from the focus and white-balance screens: twice the pinch's
+// The pinch that zooms the camera from the exposure, focus and white-balance screens: twice the pinch's
 // relative change is added to the zoom, held between 1 and the format's maximum (at most 10) with
 // one light tap at either end, while a large orange read-out ("2.0×") grows in at the screen's
 // middle and shrinks away at the end. Main thread.
