@@ -51,33 +51,28 @@ public:
         if (in.isEmpty() || out.width != in.width || out.height != in.height) return false;
         const std::int32_t gate = noiseGate(in);
         const int width = in.width, height = in.height;
-        const std::uint32_t* const glow = glow_.data();
-        const std::int32_t brightest = static_cast<std::int32_t>(glow_.size()) - 1;
-        imaging::parallelRows(height, [&in, &out, glow, brightest, gate, width, height](int begin, int end) {
-            // Three luma rows, an index row and an amount row per thread, kept between frames.
-            thread_local std::vector<std::int16_t> lumas;
-            thread_local std::vector<std::int32_t> indices;
-            thread_local std::vector<std::uint8_t> amounts;
+        const imaging::PeakingGlow glow{gate, glow_.data(), static_cast<std::int32_t>(glow_.size()) - 1};
+        imaging::parallelRows(height, [&in, &out, &glow, width, height](int begin, int end) {
+            // A luma row and three rows of gradient shares per thread, kept between frames: each
+            // row's share is worked out once and serves the three rows around it.
+            thread_local std::vector<std::int16_t> scratch;
             const auto w = static_cast<std::size_t>(width);
-            if (lumas.size() < 3 * w) lumas.resize(3 * w);
-            if (indices.size() < w) indices.resize(w);
-            if (amounts.size() < w) amounts.resize(w);
-            std::int16_t* rows[3] = {lumas.data(), lumas.data() + w, lumas.data() + 2 * w};
-            imaging::lumaBytesRow(in.row(std::max(0, begin - 1)), width, rows[0]);
-            imaging::lumaBytesRow(in.row(begin), width, rows[1]);
+            if (scratch.size() < 7 * w) scratch.resize(7 * w);
+            std::int16_t* const luma = scratch.data();
+            std::int16_t* across[3] = {luma + w, luma + 2 * w, luma + 3 * w};
+            std::int16_t* smoothed[3] = {luma + 4 * w, luma + 5 * w, luma + 6 * w};
+            const auto share = [&](int y, int slot) {
+                imaging::lumaBytesRow(in.row(std::clamp(y, 0, height - 1)), width, luma);
+                imaging::sobelAcrossRow(luma, width, across[slot], smoothed[slot]);
+            };
+            share(begin - 1, 0);
+            share(begin, 1);
             for (int y = begin; y < end; ++y) {
-                imaging::lumaBytesRow(in.row(std::min(height - 1, y + 1)), width, rows[2]);
-                if (gate >= brightest) {
-                    // Every pixel through the gate glows fully: no table to read.
-                    imaging::sobelMarkRow(rows[0], rows[1], rows[2], width, gate, static_cast<std::uint8_t>(glow[brightest]),
-                                          amounts.data());
-                } else {
-                    imaging::sobelGateRow(rows[0], rows[1], rows[2], width, gate, brightest, indices.data());
-                    imaging::glowRow(indices.data(), glow, width, amounts.data());
-                }
-                imaging::peakingOverlayRow(amounts.data(), in.row(y), out.row(y), width);
-                std::swap(rows[0], rows[1]);
-                std::swap(rows[1], rows[2]);
+                share(y + 1, 2);
+                imaging::peakingRow({across[0], across[1], across[2], smoothed[0], smoothed[2]}, width, glow, in.row(y),
+                                    out.row(y));
+                std::rotate(across, across + 1, across + 3);
+                std::rotate(smoothed, smoothed + 1, smoothed + 3);
             }
         });
         return true;
@@ -107,9 +102,9 @@ public:
 
     // Counts the squared gradients of the sampled rows, each capped at `largest`, and adds up the
     // `wanted` smallest into `sum`; false (and no sum) when they reach the cap, which then stands
-    // for larger squares too. The rows are counted in bands across the row workers; neighbouring
-    // pixels count into tables of their own, side by side, so that a flat run's equal squares do
-    // not wait on one another's count.
+    // for larger squares too. The rows are counted in one band for each row worker (each band's
+    // tables are cleared and added up once); neighbouring pixels count into tables of their own,
+    // side by side, so that a flat run's equal squares do not wait on one another's count.
     static bool smallestSum(const imaging::ImageView& in, int first, int rowStep, int samples, std::int32_t largest,
                             std::uint64_t wanted, std::uint64_t& sum) {
         constexpr std::size_t kLanes = 4;
@@ -117,32 +112,37 @@ public:
         std::vector<std::uint32_t>& counts = gateCounts();
         counts.assign(entries, 0);
         std::mutex mutex;
+        const int workers = imaging::rowParallelism();
         imaging::parallelRows(
             samples,
             [&](int begin, int end) {
                 thread_local std::vector<std::uint32_t> band;
                 thread_local std::vector<std::int16_t> lumas;
-                thread_local std::vector<std::int32_t> squared;
+                thread_local std::vector<std::int32_t> capped;
                 band.assign(entries * kLanes, 0);
                 const auto w = static_cast<std::size_t>(in.width);
                 if (lumas.size() < 3 * w) lumas.resize(3 * w);
-                if (squared.size() < w) squared.resize(w);
+                if (capped.size() < w) capped.resize(w);
+                std::uint32_t* const lane[kLanes] = {band.data(), band.data() + entries, band.data() + 2 * entries,
+                                                     band.data() + 3 * entries};
                 for (int s = begin; s < end; ++s) {
                     const int y = first + s * rowStep;
                     imaging::lumaBytesRow(in.row(std::max(0, y - 1)), in.width, lumas.data());
                     imaging::lumaBytesRow(in.row(y), in.width, lumas.data() + w);
                     imaging::lumaBytesRow(in.row(std::min(in.height - 1, y + 1)), in.width, lumas.data() + 2 * w);
-                    imaging::sobelSquaredRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width, squared.data());
-                    for (std::size_t x = 0; x < w; ++x)
-                        ++band[static_cast<std::size_t>(std::min(squared[x], largest)) * kLanes + x % kLanes];
+                    // A gate of 0 passes every square, capped.
+                    imaging::sobelGateRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width, 0, largest,
+                                          capped.data());
+                    const std::int32_t* const square = capped.data();
+                    std::size_t x = 0;
+                    for (; x + kLanes <= w; x += kLanes)
+                        for (std::size_t k = 0; k < kLanes; ++k) ++lane[k][static_cast<std::size_t>(square[x + k])];
+                    for (; x < w; ++x) ++lane[x % kLanes][static_cast<std::size_t>(square[x])];
                 }
                 std::lock_guard lock(mutex);
-                for (std::size_t i = 0; i < entries; ++i) {
-                    const std::uint32_t* lanes = &band[i * kLanes];
-                    counts[i] += lanes[0] + lanes[1] + lanes[2] + lanes[3];
-                }
+                for (std::size_t i = 0; i < entries; ++i) counts[i] += lane[0][i] + lane[1][i] + lane[2][i] + lane[3][i];
             },
-            4);
+            std::max(1, (samples + workers - 1) / workers));
         std::uint64_t seen = 0, total = 0;
         for (std::int32_t value = 0; value <= largest && seen < wanted; ++value) {
             const std::uint64_t take = std::min<std::uint64_t>(counts[static_cast<std::size_t>(value)], wanted - seen);

@@ -85,10 +85,11 @@ void invertRow(float* bgra, int width) {
     }
 }
 
-// ---- The peaking rows in AVX2 intrinsics -----------------------------------------------------------
-// The compiler does not vectorise the gradient's mixed 16- and 32-bit arithmetic or the overlay's
-// byte lanes well: where the machine has AVX2 these take 8 or 16 pixels a step, with the same
-// integer arithmetic (so the same bytes) as the loops below, which finish each row's ends.
+// ---- The peaking and clipping rows in AVX2 intrinsics ----------------------------------------------
+// The compiler does not vectorise the luma's byte products, the gradient's mixed 16- and 32-bit
+// arithmetic or the overlay's lanes well: where the machine has AVX2 these take 8 or 16 pixels a
+// step, with the same integer arithmetic (so the same bytes) as the loops below, which finish each
+// row's ends.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ORVELA_PEAKING_WIDE 1
 
@@ -99,27 +100,16 @@ bool peakingWide() {
 
 namespace {
 
-// Pixels x...x + 7 of a row as luma, as lumaBytesRow. Byte products in pairs do the weighing:
-// green's 183 is past a signed byte, so it is taken as 91 and 92 in two passes; the two words of
-// each pixel (19 blue + 183 green, 54 red) are then added in 32 bits.
-[[gnu::target("avx2")]] inline __m256i lumaWords(const std::uint8_t* bgra) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra));
-    const __m256i first = _mm256_maddubs_epi16(p, _mm256_set1_epi32(19 | (91 << 8) | (54 << 16)));
-    const __m256i second = _mm256_maddubs_epi16(p, _mm256_set1_epi32(92 << 8));
-    const __m256i words = _mm256_add_epi16(first, second);
-    const __m256i sum = _mm256_add_epi32(_mm256_and_si256(words, _mm256_set1_epi32(0xFFFF)), _mm256_srli_epi32(words, 16));
-    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8);
-}
+[[gnu::target("avx2")]] inline __m256i load32(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+[[gnu::target("avx2")]] inline void store32(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
 
-// The squared gradient of pixels x...x + 15 (1 <= x, x + 16 < width), pixels x...x + 7 in `first`
-// and x + 8...x + 15 in `second`.
+// The squared gradient of pixels x...x + 15 (1 <= x, x + 16 < width) from three luma rows,
+// pixels x...x + 7 in `first` and x + 8...x + 15 in `second`.
 [[gnu::target("avx2")]] inline void sobelSquares(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
                                                  int x, __m256i& first, __m256i& second) {
-#define ORVELA_LOAD_WORDS(p) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
-    const __m256i al = ORVELA_LOAD_WORDS(a + x - 1), ac = ORVELA_LOAD_WORDS(a + x), ar = ORVELA_LOAD_WORDS(a + x + 1);
-    const __m256i ml = ORVELA_LOAD_WORDS(m + x - 1), mr = ORVELA_LOAD_WORDS(m + x + 1);
-    const __m256i bl = ORVELA_LOAD_WORDS(b + x - 1), bc = ORVELA_LOAD_WORDS(b + x), br = ORVELA_LOAD_WORDS(b + x + 1);
-#undef ORVELA_LOAD_WORDS
+    const __m256i al = load32(a + x - 1), ac = load32(a + x), ar = load32(a + x + 1);
+    const __m256i ml = load32(m + x - 1), mr = load32(m + x + 1);
+    const __m256i bl = load32(b + x - 1), bc = load32(b + x), br = load32(b + x + 1);
     const __m256i right = _mm256_add_epi16(_mm256_add_epi16(ar, br), _mm256_add_epi16(mr, mr));
     const __m256i left = _mm256_add_epi16(_mm256_add_epi16(al, bl), _mm256_add_epi16(ml, ml));
     const __m256i down = _mm256_add_epi16(_mm256_add_epi16(bl, br), _mm256_add_epi16(bc, bc));
@@ -132,15 +122,63 @@ namespace {
     second = _mm256_permute2x128_si256(lowSquares, highSquares, 0x31);
 }
 
+// Eight pixels lightened by their amounts (0...255, one to a 32-bit lane), as peakingRow does it
+// one pixel at a time.
+[[gnu::target("avx2")]] inline __m256i lightened(__m256i p, __m256i amount) {
+    const __m256i byteMask = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(255), half = _mm256_set1_epi32(128);
+    const __m256i blue = _mm256_and_si256(p, byteMask);
+    const __m256i green = _mm256_and_si256(_mm256_srli_epi32(p, 8), byteMask);
+    const __m256i lightB = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, blue), amount), half);
+    const __m256i lightG = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, green), amount), half);
+    const __m256i addB = _mm256_srli_epi32(_mm256_add_epi32(lightB, _mm256_srli_epi32(lightB, 8)), 8);
+    const __m256i addG = _mm256_srli_epi32(_mm256_add_epi32(lightG, _mm256_srli_epi32(lightG, 8)), 8);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm256_add_epi32(_mm256_add_epi32(_mm256_or_si256(p, opaque), addB), _mm256_slli_epi32(addG, 8));
+}
+
 }  // namespace
 
 [[gnu::target("avx2")]] int lumaBytesRowWide(const std::uint8_t* bgra, int width, std::int16_t* luma) {
+    // One byte product for all three weights: the weights (all below 256) are its unsigned side
+    // and the components less 128 its signed side. 19 (b - 128) + 183 (g - 128) and 54 (r - 128)
+    // stay well inside 16 bits, and their sum, the luma's sum less 32768, fits a word exactly;
+    // adding 0x8080 gives back the 32768 and the 128 that rounds, as an unsigned word.
+    const __m256i weights = _mm256_set1_epi32(19 | (183 << 8) | (54 << 16));
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i offset = _mm256_set1_epi16(static_cast<short>(0x8080));
     int x = 0;
+#pragma GCC unroll 2
     for (; x + 16 <= width; x += 16) {
-        const __m256i words = _mm256_packus_epi32(lumaWords(bgra + 4 * x), lumaWords(bgra + 4 * x + 32));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(luma + x), _mm256_permute4x64_epi64(words, 0xD8));
+        const __m256i first = _mm256_maddubs_epi16(weights, _mm256_xor_si256(load32(bgra + 4 * x), flip));
+        const __m256i second = _mm256_maddubs_epi16(weights, _mm256_xor_si256(load32(bgra + 4 * x + 32), flip));
+        // The pairwise sums hold pixels 0-3 and 8-11 in the low half, 4-7 and 12-15 in the high.
+        const __m256i words = _mm256_srli_epi16(_mm256_add_epi16(_mm256_hadd_epi16(first, second), offset), 8);
+        store32(luma + x, _mm256_permute4x64_epi64(words, 0xD8));
     }
     return x;
+}
+
+namespace {
+
+// Pixels x...x + 15 of a luma row's gradient shares (1 <= x, x + 16 < width).
+[[gnu::target("avx2")]] inline void acrossStep(const std::int16_t* luma, int x, std::int16_t* across, std::int16_t* smoothed) {
+    const __m256i left = load32(luma + x - 1), right = load32(luma + x + 1);
+    store32(across + x, _mm256_sub_epi16(right, left));
+    store32(smoothed + x, _mm256_add_epi16(_mm256_add_epi16(left, right), _mm256_add_epi16(load32(luma + x), load32(luma + x))));
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] int sobelAcrossRowWide(const std::int16_t* luma, int width, std::int16_t* across,
+                                               std::int16_t* smoothed) {
+    if (width < 18) return 1;
+    int x = 1;
+#pragma GCC unroll 2
+    for (; x + 17 <= width; x += 16) acrossStep(luma, x, across, smoothed);
+    // The row's last pixels in one step that overlaps the one before (the shares it writes again
+    // come out the same), rather than one at a time.
+    if (x < width - 1) acrossStep(luma, width - 17, across, smoothed);
+    return width - 1;
 }
 
 [[gnu::target("avx2")]] int sobelSquaredRowWide(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
@@ -149,8 +187,8 @@ namespace {
     for (; x + 16 < width; x += 16) {
         __m256i first, second;
         sobelSquares(a, m, b, x, first, second);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(squared + x), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(squared + x + 8), second);
+        store32(squared + x, first);
+        store32(squared + x + 8, second);
     }
     return x;
 }
@@ -164,75 +202,95 @@ namespace {
         sobelSquares(a, m, b, x, first, second);
         first = _mm256_andnot_si256(_mm256_cmpgt_epi32(gates, first), _mm256_min_epi32(first, caps));
         second = _mm256_andnot_si256(_mm256_cmpgt_epi32(gates, second), _mm256_min_epi32(second, caps));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(index + x), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(index + x + 8), second);
+        store32(index + x, first);
+        store32(index + x + 8, second);
     }
     return x;
 }
 
-[[gnu::target("avx2")]] int sobelMarkRowWide(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
-                                             int width, std::int32_t gate, std::uint8_t mark, std::uint8_t* amount) {
-    const __m256i gates = _mm256_set1_epi32(gate);
-    const __m128i marks = _mm_set1_epi8(static_cast<char>(mark));
-    int x = 1;
-    for (; x + 16 < width; x += 16) {
-        __m256i first, second;
-        sobelSquares(a, m, b, x, first, second);
-        // All ones where the square lies below the gate, as 16 bytes in pixel order.
-        const __m256i below = _mm256_packs_epi32(_mm256_cmpgt_epi32(gates, first), _mm256_cmpgt_epi32(gates, second));
-        const __m256i ordered = _mm256_permute4x64_epi64(below, 0xD8);
-        const __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(ordered), _mm256_extracti128_si256(ordered, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(amount + x), _mm_andnot_si128(bytes, marks));
-    }
-    return x;
-}
+namespace {
 
-[[gnu::target("avx2")]] int glowRowWide(const std::int32_t* index, const std::uint32_t* glow, int width,
-                                        std::uint8_t* amount) {
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + x));
-        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + x + 8));
-        if (_mm256_testz_si256(_mm256_or_si256(first, second), _mm256_or_si256(first, second))) {
-            // Below the gate, as most of a frame is.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(amount + x), _mm_setzero_si128());
-            continue;
-        }
-        const int* table = reinterpret_cast<const int*>(glow);
-        const __m256i words = _mm256_packus_epi32(_mm256_i32gather_epi32(table, first, 4),
-                                                  _mm256_i32gather_epi32(table, second, 4));
-        const __m256i ordered = _mm256_permute4x64_epi64(words, 0xD8);
-        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(ordered), _mm256_extracti128_si256(ordered, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(amount + x), bytes);
-    }
-    return x;
-}
+// How the marked pixels of a row glow: all fully (blue and green go to 255, which needs no
+// arithmetic), all by one amount, or each by the table.
+enum class GlowKind : std::uint8_t { full, uniform, table };
 
-[[gnu::target("avx2")]] int peakingOverlayRowWide(const std::uint8_t* amount, const std::uint8_t* source,
-                                                  std::uint8_t* target, int width) {
-    const __m256i byteMask = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(255), half = _mm256_set1_epi32(128);
+template <GlowKind kind>
+[[gnu::target("avx2")]] int peakingRowWide(const SobelShares& shares, int width, const PeakingGlow& glow,
+                                           const std::uint8_t* source, std::uint8_t* target) {
+    const __m256i gate = _mm256_set1_epi32(glow.gate), brightest = _mm256_set1_epi32(glow.brightest);
+    const __m256i mark = _mm256_set1_epi32(static_cast<int>(glow.table[glow.brightest]));
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256 fullCyan = _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(0xFF00FFFFu)));
+    const int* table = reinterpret_cast<const int*>(glow.table);
+    // Held apart from the struct: the stores below could otherwise change it, as far as the
+    // compiler knows, and it would read the five again at every step.
+    const std::int16_t *acrossAbove = shares.acrossAbove, *acrossAt = shares.acrossAt, *acrossBelow = shares.acrossBelow;
+    const std::int16_t *smoothedAbove = shares.smoothedAbove, *smoothedBelow = shares.smoothedBelow;
     int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * x));
-        std::uint64_t eight;
-        std::memcpy(&eight, amount + x, 8);
-        if (eight == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 4 * x), _mm256_or_si256(p, opaque));
-            continue;
+#pragma GCC unroll 2
+    for (; x + 16 <= width; x += 16) {
+        const __m256i across = load32(acrossAt + x);
+        const __m256i gx = _mm256_add_epi16(_mm256_add_epi16(load32(acrossAbove + x), load32(acrossBelow + x)),
+                                            _mm256_add_epi16(across, across));
+        const __m256i gy = _mm256_sub_epi16(load32(smoothedBelow + x), load32(smoothedAbove + x));
+        const __m256i low = _mm256_unpacklo_epi16(gx, gy), high = _mm256_unpackhi_epi16(gx, gy);
+        const __m256i lowSquares = _mm256_madd_epi16(low, low), highSquares = _mm256_madd_epi16(high, high);
+        // The unpacking took each 128-bit half on its own: pixels 0-3 and 8-11 in the low
+        // squares. Put back in order they line up with the source's two runs of 8 pixels.
+        const __m256i squares[2] = {_mm256_permute2x128_si256(lowSquares, highSquares, 0x20),
+                                    _mm256_permute2x128_si256(lowSquares, highSquares, 0x31)};
+        for (int run = 0; run < 2; ++run) {
+            const std::size_t at = 4 * static_cast<std::size_t>(x + 8 * run);
+            const __m256i p = load32(source + at);
+            // Negative below the gate: the sign bit picks each pixel's result.
+            const __m256i margin = _mm256_sub_epi32(squares[run], gate);
+            __m256i q;
+            if constexpr (kind == GlowKind::full) {
+                const __m256 lift = _mm256_blendv_ps(fullCyan, _mm256_castsi256_ps(opaque), _mm256_castsi256_ps(margin));
+                q = _mm256_or_si256(p, _mm256_castps_si256(lift));
+            } else if (_mm256_movemask_ps(_mm256_castsi256_ps(margin)) == 0xFF) {
+                // Nothing marked, as in most of a frame.
+                q = _mm256_or_si256(p, opaque);
+            } else {
+                const __m256i below = _mm256_srai_epi32(margin, 31);
+                __m256i amount = mark;
+                if constexpr (kind == GlowKind::table)
+                    amount = _mm256_i32gather_epi32(table, _mm256_min_epi32(squares[run], brightest), 4);
+                q = lightened(p, _mm256_andnot_si256(below, amount));
+            }
+            store32(target + at, q);
         }
-        const __m256i a = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-        const __m256i blue = _mm256_and_si256(p, byteMask);
-        const __m256i green = _mm256_and_si256(_mm256_srli_epi32(p, 8), byteMask);
-        const __m256i lightB = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, blue), a), half);
-        const __m256i lightG = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, green), a), half);
-        const __m256i addB = _mm256_srli_epi32(_mm256_add_epi32(lightB, _mm256_srli_epi32(lightB, 8)), 8);
-        const __m256i addG = _mm256_srli_epi32(_mm256_add_epi32(lightG, _mm256_srli_epi32(lightG, 8)), 8);
-        const __m256i q = _mm256_add_epi32(_mm256_add_epi32(_mm256_or_si256(p, opaque), addB), _mm256_slli_epi32(addG, 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 4 * x), q);
     }
     return x;
 }
+
+[[gnu::target("avx2")]] int clippingRowWide(const std::uint8_t* source, std::uint8_t* target, int width,
+                                            std::uint32_t highlight, std::uint32_t shadow) {
+    // The luma's weights in two byte products: each weight split as 64 h + l with both parts
+    // inside a signed byte (722 = 64 × 11 + 18, 7152 = 64 × 111 + 48, 2126 = 64 × 33 + 14), the
+    // pairs' sums then weighed and added in 32 bits, exactly.
+    const __m256i highParts = _mm256_set1_epi32(11 | (111 << 8) | (33 << 16));
+    const __m256i lowParts = _mm256_set1_epi32(18 | (48 << 8) | (14 << 16));
+    const __m256i sixtyFour = _mm256_set1_epi16(64), one = _mm256_set1_epi16(1);
+    // No luma exceeds 10000 × 255: thresholds beyond it are held just past it, where they compare
+    // the same.
+    constexpr std::uint32_t kPastLargest = 2550001;
+    const __m256i belowHighlight = _mm256_set1_epi32(static_cast<int>(std::min(highlight, kPastLargest)) - 1);
+    const __m256i pastShadow = _mm256_set1_epi32(static_cast<int>(std::min(shadow, kPastLargest)) + 1);
+    const __m256i red = _mm256_set1_epi32(static_cast<int>(0xFFFF1A1Au)), blue = _mm256_set1_epi32(static_cast<int>(0xFF001AFFu));
+    int x = 0;
+#pragma GCC unroll 2
+    for (; x + 8 <= width; x += 8) {
+        const __m256i p = load32(source + 4 * x);
+        const __m256i luma = _mm256_add_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(p, highParts), sixtyFour),
+                                              _mm256_madd_epi16(_mm256_maddubs_epi16(p, lowParts), one));
+        const __m256i shadowed = _mm256_blendv_epi8(p, blue, _mm256_cmpgt_epi32(pastShadow, luma));
+        store32(target + 4 * x, _mm256_blendv_epi8(shadowed, red, _mm256_cmpgt_epi32(luma, belowHighlight)));
+    }
+    return x;
+}
+
+}  // namespace
 #else
 #define ORVELA_PEAKING_WIDE 0
 #endif
@@ -307,54 +365,42 @@ void sobelGateRow(const std::int16_t* __restrict above, const std::int16_t* __re
 }
 
 ORVELA_VECTOR_ROWS
-void sobelMarkRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
-                  const std::int16_t* __restrict below, int width, std::int32_t gate, std::uint8_t mark,
-                  std::uint8_t* __restrict amount) {
+void sobelAcrossRow(const std::int16_t* __restrict luma, int width, std::int16_t* __restrict across,
+                    std::int16_t* __restrict smoothed) {
     if (width < 1) return;
-    amount[0] = sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)) < gate ? 0 : mark;
+    const auto at = [luma, across, smoothed](int x, int left, int right) {
+        across[x] = static_cast<std::int16_t>(luma[right] - luma[left]);
+        smoothed[x] = static_cast<std::int16_t>(luma[left] + 2 * luma[x] + luma[right]);
+    };
+    at(0, 0, std::min(1, width - 1));
     int start = 1;
 #if ORVELA_PEAKING_WIDE
-    if (peakingWide()) start = sobelMarkRowWide(above, middle, below, width, gate, mark, amount);
+    if (peakingWide()) start = sobelAcrossRowWide(luma, width, across, smoothed);
 #endif
     for (int x = start; x < width - 1; ++x) {
-        const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
-                                                          (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
-        const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
-                                                          (above[x - 1] + 2 * above[x] + above[x + 1]));
-        amount[x] = gx * gx + gy * gy < gate ? 0 : mark;
+        across[x] = static_cast<std::int16_t>(luma[x + 1] - luma[x - 1]);
+        smoothed[x] = static_cast<std::int16_t>(luma[x - 1] + 2 * luma[x] + luma[x + 1]);
     }
-    if (width > 1) amount[width - 1] = sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1) < gate ? 0 : mark;
+    if (width > 1) at(width - 1, width - 2, width - 1);
 }
 
 ORVELA_VECTOR_ROWS
-void glowRow(const std::int32_t* __restrict index, const std::uint32_t* __restrict glow, int width,
-             std::uint8_t* __restrict amount) {
-    // Most of a frame lies below the gate: 32 pixels at a time are checked for that first.
-    int x = 0;
-#if ORVELA_PEAKING_WIDE
-    if (peakingWide()) x = glowRowWide(index, glow, width, amount);
-#endif
-    for (; x + 32 <= width; x += 32) {
-        std::int32_t any = 0;
-        for (int i = 0; i < 32; ++i) any |= index[x + i];
-        if (any == 0) {
-            std::memset(amount + x, 0, 32);
-            continue;
-        }
-        for (int i = 0; i < 32; ++i) amount[x + i] = static_cast<std::uint8_t>(glow[index[x + i]]);
-    }
-    for (; x < width; ++x) amount[x] = static_cast<std::uint8_t>(glow[index[x]]);
-}
-
-ORVELA_VECTOR_ROWS
-void peakingOverlayRow(const std::uint8_t* __restrict amount, const std::uint8_t* __restrict source,
-                       std::uint8_t* __restrict target, int width) {
+void peakingRow(const SobelShares& shares, int width, const PeakingGlow& glow, const std::uint8_t* __restrict source,
+                std::uint8_t* __restrict target) {
     int start = 0;
 #if ORVELA_PEAKING_WIDE
-    if (peakingWide()) start = peakingOverlayRowWide(amount, source, target, width);
+    if (peakingWide()) {
+        const bool uniform = glow.gate >= glow.brightest;
+        start = !uniform                                ? peakingRowWide<GlowKind::table>(shares, width, glow, source, target)
+                : glow.table[glow.brightest] == 255u    ? peakingRowWide<GlowKind::full>(shares, width, glow, source, target)
+                                                        : peakingRowWide<GlowKind::uniform>(shares, width, glow, source, target);
+    }
 #endif
     for (int x = start; x < width; ++x) {
-        const std::uint32_t a = amount[x];
+        const int gx = shares.acrossAbove[x] + 2 * shares.acrossAt[x] + shares.acrossBelow[x];
+        const int gy = shares.smoothedBelow[x] - shares.smoothedAbove[x];
+        const std::int32_t square = gx * gx + gy * gy;
+        const std::uint32_t a = square < glow.gate ? 0 : glow.table[std::min(square, glow.brightest)];
         std::uint32_t p;
         std::memcpy(&p, source + 4 * x, 4);
         // Screen blend with cyan at strength a: blue and green each move a / 255 of the way to 255.
@@ -368,9 +414,13 @@ void peakingOverlayRow(const std::uint8_t* __restrict amount, const std::uint8_t
 ORVELA_VECTOR_ROWS
 void clippingRow(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, int width,
                  std::uint32_t highlight, std::uint32_t shadow) {
+    int start = 0;
+#if ORVELA_PEAKING_WIDE
+    if (peakingWide()) start = clippingRowWide(source, target, width, highlight, shadow);
+#endif
     // As BGRA bytes read little-endian: red (1, 0.1, 0.1) and blue (0, 0.1, 1), opaque.
     constexpr std::uint32_t kRed = 0xFFFF1A1Au, kBlue = 0xFF001AFFu;
-    for (int x = 0; x < width; ++x) {
+    for (int x = start; x < width; ++x) {
         std::uint32_t p;
         std::memcpy(&p, source + x * 4, 4);
         const std::uint32_t luma = 722 * (p & 0xFF) + 7152 * ((p >> 8) & 0xFF) + 2126 * ((p >> 16) & 0xFF);

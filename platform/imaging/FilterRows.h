@@ -54,23 +54,38 @@ void lumaBytesRow(const std::uint8_t* bgra, int width, std::int16_t* luma);
 void sobelGateRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
                   std::int32_t gate, std::int32_t cap, std::int32_t* index);
 
-// The same gradient against the gate alone: `mark` where the square reaches it, else 0. For a
-// gate at or beyond the table's last index, where every marked pixel takes the same glow.
-void sobelMarkRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
-                  std::int32_t gate, std::uint8_t mark, std::uint8_t* amount);
-
 // The squared Sobel gradient of a row, as above, without gate or cap.
 void sobelSquaredRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
                      std::int32_t* squared);
 
-// The glow of each pixel of a row (0...255) from a table by its index: a gathering loop, which
-// words gather fastest.
-void glowRow(const std::int32_t* index, const std::uint32_t* glow, int width, std::uint8_t* amount);
+// A luma row's share in the Sobel gradients of the rows around it, the row's edge pixels repeated:
+// at every x the difference across it, L[x + 1] - L[x - 1], and its smoothed value,
+// L[x - 1] + 2 L[x] + L[x + 1]. A row's gradient is then (across above + 2 × across at + across
+// below, smoothed below - smoothed above), so each row's share is worked out once and used by the
+// three rows it borders.
+void sobelAcrossRow(const std::int16_t* luma, int width, std::int16_t* across, std::int16_t* smoothed);
 
-// Peaking's overlay of one row: each pixel of `source` has its green and blue lightened towards
-// white by its amount (0...255: a screen blend of cyan at that strength); every pixel is written
-// opaque.
-void peakingOverlayRow(const std::uint8_t* amount, const std::uint8_t* source, std::uint8_t* target, int width);
+// The shares of the rows above, at and below the row a gradient is wanted for.
+struct SobelShares {
+    const std::int16_t* acrossAbove;
+    const std::int16_t* acrossAt;
+    const std::int16_t* acrossBelow;
+    const std::int16_t* smoothedAbove;
+    const std::int16_t* smoothedBelow;
+};
+
+// How peaking's marked pixels glow: a pixel whose squared gradient reaches `gate` takes
+// table[min(square, brightest)] (0...255); below the gate, nothing.
+struct PeakingGlow {
+    std::int32_t gate;
+    const std::uint32_t* table;
+    std::int32_t brightest;
+};
+
+// Peaking of one row: each pixel of `source` has its green and blue lightened towards white by its
+// glow (a screen blend of cyan at that strength); every pixel is written opaque.
+void peakingRow(const SobelShares& shares, int width, const PeakingGlow& glow, const std::uint8_t* source,
+                std::uint8_t* target);
 
 // Clipping of one row: a pixel whose luma (BT.709 weights in ten thousandths of the byte values,
 // 722 blue, 7152 green, 2126 red) is at least `highlight` becomes opaque red (1, 0.1, 0.1), one at

@@ -1,4 +1,4 @@
-// The integer rows of focus peaking against their per-pixel definitions, on random rows of every
+// The integer rows of focus peaking and the clipping preview against their per-pixel definitions, on random rows of every
 // width around the vector steps (so that each row's vector part and both of its ends are checked)
 // and on the extremes (a black-to-white step, the largest gradient).
 #include "platform/imaging/FilterRows.h"
@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace imaging;
@@ -63,31 +65,80 @@ TEST(PeakingRows, EveryRowMatchesItsPerPixelDefinition) {
             }
             const auto& [a, m, b] = rows.luma;
             std::vector<std::int32_t> squared(static_cast<std::size_t>(width)), index(static_cast<std::size_t>(width));
-            std::vector<std::uint8_t> marked(static_cast<std::size_t>(width)), amount(static_cast<std::size_t>(width));
-            const std::int32_t gate = extremes ? 1'000'000 : 20'000, cap = static_cast<std::int32_t>(glow.size()) - 1;
             sobelSquaredRow(a.data(), m.data(), b.data(), width, squared.data());
+            const std::int32_t gate = extremes ? 1'000'000 : 20'000, cap = static_cast<std::int32_t>(glow.size()) - 1;
             sobelGateRow(a.data(), m.data(), b.data(), width, gate, cap, index.data());
-            sobelMarkRow(a.data(), m.data(), b.data(), width, gate, 200, marked.data());
-            glowRow(index.data(), glow.data(), width, amount.data());
-            std::vector<std::uint8_t> overlaid(rows.bgra[1].size());
-            peakingOverlayRow(amount.data(), rows.bgra[1].data(), overlaid.data(), width);
-            for (int x = 0; x < width; ++x) {
-                const auto i = static_cast<std::size_t>(x);
-                const std::int32_t square = squareAt(a, m, b, x);
-                ASSERT_EQ(squared[i], square) << "square at " << x;
-                ASSERT_EQ(index[i], square < gate ? 0 : std::min(square, cap)) << "index at " << x;
-                ASSERT_EQ(marked[i], square < gate ? 0 : 200) << "mark at " << x;
-                ASSERT_EQ(amount[i], glow[static_cast<std::size_t>(index[i])]) << "glow at " << x;
-                const std::uint8_t* p = rows.bgra[1].data() + i * 4;
-                const std::uint8_t* q = overlaid.data() + i * 4;
-                for (int c = 0; c < 2; ++c) {
-                    const int light = (255 - p[c]) * amount[i] + 128;
-                    ASSERT_EQ(q[c], p[c] + ((light + (light >> 8)) >> 8)) << "channel " << c << " at " << x;
+            // Each row's share of the gradient, and peaking from the three shares, with a table that
+            // grades the glow below the gate, one that grades it above, one that marks at a single
+            // strength and one that marks at full strength.
+            std::vector<std::int16_t> across[3], smoothed[3];
+            for (int k = 0; k < 3; ++k) {
+                across[k].resize(static_cast<std::size_t>(width));
+                smoothed[k].resize(static_cast<std::size_t>(width));
+                sobelAcrossRow(rows.luma[k].data(), width, across[k].data(), smoothed[k].data());
+            }
+            const SobelShares shares{across[0].data(), across[1].data(), across[2].data(), smoothed[0].data(), smoothed[2].data()};
+            const std::vector<std::uint32_t> single(2, 200), full(2, 255);
+            std::vector<std::uint32_t> graded(60'001);
+            for (std::size_t i = 0; i < graded.size(); ++i) graded[i] = static_cast<std::uint32_t>(i * 255 / 60'000);
+            struct Glow {
+                PeakingGlow glow;
+                const char* name;
+            };
+            for (const Glow& g : {Glow{{gate, glow.data(), cap}, "small table"}, Glow{{100, graded.data(), 60'000}, "graded"},
+                                  Glow{{gate, single.data(), 1}, "single"}, Glow{{gate, full.data(), 1}, "full"}}) {
+                SCOPED_TRACE(g.name);
+                std::vector<std::uint8_t> overlaid(rows.bgra[1].size());
+                peakingRow(shares, width, g.glow, rows.bgra[1].data(), overlaid.data());
+                for (int x = 0; x < width; ++x) {
+                    const auto i = static_cast<std::size_t>(x);
+                    const std::int32_t square = squareAt(a, m, b, x);
+                    ASSERT_EQ(squared[i], square) << "square at " << x;
+                    ASSERT_EQ(index[i], square < gate ? 0 : std::min(square, cap)) << "index at " << x;
+                    const std::uint32_t amount = square < g.glow.gate ? 0 : g.glow.table[std::min(square, g.glow.brightest)];
+                    const std::uint8_t* p = rows.bgra[1].data() + i * 4;
+                    const std::uint8_t* q = overlaid.data() + i * 4;
+                    for (int c = 0; c < 2; ++c) {
+                        const int light = (255 - p[c]) * static_cast<int>(amount) + 128;
+                        ASSERT_EQ(q[c], p[c] + ((light + (light >> 8)) >> 8)) << "channel " << c << " at " << x;
+                    }
+                    ASSERT_EQ(q[2], p[2]) << "red at " << x;
+                    ASSERT_EQ(q[3], 255) << "alpha at " << x;
                 }
-                ASSERT_EQ(q[2], p[2]) << "red at " << x;
-                ASSERT_EQ(q[3], 255) << "alpha at " << x;
             }
         }
+}
+
+// Clipping against its definition at every width around the vector step, on random pixels and on
+// pixels whose luma lies at each threshold and one either side of it.
+TEST(ClippingRow, EveryPixelMatchesItsDefinition) {
+    std::mt19937 random(45);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const auto lumaOf = [](const std::uint8_t* p) { return 722u * p[0] + 7152u * p[1] + 2126u * p[2]; };
+    for (int width = 1; width <= 40; ++width) {
+        std::vector<std::uint8_t> source(static_cast<std::size_t>(width) * 4), target(source.size());
+        for (auto& v : source) v = static_cast<std::uint8_t>(byte(random));
+        // A grey of 230 has luma 2300000 and one of 2 luma 20000: thresholds at, just above and just
+        // below them meet pixels exactly on them.
+        source[0] = source[1] = source[2] = 230;
+        if (width > 9) source[36] = source[37] = source[38] = 2;
+        for (const auto& [highlight, shadow] : {std::pair<std::uint32_t, std::uint32_t>{2'300'000, 20'000},
+                                                {2'300'001, 19'999}, {2'299'999, 20'001}, {0, 0}, {4'000'000'000u, 4'000'000'000u}}) {
+            clippingRow(source.data(), target.data(), width, highlight, shadow);
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = source.data() + static_cast<std::size_t>(x) * 4;
+                const std::uint32_t luma = lumaOf(p);
+                std::uint32_t expected, got;
+                std::memcpy(&expected, p, 4);
+                if (luma >= highlight)
+                    expected = 0xFFFF1A1Au;
+                else if (luma <= shadow)
+                    expected = 0xFF001AFFu;
+                std::memcpy(&got, target.data() + static_cast<std::size_t>(x) * 4, 4);
+                ASSERT_EQ(got, expected) << "width " << width << ", pixel " << x << ", thresholds " << highlight << ", " << shadow;
+            }
+        }
+    }
 }
 
 }  // namespace
