@@ -54,25 +54,20 @@ public:
         const imaging::PeakingGlow glow{gate, glow_.data(), static_cast<std::int32_t>(glow_.size()) - 1};
         imaging::parallelRows(height, [&in, &out, &glow, width, height](int begin, int end) {
             // A luma row and three rows of gradient shares per thread, kept between frames: each
-            // row's share is worked out once and serves the three rows around it.
+            // row's shares are worked out once and serve the three rows around it.
             thread_local std::vector<std::int16_t> scratch;
             const auto w = static_cast<std::size_t>(width);
-            if (scratch.size() < 7 * w) scratch.resize(7 * w);
-            std::int16_t* const luma = scratch.data();
-            std::int16_t* across[3] = {luma + w, luma + 2 * w, luma + 3 * w};
-            std::int16_t* smoothed[3] = {luma + 4 * w, luma + 5 * w, luma + 6 * w};
-            const auto share = [&](int y, int slot) {
-                imaging::lumaBytesRow(in.row(std::clamp(y, 0, height - 1)), width, luma);
-                imaging::sobelAcrossRow(luma, width, across[slot], smoothed[slot]);
-            };
-            share(begin - 1, 0);
-            share(begin, 1);
+            if (scratch.size() < 7 * w + 2) scratch.resize(7 * w + 2);
+            std::int16_t* const rows = scratch.data();
+            imaging::PeakingRing ring{{rows, rows + w, rows + 2 * w}, {rows + 3 * w, rows + 4 * w, rows + 5 * w}, rows + 6 * w};
+            for (int slot = 0; slot < 2; ++slot) {
+                imaging::lumaBytesRow(in.row(std::clamp(begin - 1 + slot, 0, height - 1)), width, ring.luma + 1);
+                imaging::sobelAcrossRow(ring.luma + 1, width, ring.across[slot], ring.smoothed[slot]);
+            }
             for (int y = begin; y < end; ++y) {
-                share(y + 1, 2);
-                imaging::peakingRow({across[0], across[1], across[2], smoothed[0], smoothed[2]}, width, glow, in.row(y),
-                                    out.row(y));
-                std::rotate(across, across + 1, across + 3);
-                std::rotate(smoothed, smoothed + 1, smoothed + 3);
+                imaging::peakingStep(in.row(std::min(y + 1, height - 1)), width, ring, glow, in.row(y), out.row(y));
+                std::rotate(ring.across, ring.across + 1, ring.across + 3);
+                std::rotate(ring.smoothed, ring.smoothed + 1, ring.smoothed + 3);
             }
         });
         return true;

@@ -138,33 +138,48 @@ namespace {
 
 }  // namespace
 
-[[gnu::target("avx2")]] int lumaBytesRowWide(const std::uint8_t* bgra, int width, std::int16_t* luma) {
-    // One byte product for all three weights: the weights (all below 256) are its unsigned side
-    // and the components less 128 its signed side. 19 (b - 128) + 183 (g - 128) and 54 (r - 128)
-    // stay well inside 16 bits, and their sum, the luma's sum less 32768, fits a word exactly;
-    // adding 0x8080 gives back the 32768 and the 128 that rounds, as an unsigned word.
+namespace {
+
+// The luma of 16 pixels, in order. One byte product weighs all three components: the weights (all
+// below 256) are its unsigned side and the components less 128 its signed side. 19 (b - 128) +
+// 183 (g - 128) and 54 (r - 128) stay well inside 16 bits, and their sum, the luma's sum less
+// 32768, fits a word exactly; adding 0x8080 gives back the 32768 and the 128 that rounds, as an
+// unsigned word.
+[[gnu::target("avx2")]] inline __m256i lumaStep(const std::uint8_t* bgra) {
     const __m256i weights = _mm256_set1_epi32(19 | (183 << 8) | (54 << 16));
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i offset = _mm256_set1_epi16(static_cast<short>(0x8080));
+    const __m256i first = _mm256_maddubs_epi16(weights, _mm256_xor_si256(load32(bgra), flip));
+    const __m256i second = _mm256_maddubs_epi16(weights, _mm256_xor_si256(load32(bgra + 32), flip));
+    // The pairwise sums hold pixels 0-3 and 8-11 in the low half, 4-7 and 12-15 in the high.
+    const __m256i words = _mm256_srli_epi16(_mm256_add_epi16(_mm256_hadd_epi16(first, second), offset), 8);
+    return _mm256_permute4x64_epi64(words, 0xD8);
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] int lumaBytesRowWide(const std::uint8_t* bgra, int width, std::int16_t* luma) {
     int x = 0;
 #pragma GCC unroll 2
-    for (; x + 16 <= width; x += 16) {
-        const __m256i first = _mm256_maddubs_epi16(weights, _mm256_xor_si256(load32(bgra + 4 * x), flip));
-        const __m256i second = _mm256_maddubs_epi16(weights, _mm256_xor_si256(load32(bgra + 4 * x + 32), flip));
-        // The pairwise sums hold pixels 0-3 and 8-11 in the low half, 4-7 and 12-15 in the high.
-        const __m256i words = _mm256_srli_epi16(_mm256_add_epi16(_mm256_hadd_epi16(first, second), offset), 8);
-        store32(luma + x, _mm256_permute4x64_epi64(words, 0xD8));
-    }
+    for (; x + 16 <= width; x += 16) store32(luma + x, lumaStep(bgra + 4 * x));
     return x;
 }
 
 namespace {
 
-// Pixels x...x + 15 of a luma row's gradient shares (1 <= x, x + 16 < width).
+// Pixels x...x + 15 of a luma row's gradient shares, from luma x - 1 ... x + 16, stored and kept.
+[[gnu::target("avx2")]] inline void acrossStep(const std::int16_t* luma, int x, std::int16_t* across, std::int16_t* smoothed,
+                                               __m256i& acrossKept, __m256i& smoothedKept) {
+    const __m256i left = load32(luma + x - 1), right = load32(luma + x + 1), middle = load32(luma + x);
+    acrossKept = _mm256_sub_epi16(right, left);
+    smoothedKept = _mm256_add_epi16(_mm256_add_epi16(left, right), _mm256_add_epi16(middle, middle));
+    store32(across + x, acrossKept);
+    store32(smoothed + x, smoothedKept);
+}
+
 [[gnu::target("avx2")]] inline void acrossStep(const std::int16_t* luma, int x, std::int16_t* across, std::int16_t* smoothed) {
-    const __m256i left = load32(luma + x - 1), right = load32(luma + x + 1);
-    store32(across + x, _mm256_sub_epi16(right, left));
-    store32(smoothed + x, _mm256_add_epi16(_mm256_add_epi16(left, right), _mm256_add_epi16(load32(luma + x), load32(luma + x))));
+    __m256i acrossKept, smoothedKept;
+    acrossStep(luma, x, across, smoothed, acrossKept, smoothedKept);
 }
 
 }  // namespace
@@ -214,14 +229,56 @@ namespace {
 // arithmetic), all by one amount, or each by the table.
 enum class GlowKind : std::uint8_t { full, uniform, table };
 
+// What peaking needs in vector lanes, set up once a row.
+struct PeakingLanes {
+    [[gnu::target("avx2")]] explicit PeakingLanes(const PeakingGlow& glow)
+        : gate(_mm256_set1_epi32(glow.gate)),
+          brightest(_mm256_set1_epi32(glow.brightest)),
+          mark(_mm256_set1_epi32(static_cast<int>(glow.table[glow.brightest]))),
+          opaque(_mm256_set1_epi32(static_cast<int>(0xFF000000u))),
+          fullCyan(_mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(0xFF00FFFFu)))),
+          table(reinterpret_cast<const int*>(glow.table)) {}
+    __m256i gate, brightest, mark, opaque;
+    __m256 fullCyan;
+    const int* table;
+};
+
+// Pixels x...x + 15 peaked from their gradient (gx and gy, 16 words each).
+template <GlowKind kind>
+[[gnu::target("avx2")]] inline void peakStep(const PeakingLanes& lanes, __m256i gx, __m256i gy, const std::uint8_t* source,
+                                             std::uint8_t* target) {
+    const __m256i low = _mm256_unpacklo_epi16(gx, gy), high = _mm256_unpackhi_epi16(gx, gy);
+    const __m256i lowSquares = _mm256_madd_epi16(low, low), highSquares = _mm256_madd_epi16(high, high);
+    // The unpacking took each 128-bit half on its own: pixels 0-3 and 8-11 in the low squares.
+    // Put back in order they line up with the source's two runs of 8 pixels.
+    const __m256i squares[2] = {_mm256_permute2x128_si256(lowSquares, highSquares, 0x20),
+                                _mm256_permute2x128_si256(lowSquares, highSquares, 0x31)};
+    for (int run = 0; run < 2; ++run) {
+        const __m256i p = load32(source + 32 * run);
+        // Negative below the gate: the sign bit picks each pixel's result.
+        const __m256i margin = _mm256_sub_epi32(squares[run], lanes.gate);
+        __m256i q;
+        if constexpr (kind == GlowKind::full) {
+            const __m256 lift = _mm256_blendv_ps(lanes.fullCyan, _mm256_castsi256_ps(lanes.opaque), _mm256_castsi256_ps(margin));
+            q = _mm256_or_si256(p, _mm256_castps_si256(lift));
+        } else if (_mm256_movemask_ps(_mm256_castsi256_ps(margin)) == 0xFF) {
+            // Nothing marked, as in most of a frame.
+            q = _mm256_or_si256(p, lanes.opaque);
+        } else {
+            const __m256i below = _mm256_srai_epi32(margin, 31);
+            __m256i amount = lanes.mark;
+            if constexpr (kind == GlowKind::table)
+                amount = _mm256_i32gather_epi32(lanes.table, _mm256_min_epi32(squares[run], lanes.brightest), 4);
+            q = lightened(p, _mm256_andnot_si256(below, amount));
+        }
+        store32(target + 32 * run, q);
+    }
+}
+
 template <GlowKind kind>
 [[gnu::target("avx2")]] int peakingRowWide(const SobelShares& shares, int width, const PeakingGlow& glow,
                                            const std::uint8_t* source, std::uint8_t* target) {
-    const __m256i gate = _mm256_set1_epi32(glow.gate), brightest = _mm256_set1_epi32(glow.brightest);
-    const __m256i mark = _mm256_set1_epi32(static_cast<int>(glow.table[glow.brightest]));
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256 fullCyan = _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(0xFF00FFFFu)));
-    const int* table = reinterpret_cast<const int*>(glow.table);
+    const PeakingLanes lanes(glow);
     // Held apart from the struct: the stores below could otherwise change it, as far as the
     // compiler knows, and it would read the five again at every step.
     const std::int16_t *acrossAbove = shares.acrossAbove, *acrossAt = shares.acrossAt, *acrossBelow = shares.acrossBelow;
@@ -233,33 +290,34 @@ template <GlowKind kind>
         const __m256i gx = _mm256_add_epi16(_mm256_add_epi16(load32(acrossAbove + x), load32(acrossBelow + x)),
                                             _mm256_add_epi16(across, across));
         const __m256i gy = _mm256_sub_epi16(load32(smoothedBelow + x), load32(smoothedAbove + x));
-        const __m256i low = _mm256_unpacklo_epi16(gx, gy), high = _mm256_unpackhi_epi16(gx, gy);
-        const __m256i lowSquares = _mm256_madd_epi16(low, low), highSquares = _mm256_madd_epi16(high, high);
-        // The unpacking took each 128-bit half on its own: pixels 0-3 and 8-11 in the low
-        // squares. Put back in order they line up with the source's two runs of 8 pixels.
-        const __m256i squares[2] = {_mm256_permute2x128_si256(lowSquares, highSquares, 0x20),
-                                    _mm256_permute2x128_si256(lowSquares, highSquares, 0x31)};
-        for (int run = 0; run < 2; ++run) {
-            const std::size_t at = 4 * static_cast<std::size_t>(x + 8 * run);
-            const __m256i p = load32(source + at);
-            // Negative below the gate: the sign bit picks each pixel's result.
-            const __m256i margin = _mm256_sub_epi32(squares[run], gate);
-            __m256i q;
-            if constexpr (kind == GlowKind::full) {
-                const __m256 lift = _mm256_blendv_ps(fullCyan, _mm256_castsi256_ps(opaque), _mm256_castsi256_ps(margin));
-                q = _mm256_or_si256(p, _mm256_castps_si256(lift));
-            } else if (_mm256_movemask_ps(_mm256_castsi256_ps(margin)) == 0xFF) {
-                // Nothing marked, as in most of a frame.
-                q = _mm256_or_si256(p, opaque);
-            } else {
-                const __m256i below = _mm256_srai_epi32(margin, 31);
-                __m256i amount = mark;
-                if constexpr (kind == GlowKind::table)
-                    amount = _mm256_i32gather_epi32(table, _mm256_min_epi32(squares[run], brightest), 4);
-                q = lightened(p, _mm256_andnot_si256(below, amount));
-            }
-            store32(target + at, q);
-        }
+        peakStep<kind>(lanes, gx, gy, source + 4 * x, target + 4 * x);
+    }
+    return x;
+}
+
+// A step down the picture in one pass: for each run of 16 pixels the luma of the run after it,
+// then the run's shares of the row below (kept in registers as well as stored), then the run
+// peaked. Returns how far it went: the luma is then done up to 16 pixels further.
+template <GlowKind kind>
+[[gnu::target("avx2")]] int peakingStepWide(const std::uint8_t* below, int width, const PeakingRing& ring,
+                                            const PeakingGlow& glow, const std::uint8_t* source, std::uint8_t* target) {
+    if (width < 32) return 0;
+    const PeakingLanes lanes(glow);
+    std::int16_t* const luma = ring.luma + 1;
+    const std::int16_t *acrossAbove = ring.across[0], *acrossAt = ring.across[1], *smoothedAbove = ring.smoothed[0];
+    std::int16_t *acrossBelow = ring.across[2], *smoothedBelow = ring.smoothed[2];
+    store32(luma, lumaStep(below));
+    luma[-1] = luma[0];
+    int x = 0;
+#pragma GCC unroll 2
+    for (; x + 32 <= width; x += 16) {
+        store32(luma + x + 16, lumaStep(below + 4 * (x + 16)));
+        __m256i acrossNew, smoothedNew;
+        acrossStep(luma, x, acrossBelow, smoothedBelow, acrossNew, smoothedNew);
+        const __m256i across = load32(acrossAt + x);
+        const __m256i gx = _mm256_add_epi16(_mm256_add_epi16(load32(acrossAbove + x), acrossNew), _mm256_add_epi16(across, across));
+        const __m256i gy = _mm256_sub_epi16(smoothedNew, load32(smoothedAbove + x));
+        peakStep<kind>(lanes, gx, gy, source + 4 * x, target + 4 * x);
     }
     return x;
 }
@@ -384,16 +442,28 @@ void sobelAcrossRow(const std::int16_t* __restrict luma, int width, std::int16_t
     if (width > 1) at(width - 1, width - 2, width - 1);
 }
 
+#if ORVELA_PEAKING_WIDE
+namespace {
+
+GlowKind glowKind(const PeakingGlow& glow) {
+    if (glow.gate < glow.brightest) return GlowKind::table;
+    return glow.table[glow.brightest] == 255u ? GlowKind::full : GlowKind::uniform;
+}
+
+}  // namespace
+#endif
+
 ORVELA_VECTOR_ROWS
 void peakingRow(const SobelShares& shares, int width, const PeakingGlow& glow, const std::uint8_t* __restrict source,
                 std::uint8_t* __restrict target) {
     int start = 0;
 #if ORVELA_PEAKING_WIDE
     if (peakingWide()) {
-        const bool uniform = glow.gate >= glow.brightest;
-        start = !uniform                                ? peakingRowWide<GlowKind::table>(shares, width, glow, source, target)
-                : glow.table[glow.brightest] == 255u    ? peakingRowWide<GlowKind::full>(shares, width, glow, source, target)
-                                                        : peakingRowWide<GlowKind::uniform>(shares, width, glow, source, target);
+        switch (glowKind(glow)) {
+            case GlowKind::table: start = peakingRowWide<GlowKind::table>(shares, width, glow, source, target); break;
+            case GlowKind::full: start = peakingRowWide<GlowKind::full>(shares, width, glow, source, target); break;
+            case GlowKind::uniform: start = peakingRowWide<GlowKind::uniform>(shares, width, glow, source, target); break;
+        }
     }
 #endif
     for (int x = start; x < width; ++x) {
@@ -409,6 +479,35 @@ void peakingRow(const SobelShares& shares, int width, const PeakingGlow& glow, c
         const std::uint32_t q = (p | 0xFF000000u) + ((lightB + (lightB >> 8)) >> 8) + (((lightG + (lightG >> 8)) >> 8) << 8);
         std::memcpy(target + 4 * x, &q, 4);
     }
+}
+
+void peakingStep(const std::uint8_t* below, int width, const PeakingRing& ring, const PeakingGlow& glow,
+                 const std::uint8_t* source, std::uint8_t* target) {
+    if (width < 1) return;
+    // How far the one pass went; the luma is done 16 pixels further when it went at all.
+    int done = 0, lumaDone = 0;
+#if ORVELA_PEAKING_WIDE
+    if (peakingWide()) {
+        switch (glowKind(glow)) {
+            case GlowKind::table: done = peakingStepWide<GlowKind::table>(below, width, ring, glow, source, target); break;
+            case GlowKind::full: done = peakingStepWide<GlowKind::full>(below, width, ring, glow, source, target); break;
+            case GlowKind::uniform: done = peakingStepWide<GlowKind::uniform>(below, width, ring, glow, source, target); break;
+        }
+        if (done > 0) lumaDone = done + 16;
+    }
+#endif
+    // The rest of the row as the three rows do it.
+    std::int16_t* const luma = ring.luma + 1;
+    lumaBytesRow(below + 4 * lumaDone, width - lumaDone, luma + lumaDone);
+    luma[-1] = luma[0];
+    luma[width] = luma[width - 1];
+    for (int x = done; x < width; ++x) {
+        ring.across[2][x] = static_cast<std::int16_t>(luma[x + 1] - luma[x - 1]);
+        ring.smoothed[2][x] = static_cast<std::int16_t>(luma[x - 1] + 2 * luma[x] + luma[x + 1]);
+    }
+    const SobelShares shares{ring.across[0] + done, ring.across[1] + done, ring.across[2] + done, ring.smoothed[0] + done,
+                             ring.smoothed[2] + done};
+    peakingRow(shares, width - done, glow, source + 4 * done, target + 4 * done);
 }
 
 ORVELA_VECTOR_ROWS

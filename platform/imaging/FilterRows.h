@@ -87,6 +87,22 @@ struct PeakingGlow {
 void peakingRow(const SobelShares& shares, int width, const PeakingGlow& glow, const std::uint8_t* source,
                 std::uint8_t* target);
 
+// The rows peaking keeps as it walks down a picture, `width` words each: the gradient shares of
+// the row above the one being peaked, of that row and of the row below it, and a luma row with a
+// word to spare on either side (width + 2).
+struct PeakingRing {
+    std::int16_t* across[3];
+    std::int16_t* smoothed[3];
+    std::int16_t* luma;
+};
+
+// One step of peaking down a picture: the shares of the row below, from its pixels `below`, into
+// the ring's last slots, then the row peaked from the ring's three as peakingRow does it. The same
+// bytes as lumaBytesRow, sobelAcrossRow and peakingRow in turn, in one pass over the row where the
+// machine allows, so that the new shares are used while they are at hand.
+void peakingStep(const std::uint8_t* below, int width, const PeakingRing& ring, const PeakingGlow& glow,
+                 const std::uint8_t* source, std::uint8_t* target);
+
 // Clipping of one row: a pixel whose luma (BT.709 weights in ten thousandths of the byte values,
 // 722 blue, 7152 green, 2126 red) is at least `highlight` becomes opaque red (1, 0.1, 0.1), one at
 // most `shadow` opaque blue (0, 0.1, 1); the rest are copied.

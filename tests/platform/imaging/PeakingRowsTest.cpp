@@ -105,6 +105,22 @@ TEST(PeakingRows, EveryRowMatchesItsPerPixelDefinition) {
                     ASSERT_EQ(q[2], p[2]) << "red at " << x;
                     ASSERT_EQ(q[3], 255) << "alpha at " << x;
                 }
+                // The step down the picture, from the shares above and at the row and the pixels below
+                // it: the same shares of the row below and the same bytes.
+                const auto w = static_cast<std::size_t>(width);
+                std::vector<std::int16_t> ringRows(7 * w + 2);
+                PeakingRing ring{{ringRows.data(), ringRows.data() + w, ringRows.data() + 2 * w},
+                                 {ringRows.data() + 3 * w, ringRows.data() + 4 * w, ringRows.data() + 5 * w},
+                                 ringRows.data() + 6 * w};
+                for (int k = 0; k < 2; ++k) {
+                    std::copy(across[k].begin(), across[k].end(), ring.across[k]);
+                    std::copy(smoothed[k].begin(), smoothed[k].end(), ring.smoothed[k]);
+                }
+                std::vector<std::uint8_t> stepped(rows.bgra[1].size());
+                peakingStep(rows.bgra[2].data(), width, ring, g.glow, rows.bgra[1].data(), stepped.data());
+                ASSERT_TRUE(std::equal(across[2].begin(), across[2].end(), ring.across[2])) << "shares across below";
+                ASSERT_TRUE(std::equal(smoothed[2].begin(), smoothed[2].end(), ring.smoothed[2])) << "smoothed shares below";
+                ASSERT_EQ(stepped, overlaid) << "stepped row";
             }
         }
 }
