@@ -113,7 +113,7 @@ public:
             [&](int begin, int end) {
                 thread_local std::vector<std::uint32_t> band;
                 thread_local std::vector<std::int16_t> lumas;
-                thread_local std::vector<std::int32_t> capped;
+                thread_local std::vector<std::uint16_t> capped;
                 band.assign(entries * kLanes, 0);
                 const auto w = static_cast<std::size_t>(in.width);
                 if (lumas.size() < 3 * w) lumas.resize(3 * w);
@@ -125,14 +125,13 @@ public:
                     imaging::lumaBytesRow(in.row(std::max(0, y - 1)), in.width, lumas.data());
                     imaging::lumaBytesRow(in.row(y), in.width, lumas.data() + w);
                     imaging::lumaBytesRow(in.row(std::min(in.height - 1, y + 1)), in.width, lumas.data() + 2 * w);
-                    // A gate of 0 passes every square, capped.
-                    imaging::sobelGateRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width, 0, largest,
-                                          capped.data());
-                    const std::int32_t* const square = capped.data();
+                    imaging::sobelCappedRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width,
+                                            static_cast<std::int16_t>(largest), capped.data());
+                    const std::uint16_t* const square = capped.data();
                     std::size_t x = 0;
-                    for (; x + kLanes <= w; x += kLanes)
-                        for (std::size_t k = 0; k < kLanes; ++k) ++lane[k][static_cast<std::size_t>(square[x + k])];
-                    for (; x < w; ++x) ++lane[x % kLanes][static_cast<std::size_t>(square[x])];
+                    for (; x + 2 * kLanes <= w; x += 2 * kLanes)
+                        for (std::size_t k = 0; k < 2 * kLanes; ++k) ++lane[k % kLanes][square[x + k]];
+                    for (; x < w; ++x) ++lane[x % kLanes][square[x]];
                 }
                 std::lock_guard lock(mutex);
                 for (std::size_t i = 0; i < entries; ++i) counts[i] += lane[0][i] + lane[1][i] + lane[2][i] + lane[3][i];

@@ -103,10 +103,10 @@ namespace {
 [[gnu::target("avx2")]] inline __m256i load32(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
 [[gnu::target("avx2")]] inline void store32(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
 
-// The squared gradient of pixels x...x + 15 (1 <= x, x + 16 < width) from three luma rows,
-// pixels x...x + 7 in `first` and x + 8...x + 15 in `second`.
-[[gnu::target("avx2")]] inline void sobelSquares(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
-                                                 int x, __m256i& first, __m256i& second) {
+// The squared gradient of pixels x...x + 15 (1 <= x, x + 16 < width) from three luma rows, in 16
+// bits, capped at 32767 (which saturates the pack back to words).
+[[gnu::target("avx2")]] inline __m256i sobelSquareWords(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
+                                                        int x) {
     const __m256i al = load32(a + x - 1), ac = load32(a + x), ar = load32(a + x + 1);
     const __m256i ml = load32(m + x - 1), mr = load32(m + x + 1);
     const __m256i bl = load32(b + x - 1), bc = load32(b + x), br = load32(b + x + 1);
@@ -115,11 +115,10 @@ namespace {
     const __m256i down = _mm256_add_epi16(_mm256_add_epi16(bl, br), _mm256_add_epi16(bc, bc));
     const __m256i up = _mm256_add_epi16(_mm256_add_epi16(al, ar), _mm256_add_epi16(ac, ac));
     const __m256i gx = _mm256_sub_epi16(right, left), gy = _mm256_sub_epi16(down, up);
-    // gx² + gy² of each pixel in 32 bits; the unpacking takes each 128-bit half on its own.
+    // gx² + gy² of each pixel in 32 bits; the unpacking takes each 128-bit half on its own, and the
+    // pack puts them back in order.
     const __m256i low = _mm256_unpacklo_epi16(gx, gy), high = _mm256_unpackhi_epi16(gx, gy);
-    const __m256i lowSquares = _mm256_madd_epi16(low, low), highSquares = _mm256_madd_epi16(high, high);
-    first = _mm256_permute2x128_si256(lowSquares, highSquares, 0x20);
-    second = _mm256_permute2x128_si256(lowSquares, highSquares, 0x31);
+    return _mm256_packs_epi32(_mm256_madd_epi16(low, low), _mm256_madd_epi16(high, high));
 }
 
 // Eight pixels lightened by their amounts (0...255, one to a 32-bit lane), as peakingRow does it
@@ -196,30 +195,12 @@ namespace {
     return width - 1;
 }
 
-[[gnu::target("avx2")]] int sobelSquaredRowWide(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
-                                                int width, std::int32_t* squared) {
+[[gnu::target("avx2")]] int sobelCappedRowWide(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
+                                               int width, std::int16_t cap, std::uint16_t* capped) {
+    const __m256i caps = _mm256_set1_epi16(cap);
     int x = 1;
-    for (; x + 16 < width; x += 16) {
-        __m256i first, second;
-        sobelSquares(a, m, b, x, first, second);
-        store32(squared + x, first);
-        store32(squared + x + 8, second);
-    }
-    return x;
-}
-
-[[gnu::target("avx2")]] int sobelGateRowWide(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b,
-                                             int width, std::int32_t gate, std::int32_t cap, std::int32_t* index) {
-    const __m256i gates = _mm256_set1_epi32(gate), caps = _mm256_set1_epi32(cap);
-    int x = 1;
-    for (; x + 16 < width; x += 16) {
-        __m256i first, second;
-        sobelSquares(a, m, b, x, first, second);
-        first = _mm256_andnot_si256(_mm256_cmpgt_epi32(gates, first), _mm256_min_epi32(first, caps));
-        second = _mm256_andnot_si256(_mm256_cmpgt_epi32(gates, second), _mm256_min_epi32(second, caps));
-        store32(index + x, first);
-        store32(index + x + 8, second);
-    }
+#pragma GCC unroll 2
+    for (; x + 16 < width; x += 16) store32(capped + x, _mm256_min_epi16(sobelSquareWords(a, m, b, x), caps));
     return x;
 }
 
@@ -295,9 +276,24 @@ template <GlowKind kind>
     return x;
 }
 
+// Pixels x...x + 15 of a step: the run's shares of the row below from the luma (x - 1 ... x + 16),
+// then the run peaked with them.
+template <GlowKind kind>
+[[gnu::target("avx2")]] inline void stepRun(const PeakingLanes& lanes, const std::int16_t* luma, const std::int16_t* acrossAbove,
+                                            const std::int16_t* acrossAt, const std::int16_t* smoothedAbove,
+                                            std::int16_t* acrossBelow, std::int16_t* smoothedBelow, int x,
+                                            const std::uint8_t* source, std::uint8_t* target) {
+    __m256i acrossNew, smoothedNew;
+    acrossStep(luma, x, acrossBelow, smoothedBelow, acrossNew, smoothedNew);
+    const __m256i across = load32(acrossAt + x);
+    const __m256i gx = _mm256_add_epi16(_mm256_add_epi16(load32(acrossAbove + x), acrossNew), _mm256_add_epi16(across, across));
+    const __m256i gy = _mm256_sub_epi16(smoothedNew, load32(smoothedAbove + x));
+    peakStep<kind>(lanes, gx, gy, source + 4 * x, target + 4 * x);
+}
+
 // A step down the picture in one pass: for each run of 16 pixels the luma of the run after it,
 // then the run's shares of the row below (kept in registers as well as stored), then the run
-// peaked. Returns how far it went: the luma is then done up to 16 pixels further.
+// peaked. Returns how far it went: the luma is then done up to 16 pixels further (or to the end).
 template <GlowKind kind>
 [[gnu::target("avx2")]] int peakingStepWide(const std::uint8_t* below, int width, const PeakingRing& ring,
                                             const PeakingGlow& glow, const std::uint8_t* source, std::uint8_t* target) {
@@ -312,12 +308,13 @@ template <GlowKind kind>
 #pragma GCC unroll 2
     for (; x + 32 <= width; x += 16) {
         store32(luma + x + 16, lumaStep(below + 4 * (x + 16)));
-        __m256i acrossNew, smoothedNew;
-        acrossStep(luma, x, acrossBelow, smoothedBelow, acrossNew, smoothedNew);
-        const __m256i across = load32(acrossAt + x);
-        const __m256i gx = _mm256_add_epi16(_mm256_add_epi16(load32(acrossAbove + x), acrossNew), _mm256_add_epi16(across, across));
-        const __m256i gy = _mm256_sub_epi16(smoothedNew, load32(smoothedAbove + x));
-        peakStep<kind>(lanes, gx, gy, source + 4 * x, target + 4 * x);
+        stepRun<kind>(lanes, luma, acrossAbove, acrossAt, smoothedAbove, acrossBelow, smoothedBelow, x, source, target);
+    }
+    // A row of whole runs ends here too: its last run needs only the edge pixel repeated.
+    if (x + 16 == width) {
+        luma[width] = luma[width - 1];
+        stepRun<kind>(lanes, luma, acrossAbove, acrossAt, smoothedAbove, acrossBelow, smoothedBelow, x, source, target);
+        x = width;
     }
     return x;
 }
@@ -382,44 +379,17 @@ inline std::int32_t sobelSquaredAt(const std::int16_t* a, const std::int16_t* m,
 }  // namespace
 
 ORVELA_VECTOR_ROWS
-void sobelSquaredRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
-                     const std::int16_t* __restrict below, int width, std::int32_t* __restrict squared) {
+void sobelCappedRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
+                    const std::int16_t* __restrict below, int width, std::int16_t cap, std::uint16_t* __restrict capped) {
     if (width < 1) return;
-    squared[0] = sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1));
+    const auto cut = [cap](std::int32_t square) { return static_cast<std::uint16_t>(std::min<std::int32_t>(square, cap)); };
+    capped[0] = cut(sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)));
     int start = 1;
 #if ORVELA_PEAKING_WIDE
-    if (peakingWide()) start = sobelSquaredRowWide(above, middle, below, width, squared);
+    if (peakingWide()) start = sobelCappedRowWide(above, middle, below, width, cap, capped);
 #endif
-    for (int x = start; x < width - 1; ++x) {
-        const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
-                                                          (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
-        const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
-                                                          (above[x - 1] + 2 * above[x] + above[x + 1]));
-        squared[x] = gx * gx + gy * gy;
-    }
-    if (width > 1) squared[width - 1] = sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1);
-}
-
-ORVELA_VECTOR_ROWS
-void sobelGateRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
-                  const std::int16_t* __restrict below, int width, std::int32_t gate, std::int32_t cap,
-                  std::int32_t* __restrict index) {
-    if (width < 1) return;
-    const auto gated = [gate, cap](std::int32_t m) { return m < gate ? 0 : m < cap ? m : cap; };
-    index[0] = gated(sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)));
-    int start = 1;
-#if ORVELA_PEAKING_WIDE
-    if (peakingWide()) start = sobelGateRowWide(above, middle, below, width, gate, cap, index);
-#endif
-    for (int x = start; x < width - 1; ++x) {
-        const std::int16_t gx = static_cast<std::int16_t>((above[x + 1] + 2 * middle[x + 1] + below[x + 1]) -
-                                                          (above[x - 1] + 2 * middle[x - 1] + below[x - 1]));
-        const std::int16_t gy = static_cast<std::int16_t>((below[x - 1] + 2 * below[x] + below[x + 1]) -
-                                                          (above[x - 1] + 2 * above[x] + above[x + 1]));
-        const std::int32_t m = gx * gx + gy * gy;
-        index[x] = m < gate ? 0 : m < cap ? m : cap;
-    }
-    if (width > 1) index[width - 1] = gated(sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1));
+    for (int x = start; x < width - 1; ++x) capped[x] = cut(sobelSquaredAt(above, middle, below, x, x - 1, x + 1));
+    if (width > 1) capped[width - 1] = cut(sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1));
 }
 
 ORVELA_VECTOR_ROWS
@@ -493,9 +463,10 @@ void peakingStep(const std::uint8_t* below, int width, const PeakingRing& ring, 
             case GlowKind::full: done = peakingStepWide<GlowKind::full>(below, width, ring, glow, source, target); break;
             case GlowKind::uniform: done = peakingStepWide<GlowKind::uniform>(below, width, ring, glow, source, target); break;
         }
-        if (done > 0) lumaDone = done + 16;
+        if (done > 0) lumaDone = std::min(done + 16, width);
     }
 #endif
+    if (done == width) return;
     // The rest of the row as the three rows do it.
     std::int16_t* const luma = ring.luma + 1;
     lumaBytesRow(below + 4 * lumaDone, width - lumaDone, luma + lumaDone);

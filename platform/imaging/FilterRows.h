@@ -49,14 +49,9 @@ void invertRow(float* bgra, int width);
 void lumaBytesRow(const std::uint8_t* bgra, int width, std::int16_t* luma);
 
 // The 3 × 3 Sobel gradient of the luma at every pixel of a row from the rows above, at and below it
-// (the row's edge pixels repeated), squared: gx² + gy², each sum held in 16 bits. Where the square
-// is below `gate` the row holds 0, else the square capped at `cap` (a table's last index).
-void sobelGateRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
-                  std::int32_t gate, std::int32_t cap, std::int32_t* index);
-
-// The squared Sobel gradient of a row, as above, without gate or cap.
-void sobelSquaredRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
-                     std::int32_t* squared);
+// (the row's edge pixels repeated), squared: gx² + gy², capped at `cap` (0...32767).
+void sobelCappedRow(const std::int16_t* above, const std::int16_t* middle, const std::int16_t* below, int width,
+                    std::int16_t cap, std::uint16_t* capped);
 
 // A luma row's share in the Sobel gradients of the rows around it, the row's edge pixels repeated:
 // at every x the difference across it, L[x + 1] - L[x - 1], and its smoothed value,

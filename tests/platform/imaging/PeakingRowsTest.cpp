@@ -64,10 +64,11 @@ TEST(PeakingRows, EveryRowMatchesItsPerPixelDefinition) {
                         << "luma at " << x;
             }
             const auto& [a, m, b] = rows.luma;
-            std::vector<std::int32_t> squared(static_cast<std::size_t>(width)), index(static_cast<std::size_t>(width));
-            sobelSquaredRow(a.data(), m.data(), b.data(), width, squared.data());
+            // The squares capped low (a table's last index) and as high as they go in 16 bits.
+            std::vector<std::uint16_t> cappedLow(static_cast<std::size_t>(width)), cappedHigh(static_cast<std::size_t>(width));
             const std::int32_t gate = extremes ? 1'000'000 : 20'000, cap = static_cast<std::int32_t>(glow.size()) - 1;
-            sobelGateRow(a.data(), m.data(), b.data(), width, gate, cap, index.data());
+            sobelCappedRow(a.data(), m.data(), b.data(), width, static_cast<std::int16_t>(cap), cappedLow.data());
+            sobelCappedRow(a.data(), m.data(), b.data(), width, 32767, cappedHigh.data());
             // Each row's share of the gradient, and peaking from the three shares, with a table that
             // grades the glow below the gate, one that grades it above, one that marks at a single
             // strength and one that marks at full strength.
@@ -93,8 +94,8 @@ TEST(PeakingRows, EveryRowMatchesItsPerPixelDefinition) {
                 for (int x = 0; x < width; ++x) {
                     const auto i = static_cast<std::size_t>(x);
                     const std::int32_t square = squareAt(a, m, b, x);
-                    ASSERT_EQ(squared[i], square) << "square at " << x;
-                    ASSERT_EQ(index[i], square < gate ? 0 : std::min(square, cap)) << "index at " << x;
+                    ASSERT_EQ(cappedLow[i], std::min(square, cap)) << "square at " << x;
+                    ASSERT_EQ(cappedHigh[i], std::min(square, 32767)) << "square at " << x;
                     const std::uint32_t amount = square < g.glow.gate ? 0 : g.glow.table[std::min(square, g.glow.brightest)];
                     const std::uint8_t* p = rows.bgra[1].data() + i * 4;
                     const std::uint8_t* q = overlaid.data() + i * 4;
