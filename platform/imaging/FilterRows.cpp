@@ -166,19 +166,11 @@ namespace {
 
 namespace {
 
-// Pixels x...x + 15 of a luma row's gradient shares, from luma x - 1 ... x + 16, stored and kept.
-[[gnu::target("avx2")]] inline void acrossStep(const std::int16_t* luma, int x, std::int16_t* across, std::int16_t* smoothed,
-                                               __m256i& acrossKept, __m256i& smoothedKept) {
-    const __m256i left = load32(luma + x - 1), right = load32(luma + x + 1), middle = load32(luma + x);
-    acrossKept = _mm256_sub_epi16(right, left);
-    smoothedKept = _mm256_add_epi16(_mm256_add_epi16(left, right), _mm256_add_epi16(middle, middle));
-    store32(across + x, acrossKept);
-    store32(smoothed + x, smoothedKept);
-}
-
+// Pixels x...x + 15 of a luma row's gradient shares, from luma x - 1 ... x + 16.
 [[gnu::target("avx2")]] inline void acrossStep(const std::int16_t* luma, int x, std::int16_t* across, std::int16_t* smoothed) {
-    __m256i acrossKept, smoothedKept;
-    acrossStep(luma, x, across, smoothed, acrossKept, smoothedKept);
+    const __m256i left = load32(luma + x - 1), right = load32(luma + x + 1), middle = load32(luma + x);
+    store32(across + x, _mm256_sub_epi16(right, left));
+    store32(smoothed + x, _mm256_add_epi16(_mm256_add_epi16(left, right), _mm256_add_epi16(middle, middle)));
 }
 
 }  // namespace
@@ -276,44 +268,57 @@ template <GlowKind kind>
     return x;
 }
 
-// Pixels x...x + 15 of a step: the run's shares of the row below from the luma (x - 1 ... x + 16),
-// then the run peaked with them.
+// Pixels x...x + 15 of a step: the run's shares of the row below from its luma (`middle`), stored
+// for the rows to come and used at once, then the run peaked. The neighbours are shifted in from
+// the runs beside rather than read back from a luma row just written, which would wait on the
+// stores: `joinBefore` holds the high half of the run before and the low half of this one,
+// `joinAfter` the high half of this one and the low half of the run after.
 template <GlowKind kind>
-[[gnu::target("avx2")]] inline void stepRun(const PeakingLanes& lanes, const std::int16_t* luma, const std::int16_t* acrossAbove,
-                                            const std::int16_t* acrossAt, const std::int16_t* smoothedAbove,
-                                            std::int16_t* acrossBelow, std::int16_t* smoothedBelow, int x,
-                                            const std::uint8_t* source, std::uint8_t* target) {
-    __m256i acrossNew, smoothedNew;
-    acrossStep(luma, x, acrossBelow, smoothedBelow, acrossNew, smoothedNew);
-    const __m256i across = load32(acrossAt + x);
-    const __m256i gx = _mm256_add_epi16(_mm256_add_epi16(load32(acrossAbove + x), acrossNew), _mm256_add_epi16(across, across));
-    const __m256i gy = _mm256_sub_epi16(smoothedNew, load32(smoothedAbove + x));
-    peakStep<kind>(lanes, gx, gy, source + 4 * x, target + 4 * x);
+[[gnu::target("avx2")]] inline void stepRun(const PeakingLanes& lanes, __m256i joinBefore, __m256i middle, __m256i joinAfter,
+                                            const std::int16_t* acrossAbove, const std::int16_t* acrossAt,
+                                            const std::int16_t* smoothedAbove, std::int16_t* acrossBelow,
+                                            std::int16_t* smoothedBelow, const std::uint8_t* source, std::uint8_t* target) {
+    // Pixels x - 1 ... x + 14 and x + 1 ... x + 16: each half shifted by a word, with the word
+    // that crosses over from the half or run beside it.
+    const __m256i left = _mm256_alignr_epi8(middle, joinBefore, 14);
+    const __m256i right = _mm256_alignr_epi8(joinAfter, middle, 2);
+    const __m256i acrossNew = _mm256_sub_epi16(right, left);
+    const __m256i smoothedNew = _mm256_add_epi16(_mm256_add_epi16(left, right), _mm256_add_epi16(middle, middle));
+    store32(acrossBelow, acrossNew);
+    store32(smoothedBelow, smoothedNew);
+    const __m256i across = load32(acrossAt);
+    const __m256i gx = _mm256_add_epi16(_mm256_add_epi16(load32(acrossAbove), acrossNew), _mm256_add_epi16(across, across));
+    const __m256i gy = _mm256_sub_epi16(smoothedNew, load32(smoothedAbove));
+    peakStep<kind>(lanes, gx, gy, source, target);
 }
 
 // A step down the picture in one pass: for each run of 16 pixels the luma of the run after it,
-// then the run's shares of the row below (kept in registers as well as stored), then the run
-// peaked. Returns how far it went: the luma is then done up to 16 pixels further (or to the end).
+// then the run's shares of the row below, then the run peaked. Returns how far it went.
 template <GlowKind kind>
 [[gnu::target("avx2")]] int peakingStepWide(const std::uint8_t* below, int width, const PeakingRing& ring,
                                             const PeakingGlow& glow, const std::uint8_t* source, std::uint8_t* target) {
     if (width < 32) return 0;
     const PeakingLanes lanes(glow);
-    std::int16_t* const luma = ring.luma + 1;
     const std::int16_t *acrossAbove = ring.across[0], *acrossAt = ring.across[1], *smoothedAbove = ring.smoothed[0];
     std::int16_t *acrossBelow = ring.across[2], *smoothedBelow = ring.smoothed[2];
-    store32(luma, lumaStep(below));
-    luma[-1] = luma[0];
+    __m256i middle = lumaStep(below);
+    // The row's first pixel repeated before it.
+    __m256i joinBefore = _mm256_permute2x128_si256(_mm256_broadcastw_epi16(_mm256_castsi256_si128(middle)), middle, 0x21);
     int x = 0;
 #pragma GCC unroll 2
     for (; x + 32 <= width; x += 16) {
-        store32(luma + x + 16, lumaStep(below + 4 * (x + 16)));
-        stepRun<kind>(lanes, luma, acrossAbove, acrossAt, smoothedAbove, acrossBelow, smoothedBelow, x, source, target);
+        const __m256i after = lumaStep(below + 4 * (x + 16));
+        const __m256i joinAfter = _mm256_permute2x128_si256(middle, after, 0x21);
+        stepRun<kind>(lanes, joinBefore, middle, joinAfter, acrossAbove + x, acrossAt + x, smoothedAbove + x, acrossBelow + x,
+                      smoothedBelow + x, source + 4 * x, target + 4 * x);
+        joinBefore = joinAfter;
+        middle = after;
     }
-    // A row of whole runs ends here too: its last run needs only the edge pixel repeated.
+    // A row of whole runs ends here too, its last pixel repeated after it.
     if (x + 16 == width) {
-        luma[width] = luma[width - 1];
-        stepRun<kind>(lanes, luma, acrossAbove, acrossAt, smoothedAbove, acrossBelow, smoothedBelow, x, source, target);
+        const __m256i after = _mm256_set1_epi16(static_cast<short>(_mm256_extract_epi16(middle, 15)));
+        stepRun<kind>(lanes, joinBefore, middle, _mm256_permute2x128_si256(middle, after, 0x21), acrossAbove + x,
+                      acrossAt + x, smoothedAbove + x, acrossBelow + x, smoothedBelow + x, source + 4 * x, target + 4 * x);
         x = width;
     }
     return x;
@@ -454,8 +459,8 @@ void peakingRow(const SobelShares& shares, int width, const PeakingGlow& glow, c
 void peakingStep(const std::uint8_t* below, int width, const PeakingRing& ring, const PeakingGlow& glow,
                  const std::uint8_t* source, std::uint8_t* target) {
     if (width < 1) return;
-    // How far the one pass went; the luma is done 16 pixels further when it went at all.
-    int done = 0, lumaDone = 0;
+    // How far the one pass went.
+    int done = 0;
 #if ORVELA_PEAKING_WIDE
     if (peakingWide()) {
         switch (glowKind(glow)) {
@@ -463,13 +468,13 @@ void peakingStep(const std::uint8_t* below, int width, const PeakingRing& ring, 
             case GlowKind::full: done = peakingStepWide<GlowKind::full>(below, width, ring, glow, source, target); break;
             case GlowKind::uniform: done = peakingStepWide<GlowKind::uniform>(below, width, ring, glow, source, target); break;
         }
-        if (done > 0) lumaDone = std::min(done + 16, width);
     }
 #endif
     if (done == width) return;
-    // The rest of the row as the three rows do it.
+    // The rest of the row as the three rows do it, from the luma of the pixel before it on.
     std::int16_t* const luma = ring.luma + 1;
-    lumaBytesRow(below + 4 * lumaDone, width - lumaDone, luma + lumaDone);
+    const int from = std::max(0, done - 1);
+    lumaBytesRow(below + 4 * from, width - from, luma + from);
     luma[-1] = luma[0];
     luma[width] = luma[width - 1];
     for (int x = done; x < width; ++x) {
