@@ -530,26 +530,6 @@ void halvingAcrossRow(const std::uint16_t* __restrict padded, int width, std::ui
 }
 
 ORVELA_VECTOR_ROWS
-void halvingColumnsRow4(const std::uint8_t* const rows[4], int width, std::uint16_t* __restrict out) {
-    const std::uint8_t* __restrict r0 = rows[0];
-    const std::uint8_t* __restrict r1 = rows[1];
-    const std::uint8_t* __restrict r2 = rows[2];
-    const std::uint8_t* __restrict r3 = rows[3];
-    const int count = width * 4;
-    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>(r0[i] + 3 * (r1[i] + r2[i]) + r3[i]);
-}
-
-ORVELA_VECTOR_ROWS
-void halvingAcrossRow4(const std::uint16_t* __restrict padded, int width, std::uint8_t* __restrict out) {
-    const int count = width * 4;
-    for (int i = 0; i < count; ++i) {
-        const std::uint16_t* p = padded + i;
-        const unsigned sum = p[0] + 3u * (p[4] + p[8]) + p[12];
-        out[i] = static_cast<std::uint8_t>((sum + 32) >> 6);
-    }
-}
-
-ORVELA_VECTOR_ROWS
 void everyOtherPixel(const std::uint8_t* __restrict in, int count, std::uint8_t* __restrict out) {
     for (int p = 0; p < count; ++p) {
         std::uint32_t v;
@@ -557,6 +537,111 @@ void everyOtherPixel(const std::uint8_t* __restrict in, int count, std::uint8_t*
         std::memcpy(out + 4 * p, &v, 4);
     }
 }
+
+// ---- The depth blur's rows in AVX2 ------------------------------------------------------------------
+// The compiler does not turn the blur's averages into the vector units' byte averages, nor the
+// upsampling's interleaving of pixels into shuffles: where the machine has AVX2 these take 8 or 16
+// pixels a step with the same arithmetic (so the same bytes) as the plain loops, which do the
+// rows' ends.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORVELA_BLUR_WIDE 1
+
+namespace {
+
+bool blurWide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+// Averages of bytes rounded up: the vector units' own, one instruction for 32 bytes.
+[[gnu::target("avx2")]] inline __m256i average(__m256i a, const std::uint8_t* b) {
+    return _mm256_avg_epu8(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+}
+
+// Half-size pixels i ... as long as the eight a step takes and their neighbours lie inside the row:
+// each one's even and odd full-size pixels, interleaved back into pixel order, complemented.
+// Returns where it stopped.
+[[gnu::target("avx2")]] int upsampleAcrossWide(const std::uint8_t* half, int halfWidth, int i, std::uint8_t* across) {
+    const __m256i ones = _mm256_set1_epi8(-1);
+    for (; i + 8 < halfWidth; i += 8) {
+        const std::uint8_t* p = half + 4 * i;
+        const __m256i centre = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i even = _mm256_xor_si256(_mm256_avg_epu8(centre, average(centre, p - 4)), ones);
+        const __m256i odd = _mm256_xor_si256(_mm256_avg_epu8(centre, average(centre, p + 4)), ones);
+        // Per 128-bit lane: pixels 0 1 of each, then 2 3.
+        const __m256i low = _mm256_unpacklo_epi32(even, odd), high = _mm256_unpackhi_epi32(even, odd);
+        std::uint8_t* target = across + 8 * i;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 32), _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    return i;
+}
+
+// Eight pixels a step: the rounded-up averages of the complements are the complements of the
+// rounded-down averages.
+[[gnu::target("avx2")]] int upsampleDownWide(const std::uint8_t* nearer, const std::uint8_t* farther, int count,
+                                             std::uint8_t* out) {
+    const __m256i ones = _mm256_set1_epi8(-1);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearer + 4 * x));
+        const __m256i mixed = _mm256_xor_si256(_mm256_avg_epu8(n, average(n, farther + 4 * x)), ones);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), mixed);
+    }
+    return x;
+}
+
+// The binomial (1 3 3 1) / 8 of four registers' bytes by averages rounded up.
+[[gnu::target("avx2")]] inline __m256i binomialFour(__m256i a, __m256i b, __m256i c, __m256i d) {
+    return _mm256_avg_epu8(_mm256_avg_epu8(_mm256_avg_epu8(a, b), _mm256_avg_epu8(c, d)), _mm256_avg_epu8(b, c));
+}
+
+[[gnu::target("avx2")]] inline __m256i load(const std::uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Eight pixels of the down step at byte i.
+[[gnu::target("avx2")]] inline void halvingDownStep(const std::uint8_t* const rows[4], int i, std::uint8_t* out) {
+    const __m256i v = binomialFour(load(rows[0] + i), load(rows[1] + i), load(rows[2] + i), load(rows[3] + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(v, _mm256_set1_epi8(-1)));
+}
+
+// Eight pixels a step; a row's last step overlaps the one before (it writes the same bytes).
+[[gnu::target("avx2")]] int halvingDownWide(const std::uint8_t* const rows[4], int width, std::uint8_t* out) {
+    if (width < 8) return 0;
+    const int end = 4 * width;
+    for (int i = 0; i + 32 <= end; i += 32) halvingDownStep(rows, i, out);
+    if (end % 32) halvingDownStep(rows, end - 32, out);
+    return end;
+}
+
+// Eight half-size pixels from sixteen of the padded row: its even and odd pixels apart (the
+// shuffle takes them per 128-bit lane, which orders the step's pixels 0 1 4 5 2 3 6 7 until the
+// last permutation), each pixel x's four taps from the pixels starting at x - 1 and at x + 1.
+[[gnu::target("avx2")]] inline void halvingAcrossStep(const std::uint8_t* padded, int o, std::uint8_t* out) {
+    const std::uint8_t* p = padded + 8 * o;
+    const __m256 first = _mm256_castsi256_ps(load(p)), second = _mm256_castsi256_ps(load(p + 32));
+    const __m256 third = _mm256_castsi256_ps(load(p + 8)), fourth = _mm256_castsi256_ps(load(p + 40));
+    const __m256i a = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0x88));
+    const __m256i b = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0xDD));
+    const __m256i c = _mm256_castps_si256(_mm256_shuffle_ps(third, fourth, 0x88));
+    const __m256i d = _mm256_castps_si256(_mm256_shuffle_ps(third, fourth, 0xDD));
+    const __m256i v = _mm256_xor_si256(binomialFour(a, b, c, d), _mm256_set1_epi8(-1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * o), _mm256_permute4x64_epi64(v, 0xD8));
+}
+
+[[gnu::target("avx2")]] int halvingAcrossWide(const std::uint8_t* padded, int half, std::uint8_t* out) {
+    if (half < 8) return 0;
+    for (int o = 0; o + 8 <= half; o += 8) halvingAcrossStep(padded, o, out);
+    if (half % 8) halvingAcrossStep(padded, half - 8, out);
+    return half;
+}
+
+}  // namespace
+
+#else
+#define ORVELA_BLUR_WIDE 0
+#endif
 
 // A pixel's blue and red (even bytes) and its green and alpha (odd bytes), each in a 16-bit field
 // of a word: room above every component for the sums of a few weighted pixels.
@@ -567,38 +652,71 @@ inline std::uint32_t oddBytes(std::uint32_t p) { return (p >> 8) & 0x00FF00FFu; 
 
 }  // namespace
 
-ORVELA_VECTOR_ROWS
-void upsampleRow(const std::uint8_t* __restrict near, const std::uint8_t* __restrict far, int halfWidth, int width,
-                 std::uint32_t* __restrict columnMix, std::uint8_t* __restrict out) {
-    // 3 near + far, per component (up to 1020): the even bytes' sums, then the odd bytes'.
-    std::uint32_t* __restrict evens = columnMix;
-    std::uint32_t* __restrict odds = columnMix + halfWidth;
-    for (int i = 0; i < halfWidth; ++i) {
-        std::uint32_t n, f;
-        std::memcpy(&n, near + 4 * i, 4);
-        std::memcpy(&f, far + 4 * i, 4);
-        evens[i] = 3 * evenBytes(n) + evenBytes(f);
-        odds[i] = 3 * oddBytes(n) + oddBytes(f);
+namespace {
+
+inline std::uint8_t averageUp(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a + b + 1) >> 1); }
+
+// Full-size pixels 2i and 2i + 1 of half-size pixels first ... end - 1, as far as the row goes.
+void upsampleAcrossPixels(const std::uint8_t* half, int halfWidth, int width, int first, int end, std::uint8_t* across) {
+    for (int i = first; i < end; ++i) {
+        const std::uint8_t* left = half + 4 * std::max(i - 1, 0);
+        const std::uint8_t* centre = half + 4 * i;
+        const std::uint8_t* right = half + 4 * std::min(i + 1, halfWidth - 1);
+        for (int c = 0; c < 4; ++c) {
+            across[8 * i + c] = static_cast<std::uint8_t>(~averageUp(centre[c], averageUp(centre[c], left[c])));
+            if (2 * i + 1 < width)
+                across[8 * i + 4 + c] = static_cast<std::uint8_t>(~averageUp(centre[c], averageUp(centre[c], right[c])));
+        }
     }
-    // Full-size pixel 2i lies a quarter of a pixel left of half-size pixel i, 2i + 1 a quarter right:
-    // (3 × centre + neighbour + 8) / 16 per component.
-    const auto pixel = [evens, odds](int centre, int neighbour) {
-        const std::uint32_t even = ((3 * evens[centre] + evens[neighbour] + 0x00080008u) >> 4) & 0x00FF00FFu;
-        const std::uint32_t odd = ((3 * odds[centre] + odds[neighbour] + 0x00080008u) << 4) & 0xFF00FF00u;
-        return even | odd;
-    };
-    const auto store = [out](int x, std::uint32_t p) { std::memcpy(out + 4 * x, &p, 4); };
-    store(0, pixel(0, 0));
-    if (width > 1) store(1, pixel(0, std::min(1, halfWidth - 1)));
-    for (int i = 1; i < halfWidth - 1; ++i) {
-        const std::uint32_t left = pixel(i, i - 1), right = pixel(i, i + 1);
-        std::memcpy(out + 8 * i, &left, 4);
-        std::memcpy(out + 8 * i + 4, &right, 4);
-    }
-    if (halfWidth > 1) {
-        const int i = halfWidth - 1;
-        store(2 * i, pixel(i, i - 1));
-        if (2 * i + 1 < width) store(2 * i + 1, pixel(i, i));
+}
+
+}  // namespace
+
+void upsampleAcrossRow(const std::uint8_t* half, int halfWidth, int width, std::uint8_t* across) {
+    int i = std::min(1, halfWidth);
+    upsampleAcrossPixels(half, halfWidth, width, 0, i, across);
+#if ORVELA_BLUR_WIDE
+    if (blurWide()) i = upsampleAcrossWide(half, halfWidth, i, across);
+#endif
+    upsampleAcrossPixels(half, halfWidth, width, i, halfWidth, across);
+}
+
+void upsampleDownRow(const std::uint8_t* nearer, const std::uint8_t* farther, int count, std::uint8_t* out) {
+    int x = 0;
+#if ORVELA_BLUR_WIDE
+    if (blurWide()) x = upsampleDownWide(nearer, farther, count, out);
+#endif
+    for (int i = 4 * x; i < 4 * count; ++i)
+        out[i] = static_cast<std::uint8_t>(~averageUp(nearer[i], averageUp(nearer[i], farther[i])));
+}
+
+namespace {
+
+// The binomial (1 3 3 1) / 8 of four bytes by averages rounded up.
+inline std::uint8_t binomialFour(unsigned a, unsigned b, unsigned c, unsigned d) {
+    return averageUp(averageUp(averageUp(a, b), averageUp(c, d)), averageUp(b, c));
+}
+
+}  // namespace
+
+void halvingDownRow4(const std::uint8_t* const rows[4], int width, std::uint8_t* out) {
+    int i = 0;
+#if ORVELA_BLUR_WIDE
+    if (blurWide()) i = halvingDownWide(rows, width, out);
+#endif
+    for (; i < 4 * width; ++i)
+        out[i] = static_cast<std::uint8_t>(~binomialFour(rows[0][i], rows[1][i], rows[2][i], rows[3][i]));
+}
+
+void halvingAcrossRow4(const std::uint8_t* padded, int width, std::uint8_t* out) {
+    const int half = (width + 1) / 2;
+    int o = 0;
+#if ORVELA_BLUR_WIDE
+    if (blurWide()) o = halvingAcrossWide(padded, half, out);
+#endif
+    for (; o < half; ++o) {
+        const std::uint8_t* p = padded + 8 * o;
+        for (int c = 0; c < 4; ++c) out[4 * o + c] = static_cast<std::uint8_t>(~binomialFour(p[c], p[4 + c], p[8 + c], p[12 + c]));
     }
 }
 

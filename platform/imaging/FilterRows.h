@@ -110,17 +110,27 @@ void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16
 // The same binomial across such a row at every pixel x, from pixels x - 2 ... x + 3 of `padded`
 // (which holds two pixels before the row and three after it), rounded to bytes.
 void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out);
-// The narrower binomial (1 3 3 1) down four rows (0...2040), and across such a row at every pixel
-// x from pixels x - 1 ... x + 2 of `padded` (one pixel before the row, two after), rounded to bytes.
-void halvingColumnsRow4(const std::uint8_t* const rows[4], int width, std::uint16_t* out);
-void halvingAcrossRow4(const std::uint16_t* padded, int width, std::uint8_t* out);
+// The first halving, of the whole picture, by the narrower binomial (1 3 3 1) / 8 made of averages
+// of bytes, avg(avg(avg(a, b), avg(c, d)), avg(b, c)), which the vector units take 32 bytes at a
+// time. Down: four rows to one, every average rounded up, held complemented (255 - v) for the
+// across step. Across: such a row, `padded` with one pixel before it and two after (the edge
+// pixels repeated), to its (width + 1) / 2 even pixels x from pixels x - 1 ... x + 2, each
+// average rounded down (so that the two steps' roundings cancel on average).
+void halvingDownRow4(const std::uint8_t* const rows[4], int width, std::uint8_t* out);
+void halvingAcrossRow4(const std::uint8_t* padded, int width, std::uint8_t* out);
 // Pixels 0, 2, 4, ... of a row: `count` of them.
 void everyOtherPixel(const std::uint8_t* in, int count, std::uint8_t* out);
-// A half-size row scaled up to `width` pixels between its nearest rows and pixels: `near` the
-// half-size row the full-size row lies in, `far` its other neighbour (weights 3/4 and 1/4 each
-// way). `columnMix` holds 2 × halfWidth words of scratch.
-void upsampleRow(const std::uint8_t* near, const std::uint8_t* far, int halfWidth, int width, std::uint32_t* columnMix,
-                 std::uint8_t* out);
+// A half-size row scaled up to twice its size, in two steps: across once per half-size row, then
+// down once per full-size row from the two half-size rows it lies between. Each step puts a
+// full-size pixel 3/4 of the way to its nearer half-size pixel (bilinear scaling, a quarter of a
+// pixel away) as two averages of bytes: avg(near, avg(near, far)). Across rounds each average up,
+// down rounds each down, so that the two steps' roundings cancel on average rather than brighten
+// the picture level after level.
+// Across: `half` (halfWidth pixels) to full-size pixels 0 ... width - 1, the row's ends repeated;
+// held complemented (255 - v), as the down step reads it.
+void upsampleAcrossRow(const std::uint8_t* half, int halfWidth, int width, std::uint8_t* across);
+// Down: `count` pixels from the nearer and the farther half-size row's across rows.
+void upsampleDownRow(const std::uint8_t* nearer, const std::uint8_t* farther, int count, std::uint8_t* out);
 // Each pixel from `source` towards `blurred` by its weight (0...255, 255 all the way); weight 0
 // copies the pixel exactly.
 void blendRow(const std::uint8_t* source, const std::uint8_t* blurred, const std::uint8_t* weight, std::uint8_t* out,

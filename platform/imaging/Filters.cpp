@@ -221,8 +221,9 @@ struct Pyramid {
 
 // `in` halved into `out` ((w + 1) / 2 × (h + 1) / 2) around each pair of source pixels, the edges
 // repeated: by the binomial (1 5 10 10 5 1) / 32 each way, or when `narrow` by (1 3 3 1) / 8 (the
-// first halving, which reads the whole picture). Integer: the columns' sums in 16 bits (quartered
-// for the wider one), then the rows' rounded to bytes at every pixel, of which every other is kept.
+// first halving, which reads the whole picture, in averages of bytes). The wider one in integers:
+// the columns' sums in 16 bits (quartered), then the rows' rounded to bytes at every pixel, of
+// which every other is kept.
 void halve(const ImageView& in, const MutableImageView& out, bool narrow) {
     const int w = in.width;
     const int before = narrow ? 1 : 2, after = narrow ? 2 : 3, taps = narrow ? 4 : 6;
@@ -232,56 +233,86 @@ void halve(const ImageView& in, const MutableImageView& out, bool narrow) {
         thread_local std::vector<std::uint8_t> across;
         if (columnSums.size() < padded) columnSums.resize(padded);
         if (across.size() < padded) across.resize(padded);
-        std::uint16_t* const v = columnSums.data();
         const auto first = static_cast<std::size_t>(before) * 4, last = static_cast<std::size_t>(before + w - 1) * 4;
         for (int o = begin; o < end; ++o) {
             const std::uint8_t* r[6];
             for (int k = 0; k < taps; ++k) r[k] = in.row(std::clamp(2 * o - before + k, 0, in.height - 1));
-            if (narrow)
-                halvingColumnsRow4(r, w, v + first);
-            else
-                halvingColumnsRow(r, w, v + first);
-            // The edge pixels repeated beyond the row.
+            if (narrow) {
+                std::uint8_t* const v = across.data();
+                halvingDownRow4(r, w, v + first);
+                // The edge pixels repeated beyond the row.
+                std::memcpy(v, v + first, 4);
+                std::memcpy(v + last + 4, v + last, 4);
+                std::memcpy(v + last + 8, v + last, 4);
+                halvingAcrossRow4(v, w, out.row(o));
+                continue;
+            }
+            std::uint16_t* const v = columnSums.data();
+            halvingColumnsRow(r, w, v + first);
             for (int c = 0; c < 4; ++c) {
                 for (int k = 0; k < before; ++k) v[static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[first + static_cast<std::size_t>(c)];
                 for (int k = 1; k <= after; ++k) v[last + static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[last + static_cast<std::size_t>(c)];
             }
-            if (narrow)
-                halvingAcrossRow4(v, w, across.data());
-            else
-                halvingAcrossRow(v, w, across.data());
+            halvingAcrossRow(v, w, across.data());
             everyOtherPixel(across.data(), out.width, out.row(o));
         }
     });
 }
 
-// Each row of `sharp` towards `smaller` (half its size) scaled up, pixel by pixel by `weights`;
-// a row none of whose pixels moves is copied, one all of whose pixels go all the way is the
-// scaled-up row.
-void gatherRows(const ImageView& sharp, const ImageView& smaller, const std::uint8_t* weights, const std::uint8_t* rowMoves,
+// Each row of `sharp` towards `smaller` (half its size) scaled up, pixel by pixel by `weights`,
+// span by span: a span none of whose pixels moves is copied, one all of whose pixels go all the
+// way is the scaled-up row, the rest are blended. A half-size row is scaled across once for the
+// (up to four) full-size rows that read it, and only for rows that move.
+void gatherRows(const ImageView& sharp, const ImageView& smaller, const std::uint8_t* weights,
+                const std::vector<BlurMask::Span>& spans, const std::vector<std::uint32_t>& rowSpans,
                 const MutableImageView& out) {
     const int width = sharp.width;
     parallelRows(sharp.height, [&](int begin, int end) {
-        thread_local std::vector<std::uint32_t> columnMix;
+        // The last three half-size rows scaled across, by their index.
+        thread_local std::vector<std::uint8_t> acrossRows;
         thread_local std::vector<std::uint8_t> upRow;
-        if (columnMix.size() < static_cast<std::size_t>(smaller.width) * 2) columnMix.resize(static_cast<std::size_t>(smaller.width) * 2);
-        if (upRow.size() < static_cast<std::size_t>(width) * 4) upRow.resize(static_cast<std::size_t>(width) * 4);
+        const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+        if (acrossRows.size() < 3 * bytes) acrossRows.resize(3 * bytes);
+        if (upRow.size() < bytes) upRow.resize(bytes);
+        int held[3] = {-1, -1, -1};
+        const auto across = [&](int j) {
+            std::uint8_t* row = acrossRows.data() + static_cast<std::size_t>(j % 3) * bytes;
+            if (held[j % 3] != j) {
+                upsampleAcrossRow(smaller.row(j), smaller.width, width, row);
+                held[j % 3] = j;
+            }
+            return static_cast<const std::uint8_t*>(row);
+        };
         for (int y = begin; y < end; ++y) {
-            if (!rowMoves[y]) {
+            const BlurMask::Span* first = spans.data() + rowSpans[static_cast<std::size_t>(y)];
+            const BlurMask::Span* last = spans.data() + rowSpans[static_cast<std::size_t>(y) + 1];
+            if (last - first == 1 && first->move == BlurMask::Move::none) {
                 std::memcpy(out.row(y), sharp.row(y), static_cast<std::size_t>(width) * 4);
                 continue;
             }
             // Full-size row y lies a quarter of a row from half-size row y / 2, towards its other neighbour.
             const int j = y / 2;
             const int neighbour = y % 2 ? std::min(j + 1, smaller.height - 1) : std::max(j - 1, 0);
-            if (rowMoves[y] == 2) {
-                // Every pixel goes all the way: the scaled-up row alone.
-                upsampleRow(smaller.row(j), smaller.row(neighbour), smaller.width, width, columnMix.data(), out.row(y));
-                continue;
+            const std::uint8_t* nearer = across(j);
+            const std::uint8_t* farther = across(neighbour);
+            for (const BlurMask::Span* span = first; span != last; ++span) {
+                const std::size_t at = static_cast<std::size_t>(span->first) * 4;
+                switch (span->move) {
+                    case BlurMask::Move::none:
+                        std::memcpy(out.row(y) + at, sharp.row(y) + at, static_cast<std::size_t>(span->count) * 4);
+                        break;
+                    case BlurMask::Move::all:
+                        upsampleDownRow(nearer + at, farther + at, span->count, out.row(y) + at);
+                        break;
+                    case BlurMask::Move::some:
+                        upsampleDownRow(nearer + at, farther + at, span->count, upRow.data());
+                        blendRow(sharp.row(y) + at, upRow.data(),
+                                 weights + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(span->first),
+                                 out.row(y) + at, span->count);
+                        break;
+                }
             }
-            upsampleRow(smaller.row(j), smaller.row(neighbour), smaller.width, width, columnMix.data(), upRow.data());
-            blendRow(sharp.row(y), upRow.data(), weights + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                     out.row(y), width);
         }
     });
 }
@@ -387,7 +418,8 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
     out.height = height;
     out.levels = levelsFor(width, height, strength);
     out.weights.resize(static_cast<std::size_t>(out.levels));
-    out.rowMoves.resize(static_cast<std::size_t>(out.levels));
+    out.spans.resize(static_cast<std::size_t>(out.levels));
+    out.rowSpans.resize(static_cast<std::size_t>(out.levels));
     if (out.levels == 0) return true;
 
     // Each pixel's blur: the radius times its mask value, 0 outside the mask and for what is not a
@@ -410,29 +442,53 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
         }
     });
     int w = width, h = height;
+    std::vector<BlurMask::Move> blockMoves;
     for (int level = 0; level < out.levels; ++level) {
         // Between this size's blur and the next smaller copy's.
         const float lower = level == 0 ? 0.0f : levelSigma(level);
         const float upper = levelSigma(level + 1);
         auto& weights = out.weights[static_cast<std::size_t>(level)];
-        auto& moves = out.rowMoves[static_cast<std::size_t>(level)];
         weights.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        moves.assign(static_cast<std::size_t>(h), 0);
+        const int blocks = (w + BlurMask::kSpanBlock - 1) / BlurMask::kSpanBlock;
+        blockMoves.resize(static_cast<std::size_t>(blocks) * static_cast<std::size_t>(h));
         parallelRows(h, [&](int begin, int end) {
             const float scale = 255.0f / (upper - lower);
             for (int y = begin; y < end; ++y) {
                 const float* row = sigmas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
                 std::uint8_t* target = weights.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-                unsigned any = 0, all = 255;
                 for (int x = 0; x < w; ++x) {
                     const float t = std::clamp((row[x] - lower) * scale, 0.0f, 255.0f);
                     target[x] = static_cast<std::uint8_t>(t + 0.5f);
-                    any |= target[x];
-                    all &= target[x];
                 }
-                moves[static_cast<std::size_t>(y)] = all == 255 ? 2 : any ? 1 : 0;
+                BlurMask::Move* moves = blockMoves.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(blocks);
+                for (int b = 0; b < blocks; ++b) {
+                    const int first = b * BlurMask::kSpanBlock, last = std::min(w, first + BlurMask::kSpanBlock);
+                    unsigned any = 0, all = 255;
+                    for (int x = first; x < last; ++x) {
+                        any |= target[x];
+                        all &= target[x];
+                    }
+                    moves[b] = all == 255 ? BlurMask::Move::all : any ? BlurMask::Move::some : BlurMask::Move::none;
+                }
             }
         });
+        // Neighbouring blocks of one kind joined into one span.
+        auto& spans = out.spans[static_cast<std::size_t>(level)];
+        auto& rowSpans = out.rowSpans[static_cast<std::size_t>(level)];
+        spans.clear();
+        rowSpans.resize(static_cast<std::size_t>(h) + 1);
+        for (int y = 0; y < h; ++y) {
+            rowSpans[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(spans.size());
+            const BlurMask::Move* moves = blockMoves.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(blocks);
+            for (int b = 0; b < blocks; ++b) {
+                const int first = b * BlurMask::kSpanBlock, count = std::min(w - first, BlurMask::kSpanBlock);
+                if (b > 0 && spans.back().move == moves[b])
+                    spans.back().count += count;
+                else
+                    spans.push_back({first, count, moves[b]});
+            }
+        }
+        rowSpans[static_cast<std::size_t>(h)] = static_cast<std::uint32_t>(spans.size());
         if (level + 1 == out.levels) break;
         const int halfWidth = (w + 1) / 2, halfHeight = (h + 1) / 2;
         halved.resize(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight));
@@ -495,7 +551,7 @@ bool maskedVariableBlur(const ImageView& in, const BlurMask& mask, const Mutable
             target = gathered.mutableView();
         }
         gatherRows(sharp, smaller, mask.weights[static_cast<std::size_t>(level)].data(),
-                   mask.rowMoves[static_cast<std::size_t>(level)].data(), target);
+                   mask.spans[static_cast<std::size_t>(level)], mask.rowSpans[static_cast<std::size_t>(level)], target);
         smaller = target;
     }
     return true;

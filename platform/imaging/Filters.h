@@ -59,10 +59,21 @@ struct BlurMask {
     // How many halved copies the blur reads (0: it copies the picture).
     int levels = 0;
     // For the picture (0) and each halved copy but the smallest (1...levels - 1), per pixel: how far
-    // it goes from that size's own pixel to the smaller sizes' result (0...255), and per row
-    // whether none of its pixels moves (0), some do (1) or all go all the way (2).
+    // it goes from that size's own pixel to the smaller sizes' result (0...255).
     std::vector<std::vector<std::uint8_t>> weights;
-    std::vector<std::vector<std::uint8_t>> rowMoves;
+    // The same by stretches of a row: blocks of kSpanBlock pixels (the row's last one shorter)
+    // whose pixels all stay, all go all the way or some of each, neighbouring blocks of one kind
+    // joined. A frame's blur works through these, scaling up nothing where the picture stays sharp.
+    enum class Move : std::uint8_t { none = 0, some = 1, all = 2 };
+    struct Span {
+        int first = 0;
+        int count = 0;
+        Move move = Move::none;
+    };
+    static constexpr int kSpanBlock = 16;
+    // Per size, the rows' spans one after another, and where each row's begin (one more: the end).
+    std::vector<std::vector<Span>> spans;
+    std::vector<std::vector<std::uint32_t>> rowSpans;
 
     bool fits(int pictureWidth, int pictureHeight) const { return width == pictureWidth && height == pictureHeight; }
 };
