@@ -223,20 +223,10 @@ bool setDepthMask(MaskedVariableBlurFilter& blur, const imaging::PixelBuffer& de
     return imaging::bicubicScale(disparity, mask, scale) && blur.setMask(mask, frameWidth, frameHeight);
 }
 
-// A digest of a buffer's size and bytes (64-bit FNV-1a over 8-byte words): cheap next to the mask.
-std::uint64_t contentDigest(const imaging::PixelBuffer& buffer) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL ^ (static_cast<std::uint64_t>(buffer.width()) << 32) ^
-                         static_cast<std::uint64_t>(buffer.height());
-    const std::uint8_t* bytes = buffer.data();
-    const std::size_t size = buffer.size();
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        hash = (hash ^ word) * 0x100000001b3ULL;
-    }
-    for (; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
-    return hash;
+// Whether two depth maps hold the same pixels: a byte comparison, cheap next to the mask.
+bool sameContents(const imaging::PixelBuffer& a, const imaging::PixelBuffer& b) {
+    return a.width() == b.width() && a.height() == b.height() && a.format() == b.format() && a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 void copyPixels(const imaging::ImageView& in, const imaging::MutableImageView& out) {
@@ -323,12 +313,13 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
             auto& blur = static_cast<MaskedVariableBlurFilter&>(*filter_);
             // The mask is made once per depth map and frame size, not for every frame. A map is
             // known by its contents too: a buffer may be filled again in place.
-            const std::uint64_t digest = depth ? contentDigest(*depth) : 0;
-            if (depth && (depth != maskDepth_ || frame.width != maskWidth_ || digest != maskDigest_ ||
+            // Its bytes are kept to compare with, which reads an unchanged map at the speed of memory.
+            if (depth && (depth != maskDepth_ || frame.width != maskWidth_ || !maskContents_ ||
+                          !sameContents(*depth, *maskContents_) ||
                           (maskUsable_ && !blur.preparedFor(frame.width, frame.height)))) {
                 maskDepth_ = depth;
                 maskWidth_ = frame.width;
-                maskDigest_ = digest;
+                maskContents_ = depth->copy();
                 maskUsable_ = setDepthMask(blur, *depth, frame.width, frame.height, disparity_, mask_);
             }
             if (depth && maskUsable_) {

@@ -144,7 +144,8 @@ private:
     // The depth map and frame width the mask was made for, and whether it was usable.
     std::shared_ptr<const imaging::PixelBuffer> maskDepth_;
     int maskWidth_ = 0;
-    std::uint64_t maskDigest_ = 0;
+    // A copy of the map's bytes as the mask was made from them (a map may be filled again in place).
+    std::shared_ptr<const imaging::PixelBuffer> maskContents_;
     bool maskUsable_ = false;
     // The last drawn picture, for any thread.
     mutable std::mutex drawnMutex_;

@@ -504,40 +504,6 @@ void clippingRow(const std::uint8_t* __restrict source, std::uint8_t* __restrict
     }
 }
 
-ORVELA_VECTOR_ROWS
-void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16_t* __restrict out) {
-    const std::uint8_t* __restrict r0 = rows[0];
-    const std::uint8_t* __restrict r1 = rows[1];
-    const std::uint8_t* __restrict r2 = rows[2];
-    const std::uint8_t* __restrict r3 = rows[3];
-    const std::uint8_t* __restrict r4 = rows[4];
-    const std::uint8_t* __restrict r5 = rows[5];
-    const int count = width * 4;
-    for (int i = 0; i < count; ++i) {
-        const unsigned sum = r0[i] + 5u * r1[i] + 10u * r2[i] + 10u * r3[i] + 5u * r4[i] + r5[i];
-        out[i] = static_cast<std::uint16_t>((sum + 2) >> 2);
-    }
-}
-
-ORVELA_VECTOR_ROWS
-void halvingAcrossRow(const std::uint16_t* __restrict padded, int width, std::uint8_t* __restrict out) {
-    const int count = width * 4;
-    for (int i = 0; i < count; ++i) {
-        const std::uint16_t* p = padded + i;
-        const unsigned sum = p[0] + 5u * p[4] + 10u * p[8] + 10u * p[12] + 5u * p[16] + p[20];
-        out[i] = static_cast<std::uint8_t>((sum + 128) >> 8);
-    }
-}
-
-ORVELA_VECTOR_ROWS
-void everyOtherPixel(const std::uint8_t* __restrict in, int count, std::uint8_t* __restrict out) {
-    for (int p = 0; p < count; ++p) {
-        std::uint32_t v;
-        std::memcpy(&v, in + 8 * p, 4);
-        std::memcpy(out + 4 * p, &v, 4);
-    }
-}
-
 // ---- The depth blur's rows in AVX2 ------------------------------------------------------------------
 // The compiler does not turn the blur's averages into the vector units' byte averages, nor the
 // upsampling's interleaving of pixels into shuffles: where the machine has AVX2 these take 8 or 16
@@ -558,37 +524,56 @@ bool blurWide() {
     return _mm256_avg_epu8(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
 }
 
-// Half-size pixels i ... as long as the eight a step takes and their neighbours lie inside the row:
-// each one's even and odd full-size pixels, interleaved back into pixel order, complemented.
-// Returns where it stopped.
-[[gnu::target("avx2")]] int upsampleAcrossWide(const std::uint8_t* half, int halfWidth, int i, std::uint8_t* across) {
+// Half-size pixels i ... i + 7 (their neighbours inside the row): each one's even and odd
+// full-size pixels, interleaved back into pixel order, complemented.
+[[gnu::target("avx2")]] inline void upsampleAcrossStep(const std::uint8_t* half, int i, std::uint8_t* across) {
     const __m256i ones = _mm256_set1_epi8(-1);
-    for (; i + 8 < halfWidth; i += 8) {
-        const std::uint8_t* p = half + 4 * i;
-        const __m256i centre = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i even = _mm256_xor_si256(_mm256_avg_epu8(centre, average(centre, p - 4)), ones);
-        const __m256i odd = _mm256_xor_si256(_mm256_avg_epu8(centre, average(centre, p + 4)), ones);
-        // Per 128-bit lane: pixels 0 1 of each, then 2 3.
-        const __m256i low = _mm256_unpacklo_epi32(even, odd), high = _mm256_unpackhi_epi32(even, odd);
-        std::uint8_t* target = across + 8 * i;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 32), _mm256_permute2x128_si256(low, high, 0x31));
-    }
-    return i;
+    const std::uint8_t* p = half + 4 * i;
+    const __m256i centre = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i even = _mm256_xor_si256(_mm256_avg_epu8(centre, average(centre, p - 4)), ones);
+    const __m256i odd = _mm256_xor_si256(_mm256_avg_epu8(centre, average(centre, p + 4)), ones);
+    // Per 128-bit lane: pixels 0 1 of each, then 2 3.
+    const __m256i low = _mm256_unpacklo_epi32(even, odd), high = _mm256_unpackhi_epi32(even, odd);
+    std::uint8_t* target = across + 8 * i;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 32), _mm256_permute2x128_si256(low, high, 0x31));
 }
 
-// Eight pixels a step: the rounded-up averages of the complements are the complements of the
-// rounded-down averages.
+// Half-size pixels 1 ... halfWidth - 2 (those with both neighbours), eight a step, the last step
+// overlapping the one before (it writes the same bytes). Returns where it stopped.
+[[gnu::target("avx2")]] int upsampleAcrossWide(const std::uint8_t* half, int halfWidth, std::uint8_t* across) {
+    if (halfWidth < 10) return 1;
+    int i = 1;
+    for (; i + 8 < halfWidth; i += 8) upsampleAcrossStep(half, i, across);
+    if (i < halfWidth - 1) upsampleAcrossStep(half, halfWidth - 9, across);
+    return halfWidth - 1;
+}
+
+// Eight pixels of the down step at byte i: the rounded-up averages of the complements are the
+// complements of the rounded-down averages.
+[[gnu::target("avx2")]] inline void upsampleDownStep(const std::uint8_t* nearer, const std::uint8_t* farther, int i,
+                                                     std::uint8_t* out) {
+    const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearer + i));
+    const __m256i mixed = _mm256_xor_si256(_mm256_avg_epu8(n, average(n, farther + i)), _mm256_set1_epi8(-1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixed);
+}
+
+// Sixteen pixels a step, then eight; the last step overlaps the one before.
 [[gnu::target("avx2")]] int upsampleDownWide(const std::uint8_t* nearer, const std::uint8_t* farther, int count,
                                              std::uint8_t* out) {
-    const __m256i ones = _mm256_set1_epi8(-1);
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearer + 4 * x));
-        const __m256i mixed = _mm256_xor_si256(_mm256_avg_epu8(n, average(n, farther + 4 * x)), ones);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), mixed);
+    if (count < 8) return 0;
+    const int end = 4 * count;
+    int i = 0;
+    for (; i + 64 <= end; i += 64) {
+        upsampleDownStep(nearer, farther, i, out);
+        upsampleDownStep(nearer, farther, i + 32, out);
     }
-    return x;
+    if (i + 32 <= end) {
+        upsampleDownStep(nearer, farther, i, out);
+        i += 32;
+    }
+    if (i < end) upsampleDownStep(nearer, farther, end - 32, out);
+    return count;
 }
 
 // The binomial (1 3 3 1) / 8 of four registers' bytes by averages rounded up.
@@ -601,18 +586,29 @@ bool blurWide() {
 }
 
 // Eight pixels of the down step at byte i.
-[[gnu::target("avx2")]] inline void halvingDownStep(const std::uint8_t* const rows[4], int i, std::uint8_t* out) {
-    const __m256i v = binomialFour(load(rows[0] + i), load(rows[1] + i), load(rows[2] + i), load(rows[3] + i));
+[[gnu::target("avx2")]] inline void halvingDownStep(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
+                                                    const std::uint8_t* r3, int i, std::uint8_t* out) {
+    const __m256i v = binomialFour(load(r0 + i), load(r1 + i), load(r2 + i), load(r3 + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(v, _mm256_set1_epi8(-1)));
 }
 
-// Eight pixels a step; a row's last step overlaps the one before (it writes the same bytes).
+// Sixteen pixels a step, then eight; a row's last step overlaps the one before (it writes the
+// same bytes).
 [[gnu::target("avx2")]] int halvingDownWide(const std::uint8_t* const rows[4], int width, std::uint8_t* out) {
     if (width < 8) return 0;
+    const std::uint8_t *r0 = rows[0], *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
     const int end = 4 * width;
-    for (int i = 0; i + 32 <= end; i += 32) halvingDownStep(rows, i, out);
-    if (end % 32) halvingDownStep(rows, end - 32, out);
-    return end;
+    int i = 0;
+    for (; i + 64 <= end; i += 64) {
+        halvingDownStep(r0, r1, r2, r3, i, out);
+        halvingDownStep(r0, r1, r2, r3, i + 32, out);
+    }
+    if (i + 32 <= end) {
+        halvingDownStep(r0, r1, r2, r3, i, out);
+        i += 32;
+    }
+    if (i < end) halvingDownStep(r0, r1, r2, r3, end - 32, out);
+    return width;
 }
 
 // Eight half-size pixels from sixteen of the padded row: its even and odd pixels apart (the
@@ -634,6 +630,72 @@ bool blurWide() {
     if (half < 8) return 0;
     for (int o = 0; o + 8 <= half; o += 8) halvingAcrossStep(padded, o, out);
     if (half % 8) halvingAcrossStep(padded, half - 8, out);
+    return half;
+}
+
+// The wider binomial's sums in 16 bits: (1 5 10 10 5 1) of six registers' words. The largest
+// (32 × 2040) passes 32767, which the unsigned shifts that follow read right.
+[[gnu::target("avx2")]] inline __m256i binomialSix(__m256i a, __m256i b, __m256i c, __m256i d, __m256i e, __m256i f) {
+    const __m256i ends = _mm256_add_epi16(a, f);
+    const __m256i fives = _mm256_mullo_epi16(_mm256_add_epi16(b, e), _mm256_set1_epi16(5));
+    const __m256i tens = _mm256_mullo_epi16(_mm256_add_epi16(c, d), _mm256_set1_epi16(10));
+    return _mm256_add_epi16(_mm256_add_epi16(ends, fives), tens);
+}
+
+[[gnu::target("avx2")]] inline __m256i wordsAt(const std::uint8_t* row, int i) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
+}
+
+// Four pixels of the columns' sums at byte i, quartered and rounded.
+[[gnu::target("avx2")]] inline void halvingColumnsStep(const std::uint8_t* const r[6], int i, std::uint16_t* out) {
+    const __m256i sum = binomialSix(wordsAt(r[0], i), wordsAt(r[1], i), wordsAt(r[2], i), wordsAt(r[3], i),
+                                    wordsAt(r[4], i), wordsAt(r[5], i));
+    const __m256i quartered = _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(2)), 2);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), quartered);
+}
+
+// Four pixels a step; the last step overlaps the one before (it writes the same words).
+[[gnu::target("avx2")]] int halvingColumnsWide(const std::uint8_t* const rows[6], int width, std::uint16_t* out) {
+    if (width < 4) return 0;
+    const std::uint8_t* const r[6] = {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5]};
+    const int end = 4 * width;
+    int i = 0;
+    for (; i + 16 <= end; i += 16) halvingColumnsStep(r, i, out);
+    if (i < end) halvingColumnsStep(r, end - 16, out);
+    return width;
+}
+
+[[gnu::target("avx2")]] inline __m256i pixelsAt(const std::uint16_t* p, int pixel) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4 * pixel));
+}
+
+// Four half-size pixels from the padded columns' sums starting at pixel 2o (two before the first
+// tap): a register of four pixels' words holds one pixel's taps in each 64-bit quarter, so the
+// unpacking of two registers four pixels apart gathers every other pixel, ordered 0 2 1 3.
+[[gnu::target("avx2")]] inline __m256i halvingAcrossSixSums(const std::uint16_t* p) {
+    const __m256i first = pixelsAt(p, 0), second = pixelsAt(p, 2), third = pixelsAt(p, 4), fourth = pixelsAt(p, 6),
+                  fifth = pixelsAt(p, 8);
+    const __m256i sum = binomialSix(_mm256_unpacklo_epi64(first, third), _mm256_unpackhi_epi64(first, third),
+                                    _mm256_unpacklo_epi64(second, fourth), _mm256_unpackhi_epi64(second, fourth),
+                                    _mm256_unpacklo_epi64(third, fifth), _mm256_unpackhi_epi64(third, fifth));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+// Eight half-size pixels a step: the packing of two groups ordered 0 2 1 3 gives the bytes of
+// pixels 0 2 4 6 1 3 5 7, which the last permutation puts in line.
+[[gnu::target("avx2")]] inline void halvingAcrossSixStep(const std::uint16_t* padded, int o, std::uint8_t* out) {
+    const std::uint16_t* p = padded + 8 * o;
+    const __m256i bytes = _mm256_packus_epi16(halvingAcrossSixSums(p), halvingAcrossSixSums(p + 32));
+    const __m256i inLine = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * o), inLine);
+}
+
+// The last step overlaps the one before (it writes the same bytes).
+[[gnu::target("avx2")]] int halvingAcrossSixWide(const std::uint16_t* padded, int half, std::uint8_t* out) {
+    if (half < 8) return 0;
+    int o = 0;
+    for (; o + 8 <= half; o += 8) halvingAcrossSixStep(padded, o, out);
+    if (o < half) halvingAcrossSixStep(padded, half - 8, out);
     return half;
 }
 
@@ -673,10 +735,10 @@ void upsampleAcrossPixels(const std::uint8_t* half, int halfWidth, int width, in
 }  // namespace
 
 void upsampleAcrossRow(const std::uint8_t* half, int halfWidth, int width, std::uint8_t* across) {
-    int i = std::min(1, halfWidth);
-    upsampleAcrossPixels(half, halfWidth, width, 0, i, across);
+    upsampleAcrossPixels(half, halfWidth, width, 0, std::min(1, halfWidth), across);
+    int i = 1;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) i = upsampleAcrossWide(half, halfWidth, i, across);
+    if (blurWide()) i = upsampleAcrossWide(half, halfWidth, across);
 #endif
     upsampleAcrossPixels(half, halfWidth, width, i, halfWidth, across);
 }
@@ -699,10 +761,35 @@ inline std::uint8_t binomialFour(unsigned a, unsigned b, unsigned c, unsigned d)
 
 }  // namespace
 
+void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16_t* out) {
+    int i = 0;
+#if ORVELA_BLUR_WIDE
+    if (blurWide()) i = 4 * halvingColumnsWide(rows, width, out);
+#endif
+    for (; i < 4 * width; ++i) {
+        const unsigned sum = rows[0][i] + 5u * rows[1][i] + 10u * rows[2][i] + 10u * rows[3][i] + 5u * rows[4][i] + rows[5][i];
+        out[i] = static_cast<std::uint16_t>((sum + 2) >> 2);
+    }
+}
+
+void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out) {
+    const int half = (width + 1) / 2;
+    int o = 0;
+#if ORVELA_BLUR_WIDE
+    if (blurWide()) o = halvingAcrossSixWide(padded, half, out);
+#endif
+    for (; o < half; ++o)
+        for (int c = 0; c < 4; ++c) {
+            const std::uint16_t* p = padded + 8 * o + c;
+            const unsigned sum = p[0] + 5u * p[4] + 10u * p[8] + 10u * p[12] + 5u * p[16] + p[20];
+            out[4 * o + c] = static_cast<std::uint8_t>((sum + 128) >> 8);
+        }
+}
+
 void halvingDownRow4(const std::uint8_t* const rows[4], int width, std::uint8_t* out) {
     int i = 0;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) i = halvingDownWide(rows, width, out);
+    if (blurWide()) i = 4 * halvingDownWide(rows, width, out);
 #endif
     for (; i < 4 * width; ++i)
         out[i] = static_cast<std::uint8_t>(~binomialFour(rows[0][i], rows[1][i], rows[2][i], rows[3][i]));

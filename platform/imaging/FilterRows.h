@@ -107,8 +107,9 @@ void clippingRow(const std::uint8_t* source, std::uint8_t* target, int width, st
 // The masked blur's rows (BGRA8 pictures, four components a pixel, alpha treated as a colour).
 // The binomial (1 5 10 10 5 1) down six rows of `width` pixels, quartered and rounded (0...2040).
 void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16_t* out);
-// The same binomial across such a row at every pixel x, from pixels x - 2 ... x + 3 of `padded`
-// (which holds two pixels before the row and three after it), rounded to bytes.
+// The same binomial across such a row, `padded` with two pixels before it and three after (the
+// edge pixels repeated), at its (width + 1) / 2 even pixels x from pixels x - 2 ... x + 3,
+// rounded to bytes.
 void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out);
 // The first halving, of the whole picture, by the narrower binomial (1 3 3 1) / 8 made of averages
 // of bytes, avg(avg(avg(a, b), avg(c, d)), avg(b, c)), which the vector units take 32 bytes at a
@@ -118,8 +119,6 @@ void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out)
 // average rounded down (so that the two steps' roundings cancel on average).
 void halvingDownRow4(const std::uint8_t* const rows[4], int width, std::uint8_t* out);
 void halvingAcrossRow4(const std::uint8_t* padded, int width, std::uint8_t* out);
-// Pixels 0, 2, 4, ... of a row: `count` of them.
-void everyOtherPixel(const std::uint8_t* in, int count, std::uint8_t* out);
 // A half-size row scaled up to twice its size, in two steps: across once per half-size row, then
 // down once per full-size row from the two half-size rows it lies between. Each step puts a
 // full-size pixel 3/4 of the way to its nearer half-size pixel (bilinear scaling, a quarter of a

@@ -222,8 +222,7 @@ struct Pyramid {
 // `in` halved into `out` ((w + 1) / 2 × (h + 1) / 2) around each pair of source pixels, the edges
 // repeated: by the binomial (1 5 10 10 5 1) / 32 each way, or when `narrow` by (1 3 3 1) / 8 (the
 // first halving, which reads the whole picture, in averages of bytes). The wider one in integers:
-// the columns' sums in 16 bits (quartered), then the rows' rounded to bytes at every pixel, of
-// which every other is kept.
+// the columns' sums in 16 bits (quartered), then the rows' rounded to bytes at the kept pixels.
 void halve(const ImageView& in, const MutableImageView& out, bool narrow) {
     const int w = in.width;
     const int before = narrow ? 1 : 2, after = narrow ? 2 : 3, taps = narrow ? 4 : 6;
@@ -253,8 +252,7 @@ void halve(const ImageView& in, const MutableImageView& out, bool narrow) {
                 for (int k = 0; k < before; ++k) v[static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[first + static_cast<std::size_t>(c)];
                 for (int k = 1; k <= after; ++k) v[last + static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[last + static_cast<std::size_t>(c)];
             }
-            halvingAcrossRow(v, w, across.data());
-            everyOtherPixel(across.data(), out.width, out.row(o));
+            halvingAcrossRow(v, w, out.row(o));
         }
     });
 }
