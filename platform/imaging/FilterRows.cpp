@@ -525,13 +525,15 @@ bool blurWide() {
 }
 
 // Half-size pixels i ... i + 7 (their neighbours inside the row): each one's even and odd
-// full-size pixels, interleaved back into pixel order, complemented.
+// full-size pixels, interleaved back into pixel order, complemented. The outer average rounds
+// down: it is the complement of the rounded-up average of the complements.
 [[gnu::target("avx2")]] inline void upsampleAcrossStep(const std::uint8_t* half, int i, std::uint8_t* across) {
     const __m256i ones = _mm256_set1_epi8(-1);
     const std::uint8_t* p = half + 4 * i;
     const __m256i centre = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i even = _mm256_xor_si256(_mm256_avg_epu8(centre, average(centre, p - 4)), ones);
-    const __m256i odd = _mm256_xor_si256(_mm256_avg_epu8(centre, average(centre, p + 4)), ones);
+    const __m256i flipped = _mm256_xor_si256(centre, ones);
+    const __m256i even = _mm256_avg_epu8(flipped, _mm256_xor_si256(average(centre, p - 4), ones));
+    const __m256i odd = _mm256_avg_epu8(flipped, _mm256_xor_si256(average(centre, p + 4), ones));
     // Per 128-bit lane: pixels 0 1 of each, then 2 3.
     const __m256i low = _mm256_unpacklo_epi32(even, odd), high = _mm256_unpackhi_epi32(even, odd);
     std::uint8_t* target = across + 8 * i;
@@ -549,13 +551,14 @@ bool blurWide() {
     return halfWidth - 1;
 }
 
-// Eight pixels of the down step at byte i: the rounded-up averages of the complements are the
-// complements of the rounded-down averages.
+// Eight pixels of the down step at byte i, from the complemented rows: their rounded-up average
+// is the complement of the rounded-down one, and the outer average takes the complements back.
 [[gnu::target("avx2")]] inline void upsampleDownStep(const std::uint8_t* nearer, const std::uint8_t* farther, int i,
                                                      std::uint8_t* out) {
+    const __m256i ones = _mm256_set1_epi8(-1);
     const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearer + i));
-    const __m256i mixed = _mm256_xor_si256(_mm256_avg_epu8(n, average(n, farther + i)), _mm256_set1_epi8(-1));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixed);
+    const __m256i towards = _mm256_xor_si256(average(n, farther + i), ones);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_avg_epu8(_mm256_xor_si256(n, ones), towards));
 }
 
 // Sixteen pixels a step, then eight; the last step overlaps the one before.
@@ -576,9 +579,12 @@ bool blurWide() {
     return count;
 }
 
-// The binomial (1 3 3 1) / 8 of four registers' bytes by averages rounded up.
-[[gnu::target("avx2")]] inline __m256i binomialFour(__m256i a, __m256i b, __m256i c, __m256i d) {
-    return _mm256_avg_epu8(_mm256_avg_epu8(_mm256_avg_epu8(a, b), _mm256_avg_epu8(c, d)), _mm256_avg_epu8(b, c));
+// The binomial (1 3 3 1) / 8 of four registers' bytes, complemented: the inner averages rounded
+// up, the outer one down (the complement of the rounded-up average of the complements).
+[[gnu::target("avx2")]] inline __m256i binomialFourFlipped(__m256i a, __m256i b, __m256i c, __m256i d) {
+    const __m256i ones = _mm256_set1_epi8(-1);
+    const __m256i outer = _mm256_avg_epu8(_mm256_avg_epu8(a, b), _mm256_avg_epu8(c, d));
+    return _mm256_avg_epu8(_mm256_xor_si256(outer, ones), _mm256_xor_si256(_mm256_avg_epu8(b, c), ones));
 }
 
 [[gnu::target("avx2")]] inline __m256i load(const std::uint8_t* p) {
@@ -588,8 +594,8 @@ bool blurWide() {
 // Eight pixels of the down step at byte i.
 [[gnu::target("avx2")]] inline void halvingDownStep(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
                                                     const std::uint8_t* r3, int i, std::uint8_t* out) {
-    const __m256i v = binomialFour(load(r0 + i), load(r1 + i), load(r2 + i), load(r3 + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(v, _mm256_set1_epi8(-1)));
+    const __m256i v = binomialFourFlipped(load(r0 + i), load(r1 + i), load(r2 + i), load(r3 + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
 }
 
 // Sixteen pixels a step, then eight; a row's last step overlaps the one before (it writes the
@@ -622,7 +628,9 @@ bool blurWide() {
     const __m256i b = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0xDD));
     const __m256i c = _mm256_castps_si256(_mm256_shuffle_ps(third, fourth, 0x88));
     const __m256i d = _mm256_castps_si256(_mm256_shuffle_ps(third, fourth, 0xDD));
-    const __m256i v = _mm256_xor_si256(binomialFour(a, b, c, d), _mm256_set1_epi8(-1));
+    // From the complemented row the inner averages come out rounded down and complemented, and
+    // the flipped outer average rounds up.
+    const __m256i v = binomialFourFlipped(a, b, c, d);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * o), _mm256_permute4x64_epi64(v, 0xD8));
 }
 
@@ -716,7 +724,8 @@ inline std::uint32_t oddBytes(std::uint32_t p) { return (p >> 8) & 0x00FF00FFu; 
 
 namespace {
 
-inline std::uint8_t averageUp(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a + b + 1) >> 1); }
+inline unsigned averageUp(unsigned a, unsigned b) { return (a + b + 1) >> 1; }
+inline unsigned averageDown(unsigned a, unsigned b) { return (a + b) >> 1; }
 
 // Full-size pixels 2i and 2i + 1 of half-size pixels first ... end - 1, as far as the row goes.
 void upsampleAcrossPixels(const std::uint8_t* half, int halfWidth, int width, int first, int end, std::uint8_t* across) {
@@ -725,9 +734,9 @@ void upsampleAcrossPixels(const std::uint8_t* half, int halfWidth, int width, in
         const std::uint8_t* centre = half + 4 * i;
         const std::uint8_t* right = half + 4 * std::min(i + 1, halfWidth - 1);
         for (int c = 0; c < 4; ++c) {
-            across[8 * i + c] = static_cast<std::uint8_t>(~averageUp(centre[c], averageUp(centre[c], left[c])));
+            across[8 * i + c] = static_cast<std::uint8_t>(255 - averageDown(centre[c], averageUp(centre[c], left[c])));
             if (2 * i + 1 < width)
-                across[8 * i + 4 + c] = static_cast<std::uint8_t>(~averageUp(centre[c], averageUp(centre[c], right[c])));
+                across[8 * i + 4 + c] = static_cast<std::uint8_t>(255 - averageDown(centre[c], averageUp(centre[c], right[c])));
         }
     }
 }
@@ -749,14 +758,20 @@ void upsampleDownRow(const std::uint8_t* nearer, const std::uint8_t* farther, in
     if (blurWide()) x = upsampleDownWide(nearer, farther, count, out);
 #endif
     for (int i = 4 * x; i < 4 * count; ++i)
-        out[i] = static_cast<std::uint8_t>(~averageUp(nearer[i], averageUp(nearer[i], farther[i])));
+    {
+        const unsigned n = 255u - nearer[i], f = 255u - farther[i];
+        out[i] = static_cast<std::uint8_t>(averageUp(n, averageDown(n, f)));
+    }
 }
 
 namespace {
 
 // The binomial (1 3 3 1) / 8 of four bytes by averages rounded up.
-inline std::uint8_t binomialFour(unsigned a, unsigned b, unsigned c, unsigned d) {
-    return averageUp(averageUp(averageUp(a, b), averageUp(c, d)), averageUp(b, c));
+// The binomial (1 3 3 1) / 8 of four bytes by averages: the inner ones rounded by `inner`, the
+// outer one the other way.
+template <unsigned (*inner)(unsigned, unsigned), unsigned (*outer)(unsigned, unsigned)>
+std::uint8_t binomialFour(unsigned a, unsigned b, unsigned c, unsigned d) {
+    return static_cast<std::uint8_t>(outer(inner(inner(a, b), inner(c, d)), inner(b, c)));
 }
 
 }  // namespace
@@ -792,7 +807,7 @@ void halvingDownRow4(const std::uint8_t* const rows[4], int width, std::uint8_t*
     if (blurWide()) i = 4 * halvingDownWide(rows, width, out);
 #endif
     for (; i < 4 * width; ++i)
-        out[i] = static_cast<std::uint8_t>(~binomialFour(rows[0][i], rows[1][i], rows[2][i], rows[3][i]));
+        out[i] = static_cast<std::uint8_t>(255 - binomialFour<averageUp, averageDown>(rows[0][i], rows[1][i], rows[2][i], rows[3][i]));
 }
 
 void halvingAcrossRow4(const std::uint8_t* padded, int width, std::uint8_t* out) {
@@ -803,7 +818,8 @@ void halvingAcrossRow4(const std::uint8_t* padded, int width, std::uint8_t* out)
 #endif
     for (; o < half; ++o) {
         const std::uint8_t* p = padded + 8 * o;
-        for (int c = 0; c < 4; ++c) out[4 * o + c] = static_cast<std::uint8_t>(~binomialFour(p[c], p[4 + c], p[8 + c], p[12 + c]));
+        for (int c = 0; c < 4; ++c)
+            out[4 * o + c] = binomialFour<averageDown, averageUp>(255u - p[c], 255u - p[4 + c], 255u - p[8 + c], 255u - p[12 + c]);
     }
 }
 

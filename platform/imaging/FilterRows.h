@@ -113,18 +113,20 @@ void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16
 void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out);
 // The first halving, of the whole picture, by the narrower binomial (1 3 3 1) / 8 made of averages
 // of bytes, avg(avg(avg(a, b), avg(c, d)), avg(b, c)), which the vector units take 32 bytes at a
-// time. Down: four rows to one, every average rounded up, held complemented (255 - v) for the
+// time. The outer average rounds the other way from the inner ones, so that the roundings cancel
+// on average whatever the picture's grain (one way only, a blur brightens or darkens by up to half
+// a level for each size it passes through).
+// Down: four rows to one, the inner averages rounded up, held complemented (255 - v) for the
 // across step. Across: such a row, `padded` with one pixel before it and two after (the edge
-// pixels repeated), to its (width + 1) / 2 even pixels x from pixels x - 1 ... x + 2, each
-// average rounded down (so that the two steps' roundings cancel on average).
+// pixels repeated), to its (width + 1) / 2 even pixels x from pixels x - 1 ... x + 2, the inner
+// averages rounded down.
 void halvingDownRow4(const std::uint8_t* const rows[4], int width, std::uint8_t* out);
 void halvingAcrossRow4(const std::uint8_t* padded, int width, std::uint8_t* out);
 // A half-size row scaled up to twice its size, in two steps: across once per half-size row, then
 // down once per full-size row from the two half-size rows it lies between. Each step puts a
 // full-size pixel 3/4 of the way to its nearer half-size pixel (bilinear scaling, a quarter of a
-// pixel away) as two averages of bytes: avg(near, avg(near, far)). Across rounds each average up,
-// down rounds each down, so that the two steps' roundings cancel on average rather than brighten
-// the picture level after level.
+// pixel away) as two averages of bytes: avg(near, avg(near, far)), the two rounded opposite ways
+// (across the inner one up, down the inner one down), so that the roundings cancel on average.
 // Across: `half` (halfWidth pixels) to full-size pixels 0 ... width - 1, the row's ends repeated;
 // held complemented (255 - v), as the down step reads it.
 void upsampleAcrossRow(const std::uint8_t* half, int halfWidth, int width, std::uint8_t* across);
