@@ -707,6 +707,36 @@ bool blurWide() {
     return half;
 }
 
+// One register of the blend's words: (s × (256 - w) + b × w + 128) / 256 with w the weight
+// stretched to 0...256. The sum reaches 65408, which the unsigned shift reads right.
+[[gnu::target("avx2")]] inline __m256i blendWords(__m256i s, __m256i b, __m256i w) {
+    const __m256i scaled = _mm256_add_epi16(w, _mm256_srli_epi16(w, 7));
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(s, _mm256_sub_epi16(_mm256_set1_epi16(256), scaled)),
+                                         _mm256_mullo_epi16(b, scaled));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+// Eight pixels a step of the blend, in 16-bit words: each weight spread over its pixel's four
+// bytes, the words unpacked per 128-bit lane (which the packing undoes), and the same arithmetic
+// as the plain loop.
+[[gnu::target("avx2")]] int blendWide(const std::uint8_t* source, const std::uint8_t* blurred, const std::uint8_t* weight,
+                                      std::uint8_t* out, int width) {
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6,
+                                            6, 7, 7, 7, 7);
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        std::int64_t eight;
+        std::memcpy(&eight, weight + x, 8);
+        const __m256i w = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), spread);
+        const __m256i s = load(source + 4 * x), b = load(blurred + 4 * x);
+        const __m256i low = blendWords(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(b, zero), _mm256_unpacklo_epi8(w, zero));
+        const __m256i high = blendWords(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi8(w, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_packus_epi16(low, high));
+    }
+    return x;
+}
+
 }  // namespace
 
 #else
@@ -841,25 +871,12 @@ inline void blendPixels(const std::uint8_t* __restrict source, const std::uint8_
 
 }  // namespace
 
-ORVELA_VECTOR_ROWS
 void blendRow(const std::uint8_t* __restrict source, const std::uint8_t* __restrict blurred,
               const std::uint8_t* __restrict weight, std::uint8_t* __restrict out, int width) {
-    // A depth mask is mostly all or nothing: blocks that are either are copied from one side.
-    constexpr int kBlock = 16;
     int x = 0;
-    for (; x + kBlock <= width; x += kBlock) {
-        unsigned any = 0, all = 255;
-        for (int i = 0; i < kBlock; ++i) {
-            any |= weight[x + i];
-            all &= weight[x + i];
-        }
-        if (any == 0)
-            std::memcpy(out + 4 * x, source + 4 * x, 4 * kBlock);
-        else if (all == 255)
-            std::memcpy(out + 4 * x, blurred + 4 * x, 4 * kBlock);
-        else
-            blendPixels(source + 4 * x, blurred + 4 * x, weight + x, out + 4 * x, kBlock);
-    }
+#if ORVELA_BLUR_WIDE
+    if (blurWide()) x = blendWide(source, blurred, weight, out, width);
+#endif
     blendPixels(source + 4 * x, blurred + 4 * x, weight + x, out + 4 * x, width - x);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -130,6 +131,25 @@ TEST_P(BlurRows, HalvingsMatchTheirPerPixelDefinitions) {
                                 5 * wordAt(x + 2, c) + wordAt(x + 3, c);
                 ASSERT_EQ(out[static_cast<std::size_t>(o) * 4 + static_cast<std::size_t>(c)], (sum + 128) >> 8) << "across " << o << "," << c;
             }
+    }
+}
+
+TEST_P(BlurRows, BlendMatchesItsPerPixelDefinition) {
+    for (int width = 1; width <= 70; ++width) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const auto bytes = static_cast<std::size_t>(width) * 4;
+        const auto source = randomBytes(bytes, random, extremes());
+        const auto blurred = randomBytes(bytes, random, extremes());
+        // Weights at random, or the ends and the middle in turn.
+        auto weights = randomBytes(static_cast<std::size_t>(width), random, false);
+        if (extremes())
+            for (std::size_t x = 0; x < weights.size(); ++x) weights[x] = std::array<std::uint8_t, 3>{0, 128, 255}[x % 3];
+        std::vector<std::uint8_t> out(bytes);
+        blendRow(source.data(), blurred.data(), weights.data(), out.data(), width);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const int w = weights[i / 4] + (weights[i / 4] >> 7);
+            ASSERT_EQ(out[i], (source[i] * (256 - w) + blurred[i] * w + 128) >> 8) << i;
+        }
     }
 }
 
