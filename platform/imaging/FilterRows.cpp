@@ -650,26 +650,34 @@ bool blurWide() {
     return _mm256_add_epi16(_mm256_add_epi16(ends, fives), tens);
 }
 
-[[gnu::target("avx2")]] inline __m256i wordsAt(const std::uint8_t* row, int i) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
-}
-
-// Four pixels of the columns' sums at byte i, quartered and rounded.
+// Eight pixels of the columns' sums at byte i, quartered and rounded: neighbouring rows' bytes
+// paired and multiplied by their weights in one step, the pairs unpacked per 128-bit lane (the
+// low register holds pixels 0 1 4 5, the high one 2 3 6 7, which the permutations put in line).
+// (s + 2) >> 2 is the rounding high product of s (at most 8160) and 8192.
 [[gnu::target("avx2")]] inline void halvingColumnsStep(const std::uint8_t* const r[6], int i, std::uint16_t* out) {
-    const __m256i sum = binomialSix(wordsAt(r[0], i), wordsAt(r[1], i), wordsAt(r[2], i), wordsAt(r[3], i),
-                                    wordsAt(r[4], i), wordsAt(r[5], i));
-    const __m256i quartered = _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(2)), 2);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), quartered);
+    const __m256i oneFive = _mm256_set1_epi16(1 | (5 << 8)), tens = _mm256_set1_epi16(10 | (10 << 8));
+    const __m256i fiveOne = _mm256_set1_epi16(5 | (1 << 8)), quarter = _mm256_set1_epi16(8192);
+    const __m256i a = load(r[0] + i), b = load(r[1] + i), c = load(r[2] + i), d = load(r[3] + i), e = load(r[4] + i),
+                  f = load(r[5] + i);
+    const __m256i low = _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), oneFive),
+                                                          _mm256_maddubs_epi16(_mm256_unpacklo_epi8(c, d), tens)),
+                                         _mm256_maddubs_epi16(_mm256_unpacklo_epi8(e, f), fiveOne));
+    const __m256i high = _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), oneFive),
+                                                           _mm256_maddubs_epi16(_mm256_unpackhi_epi8(c, d), tens)),
+                                          _mm256_maddubs_epi16(_mm256_unpackhi_epi8(e, f), fiveOne));
+    const __m256i first = _mm256_mulhrs_epi16(low, quarter), second = _mm256_mulhrs_epi16(high, quarter);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16), _mm256_permute2x128_si256(first, second, 0x31));
 }
 
-// Four pixels a step; the last step overlaps the one before (it writes the same words).
+// Eight pixels a step; the last step overlaps the one before (it writes the same words).
 [[gnu::target("avx2")]] int halvingColumnsWide(const std::uint8_t* const rows[6], int width, std::uint16_t* out) {
-    if (width < 4) return 0;
+    if (width < 8) return 0;
     const std::uint8_t* const r[6] = {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5]};
     const int end = 4 * width;
     int i = 0;
-    for (; i + 16 <= end; i += 16) halvingColumnsStep(r, i, out);
-    if (i < end) halvingColumnsStep(r, end - 16, out);
+    for (; i + 32 <= end; i += 32) halvingColumnsStep(r, i, out);
+    if (i < end) halvingColumnsStep(r, end - 32, out);
     return width;
 }
 
