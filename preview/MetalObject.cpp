@@ -114,7 +114,8 @@ public:
                 thread_local std::vector<std::uint32_t> band;
                 thread_local std::vector<std::int16_t> lumas;
                 thread_local std::vector<std::uint16_t> capped;
-                band.assign(entries * kLanes, 0);
+                // Left all zero by the last count (added up and cleared together below).
+                if (band.size() < entries * kLanes) band.resize(entries * kLanes, 0);
                 const auto w = static_cast<std::size_t>(in.width);
                 if (lumas.size() < 3 * w) lumas.resize(3 * w);
                 if (capped.size() < w) capped.resize(w);
@@ -134,7 +135,10 @@ public:
                     for (; x < w; ++x) ++lane[x % kLanes][square[x]];
                 }
                 std::lock_guard lock(mutex);
-                for (std::size_t i = 0; i < entries; ++i) counts[i] += lane[0][i] + lane[1][i] + lane[2][i] + lane[3][i];
+                for (std::size_t i = 0; i < entries; ++i) {
+                    counts[i] += lane[0][i] + lane[1][i] + lane[2][i] + lane[3][i];
+                    lane[0][i] = lane[1][i] = lane[2][i] = lane[3][i] = 0;
+                }
             },
             std::max(1, (samples + workers - 1) / workers));
         std::uint64_t seen = 0, total = 0;

@@ -327,25 +327,48 @@ template <GlowKind kind>
 [[gnu::target("avx2")]] int clippingRowWide(const std::uint8_t* source, std::uint8_t* target, int width,
                                             std::uint32_t highlight, std::uint32_t shadow) {
     // The luma's weights in two byte products: each weight split as 64 h + l with both parts
-    // inside a signed byte (722 = 64 × 11 + 18, 7152 = 64 × 111 + 48, 2126 = 64 × 33 + 14), the
-    // pairs' sums then weighed and added in 32 bits, exactly.
+    // inside a signed byte (722 = 64 × 11 + 18, 7152 = 64 × 111 + 48, 2126 = 64 × 33 + 14), so
+    // that luma = 64 H + L, H the high parts' sum and L the low parts' (0 ... 80 × 255).
     const __m256i highParts = _mm256_set1_epi32(11 | (111 << 8) | (33 << 16));
     const __m256i lowParts = _mm256_set1_epi32(18 | (48 << 8) | (14 << 16));
     const __m256i sixtyFour = _mm256_set1_epi16(64), one = _mm256_set1_epi16(1);
     // No luma exceeds 10000 × 255: thresholds beyond it are held just past it, where they compare
     // the same.
     constexpr std::uint32_t kPastLargest = 2550001;
-    const __m256i belowHighlight = _mm256_set1_epi32(static_cast<int>(std::min(highlight, kPastLargest)) - 1);
-    const __m256i pastShadow = _mm256_set1_epi32(static_cast<int>(std::min(shadow, kPastLargest)) + 1);
+    const std::int32_t high = static_cast<std::int32_t>(std::min(highlight, kPastLargest));
+    const std::int32_t low = static_cast<std::int32_t>(std::min(shadow, kPastLargest));
+    const __m256i belowHighlight = _mm256_set1_epi32(high - 1), pastShadow = _mm256_set1_epi32(low + 1);
     const __m256i red = _mm256_set1_epi32(static_cast<int>(0xFFFF1A1Au)), blue = _mm256_set1_epi32(static_cast<int>(0xFF001AFFu));
+    // Most pixels lie well between the thresholds, which H alone shows: a pixel is copied for
+    // sure when 64 H > shadow and 64 H + 80 × 255 < highlight, that is when H lies in
+    // first ... first + span. Sixteen such pixels at once are copied without the full luma.
+    constexpr std::int32_t kLowMost = 80 * 255;
+    const std::int32_t first = low / 64 + 1, last = (high - kLowMost + 63) / 64 - 1;
+    const bool sure = high > kLowMost && first <= last;
+    const __m256i firstSure = _mm256_set1_epi16(static_cast<short>(sure ? first : 0));
+    const __m256i spanSure = _mm256_set1_epi16(static_cast<short>(sure ? last - first : 0));
     int x = 0;
-#pragma GCC unroll 2
-    for (; x + 8 <= width; x += 8) {
-        const __m256i p = load32(source + 4 * x);
-        const __m256i luma = _mm256_add_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(p, highParts), sixtyFour),
-                                              _mm256_madd_epi16(_mm256_maddubs_epi16(p, lowParts), one));
-        const __m256i shadowed = _mm256_blendv_epi8(p, blue, _mm256_cmpgt_epi32(pastShadow, luma));
-        store32(target + 4 * x, _mm256_blendv_epi8(shadowed, red, _mm256_cmpgt_epi32(luma, belowHighlight)));
+    for (; x + 16 <= width; x += 16) {
+        const __m256i p[2] = {load32(source + 4 * x), load32(source + 4 * x + 32)};
+        const __m256i highSums[2] = {_mm256_maddubs_epi16(p[0], highParts), _mm256_maddubs_epi16(p[1], highParts)};
+        if (sure) {
+            // H of each pixel (at most 155 × 255, an unsigned word); out of the sure range, H less
+            // `first` either wraps below or lies past the span, and the saturating subtraction
+            // leaves something.
+            const __m256i h = _mm256_sub_epi16(_mm256_hadd_epi16(highSums[0], highSums[1]), firstSure);
+            const __m256i beyond = _mm256_subs_epu16(h, spanSure);
+            if (_mm256_testz_si256(beyond, beyond)) {
+                store32(target + 4 * x, p[0]);
+                store32(target + 4 * x + 32, p[1]);
+                continue;
+            }
+        }
+        for (int run = 0; run < 2; ++run) {
+            const __m256i luma = _mm256_add_epi32(_mm256_madd_epi16(highSums[run], sixtyFour),
+                                                  _mm256_madd_epi16(_mm256_maddubs_epi16(p[run], lowParts), one));
+            const __m256i shadowed = _mm256_blendv_epi8(p[run], blue, _mm256_cmpgt_epi32(pastShadow, luma));
+            store32(target + 4 * x + 32 * run, _mm256_blendv_epi8(shadowed, red, _mm256_cmpgt_epi32(luma, belowHighlight)));
+        }
     }
     return x;
 }

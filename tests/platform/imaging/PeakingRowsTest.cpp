@@ -127,7 +127,8 @@ TEST(PeakingRows, EveryRowMatchesItsPerPixelDefinition) {
 }
 
 // Clipping against its definition at every width around the vector step, on random pixels and on
-// pixels whose luma lies at each threshold and one either side of it.
+// pixels whose luma lies at each threshold and one either side of it; and on runs of one colour
+// each, every colour against thresholds at, above and below its luma.
 TEST(ClippingRow, EveryPixelMatchesItsDefinition) {
     std::mt19937 random(45);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -154,6 +155,32 @@ TEST(ClippingRow, EveryPixelMatchesItsDefinition) {
                 std::memcpy(&got, target.data() + static_cast<std::size_t>(x) * 4, 4);
                 ASSERT_EQ(got, expected) << "width " << width << ", pixel " << x << ", thresholds " << highlight << ", " << shadow;
             }
+        }
+    }
+    // Runs of one grey, one pure blue or one pure red each: whole runs that the vector path may
+    // copy at once, up to either threshold.
+    for (int channel : {-1, 0, 2}) {
+        std::vector<std::uint8_t> runs(256 * 32 * 4, 0), target(runs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            if (channel < 0 ? i % 4 != 3 : static_cast<int>(i % 4) == channel) runs[i] = static_cast<std::uint8_t>(i / (32 * 4));
+        for (std::uint32_t value = 0; value < 256; ++value) {
+            const std::uint32_t at = lumaOf(runs.data() + value * 32 * 4);
+            for (const std::uint32_t luma : {at - 1, at, at + 1})
+                for (const auto& [highlight, shadow] : {std::pair<std::uint32_t, std::uint32_t>{luma, 20'000}, {2'300'000, luma}}) {
+                    clippingRow(runs.data(), target.data(), 256 * 32, highlight, shadow);
+                    for (std::size_t x = 0; x < 256 * 32; ++x) {
+                        const std::uint32_t l = lumaOf(runs.data() + x * 4);
+                        std::uint32_t expected, got;
+                        std::memcpy(&expected, runs.data() + x * 4, 4);
+                        if (l >= highlight)
+                            expected = 0xFFFF1A1Au;
+                        else if (l <= shadow)
+                            expected = 0xFF001AFFu;
+                        std::memcpy(&got, target.data() + x * 4, 4);
+                        ASSERT_EQ(got, expected) << "channel " << channel << ", value " << x / 32 << ", thresholds " << highlight
+                                                 << ", " << shadow;
+                    }
+                }
         }
     }
 }
