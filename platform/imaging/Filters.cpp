@@ -461,12 +461,22 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
                 BlurMask::Move* moves = blockMoves.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(blocks);
                 for (int b = 0; b < blocks; ++b) {
                     const int first = b * BlurMask::kSpanBlock, last = std::min(w, first + BlurMask::kSpanBlock);
-                    unsigned any = 0, all = 255;
-                    for (int x = first; x < last; ++x) {
-                        any |= target[x];
-                        all &= target[x];
+                    bool any = false, all = true;
+                    static_assert(BlurMask::kSpanBlock == 16, "a whole block is read as two words");
+                    if (last - first == BlurMask::kSpanBlock) {
+                        // A whole block as two words.
+                        std::uint64_t low, high;
+                        std::memcpy(&low, target + first, 8);
+                        std::memcpy(&high, target + first + 8, 8);
+                        any = (low | high) != 0;
+                        all = (low & high) == ~std::uint64_t{0};
+                    } else {
+                        for (int x = first; x < last; ++x) {
+                            any = any || target[x] != 0;
+                            all = all && target[x] == 255;
+                        }
                     }
-                    moves[b] = all == 255 ? BlurMask::Move::all : any ? BlurMask::Move::some : BlurMask::Move::none;
+                    moves[b] = all ? BlurMask::Move::all : any ? BlurMask::Move::some : BlurMask::Move::none;
                 }
             }
         });
