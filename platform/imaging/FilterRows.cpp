@@ -135,10 +135,6 @@ namespace {
     return _mm256_add_epi32(_mm256_add_epi32(_mm256_or_si256(p, opaque), addB), _mm256_slli_epi32(addG, 8));
 }
 
-}  // namespace
-
-namespace {
-
 // The luma of 16 pixels, in order. One byte product weighs all three components: the weights (all
 // below 256) are its unsigned side and the components less 128 its signed side. 19 (b - 128) +
 // 183 (g - 128) and 54 (r - 128) stay well inside 16 bits, and their sum, the luma's sum less
