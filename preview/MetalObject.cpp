@@ -29,6 +29,25 @@ namespace {
 // the edge's strength (full at the gradient where the edge and colour intensities saturate).
 class FocusPeakingFilter final : public imaging::Filter {
 public:
+    // The noise gate samples every seventh row, from this one.
+    static constexpr int kRowStep = 7;
+
+    // The luma of the rows around each row the noise gate samples (rows y - 1, y and y + 1 of
+    // sampled row y, three to a sample), which the peaking pass reads instead of working out again.
+    struct SampledLuma {
+        std::int16_t* rows = nullptr;
+        std::size_t width = 0;
+        int first = 0;
+        int samples = 0;
+
+        // Row y's luma, or null where it was not sampled.
+        const std::int16_t* row(int y) const {
+            const int k = y - first + 1;
+            if (rows == nullptr || k < 0 || k % kRowStep > 2 || k / kRowStep >= samples) return nullptr;
+            return rows + (static_cast<std::size_t>(k / kRowStep) * 3 + static_cast<std::size_t>(k % kRowStep)) * width;
+        }
+    };
+
     FocusPeakingFilter(float edgeIntensity, float colorIntensity)
         : edgeIntensity_(edgeIntensity), colorIntensity_(colorIntensity) {
         // The glow by squared gradient, up to the first at full glow. A unit step of the sRGB value
@@ -49,10 +68,11 @@ public:
     bool renderOutput(const imaging::MutableImageView& out) const override {
         const imaging::ImageView& in = inputImage();
         if (in.isEmpty() || out.width != in.width || out.height != in.height) return false;
-        const std::int32_t gate = noiseGate(in);
+        SampledLuma sampled;
+        const std::int32_t gate = noiseGate(in, sampled);
         const int width = in.width, height = in.height;
         const imaging::PeakingGlow glow{gate, glow_.data(), static_cast<std::int32_t>(glow_.size()) - 1};
-        imaging::parallelRows(height, [&in, &out, &glow, width, height](int begin, int end) {
+        imaging::parallelRows(height, [&in, &out, &glow, &sampled, width, height](int begin, int end) {
             // A luma row and three rows of gradient shares per thread, kept between frames: each
             // row's shares are worked out once and serve the three rows around it.
             thread_local std::vector<std::int16_t> scratch;
@@ -65,7 +85,8 @@ public:
                 imaging::sobelAcrossRow(ring.luma + 1, width, ring.across[slot], ring.smoothed[slot]);
             }
             for (int y = begin; y < end; ++y) {
-                imaging::peakingStep(in.row(std::min(y + 1, height - 1)), width, ring, glow, in.row(y), out.row(y));
+                const int below = std::min(y + 1, height - 1);
+                imaging::peakingStep(in.row(below), sampled.row(below), width, ring, glow, in.row(y), out.row(y));
                 std::rotate(ring.across, ring.across + 1, ring.across + 3);
                 std::rotate(ring.smoothed, ring.smoothed + 1, ring.smoothed + 3);
             }
@@ -81,16 +102,20 @@ public:
     // counted first in a table that small (which stays in the nearest cache), all larger squares
     // together in its last entry, and counted again in the full table only when the fifth reaches
     // that entry.
-    static std::int32_t noiseGate(const imaging::ImageView& in) {
-        constexpr int kRowStep = 7;
+    // The luma of the rows around each sampled one is kept in `sampled` for the peaking that
+    // follows.
+    static std::int32_t noiseGate(const imaging::ImageView& in, SampledLuma& sampled) {
         constexpr std::int32_t kSmallLargest = 1024;
         const int first = std::min(3, in.height - 1);
         const int samples = (in.height - first + kRowStep - 1) / kRowStep;
         const std::uint64_t wanted = static_cast<std::uint64_t>(samples) * static_cast<std::uint64_t>(in.width) / 5;
         if (wanted == 0) return 1;
+        std::vector<std::int16_t>& store = sampledLumaStore();
+        const auto w = static_cast<std::size_t>(in.width);
+        if (store.size() < 3 * w * static_cast<std::size_t>(samples)) store.resize(3 * w * static_cast<std::size_t>(samples));
+        sampled = {store.data(), w, first, samples};
         std::uint64_t sum = 0;
-        if (!smallestSum(in, first, kRowStep, samples, kSmallLargest, wanted, sum))
-            smallestSum(in, first, kRowStep, samples, kLargestSquare, wanted, sum);
+        if (!smallestSum(in, sampled, kSmallLargest, wanted, sum)) smallestSum(in, sampled, kLargestSquare, wanted, sum);
         const double mean = static_cast<double>(sum) / static_cast<double>(wanted);
         return static_cast<std::int32_t>(std::clamp(160.0 * mean, 1.0, 2.0e9));
     }
@@ -100,7 +125,7 @@ public:
     // for larger squares too. The rows are counted in one band for each row worker (each band's
     // tables are cleared and added up once); neighbouring pixels count into tables of their own,
     // side by side, so that a flat run's equal squares do not wait on one another's count.
-    static bool smallestSum(const imaging::ImageView& in, int first, int rowStep, int samples, std::int32_t largest,
+    static bool smallestSum(const imaging::ImageView& in, const SampledLuma& sampled, std::int32_t largest,
                             std::uint64_t wanted, std::uint64_t& sum) {
         constexpr std::size_t kLanes = 4;
         const auto entries = static_cast<std::size_t>(largest) + 1;
@@ -109,25 +134,23 @@ public:
         std::mutex mutex;
         const int workers = imaging::rowParallelism();
         imaging::parallelRows(
-            samples,
+            sampled.samples,
             [&](int begin, int end) {
                 thread_local std::vector<std::uint32_t> band;
-                thread_local std::vector<std::int16_t> lumas;
                 thread_local std::vector<std::uint16_t> capped;
                 // Left all zero by the last count (added up and cleared together below).
                 if (band.size() < entries * kLanes) band.resize(entries * kLanes, 0);
                 const auto w = static_cast<std::size_t>(in.width);
-                if (lumas.size() < 3 * w) lumas.resize(3 * w);
                 if (capped.size() < w) capped.resize(w);
                 std::uint32_t* const lane[kLanes] = {band.data(), band.data() + entries, band.data() + 2 * entries,
                                                      band.data() + 3 * entries};
                 for (int s = begin; s < end; ++s) {
-                    const int y = first + s * rowStep;
-                    imaging::lumaBytesRow(in.row(std::max(0, y - 1)), in.width, lumas.data());
-                    imaging::lumaBytesRow(in.row(y), in.width, lumas.data() + w);
-                    imaging::lumaBytesRow(in.row(std::min(in.height - 1, y + 1)), in.width, lumas.data() + 2 * w);
-                    imaging::sobelCappedRow(lumas.data(), lumas.data() + w, lumas.data() + 2 * w, in.width,
-                                            static_cast<std::int16_t>(largest), capped.data());
+                    const int y = sampled.first + s * kRowStep;
+                    std::int16_t* const lumas = sampled.rows + static_cast<std::size_t>(s) * 3 * w;
+                    for (int k = 0; k < 3; ++k)
+                        imaging::lumaBytesRow(in.row(std::clamp(y - 1 + k, 0, in.height - 1)), in.width, lumas + k * w);
+                    imaging::sobelCappedRow(lumas, lumas + w, lumas + 2 * w, in.width, static_cast<std::int16_t>(largest),
+                                            capped.data());
                     const std::uint16_t* const square = capped.data();
                     std::size_t x = 0;
                     for (; x + 2 * kLanes <= w; x += 2 * kLanes)
@@ -140,7 +163,7 @@ public:
                     lane[0][i] = lane[1][i] = lane[2][i] = lane[3][i] = 0;
                 }
             },
-            std::max(1, (samples + workers - 1) / workers));
+            std::max(1, (sampled.samples + workers - 1) / workers));
         std::uint64_t seen = 0, total = 0;
         for (std::int32_t value = 0; value <= largest && seen < wanted; ++value) {
             const std::uint64_t take = std::min<std::uint64_t>(counts[static_cast<std::size_t>(value)], wanted - seen);
@@ -155,10 +178,14 @@ public:
     // The cap of the counted squares (larger ones count as this).
     static constexpr std::int32_t kLargestSquare = 16383;
 
-    // The calling thread's gate counts, kept between frames.
+    // The calling thread's gate counts and sampled luma rows, kept between frames.
     static std::vector<std::uint32_t>& gateCounts() {
         thread_local std::vector<std::uint32_t> counts;
         return counts;
+    }
+    static std::vector<std::int16_t>& sampledLumaStore() {
+        thread_local std::vector<std::int16_t> store;
+        return store;
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -288,22 +289,33 @@ template <GlowKind kind>
     peakStep<kind>(lanes, gx, gy, source, target);
 }
 
-// A step down the picture in one pass: for each run of 16 pixels the luma of the run after it,
-// then the run's shares of the row below, then the run peaked. Returns how far it went.
-template <GlowKind kind>
-[[gnu::target("avx2")]] int peakingStepWide(const std::uint8_t* below, int width, const PeakingRing& ring,
-                                            const PeakingGlow& glow, const std::uint8_t* source, std::uint8_t* target) {
+// The luma of pixels x...x + 15 of a row: worked out from its pixels, or read where it is `known`.
+template <bool known>
+[[gnu::target("avx2")]] inline __m256i lumaRun(const std::uint8_t* bgra, const std::int16_t* luma, int x) {
+    if constexpr (known)
+        return load32(luma + x);
+    else
+        return lumaStep(bgra + 4 * x);
+}
+
+// A step down the picture in one pass: for each run of 16 pixels the luma of the run after it
+// (worked out from the row below's pixels, or read from its luma when that is `known`), then the
+// run's shares of the row below, then the run peaked. Returns how far it went.
+template <GlowKind kind, bool known>
+[[gnu::target("avx2")]] int peakingStepWide(const std::uint8_t* below, const std::int16_t* belowLuma, int width,
+                                            const PeakingRing& ring, const PeakingGlow& glow, const std::uint8_t* source,
+                                            std::uint8_t* target) {
     if (width < 32) return 0;
     const PeakingLanes lanes(glow);
     const std::int16_t *acrossAbove = ring.across[0], *acrossAt = ring.across[1], *smoothedAbove = ring.smoothed[0];
     std::int16_t *acrossBelow = ring.across[2], *smoothedBelow = ring.smoothed[2];
-    __m256i middle = lumaStep(below);
+    __m256i middle = lumaRun<known>(below, belowLuma, 0);
     // The row's first pixel repeated before it.
     __m256i joinBefore = _mm256_permute2x128_si256(_mm256_broadcastw_epi16(_mm256_castsi256_si128(middle)), middle, 0x21);
     int x = 0;
 #pragma GCC unroll 2
     for (; x + 32 <= width; x += 16) {
-        const __m256i after = lumaStep(below + 4 * (x + 16));
+        const __m256i after = lumaRun<known>(below, belowLuma, x + 16);
         const __m256i joinAfter = _mm256_permute2x128_si256(middle, after, 0x21);
         stepRun<kind>(lanes, joinBefore, middle, joinAfter, acrossAbove + x, acrossAt + x, smoothedAbove + x, acrossBelow + x,
                       smoothedBelow + x, source + 4 * x, target + 4 * x);
@@ -475,17 +487,22 @@ void peakingRow(const SobelShares& shares, int width, const PeakingGlow& glow, c
     }
 }
 
-void peakingStep(const std::uint8_t* below, int width, const PeakingRing& ring, const PeakingGlow& glow,
-                 const std::uint8_t* source, std::uint8_t* target) {
+void peakingStep(const std::uint8_t* below, const std::int16_t* belowLuma, int width, const PeakingRing& ring,
+                 const PeakingGlow& glow, const std::uint8_t* source, std::uint8_t* target) {
     if (width < 1) return;
     // How far the one pass went.
     int done = 0;
 #if ORVELA_PEAKING_WIDE
     if (peakingWide()) {
+        const auto step = [&](auto kind) {
+            constexpr GlowKind k = decltype(kind)::value;
+            return belowLuma ? peakingStepWide<k, true>(below, belowLuma, width, ring, glow, source, target)
+                             : peakingStepWide<k, false>(below, belowLuma, width, ring, glow, source, target);
+        };
         switch (glowKind(glow)) {
-            case GlowKind::table: done = peakingStepWide<GlowKind::table>(below, width, ring, glow, source, target); break;
-            case GlowKind::full: done = peakingStepWide<GlowKind::full>(below, width, ring, glow, source, target); break;
-            case GlowKind::uniform: done = peakingStepWide<GlowKind::uniform>(below, width, ring, glow, source, target); break;
+            case GlowKind::table: done = step(std::integral_constant<GlowKind, GlowKind::table>()); break;
+            case GlowKind::full: done = step(std::integral_constant<GlowKind, GlowKind::full>()); break;
+            case GlowKind::uniform: done = step(std::integral_constant<GlowKind, GlowKind::uniform>()); break;
         }
     }
 #endif
@@ -493,7 +510,10 @@ void peakingStep(const std::uint8_t* below, int width, const PeakingRing& ring, 
     // The rest of the row as the three rows do it, from the luma of the pixel before it on.
     std::int16_t* const luma = ring.luma + 1;
     const int from = std::max(0, done - 1);
-    lumaBytesRow(below + 4 * from, width - from, luma + from);
+    if (belowLuma)
+        std::copy(belowLuma + from, belowLuma + width, luma + from);
+    else
+        lumaBytesRow(below + 4 * from, width - from, luma + from);
     luma[-1] = luma[0];
     luma[width] = luma[width - 1];
     for (int x = done; x < width; ++x) {

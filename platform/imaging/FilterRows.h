@@ -91,12 +91,13 @@ struct PeakingRing {
     std::int16_t* luma;
 };
 
-// One step of peaking down a picture: the shares of the row below, from its pixels `below`, into
-// the ring's last slots, then the row peaked from the ring's three as peakingRow does it. The same
-// bytes as lumaBytesRow, sobelAcrossRow and peakingRow in turn, in one pass over the row where the
-// machine allows, so that the new shares are used while they are at hand.
-void peakingStep(const std::uint8_t* below, int width, const PeakingRing& ring, const PeakingGlow& glow,
-                 const std::uint8_t* source, std::uint8_t* target);
+// One step of peaking down a picture: the shares of the row below, from its pixels `below` (or
+// from its luma `belowLuma` where that is known already, else null), into the ring's last slots,
+// then the row peaked from the ring's three as peakingRow does it. The same bytes as lumaBytesRow,
+// sobelAcrossRow and peakingRow in turn, in one pass over the row where the machine allows, so
+// that the new shares are used while they are at hand.
+void peakingStep(const std::uint8_t* below, const std::int16_t* belowLuma, int width, const PeakingRing& ring,
+                 const PeakingGlow& glow, const std::uint8_t* source, std::uint8_t* target);
 
 // Clipping of one row: a pixel whose luma (BT.709 weights in ten thousandths of the byte values,
 // 722 blue, 7152 green, 2126 red) is at least `highlight` becomes opaque red (1, 0.1, 0.1), one at

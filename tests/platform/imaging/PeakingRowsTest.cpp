@@ -117,11 +117,17 @@ TEST(PeakingRows, EveryRowMatchesItsPerPixelDefinition) {
                     std::copy(across[k].begin(), across[k].end(), ring.across[k]);
                     std::copy(smoothed[k].begin(), smoothed[k].end(), ring.smoothed[k]);
                 }
-                std::vector<std::uint8_t> stepped(rows.bgra[1].size());
-                peakingStep(rows.bgra[2].data(), width, ring, g.glow, rows.bgra[1].data(), stepped.data());
-                ASSERT_TRUE(std::equal(across[2].begin(), across[2].end(), ring.across[2])) << "shares across below";
-                ASSERT_TRUE(std::equal(smoothed[2].begin(), smoothed[2].end(), ring.smoothed[2])) << "smoothed shares below";
-                ASSERT_EQ(stepped, overlaid) << "stepped row";
+                // The row below's luma worked out from its pixels, or given.
+                const std::int16_t* const belowLumas[] = {nullptr, rows.luma[2].data()};
+                for (const std::int16_t* belowLuma : belowLumas) {
+                    std::fill(ring.across[2], ring.across[2] + w, 0);
+                    std::fill(ring.smoothed[2], ring.smoothed[2] + w, 0);
+                    std::vector<std::uint8_t> stepped(rows.bgra[1].size());
+                    peakingStep(rows.bgra[2].data(), belowLuma, width, ring, g.glow, rows.bgra[1].data(), stepped.data());
+                    ASSERT_TRUE(std::equal(across[2].begin(), across[2].end(), ring.across[2])) << "shares across below";
+                    ASSERT_TRUE(std::equal(smoothed[2].begin(), smoothed[2].end(), ring.smoothed[2])) << "smoothed shares below";
+                    ASSERT_EQ(stepped, overlaid) << "stepped row" << (belowLuma ? ", luma given" : "");
+                }
             }
         }
 }
