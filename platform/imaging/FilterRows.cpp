@@ -805,15 +805,24 @@ inline unsigned averageUp(unsigned a, unsigned b) { return (a + b + 1) >> 1; }
 inline unsigned averageDown(unsigned a, unsigned b) { return (a + b) >> 1; }
 
 // Full-size pixels 2i and 2i + 1 of half-size pixels first ... end - 1, as far as the row goes.
+// The averages of a pixel's four bytes at once: the sum's halves from the bits both share and the
+// bits either has alone.
+inline std::uint32_t pixelAverageUp(std::uint32_t a, std::uint32_t b) { return (a | b) - (((a ^ b) & 0xFEFEFEFEu) >> 1); }
+inline std::uint32_t pixelAverageDown(std::uint32_t a, std::uint32_t b) { return (a & b) + (((a ^ b) & 0xFEFEFEFEu) >> 1); }
+
 void upsampleAcrossPixels(const std::uint8_t* half, int halfWidth, int width, int first, int end, std::uint8_t* across) {
+    const auto pixel = [half](int i) {
+        std::uint32_t p;
+        std::memcpy(&p, half + 4 * i, 4);
+        return p;
+    };
     for (int i = first; i < end; ++i) {
-        const std::uint8_t* left = half + 4 * std::max(i - 1, 0);
-        const std::uint8_t* centre = half + 4 * i;
-        const std::uint8_t* right = half + 4 * std::min(i + 1, halfWidth - 1);
-        for (int c = 0; c < 4; ++c) {
-            across[8 * i + c] = static_cast<std::uint8_t>(255 - averageDown(centre[c], averageUp(centre[c], left[c])));
-            if (2 * i + 1 < width)
-                across[8 * i + 4 + c] = static_cast<std::uint8_t>(255 - averageDown(centre[c], averageUp(centre[c], right[c])));
+        const std::uint32_t centre = pixel(i);
+        const std::uint32_t even = ~pixelAverageDown(centre, pixelAverageUp(centre, pixel(std::max(i - 1, 0))));
+        std::memcpy(across + 8 * i, &even, 4);
+        if (2 * i + 1 < width) {
+            const std::uint32_t odd = ~pixelAverageDown(centre, pixelAverageUp(centre, pixel(std::min(i + 1, halfWidth - 1))));
+            std::memcpy(across + 8 * i + 4, &odd, 4);
         }
     }
 }

@@ -248,10 +248,9 @@ void halve(const ImageView& in, const MutableImageView& out, bool narrow) {
             }
             std::uint16_t* const v = columnSums.data();
             halvingColumnsRow(r, w, v + first);
-            for (int c = 0; c < 4; ++c) {
-                for (int k = 0; k < before; ++k) v[static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[first + static_cast<std::size_t>(c)];
-                for (int k = 1; k <= after; ++k) v[last + static_cast<std::size_t>(k) * 4 + static_cast<std::size_t>(c)] = v[last + static_cast<std::size_t>(c)];
-            }
+            // The edge pixels (four words each) repeated beyond the row.
+            for (int k = 0; k < before; ++k) std::memcpy(v + static_cast<std::size_t>(k) * 4, v + first, 8);
+            for (int k = 1; k <= after; ++k) std::memcpy(v + last + static_cast<std::size_t>(k) * 4, v + last, 8);
             halvingAcrossRow(v, w, out.row(o));
         }
     });
