@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace gfx {
 
@@ -65,10 +68,16 @@ void addStops(cairo_pattern_t* pattern, const Gradient& g, double alpha) {
                                           s.color.blue(), s.color.alpha() * alpha);
 }
 
-// Three box blurs in a row approximate a Gaussian of the given deviation.
-void blurAlpha(unsigned char* data, int width, int height, int stride, double sigma) {
-    if (sigma <= 0.25 || width <= 0 || height <= 0) return;
-    const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2 * 1.0)));
+// The half-width of each of the three box blurs that approximate a Gaussian of the given
+// deviation; 0 when the deviation is too small to blur.
+int blurRadius(double sigma) {
+    if (!(sigma > 0.25)) return 0;
+    return std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+}
+
+// Three box blurs in a row approximate a Gaussian. Pixels beyond the edges count as clear.
+void blurAlpha(unsigned char* data, int width, int height, int stride, int radius) {
+    if (radius <= 0 || width <= 0 || height <= 0) return;
     std::vector<unsigned char> line(static_cast<std::size_t>(std::max(width, height)));
     auto pass = [&](unsigned char* base, int count, int step) {
         // Running-sum box blur of one row or column.
@@ -86,6 +95,34 @@ void blurAlpha(unsigned char* data, int width, int height, int stride, double si
         for (int y = 0; y < height; ++y) pass(data + static_cast<std::ptrdiff_t>(y) * stride, width, 1);
         for (int x = 0; x < width; ++x) pass(data + x, height, stride);
     }
+}
+
+// The smallest rectangle of an A8 mask outside which every pixel is clear; nullopt when all are.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<PixelRect> inkedRect(const unsigned char* data, int width, int height, int stride) {
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        // Most rows are clear: they are passed over a word at a time.
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row + x, sizeof word);
+            if (word != 0) break;
+        }
+        while (x < width && row[x] == 0) ++x;
+        if (x == width) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        left = std::min(left, x);
+        int last = width - 1;
+        while (last > right && row[last] == 0) --last;
+        right = std::max(right, last);
+    }
+    if (top < 0) return std::nullopt;
+    return PixelRect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace
@@ -282,24 +319,52 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
         return;
     }
     cairo_surface_flush(mask);
-    // The blur's deviation is half its radius, in device pixels of the mask.
-    blurAlpha(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask),
-              s.shadow.blur / 2 * scale_ * k);
-    cairo_surface_mark_dirty(mask);
+    // The shape covers a small part of the mask as a rule: only that part, widened by how far the
+    // three blurs spread it, is blurred and painted. The rest stays clear either way.
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    const auto inked = inkedRect(data, w, h, stride);
+    // An operator that reaches beyond the shape (clearing where the mask is clear) is given the
+    // whole mask, so that it reaches exactly as far as ever; the others only the inked part.
+    const bool wholeMask = isUnbounded(s.blend);
+    if (!inked && !wholeMask) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    PixelRect part{0, 0, w, h};
+    if (inked) {
+        // The blur's deviation is half its radius, in device pixels of the mask.
+        const int radius = blurRadius(s.shadow.blur / 2 * scale_ * k);
+        const int reach = 3 * radius;
+        // Rows start on a four-byte boundary, as the mask's own do.
+        const int left = std::max(0, inked->x - reach) & ~3;
+        const int top = std::max(0, inked->y - reach);
+        const PixelRect blurred{left, top, std::min(w, inked->x + inked->width + reach) - left,
+                                std::min(h, inked->y + inked->height + reach) - top};
+        blurAlpha(data + static_cast<std::ptrdiff_t>(top) * stride + left, blurred.width, blurred.height, stride,
+                  radius);
+        cairo_surface_mark_dirty(mask);
+        if (!wholeMask) part = blurred;
+    }
+    cairo_surface_t* partMask =
+        wholeMask ? cairo_surface_reference(mask)
+                  : cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(part.y) * stride + part.x,
+                                                        CAIRO_FORMAT_A8, part.width, part.height, stride);
 
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     const Color c = s.shadow.color;
     cairo_set_source_rgba(cr_, c.red(), c.green(), c.blue(), c.alpha());
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(partMask);
     const double ox = s.shadow.offset.width * scale_, oy = s.shadow.offset.height * scale_;
     cairo_matrix_t m;
-    cairo_matrix_init(&m, k, 0, 0, k, -k * ox, -k * oy);
+    cairo_matrix_init(&m, k, 0, 0, k, -k * ox - part.x, -k * oy - part.y);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_set_operator(cr_, cairoOperator(s.blend));
     cairo_mask(cr_, pattern);
     cairo_pattern_destroy(pattern);
     cairo_restore(cr_);
+    cairo_surface_destroy(partMask);
     cairo_surface_destroy(mask);
 }
 

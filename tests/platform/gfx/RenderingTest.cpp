@@ -301,6 +301,50 @@ TEST(Rendering, ShadowFallsOffsetAndBlurred) {
     EXPECT_TRUE(isClear(at(b, 55, 55)));
 }
 
+TEST(Rendering, ShadowFallsOffAlikeOnEverySideAndReachesAsFarAsItsBlur) {
+    // A square in the middle of the picture: its shadow (under it, not offset) fades the same way
+    // to each side and corner, however the shape is drawn and wherever the picture's edges cut it.
+    struct Case {
+        const char* name;
+        double side;  // the picture's side, in points
+        double blur;
+        bool inLayer;
+    };
+    const Case cases[] = {{"wide blur", 100, 24, false},
+                          {"narrow blur", 100, 3, false},
+                          {"in a transparency layer", 100, 24, true},
+                          {"cut by the picture's edges", 40, 24, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double square = 20, origin = (c.side - square) / 2;
+        Bitmap b = renderImage({c.side, c.side}, 1, false, [&] {
+            auto ctx = currentContext();
+            ctx->setShadow({0, 0}, c.blur, Color(0, 0, 0, 1));
+            if (c.inLayer) ctx->beginTransparencyLayer();
+            Color(1, 0, 0).setFill();
+            ctx->fillRect({origin, origin, square, square});
+            if (c.inLayer) ctx->endTransparencyLayer();
+        });
+        const int n = b.pixelWidth(), last = n - 1;
+        int asymmetric = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const int a = b.pixel(x, y).a;
+                if (a != b.pixel(last - x, y).a || a != b.pixel(x, last - y).a) ++asymmetric;
+            }
+        EXPECT_EQ(asymmetric, 0);
+        // The shadow is still seen at two thirds of the blur beyond the shape; the corners, past
+        // its reach, stay clear (when the picture's edges are far enough to show them).
+        const int beyond = static_cast<int>(origin + square + c.blur * 2 / 3);
+        if (beyond < n) {
+            EXPECT_GT(b.pixel(beyond, n / 2).a, 0);
+        }
+        if (c.side / 2 > square / 2 + c.blur * 1.5) {
+            EXPECT_TRUE(isClear(b.pixel(0, 0)));
+        }
+    }
+}
+
 TEST(Rendering, InvalidDashDrawsSolidAndTheContextStaysUsable) {
     Bitmap b = renderImage({40, 10}, 1, false, [] {
         Path p;
