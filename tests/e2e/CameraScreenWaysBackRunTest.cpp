@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,13 +95,15 @@ std::string throughGuide(const Phone& p) { return tap(p.lensPicker) + tap(p.lens
 class CameraScreenWaysBack : public ::testing::Test {
 protected:
     // Runs orvela on the phone with the script, its settings and library in the folder `data` of
-    // the home; the dumps it names are files of the home.
+    // the home (its output beside it, in `data`-output); the dumps it names are files of the home.
     void run(const Phone& phone, const std::string& script, const std::string& options, const std::string& data = "home") {
         const auto file = home.write(data + ".txt", script);
+        const auto output = home.path / (data + "-output");
+        fs::create_directories(output);
         const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                             "--headless --device " + std::string(phone.name) + " --home " +
                                                 (home.path / data).string() + " --script " + file.string() + " " + options,
-                                            home.path);
+                                            output);
         ASSERT_EQ(result.status, 0) << result.errors;
     }
     std::string dumpLine(const std::string& name) const { return "dump " + (home.path / name).string() + "\n"; }
@@ -123,6 +126,17 @@ protected:
     std::string plainTree(const Phone& phone) {
         run(phone, std::string("wait-until camera-ready 120\n") + kStill + dumpLine("plain.txt"), e2e::kGuidesSeen, "plain");
         return tree("plain.txt");
+    }
+    // The plain tree, from a launch of its own that runs beside `walk` (they are independent).
+    std::string plainTreeBeside(const Phone& phone, const std::function<void()>& walk) {
+        std::string plain;
+        e2e::runAtOnce(2, 2, [&](std::size_t i) {
+            if (i == 0)
+                plain = plainTree(phone);
+            else
+                walk();
+        });
+        return plain;
     }
 
     TempHome home;
@@ -160,8 +174,6 @@ protected:
     // Each manual screen's quick guide, gone through and closed: the exposure screen's at launch
     // (against a plain launch), then the others as their screens open for the first time.
     void walkGuides(const Phone& p) {
-        const auto plain = plainTree(p);
-        ASSERT_NE(plain, "");
         const std::vector<std::pair<const char*, const char*>> screens = {
             {"focus", p.focus}, {"ISO and duration", p.exposure}, {"white balance", p.whiteBalance}};
         std::string script = std::string("wait-until camera-ready 120\n") + kStill + dumpLine("shown.txt") + throughGuide(p) +
@@ -169,8 +181,9 @@ protected:
         for (std::size_t i = 0; i < screens.size(); ++i)
             script += tap(screens[i].second) + dumpLine("shown" + std::to_string(i) + ".txt") + throughGuide(p) +
                       tap(screens[i].second) + dumpLine("guide" + std::to_string(i) + ".txt");
-        run(p, script, "");
+        const auto plain = plainTreeBeside(p, [&] { run(p, script, ""); });
         if (HasFatalFailure()) return;
+        ASSERT_NE(plain, "");
         for (const std::string shown : {"shown.txt", "shown0.txt", "shown1.txt", "shown2.txt"})
             EXPECT_NE(e2e::readFile(home.path / shown).find("[OnboardingViewController]"), std::string::npos) << "a guide in " << shown;
         EXPECT_EQ(CameraScreenTree::differences(plain, tree("exposure.txt")), "") << "after the exposure screen's guide";
@@ -180,15 +193,14 @@ protected:
     }
     // The first launch: the permissions screen answered, then NOT NOW to the guides' prompt.
     void walkFirstLaunch(const Phone& p) {
-        const auto plain = plainTree(p);
-        ASSERT_NE(plain, "");
         std::string script = std::string("wait-until presented PermissionsVC 120\n") + kStill;
         for (const char* row : p.permissionRows) script += tap(row);
         script += "tap " + std::string(p.permissionsContinue) + "\nwait-until presented AlertVC 120\n" + kStill + "tap " +
                   p.guidesNotNow + "\nwait-until presented SuperViewController 120\nwait-until camera-ready 120\n" + kStill +
                   dumpLine("first.txt");
-        run(p, script, "--camera-access notDetermined");
+        const auto plain = plainTreeBeside(p, [&] { run(p, script, "--camera-access notDetermined"); });
         if (HasFatalFailure()) return;
+        ASSERT_NE(plain, "");
         EXPECT_EQ(CameraScreenTree::differences(plain, tree("first.txt")), "") << "after NOT NOW to the guides";
     }
 };

@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <thread>
 #include <chrono>
 #include <cstdio>
@@ -246,21 +245,16 @@ protected:
         scratch_ = makeScratch();
         const auto all = runs();
         outcomes_.assign(all.size(), {});
+        // The self-timer runs wait longest on their timers: they start first, beside the others.
+        std::vector<std::size_t> order(all.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return all[a].wait > all[b].wait; });
         constexpr std::size_t kAtOnce = 4;
-        std::vector<std::pair<std::size_t, std::future<Outcome>>> running;
-        std::size_t next = 0;
-        while (next < all.size() || !running.empty()) {
-            while (next < all.size() && running.size() < kAtOnce) {
-                const auto index = next++;
-                const auto folder = scratch_ / ("run-" + std::to_string(index));
-                running.emplace_back(index, std::async(std::launch::async, [run = all[index], folder] {
-                                         return runAndRead(run, folder);
-                                     }));
-            }
-            auto& first = running.front();
-            outcomes_[first.first] = first.second.get();
-            running.erase(running.begin());
-        }
+        e2e::runAtOnce(order.size(), kAtOnce, [&](std::size_t k) {
+            const auto index = order[k];
+            outcomes_[index] = runAndRead(all[index], scratch_ / ("run-" + std::to_string(index)));
+        });
         for (std::size_t i = 0; i < all.size(); ++i) readLibrary(outcomes_[i], scratch_ / ("run-" + std::to_string(i)));
     }
 

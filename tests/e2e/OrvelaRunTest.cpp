@@ -79,7 +79,10 @@ TEST(OrvelaRun, RejectsAnUnknownArgumentWithoutWritingAnything) {
 }
 
 TEST(OrvelaRun, ScriptedSnapshotOfEveryDeviceProfile) {
-    for (const auto& name : device::DeviceProfile::availableNames()) {
+    // One run per profile, each in its own home, side by side.
+    const auto names = device::DeviceProfile::availableNames();
+    e2e::runAtOnce(names.size(), 3, [&](std::size_t i) {
+        const auto& name = names[i];
         SCOPED_TRACE(name);
         TempHome home;
         const auto profile = device::DeviceProfile::load(name);
@@ -97,7 +100,7 @@ TEST(OrvelaRun, ScriptedSnapshotOfEveryDeviceProfile) {
         EXPECT_TRUE(fs::is_directory(home.path / "config"));
         EXPECT_TRUE(fs::is_directory(home.path / "data"));
         keepForLooking(shot, "screen-" + name + ".png");
-    }
+    });
 }
 
 TEST(OrvelaRun, ARunIsQuietUnlessAskedToBeVerbose) {

@@ -100,10 +100,6 @@ constexpr double kAbsent = 3;
 }  // namespace
 
 TEST(OverlaysRun, EachGridShowsItsLinesOverThePreview) {
-    const Launch plain = runWith("grid-off", "--setting QuickSettingsGridNumber=0");
-    ASSERT_TRUE(plain.picture && plain.container) << plain.errors;
-    const gfx::Rect c = *plain.container;
-    const double w = c.width(), h = c.height();
     struct Case {
         int kind;
         const char* name;
@@ -111,6 +107,16 @@ TEST(OverlaysRun, EachGridShowsItsLinesOverThePreview) {
         std::vector<double> horizontals;  // y of the lines' middles
         std::vector<double> noVerticals;  // where no vertical line may be
     };
+    // The launches, the plain one first, are independent of each other: they run side by side.
+    const std::vector<std::pair<int, std::string>> grids = {{0, "off"}, {1, "thirds"}, {2, "golden"}, {3, "quadrant"}, {4, "square"}};
+    std::vector<Launch> launches(grids.size());
+    e2e::runAtOnce(grids.size(), 3, [&](std::size_t i) {
+        launches[i] = runWith("grid-" + grids[i].second, "--setting QuickSettingsGridNumber=" + std::to_string(grids[i].first));
+    });
+    const Launch& plain = launches[0];
+    ASSERT_TRUE(plain.picture && plain.container) << plain.errors;
+    const gfx::Rect c = *plain.container;
+    const double w = c.width(), h = c.height();
     const std::vector<Case> cases = {
         {1, "thirds", {w / 3, 2 * w / 3}, {h / 3, 2 * h / 3}, {3 * w / 8}},
         {2, "golden", {3 * w / 8, 5 * w / 8}, {3 * h / 8, 5 * h / 8}, {w / 3}},
@@ -119,7 +125,7 @@ TEST(OverlaysRun, EachGridShowsItsLinesOverThePreview) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const Launch run = runWith(std::string("grid-") + k.name, "--setting QuickSettingsGridNumber=" + std::to_string(k.kind));
+        const Launch& run = launches[static_cast<std::size_t>(k.kind)];
         ASSERT_TRUE(run.picture && run.container) << run.errors;
         EXPECT_EQ(*run.container, c);
         const gfx::Bitmap& picture = *run.picture;
@@ -148,8 +154,13 @@ TEST(OverlaysRun, EachGridShowsItsLinesOverThePreview) {
 TEST(OverlaysRun, TheDualPhotoModeFramesTheCentreHalfAndQuarter) {
     // The frames flash orange from two to four seconds after they appear (before the camera is
     // ready): the snapshots are taken after that.
-    const Launch plain = runWith("dual-off", "--setting QuickSettingsGridNumber=0", "4.5");
-    const Launch dual = runWith("dual-photo", "--setting QuickSettingsGridNumber=0 --setting SettingsShootingModeNumber=8", "4.5");
+    Launch plain, dual;
+    e2e::runAtOnce(2, 2, [&](std::size_t i) {
+        if (i == 0)
+            plain = runWith("dual-off", "--setting QuickSettingsGridNumber=0", "4.5");
+        else
+            dual = runWith("dual-photo", "--setting QuickSettingsGridNumber=0 --setting SettingsShootingModeNumber=8", "4.5");
+    });
     ASSERT_TRUE(plain.picture && plain.container) << plain.errors;
     ASSERT_TRUE(dual.picture && dual.container) << dual.errors;
     const gfx::Rect c = *dual.container;

@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -139,16 +138,7 @@ protected:
         outcomes_.assign(all.size(), {});
         // Two at a time: each run waits in real time, and a loaded machine slows the encoders past
         // the grace the host gives them.
-        constexpr std::size_t kAtOnce = 2;
-        for (std::size_t start = 0; start < all.size(); start += kAtOnce) {
-            std::vector<std::future<Outcome>> batch;
-            for (std::size_t i = start; i < std::min(all.size(), start + kAtOnce); ++i) {
-                batch.push_back(std::async(std::launch::async, [run = all[i], folder = scratch_ / std::to_string(i)] {
-                    return runOnce(run, folder);
-                }));
-            }
-            for (std::size_t i = 0; i < batch.size(); ++i) outcomes_[start + i] = batch[i].get();
-        }
+        e2e::runAtOnce(all.size(), 2, [&](std::size_t i) { outcomes_[i] = runOnce(all[i], scratch_ / std::to_string(i)); });
         for (std::size_t i = 0; i < all.size(); ++i) readLibrary(outcomes_[i], scratch_ / std::to_string(i));
     }
 

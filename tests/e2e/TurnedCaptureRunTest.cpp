@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -234,13 +233,7 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
         if (at != std::string::npos) outcome.interfaceOrientation = dump.substr(at + 13, dump.find('\n', at + 13) - at - 13);
         return outcome;
     };
-    constexpr std::size_t kAtOnce = 3;
-    for (std::size_t first = 0; first < all.size(); first += kAtOnce) {
-        std::vector<std::future<Outcome>> running;
-        for (std::size_t i = first; i < std::min(all.size(), first + kAtOnce); ++i)
-            running.push_back(std::async(std::launch::async, runOne, i));
-        for (std::size_t k = 0; k < running.size(); ++k) outcomes[first + k] = running[k].get();
-    }
+    e2e::runAtOnce(all.size(), 3, [&](std::size_t i) { outcomes[i] = runOne(i); });
 
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Shot& shot = all[i];

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +18,11 @@ namespace fs = std::filesystem;
 namespace e2e {
 
 TempHome::TempHome() {
+    // Numbered, as a test may have several at once (runs side by side).
+    static std::atomic<int> made{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::temp_directory_path() / ("orvela-e2e-" + std::to_string(::getpid()) + "-" + info->name());
+    path = fs::temp_directory_path() /
+           ("orvela-e2e-" + std::to_string(::getpid()) + "-" + info->name() + "-" + std::to_string(++made));
     fs::remove_all(path);
     fs::create_directories(path);
 }
@@ -49,6 +56,16 @@ ProcessResult runProgram(const std::string& program, const std::string& args, co
     result.output = readFile(output);
     result.errors = readFile(errors);
     return result;
+}
+
+void runAtOnce(std::size_t count, std::size_t atOnce, const std::function<void(std::size_t)>& run) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (std::size_t k = 0; k < std::min(count, std::max<std::size_t>(1, atOnce)); ++k)
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < count; i = next++) run(i);
+        });
+    for (auto& worker : workers) worker.join();
 }
 
 void keepForLooking(const fs::path& file, const std::string& name) {

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
 namespace e2e {
 
-// A fresh folder named after the running test, removed with the object.
+// A fresh folder named after the running test, one of its own for each object, removed with the
+// object.
 struct TempHome {
     std::filesystem::path path;
     TempHome();
@@ -35,6 +38,12 @@ std::string readFile(const std::filesystem::path& path);
 // collected in files of `folder`; `environment` goes before the command (e.g. "DISPLAY=:5").
 ProcessResult runProgram(const std::string& program, const std::string& args, const std::filesystem::path& folder,
                          const std::string& environment = "");
+
+// Calls run(i) for every i below count, at most atOnce at a time on threads of their own: each
+// starts as soon as one before it has returned (a long run does not hold the others back). Returns
+// once every call has returned. A call's failed assertions are the test's; it reports what it
+// found rather than stopping the test.
+void runAtOnce(std::size_t count, std::size_t atOnce, const std::function<void(std::size_t)>& run);
 
 // Copies a picture to the test output folder (e2e/<name>) to be looked at.
 void keepForLooking(const std::filesystem::path& file, const std::string& name);
