@@ -32,13 +32,13 @@ struct Launch {
 };
 
 // Starts the camera with the settings, waits for the preview with its metering settled (the plain
-// run is compared with the others) and then `seconds` for the overlays' animations, then takes a
-// snapshot and a dump.
-Launch runWith(const std::string& name, const std::string& settings, const std::string& seconds = "1") {
+// run is compared with the others) and for the overlays' animations to end (or, given `seconds`,
+// that long: a timer's time), then takes a snapshot and a dump.
+Launch runWith(const std::string& name, const std::string& settings, const std::string& seconds = "") {
     TempHome home;
     const auto shot = (home.path / (name + ".png")).string();
     const auto dump = (home.path / (name + ".txt")).string();
-    const auto script = home.write("script.txt", "wait-until settled 120\nwait " + seconds + "\nsnapshot " + shot + "\ndump " + dump + "\n");
+    const auto script = home.write("script.txt", "wait-until settled 120\n" + (seconds.empty() ? "wait-until still 120" : "wait " + seconds) + "\nsnapshot " + shot + "\ndump " + dump + "\n");
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --device phone-notched --home " + home.path.string() + " --script " +
                                             script.string() + " " + settings,
