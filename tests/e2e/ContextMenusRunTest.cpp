@@ -99,10 +99,15 @@ TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
         const char* roll;
     };
     // The control centre takes touches again once the photo is taken, which may wait on the
-    // camera's exposure timer (no queue shows it): the hold waits for the photo.
-    for (const Case& c : {Case{"phone-classic", "135 596", "56 682"}, Case{"tablet", "967 605", "969 1311"}}) {
+    // camera's exposure timer (no queue shows it): the hold waits for the photo. Each device runs
+    // in a home of its own, side by side.
+    const std::vector<Case> cases = {Case{"phone-classic", "135 596", "56 682"}, Case{"tablet", "967 605", "969 1311"}};
+    e2e::runAtOnce(cases.size(), 2, [&](std::size_t i) {
+        const Case& c = cases[i];
         const std::string device = c.device;
-        const auto result = run("look-" + device,
+        const e2e::TempHome own;
+        const auto at = [&](const std::string& name) { return (own.path / name).string(); };
+        const auto result = e2e::runScript(own, "look-" + device,
                                 std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count >= 1 120\nhold " + c.focus + " 0.8\nwait-until shown FOCUS 120\nwait-until still 120\nsnapshot " +
                                     at(device + "-focus.png") + "\ndump " + at(device + "-focus.txt") + "\ntap 5 200\nwait-until still 120\nhold " + c.roll +
                                     " 0.8\nwait-until shown Share 120\nwait-until shown Photo 120\nwait-until still 120\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
@@ -112,7 +117,7 @@ TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
         e2e::keepForLooking(at(device + "-focus.png"), "context-menu-focus-" + device + ".png");
         e2e::keepForLooking(at(device + "-roll.png"), "context-menu-roll-" + device + ".png");
         EXPECT_NE(e2e::readFile(at(device + "-roll.txt")).find("[CameraRollPhotoPC]"), std::string::npos) << device;
-    }
+    });
 }
 
 TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterTheAlert) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -248,24 +249,29 @@ TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRememb
 }
 
 TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
-    for (const std::string device : {"phone-classic", "tablet"}) {
+    // Each profile in a home of its own, side by side.
+    const std::vector<std::string> devices = {"phone-classic", "tablet"};
+    e2e::runAtOnce(devices.size(), 2, [&](std::size_t i) {
+        const std::string& device = devices[i];
         SCOPED_TRACE(device);
-        const auto result = run("profile-" + device, "wait-until camera-ready 120\nwait-until still 120\ndrag 200 300 200 400 2\nwait-until still 120\ndump " +
+        const e2e::TempHome own;
+        const auto at = [&](const std::string& name) { return (own.path / name).string(); };
+        const auto result = e2e::runScript(own, "profile-" + device, "wait-until camera-ready 120\nwait-until still 120\ndrag 200 300 200 400 2\nwait-until still 120\ndump " +
                                                          at(device + "-bias.txt") + "\nsnapshot " + at(device + "-bias.png") +
                                                          "\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\ndrag 100 300 100 400 2\nwait-until still 120\ndump " +
                                                          at(device + "-iso.txt") + "\nsnapshot " + at(device + "-iso.png") + "\n",
                                 "--device " + device);
         ASSERT_EQ(result.status, 0) << result.errors;
-        look(device + "-bias.png", "exposure-bias-" + device + ".png");
-        look(device + "-iso.png", "exposure-iso-" + device + ".png");
-        const auto bias = dump(device + "-bias.txt");
+        e2e::keepForLooking(at(device + "-bias.png"), "exposure-bias-" + device + ".png");
+        e2e::keepForLooking(at(device + "-iso.png"), "exposure-iso-" + device + ".png");
+        const Dump bias(at(device + "-bias.txt"));
         EXPECT_GT(bias.number("bias"), 1.0);
         EXPECT_FALSE(bias.has("label \"Control Strip\""));
-        const auto iso = dump(device + "-iso.txt");
+        const Dump iso(at(device + "-iso.txt"));
         EXPECT_EQ(iso.value("exposure"), "custom");
         expectNoRefusedWrites(bias);
         expectNoRefusedWrites(iso);
-    }
+    });
 }
 
 TEST_F(ExposureScreensRunTest, TheLargerTextSizeKeepsTheReadOuts) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,7 +64,10 @@ int rowOfSheet(const TempHome& home, const std::string& arguments, const std::st
 }
 
 TEST(SettingsPagesRunTest, TheAboutRowOpensThePageAndALongPressFlipsATeamName) {
-    for (const std::string appearance : {"light", "dark"}) {
+    // Each appearance in a home of its own, side by side.
+    const std::vector<std::string> appearances = {"light", "dark"};
+    e2e::runAtOnce(appearances.size(), 2, [&](std::size_t i) {
+        const std::string& appearance = appearances[i];
         SCOPED_TRACE(appearance);
         TempHome home;
         const auto at = [&](const std::string& name) { return (home.path / name).string(); };
@@ -88,7 +92,7 @@ TEST(SettingsPagesRunTest, TheAboutRowOpensThePageAndALongPressFlipsATeamName) {
         const auto team = e2e::readFile(at("team.txt"));
         EXPECT_NE(team.find("label \"UI/UX\""), std::string::npos) << team;
         EXPECT_NE(team.find("label \"Code/UX\""), std::string::npos) << team;
-        if (appearance == "dark") continue;
+        if (appearance == "dark") return;
 
         // A long press on the first team entry flips its name into the row, with a light tap;
         // a second long press on it changes nothing more.
@@ -112,7 +116,7 @@ TEST(SettingsPagesRunTest, TheAboutRowOpensThePageAndALongPressFlipsATeamName) {
         EXPECT_EQ(count(team, "label \"Mira Lindqvist\""), 1);
         EXPECT_EQ(count(flipped, "label \"Mira Lindqvist\""), 2) << flipped;
         EXPECT_EQ(lineWith(e2e::readFile(at("again.txt")), "feedback "), "feedback ") << "the second press plays nothing";
-    }
+    });
 }
 
 TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakesAPhoto) {

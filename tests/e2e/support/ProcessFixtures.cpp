@@ -104,6 +104,11 @@ VirtualDisplay::~VirtualDisplay() {
 bool hasXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 ProcessResult OrvelaScriptTest::run(const std::string& name, const std::string& script, const std::string& options) {
+    return runScript(home, name, script, options);
+}
+
+ProcessResult runScript(const TempHome& home, const std::string& name, const std::string& script,
+                        const std::string& options) {
     const auto file = home.write(name + ".txt", script);
     return runProgram(ORVELA_EXECUTABLE,
                       std::string(kGuidesSeen) + " --headless --home " + home.path.string() + " --camera-access granted --script " +

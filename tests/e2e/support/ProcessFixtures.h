@@ -53,6 +53,11 @@ void keepForLooking(const std::filesystem::path& file, const std::string& name);
 inline constexpr const char* kGuidesSeen = "--setting exposureScreenVisited=true --setting isoScreenVisited=true "
                                            "--setting focusScreenVisited=true --setting wbScreenVisited=true";
 
+// Runs orvela headless on the script (written as NAME.txt into the home), in the home, with camera
+// access, the guides seen and the extra options; its output goes to files of the home.
+ProcessResult runScript(const TempHome& home, const std::string& name, const std::string& script,
+                        const std::string& options = "");
+
 // A test that runs orvela headless on scripts, all in one home, with camera access and the guides
 // seen.
 class OrvelaScriptTest : public ::testing::Test {
