@@ -130,12 +130,7 @@ protected:
     // The plain tree, from a launch of its own that runs beside `walk` (they are independent).
     std::string plainTreeBeside(const Phone& phone, const std::function<void()>& walk) {
         std::string plain;
-        e2e::runAtOnce(2, 2, [&](std::size_t i) {
-            if (i == 0)
-                plain = plainTree(phone);
-            else
-                walk();
-        });
+        e2e::runSideBySide({[&] { plain = plainTree(phone); }, walk});
         return plain;
     }
 

@@ -79,9 +79,14 @@ Tally tally(const gfx::Bitmap& picture, const gfx::Rect& area) {
 }
 
 TEST(HistogramLevelRun, TheRememberedHistogramAndTheStoredLevelShowOverThePreview) {
-    const auto plain = launch("", "aids-none.png");
-    const auto colour = launch("--setting HistogramVisible=1 --setting QuickSettingsLevelNumber=2", "aids-rgb-level.png");
-    const auto luminance = launch("--setting HistogramVisible=2", "aids-luminance.png");
+    // Three independent launches, side by side.
+    std::optional<::Run> plain, colour, luminance;
+    e2e::runSideBySide({[&] { plain = launch("", "aids-none.png"); },
+                        [&] {
+                            colour = launch("--setting HistogramVisible=1 --setting QuickSettingsLevelNumber=2",
+                                            "aids-rgb-level.png");
+                        },
+                        [&] { luminance = launch("--setting HistogramVisible=2", "aids-luminance.png"); }});
     ASSERT_TRUE(plain && colour && luminance);
     EXPECT_FALSE(plain->histogram);
     ASSERT_TRUE(colour->histogram && luminance->histogram);

@@ -155,12 +155,11 @@ TEST(OverlaysRun, TheDualPhotoModeFramesTheCentreHalfAndQuarter) {
     // The frames flash orange from two to four seconds after they appear (before the camera is
     // ready): the snapshots are taken after that.
     Launch plain, dual;
-    e2e::runAtOnce(2, 2, [&](std::size_t i) {
-        if (i == 0)
-            plain = runWith("dual-off", "--setting QuickSettingsGridNumber=0", "4.5");
-        else
-            dual = runWith("dual-photo", "--setting QuickSettingsGridNumber=0 --setting SettingsShootingModeNumber=8", "4.5");
-    });
+    e2e::runSideBySide({[&] { plain = runWith("dual-off", "--setting QuickSettingsGridNumber=0", "4.5"); },
+                        [&] {
+                            dual = runWith("dual-photo",
+                                           "--setting QuickSettingsGridNumber=0 --setting SettingsShootingModeNumber=8", "4.5");
+                        }});
     ASSERT_TRUE(plain.picture && plain.container) << plain.errors;
     ASSERT_TRUE(dual.picture && dual.container) << dual.errors;
     const gfx::Rect c = *dual.container;

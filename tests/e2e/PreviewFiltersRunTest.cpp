@@ -86,8 +86,9 @@ double detail(const gfx::Bitmap& picture, gfx::Point centre, double side) {
 }
 
 TEST(PreviewFiltersRun, TheDepthPreviewBlursWhatLiesBehindTheNearBall) {
-    const auto blurred = depthModeRun("", "preview-depth-blur.png");
-    const auto plain = depthModeRun("--setting settingShowDepthPreview=false", "preview-depth-off.png");
+    std::optional<::Run> blurred, plain;
+    e2e::runSideBySide({[&] { blurred = depthModeRun("", "preview-depth-blur.png"); },
+                        [&] { plain = depthModeRun("--setting settingShowDepthPreview=false", "preview-depth-off.png"); }});
     ASSERT_TRUE(blurred && plain);
     EXPECT_TRUE(blurred->rendererShown);
     EXPECT_FALSE(plain->rendererShown);
@@ -196,10 +197,16 @@ bool remembers(const std::string& dump, const std::string& key) {
 }
 
 TEST(PreviewFiltersRun, FullScreenPeakingColoursTheSharpEdgesCyan) {
-    const auto plain = classicRun("key cmd+f\nwait-until still 120\n", "", "preview-peaking-off.png");
-    const auto tapped = classicRun(std::string("key cmd+f\nwait-until still 120\n") + kAidButtonTap, "", "preview-peaking-button.png");
-    const auto remembered = classicRun("key cmd+f\nwait-until still 120\n", "--setting FocusPeakingViewVisible=true",
-                                       "preview-peaking-remembered.png");
+    std::optional<ScreenRun> plain, tapped, remembered;
+    e2e::runSideBySide({[&] { plain = classicRun("key cmd+f\nwait-until still 120\n", "", "preview-peaking-off.png"); },
+                        [&] {
+                            tapped = classicRun(std::string("key cmd+f\nwait-until still 120\n") + kAidButtonTap, "",
+                                                "preview-peaking-button.png");
+                        },
+                        [&] {
+                            remembered = classicRun("key cmd+f\nwait-until still 120\n", "--setting FocusPeakingViewVisible=true",
+                                                    "preview-peaking-remembered.png");
+                        }});
     ASSERT_TRUE(plain && tapped && remembered);
     EXPECT_FALSE(remembers(plain->dump, "FocusPeakingViewVisible"));
     EXPECT_TRUE(remembers(tapped->dump, "FocusPeakingViewVisible"));
@@ -245,8 +252,9 @@ TEST(PreviewFiltersRun, PeakingAtTheHighestIsoMarksTheEdgesAndNotTheGrain) {
     const std::string steps = "key cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\n"
                               "drag 100 120 100 540 2\nwait-until still 120\ndrag 100 120 100 540 2\nwait-until still 120\n"
                               "key cmd+f\nwait-until still 120\n";
-    const auto plain = classicRun(steps, "", "preview-peaking-highest-iso-off.png");
-    const auto peaking = classicRun(steps + kAidButtonTap, "", "preview-peaking-highest-iso.png");
+    std::optional<ScreenRun> plain, peaking;
+    e2e::runSideBySide({[&] { plain = classicRun(steps, "", "preview-peaking-highest-iso-off.png"); },
+                        [&] { peaking = classicRun(steps + kAidButtonTap, "", "preview-peaking-highest-iso.png"); }});
     ASSERT_TRUE(plain && peaking);
     for (const auto* run : {&*plain, &*peaking}) {
         const std::smatch iso = [&] {
@@ -284,14 +292,19 @@ TEST(PreviewFiltersRun, PeakingAtTheHighestIsoMarksTheEdgesAndNotTheGrain) {
 }
 
 TEST(PreviewFiltersRun, TheClippingPreviewPaintsTheBlownOutWindowRed) {
-    const auto plain = classicRun("", "", "preview-clipping-off.png");
-    const auto tapped = classicRun(kAidButtonTap, "", "preview-clipping-button.png");
-    // Switched on, then the ISO-and-duration screen opened: it keeps the preview on.
-    const auto isoScreen = classicRun(std::string(kAidButtonTap) + "wait-until still 120\nkey cmd+e\nwait-until still 120\n", "",
-                                      "preview-clipping-iso-screen.png");
-    // Switched on and off again.
-    const auto offAgain = classicRun(std::string(kAidButtonTap) + "wait-until still 120\n" + kAidButtonTap, "",
-                                     "preview-clipping-off-again.png");
+    std::optional<ScreenRun> plain, tapped, isoScreen, offAgain;
+    e2e::runSideBySide({[&] { plain = classicRun("", "", "preview-clipping-off.png"); },
+                        [&] { tapped = classicRun(kAidButtonTap, "", "preview-clipping-button.png"); },
+                        // Switched on, then the ISO-and-duration screen opened: it keeps the preview on.
+                        [&] {
+                            isoScreen = classicRun(std::string(kAidButtonTap) + "wait-until still 120\nkey cmd+e\nwait-until still 120\n",
+                                                   "", "preview-clipping-iso-screen.png");
+                        },
+                        // Switched on and off again.
+                        [&] {
+                            offAgain = classicRun(std::string(kAidButtonTap) + "wait-until still 120\n" + kAidButtonTap, "",
+                                                  "preview-clipping-off-again.png");
+                        }});
     ASSERT_TRUE(plain && tapped && isoScreen && offAgain);
     EXPECT_TRUE(remembers(tapped->dump, "HighlightShadowAlertVisible"));
     EXPECT_TRUE(remembers(isoScreen->dump, "HighlightShadowAlertVisible"));

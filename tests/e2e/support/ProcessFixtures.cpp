@@ -68,6 +68,10 @@ void runAtOnce(std::size_t count, std::size_t atOnce, const std::function<void(s
     for (auto& worker : workers) worker.join();
 }
 
+void runSideBySide(const std::vector<std::function<void()>>& calls, std::size_t atOnce) {
+    runAtOnce(calls.size(), atOnce, [&](std::size_t i) { calls[i](); });
+}
+
 void keepForLooking(const fs::path& file, const std::string& name) {
     const fs::path folder = fs::path(ORVELA_TEST_OUTPUT_DIR) / "e2e";
     fs::create_directories(folder);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace e2e {
@@ -44,6 +45,9 @@ ProcessResult runProgram(const std::string& program, const std::string& args, co
 // once every call has returned. A call's failed assertions are the test's; it reports what it
 // found rather than stopping the test.
 void runAtOnce(std::size_t count, std::size_t atOnce, const std::function<void(std::size_t)>& run);
+
+// Makes every call, side by side as runAtOnce does: for launches that do not depend on each other.
+void runSideBySide(const std::vector<std::function<void()>>& calls, std::size_t atOnce = 3);
 
 // Copies a picture to the test output folder (e2e/<name>) to be looked at.
 void keepForLooking(const std::filesystem::path& file, const std::string& name);
