@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -410,7 +411,9 @@ TEST(CameraRequestsRun, RequestsWhileNotActiveWaitAndTheLatestIsReplayed) {
         {"background", {"open orvela://burst", "open orvela://timer10"}, "3"},
         {"inactive", {"activity com.zulk.orvela.singleShotMode", "open orvela://burst"}, "0"},
     };
-    for (const auto& c : cases) {
+    // Each state in a home of its own, side by side.
+    e2e::runAtOnce(std::size(cases), 2, [&](std::size_t i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.state);
         TempHome home;
         const auto parked = home.path / "parked.txt";
@@ -438,7 +441,7 @@ TEST(CameraRequestsRun, RequestsWhileNotActiveWaitAndTheLatestIsReplayed) {
         EXPECT_EQ(done.setting("SettingsShootingModeNumber"), c.mode);
         EXPECT_FALSE(done.setting("externalRequestStringWhenActive").has_value());
         EXPECT_TRUE(done.rootTakesTouches());
-    }
+    });
 }
 
 // ---- The blur over the preview --------------------------------------------------------------------

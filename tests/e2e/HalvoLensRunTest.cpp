@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -57,7 +58,9 @@ TEST(HalvoLensRunTest, ATapOnAWidgetSwitchesTheApplicationsCamera) {
         {"Camera_Type_Widget", "systemMedium", "280 80", "orvela://switchToTelephotoCamera", "builtInWideAngleCamera",
          "builtInTelephotoCamera"},
     };
-    for (const auto& c : cases) {
+    // Each widget in a home of its own, side by side.
+    e2e::runAtOnce(std::size(cases), 3, [&](std::size_t i) {
+        const auto& c = cases[i];
         TempHome home;
         const auto tap = e2e::runProgram(halvo,
                                          "--device phone-notched --home " + home.path.string() + " url " + c.kind +
@@ -78,7 +81,7 @@ TEST(HalvoLensRunTest, ATapOnAWidgetSwitchesTheApplicationsCamera) {
                             home.path);
         ASSERT_EQ(run.status, 0) << c.kind << ": " << run.errors;
         EXPECT_EQ(cameraChoice(e2e::readFile(dump)), c.expectedCamera) << c.kind << " opened " << url;
-    }
+    });
 }
 
 }  // namespace
