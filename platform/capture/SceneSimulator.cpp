@@ -230,6 +230,11 @@ struct Scratch {
         blurredMade = std::make_unique<std::once_flag[]>(std::size_t(std::max(rows, 1)));
         blurredRows = rows;
     }
+    // A live frame's light before its noise, every pixel's (rows of sampledRowLength floats),
+    // complete once `lightMade`: the next live frame at the same settings only adds its own
+    // noise and finishes it. Kept for live frames only, in the live scratches of their thread.
+    std::vector<float, imaging::PixelBuffer::UninitialisedAllocator<float>> light;
+    bool lightMade = false;
 
     static bool isLarge(int width, int height) {
         return std::size_t(std::max(1, width / 2)) * std::size_t(std::max(1, height / 2)) * 3 * sizeof(float) >
@@ -303,6 +308,8 @@ struct RowScratch {
     PaddedRow levelRows[kBlurLevels + 1];
     // Levels 1 and 2 at the height of the row being rendered.
     PaddedRow nearLevels[2];
+    // The row's light before its noise, where the frame keeps none of its own.
+    PaddedRow sampledRow;
     std::vector<std::uint32_t> packed;
     std::vector<PixelIndex> tone;
     void resize(int width) {
@@ -738,6 +745,10 @@ struct PixelRun {
     const float* level1 = nullptr;
     const LevelColumn* level2Columns = nullptr;
     const float* level2 = nullptr;
+    // The light each pixel samples before its noise, by blocks of eight pixels: block b's red,
+    // green and blue lanes at 24·b, 24·b + 8 and 24·b + 16 (see sampledAt). Written by
+    // samplePixels, read by finishSampled.
+    float* sampled = nullptr;
     const Pixel* noise = nullptr;  // indexed by the pixel
     Pixel byInput[3]{};
     float shot = 0, readVariance = 0;
@@ -789,8 +800,18 @@ const std::array<std::array<std::uint32_t, 4097>, 3>& toneWords() {
     return words;
 }
 
-[[gnu::always_inline]] inline void finishPixelsInline(const PixelRun& run) {
-    const Pixel zero{};
+// Where channel c of pixel i lies in a row of sampled light.
+inline std::size_t sampledAt(int i, int c) {
+    constexpr int kLanes = ColumnLanes::kLanes;
+    return std::size_t(i & ~(kLanes - 1)) * 3 + std::size_t(c * kLanes + (i & (kLanes - 1)));
+}
+
+// Floats in a row of sampled light of `width` pixels (whole blocks of eight).
+inline std::size_t sampledRowLength(int width) {
+    return std::size_t((std::max(width, 1) + ColumnLanes::kLanes - 1) / ColumnLanes::kLanes) * ColumnLanes::kLanes * 3;
+}
+
+[[gnu::always_inline]] inline void samplePixelsInline(const PixelRun& run) {
     const auto at = [](const float* row, const LevelColumn& column) {
         const Pixel a = loadPixel(row + column.x0 * 3);
         const Pixel b = loadPixel(row + column.x1 * 3);
@@ -818,6 +839,14 @@ const std::array<std::array<std::uint32_t, 4097>, 3>& toneWords() {
         } else {
             rgb = at(run.blurred, run.level1Columns[i]);
         }
+        for (int c = 0; c < 3; ++c) run.sampled[sampledAt(i, c)] = rgb[c];
+    }
+}
+
+[[gnu::always_inline]] inline void finishSampledInline(const PixelRun& run) {
+    const Pixel zero{};
+    for (int i = run.begin; i < run.end; ++i) {
+        Pixel rgb{run.sampled[sampledAt(i, 0)], run.sampled[sampledAt(i, 1)], run.sampled[sampledAt(i, 2)], 0.0f};
         // Shot noise grows with the square root of the signal, read noise is flat.
         const Pixel signal = rgb > zero ? rgb : zero;
         rgb += squareRoot(signal * run.shot + run.readVariance) * run.noise[i];
@@ -867,13 +896,9 @@ struct Lanes3 {
     }
 }
 
-[[gnu::target("avx2,fma")]] void finishPixelsWide(const PixelRun& run) {
+[[gnu::target("avx2,fma")]] void samplePixelsWide(const PixelRun& run) {
     const ColumnLanes& lanes = *run.columnLanes;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
-    const __m256 shot = _mm256_set1_ps(run.shot), readVariance = _mm256_set1_ps(run.readVariance);
-    __m256 matrix[3][3];  // [output lane: blue, green, red][input channel]
-    for (int out = 0; out < 3; ++out)
-        for (int in = 0; in < 3; ++in) matrix[out][in] = _mm256_set1_ps(run.byInput[in][out]);
     __m256 torchColour[3];
     for (int c = 0; c < 3; ++c) torchColour[c] = _mm256_set1_ps(run.torchColour[c]);
     for (int i = run.begin; i < run.end; i += ColumnLanes::kLanes) {
@@ -918,6 +943,19 @@ struct Lanes3 {
                 }
             }
         }
+        for (int c = 0; c < 3; ++c) _mm256_storeu_ps(run.sampled + sampledAt(i, c), rgb.c[c]);
+    }
+}
+
+[[gnu::target("avx2,fma")]] void finishSampledWide(const PixelRun& run) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 shot = _mm256_set1_ps(run.shot), readVariance = _mm256_set1_ps(run.readVariance);
+    __m256 matrix[3][3];  // [output lane: blue, green, red][input channel]
+    for (int out = 0; out < 3; ++out)
+        for (int in = 0; in < 3; ++in) matrix[out][in] = _mm256_set1_ps(run.byInput[in][out]);
+    for (int i = run.begin; i < run.end; i += ColumnLanes::kLanes) {
+        Lanes3 rgb;
+        for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_loadu_ps(run.sampled + sampledAt(i, c));
         // Shot noise grows with the square root of the signal, read noise is flat.
         for (int c = 0; c < 3; ++c) {
             const __m256 variance = _mm256_fmadd_ps(_mm256_max_ps(rgb.c[c], zero), shot, readVariance);
@@ -1039,16 +1077,31 @@ struct Lanes3 {
 }
 #endif
 
-void finishPixelsBaseline(const PixelRun& run) { finishPixelsInline(run); }
+void samplePixelsBaseline(const PixelRun& run) { samplePixelsInline(run); }
+void finishSampledBaseline(const PixelRun& run) { finishSampledInline(run); }
 
-void finishPixels(const PixelRun& run) {
+// The light of a run's pixels before their noise, into run.sampled; the run begins at a whole
+// block of eight.
+void samplePixels(const PixelRun& run) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (hasWideVectors()) {
-        finishPixelsWide(run);
+        samplePixelsWide(run);
         return;
     }
 #endif
-    finishPixelsBaseline(run);
+    samplePixelsBaseline(run);
+}
+
+// A run's pixels finished from their sampled light: the frame's noise, white balance, clipping,
+// the tone curve and packing.
+void finishSampled(const PixelRun& run) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) {
+        finishSampledWide(run);
+        return;
+    }
+#endif
+    finishSampledBaseline(run);
 }
 
 }  // namespace
@@ -1087,6 +1140,19 @@ void SceneSimulator::removeSceneObserver(foundation::ObserverToken token) { scen
 std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings& settings, int width, int height,
                                                              VideoOrientation orientation, bool mirrored,
                                                              std::uint64_t frameIndex) const {
+    return renderFrame(settings, width, height, orientation, mirrored, frameIndex, false);
+}
+
+std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderLive(const FrameSettings& settings, int width, int height,
+                                                                 VideoOrientation orientation, bool mirrored,
+                                                                 std::uint64_t frameIndex) const {
+    return renderFrame(settings, width, height, orientation, mirrored, frameIndex, true);
+}
+
+std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSettings& settings, int width,
+                                                                  int height, VideoOrientation orientation,
+                                                                  bool mirrored, std::uint64_t frameIndex,
+                                                                  bool live) const {
     // Every byte is written below.
     auto buffer = imaging::PixelBuffer::makeForOverwrite(width, height, imaging::PixelFormat::bgra8);
     if (!buffer) return nullptr;
@@ -1124,11 +1190,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     // The first level of the blur pyramid is sampled from the scene at half the size (each of its
     // pixels at the middle of the four it stands for); it also tells the largest blur in view.
     LargeScratch::shared().expire();
-    thread_local Scratch frameScratch;
     std::unique_ptr<Scratch> stillScratch =
         Scratch::isLarge(uprightWidth, uprightHeight) ? LargeScratch::shared().take() : nullptr;
-    Scratch& scratch = stillScratch ? *stillScratch : frameScratch;
-    auto& levels = scratch.levels;
     Scratch::Key key;
     key.scene = current;
     key.exposure = sampler.exposure;
@@ -1142,9 +1205,32 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
     key.width = uprightWidth;
     key.height = uprightHeight;
     key.turned = view.turned;
+    // Live frames keep their light in one of two scratches of their thread (a session's preview
+    // and its video data may differ in size or view): the one made at these settings, or else the
+    // one used less lately.
+    thread_local Scratch frameScratch;
+    thread_local Scratch liveScratches[2];
+    thread_local int lastLive = 0;
+    const bool keepsLight = live && !stillScratch;
+    if (keepsLight) {
+        const auto madeHere = [&](int k) {
+            return liveScratches[k].madeFor && liveScratches[k].madeFor->sameAs(key, current);
+        };
+        if (!madeHere(lastLive)) lastLive = 1 - lastLive;
+    }
+    Scratch& scratch = stillScratch ? *stillScratch : keepsLight ? liveScratches[lastLive] : frameScratch;
+    auto& levels = scratch.levels;
     const bool reused = scratch.madeFor && scratch.madeFor->sameAs(key, current);
+    // The light of every pixel before its noise comes from the frame before.
+    const bool lightKept = keepsLight && reused && scratch.lightMade;
+    const std::size_t lightStride = sampledRowLength(uprightWidth);
+    if (keepsLight && !lightKept) {
+        scratch.lightMade = false;
+        scratch.light.resize(lightStride * std::size_t(uprightHeight));
+    }
     if (!reused) {
         scratch.madeFor.reset();
+        scratch.lightMade = false;
         resize(levels[1], std::max(1, uprightWidth / 2), std::max(1, uprightHeight / 2));
     }
     const SceneColumns halfColumns =
@@ -1297,10 +1383,9 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
         }
     };
 
-    // One upright row, finished, into `packed` as BGRA words.
-    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& halfPrepared,
-                               std::uint32_t* packed) {
-        const int n = uprightWidth;
+    // One upright row's light before its noise into `sampled` (sampledRowLength floats).
+    const auto sampleRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& halfPrepared,
+                               float* sampled) {
         // The sharp picture, and each pixel's blur as a level of the pyramid (below 0: sharp).
         sampler.prepare(float(view.originY + view.stepY * j), fullColumns, prepared, blurred, deepestLevel);
         // The highest level the row reaches: the levels it does not reach are not mixed for it.
@@ -1356,18 +1441,35 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
                 (l == 1 ? run.level1 : run.level2) = into;
             }
         run.level2Columns = blurred && deepest >= 2 ? fullLevel2Columns.data() : nullptr;
+        if (wide) {
+            run.columnLanes = &laneTables[0];
+            run.level1Lanes = &laneTables[1];
+            run.level2Lanes = &laneTables[2];
+        }
+        run.begin = 0;
+        run.end = uprightWidth;
+        run.sampled = sampled;
+        samplePixels(run);
+    };
+
+    // One upright row, finished, into `packed` as BGRA words: its light (sampled now, or kept from
+    // the frame before at these settings), this frame's noise, white balance and the tone curve.
+    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& halfPrepared,
+                               std::uint32_t* packed) {
+        const int n = uprightWidth;
+        float* sampled = keepsLight ? scratch.light.data() + std::size_t(j) * lightStride
+                                    : rows.sampledRow.reserve(int(lightStride / 3));
+        if (!lightKept) sampleRow(j, rows, prepared, halfPrepared, sampled);
+        PixelRun run;
+        run.sampled = sampled;
         for (int k = 0; k < 3; ++k) run.byInput[k] = byInput[k];
         run.shot = shot;
         run.readVariance = readVariance;
         run.tone = tone.data();
         run.toneIndex = rows.tone.data();
         run.packed = packed;
-        if (wide) {
-            run.columnLanes = &laneTables[0];
-            run.level1Lanes = &laneTables[1];
-            run.level2Lanes = &laneTables[2];
+        if (wide)
             for (int c = 0; c < 3; ++c) run.toneWords[c] = words[std::size_t(c)].data();
-        }
         // Sensor noise from a random entry of the table per run of the row.
         for (int start = 0; start < n; start += kNoiseLength) {
             const std::uint64_t h = mix(frameSeed ^ (std::uint64_t(j) << 32) ^ (std::uint64_t(start) << 2));
@@ -1376,7 +1478,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             run.noise = noise + (h % std::uint64_t(kNoiseLength)) - start;
             for (int c = 0; c < 3; ++c)
                 run.noiseLanes[c] = noiseByChannel.channel[c].data() + (h % std::uint64_t(kNoiseLength)) - start;
-            finishPixels(run);
+            finishSampled(run);
         }
     };
 
@@ -1411,6 +1513,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::render(const FrameSettings
             },
             1);
     }
+    if (keepsLight) scratch.lightMade = true;
     if (stillScratch) LargeScratch::shared().give(std::move(stillScratch));
     return buffer;
 }

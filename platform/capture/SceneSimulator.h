@@ -51,6 +51,13 @@ public:
     std::shared_ptr<imaging::PixelBuffer> render(const FrameSettings& settings, int width, int height,
                                                  VideoOrientation orientation, bool mirrored,
                                                  std::uint64_t frameIndex) const;
+    // A frame of a session's live stream (preview or video data): the same bytes as render(). The
+    // rendering thread keeps the light of its last two sizes of frame before their noise (12 bytes
+    // a pixel each), so that the next frame at the same settings and view only adds its own noise
+    // and finishes it.
+    std::shared_ptr<imaging::PixelBuffer> renderLive(const FrameSettings& settings, int width, int height,
+                                                     VideoOrientation orientation, bool mirrored,
+                                                     std::uint64_t frameIndex) const;
     // A disparity map (1 / metres, 16-bit float) of the same view.
     std::shared_ptr<imaging::PixelBuffer> renderDisparity(const FrameSettings& settings, int width, int height,
                                                           VideoOrientation orientation, bool mirrored) const;
@@ -62,6 +69,10 @@ public:
     static void releaseKeptStillScratch();
 
 private:
+    std::shared_ptr<imaging::PixelBuffer> renderFrame(const FrameSettings& settings, int width, int height,
+                                                      VideoOrientation orientation, bool mirrored,
+                                                      std::uint64_t frameIndex, bool live) const;
+
     mutable std::mutex mutex_;
     mutable std::shared_ptr<const Scene> scene_;
     foundation::ObserverList<> sceneObservers_;

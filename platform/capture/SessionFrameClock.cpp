@@ -110,7 +110,7 @@ void SessionFrameClock::tick(std::uint64_t generation, double date) {
         if (isPortrait(orientation)) std::swap(width, height);
         const auto key = std::make_tuple(width, height, static_cast<int>(orientation), mirrored);
         auto& slot = rendered[key];
-        if (!slot) slot = simulator.render(settings, width, height, orientation, mirrored, index);
+        if (!slot) slot = simulator.renderLive(settings, width, height, orientation, mirrored, index);
         return slot;
     };
 

@@ -149,6 +149,103 @@ TEST(FrameRenderingTest, TheSameFrameIndexGivesTheSameFrameEvenInReusedBuffers) 
     }
 }
 
+TEST(FrameRenderingTest, ALiveFrameAfterOneAtTheSameSettingsIsTheFrameRenderedAlone) {
+    // A live frame after another at the same settings reuses that frame's light before its noise:
+    // it comes out byte for byte as the same frame index rendered on its own, in every view, with
+    // the blur pyramid's levels in play and with the torch; whatever changed between the two
+    // frames (the light, the noise, the view, the scene) gives the fresh frame too.
+    auto& simulator = SceneSimulator::shared();
+    const auto bytes = [](const std::shared_ptr<imaging::PixelBuffer>& frame) {
+        return std::vector<std::uint8_t>(frame->data(), frame->data() + frame->size());
+    };
+    struct View {
+        int width, height;
+        VideoOrientation orientation;
+        bool mirrored;
+    };
+    const auto live = [&](const FrameSettings& s, const View& v, std::uint64_t index) {
+        return bytes(simulator.renderLive(s, v.width, v.height, v.orientation, v.mirrored, index));
+    };
+    const auto alone = [&](const FrameSettings& s, const View& v, std::uint64_t index) {
+        return bytes(simulator.render(s, v.width, v.height, v.orientation, v.mirrored, index));
+    };
+    const View upright{480, 640, VideoOrientation::portrait, false};
+    const View turned{640, 480, VideoOrientation::landscapeRight, true};
+    const View odd{101, 77, VideoOrientation::landscapeLeft, false};
+    FrameSettings focusedFar = wideCamera();
+    focusedFar.lensPosition = 1.0;  // the ball and the chart far out of focus
+    focusedFar.iso = 1600;
+    FrameSettings torch = wideCamera();
+    torch.torchLevel = 1.0;
+    const struct {
+        const char* name;
+        FrameSettings settings;
+        View view;
+    } frames[] = {{"plain", wideCamera(), upright},
+                  {"turned and mirrored", wideCamera(), turned},
+                  {"an odd size turned the other way", focusedFar, odd},
+                  {"focused far", focusedFar, upright},
+                  {"torch", torch, turned}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        live(f.settings, f.view, 3);
+        EXPECT_TRUE(live(f.settings, f.view, 4) == alone(f.settings, f.view, 4));
+        EXPECT_TRUE(live(f.settings, f.view, 9) == alone(f.settings, f.view, 9));
+
+        // One thing changed after a frame at these settings.
+        FrameSettings brighter = f.settings, noisier = f.settings, warmer = f.settings, refocused = f.settings,
+                      zoomed = f.settings, lit = f.settings;
+        brighter.exposureDuration *= 2;
+        noisier.iso *= 4;  // the same light, four times the gain
+        noisier.exposureDuration /= 4;
+        warmer.gains = {1.4f, 1.0f, 0.8f};
+        refocused.lensPosition = 0.3;
+        zoomed.zoomFactor = 1.5;
+        lit.torchLevel = f.settings.torchLevel > 0 ? 0.0 : 0.5;
+        const struct {
+            const char* name;
+            const FrameSettings& settings;
+            View view;
+        } changes[] = {{"brighter", brighter, f.view},
+                       {"more gain", noisier, f.view},
+                       {"other gains", warmer, f.view},
+                       {"refocused", refocused, f.view},
+                       {"zoomed", zoomed, f.view},
+                       {"torch switched", lit, f.view},
+                       {"unmirrored", f.settings, {f.view.width, f.view.height, f.view.orientation, !f.view.mirrored}},
+                       {"turned", f.settings, {f.view.height, f.view.width, VideoOrientation::portraitUpsideDown, false}}};
+        for (const auto& c : changes) {
+            SCOPED_TRACE(c.name);
+            live(f.settings, f.view, 5);
+            EXPECT_TRUE(live(c.settings, c.view, 6) == alone(c.settings, c.view, 6));
+            // And back: the first settings' frame as it is alone.
+            EXPECT_TRUE(live(f.settings, f.view, 7) == alone(f.settings, f.view, 7));
+        }
+    }
+
+    // A session's preview and video data at two sizes, a frame of each at every beat.
+    const View video{96, 128, VideoOrientation::portrait, false};
+    for (std::uint64_t index = 10; index < 13; ++index) {
+        EXPECT_TRUE(live(wideCamera(), upright, index) == alone(wideCamera(), upright, index)) << index;
+        EXPECT_TRUE(live(wideCamera(), video, index) == alone(wideCamera(), video, index)) << index;
+    }
+
+    // Another scene between two frames at the same settings: its own frame.
+    gfx::Bitmap picture(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) picture.setPixel(x, y, gfx::RGBA8{std::uint8_t(x * 6), 120, std::uint8_t(y * 8), 255});
+    const auto path = capture_test::outputFolder("rendering") / "live-scene-source.png";
+    ASSERT_TRUE(picture.writePNG(path));
+    const auto scene = capture::Scene::fromImageFile(path, 5000, 2.0);
+    ASSERT_NE(scene, nullptr);
+    live(wideCamera(), upright, 1);
+    simulator.setScene(scene);
+    const auto other = live(wideCamera(), upright, 2);
+    const auto expected = alone(wideCamera(), upright, 2);
+    simulator.setScene(nullptr);
+    EXPECT_TRUE(other == expected);
+}
+
 TEST(FrameRenderingTest, WhiteBalanceGainsTintTheFrame) {
     FrameSettings s = wideCamera();
     const auto neutral = measure(*render(s, "base"), kWall);
