@@ -81,6 +81,24 @@ void BM_ProduceAndDeliverFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProduceAndDeliverFrame)->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A live frame (the session's preview or video data) after one at the same settings and view:
+// only its noise, white balance, tone curve and packing are its own.
+void BM_LiveFrameAtSameSettings(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto& simulator = capture::SceneSimulator::shared();
+    simulator.scene();
+    const auto settings = wideCamera();
+    std::uint64_t index = 0;
+    simulator.renderLive(settings, width, height, capture::VideoOrientation::portrait, false, index++);
+    const double cpuBefore = processSeconds();
+    for (auto _ : bench::counted(state)) {
+        auto frame = simulator.renderLive(settings, width, height, capture::VideoOrientation::portrait, false, index++);
+        benchmark::DoNotOptimize(frame->data());
+    }
+    state.counters["cpu_ms/frame"] = (processSeconds() - cpuBefore) * 1e3 / double(state.iterations());
+}
+BENCHMARK(BM_LiveFrameAtSameSettings)->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A preview frame whose settings differ from the frame before it (the exposure moves a little on
 // every frame, as while the automatic exposure settles): nothing of the frame before is shared.
 void BM_FirstFrameAtNewSettings(benchmark::State& state) {
@@ -180,6 +198,8 @@ BENCHMARK(BM_CopyFrame)->Args({4032, 3024})->Args({1440, 1920})->Args({480, 640}
     {"BM_ProduceAndDeliverFrame/480/640", "BM_CopyFrame/480/640"},
     {"BM_ControllerFrameWork", "BM_CopyFrame/480/640"},
     {"BM_FirstFrameAtNewSettings/1440/1920", "BM_CopyFrame/1440/1920"},
+    {"BM_LiveFrameAtSameSettings/1440/1920", "BM_CopyFrame/1440/1920"},
+    {"BM_LiveFrameAtSameSettings/480/640", "BM_CopyFrame/480/640"},
 });
 
 }  // namespace
