@@ -308,8 +308,6 @@ struct RowScratch {
     PaddedRow levelRows[kBlurLevels + 1];
     // Levels 1 and 2 at the height of the row being rendered.
     PaddedRow nearLevels[2];
-    // The row's light before its noise, where the frame keeps none of its own.
-    PaddedRow sampledRow;
     std::vector<std::uint32_t> packed;
     std::vector<PixelIndex> tone;
     void resize(int width) {
@@ -746,8 +744,8 @@ struct PixelRun {
     const LevelColumn* level2Columns = nullptr;
     const float* level2 = nullptr;
     // The light each pixel samples before its noise, by blocks of eight pixels: block b's red,
-    // green and blue lanes at 24·b, 24·b + 8 and 24·b + 16 (see sampledAt). Written by
-    // samplePixels, read by finishSampled.
+    // green and blue lanes at 24·b, 24·b + 8 and 24·b + 16 (see sampledAt). Kept there by
+    // finishPixels where given, read by finishSampled.
     float* sampled = nullptr;
     const Pixel* noise = nullptr;  // indexed by the pixel
     Pixel byInput[3]{};
@@ -811,42 +809,46 @@ inline std::size_t sampledRowLength(int width) {
     return std::size_t((std::max(width, 1) + ColumnLanes::kLanes - 1) / ColumnLanes::kLanes) * ColumnLanes::kLanes * 3;
 }
 
-[[gnu::always_inline]] inline void samplePixelsInline(const PixelRun& run) {
+// How a run's pixels are made: sampled and finished at once (keeping the sampled light where the
+// run has room for it), or finished from the light sampled for an earlier frame.
+enum class PixelPass : std::uint8_t { sampleAndFinish = 0, finishSampled = 1 };
+
+template <PixelPass pass>
+[[gnu::always_inline]] inline void finishPixelsInline(const PixelRun& run) {
+    const Pixel zero{};
     const auto at = [](const float* row, const LevelColumn& column) {
         const Pixel a = loadPixel(row + column.x0 * 3);
         const Pixel b = loadPixel(row + column.x1 * 3);
         return a + (b - a) * column.ax;
     };
     for (int i = run.begin; i < run.end; ++i) {
-        const SceneColumn& column = run.columns[i];
-        const float level = run.level ? run.level[column.nearest] : -1.0f;
-        // Blur only where the radius calls for it: below level 1 the sharp picture mixed with
-        // level 1, below level 2 levels 1 and 2 mixed, and beyond the out-of-focus picture.
         Pixel rgb;
-        if (level < 1.0f) {
-            const Pixel a = loadPixel(run.light + column.x0 * 3);
-            const Pixel b = loadPixel(run.light + column.x1 * 3);
-            rgb = a + (b - a) * column.ax;
-            if (run.torch > 0) {
-                const Pixel e = loadPixel(run.albedo + column.x0 * 3);
-                const Pixel f = loadPixel(run.albedo + column.x1 * 3);
-                rgb += (e + (f - e) * column.ax) * (run.lit[column.nearest] * run.torchColour);
-            }
-            if (level >= 0.0f) rgb += (at(run.level1, run.level1Columns[i]) - rgb) * level;
-        } else if (level < 2.0f) {
-            const Pixel a = at(run.level1, run.level1Columns[i]);
-            rgb = a + (at(run.level2, run.level2Columns[i]) - a) * (level - 1.0f);
+        if constexpr (pass == PixelPass::finishSampled) {
+            rgb = Pixel{run.sampled[sampledAt(i, 0)], run.sampled[sampledAt(i, 1)], run.sampled[sampledAt(i, 2)], 0.0f};
         } else {
-            rgb = at(run.blurred, run.level1Columns[i]);
+            const SceneColumn& column = run.columns[i];
+            const float level = run.level ? run.level[column.nearest] : -1.0f;
+            // Blur only where the radius calls for it: below level 1 the sharp picture mixed with
+            // level 1, below level 2 levels 1 and 2 mixed, and beyond the out-of-focus picture.
+            if (level < 1.0f) {
+                const Pixel a = loadPixel(run.light + column.x0 * 3);
+                const Pixel b = loadPixel(run.light + column.x1 * 3);
+                rgb = a + (b - a) * column.ax;
+                if (run.torch > 0) {
+                    const Pixel e = loadPixel(run.albedo + column.x0 * 3);
+                    const Pixel f = loadPixel(run.albedo + column.x1 * 3);
+                    rgb += (e + (f - e) * column.ax) * (run.lit[column.nearest] * run.torchColour);
+                }
+                if (level >= 0.0f) rgb += (at(run.level1, run.level1Columns[i]) - rgb) * level;
+            } else if (level < 2.0f) {
+                const Pixel a = at(run.level1, run.level1Columns[i]);
+                rgb = a + (at(run.level2, run.level2Columns[i]) - a) * (level - 1.0f);
+            } else {
+                rgb = at(run.blurred, run.level1Columns[i]);
+            }
+            if (run.sampled)
+                for (int c = 0; c < 3; ++c) run.sampled[sampledAt(i, c)] = rgb[c];
         }
-        for (int c = 0; c < 3; ++c) run.sampled[sampledAt(i, c)] = rgb[c];
-    }
-}
-
-[[gnu::always_inline]] inline void finishSampledInline(const PixelRun& run) {
-    const Pixel zero{};
-    for (int i = run.begin; i < run.end; ++i) {
-        Pixel rgb{run.sampled[sampledAt(i, 0)], run.sampled[sampledAt(i, 1)], run.sampled[sampledAt(i, 2)], 0.0f};
         // Shot noise grows with the square root of the signal, read noise is flat.
         const Pixel signal = rgb > zero ? rgb : zero;
         rgb += squareRoot(signal * run.shot + run.readVariance) * run.noise[i];
@@ -896,66 +898,65 @@ struct Lanes3 {
     }
 }
 
-[[gnu::target("avx2,fma")]] void samplePixelsWide(const PixelRun& run) {
+template <PixelPass pass>
+[[gnu::target("avx2,fma")]] inline void pixelsWide(const PixelRun& run) {
     const ColumnLanes& lanes = *run.columnLanes;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
-    __m256 torchColour[3];
-    for (int c = 0; c < 3; ++c) torchColour[c] = _mm256_set1_ps(run.torchColour[c]);
-    for (int i = run.begin; i < run.end; i += ColumnLanes::kLanes) {
-        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x0.data() + i));
-        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x1.data() + i));
-        const __m256 ax = _mm256_loadu_ps(lanes.ax.data() + i);
-        const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.nearest.data() + i));
-        // Blur only where the radius calls for it: below level 1 the sharp picture mixed with
-        // level 1, below level 2 levels 1 and 2 mixed, and beyond the out-of-focus picture.
-        const __m256 level = run.level ? _mm256_i32gather_ps(run.level, nearest, 4) : _mm256_set1_ps(-1.0f);
-        const __m256 fromTwo = _mm256_cmp_ps(level, two, _CMP_GE_OQ);
-        Lanes3 rgb;
-        if (_mm256_movemask_ps(fromTwo) == 0xFF) {
-            // All eight out of focus: the sharp picture is not wanted.
-            rgb = sampleLanes(run.blurred, *run.level1Lanes, i);
-        } else {
-            rgb = sampleLanes(run.light, x0, x1, ax);
-            if (run.torch > 0) {
-                const Lanes3 albedo = sampleLanes(run.albedo, x0, x1, ax);
-                const __m256 lit = _mm256_i32gather_ps(run.lit, nearest, 4);
-                for (int c = 0; c < 3; ++c)
-                    rgb.c[c] = _mm256_fmadd_ps(albedo.c[c], _mm256_mul_ps(lit, torchColour[c]), rgb.c[c]);
-            }
-            const __m256 blurs = _mm256_cmp_ps(level, zero, _CMP_GE_OQ);
-            if (_mm256_movemask_ps(blurs)) {
-                const Lanes3 first = sampleLanes(run.level1, *run.level1Lanes, i);
-                const __m256 belowOne = _mm256_cmp_ps(level, one, _CMP_LT_OQ);
-                mixLanes(rgb, first, level, _mm256_and_ps(blurs, belowOne));
-                const __m256 fromOne = _mm256_cmp_ps(level, one, _CMP_GE_OQ);
-                if (_mm256_movemask_ps(fromOne)) {
-                    const __m256 belowTwo = _mm256_cmp_ps(level, two, _CMP_LT_OQ);
-                    const __m256 middle = _mm256_and_ps(fromOne, belowTwo);
-                    if (_mm256_movemask_ps(middle)) {
-                        Lanes3 mixed = first;
-                        mixLanes(mixed, sampleLanes(run.level2, *run.level2Lanes, i), _mm256_sub_ps(level, one), middle);
-                        for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_blendv_ps(rgb.c[c], mixed.c[c], middle);
-                    }
-                    if (_mm256_movemask_ps(fromTwo)) {
-                        const Lanes3 blurred = sampleLanes(run.blurred, *run.level1Lanes, i);
-                        for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_blendv_ps(rgb.c[c], blurred.c[c], fromTwo);
-                    }
-                }
-            }
-        }
-        for (int c = 0; c < 3; ++c) _mm256_storeu_ps(run.sampled + sampledAt(i, c), rgb.c[c]);
-    }
-}
-
-[[gnu::target("avx2,fma")]] void finishSampledWide(const PixelRun& run) {
-    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
     const __m256 shot = _mm256_set1_ps(run.shot), readVariance = _mm256_set1_ps(run.readVariance);
     __m256 matrix[3][3];  // [output lane: blue, green, red][input channel]
     for (int out = 0; out < 3; ++out)
         for (int in = 0; in < 3; ++in) matrix[out][in] = _mm256_set1_ps(run.byInput[in][out]);
+    __m256 torchColour[3];
+    for (int c = 0; c < 3; ++c) torchColour[c] = _mm256_set1_ps(run.torchColour[c]);
     for (int i = run.begin; i < run.end; i += ColumnLanes::kLanes) {
         Lanes3 rgb;
-        for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_loadu_ps(run.sampled + sampledAt(i, c));
+        if constexpr (pass == PixelPass::finishSampled) {
+            for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_loadu_ps(run.sampled + sampledAt(i, c));
+        } else {
+            const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x0.data() + i));
+            const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x1.data() + i));
+            const __m256 ax = _mm256_loadu_ps(lanes.ax.data() + i);
+            const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.nearest.data() + i));
+            // Blur only where the radius calls for it: below level 1 the sharp picture mixed with
+            // level 1, below level 2 levels 1 and 2 mixed, and beyond the out-of-focus picture.
+            const __m256 level = run.level ? _mm256_i32gather_ps(run.level, nearest, 4) : _mm256_set1_ps(-1.0f);
+            const __m256 fromTwo = _mm256_cmp_ps(level, two, _CMP_GE_OQ);
+            if (_mm256_movemask_ps(fromTwo) == 0xFF) {
+                // All eight out of focus: the sharp picture is not wanted.
+                rgb = sampleLanes(run.blurred, *run.level1Lanes, i);
+            } else {
+                rgb = sampleLanes(run.light, x0, x1, ax);
+                if (run.torch > 0) {
+                    const Lanes3 albedo = sampleLanes(run.albedo, x0, x1, ax);
+                    const __m256 lit = _mm256_i32gather_ps(run.lit, nearest, 4);
+                    for (int c = 0; c < 3; ++c)
+                        rgb.c[c] = _mm256_fmadd_ps(albedo.c[c], _mm256_mul_ps(lit, torchColour[c]), rgb.c[c]);
+                }
+                const __m256 blurs = _mm256_cmp_ps(level, zero, _CMP_GE_OQ);
+                if (_mm256_movemask_ps(blurs)) {
+                    const Lanes3 first = sampleLanes(run.level1, *run.level1Lanes, i);
+                    const __m256 belowOne = _mm256_cmp_ps(level, one, _CMP_LT_OQ);
+                    mixLanes(rgb, first, level, _mm256_and_ps(blurs, belowOne));
+                    const __m256 fromOne = _mm256_cmp_ps(level, one, _CMP_GE_OQ);
+                    if (_mm256_movemask_ps(fromOne)) {
+                        const __m256 belowTwo = _mm256_cmp_ps(level, two, _CMP_LT_OQ);
+                        const __m256 middle = _mm256_and_ps(fromOne, belowTwo);
+                        if (_mm256_movemask_ps(middle)) {
+                            Lanes3 mixed = first;
+                            mixLanes(mixed, sampleLanes(run.level2, *run.level2Lanes, i), _mm256_sub_ps(level, one),
+                                     middle);
+                            for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_blendv_ps(rgb.c[c], mixed.c[c], middle);
+                        }
+                        if (_mm256_movemask_ps(fromTwo)) {
+                            const Lanes3 blurred = sampleLanes(run.blurred, *run.level1Lanes, i);
+                            for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_blendv_ps(rgb.c[c], blurred.c[c], fromTwo);
+                        }
+                    }
+                }
+            }
+            if (run.sampled)
+                for (int c = 0; c < 3; ++c) _mm256_storeu_ps(run.sampled + sampledAt(i, c), rgb.c[c]);
+        }
         // Shot noise grows with the square root of the signal, read noise is flat.
         for (int c = 0; c < 3; ++c) {
             const __m256 variance = _mm256_fmadd_ps(_mm256_max_ps(rgb.c[c], zero), shot, readVariance);
@@ -982,6 +983,9 @@ struct Lanes3 {
         }
     }
 }
+
+[[gnu::target("avx2,fma")]] void finishPixelsWide(const PixelRun& run) { pixelsWide<PixelPass::sampleAndFinish>(run); }
+[[gnu::target("avx2,fma")]] void finishSampledWide(const PixelRun& run) { pixelsWide<PixelPass::finishSampled>(run); }
 
 // Eight pixels' channels stored as 24 floats, a pixel's three together.
 [[gnu::target("avx2,fma")]] inline void storeInterleaved(float* out, const Lanes3& v) {
@@ -1077,23 +1081,23 @@ struct Lanes3 {
 }
 #endif
 
-void samplePixelsBaseline(const PixelRun& run) { samplePixelsInline(run); }
-void finishSampledBaseline(const PixelRun& run) { finishSampledInline(run); }
+void finishPixelsBaseline(const PixelRun& run) { finishPixelsInline<PixelPass::sampleAndFinish>(run); }
+void finishSampledBaseline(const PixelRun& run) { finishPixelsInline<PixelPass::finishSampled>(run); }
 
-// The light of a run's pixels before their noise, into run.sampled; the run begins at a whole
-// block of eight.
-void samplePixels(const PixelRun& run) {
+// A run's pixels: what they sample (kept in run.sampled where it is given), this frame's noise,
+// white balance, clipping, the tone curve and packing.
+void finishPixels(const PixelRun& run) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (hasWideVectors()) {
-        samplePixelsWide(run);
+        finishPixelsWide(run);
         return;
     }
 #endif
-    samplePixelsBaseline(run);
+    finishPixelsBaseline(run);
 }
 
-// A run's pixels finished from their sampled light: the frame's noise, white balance, clipping,
-// the tone curve and packing.
+// A run's pixels finished from the light sampled for an earlier frame (run.sampled): only this
+// frame's noise, white balance, clipping, the tone curve and packing.
 void finishSampled(const PixelRun& run) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (hasWideVectors()) {
@@ -1383,9 +1387,10 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
         }
     };
 
-    // One upright row's light before its noise into `sampled` (sampledRowLength floats).
+    // What the pixels of upright row j sample: the prepared scene row and the pyramid's rows at
+    // its height, in `run`.
     const auto sampleRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& halfPrepared,
-                               float* sampled) {
+                               PixelRun& run) {
         // The sharp picture, and each pixel's blur as a level of the pyramid (below 0: sharp).
         sampler.prepare(float(view.originY + view.stepY * j), fullColumns, prepared, blurred, deepestLevel);
         // The highest level the row reaches: the levels it does not reach are not mixed for it.
@@ -1418,7 +1423,6 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             mixRows(top, bottom, ay, into, first.width * 3);
             blurredRow0 = into;
         }
-        PixelRun run;
         run.columns = fullColumns.columns.data();
         run.light = prepared.light.data();
         run.albedo = prepared.albedo.data();
@@ -1446,10 +1450,6 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             run.level1Lanes = &laneTables[1];
             run.level2Lanes = &laneTables[2];
         }
-        run.begin = 0;
-        run.end = uprightWidth;
-        run.sampled = sampled;
-        samplePixels(run);
     };
 
     // One upright row, finished, into `packed` as BGRA words: its light (sampled now, or kept from
@@ -1457,11 +1457,9 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& halfPrepared,
                                std::uint32_t* packed) {
         const int n = uprightWidth;
-        float* sampled = keepsLight ? scratch.light.data() + std::size_t(j) * lightStride
-                                    : rows.sampledRow.reserve(int(lightStride / 3));
-        if (!lightKept) sampleRow(j, rows, prepared, halfPrepared, sampled);
         PixelRun run;
-        run.sampled = sampled;
+        if (!lightKept) sampleRow(j, rows, prepared, halfPrepared, run);
+        run.sampled = keepsLight ? scratch.light.data() + std::size_t(j) * lightStride : nullptr;
         for (int k = 0; k < 3; ++k) run.byInput[k] = byInput[k];
         run.shot = shot;
         run.readVariance = readVariance;
@@ -1478,7 +1476,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             run.noise = noise + (h % std::uint64_t(kNoiseLength)) - start;
             for (int c = 0; c < 3; ++c)
                 run.noiseLanes[c] = noiseByChannel.channel[c].data() + (h % std::uint64_t(kNoiseLength)) - start;
-            finishSampled(run);
+            if (lightKept) finishSampled(run);
+            else finishPixels(run);
         }
     };
 
