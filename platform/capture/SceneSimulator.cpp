@@ -908,10 +908,20 @@ template <PixelPass pass>
         for (int in = 0; in < 3; ++in) matrix[out][in] = _mm256_set1_ps(run.byInput[in][out]);
     __m256 torchColour[3];
     for (int c = 0; c < 3; ++c) torchColour[c] = _mm256_set1_ps(run.torchColour[c]);
-    for (int i = run.begin; i < run.end; i += ColumnLanes::kLanes) {
+    // What every block reads and writes, held here: the stores below may alias the run's fields,
+    // which would otherwise be read again for each block. The run begins at a whole block, so a
+    // block's sampled light is its 24 floats from 3·i.
+    float* const sampled = run.sampled;
+    const float* const noise[3] = {run.noiseLanes[0], run.noiseLanes[1], run.noiseLanes[2]};
+    const int* const toneWords[3] = {reinterpret_cast<const int*>(run.toneWords[0]),
+                                     reinterpret_cast<const int*>(run.toneWords[1]),
+                                     reinterpret_cast<const int*>(run.toneWords[2])};
+    std::uint32_t* const packedRow = run.packed;
+    const int end = run.end;
+    for (int i = run.begin; i < end; i += ColumnLanes::kLanes) {
         Lanes3 rgb;
         if constexpr (pass == PixelPass::finishSampled) {
-            for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_loadu_ps(run.sampled + sampledAt(i, c));
+            for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_loadu_ps(sampled + std::size_t(i) * 3 + c * 8);
         } else {
             const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x0.data() + i));
             const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x1.data() + i));
@@ -955,13 +965,13 @@ template <PixelPass pass>
                 }
             }
             if (run.sampled)
-                for (int c = 0; c < 3; ++c) _mm256_storeu_ps(run.sampled + sampledAt(i, c), rgb.c[c]);
+                for (int c = 0; c < 3; ++c) _mm256_storeu_ps(sampled + std::size_t(i) * 3 + c * 8, rgb.c[c]);
         }
         // Shot noise grows with the square root of the signal, read noise is flat.
         for (int c = 0; c < 3; ++c) {
             const __m256 variance = _mm256_fmadd_ps(_mm256_max_ps(rgb.c[c], zero), shot, readVariance);
             const __m256 deviation = _mm256_mul_ps(variance, _mm256_rsqrt_ps(variance));
-            rgb.c[c] = _mm256_fmadd_ps(deviation, _mm256_loadu_ps(run.noiseLanes[c] + i), rgb.c[c]);
+            rgb.c[c] = _mm256_fmadd_ps(deviation, _mm256_loadu_ps(noise[c] + i), rgb.c[c]);
         }
         // White balance, clipping and the tone curve, packed as B, G, R, A.
         __m256i packed = _mm256_setzero_si256();
@@ -971,15 +981,14 @@ template <PixelPass pass>
             v = _mm256_fmadd_ps(matrix[out][2], rgb.c[2], v);
             v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
             const __m256i index = _mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(4096.0f)));
-            packed = _mm256_or_si256(packed, _mm256_i32gather_epi32(reinterpret_cast<const int*>(run.toneWords[out]),
-                                                                    index, 4));
+            packed = _mm256_or_si256(packed, _mm256_i32gather_epi32(toneWords[out], index, 4));
         }
-        if (i + ColumnLanes::kLanes <= run.end) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(run.packed + i), packed);
+        if (i + ColumnLanes::kLanes <= end) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(packedRow + i), packed);
         } else {
             std::uint32_t last[ColumnLanes::kLanes];
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), packed);
-            std::memcpy(run.packed + i, last, std::size_t(run.end - i) * sizeof(std::uint32_t));
+            std::memcpy(packedRow + i, last, std::size_t(end - i) * sizeof(std::uint32_t));
         }
     }
 }
