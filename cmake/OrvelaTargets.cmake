@@ -166,7 +166,8 @@ function(orvela_library name)
   orvela_warnings(${name})
 endfunction()
 
-# orvela_tests(<prefix> LIBS ... [WHOLE <stem> ...] [TIMEOUT seconds] [COST seconds] [WHOLE_COST seconds])
+# orvela_tests(<prefix> LIBS ... [WHOLE <stem> ...] [EACH_CASE] [TIMEOUT seconds] [COST seconds]
+#              [WHOLE_COST seconds])
 # One test program per folder, <prefix>_tests, made of every *Test.cpp of the current directory
 # (each file still compiles on its own) and the folder's shared fixtures in support/: one link per
 # folder rather than one per file. Its tests are listed when ctest runs, not when it is built, so
@@ -180,8 +181,14 @@ endfunction()
 # cores idle at the end; once measured, ctest orders by its measures. The tests carry the
 # prefix as their label (ctest -L <prefix>). The programs made are listed in
 # <prefix>_test_programs for the caller.
+# A unit test case takes a few milliseconds and starting its program some fifty (the loader binds
+# a hundred and more shared libraries), so the folder's program runs as ORVELA_TEST_SHARDS tests,
+# each a share of its cases (the test framework's sharding): ctest -L <prefix> runs them, the
+# program's --gtest_filter picks single cases, and ORVELA_TEST_SHARDS=0 lists every case as a test
+# of its own, as EACH_CASE does for a folder whose cases each run for seconds.
+set(ORVELA_TEST_SHARDS 4 CACHE STRING "Tests each unit test program runs as (0: one per test case)")
 function(orvela_tests prefix)
-  cmake_parse_arguments(ARG "" "TIMEOUT;COST;WHOLE_COST" "LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE" "TIMEOUT;COST;WHOLE_COST" "LIBS;WHOLE" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -233,10 +240,21 @@ function(orvela_tests prefix)
     set(target ${prefix}_tests)
     orvela_test_program(${target} ${folder_sources})
     list(APPEND programs ${target})
-    # Parameterised cases are named by their index: a parameter without a printer would otherwise
-    # name its test by its raw bytes, pointers included, so the name changed from build to build.
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST} LABELS ${prefix})
+    if(ARG_EACH_CASE OR ORVELA_TEST_SHARDS LESS 1)
+      # Parameterised cases are named by their index: a parameter without a printer would
+      # otherwise name its test by its raw bytes, pointers included, so the name changed from
+      # build to build.
+      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                           PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST} LABELS ${prefix})
+    else()
+      math(EXPR last "${ORVELA_TEST_SHARDS} - 1")
+      foreach(shard RANGE ${last})
+        set(name ${target}.share-${shard}-of-${ORVELA_TEST_SHARDS})
+        add_test(NAME ${name} COMMAND ${target})
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${whole_timeout} COST ${ARG_COST} LABELS ${prefix}
+                             ENVIRONMENT "GTEST_TOTAL_SHARDS=${ORVELA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      endforeach()
+    endif()
   endif()
   set(${prefix}_test_programs ${programs} PARENT_SCOPE)
 endfunction()
