@@ -26,7 +26,14 @@ endfunction()
 # path from the source folder, so that a compiler cache shares them between checkouts.
 # -DORVELA_UNITY_BUILD=OFF compiles every file on its own.
 option(ORVELA_UNITY_BUILD "Compile each library's sources a few files to a translation unit" ON)
-set(ORVELA_UNITY_SIZE 8 CACHE STRING "Source files to a translation unit in the unity build")
+set(ORVELA_UNITY_SIZE 16 CACHE STRING "Source files to a translation unit in the unity build")
+
+# GCC collects its own garbage whenever its heap has grown by a third since the last collection,
+# which in a unit of test files is a tenth of the compile: collecting from 1 GB on instead (the
+# largest unit peaks well below that) costs some memory and no output changes.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
+endif()
 
 # orvela_unity_sources(<target> <out> SOURCES <source>... [DEFINITIONS <definition>...])
 # The sources to compile for <target>: the unity build's units (and the files that compile alone),
@@ -221,6 +228,7 @@ function(orvela_tests prefix)
     target_link_libraries(${prefix}_support PUBLIC ${ARG_LIBS} orvela_test_main GTest::gmock)
     orvela_warnings(${prefix}_support)
     orvela_test_debug_info(${prefix}_support)
+    orvela_test_precompiled_headers(${prefix}_support)
   endif()
   set(folder_sources "")
   set(programs "")
@@ -270,7 +278,32 @@ macro(orvela_test_program target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvela_test_main GTest::gmock)
   orvela_warnings(${target})
   orvela_test_debug_info(${target})
+  orvela_test_precompiled_headers(${target})
 endmacro()
+
+# Every test file parses the test framework and much the same standard headers, and the test units
+# are small (files that define the same helper cannot share one): orvela_test_main compiles these
+# headers once, with the test programs' options, and every test program and fixture library reads
+# the result instead. Only the system's headers go in: the precompiled header reads the same in
+# every checkout, and with the compiler cache's sloppiness for precompiled headers (set where the
+# cache is found) the objects are still shared between checkouts. A file must still include what
+# it uses: -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them.
+set(ORVELA_TEST_PRECOMPILED_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstdio> <cstdlib>
+    <cstring> <filesystem> <fstream> <functional> <future> <limits> <map> <memory> <mutex> <numbers>
+    <optional> <regex> <set> <sstream> <string> <string_view> <thread> <utility> <vector>)
+
+function(orvela_test_precompiled_headers target)
+  if(target STREQUAL "orvela_test_main")
+    # Made with the options of the programs that read it (-Wpedantic, say, changes what is defined).
+    orvela_warnings(${target})
+    orvela_test_debug_info(${target})
+    target_precompile_headers(${target} PRIVATE ${ORVELA_TEST_PRECOMPILED_HEADERS})
+  else()
+    target_precompile_headers(${target} REUSE_FROM orvela_test_main)
+  endif()
+endfunction()
 
 # Tests are debugged by their messages more than in a debugger: line tables and function names
 # (-g1) are enough for a backtrace, and keep the objects and links of the test programs small.
