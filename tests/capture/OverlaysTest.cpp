@@ -9,6 +9,7 @@
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
 #include "platform/layers/Animation.h"
