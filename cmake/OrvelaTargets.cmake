@@ -26,6 +26,9 @@ endfunction()
 # path from the source folder, so that a compiler cache shares them between checkouts.
 # -DORVELA_UNITY_BUILD=OFF compiles every file on its own.
 option(ORVELA_UNITY_BUILD "Compile each library's sources a few files to a translation unit" ON)
+# Sixteen rather than eight: at eight, the headers were some two fifths of a unit of the
+# application's files; the longest unit still takes well under a minute, and the build ends with
+# short links rather than a long unit, so two cores stay busy to the end.
 set(ORVELA_UNITY_SIZE 16 CACHE STRING "Source files to a translation unit in the unity build")
 
 # GCC collects its own garbage whenever its heap has grown by a third since the last collection,
