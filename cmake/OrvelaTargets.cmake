@@ -309,7 +309,8 @@ function(orvela_test_precompiled_headers target)
 endfunction()
 
 # Tests are debugged by their messages more than in a debugger: line tables and function names
-# (-g1) are enough for a backtrace, and keep the objects and links of the test programs small.
+# (-g1) are enough for a backtrace, and keep the objects and links of the test programs small,
+# whatever ORVELA_FULL_DEBUG_INFO says for the application.
 function(orvela_test_debug_info target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
@@ -319,7 +320,7 @@ endfunction()
 # The libraries that touch every pixel of every frame (the simulated camera, the codecs and filters,
 # drawing and compositing) are optimised in the debug build too: unoptimised, their loops cost
 # a whole core per running application, and the end-to-end runs spend most of their time there.
-# They keep their debug information.
+# They keep the debug information of the rest of the build.
 function(orvela_optimise_in_debug target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O2>)
 endfunction()
