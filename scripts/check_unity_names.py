@@ -30,6 +30,7 @@ Usage: check_unity_names.py TARGET SOURCE...
          prints the number of units.
 """
 import bisect
+from itertools import accumulate, chain
 import os
 import pickle
 import re
@@ -37,7 +38,11 @@ import sys
 import tempfile
 
 TOKEN = re.compile(r"[A-Za-z_][A-Za-z0-9_]*|::|->|\.\.\.|[{}()\[\];=<>,:.*&~!+\-/%^|?#@$]|\S")
+TOKEN_PIECES = re.compile(f"({TOKEN.pattern})")
+# A token that starts like an identifier is one: the first alternative of TOKEN takes it whole.
+IDENTIFIER_START = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_")
 IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*$")
+QUALIFIERS = frozenset(("::", ".", "->"))
 MACRO_CALL = re.compile(r"[A-Z][A-Z0-9_]*$")
 DEFINE = re.compile(r"^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)", re.M)
 UNDEF = re.compile(r"^[ \t]*#[ \t]*undef[ \t]+([A-Za-z_][A-Za-z0-9_]*)", re.M)
@@ -47,12 +52,17 @@ NOT_NAMES = {"__attribute__", "alignas", "decltype", "noexcept", "sizeof", "alig
 TYPE_KEYWORDS = {"struct", "class", "union", "enum"}
 
 
+# The lookahead lets the scan pass over the characters none of the alternatives can start with
+# (most of a file) without trying each alternative there.
 SKIPPED = re.compile(r"""
+  (?=[#/0-9uULR"']|^[ \t])
+  (?:
     (?P<directive>^[ \t]*\#(?:[^\n\\]|\\.)*)
   | (?P<comment>//[^\n]*|/\*.*?\*/)
   | (?P<number>\b[0-9][\w']*)
   | (?P<raw>\b(?:u8|[uUL])?R"(?P<delim>[^()\\ ]{0,16})\(.*?\)(?P=delim)")
   | (?P<string>(?:\b(?:u8|[uUL]))?"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')
+  )
 """, re.M | re.S | re.X)
 
 
@@ -68,9 +78,35 @@ def strip(text):
 
 
 def tokens(text):
-    """Each token with its offset (a line number once converted by line_of)."""
-    for m in TOKEN.finditer(text):
-        yield m.group(0), m.start()
+    """The tokens, and the offset of each (a line number once converted by bisecting the line
+    breaks)."""
+    # Split around the tokens, the text alternates between the space before a token and the token:
+    # the running length of the pieces gives the offsets without a call for each token.
+    pieces = TOKEN_PIECES.split(text)
+    return pieces[1::2], list(accumulate(map(len, pieces)))[::2]
+
+
+def closing_brace(toks, i):
+    """The index of the brace that closes the one at toks[i], or len(toks) if none does."""
+    end = len(toks)
+
+    def find(tok, start):
+        try:
+            return toks.index(tok, start)
+        except ValueError:
+            return end
+    depth = 1
+    opening, closing = find("{", i + 1), find("}", i + 1)
+    while closing < end:
+        if opening < closing:
+            depth += 1
+            opening = find("{", opening + 1)
+        else:
+            depth -= 1
+            if depth == 0:
+                return closing
+            closing = find("}", closing + 1)
+    return end
 
 
 def skip_balanced(head, i, open_, close):
@@ -171,50 +207,48 @@ def file_local_names(path, in_header=False):
     for m in UNDEF.finditer(text):
         defined.pop(m.group(1), None)
     names = []
-    used = set()
-    # Each open scope: (kind, namespace path, file-local); kind is "ns", "body" (of a function or
-    # class, already counted) or "init" (a braced initializer, whose declaration goes on).
-    scopes = [("ns", (), False)]
-    head = []
     stripped = strip(text)
-    previous = ""
-    for tok, line in tokens(stripped):
-        # A name after `::`, `.` or `->` is looked up in its class or namespace, where no file's
-        # local names reach.
-        if IDENTIFIER.match(tok) and previous not in ("::", ".", "->"):
-            used.add(tok)
-        previous = tok
-        kind, path_, local = scopes[-1]
-        if kind != "ns":
-            if tok == "{":
-                scopes.append(("inner", path_, local))
-            elif tok == "}":
-                scopes.pop()
-                if scopes[-1][0] == "ns":
-                    head = head + [(tok, line)] if kind == "init" else []
-            continue
-        words = [t for t, _ in head]
+    toks, offsets = tokens(stripped)
+    # A name after `::`, `.` or `->` is looked up in its class or namespace, where no file's local
+    # names reach.
+    used = {tok for previous, tok in zip(chain(("",), toks), toks)
+            if tok[0] in IDENTIFIER_START and previous not in QUALIFIERS}
+    # Each open namespace: (namespace path, file-local). The body of a function or class (already
+    # counted) and a braced initializer (whose declaration goes on after it) are passed over
+    # whole.
+    scopes = [((), False)]
+    head = []
+    i = 0
+    while i < len(toks):
+        tok, line = toks[i], offsets[i]
+        i += 1
+        path_, local = scopes[-1]
         if tok == "{":
+            words = [t for t, _ in head]
             if words[:2] == ["inline", "namespace"]:
                 words = words[1:]
             if words[:1] == ["namespace"]:
                 inner = tuple(w for w in words[1:] if w != "::")
-                scopes.append(("ns", path_ + (inner or ("(file)",)), local or not inner))
+                scopes.append((path_ + (inner or ("(file)",)), local or not inner))
                 head = []
             elif words in (["extern"], ["extern", '""']):
-                scopes.append(("ns", path_, local))
+                scopes.append((path_, local))
                 head = []
-            elif words and words[0] not in TYPE_KEYWORDS and head_is_initializer(words):
-                head.append((tok, line))
-                scopes.append(("init", path_, local))
             else:
-                record(names, head, path_, local, True, in_header)
-                head = []
-                scopes.append(("body", path_, local))
+                end = closing_brace(toks, i - 1)
+                if words and words[0] not in TYPE_KEYWORDS and head_is_initializer(words):
+                    head.append((tok, line))
+                    if end < len(toks):
+                        head.append((toks[end], offsets[end]))
+                else:
+                    record(names, head, path_, local, True, in_header)
+                    head = []
+                i = end + 1
         elif tok == "}":
             scopes.pop()
             head = []
         elif tok == ";":
+            words = [t for t, _ in head]
             if words and words[-1] == "}":
                 record(names, head, path_, local, True, in_header)  # a variable with a braced initializer
             elif words:
