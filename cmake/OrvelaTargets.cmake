@@ -38,6 +38,24 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(--param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
 endif()
 
+# The command that runs scripts/check_unity_names.py. It runs some seventy times at configure and as
+# many in the build, and its own work takes a few hundredths of a second, less than a Python started
+# through a version manager's shim and importing its site packages takes to start. So it runs on
+# the interpreter such a shim picks (asked once per configure), without the site packages: it needs
+# only the standard library.
+function(orvela_unity_sorter out)
+  get_property(python GLOBAL PROPERTY ORVELA_UNITY_SORTER_PYTHON)
+  if(NOT python)
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
+                    OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT IS_ABSOLUTE "${python}" OR NOT EXISTS "${python}")
+      set(python ${Python3_EXECUTABLE})
+    endif()
+    set_property(GLOBAL PROPERTY ORVELA_UNITY_SORTER_PYTHON ${python})
+  endif()
+  set(${out} ${python} -S ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py PARENT_SCOPE)
+endfunction()
+
 # orvela_unity_sources(<target> <out> SOURCES <source>... [DEFINITIONS <definition>...])
 # The sources to compile for <target>: the unity build's units (and the files that compile alone),
 # or the sources themselves without it. DEFINITIONS go to the files that use them (see
@@ -73,8 +91,8 @@ function(orvela_unity_sources target out)
         file(TOUCH ${prefix}.recount)
       endif()
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${prefix}.recount)
-      execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py
-                              --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --plan ${ORVELA_UNITY_SIZE} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
+      orvela_unity_sorter(sorter)
+      execute_process(COMMAND ${sorter} --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --plan ${ORVELA_UNITY_SIZE} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
                       OUTPUT_VARIABLE units OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
       if(NOT status EQUAL 0)
         message(FATAL_ERROR "scripts/check_unity_names.py --plan failed for ${target} (${status})")
@@ -86,8 +104,7 @@ function(orvela_unity_sources target out)
       endforeach()
       set_property(GLOBAL APPEND PROPERTY ORVELA_UNITY_MEMBERS ${${kind}})
       add_custom_command(OUTPUT ${outputs}
-                         COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py
-                                 --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --write ${ORVELA_UNITY_SIZE} ${units} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
+                         COMMAND ${sorter} --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --write ${ORVELA_UNITY_SIZE} ${units} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
                          DEPENDS ${${kind}} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py
                          COMMENT "Sorting ${target}'s sources into translation units" VERBATIM)
       # Sorted by a target of their own: one with the library's dependencies would wait for them

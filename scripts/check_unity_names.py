@@ -30,12 +30,12 @@ Usage: check_unity_names.py TARGET SOURCE...
          prints the number of units.
 """
 import bisect
+from collections import Counter
 from itertools import accumulate, chain
+import marshal
 import os
-import pickle
 import re
 import sys
-import tempfile
 
 TOKEN = re.compile(r"[A-Za-z_][A-Za-z0-9_]*|::|->|\.\.\.|[{}()\[\];=<>,:.*&~!+\-/%^|?#@$]|\S")
 TOKEN_PIECES = re.compile(f"({TOKEN.pattern})")
@@ -331,6 +331,18 @@ def read(path):
         return f.read()
 
 
+def load(cache):
+    """A cache file's contents, or an empty cache if it is missing or unreadable. (The caches hold
+    only plain values, which marshal reads much faster than pickle, and without an import that
+    would cost each run as much again.)"""
+    try:
+        with open(cache, "rb") as f:
+            data = marshal.load(f)
+    except (OSError, EOFError, ValueError, TypeError):
+        return {}
+    return data if isinstance(data, dict) else {}
+
+
 class Headers:
     """The project's headers each source reaches, and the names each header defines at namespace
     scope (its types and variables). What was read of a header is kept in the cache file, if
@@ -341,27 +353,28 @@ class Headers:
         self.direct = {}
         self.names = {}
         self.cache_path = cache
-        self.cache = {}
+        self.cache = load(cache) if cache else {}
         self.cache_changed = False
+        # The headers already looked at in this run: each is looked at once.
+        self.current = {}
         self.sources_path = None
         self.sources = {}
         self.sources_changed = False
-        if cache:
-            try:
-                with open(cache, "rb") as f:
-                    self.cache = pickle.load(f)
-            except (OSError, pickle.PickleError, EOFError):
-                self.cache = {}
 
     def cached(self, path):
+        value = self.current.get(path)
+        if value is not None:
+            return value
         st = os.stat(path)
         entry = self.cache.get(path)
         if entry and entry[0] == (st.st_mtime_ns, st.st_size):
-            return entry[1]
-        names, _, _ = file_local_names(path, in_header=True)
-        value = (self.resolve(path), {(ns, name) for ns, name, kind, line, meaning in names})
-        self.cache[path] = ((st.st_mtime_ns, st.st_size), value)
-        self.cache_changed = True
+            value = entry[1]
+        else:
+            names, _, _ = file_local_names(path, in_header=True)
+            value = (self.resolve(path), {(ns, name) for ns, name, kind, line, meaning in names})
+            self.cache[path] = ((st.st_mtime_ns, st.st_size), value)
+            self.cache_changed = True
+        self.current[path] = value
         return value
 
     def source(self, path):
@@ -382,19 +395,17 @@ class Headers:
 
     def load_sources(self, cache):
         self.sources_path = cache
-        try:
-            with open(cache, "rb") as f:
-                self.sources = pickle.load(f)
-        except (OSError, pickle.PickleError, EOFError):
-            self.sources = {}
+        self.sources = load(cache)
 
     def save(self):
         for path, data, changed in ((self.cache_path, self.cache, self.cache_changed),
                                     (self.sources_path, self.sources, self.sources_changed)):
             if path and changed:
-                fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path))
-                with os.fdopen(fd, "wb") as f:
-                    pickle.dump(data, f)
+                # Written aside and renamed, so that a sort running at the same time (the build
+                # sorts several libraries at once) reads the old cache or the new one, whole.
+                tmp = f"{path}.{os.getpid()}.tmp"
+                with open(tmp, "wb") as f:
+                    marshal.dump(data, f)
                 os.replace(tmp, path)
 
     def includes(self, path):
@@ -440,10 +451,14 @@ class Source:
         self.used = used
         self.touches = used | headers.defines(path)
         # What the headers it includes define, and which header does.
+        self.header_names = {h: headers.defined(h) for h in sorted(headers.reached(path))}
         self.declared = {}
-        for h in sorted(headers.reached(path)):
-            for key in headers.defined(h):
+        for h, keys in self.header_names.items():
+            for key in keys:
                 self.declared.setdefault(key, h)
+        # Of those, the names another header defines too (see contest): only these can mean one
+        # thing to this file and another to the next.
+        self.contested = self.declared
 
     def alias_clashes(self, other):
         """The aliases of this file that mean something else in the other, or that the other uses
@@ -453,15 +468,15 @@ class Source:
                 (name not in other.aliases and name in other.used)]
 
     def clashes_with(self, other):
-        if self.alias_clashes(other) or other.alias_clashes(self):
+        if self.aliases and self.alias_clashes(other) or other.aliases and other.alias_clashes(self):
             return True
         for a, b in ((self, other), (other, self)):
-            if not a.local_names.isdisjoint(b.used) or not a.local.keys().isdisjoint(b.declared):
+            if not a.local_names.isdisjoint(b.used) or not a.local.keys().isdisjoint(b.declared.keys()):
                 return True
-            if any(m in b.touches for m in a.leaked):
+            if a.leaked and any(m in b.touches for m in a.leaked):
                 return True
-        shared = self.declared.keys() & other.declared.keys()
-        return any(self.declared[k] != other.declared[k] for k in shared)
+        shared = self.contested.keys() & other.contested.keys()
+        return any(self.contested[k] != other.contested[k] for k in shared)
 
     def clashes(self, other):
         """What makes this file and the other unable to share a translation unit."""
@@ -518,24 +533,47 @@ def check(target, paths):
     return 0
 
 
+def contest(sources):
+    """Narrows each file's `contested` to the names two of the headers the files reach define: a
+    name only one header defines means the same to every file that sees it."""
+    header_names = {}
+    for src in sources:
+        header_names.update(src.header_names)
+    definers = Counter(key for keys in header_names.values() for key in keys)
+    contested = {key for key, count in definers.items() if count > 1}
+    for src in sources:
+        src.contested = {key: src.declared[key] for key in src.declared.keys() & contested}
+
+
 def group(sources, size, units):
     """The files of each unit: in listing order, `size` to a unit, a file that clashes with the
     files of its unit going to the next one that takes it. None when a file fits nowhere; with
     units None, as many units as that takes."""
+    contest(sources)
     groups = [[] for _ in range(units or 1)]
     for i, src in enumerate(sources):
         if units is None and i // size >= len(groups):
             groups.append([])
         first = min(i // size, len(groups) - 1)
-        order = list(range(first, len(groups))) + list(range(first))
-        fits = [u for u in order if not any(src.clashes_with(o) for o in groups[u])]
-        if not fits and units is None:
+        # The first unit in that order that takes the file and has room, else the first that takes
+        # it (past its size).
+        chosen = fit = None
+        for u in chain(range(first, len(groups)), range(first)):
+            full = len(groups[u]) >= size
+            if full and fit is not None or any(src.clashes_with(o) for o in groups[u]):
+                continue
+            if not full:
+                chosen = u
+                break
+            fit = u
+        if chosen is None:
+            chosen = fit
+        if chosen is None and units is None:
             groups.append([])
-            fits = [len(groups) - 1]
-        if not fits:
+            chosen = len(groups) - 1
+        if chosen is None:
             return None, src
-        roomy = [u for u in fits if len(groups[u]) < size]
-        groups[(roomy or fits)[0]].append(src)
+        groups[chosen].append(src)
     return groups, None
 
 
