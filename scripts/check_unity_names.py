@@ -333,11 +333,11 @@ def read(path):
 
 def load(cache):
     """A cache file's contents, or an empty cache if it is missing or unreadable. (The caches hold
-    only plain values, which marshal reads much faster than pickle, and without an import that
-    would cost each run as much again.)"""
+    only plain values: marshal reads them faster than pickle, without an import that costs each
+    run as much again.)"""
     try:
         with open(cache, "rb") as f:
-            data = marshal.load(f)
+            data = marshal.loads(f.read())  # (load, from the file, reads it in small pieces)
     except (OSError, EOFError, ValueError, TypeError):
         return {}
     return data if isinstance(data, dict) else {}
@@ -405,7 +405,7 @@ class Headers:
                 # sorts several libraries at once) reads the old cache or the new one, whole.
                 tmp = f"{path}.{os.getpid()}.tmp"
                 with open(tmp, "wb") as f:
-                    marshal.dump(data, f)
+                    f.write(marshal.dumps(data))
                 os.replace(tmp, path)
 
     def includes(self, path):
