@@ -79,9 +79,18 @@ def run(check, *args):
     return result.returncode, result.stdout + result.stderr
 
 
+def plan(check, cache, size, root, sources):
+    """The status of a --plan sort and the text of each unit it wrote."""
+    prefix = os.path.join(root, "unit")
+    status, output = run(check, "--cache", cache, "--plan", size, root, prefix, *sources)
+    count = int(output.strip()) if status == 0 and output.strip().isdigit() else 0
+    return status, [open(f"{prefix}_{i}.cpp", encoding="utf-8").read() for i in range(count)]
+
+
 def main(argv):
     check = os.path.join(argv[1], "scripts", "check_unity_names.py")
     failures = []
+    checks = 0
     for what, files, clash, named in CASES:
         with tempfile.TemporaryDirectory() as scratch:
             write(scratch, files)
@@ -92,6 +101,38 @@ def main(argv):
                 failures.append(f"{what}: no clash reported naming {named!r}:\n{output}")
             if not clash and status != 0:
                 failures.append(f"{what}: a clash reported:\n{output}")
+            # Sorted into units, the two files share one unless they clash; sorted again from
+            # what the first sort kept in its caches, they go to the same units.
+            cache = os.path.join(scratch, "headers.cache")
+            first = plan(check, cache, "8", scratch, sources)
+            second = plan(check, cache, "8", scratch, sources)
+            together = any('"A.cpp"' in u and '"B.cpp"' in u for u in first[1])
+            if first[0] != 0 or together == clash or second != first:
+                failures.append(f"{what}: sorted {'together' if together else 'apart'}, or "
+                                f"otherwise from the caches:\n{first}\n{second}")
+            checks += 2
+
+    # A and B clash. A file goes to the first unit from its own that takes it and has room, past
+    # a full one; when only full units take it, to the first of those (past its size) rather than
+    # stopping the build. Unreadable caches (left by another version, say) are read afresh.
+    for size, files, expected in ((2, "ABCD", ["A", "BC", "D"]), (1, "ABC", ["A", "BC"])):
+        with tempfile.TemporaryDirectory() as scratch:
+            write(scratch, {**CASES[0][1], "C.cpp": "int c() { return 3; }\n",
+                            "D.cpp": "int d() { return 4; }\n"})
+            sources = [os.path.join(scratch, f"{n}.cpp") for n in files]
+            cache = os.path.join(scratch, "headers.cache")
+            for path in (cache, os.path.join(scratch, "unit.parsed")):
+                with open(path, "wb") as f:
+                    f.write(b"\x80\x04not a cache")
+            prefix = os.path.join(scratch, "unit")
+            status, output = run(check, "--cache", cache, "--write", str(size), str(len(expected)),
+                                 scratch, prefix, *sources)
+            units = [open(f"{prefix}_{i}.cpp", encoding="utf-8").read() for i in range(len(expected))]
+            found = ["".join(n for n in files if f'"{n}.cpp"' in u) for u in units]
+            if status != 0 or found != expected:
+                failures.append(f"{size} to a unit, {files} sorted into {found}, not {expected} "
+                                f"({status}):\n{output}")
+            checks += 1
 
     # Sorting: the two files that clash go to different units while there are two; with one, the
     # build stops, names both files and asks for the units to be counted again.
@@ -111,7 +152,8 @@ def main(argv):
 
     for failure in failures:
         print(failure, file=sys.stderr)
-    print(f"{len(CASES) + 2 - len(failures)} of {len(CASES) + 2} checks passed")
+    checks += 2
+    print(f"{checks - len(failures)} of {checks} checks passed")
     return 1 if failures else 0
 
 
