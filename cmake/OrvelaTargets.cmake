@@ -103,6 +103,10 @@ function(orvela_unity_sources target out)
         list(APPEND outputs ${prefix}_${i}.cpp)
       endforeach()
       set_property(GLOBAL APPEND PROPERTY ORVELA_UNITY_MEMBERS ${${kind}})
+      # The last unit is the spare, empty until a later clash moves a file into it: it does without
+      # the precompiled header, which costs more to load than an empty unit does to compile.
+      list(GET outputs -1 spare)
+      set_property(SOURCE ${spare} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
       add_custom_command(OUTPUT ${outputs}
                          COMMAND ${sorter} --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --write ${ORVELA_UNITY_SIZE} ${units} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
                          DEPENDS ${${kind}} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py

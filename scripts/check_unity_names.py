@@ -436,6 +436,14 @@ class Headers:
         return self.cached(header)[1]
 
 
+def reaches(namespace, source):
+    """Whether the code of `source` can name, unqualified, what a file declares in `namespace` (its
+    anonymous namespace there included): from the same or an enclosing namespace, or a nested
+    one, or with a using-directive. A file that never spells the namespace's innermost name
+    opens none of these, so a file's own named namespace keeps its helpers to itself."""
+    return not namespace or namespace.rsplit("::", 1)[-1] in source.used
+
+
 class Source:
     def __init__(self, path, headers):
         self.path = path
@@ -445,8 +453,13 @@ class Source:
         for ns, name, kind, line, meaning in names:
             self.local.setdefault((ns, name), (kind, line))
             if meaning is not None:
-                self.aliases.setdefault(name, meaning)
-        self.local_names = {name for _, name in self.local} - set(self.aliases)
+                self.aliases.setdefault((ns, name), meaning)
+        self.alias_names = {name for _, name in self.aliases}
+        # Each file-local name that is not an alias, with the namespaces it is declared in.
+        self.local_names = {}
+        for ns, name in self.local:
+            if name not in self.alias_names:
+                self.local_names.setdefault(name, []).append(ns)
         self.leaked = defined
         self.used = used
         self.touches = used | headers.defines(path)
@@ -461,17 +474,28 @@ class Source:
         self.contested = self.declared
 
     def alias_clashes(self, other):
-        """The aliases of this file that mean something else in the other, or that the other uses
-        for something of its own."""
-        return [name for name, meaning in self.aliases.items()
-                if other.aliases.get(name, meaning) != meaning or
-                (name not in other.aliases and name in other.used)]
+        """The aliases of this file that the other can reach and that mean something else there, or
+        that the other uses for something of its own."""
+        found = []
+        for (ns, name), meaning in self.aliases.items():
+            if not reaches(ns, other):
+                continue
+            theirs = {m for (_, n), m in other.aliases.items() if n == name}
+            if (theirs and theirs != {meaning}) or (not theirs and name in other.used):
+                found.append(name)
+        return found
+
+    def names_reaching(self, other):
+        """The file-local names of this file (not aliases) that the other file's code uses where
+        it can reach them."""
+        return {(ns, name) for name in self.local_names.keys() & other.used
+                for ns in self.local_names[name] if reaches(ns, other)}
 
     def clashes_with(self, other):
         if self.aliases and self.alias_clashes(other) or other.aliases and other.alias_clashes(self):
             return True
         for a, b in ((self, other), (other, self)):
-            if not a.local_names.isdisjoint(b.used) or not a.local.keys().isdisjoint(b.declared.keys()):
+            if a.names_reaching(b) or not a.local.keys().isdisjoint(b.declared.keys()):
                 return True
             if a.leaked and any(m in b.touches for m in a.leaked):
                 return True
@@ -483,14 +507,16 @@ class Source:
         found = []
         for a, b in ((self, other), (other, self)):
             aliased = a.alias_clashes(b)
+            reaching = a.names_reaching(b)
             for (ns, name), (kind, line) in sorted(a.local.items()):
                 qualified = f"{ns}::{name}" if ns else name
-                if name in a.aliases and name in aliased:
-                    found.append(f"the {kind} `{qualified}` of {a.path}:{line} means something else "
-                                 f"in {b.path}")
-                elif name in a.aliases:
+                if (ns, name) in a.aliases:
+                    if name in aliased and reaches(ns, b):
+                        found.append(f"the {kind} `{qualified}` of {a.path}:{line} means something "
+                                     f"else in {b.path}")
+                elif name in a.alias_names:
                     continue
-                elif name in b.used:
+                elif (ns, name) in reaching:
                     found.append(f"the file-local {kind} `{qualified}` of {a.path}:{line} is a name "
                                  f"{b.path} uses too")
                 elif (ns, name) in b.declared:

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+namespace alert_vc_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -366,3 +367,4 @@ TEST_F(AlertVCTest, TurnedButtonKeepsItsAngleWhileItShrinks) {
 }
 
 }  // namespace
+}  // namespace alert_vc_tests

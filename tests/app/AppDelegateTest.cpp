@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+namespace app_delegate_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -269,3 +270,4 @@ TEST_F(AppDelegateTest, ForwardsEveryRunStateChangeToTheCamera) {
 }
 
 }  // namespace
+}  // namespace app_delegate_tests

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+namespace app_intents_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -145,3 +146,4 @@ TEST_F(AppIntentsTest, ASystemWithoutAppIntentsOffersNone) {
 }
 
 }  // namespace
+}  // namespace app_intents_tests

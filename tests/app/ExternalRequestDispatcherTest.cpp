@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+namespace external_request_dispatcher_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -132,3 +133,4 @@ TEST_F(DispatcherTest, TheDrawerComesFirstWhenSeveralThingsCoverTheCamera) {
 }
 
 }  // namespace
+}  // namespace external_request_dispatcher_tests

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+namespace external_request_router_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -506,3 +507,4 @@ TEST_F(RouterTest, RequestsWhileInactiveWaitTheLatestOneAloneIsReplayed) {
 }
 
 }  // namespace
+}  // namespace external_request_router_tests

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+namespace external_request_table_tests {
 namespace {
 
 using app::ExternalRequest;
@@ -160,3 +161,4 @@ TEST_F(ShootingModeFileFormatTest, AKeptNumberBeyondTheIntRangeDoesNotWrapOntoAF
 }
 
 }  // namespace
+}  // namespace external_request_table_tests

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+namespace font_features_tests {
 namespace {
 
 using Features = std::vector<gfx::FontFeature>;
@@ -39,3 +40,4 @@ TEST(FontFeatures, VariantsReplaceTheSettingsAndKeepTheSize) {
 }
 
 }  // namespace
+}  // namespace font_features_tests

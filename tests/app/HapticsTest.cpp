@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace haptics_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -101,3 +102,4 @@ TEST(HapticImpact, KeepsTheCallersStyle) {
 }
 
 }  // namespace
+}  // namespace haptics_tests

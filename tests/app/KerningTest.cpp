@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace kerning_tests {
 namespace {
 
 struct KerningCase {
@@ -63,3 +64,4 @@ TEST(Kerning, LeavesALabelWithoutTextUnchanged) {
 }
 
 }  // namespace
+}  // namespace kerning_tests

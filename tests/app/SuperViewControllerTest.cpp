@@ -23,6 +23,7 @@
 #include <numbers>
 #include <string>
 
+namespace super_view_controller_tests {
 namespace {
 
 using Orientation = ui::InterfaceOrientation;
@@ -235,3 +236,4 @@ TEST(SharedBlurEffects, AreMadeOnceWithTheLightAndDarkStyles) {
 }
 
 }  // namespace
+}  // namespace super_view_controller_tests

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+namespace watch_link_tests {
 namespace {
 
 using foundation::Value;
@@ -249,3 +250,4 @@ TEST_F(WatchLinkTest, WithoutAWatchSessionNothingIsSent) {
 }
 
 }  // namespace
+}  // namespace watch_link_tests

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+namespace auto_lock_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -313,3 +314,4 @@ TEST_F(AutoLockIconsTest, WritesEveryIconAt3x) {
 }
 
 }  // namespace
+}  // namespace auto_lock_icons_tests

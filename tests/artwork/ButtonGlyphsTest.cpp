@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace button_glyphs_tests {
 namespace {
 
 using namespace icon_test;
@@ -287,3 +288,4 @@ TEST(ButtonGlyphs, WritesTheGlyphsAt3x) {
 }
 
 }  // namespace
+}  // namespace button_glyphs_tests

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+namespace context_menu_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -216,3 +217,4 @@ TEST_F(ContextMenuIconsTest, WritesEachIconAt3xInBothAppearances) {
 }
 
 }  // namespace
+}  // namespace context_menu_icons_tests

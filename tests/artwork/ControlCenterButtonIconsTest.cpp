@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+namespace control_center_button_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -144,3 +145,4 @@ TEST(ControlCenterButtonIcons, ValuesThatNameNoKindDrawNothing) {
 }
 
 }  // namespace
+}  // namespace control_center_button_icons_tests

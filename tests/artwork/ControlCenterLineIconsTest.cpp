@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+namespace control_center_line_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -181,3 +182,4 @@ TEST(ControlCenterLineIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace control_center_line_icons_tests

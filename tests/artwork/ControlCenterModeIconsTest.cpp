@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+namespace control_center_mode_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -181,3 +182,4 @@ TEST(ControlCenterModeIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace control_center_mode_icons_tests

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+namespace device_info_camera_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -117,3 +118,4 @@ TEST_F(DeviceInfoCameraIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace device_info_camera_icons_tests

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+namespace device_info_detail_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -127,3 +128,4 @@ TEST_F(DeviceInfoDetailIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace device_info_detail_icons_tests

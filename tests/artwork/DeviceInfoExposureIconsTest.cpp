@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+namespace device_info_exposure_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -150,3 +151,4 @@ TEST_F(DeviceInfoExposureIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace device_info_exposure_icons_tests

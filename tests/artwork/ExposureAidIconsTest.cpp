@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace exposure_aid_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -237,3 +238,4 @@ TEST_F(ExposureAidIconsTest, WritesEveryIconAtThreeTimes) {
 }
 
 }  // namespace
+}  // namespace exposure_aid_icons_tests

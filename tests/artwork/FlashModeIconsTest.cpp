@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+namespace flash_mode_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -212,3 +213,4 @@ TEST(FlashModeIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace flash_mode_icons_tests

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace focus_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -262,3 +263,4 @@ TEST_F(FocusIconsTest, WritesEveryIconAtThreeTimes) {
 }
 
 }  // namespace
+}  // namespace focus_icons_tests

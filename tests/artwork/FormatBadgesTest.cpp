@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+namespace format_badges_tests {
 namespace {
 
 using namespace icon_test;
@@ -293,3 +294,4 @@ TEST(FormatBadgesTest, WritesEveryBadgeAt3x) {
 }
 
 }  // namespace
+}  // namespace format_badges_tests

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace icon_fingerprint_tests {
 namespace {
 
 using icon_test::IconFingerprint;
@@ -60,3 +61,4 @@ TEST(IconFingerprintTest, ALineOfAnotherFormIsNoBaseline) {
 }
 
 }  // namespace
+}  // namespace icon_fingerprint_tests

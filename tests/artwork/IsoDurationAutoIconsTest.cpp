@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace iso_duration_auto_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -177,3 +178,4 @@ TEST_F(IsoDurationAutoIconsTest, WritesEveryIconAt3x) {
 }
 
 }  // namespace
+}  // namespace iso_duration_auto_icons_tests

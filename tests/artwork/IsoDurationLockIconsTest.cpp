@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace iso_duration_lock_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -246,3 +247,4 @@ TEST_F(IsoDurationLockIconsTest, WritesEveryIconAt3x) {
 }
 
 }  // namespace
+}  // namespace iso_duration_lock_icons_tests

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+namespace iso_duration_value_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -269,3 +270,4 @@ TEST_F(IsoDurationValueIconsTest, WritesEveryIconAt3x) {
 }
 
 }  // namespace
+}  // namespace iso_duration_value_icons_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace lens_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -385,3 +386,4 @@ TEST(LensIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace lens_icons_tests

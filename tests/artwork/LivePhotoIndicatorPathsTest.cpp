@@ -12,6 +12,7 @@
 #include <numbers>
 #include <vector>
 
+namespace live_photo_indicator_paths_tests {
 namespace {
 
 using namespace icon_test;
@@ -216,3 +217,4 @@ TEST(LivePhotoIndicatorPaths, RingsAndDotsLeaveTheirGapsUncovered) {
 }
 
 }  // namespace
+}  // namespace live_photo_indicator_paths_tests

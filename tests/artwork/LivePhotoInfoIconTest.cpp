@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+namespace live_photo_info_icon_tests {
 namespace {
 
 using namespace icon_test;
@@ -73,3 +74,4 @@ TEST(LivePhotoInfoIcon, WritesTheMarkAt3x) {
 }
 
 }  // namespace
+}  // namespace live_photo_info_icon_tests

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+namespace live_photo_notch_icon_tests {
 namespace {
 
 using namespace icon_test;
@@ -82,3 +83,4 @@ TEST(LivePhotoNotchIcon, WritesTheMarkAt3x) {
 }
 
 }  // namespace
+}  // namespace live_photo_notch_icon_tests

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+namespace manual_control_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -264,3 +265,4 @@ TEST_F(ManualControlIconsTest, WritesTheAutoLockPairAtThreeTimes) {
 }
 
 }  // namespace
+}  // namespace manual_control_icons_tests

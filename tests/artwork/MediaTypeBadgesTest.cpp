@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace media_type_badges_tests {
 namespace {
 
 using namespace icon_test;
@@ -292,3 +293,4 @@ TEST(MediaTypeBadges, WritesTheBadgesAt3x) {
 }
 
 }  // namespace
+}  // namespace media_type_badges_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace metadata_badges_tests {
 namespace {
 
 using namespace icon_test;
@@ -263,3 +264,4 @@ TEST_F(MetadataBadges, WritesTheBadgesAt3x) {
 }
 
 }  // namespace
+}  // namespace metadata_badges_tests

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace metadata_glyphs_tests {
 namespace {
 
 using namespace icon_test;
@@ -374,3 +375,4 @@ TEST_F(MetadataGlyphs, WritesTheGlyphsAt3x) {
 }
 
 }  // namespace
+}  // namespace metadata_glyphs_tests

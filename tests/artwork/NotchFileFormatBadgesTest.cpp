@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace notch_file_format_badges_tests {
 namespace {
 
 using namespace icon_test;
@@ -160,3 +161,4 @@ TEST_F(NotchFileFormatBadges, WritesTheBadgesAt3x) {
 }
 
 }  // namespace
+}  // namespace notch_file_format_badges_tests

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace notch_shooting_mode_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -226,3 +227,4 @@ TEST_F(NotchShootingModeIcons, WritesTheMarksAt3x) {
 }
 
 }  // namespace
+}  // namespace notch_shooting_mode_icons_tests

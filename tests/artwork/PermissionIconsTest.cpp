@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace permission_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -142,3 +143,4 @@ TEST(PermissionIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace permission_icons_tests

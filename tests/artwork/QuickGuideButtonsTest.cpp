@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace quick_guide_buttons_tests {
 namespace {
 
 using namespace icon_test;
@@ -192,3 +193,4 @@ TEST_F(QuickGuideButtons, WritesThePicturesAt3x) {
 }
 
 }  // namespace
+}  // namespace quick_guide_buttons_tests

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace quick_guide_illustrations_tests {
 namespace {
 
 using namespace icon_test;
@@ -183,3 +184,4 @@ TEST_F(QuickGuideIllustrations, WritesTheIllustrationsAt3x) {
 }
 
 }  // namespace
+}  // namespace quick_guide_illustrations_tests

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace quick_settings_badge_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -234,3 +235,4 @@ TEST(QuickSettingsBadgeIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace quick_settings_badge_icons_tests

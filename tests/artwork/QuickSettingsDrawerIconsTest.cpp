@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+namespace quick_settings_drawer_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -239,3 +240,4 @@ TEST(QuickSettingsDrawerIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace quick_settings_drawer_icons_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace quick_settings_file_format_tiles_tests {
 namespace {
 
 using namespace icon_test;
@@ -222,3 +223,4 @@ TEST_F(QuickSettingsFileFormatTiles, WritesTheTilesAt3x) {
 }
 
 }  // namespace
+}  // namespace quick_settings_file_format_tiles_tests

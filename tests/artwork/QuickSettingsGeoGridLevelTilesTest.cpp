@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace quick_settings_geo_grid_level_tiles_tests {
 namespace {
 
 using namespace icon_test;
@@ -166,3 +167,4 @@ TEST_F(QuickSettingsGeoGridLevelTiles, WritesTheTilesAt3x) {
 }
 
 }  // namespace
+}  // namespace quick_settings_geo_grid_level_tiles_tests

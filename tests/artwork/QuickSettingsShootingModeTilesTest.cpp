@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace quick_settings_shooting_mode_tiles_tests {
 namespace {
 
 using namespace icon_test;
@@ -195,3 +196,4 @@ TEST_F(QuickSettingsShootingModeTiles, WritesTheTilesAt3x) {
 }
 
 }  // namespace
+}  // namespace quick_settings_shooting_mode_tiles_tests

@@ -10,6 +10,7 @@
 
 #include <map>
 
+namespace quick_settings_tile_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -87,3 +88,4 @@ TEST_F(QuickSettingsTileIcons, EachKindDrawsItsRoutineWithTheTilesArguments) {
 }
 
 }  // namespace
+}  // namespace quick_settings_tile_icons_tests

@@ -13,6 +13,7 @@
 #include <numbers>
 #include <vector>
 
+namespace settings_about_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -218,3 +219,4 @@ TEST(SettingsAboutIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace settings_about_icons_tests

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+namespace settings_depth_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -148,3 +149,4 @@ TEST_F(SettingsDepthIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace settings_depth_icons_tests

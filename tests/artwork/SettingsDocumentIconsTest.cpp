@@ -10,6 +10,7 @@
 
 #include <vector>
 
+namespace settings_document_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -142,3 +143,4 @@ TEST(SettingsDocumentIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace settings_document_icons_tests

@@ -16,6 +16,7 @@
 
 #include <map>
 
+namespace settings_icon_dispatch_tests {
 namespace {
 
 using namespace icon_test;
@@ -90,3 +91,4 @@ TEST(SettingsIconDispatch, EachKindDrawsItsRoutineWithItsViewsLineWidth) {
 }
 
 }  // namespace
+}  // namespace settings_icon_dispatch_tests

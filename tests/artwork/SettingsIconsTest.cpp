@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+namespace settings_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -69,3 +70,4 @@ TEST(SettingsIcons, ViewDrawsTheRoutineOfItsKind) {
 }
 
 }  // namespace
+}  // namespace settings_icons_tests

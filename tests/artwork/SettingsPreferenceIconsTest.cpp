@@ -10,6 +10,7 @@
 
 #include <vector>
 
+namespace settings_preference_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -165,3 +166,4 @@ TEST(SettingsPreferenceIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace settings_preference_icons_tests

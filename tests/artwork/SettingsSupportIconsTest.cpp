@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace settings_support_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -198,3 +199,4 @@ TEST_F(SettingsSupportIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace settings_support_icons_tests

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace shot_mode_info_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -191,3 +192,4 @@ TEST(ShotModeInfoIcons, WritesTheMarksAt3x) {
 }
 
 }  // namespace
+}  // namespace shot_mode_info_icons_tests

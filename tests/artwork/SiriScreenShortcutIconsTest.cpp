@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+namespace siri_screen_shortcut_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -165,3 +166,4 @@ TEST_F(SiriScreenShortcutIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace siri_screen_shortcut_icons_tests

@@ -14,6 +14,7 @@
 #include <numbers>
 #include <vector>
 
+namespace siri_shortcut_camera_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -184,3 +185,4 @@ TEST_F(SiriShortcutCameraIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace siri_shortcut_camera_icons_tests

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+namespace siri_shortcut_mode_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -188,3 +189,4 @@ TEST_F(SiriShortcutModeIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace siri_shortcut_mode_icons_tests

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace small_lens_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -232,3 +233,4 @@ TEST(SmallLensIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace small_lens_icons_tests

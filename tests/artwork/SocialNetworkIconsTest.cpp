@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+namespace social_network_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -144,3 +145,4 @@ TEST_F(SocialNetworkIconsTest, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace social_network_icons_tests

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace white_balance_light_source_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -252,3 +253,4 @@ TEST(WhiteBalanceLightSourceIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace white_balance_light_source_icons_tests

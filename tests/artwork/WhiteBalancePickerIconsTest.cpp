@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+namespace white_balance_picker_icons_tests {
 namespace {
 
 using namespace icon_test;
@@ -270,3 +271,4 @@ TEST(WhiteBalancePickerIcons, WritesEachIconAt3x) {
 }
 
 }  // namespace
+}  // namespace white_balance_picker_icons_tests

@@ -7,6 +7,7 @@
 
 #include <string>
 
+namespace album_list_cell_tests {
 namespace {
 
 TEST(AlbumListCell, ShowsOnlyTheAnswerOfItsCurrentRequest) {
@@ -45,3 +46,4 @@ TEST(AlbumListCell, AnEmptyAlbumIsShownOnlyForTheCurrentRequest) {
 }
 
 }  // namespace
+}  // namespace album_list_cell_tests

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+namespace album_list_turn_tests {
 namespace {
 
 class AlbumListTurnTest : public test_support::PhotoLibraryTest {
@@ -100,3 +101,4 @@ TEST_F(AlbumListTurnTest, TheAlbumInTheMiddleStaysInViewAcrossATurn) {
         EXPECT_LE(item->center().y, shown.origin.y + shown.size.height) << static_cast<int>(orientation);
     }
 }
+}  // namespace album_list_turn_tests

@@ -20,6 +20,7 @@
 
 using namespace photos;
 
+namespace depth_save_tests {
 namespace {
 
 // A small picture in the given type, with a depth map where `depth` (only HEIF holds one).
@@ -130,3 +131,4 @@ TEST_F(DepthSaveTest, EveryFailureCompletesOnceWithFalseAndAddsNothing) {
 }
 
 }  // namespace
+}  // namespace depth_save_tests

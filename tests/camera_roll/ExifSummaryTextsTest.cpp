@@ -11,6 +11,7 @@ using foundation::NumberFormatter;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
+namespace exif_summary_texts_tests {
 namespace {
 
 const std::string nbsp = "\u00A0";
@@ -212,3 +213,4 @@ TEST(ExifSummaryTexts, VideoValues) {
     EXPECT_EQ(none.flash, ExifBadgeContent{});
     EXPECT_FALSE(none.device || none.lens || none.iso);
 }
+}  // namespace exif_summary_texts_tests

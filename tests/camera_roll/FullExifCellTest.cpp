@@ -12,6 +12,7 @@
 
 using foundation::ValueDictionary;
 
+namespace full_exif_cell_tests {
 namespace {
 
 class Heard : public FullExifCellDelegate {
@@ -113,3 +114,4 @@ TEST(FullExifCell, ACellLetGoWithItsTableOpenIsFreed) {
     dispatch::Clock::advance(1);
     EXPECT_TRUE(cell.expired());
 }
+}  // namespace full_exif_cell_tests

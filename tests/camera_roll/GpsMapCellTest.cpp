@@ -8,6 +8,7 @@
 
 using foundation::ValueDictionary;
 
+namespace gps_map_cell_tests {
 namespace {
 
 foundation::NumberFormatter english() { return foundation::NumberFormatter(foundation::Locale("en_US")); }
@@ -100,3 +101,4 @@ TEST(GpsMapCell, SouthWestAndPositionsThatAreNoPlace) {
     EXPECT_TRUE(shown.cell->mapImageView()->isHidden());
     EXPECT_TRUE(shown.cell->locationLabel()->isHidden());
 }
+}  // namespace gps_map_cell_tests

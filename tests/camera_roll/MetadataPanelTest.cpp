@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+namespace metadata_panel_tests {
 namespace {
 
 ExifPanelGeometry geometry(bool phone, bool landscape, gfx::Size view, double left, double bottom) {
@@ -71,3 +72,4 @@ TEST(MetadataPanel, DragNumbers) {
     EXPECT_NEAR(ExifPanelGeometry::resistanceAbove(600, -100, 610), std::pow(90.0, 0.6), 1e-9);
     EXPECT_NEAR(ExifPanelGeometry::resistanceBelow(160, 60, 160), std::sqrt(60.0), 1e-9);
 }
+}  // namespace metadata_panel_tests

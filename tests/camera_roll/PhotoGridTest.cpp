@@ -29,6 +29,7 @@
 namespace fs = std::filesystem;
 using namespace photos;
 
+namespace photo_grid_tests {
 namespace {
 
 foundation::Bytes jpeg(int side = 32) {
@@ -262,3 +263,4 @@ TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfAppl
         EXPECT_EQ(warnings, "") << "no batch update that does not add up";
     }
 }
+}  // namespace photo_grid_tests

@@ -23,6 +23,7 @@
 
 using namespace photos;
 
+namespace photo_page_tests {
 namespace {
 
 class PhotoPageTest : public test_support::PhotoLibraryTest {
@@ -135,3 +136,4 @@ TEST_F(PhotoPageTest, AZoomedAndScrolledPageKeepsItsContentTheSizeOfThePage) {
     foundation::setLogSink(previous);
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
 }
+}  // namespace photo_page_tests

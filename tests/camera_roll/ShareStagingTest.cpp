@@ -21,6 +21,7 @@
 #include <set>
 #include <thread>
 
+namespace share_staging_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,3 +179,4 @@ TEST_F(ShareStagingTest, TwoVideoNamesInOneSecondDiffer) {
 }
 
 }  // namespace
+}  // namespace share_staging_tests

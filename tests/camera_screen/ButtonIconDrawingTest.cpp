@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+namespace button_icon_drawing_tests {
 namespace {
 
 using T = ControlCenterButtonType;
@@ -190,3 +191,4 @@ TEST(LensGlyphDrawingTest, RowsDrawThePickerIconAsARowViewOnTheSquareCentredInTh
 }
 
 }  // namespace
+}  // namespace button_icon_drawing_tests

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+namespace control_center_button_type_tests {
 namespace {
 
 using T = ControlCenterButtonType;
@@ -32,3 +33,4 @@ TEST(ControlCenterButtonTypeTest, FromRaw) {
 }
 
 }  // namespace
+}  // namespace control_center_button_type_tests

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace control_center_popup_tests {
 namespace {
 
 TEST(TorchLevels, EachRowSendsItsLevelAndALevelShowsItsRow) {
@@ -47,3 +48,4 @@ TEST(CameraInfoPanel, ThePanelsPlaceAndTheSpringsVelocity) {
 }
 
 }  // namespace
+}  // namespace control_center_popup_tests

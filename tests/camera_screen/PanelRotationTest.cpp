@@ -21,6 +21,7 @@
 #include <cmath>
 #include <numbers>
 
+namespace panel_rotation_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -183,3 +184,4 @@ TEST_F(PanelRotationTest, OnATabletThePopupTurnsWholeAndItsPanelTakesItsPlace) {
 }
 
 }  // namespace
+}  // namespace panel_rotation_tests

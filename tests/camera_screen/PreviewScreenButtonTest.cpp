@@ -13,6 +13,7 @@
 #include <numbers>
 #include <vector>
 
+namespace preview_screen_button_tests {
 namespace {
 
 using dispatch::Clock;
@@ -84,3 +85,4 @@ TEST_F(PreviewScreenButtonTest, TheValueLayoutPlacesFourLabelsAndTheDivider) {
 }
 
 }  // namespace
+}  // namespace preview_screen_button_tests

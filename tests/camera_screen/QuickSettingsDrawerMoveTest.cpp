@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+namespace quick_settings_drawer_move_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -222,3 +223,4 @@ TEST_F(QuickSettingsDrawerMoveTest, ADragMovesTheControlCentreAndItsReleaseSprin
 }
 
 }  // namespace
+}  // namespace quick_settings_drawer_move_tests

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+namespace quick_settings_geotagging_tests {
 namespace {
 
 class RecordingOwner : public ShootingModeVCDelegate {
@@ -96,3 +97,4 @@ TEST(QuickSettingsProRAW, AnEarlierCamerasProRAWDoesNotPutItOnThisOnesPanel) {
 }
 
 }  // namespace
+}  // namespace quick_settings_geotagging_tests

@@ -17,6 +17,7 @@
 
 #include <numbers>
 
+namespace quick_settings_parallax_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -94,3 +95,4 @@ TEST_F(QuickSettingsParallaxTest, EachWheelDriftsWithTheDevicesTilt) {
 }
 
 }  // namespace
+}  // namespace quick_settings_parallax_tests

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+namespace shooting_mode_rows_tests {
 namespace {
 
 using Tile = QuickSettingsTileViewType;
@@ -152,3 +153,4 @@ TEST(ShootingModeRestore, TheFormatOfAModeComesBackFromItsSlot) {
 }
 
 }  // namespace
+}  // namespace shooting_mode_rows_tests

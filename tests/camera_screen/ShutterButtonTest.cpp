@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace shutter_button_tests {
 namespace {
 
 using dispatch::Clock;
@@ -252,3 +253,4 @@ TEST_F(ShutterButtonTest, OnANotchedPhoneTheModeGoesToTheRightBadge) {
 }
 
 }  // namespace
+}  // namespace shutter_button_tests

@@ -30,6 +30,7 @@ using foundation::ValueDictionary;
 using photos::AuthorizationStatus;
 using photos::ResourceType;
 
+namespace bracket_capture_delegate_tests {
 namespace {
 
 constexpr const char* kJPEG = "public.jpeg";
@@ -304,3 +305,4 @@ TEST_F(BracketCaptureDelegateTest, EachSaveRemovesItsOwnShotsDng) {
 }
 
 }  // namespace
+}  // namespace bracket_capture_delegate_tests

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+namespace bracket_request_tests {
 namespace {
 
 using testing_support::CaptureRig;
@@ -275,3 +276,4 @@ TEST(BracketRequestTest, ABracketCaptureSavesEveryShotAndShowsBadgeThree) {
 }
 
 }  // namespace
+}  // namespace bracket_request_tests

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+namespace camera_context_menus_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -131,3 +132,4 @@ TEST_F(CameraContextMenusTest, LiftedButtonTurnsAQuarterOnATablet) {
 }
 
 }  // namespace
+}  // namespace camera_context_menus_tests

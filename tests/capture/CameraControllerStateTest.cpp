@@ -19,6 +19,7 @@
 
 #include <optional>
 
+namespace camera_controller_state_tests {
 namespace {
 
 using testing_support::loadProfile;
@@ -202,3 +203,4 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
 }
 
 }  // namespace
+}  // namespace camera_controller_state_tests

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+namespace camera_reset_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -264,3 +265,4 @@ TEST_F(CameraResetTest, ACameraThatCannotBeLockedKeepsItsStateAndTheScreenItsBia
 }
 
 }  // namespace
+}  // namespace camera_reset_tests

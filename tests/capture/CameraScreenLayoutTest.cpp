@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+namespace camera_screen_layout_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -290,3 +291,4 @@ TEST(CameraScreenLayoutTest, WideNotchedPhoneSnapshot) {
 }
 
 }  // namespace
+}  // namespace camera_screen_layout_tests

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+namespace camera_switching_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -565,3 +566,4 @@ TEST_F(CameraSwitchingTest, ThePreviewBlurMadeDuringASwitchReadsTheCameraSafely)
 }
 
 }  // namespace
+}  // namespace camera_switching_tests

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+namespace capture_request_tests {
 namespace {
 
 using testing_support::CaptureRig;
@@ -506,3 +507,4 @@ TEST(CaptureRequestTest, APressOfTheSecondaryCaptureButtonTakesAPhoto) {
 }
 
 }  // namespace
+}  // namespace capture_request_tests

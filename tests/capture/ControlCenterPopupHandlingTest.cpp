@@ -20,6 +20,7 @@
 
 #include <memory>
 
+namespace control_center_popup_handling_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -177,3 +178,4 @@ TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAn
 }
 
 }  // namespace
+}  // namespace control_center_popup_handling_tests

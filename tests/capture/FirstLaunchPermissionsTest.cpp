@@ -32,6 +32,7 @@ using testing_support::drainCameraQueues;
 using testing_support::loadProfile;
 using testing_support::startCamera;
 
+namespace first_launch_permissions_tests {
 namespace {
 
 struct Answers {
@@ -168,3 +169,4 @@ TEST(FirstLaunchPermissionsLayout, OnANarrowPhoneTheRowsKeepTheirMargins) {
 }
 
 }  // namespace
+}  // namespace first_launch_permissions_tests

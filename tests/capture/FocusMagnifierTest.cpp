@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <memory>
 
+namespace focus_magnifier_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -384,3 +385,4 @@ TEST(FocusPeakingTest, SharpEdgesGlowCyanAndFlatAreasStayAsTheyAre) {
 }
 
 }  // namespace
+}  // namespace focus_magnifier_tests

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+namespace focus_operations_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -258,3 +259,4 @@ TEST_F(FocusOperationsTest, ATapFocusesThereAndTracksBySetting) {
 }
 
 }  // namespace
+}  // namespace focus_operations_tests

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+namespace focus_screen_controls_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -176,3 +177,4 @@ TEST_F(FocusAlertTest, TheFocusAndExposureAlertsOfferTheWideCameraOnlyFromTheBac
 }
 
 }  // namespace
+}  // namespace focus_screen_controls_tests

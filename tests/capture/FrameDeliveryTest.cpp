@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <memory>
 
+namespace frame_delivery_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -179,3 +180,4 @@ TEST_F(FrameDeliveryTest, TheRunningCameraKeepsAHalfScaleStillOfWhatItSees) {
 }
 
 }  // namespace
+}  // namespace frame_delivery_tests

@@ -35,6 +35,7 @@
 namespace gps = imaging::property::gps;
 using foundation::ValueDictionary;
 
+namespace gps_metadata_tests {
 namespace {
 
 // 2023-12-31 22:30:00.25 UTC: 00:30 on 1 January 2024 two hours east of UTC.
@@ -235,3 +236,4 @@ TEST(GPSMetadataAtFirstLaunch, LocationAuthorisationReachesThePermissionsScreen)
 }
 
 }  // namespace
+}  // namespace gps_metadata_tests

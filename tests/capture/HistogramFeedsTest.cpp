@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+namespace histogram_feeds_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -374,3 +375,4 @@ TEST_F(UnsupportedCameraAlertTest, TheWhiteBalanceAlertOffersTheWideCameraEvenFr
 }
 
 }  // namespace
+}  // namespace histogram_feeds_tests

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+namespace key_commands_screens_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -171,3 +172,4 @@ TEST_F(KeyCommandsScreensTest, ClosingTheCameraRollFreesTheCameraBeforeTheComple
 }
 
 }  // namespace
+}  // namespace key_commands_screens_tests

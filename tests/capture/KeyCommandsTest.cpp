@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace key_commands_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -116,3 +117,4 @@ TEST_F(KeyCommandsTest, ACommandWithAnotherInputSendsNothing) {
 }
 
 }  // namespace
+}  // namespace key_commands_tests

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <string>
 
+namespace lens_capabilities_after_switch_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -242,3 +243,4 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheFrontCamerasDepthPreviewIsNotMirrored
 }
 
 }  // namespace
+}  // namespace lens_capabilities_after_switch_tests

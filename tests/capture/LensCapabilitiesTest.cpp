@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+namespace lens_capabilities_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -152,3 +153,4 @@ TEST(LensCapabilitiesTest, FlashButtonFollowsTheStoredFlashMode) {
 }
 
 }  // namespace
+}  // namespace lens_capabilities_tests

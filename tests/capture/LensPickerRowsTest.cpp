@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+namespace lens_picker_rows_tests {
 namespace {
 
 using testing_support::loadProfile;
@@ -78,3 +79,4 @@ TEST_F(LensPickerRowsTest, EachDeviceTypeMapsToItsLensRow) {
 }
 
 }  // namespace
+}  // namespace lens_picker_rows_tests

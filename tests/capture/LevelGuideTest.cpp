@@ -28,6 +28,7 @@
 #include <numbers>
 #include <optional>
 
+namespace level_guide_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -282,3 +283,4 @@ TEST_F(LevelGuideTest, WithoutMotionSensorsTheGuideRestsAndTheStoredLevelComesBa
     EXPECT_FALSE(camera->levelOverlay->pitchLevel->isHidden());
     EXPECT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager);
 }
+}  // namespace level_guide_tests

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+namespace lifecycle_hooks_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -240,3 +241,4 @@ TEST_F(FirstLaunchTest, TheQuickGuideButtonsSetOrClearTheScreensVisited) {
 }
 
 }  // namespace
+}  // namespace lifecycle_hooks_tests

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+namespace manual_control_snapshot_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -222,3 +223,4 @@ TEST_F(ManualControlSnapshotTest, ATapMovesTheFocusPointAndTrackingFollowsTheSub
 }
 
 }  // namespace
+}  // namespace manual_control_snapshot_tests

@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+namespace manual_exposure_white_balance_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -595,3 +596,4 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
 }
 
 }  // namespace
+}  // namespace manual_exposure_white_balance_tests

@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 
+namespace manual_screen_aids_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -314,3 +315,4 @@ TEST_F(ManualScreenAidsTest, AClosedHistogramFlattensFadesAndStaysClosedAfterAQu
 }
 
 }  // namespace
+}  // namespace manual_screen_aids_tests

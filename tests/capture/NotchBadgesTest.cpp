@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace notch_badges_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -76,3 +77,4 @@ TEST_F(NotchBadgesTest, TheRightBadgeShowsTheStoredModeAtStart) {
 }
 
 }  // namespace
+}  // namespace notch_badges_tests

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+namespace object_tracker_tests {
 namespace {
 
 constexpr int kWidth = 480;
@@ -214,3 +215,4 @@ TEST(ObjectTrackerTest, TheRunningConfidenceDecidesBetweenUpdateAndFinish) {
 }
 
 }  // namespace
+}  // namespace object_tracker_tests

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+namespace output_reconfiguration_tests {
 namespace {
 
 using testing::ElementsAre;
@@ -485,3 +486,4 @@ TEST_F(OutputReconfigurationTest, TheLocationTileTurnsGeotaggingOnOnlyForOne) {
 }
 
 }  // namespace
+}  // namespace output_reconfiguration_tests

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+namespace overlays_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -365,3 +366,4 @@ TEST_F(OverlaysTest, ALevelGuideScalingOutLeavesTheGuideChosenAgainMeanwhileRunn
 }
 
 }  // namespace
+}  // namespace overlays_tests

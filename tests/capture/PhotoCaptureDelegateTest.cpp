@@ -49,6 +49,7 @@ namespace fs = std::filesystem;
 using foundation::ValueDictionary;
 using photos::AuthorizationStatus;
 
+namespace photo_capture_delegate_tests {
 namespace {
 
 constexpr const char* kJPEG = "public.jpeg";
@@ -687,3 +688,4 @@ TEST_F(PhotoCaptureDelegateTest, TheCameraFailingAtAnyStepStillCompletesOnce) {
 }
 
 }  // namespace
+}  // namespace photo_capture_delegate_tests

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+namespace photo_encoding_pipeline_tests {
 namespace {
 
 // Waits (without a timer) until the condition holds.
@@ -68,3 +69,4 @@ TEST(PhotoEncodingPipeline, APhotoLargerThanTheBudgetGoesOnceNothingElseIsHeld) 
 }
 
 }  // namespace
+}  // namespace photo_encoding_pipeline_tests

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+namespace photo_settings_builder_tests {
 namespace {
 
 using testing_support::CaptureRig;
@@ -255,3 +256,4 @@ TEST(PhotoSettingsBuilderTest, ThePhotoOutputTakesWhatTheBuilderMakes) {
 }
 
 }  // namespace
+}  // namespace photo_settings_builder_tests

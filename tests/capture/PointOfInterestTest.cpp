@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+namespace point_of_interest_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -312,3 +313,4 @@ TEST_F(PointOfInterestTest, TrackingEndedByTheScreenWhileFramesArriveStopsTheFra
 }
 
 }  // namespace
+}  // namespace point_of_interest_tests

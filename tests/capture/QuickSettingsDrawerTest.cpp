@@ -24,6 +24,7 @@
 
 #include <algorithm>
 
+namespace quick_settings_drawer_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -238,3 +239,4 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
 }
 
 }  // namespace
+}  // namespace quick_settings_drawer_tests

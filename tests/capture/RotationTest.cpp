@@ -25,6 +25,7 @@
 #include <cmath>
 #include <numbers>
 
+namespace rotation_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -112,3 +113,4 @@ TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
 }
 
 }  // namespace
+}  // namespace rotation_tests

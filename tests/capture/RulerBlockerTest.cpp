@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+namespace ruler_blocker_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -108,3 +109,4 @@ TEST(RulerBlockerTest, EachDragOnBlockedRulersWarnsOnceAndExplains) {
 }
 
 }  // namespace
+}  // namespace ruler_blocker_tests

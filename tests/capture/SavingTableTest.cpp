@@ -30,6 +30,7 @@ using foundation::Bytes;
 using foundation::ValueDictionary;
 using photos::ResourceType;
 
+namespace saving_table_tests {
 namespace {
 
 constexpr const char* kJPEG = "public.jpeg";
@@ -337,3 +338,4 @@ TEST_F(SavingTable, SavedFilesCarryTheApplicationsMetadata) {
 }
 
 }  // namespace
+}  // namespace saving_table_tests

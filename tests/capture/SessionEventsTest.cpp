@@ -52,6 +52,7 @@
 #include <string>
 #include <vector>
 
+namespace session_events_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -598,3 +599,4 @@ TEST_F(SessionEventsTest, TheMicrophoneAlertOffersThePrivacySettings) {
 }
 
 }  // namespace
+}  // namespace session_events_tests

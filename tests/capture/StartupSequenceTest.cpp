@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+namespace startup_sequence_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -221,3 +222,4 @@ TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers)
 }
 
 }  // namespace
+}  // namespace startup_sequence_tests

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+namespace tap_marks_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -285,3 +286,4 @@ TEST(TapMarkPictureTest, TheSettledMarkShowsRoundTheTappedPoint) {
 }
 
 }  // namespace
+}  // namespace tap_marks_tests

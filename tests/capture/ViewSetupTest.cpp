@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+namespace view_setup_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -110,3 +111,4 @@ TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
 }
 
 }  // namespace
+}  // namespace view_setup_tests

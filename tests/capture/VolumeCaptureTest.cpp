@@ -26,6 +26,7 @@
 #include <future>
 #include <string>
 
+namespace volume_capture_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
@@ -235,3 +236,4 @@ TEST_F(VolumeCaptureTest, TheLaunchArmsTheButtonsWhicheverQueueRunsFirst) {
         EXPECT_FLOAT_EQ(volume(), 0.25f);
     }
 }
+}  // namespace volume_capture_tests

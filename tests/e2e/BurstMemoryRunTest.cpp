@@ -23,6 +23,7 @@
 
 namespace fs = std::filesystem;
 
+namespace burst_memory_run_tests {
 namespace {
 
 // A field of /proc/PID/status in kB; nothing when the process is gone.
@@ -103,3 +104,4 @@ TEST(BurstMemoryRun, TwentyHeifPressesPeakWithinTheBudgetAndEndWithinTwentyMegab
     // once would pass a gigabyte by the twentieth.
     EXPECT_LE(peak.value_or(0), 800 * 1024);
 }
+}  // namespace burst_memory_run_tests

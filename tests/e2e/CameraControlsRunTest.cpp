@@ -21,6 +21,7 @@
 
 namespace fs = std::filesystem;
 
+namespace camera_controls_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -388,3 +389,4 @@ TEST(CameraControlsRun, TheVolumeButtonsTakeAPhotoOnBothPhones) {
         EXPECT_EQ(Dump(folder, "down.txt").photos(), 2);
     }
 }
+}  // namespace camera_controls_run_tests

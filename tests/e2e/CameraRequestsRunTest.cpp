@@ -24,6 +24,7 @@
 
 namespace fs = std::filesystem;
 
+namespace camera_requests_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -479,3 +480,4 @@ TEST(CameraRequestsRun, TheBackgroundBlursThePreviewAndTheForegroundClearsIt) {
     keepForLooking(background, "blur-background.png");
     keepForLooking(again, "blur-active-again.png");
 }
+}  // namespace camera_requests_run_tests

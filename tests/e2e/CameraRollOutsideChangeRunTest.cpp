@@ -17,6 +17,7 @@
 
 namespace fs = std::filesystem;
 
+namespace camera_roll_outside_change_run_tests {
 namespace {
 
 int countOf(const std::string& text, const std::string& what) {
@@ -105,3 +106,4 @@ TEST_F(CameraRollOutsideChangeRunTest, ADeletionByAnotherProcessRemovesTheGridCe
 }
 
 }  // namespace
+}  // namespace camera_roll_outside_change_run_tests

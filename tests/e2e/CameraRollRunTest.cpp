@@ -19,6 +19,7 @@
 
 namespace fs = std::filesystem;
 
+namespace camera_roll_run_tests {
 namespace {
 
 using e2e::TempHome;
@@ -202,3 +203,4 @@ TEST_F(CameraRollRunTest, ABurstAndADepthPhotoShowInTheBurstsAndPortraitAlbums) 
 }
 
 }  // namespace
+}  // namespace camera_roll_run_tests

@@ -19,6 +19,7 @@
 
 namespace fs = std::filesystem;
 
+namespace camera_roll_walk_run_tests {
 namespace {
 
 std::string lineOf(const std::string& dump, const std::string& what) {
@@ -313,3 +314,4 @@ TEST_F(CameraRollWalkRunTest, APhotoThatNoLongerDecodesSaysSoAndCanStillBeDelete
     const auto grid = e2e::readFile(at("grid.txt"));
     EXPECT_NE(lineOf(grid, unavailable), "") << grid;
 }
+}  // namespace camera_roll_walk_run_tests

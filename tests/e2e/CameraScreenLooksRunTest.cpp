@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+namespace camera_screen_looks_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -78,3 +79,4 @@ TEST_F(CameraScreenLooks, AWaitForAStillScreenWaitsForAQuickGuideToBeDrawnIn) {
 }
 
 }  // namespace
+}  // namespace camera_screen_looks_run_tests

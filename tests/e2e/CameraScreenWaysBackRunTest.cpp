@@ -18,6 +18,7 @@
 
 namespace fs = std::filesystem;
 
+namespace camera_screen_ways_back_run_tests {
 namespace {
 
 using e2e::CameraScreenTree;
@@ -234,3 +235,4 @@ TEST_F(CameraScreenWaysBack, TheMaximumResolutionSwitchAppliesWhenTheSheetCloses
 }
 
 }  // namespace
+}  // namespace camera_screen_ways_back_run_tests

@@ -40,6 +40,7 @@
 
 namespace fs = std::filesystem;
 
+namespace capture_proof_tests {
 namespace {
 
 using photos::ResourceType;
@@ -689,3 +690,4 @@ TEST_F(CaptureProof, TheLivePhotoMovieIsShownAsItsStill) {
     e2e::keepForLooking(still, "capture-proof-live-still.jpg");
     e2e::keepForLooking(movie, "capture-proof-live.mov");
 }
+}  // namespace capture_proof_tests

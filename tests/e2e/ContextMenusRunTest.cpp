@@ -18,6 +18,7 @@
 
 namespace fs = std::filesystem;
 
+namespace context_menus_run_tests {
 namespace {
 
 std::vector<std::string> lines(const std::string& text) {
@@ -265,3 +266,4 @@ TEST_F(ContextMenusRunTest, PagerSharesTheChosenDngThenDeletesUntilItPops) {
     EXPECT_EQ(none.find("[CameraRollPhotoPC]"), std::string::npos) << none;
     EXPECT_NE(none.find("[CameraRollGC]"), std::string::npos);
 }
+}  // namespace context_menus_run_tests

@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 
+namespace control_centre_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -254,3 +255,4 @@ TEST_F(ControlCentreRun, TheFlashPopupAndTheDrawerTurnWithTheInterface) {
     keepForLooking(home.path / "drawer.png", "control-centre-drawer-landscape-left.png");
     keepForLooking(home.path / "back.png", "control-centre-drawer-portrait-again.png");
 }
+}  // namespace control_centre_run_tests

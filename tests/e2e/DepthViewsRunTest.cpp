@@ -16,6 +16,7 @@
 
 namespace fs = std::filesystem;
 
+namespace depth_views_run_tests {
 namespace {
 
 using DepthViewsRunTest = e2e::OrvelaScriptTest;
@@ -153,3 +154,4 @@ TEST_F(DepthViewsRunTest, AJpegDepthPhotoShowsItsDepthMap) {
 }
 
 }  // namespace
+}  // namespace depth_views_run_tests

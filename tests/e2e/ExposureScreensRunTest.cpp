@@ -21,6 +21,7 @@
 
 namespace fs = std::filesystem;
 
+namespace exposure_screens_run_tests {
 namespace {
 
 // One dump: its lines, the camera line's values and the texts of the views.
@@ -326,3 +327,4 @@ TEST_F(ExposureScreensRunTest, ABracketTapPlacesThreeMeteringPoints) {
     EXPECT_LT(orangeRingShare(*shot, 200, 450), 0.05) << "no point elsewhere";
     expectNoRefusedWrites(dump("points.txt"));
 }
+}  // namespace exposure_screens_run_tests

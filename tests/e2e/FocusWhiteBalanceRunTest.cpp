@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 
+namespace focus_white_balance_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -638,3 +639,4 @@ TEST_F(FocusWhiteBalanceRunTest, ATabletTurnedSidewaysKeepsTheFocusScreenUpright
 }
 
 }  // namespace
+}  // namespace focus_white_balance_run_tests

@@ -18,6 +18,7 @@
 
 namespace fs = std::filesystem;
 
+namespace full_disk_run_tests {
 namespace {
 
 void writeJpeg(const fs::path& file, std::uint8_t shade) {
@@ -103,3 +104,4 @@ TEST(FullDiskRunTest, TheIndexSurvivesAFullDiskAndOpensWithEveryAlbumOnceSpaceRe
 }
 
 }  // namespace
+}  // namespace full_disk_run_tests

@@ -13,6 +13,7 @@
 
 namespace fs = std::filesystem;
 
+namespace full_temporary_disk_run_tests {
 namespace {
 
 struct Press {
@@ -96,3 +97,4 @@ TEST(FullTemporaryDiskRunTest, AFullTemporaryFolderIsToldInPlainWordsAndLeavesNo
 }
 
 }  // namespace
+}  // namespace full_temporary_disk_run_tests

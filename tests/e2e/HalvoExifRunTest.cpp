@@ -26,6 +26,7 @@
 
 namespace fs = std::filesystem;
 
+namespace halvo_exif_run_tests {
 namespace {
 
 // Far more than a capture needs, as the runs share the machine.
@@ -210,3 +211,4 @@ TEST(HalvoExifRunTest, WithoutALibraryTheTimelineSaysSoAndAsksAgainInAnHour) {
     }
     EXPECT_GT(red, 20);
 }
+}  // namespace halvo_exif_run_tests

@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+namespace halvo_lens_run_tests {
 namespace {
 
 using e2e::TempHome;
@@ -85,3 +86,4 @@ TEST(HalvoLensRunTest, ATapOnAWidgetSwitchesTheApplicationsCamera) {
 }
 
 }  // namespace
+}  // namespace halvo_lens_run_tests

@@ -12,6 +12,7 @@
 
 namespace fs = std::filesystem;
 
+namespace halvo_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -227,3 +228,4 @@ TEST(HalvoRun, TheGoldenHourWidgetAtThePolesShowsWhatTheSkyDoes) {
         }
     }
 }
+}  // namespace halvo_run_tests

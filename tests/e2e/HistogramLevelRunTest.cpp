@@ -17,6 +17,7 @@
 
 namespace fs = std::filesystem;
 
+namespace histogram_level_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -80,7 +81,7 @@ Tally tally(const gfx::Bitmap& picture, const gfx::Rect& area) {
 
 TEST(HistogramLevelRun, TheRememberedHistogramAndTheStoredLevelShowOverThePreview) {
     // Three independent launches, side by side.
-    std::optional<::Run> plain, colour, luminance;
+    std::optional<histogram_level_run_tests::Run> plain, colour, luminance;
     e2e::runSideBySide({[&] { plain = launch("", "aids-none.png"); },
                         [&] {
                             colour = launch("--setting HistogramVisible=1 --setting QuickSettingsLevelNumber=2",
@@ -122,3 +123,4 @@ TEST(HistogramLevelRun, TheRememberedHistogramAndTheStoredLevelShowOverThePrevie
 }
 
 }  // namespace
+}  // namespace histogram_level_run_tests

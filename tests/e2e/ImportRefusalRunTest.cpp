@@ -37,6 +37,7 @@ extern char** environ;
 namespace fs = std::filesystem;
 using foundation::Bytes;
 
+namespace import_refusal_run_tests {
 namespace {
 
 Bytes readBytes(const fs::path& file) {
@@ -315,3 +316,4 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
 }
 
 }  // namespace
+}  // namespace import_refusal_run_tests

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+namespace live_photo_run_tests {
 namespace {
 
 using e2e::TempHome;
@@ -61,3 +62,4 @@ TEST_F(LivePhotoRunTest, TheHintAndAPressPlayTheMovieUprightThenTheStillComesBac
     const auto dump = e2e::readFile(at("still.txt"));
     EXPECT_NE(dump.find("LivePhotoView"), std::string::npos) << dump;
 }
+}  // namespace live_photo_run_tests

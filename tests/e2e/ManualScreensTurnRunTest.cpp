@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+namespace manual_screens_turn_run_tests {
 namespace {
 
 struct Frame {
@@ -220,3 +221,4 @@ TEST_F(ManualScreensTurnRunTest, TheTabletHeldSideways) {
 }
 
 }  // namespace
+}  // namespace manual_screens_turn_run_tests

@@ -26,6 +26,7 @@
 
 namespace fs = std::filesystem;
 
+namespace metadata_viewer_run_tests {
 namespace {
 
 using e2e::TempHome;
@@ -425,3 +426,4 @@ TEST_F(MetadataViewerRunTest, PreviewsOfTheMapAndHistogramAndTheTablesPullToClos
     EXPECT_NE(lineOf(pulled, "feedback ").find("selection"), std::string::npos);
     EXPECT_FALSE(lineOf(pulled, "label \"Full Metadata\"").empty());
 }
+}  // namespace metadata_viewer_run_tests

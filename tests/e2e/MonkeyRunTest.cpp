@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace monkey_run_tests {
 namespace {
 
 // The warnings of requests lost on the way, and of faults the run must not meet.
@@ -42,3 +43,4 @@ TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(20261214, 40));
 
 }  // namespace
+}  // namespace monkey_run_tests

@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 
+namespace onboarding_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -214,3 +215,4 @@ TEST(OnboardingRun, ALongPressOnTheShutterOffersTheQuickTimerTipOnce) {
 }
 
 }  // namespace
+}  // namespace onboarding_run_tests

@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 
+namespace orvela_run_tests {
 namespace {
 
 using e2e::hasXvfb;
@@ -158,3 +159,4 @@ TEST(OrvelaRun, WindowUnderAVirtualDisplayTakesAScriptedTapOnTheShutter) {
     ASSERT_TRUE(fs::exists(shot));
     keepForLooking(shot, "window-after-shutter-tap.png");
 }
+}  // namespace orvela_run_tests

@@ -18,6 +18,7 @@
 
 namespace fs = std::filesystem;
 
+namespace overlays_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -174,3 +175,4 @@ TEST(OverlaysRun, TheDualPhotoModeFramesTheCentreHalfAndQuarter) {
     const gfx::Point from{c.minX() + w * 0.3, c.minY() + h * 0.45}, to{c.minX() + w * 0.3, c.minY() + h * 0.55};
     EXPECT_LT(change(*dual.picture, *plain.picture, from, to), kAbsent);
 }
+}  // namespace overlays_run_tests

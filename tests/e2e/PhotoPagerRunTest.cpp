@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 
+namespace photo_pager_run_tests {
 namespace {
 
 using e2e::TempHome;
@@ -100,3 +101,4 @@ TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
     const auto panel = e2e::readFile(at("panel.txt"));
     EXPECT_NE(lineOf(panel, "[ExifViewVC]").find("(0, 253.2, 390, 610.8)"), std::string::npos) << lineOf(panel, "[ExifViewVC]");
 }
+}  // namespace photo_pager_run_tests

@@ -21,6 +21,7 @@
 
 namespace fs = std::filesystem;
 
+namespace preview_filters_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -86,7 +87,7 @@ double detail(const gfx::Bitmap& picture, gfx::Point centre, double side) {
 }
 
 TEST(PreviewFiltersRun, TheDepthPreviewBlursWhatLiesBehindTheNearBall) {
-    std::optional<::Run> blurred, plain;
+    std::optional<preview_filters_run_tests::Run> blurred, plain;
     e2e::runSideBySide({[&] { blurred = depthModeRun("", "preview-depth-blur.png"); },
                         [&] { plain = depthModeRun("--setting settingShowDepthPreview=false", "preview-depth-off.png"); }});
     ASSERT_TRUE(blurred && plain);
@@ -329,3 +330,4 @@ TEST(PreviewFiltersRun, TheClippingPreviewPaintsTheBlownOutWindowRed) {
 }
 
 }  // namespace
+}  // namespace preview_filters_run_tests

@@ -15,6 +15,7 @@
 
 namespace fs = std::filesystem;
 
+namespace preview_resolution_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -76,3 +77,4 @@ TEST(PreviewResolutionRun, TheTabletsPreviewIsSharperThanAPhoneSizedOne) {
 }
 
 }  // namespace
+}  // namespace preview_resolution_run_tests

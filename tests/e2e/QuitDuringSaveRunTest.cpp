@@ -24,6 +24,7 @@
 
 namespace fs = std::filesystem;
 
+namespace quit_during_save_run_tests {
 namespace {
 
 using photos::ResourceType;
@@ -222,3 +223,4 @@ TEST(QuitDuringSaveMessages, AnOutOfRangeNumberInAWatchMessageIsRefusedAndTheRun
 }
 
 }  // namespace
+}  // namespace quit_during_save_run_tests

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+namespace screens_turn_run_tests {
 namespace {
 
 struct Frame {
@@ -257,3 +258,4 @@ TEST_F(ScreensTurnRunTest, TheTabletsCameraProfilePagerStaysUprightOpenedSideway
         EXPECT_DOUBLE_EQ(close->y, pager->y + 8) << name;
     }
 }
+}  // namespace screens_turn_run_tests

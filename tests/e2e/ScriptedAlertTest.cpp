@@ -13,6 +13,7 @@
 
 namespace fs = std::filesystem;
 
+namespace scripted_alert_tests {
 namespace {
 
 // What a probed pixel shows: the fixture's blue screen, the alert's nearly black cover, or the
@@ -97,3 +98,4 @@ TEST(ScriptedAlert, ShownByAKeyCommandAndDismissedByATapOnItsButton) {
         }
     }
 }
+}  // namespace scripted_alert_tests

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace settings_pages_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -217,3 +218,4 @@ TEST(SettingsPagesRunTest, ContactUsComposesTheFeedbackMailThatSendGoesOut) {
 }
 
 }  // namespace
+}  // namespace settings_pages_run_tests

@@ -16,6 +16,7 @@
 
 namespace fs = std::filesystem;
 
+namespace settings_run_tests {
 namespace {
 
 using e2e::keepForLooking;
@@ -175,3 +176,4 @@ TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
 }
 
 }  // namespace
+}  // namespace settings_run_tests

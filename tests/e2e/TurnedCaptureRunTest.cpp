@@ -29,6 +29,7 @@
 
 namespace fs = std::filesystem;
 
+namespace turned_capture_run_tests {
 namespace {
 
 struct Shot {
@@ -338,3 +339,4 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
         photos::Library::resetShared();
     }
 }
+}  // namespace turned_capture_run_tests

@@ -32,6 +32,7 @@
 
 namespace fs = std::filesystem;
 
+namespace application_main_tests {
 namespace {
 
 const gfx::Color kBlue{0, 0, 1, 1};
@@ -546,3 +547,4 @@ TEST_F(ApplicationMainTest, WhatCannotStartLaunchesNothing) {
     ::unsetenv("SDL_VIDEODRIVER");
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
 }
+}  // namespace application_main_tests

@@ -6,6 +6,7 @@
 
 using host::Command;
 
+namespace command_tests {
 namespace {
 
 Command make(Command::Kind kind) {
@@ -208,3 +209,4 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.line << "\n  got:  " << error << "\n  want: " << c.message;
     }
 }
+}  // namespace command_tests

@@ -11,6 +11,7 @@
 
 using host::HostOptions;
 
+namespace host_options_tests {
 namespace {
 
 // Sets (or, with nullptr, unsets) an environment variable for the life of the object.
@@ -186,3 +187,4 @@ TEST(HostOptions, HelpNamesEveryCommandAndCondition) {
         EXPECT_TRUE(names(name)) << name;
     }
 }
+}  // namespace host_options_tests

@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 
+namespace icon_sheet_tests {
 namespace {
 
 const IconFamily& family(const std::vector<IconFamily>& families, const std::string& name) {
@@ -70,3 +71,4 @@ TEST(IconSheet, DarkSheetResolvesNamedColoursInTheDarkAppearance) {
 }
 
 }  // namespace
+}  // namespace icon_sheet_tests

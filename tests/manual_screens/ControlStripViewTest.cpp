@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+namespace control_strip_view_tests {
 namespace {
 
 using Kind = PreviewButtonType;
@@ -154,3 +155,4 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
 }
 
 }  // namespace
+}  // namespace control_strip_view_tests

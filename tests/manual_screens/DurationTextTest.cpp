@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+namespace duration_text_tests {
 namespace {
 
 TEST(DurationTextTest, FractionsWholeSecondsAndThousands) {
@@ -41,3 +42,4 @@ TEST(DurationTextTest, TheLocaleSeparatorAndDurationsThatAreNotPositive) {
 }
 
 }  // namespace
+}  // namespace duration_text_tests

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+namespace exposure_tap_points_tests {
 namespace {
 
 using dispatch::Clock;
@@ -315,3 +316,4 @@ TEST_F(ExposureTapPointsTest, TheHistogramTipComesOnceTwoDaysAfterTheFirstLaunch
 }
 
 }  // namespace
+}  // namespace exposure_tap_points_tests

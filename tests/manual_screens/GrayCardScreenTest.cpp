@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+namespace gray_card_screen_tests {
 namespace {
 
 using dispatch::Clock;
@@ -98,3 +99,4 @@ TEST_F(GrayCardScreenTest, ItsMarkOnlyButtonsSayWhatTheyDo) {
 }
 
 }  // namespace
+}  // namespace gray_card_screen_tests

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+namespace iso_duration_screen_tests {
 namespace {
 
 class RecordingCamera : public IsoDurationScreenVCDelegate {
@@ -165,3 +166,4 @@ TEST_F(IsoDurationScreenTest, RemovalLetsTheCameraGo) {
 }
 
 }  // namespace
+}  // namespace iso_duration_screen_tests

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <vector>
 
+namespace ruler_mapping_tests {
 namespace {
 
 // The length of each tick a ruler layer strokes, in order.
@@ -186,3 +187,4 @@ TEST(PostLabelLayerTest, DrawsTheNearTextOrTheInfinitySignAndNothingElse) {
 }
 
 }  // namespace
+}  // namespace ruler_mapping_tests

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+namespace ruler_scale_tests {
 namespace {
 
 TEST(RulerScaleTest, QuarticScalesAndTheirInverses) {
@@ -141,3 +142,4 @@ TEST(RulerScaleTest, RubberBandAndFineAdjustment) {
 }
 
 }  // namespace
+}  // namespace ruler_scale_tests

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+namespace screen_drag_tests {
 namespace {
 
 using dispatch::Clock;
@@ -209,3 +210,4 @@ TEST_F(ScreenDragTest, StoredChoicesThatNameNothingReadAsNone) {
 }
 
 }  // namespace
+}  // namespace screen_drag_tests

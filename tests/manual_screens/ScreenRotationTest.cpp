@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+namespace screen_rotation_tests {
 namespace {
 
 using dispatch::Clock;
@@ -449,3 +450,4 @@ TEST_F(ScreenRotationTest, OnATabletTheScreensTurnToo) {
 }
 
 }  // namespace
+}  // namespace screen_rotation_tests

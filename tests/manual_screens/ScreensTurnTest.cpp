@@ -36,6 +36,7 @@
 #include <numbers>
 #include <vector>
 
+namespace screens_turn_tests {
 namespace {
 
 using dispatch::Clock;
@@ -544,3 +545,4 @@ TEST_F(ScreensTurnTest, ThePresetPickerKeepsItsPlaceAndTurnsItsRows) {
 }
 
 }  // namespace
+}  // namespace screens_turn_tests

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+namespace zoom_pinch_tests {
 namespace {
 
 // A pinch whose state and scale the test sets.
@@ -91,3 +92,4 @@ TEST(ZoomPinchTest, TheZoomFollowsThePinchWithinItsLimitsAndTheReadOutGoesAtTheE
 }
 
 }  // namespace
+}  // namespace zoom_pinch_tests

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+namespace camera_permissions_denied_vc_tests {
 namespace {
 
 using dispatch::Clock;
@@ -78,3 +79,4 @@ TEST_F(CameraPermissionsDeniedVCTest, TheButtonOpensTheApplicationsSettingsPage)
 }
 
 }  // namespace
+}  // namespace camera_permissions_denied_vc_tests

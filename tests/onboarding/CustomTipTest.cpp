@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace custom_tip_tests {
 namespace {
 
 // A red square with a transparent border.
@@ -60,3 +61,4 @@ TEST(CustomTip, LargerTextSizesEnlargeBothFonts) {
 }
 
 }  // namespace
+}  // namespace custom_tip_tests

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace first_launch_time_stamp_tests {
 namespace {
 
 TEST(FirstLaunchTimeStampTest, AFullMomentIsKeptAndATimeOfDayIsReplacedByNow) {
@@ -51,3 +52,4 @@ TEST(FirstLaunchTimeStampTest, ParsesOnlyItsOwnFormAndCountsTwoDaysFromTheStored
 }
 
 }  // namespace
+}  // namespace first_launch_time_stamp_tests

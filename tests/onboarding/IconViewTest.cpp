@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+namespace icon_view_tests {
 namespace {
 
 using dispatch::Clock;
@@ -108,3 +109,4 @@ TEST_F(IconViewTest, RemovingTheLayersLeavesAnEmptyView) {
 }
 
 }  // namespace
+}  // namespace icon_view_tests

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace onboarding_page_layout_tests {
 namespace {
 
 using Line = OnboardingPageLayout::Line;
@@ -163,3 +164,4 @@ TEST(OnboardingPageLayout, APathGoesToTheControlAndBackSoThatItsFirstHalfIsTheLi
 }
 
 }  // namespace
+}  // namespace onboarding_page_layout_tests

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+namespace histogram_display_tests {
 namespace {
 
 using Metrics = HistogramDisplay::CurveMetrics;
@@ -325,3 +326,4 @@ TEST_F(HistogramDisplayTest, AViewReleasedWithACountOnItsWayIsLeftAlone) {
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(reports->calls, (std::vector<std::string>{"pause"}));
 }
+}  // namespace histogram_display_tests

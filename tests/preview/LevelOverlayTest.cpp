@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace level_overlay_tests {
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -218,3 +219,4 @@ TEST_F(LevelOverlayTest, ATraitChangeGivesGridColourBackButKeepsTheLevelStates) 
     overlay->updateColors();
     EXPECT_EQ(overlay->pitchLevel->fillColor(), gfx::Color::fromWhite(1, 0));
 }
+}  // namespace level_overlay_tests

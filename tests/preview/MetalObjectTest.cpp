@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+namespace metal_object_tests {
 namespace {
 
 constexpr int kWidth = 120;
@@ -465,3 +466,4 @@ TEST(MetalObjectTest, AFrameQueueKeepsDrawingWhileTheViewHoldsEarlierPictures) {
 }
 
 }  // namespace
+}  // namespace metal_object_tests

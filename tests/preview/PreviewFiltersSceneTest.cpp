@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+namespace preview_filters_scene_tests {
 namespace {
 
 constexpr int kWidth = 480;
@@ -135,3 +136,4 @@ TEST(PreviewFiltersScene, ClippingMarksTheBlownWindowAndTheBlackShadows) {
 }
 
 }  // namespace
+}  // namespace preview_filters_scene_tests

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace tap_to_focus_layer_tests {
 namespace {
 
 using Op = gfx::RecordingContext::Op;
@@ -156,3 +157,4 @@ TEST(TapToFocusLayerTest, APresentationCopyIsAFreshMark) {
 }
 
 }  // namespace
+}  // namespace tap_to_focus_layer_tests

@@ -21,8 +21,19 @@ CASES = [
      True, "`scale`"),
     ("a helper whose name the other file uses for something of its own",
      {"A.cpp": "namespace ui {\nnamespace {\nstruct Case { int n; };\n}\n}\n",
-      "B.cpp": "void f() {\n    struct Case { int m; };\n    Case c{1};\n    (void)c;\n}\n"},
+      "B.cpp": "namespace ui {\nvoid f() {\n    struct Case { int m; };\n    Case c{1};\n    (void)c;\n}\n}\n"},
      True, "`ui::Case`"),
+    ("a helper reached through a using-directive",
+     {"A.cpp": "namespace shutter_test {\nnamespace {\nconst int kBox = 4;\n}\n}\n",
+      "B.cpp": "namespace shutter_test { int g(); }\nusing namespace shutter_test;\nconst int kSide = 2;\n"
+               "int h() { const int kBox = 3; return kBox * kSide; }\n"},
+     True, "`shutter_test::kBox`"),
+    ("each file's helpers in a namespace of its own, of one name, kind and alias",
+     {"A.cpp": "namespace shutter_test {\nnamespace {\nusing Draw = int;\nconst int kBox = 4;\n"
+               "int scale(int v) { return v * kBox; }\n}\n}\n",
+      "B.cpp": "namespace timer_test {\nnamespace {\nusing Draw = double;\nconst double kBox = 2;\n"
+               "double scale(double v) { return v / kBox; }\n}\n}\n"},
+     False, ""),
     ("static functions at namespace scope",
      {"A.cpp": "namespace media {\nstatic void warn() {}\n}\n",
       "B.cpp": "namespace media {\nstatic void warn(int level) {}\n}\n"},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace about_page_tests {
 namespace {
 
 class AboutPageTest : public ::testing::Test {
@@ -75,3 +76,4 @@ TEST_F(AboutPageTest, ALongPressThatHasNotBegunOrIsOffTheTeamDoesNothing) {
 }
 
 }  // namespace
+}  // namespace about_page_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace camera_profiles_tests {
 namespace {
 
 using T = ControlCenterButtonType;
@@ -123,3 +124,4 @@ TEST(CameraProfileBadges, ABadgeWhoseFlagTurnsFalseFadesOut) {
 }
 
 }  // namespace
+}  // namespace camera_profiles_tests

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+namespace device_info_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -155,3 +156,4 @@ TEST_F(DeviceInfoTest, NoCameraMeansNoExport) {
 }
 
 }  // namespace
+}  // namespace device_info_tests

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+namespace device_model_name_tests {
 namespace {
 
 TEST(DeviceModelNameTest, ListedIdentifiersGiveTheirNamesAndOthersComeBackUnchanged) {
@@ -36,3 +37,4 @@ TEST(DeviceModelNameTest, TheDeviceNameFollowsTheProfile) {
 }
 
 }  // namespace
+}  // namespace device_model_name_tests

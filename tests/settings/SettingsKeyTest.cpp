@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace settings_key_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -169,3 +170,4 @@ TEST(SettingsKeyTest, TheWidgetsOwnKeysAreTheTables) {
 }
 
 }  // namespace
+}  // namespace settings_key_tests

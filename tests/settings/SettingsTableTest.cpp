@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+namespace settings_table_tests {
 namespace {
 
 using Sections = std::vector<std::vector<std::string>>;
@@ -265,3 +266,4 @@ TEST(SettingsMailTest, TheFeedbackMailOrTheAlertWithoutAnAccount) {
 }
 
 }  // namespace
+}  // namespace settings_table_tests

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+namespace voice_shortcuts_page_tests {
 namespace {
 
 using Row = SiriShortcutsVC::ShortcutArrayStruct;
@@ -152,3 +153,4 @@ TEST_F(VoiceShortcutsPageTest, ARowIsAddedOnlyWhenTheSheetStoredItsShortcutAndDe
 }
 
 }  // namespace
+}  // namespace voice_shortcuts_page_tests

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace camera_types_catalogue_tests {
 namespace {
 
 using lens_profiles::back;
@@ -203,3 +204,4 @@ TEST_F(CameraTypesCatalogueTest, VerticalPaddingByDisplayHeight) {
 }
 
 }  // namespace
+}  // namespace camera_types_catalogue_tests

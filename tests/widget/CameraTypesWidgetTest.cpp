@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+namespace camera_types_widget_tests {
 namespace {
 
 using lens_profiles::back;
@@ -228,3 +229,4 @@ TEST_F(CameraTypesWidgetTest, PicturesForLooking) {
 }
 
 }  // namespace
+}  // namespace camera_types_widget_tests

@@ -39,6 +39,7 @@ using widget::MetadataSummary;
 using widgets::RenderedItem;
 using widgets::WidgetFamily;
 
+namespace exif_widget_tests {
 namespace {
 
 const std::string kNbsp = "\u00A0";
@@ -357,3 +358,4 @@ TEST_F(ExifWidgetTest, RendersInEachFamilyLightAndDark) {
 }
 
 }  // namespace
+}  // namespace exif_widget_tests

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace extension_entry_tests {
 namespace {
 
 const std::string ultra = "builtInUltraWideCamera";
@@ -137,3 +138,4 @@ TEST_F(ExtensionEntryTest, WidgetBackgroundIsAPlainBackgroundBefore17AndTheConta
         EXPECT_EQ(colours, c.version.isAtLeast(17) ? 0u : 1u);
     }
 }
+}  // namespace extension_entry_tests

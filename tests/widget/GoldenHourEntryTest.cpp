@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 // The 12-hour times below carry the narrow no-break space the locale data puts before AM and PM.
+namespace golden_hour_entry_tests {
 namespace {
 
 using widget::ExtensionDefaults;
@@ -115,3 +116,4 @@ TEST_F(GoldenHourEntryTest, TheRelevanceReadsBackWhatTheContentViewStored) {
 }
 
 }  // namespace
+}  // namespace golden_hour_entry_tests

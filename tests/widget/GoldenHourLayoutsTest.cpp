@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+namespace golden_hour_layouts_tests {
 namespace {
 
 using widget::GoldenHourView;
@@ -315,3 +316,4 @@ TEST_F(GoldenHourLayoutsTest, RendersEveryFamilyAndState) {
 }
 
 }  // namespace
+}  // namespace golden_hour_layouts_tests

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace golden_hour_timeline_provider2_tests {
 namespace {
 
 using location::AuthorizationStatus;
@@ -191,3 +192,4 @@ TEST(GoldenHourWidget2Test, OffersTheThreeLockScreenFamilies) {
 }
 
 }  // namespace
+}  // namespace golden_hour_timeline_provider2_tests

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+namespace golden_hour_timeline_provider_tests {
 namespace {
 
 using location::AuthorizationStatus;
@@ -256,3 +257,4 @@ TEST(GoldenHourStoreTest, StoredCoordinatesCountOnlyAsAValidPair) {
 }
 
 }  // namespace
+}  // namespace golden_hour_timeline_provider_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace golden_hour_view2_tests {
 namespace {
 
 using foundation::Date;
@@ -238,3 +239,4 @@ TEST_F(GoldenHourView2Test, RendersEveryFamily) {
 }
 
 }  // namespace
+}  // namespace golden_hour_view2_tests

@@ -15,6 +15,7 @@
 #include <cmath>
 
 // The 12-hour times below carry the narrow no-break space the locale data puts before AM and PM.
+namespace golden_hour_view_tests {
 namespace {
 
 using foundation::Date;
@@ -266,3 +267,4 @@ TEST_F(GoldenHourViewTest, TheFontsFollowTheWidgetShape) {
 }
 
 }  // namespace
+}  // namespace golden_hour_view_tests

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+namespace golden_hour_widget_tests {
 namespace {
 
 using widgets::WidgetFamily;
@@ -72,3 +73,4 @@ TEST_F(GoldenHourWidgetTest, ThePlaceholderDrawsTheSamplePlaceInEachFamily) {
 }
 
 }  // namespace
+}  // namespace golden_hour_widget_tests

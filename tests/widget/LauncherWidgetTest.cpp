@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+namespace launcher_widget_tests {
 namespace {
 
 using Op = gfx::RecordingContext::Op;
@@ -178,3 +179,4 @@ TEST_F(LauncherWidgetTest, ViewOpensTheApplicationAndIsAccentable) {
     EXPECT_TRUE(shown[0].accentable);
     EXPECT_EQ(shown[0].frame, (gfx::Rect{0, 0, 72, 72}));
 }
+}  // namespace launcher_widget_tests

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace lens_texts_tests {
 namespace {
 
 using lens_profiles::back;
@@ -136,3 +137,4 @@ TEST_F(LensTextsTest, ShippedProfiles) {
 }
 
 }  // namespace
+}  // namespace lens_texts_tests

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+namespace lens_widgets_tests {
 namespace {
 
 using lens_profiles::back;
@@ -306,3 +307,4 @@ TEST_F(LensWidgetsTest, PicturesForLooking) {
 }
 
 }  // namespace
+}  // namespace lens_widgets_tests

@@ -36,6 +36,7 @@ using widget::MetadataSummary;
 using Summary = MetadataSummary::Summary;
 using Description = MetadataSummary::AssetDescription;
 
+namespace metadata_summary_tests {
 namespace {
 
 namespace exif = imaging::property::exif;
@@ -456,3 +457,4 @@ TEST_F(MetadataSummaryTest, AVideoShowsItsFirstFrameAndLength) {
 }
 
 }  // namespace
+}  // namespace metadata_summary_tests

@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+namespace polar_sun_tests {
 namespace {
 
 using foundation::Date;
@@ -141,3 +142,4 @@ TEST_F(PolarSunTest, TheSunsDrawnPositionFollowsItsHeight) {
 }
 
 }  // namespace
+}  // namespace polar_sun_tests

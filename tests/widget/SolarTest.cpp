@@ -20,6 +20,7 @@ using foundation::Date;
 using widget::Solar;
 using widget::SolarPhase;
 
+namespace solar_tests {
 namespace {
 
 // "2024-06-21 12:48:13" or "2024-06-21 12:48", UTC.
@@ -315,3 +316,4 @@ TEST(SolarPhaseTest, HasNoPhaseWhereTheSunDoesNotRiseAndSet) {
 }
 
 }  // namespace
+}  // namespace solar_tests

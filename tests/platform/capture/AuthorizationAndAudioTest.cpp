@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+namespace authorization_and_audio_tests {
 namespace {
 
 using namespace capture;
@@ -120,3 +121,4 @@ TEST_F(AuthorizationAndAudioTest, VolumeButtonsAndTheSliderMoveTheObservedVolume
 }
 
 }  // namespace
+}  // namespace authorization_and_audio_tests

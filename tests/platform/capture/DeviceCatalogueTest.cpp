@@ -7,6 +7,7 @@
 
 #include <memory>
 
+namespace device_catalogue_tests {
 namespace {
 
 using capture::Device;
@@ -100,3 +101,4 @@ TEST_F(DeviceCatalogueTest, FormatsCarryTheirStillSizesAndNativeZoomFactors) {
 }
 
 }  // namespace
+}  // namespace device_catalogue_tests

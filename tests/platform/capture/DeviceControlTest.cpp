@@ -18,6 +18,7 @@
 #include <functional>
 #include <thread>
 
+namespace device_control_tests {
 namespace {
 
 using capture::Device;
@@ -435,3 +436,4 @@ TEST_F(DeviceControlTest, SubjectAreaChangesArePostedOnlyWhileMonitored) {
 }
 
 }  // namespace
+}  // namespace device_control_tests

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+namespace frame_rendering_tests {
 namespace {
 
 using capture::FrameSettings;
@@ -428,3 +429,4 @@ TEST(FrameRenderingTest, TheWayTheDeviceIsHeldComesFromGravity) {
     EXPECT_EQ(heldFromGravity(0.9, -0.3), VideoOrientation::landscapeLeft);
     EXPECT_EQ(heldFromGravity(0.05, 0.05), VideoOrientation::portrait);  // lying flat
 }
+}  // namespace frame_rendering_tests

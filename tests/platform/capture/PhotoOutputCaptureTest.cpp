@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+namespace photo_output_capture_tests {
 namespace {
 
 using namespace capture;
@@ -643,3 +644,4 @@ TEST(PhotoOutputCaptureTest, ACameraChangeSwitchesOffWhatTheNewCameraLacks) {
 }
 
 }  // namespace
+}  // namespace photo_output_capture_tests

@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+namespace photo_output_file_data_tests {
 namespace {
 
 using namespace capture;
@@ -393,3 +394,4 @@ TEST(PhotoOutputFileDataTest, ALivePhotoMovieIsWrittenWholeAndPairedWithItsStill
 }
 
 }  // namespace
+}  // namespace photo_output_file_data_tests

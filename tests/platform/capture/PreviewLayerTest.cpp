@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+namespace preview_layer_tests {
 namespace {
 
 using namespace capture;
@@ -152,3 +153,4 @@ TEST_F(PreviewLayerTest, ThePreviewFramesLongSideFollowsTheDevice) {
 }
 
 }  // namespace
+}  // namespace preview_layer_tests

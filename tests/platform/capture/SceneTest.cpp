@@ -10,6 +10,7 @@
 
 using capture::Scene;
 
+namespace scene_tests {
 namespace {
 
 // Values that differ in every row, column and plane, so that a row put in the wrong place or a
@@ -59,3 +60,4 @@ TEST(SceneTest, RowsMadeInBandsHoldWhatAWholeSceneHolds) {
         EXPECT_TRUE(sameFloats(made.albedo(), whole.albedo()));
     }
 }
+}  // namespace scene_tests

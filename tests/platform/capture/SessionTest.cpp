@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 
+namespace session_tests {
 namespace {
 
 using namespace capture;
@@ -351,3 +352,4 @@ TEST_F(SessionTest, DepthMapsFollowTheActiveDepthFormat) {
 }
 
 }  // namespace
+}  // namespace session_tests

@@ -18,6 +18,7 @@ using device::DeviceProfile;
 using device::SystemVersion;
 namespace type = device::deviceType;
 
+namespace device_profile_tests {
 namespace {
 
 double largestInset(const gfx::EdgeInsets& insets) {
@@ -341,3 +342,4 @@ TEST(SystemVersion, ParsesAndComparesPartByPart) {
     EXPECT_EQ(SystemVersion(17, 4).description(), "17.4");
     EXPECT_EQ(SystemVersion(17, 4, 1).description(), "17.4.1");
 }
+}  // namespace device_profile_tests

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <thread>
 
+namespace process_exit_tests {
 namespace {
 
 // Runs in a forked child: workers read the shared state in a loop while the main thread exits.
@@ -52,3 +53,4 @@ TEST(ProcessExitTest, WorkersStillReadingWhenTheProcessExitsLetItEndCleanly) {
 }
 
 }  // namespace
+}  // namespace process_exit_tests

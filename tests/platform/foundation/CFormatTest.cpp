@@ -11,6 +11,7 @@
 
 using foundation::CFormat;
 
+namespace c_format_tests {
 namespace {
 
 // Switches the process to a German locale, whose decimal separator is a comma. When the machine
@@ -74,3 +75,4 @@ TEST_F(CFormatTest, FormatsAnyLength) {
 }
 
 }  // namespace
+}  // namespace c_format_tests

@@ -8,6 +8,7 @@ using foundation::Locale;
 using foundation::TimeZone;
 using Style = foundation::DateFormatter::Style;
 
+namespace date_formatter_tests {
 namespace {
 
 // 2024-03-05 14:07:09 UTC, a Tuesday.
@@ -138,3 +139,4 @@ TEST_F(DateFormatterTest, TimeZonesAndCurrentSettings) {
 }
 
 }  // namespace
+}  // namespace date_formatter_tests

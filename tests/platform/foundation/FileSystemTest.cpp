@@ -15,6 +15,7 @@
 using foundation::Bytes;
 using foundation::FileSystem;
 
+namespace file_system_tests {
 namespace {
 
 class FileSystemTest : public ::testing::Test {
@@ -205,3 +206,4 @@ TEST(FileSystemTemporaryTest, StaleTemporaryDirectoriesAreRemoved) {
 }
 
 }  // namespace
+}  // namespace file_system_tests

@@ -4,6 +4,7 @@
 
 using foundation::Graphemes;
 
+namespace graphemes_tests {
 namespace {
 
 struct GraphemeCase {
@@ -44,3 +45,4 @@ TEST(GraphemesTest, InvalidUtf8KeepsEveryByte) {
 }
 
 }  // namespace
+}  // namespace graphemes_tests

@@ -11,6 +11,7 @@
 using foundation::Date;
 using foundation::UUID;
 
+namespace identity_tests {
 namespace {
 
 TEST(UUIDTest, RandomIdentifiersAreVersion4AndUppercase) {
@@ -69,3 +70,4 @@ TEST(BundleTest, InformationDictionaryMatchesTheAccessors) {
 }
 
 }  // namespace
+}  // namespace identity_tests

@@ -8,6 +8,7 @@
 using foundation::JsonReader;
 using foundation::Value;
 
+namespace json_reader_tests {
 namespace {
 
 std::string nested(int depth, const std::string& inner = "1") {
@@ -71,3 +72,4 @@ TEST(JsonReader, ManyKeysReadWhole) {
 }
 
 }  // namespace
+}  // namespace json_reader_tests

@@ -7,6 +7,7 @@
 
 using foundation::LogLevel;
 
+namespace log_tests {
 namespace {
 
 class LogTest : public ::testing::Test {
@@ -87,3 +88,4 @@ TEST(LogStderrTest, StderrShowsWhatIsWrongUnlessVerboseWhileASinkHearsEverything
 }
 
 }  // namespace
+}  // namespace log_tests

@@ -10,6 +10,7 @@ using foundation::NotificationCenter;
 using foundation::ObserverToken;
 using foundation::ValueDictionary;
 
+namespace notification_center_tests {
 namespace {
 
 struct Session {
@@ -123,3 +124,4 @@ TEST(NotificationCenterTest, DefaultCenterIsShared) {
 }
 
 }  // namespace
+}  // namespace notification_center_tests

@@ -8,6 +8,7 @@
 using foundation::Locale;
 using foundation::NumberFormatter;
 
+namespace number_formatter_tests {
 namespace {
 
 // The narrow no-break space that French uses between digit groups.
@@ -121,3 +122,4 @@ TEST(NumberFormatterTest, UsesTheCurrentLocaleWhenGivenNone) {
 }
 
 }  // namespace
+}  // namespace number_formatter_tests

@@ -10,6 +10,7 @@ using foundation::exactCast;
 using foundation::roundedCast;
 using foundation::saturatingCast;
 
+namespace numeric_conversion_tests {
 namespace {
 
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
@@ -75,3 +76,4 @@ TEST(NumericConversionTest, ADoubleIsRoundedOnlyWhenTheResultFits) {
     EXPECT_EQ(roundedCast<std::uint32_t>(-0.4), 0u);
     EXPECT_EQ(roundedCast<std::uint32_t>(-0.6), std::nullopt);
 }
+}  // namespace numeric_conversion_tests

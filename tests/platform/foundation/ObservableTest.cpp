@@ -9,6 +9,7 @@
 using foundation::Observable;
 using foundation::ObserverToken;
 
+namespace observable_tests {
 namespace {
 
 TEST(ObservableTest, ObserversSeeOldAndNewValuesAtOnce) {
@@ -82,3 +83,4 @@ TEST(ObservableTest, ConcurrentSetsEachReportTheirOwnChange) {
 }
 
 }  // namespace
+}  // namespace observable_tests

@@ -4,6 +4,7 @@
 
 using foundation::URL;
 
+namespace url_tests {
 namespace {
 
 struct ParseCase {
@@ -122,3 +123,4 @@ TEST(URLTest, PercentEncoding) {
 }
 
 }  // namespace
+}  // namespace url_tests

@@ -11,6 +11,7 @@ using foundation::Value;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
+namespace value_tests {
 namespace {
 
 struct TypedReadCase {
@@ -136,3 +137,4 @@ TEST(ValueTest, DescriptionShowsTypesAndOrder) {
 }
 
 }  // namespace
+}  // namespace value_tests

@@ -8,6 +8,7 @@
 
 using namespace gfx;
 
+namespace bitmap_tests {
 namespace {
 // A folder per test: the tests run in parallel processes and look for each other's leftovers.
 std::filesystem::path outputDir() {
@@ -137,3 +138,4 @@ TEST(Bitmap, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(Bitmap(2, 2).writePNG(dir, &error));
     EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
+}  // namespace bitmap_tests

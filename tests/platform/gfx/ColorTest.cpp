@@ -10,6 +10,7 @@
 
 using namespace gfx;
 
+namespace color_tests {
 namespace {
 
 // Captures log lines for the life of the fixture.
@@ -154,3 +155,4 @@ TEST_F(ColorTest, BadCatalogueFilesAreRefusedAndLeaveTheCatalogueAsItWas) {
     EXPECT_FALSE(catalog.find("A")->isDynamic());
     EXPECT_TRUE(catalog.find("B")->isDynamic());
 }
+}  // namespace color_tests

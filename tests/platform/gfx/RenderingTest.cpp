@@ -13,6 +13,7 @@
 
 using namespace gfx;
 
+namespace rendering_tests {
 namespace {
 
 bool isClear(RGBA8 p) { return p.a == 0; }
@@ -449,3 +450,4 @@ TEST(Rendering, EndingALayerUndoesTheClipsSavedInsideIt) {
     EXPECT_TRUE(isNear(at(b, 2.5, 2.5), kBlue));
     EXPECT_TRUE(isNear(at(b, 15.5, 15.5), kBlue));
 }
+}  // namespace rendering_tests

@@ -12,6 +12,7 @@
 
 using namespace gfx;
 
+namespace text_tests {
 namespace {
 
 TextAttributes withFont(const char* name, double size) {
@@ -260,3 +261,4 @@ TEST(FontLibrary, UnpacksWoffAndRefusesDamagedFiles) {
         EXPECT_FALSE(why.empty()) << c.what;
     }
 }
+}  // namespace text_tests

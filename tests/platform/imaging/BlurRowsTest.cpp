@@ -16,6 +16,7 @@
 
 using namespace imaging;
 
+namespace blur_rows_tests {
 namespace {
 
 int up(int a, int b) { return (a + b + 1) >> 1; }
@@ -182,3 +183,4 @@ TEST(MaskedBlurRounding, TheMeanBrightnessStays) {
 }
 
 }  // namespace
+}  // namespace blur_rows_tests

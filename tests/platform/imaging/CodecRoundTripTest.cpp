@@ -20,6 +20,7 @@
 using namespace imaging;
 using namespace imaging_test;
 
+namespace codec_round_trip_tests {
 namespace {
 
 struct Format {
@@ -340,3 +341,4 @@ TEST(DngRoundTrip, EveryPatternSurvives) {
 }
 
 }  // namespace
+}  // namespace codec_round_trip_tests

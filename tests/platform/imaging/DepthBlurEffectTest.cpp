@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+namespace depth_blur_effect_tests {
 namespace {
 
 using imaging::DepthBlurEffect;
@@ -91,3 +92,4 @@ TEST(DepthBlurEffectTest, RefusesWhatItCannotBlur) {
 }
 
 }  // namespace
+}  // namespace depth_blur_effect_tests

@@ -14,6 +14,7 @@
 using namespace imaging;
 using namespace imaging_test;
 
+namespace dng_readers_tests {
 namespace {
 
 foundation::Bytes encodeDng(const BayerLayout& layout, int width, int height) {
@@ -81,3 +82,4 @@ TEST(DngReaders, RawIdentifyNamesTheCamera) {
 }
 
 }  // namespace
+}  // namespace dng_readers_tests

@@ -21,6 +21,7 @@
 using namespace imaging;
 using namespace imaging_test;
 
+namespace embedded_items_tests {
 namespace {
 
 foundation::Bytes encode(const char* type, std::shared_ptr<const Image> picture, foundation::ValueDictionary properties,
@@ -184,3 +185,4 @@ TEST(ColourStatement, PngAndHeifSaySRGB) {
 }
 
 }  // namespace
+}  // namespace embedded_items_tests

@@ -20,6 +20,7 @@ using namespace imaging;
 using namespace imaging_test;
 namespace P = imaging::property;
 
+namespace file_output_tests {
 namespace {
 
 std::vector<std::string> namesIn(const std::filesystem::path& dir) {
@@ -143,3 +144,4 @@ TEST(FileOutput, TiffAndDngFilesAreTheBytesWrittenIntoMemory) {
 }
 
 }  // namespace
+}  // namespace file_output_tests

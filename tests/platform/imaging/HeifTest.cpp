@@ -24,6 +24,7 @@
 using namespace imaging;
 using namespace imaging_test;
 
+namespace heif_tests {
 namespace {
 
 foundation::Bytes encodeWithDepth(const char* type, std::shared_ptr<const DepthData> depth, bool* depthAccepted = nullptr) {
@@ -50,10 +51,13 @@ float valueIn(const PixelBuffer& map, int x, int y) {
 class HeifDepth : public ::testing::TestWithParam<PixelFormat> {};
 
 }  // namespace
+}  // namespace heif_tests
 
 namespace imaging {
 void PrintTo(PixelFormat format, std::ostream* out) { *out << pixelFormatName(format); }
 }  // namespace imaging
+
+namespace heif_tests {
 
 namespace {
 
@@ -348,3 +352,4 @@ TEST(HeifEncoding, TheHighQualitySettingKeepsMoreThanTheDefault) {
 }
 
 }  // namespace
+}  // namespace heif_tests

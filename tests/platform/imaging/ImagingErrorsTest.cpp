@@ -13,6 +13,7 @@
 using namespace imaging;
 using namespace imaging_test;
 
+namespace imaging_errors_tests {
 namespace {
 
 foundation::Bytes encode(const char* type) {
@@ -187,3 +188,4 @@ TEST(ImagingErrors, UnwritableDestinationLeavesNoFile) {
 }
 
 }  // namespace
+}  // namespace imaging_errors_tests

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace metadata_codec_tests {
 namespace {
 
 using foundation::Value;
@@ -79,3 +80,4 @@ TEST(MetadataCodecTest, GPSTimeStampsAreReadWhereAClockCouldShowThem) {
 }
 
 }  // namespace
+}  // namespace metadata_codec_tests

@@ -22,6 +22,7 @@ using foundation::Bytes;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
+namespace metadata_reader_tests {
 namespace {
 
 ValueDictionary shotProperties() {
@@ -244,3 +245,4 @@ TEST(MetadataReader, RefusesFilesAboveTheLimitBeforeReadingThem) {
     EXPECT_FALSE(missing.properties);
     EXPECT_FALSE(missing.error.empty());
 }
+}  // namespace metadata_reader_tests

@@ -18,6 +18,7 @@ using foundation::Value;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
+namespace metadata_round_trip_tests {
 namespace {
 
 struct Container {
@@ -251,3 +252,4 @@ TEST(OutsideTools, FormatCheckersAcceptTheFiles) {
 }
 
 }  // namespace
+}  // namespace metadata_round_trip_tests

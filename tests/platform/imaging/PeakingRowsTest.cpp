@@ -14,6 +14,7 @@
 
 using namespace imaging;
 
+namespace peaking_rows_tests {
 namespace {
 
 int lumaOfPixel(const std::uint8_t* p) { return (19 * p[0] + 183 * p[1] + 54 * p[2] + 128) >> 8; }
@@ -192,3 +193,4 @@ TEST(ClippingRow, EveryPixelMatchesItsDefinition) {
 }
 
 }  // namespace
+}  // namespace peaking_rows_tests

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+namespace pixel_buffer_tests {
 namespace {
 
 using imaging::PixelBuffer;
@@ -47,3 +48,4 @@ TEST(PixelBufferTest, FrameBuffersRefuseImpossibleSizes) {
 }
 
 }  // namespace
+}  // namespace pixel_buffer_tests

@@ -19,6 +19,7 @@
 using namespace imaging;
 using namespace imaging_test;
 
+namespace pixel_operations_tests {
 namespace {
 
 TEST(Float16, ConvertsBothWays) {
@@ -261,3 +262,4 @@ TEST(BayerPreview, EachPixelIsItsCellsMeanPerColour) {
 }
 
 }  // namespace
+}  // namespace pixel_operations_tests

@@ -25,6 +25,7 @@
 
 using namespace imaging;
 
+namespace preview_filters_tests {
 namespace {
 
 gfx::Bitmap picture(int width, int height, const std::function<gfx::RGBA8(int, int)>& colour) {
@@ -379,3 +380,4 @@ TEST(PreviewFilters, RowBandsCoverEveryRowOnceAndPassOnErrors) {
 }
 
 }  // namespace
+}  // namespace preview_filters_tests

@@ -20,6 +20,7 @@ using namespace imaging;
 using namespace imaging_test;
 using foundation::Bytes;
 
+namespace profile_name_reader_tests {
 namespace {
 
 Bytes encode(const char* type) {
@@ -147,3 +148,4 @@ TEST(ProfileNameReader, NamesTheColourSpacesOfNclxBoxes) {
         EXPECT_EQ(ProfileNameReader::nclxName(c.primaries, c.transfer), c.name) << c.primaries << "/" << c.transfer;
     }
 }
+}  // namespace profile_name_reader_tests

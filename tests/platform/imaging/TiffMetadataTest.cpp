@@ -16,6 +16,7 @@ using foundation::Value;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
+namespace tiff_metadata_tests {
 namespace {
 
 struct Format {
@@ -161,3 +162,4 @@ TEST(TiffMetadata, ValuesTheFieldCannotHoldAreLeftOut) {
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.front().find("0xa432"), std::string::npos) << warnings.front();
 }
+}  // namespace tiff_metadata_tests

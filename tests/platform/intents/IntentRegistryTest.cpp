@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace intent_registry_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -181,3 +182,4 @@ TEST(AppShortcutPhrase, TheApplicationNameTokenStandsWhereItWasPut) {
 }
 
 }  // namespace
+}  // namespace intent_registry_tests

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+namespace voice_shortcut_center_tests {
 namespace {
 
 using intents::Shortcut;
@@ -112,3 +113,4 @@ TEST_F(VoiceShortcutCenterTest, BadPhrasesUnreadableStoresAndInjectedFailuresAre
 }
 
 }  // namespace
+}  // namespace voice_shortcut_center_tests

@@ -49,6 +49,7 @@ TEST(MediaTimingFunction, CurvesAtKnownPoints) {
     EXPECT_EQ(x, 1);
 }
 
+namespace animation_timing_tests {
 namespace {
 
 // A layer showing opacity 1, animated by an opacity animation from 0 to 1 unless told otherwise.
@@ -197,3 +198,4 @@ TEST_F(Timing, ZeroDurationTakesTheTransactionDuration) {
     EXPECT_NEAR(shownAt(0.0625), MediaTimingFunction::easeInEaseOut().evaluate(0.25), 1e-9);
     EXPECT_NEAR(shownAt(0.125), 0.5, 1e-9);
 }
+}  // namespace animation_timing_tests

@@ -22,6 +22,7 @@
 using namespace layers;
 using dispatch::Clock;
 
+namespace layer_animation_tests {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -634,3 +635,4 @@ TEST_F(LayerAnimation, AnimationsReAimedBeforeTheyEndBecomeAStreamThatDoesNotCou
     EXPECT_TRUE(layer->hasFiniteAnimationRunning());
     Clock::advance(1);
 }
+}  // namespace layer_animation_tests

@@ -9,6 +9,7 @@
 
 using namespace layers;
 
+namespace layer_geometry_tests {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -286,3 +287,4 @@ TEST(LayerObservation, ObserversHearTopLevelNames) {
     layer->setOpacity(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"opacity", "transform", "position"}));
 }
+}  // namespace layer_geometry_tests

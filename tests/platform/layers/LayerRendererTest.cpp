@@ -18,6 +18,7 @@
 using namespace layers;
 using dispatch::Clock;
 
+namespace layer_renderer_tests {
 namespace {
 
 std::filesystem::path outputDir() {
@@ -440,3 +441,4 @@ TEST(TextLayer, DrawsInItsFontAndColour) {
     EXPECT_EQ(left, 0);
     EXPECT_GT(right, 100);
 }
+}  // namespace layer_renderer_tests

@@ -9,6 +9,7 @@
 using namespace layers;
 using dispatch::Clock;
 
+namespace transaction_tests {
 namespace {
 
 class TransactionTest : public ::testing::Test {
@@ -139,3 +140,4 @@ TEST_F(TransactionTest, CompletionWithoutAnimationsRunsOnTheNextTurn) {
     Clock::advance(1);
     EXPECT_EQ(at, 0.25);
 }
+}  // namespace transaction_tests

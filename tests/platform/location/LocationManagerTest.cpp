@@ -18,6 +18,7 @@ using location::Location;
 using location::LocationManager;
 using location::SimulatedLocationSource;
 
+namespace location_manager_tests {
 namespace {
 
 // Metres per degree of latitude on the sphere the distances are measured on.
@@ -338,3 +339,4 @@ TEST(LocationTest, DistancesAndRawValues) {
 }
 
 }  // namespace
+}  // namespace location_manager_tests

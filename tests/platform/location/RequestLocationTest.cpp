@@ -15,6 +15,7 @@ using location::Location;
 using location::LocationManager;
 using location::SimulatedLocationSource;
 
+namespace request_location_tests {
 namespace {
 
 struct Recorder : location::LocationManagerDelegate {
@@ -122,3 +123,4 @@ TEST_F(RequestLocationTest, ContinuousUpdatesAreNotEndedByARequest) {
 }
 
 }  // namespace
+}  // namespace request_location_tests

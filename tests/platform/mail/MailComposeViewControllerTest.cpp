@@ -8,6 +8,7 @@
 
 #include <vector>
 
+namespace mail_compose_view_controller_tests {
 namespace {
 
 using mail::MailComposeResult;
@@ -62,3 +63,4 @@ TEST_F(MailComposeViewControllerTest, WithoutAMailAccountSendingFailsAndCancelli
 }
 
 }  // namespace
+}  // namespace mail_compose_view_controller_tests

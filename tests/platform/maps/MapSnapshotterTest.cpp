@@ -17,6 +17,7 @@
 
 using namespace maps;
 
+namespace map_snapshotter_tests {
 namespace {
 
 std::filesystem::path outputDir() {
@@ -201,3 +202,4 @@ TEST(MapItem, OpensThePlaceInMapsThroughTheApplication) {
     ASSERT_EQ(ui::Application::shared()->openedURLs().size(), 1U);
     EXPECT_EQ(ui::Application::shared()->openedURLs()[0], item.url());
 }
+}  // namespace map_snapshotter_tests

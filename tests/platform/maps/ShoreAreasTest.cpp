@@ -10,6 +10,7 @@
 
 using namespace maps;
 
+namespace shore_areas_tests {
 namespace {
 
 // A bin of one degree whose south-west corner is (0, 0); points in its own fractions.
@@ -74,3 +75,4 @@ TEST(ShoreAreas, ClosesPiecesIntoAreasOfTheirLevel) {
         }
     }
 }
+}  // namespace shore_areas_tests

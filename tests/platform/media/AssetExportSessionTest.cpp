@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 using media::AssetExportSession;
 
+namespace asset_export_session_tests {
 namespace {
 
 class AssetExportSessionTest : public ::testing::Test {
@@ -85,3 +86,4 @@ TEST_F(AssetExportSessionTest, FailuresAndCancelsLeaveNoNewFileAndSaySo) {
 }
 
 }  // namespace
+}  // namespace asset_export_session_tests

@@ -30,6 +30,7 @@ using Frame = LivePhotoMovieWriter::Frame;
 using Settings = LivePhotoMovieWriter::Settings;
 using Error = LivePhotoMovieWriter::Error;
 
+namespace live_photo_movie_writer_tests {
 namespace {
 
 std::vector<Frame> colourFrames(int count, int width, int height) {
@@ -505,3 +506,4 @@ TEST(LivePhotoMovieWriter, TheMovieCarriesItsDateAndItems) {
         EXPECT_FALSE(fs::exists(never));
     }
 }
+}  // namespace live_photo_movie_writer_tests

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using Frame = LivePhotoMovieWriter::Frame;
 using Settings = LivePhotoMovieWriter::Settings;
 
+namespace movie_reading_tests {
 namespace {
 
 foundation::URL fileURL(const fs::path& path) { return foundation::URL::fileURL(path); }
@@ -194,3 +195,4 @@ TEST(Player, PlaysFramesAtTheirTimesPausesSeeksAndEnds) {
 
     EXPECT_FALSE(Player::make(fileURL(outputDir() / "none.mov"), &error));
 }
+}  // namespace movie_reading_tests

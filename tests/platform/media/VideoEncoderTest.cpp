@@ -13,6 +13,7 @@ using namespace media;
 using namespace media_test;
 using Codec = VideoEncoder::Codec;
 
+namespace video_encoder_tests {
 namespace {
 
 // The colour at the bottom-right quarter of each picture the packets decode to.
@@ -155,3 +156,4 @@ TEST(VideoEncoder, RefusesWhatItCannotEncode) {
     EXPECT_TRUE(failed);
     EXPECT_FALSE(encoder->error().empty());
 }
+}  // namespace video_encoder_tests

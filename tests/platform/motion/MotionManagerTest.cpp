@@ -20,6 +20,7 @@ using motion::DeviceMotion;
 using motion::MotionManager;
 using motion::SimulatedMotionSource;
 
+namespace motion_manager_tests {
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -186,3 +187,4 @@ TEST_F(MotionManagerTest, IntervalsAreHeldToTheMinimumAndNothingComesWithoutSens
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(readings().size(), 1u);
 }
+}  // namespace motion_manager_tests

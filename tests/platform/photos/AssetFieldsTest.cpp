@@ -24,6 +24,7 @@ using photos::AssetCreationRequest;
 using photos::MediaSubtype;
 using photos::ResourceType;
 
+namespace asset_fields_tests {
 namespace {
 
 Bytes jpeg(std::size_t padding) {
@@ -177,3 +178,4 @@ TEST_F(AssetFieldsTest, AStillWithADepthMapIsADepthEffectPhoto) {
 }
 
 }  // namespace
+}  // namespace asset_fields_tests

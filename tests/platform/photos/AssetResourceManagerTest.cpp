@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vector>
 
+namespace asset_resource_manager_tests {
 namespace {
 
 using foundation::Bytes;
@@ -141,3 +142,4 @@ TEST_F(AssetResourceManagerTest, DeletionWaitsForTheUsersAnswer) {
 }
 
 }  // namespace
+}  // namespace asset_resource_manager_tests

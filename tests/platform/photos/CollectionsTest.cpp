@@ -29,6 +29,7 @@
 namespace fs = std::filesystem;
 using namespace photos;
 
+namespace collections_tests {
 namespace {
 
 foundation::Bytes grey(int width, int height) {
@@ -386,3 +387,4 @@ TEST_F(CollectionsTest, ImageRequestsDeliverDegradedThenFinalAndStopWhenCancelle
     caching.stopCachingImagesForAllAssets();
     EXPECT_EQ(caching.cachedImageCount(), 0u);
 }
+}  // namespace collections_tests

@@ -28,6 +28,7 @@ using photos::ResourceType;
 
 using test_support::jpegStart;
 
+namespace fetch_result_tests {
 namespace {
 
 class FetchResultTest : public test_support::PhotoLibraryTest {
@@ -171,3 +172,4 @@ TEST_F(FetchResultTest, AFetchIsASnapshotOfDeletionsAndFavouritesSavedAfterIt) {
     }
     EXPECT_EQ(index, 130u);
 }
+}  // namespace fetch_result_tests

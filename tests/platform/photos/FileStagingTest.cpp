@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+namespace file_staging_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,3 +58,4 @@ TEST(FileStagingTest, AnExistingFileIsKeptAndAFailedWriteLeavesNothing) {
 }
 
 }  // namespace
+}  // namespace file_staging_tests

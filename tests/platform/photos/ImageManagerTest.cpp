@@ -29,6 +29,7 @@ using photos::ImageManager;
 using photos::Library;
 using photos::ResourceType;
 
+namespace image_manager_tests {
 namespace {
 
 // A JPEG whose stored top half is red and bottom half blue, with the EXIF orientation given.
@@ -261,3 +262,4 @@ TEST_F(ImageManagerTest, OpportunisticRequestsAnswerFirstWithThePictureAtHand) {
     grid.stopCachingImagesForAllAssets();
     EXPECT_EQ(answersTo(plain, jpeg), (List{{75, true}, {300, false}}));
 }
+}  // namespace image_manager_tests

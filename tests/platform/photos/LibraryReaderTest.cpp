@@ -22,6 +22,7 @@ using photos::ResourceType;
 
 using test_support::jpegStart;
 
+namespace library_reader_tests {
 namespace {
 
 class LibraryReaderTest : public ::testing::Test {
@@ -119,3 +120,4 @@ TEST_F(LibraryReaderTest, NoLibraryYetReadsAsEmptyAndCreatesNothing) {
 }
 
 }  // namespace
+}  // namespace library_reader_tests

@@ -32,6 +32,7 @@ using photos::ResourceType;
 
 using test_support::jpegStart;
 
+namespace library_recovery_tests {
 namespace {
 
 const Bytes kRaw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9};
@@ -411,3 +412,4 @@ TEST_F(LibraryRepairTest, OnlyAnOpenThatCanFindSomethingLooksThroughTheFolders) 
 }
 
 }  // namespace
+}  // namespace library_recovery_tests

@@ -39,6 +39,7 @@ using photos::ResourceType;
 
 using test_support::jpegStart;
 
+namespace library_tests {
 namespace {
 
 const Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
@@ -660,3 +661,4 @@ TEST_F(LibraryTest, ALibraryThatCannotOpenFailsEveryChange) {
 }
 
 }  // namespace
+}  // namespace library_tests

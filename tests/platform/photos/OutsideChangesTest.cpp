@@ -19,6 +19,7 @@ using photos::AssetCreationRequest;
 using photos::Library;
 using photos::ResourceType;
 
+namespace outside_changes_tests {
 namespace {
 
 foundation::Bytes jpeg(std::uint8_t fill) {
@@ -184,3 +185,4 @@ TEST_F(OutsideChangesTest, ABulkDeletionElsewhereIsNotIncremental) {
 }
 
 }  // namespace
+}  // namespace outside_changes_tests

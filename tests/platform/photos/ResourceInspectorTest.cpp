@@ -10,6 +10,7 @@
 
 using photos::ResourceInspector;
 
+namespace resource_inspector_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -238,3 +239,4 @@ TEST(ResourceInspectorTest, ExtensionsForStoredFiles) {
 }
 
 }  // namespace
+}  // namespace resource_inspector_tests

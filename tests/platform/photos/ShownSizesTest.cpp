@@ -25,6 +25,7 @@
 namespace fs = std::filesystem;
 using namespace photos;
 
+namespace shown_sizes_tests {
 namespace {
 
 // A 320 × 240 picture stored as the sensor gives it, shown turned a quarter (orientation 6).
@@ -119,3 +120,4 @@ TEST_F(ShownSizesLibrary, RowsSavedWithTheTurnedSizeAreCorrectedOnceAtOpenAndKee
     sql("UPDATE assets SET pixel_width = 320, pixel_height = 240");
     EXPECT_EQ(reopened().pixelWidth(), 320);
 }
+}  // namespace shown_sizes_tests

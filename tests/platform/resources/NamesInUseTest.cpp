@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+namespace names_in_use_tests {
 namespace {
 
 struct NamesInCode {
@@ -75,3 +76,4 @@ TEST(NamesInUse, EveryFontNamedInTheCodeExistsAndIsInstalled) {
         EXPECT_TRUE(font->isAvailable()) << *font;
     }
 }
+}  // namespace names_in_use_tests

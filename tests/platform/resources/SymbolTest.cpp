@@ -9,6 +9,7 @@
 
 using resources::Symbol;
 
+namespace symbol_tests {
 namespace {
 int inkedPixels(const gfx::Bitmap& b) {
     int n = 0;
@@ -114,3 +115,4 @@ TEST(Symbol, BadSymbolFilesAreRefusedWithTheReason) {
     EXPECT_EQ((*symbols)[0].layers()[0].path.lineWidth, 0.2);
     EXPECT_EQ((*symbols)[1].layers()[0].mode, Symbol::Layer::Mode::fill);
 }
+}  // namespace symbol_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace alert_tests {
 namespace {
 
 using dispatch::Clock;
@@ -227,3 +228,4 @@ TEST_F(AlertTest, ActionSheetSitsAtTheBottomWithItsCancelApart) {
 }
 
 }  // namespace
+}  // namespace alert_tests

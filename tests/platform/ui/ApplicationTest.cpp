@@ -18,6 +18,7 @@
 using namespace ui;
 using dispatch::Clock;
 
+namespace application_tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -250,3 +251,4 @@ TEST_F(ApplicationTest, ScreenAndDeviceFollowTheProfile) {
     Screen::configure(nullptr);
     EXPECT_EQ(screen->bounds(), gfx::Rect(0, 0, 390, 844));
 }
+}  // namespace application_tests

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+namespace background_task_tests {
 namespace {
 
 TEST(BackgroundTask, FinishAllWaitsForTasksEndedElsewhereAndGivesUpAtItsLimit) {
@@ -34,3 +35,4 @@ TEST(BackgroundTask, FinishAllWaitsForTasksEndedElsewhereAndGivesUpAtItsLimit) {
 }
 
 }  // namespace
+}  // namespace background_task_tests

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+namespace context_menu_tests {
 namespace {
 
 using dispatch::Clock;
@@ -208,3 +209,4 @@ TEST_F(ContextMenuTest, AMenuDismissedElsewhereLetsTheNextHoldOpenAnother) {
 }
 
 }  // namespace
+}  // namespace context_menu_tests

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+namespace controls_tests {
 namespace {
 
 std::filesystem::path outputFolder() {
@@ -539,3 +540,4 @@ TEST(LabelTest, DrawsItsText) {
 }
 
 }  // namespace
+}  // namespace controls_tests

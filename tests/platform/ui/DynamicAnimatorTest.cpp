@@ -18,6 +18,7 @@
 using namespace ui;
 using dispatch::Clock;
 
+namespace dynamic_animator_tests {
 namespace {
 
 class Contacts : public CollisionBehaviorDelegate {
@@ -175,3 +176,4 @@ TEST_F(DynamicAnimatorTest, AVelocityGivenBeforeTheBehaviorJoinsIsKept) {
 }
 
 }  // namespace
+}  // namespace dynamic_animator_tests

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+namespace feedback_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -110,3 +111,4 @@ TEST_F(FeedbackTest, LogTakesEventsFromAnyThread) {
 }
 
 }  // namespace
+}  // namespace feedback_tests

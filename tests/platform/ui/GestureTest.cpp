@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace gesture_tests {
 namespace {
 
 using State = ui::GestureRecognizer::State;
@@ -589,3 +590,4 @@ TEST_F(GestureTest, RemovedFromItsViewMidGesture) {
 }
 
 }  // namespace
+}  // namespace gesture_tests

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace layout_tests {
 namespace {
 
 using ui::LayoutConstraint;
@@ -597,3 +598,4 @@ TEST(Layout, AScrollViewsContentGuideSetsItsContentSizeAndItsFrameGuideStaysPut)
     ui::LayoutEngine::layout(*box);
     EXPECT_EQ(zoomed->contentSize(), (gfx::Size{200, 200}));
 }
+}  // namespace layout_tests

@@ -14,6 +14,7 @@
 #include <limits>
 #include <numbers>
 
+namespace motion_effect_tests {
 namespace {
 
 using ui::InterpolatingMotionEffect;
@@ -157,3 +158,4 @@ TEST_F(MotionEffectViewTest, ADeviceWithoutMotionSensorsLeavesTheViewAlone) {
 }
 
 }  // namespace
+}  // namespace motion_effect_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace navigation_collection_tests {
 namespace {
 
 using ui::IndexPath;
@@ -301,3 +302,4 @@ TEST_F(CollectionFixture, ANewWidthLaysTheItemsOutAgainAndTheContentRestsWhereTh
 }
 
 }  // namespace
+}  // namespace navigation_collection_tests

@@ -14,6 +14,7 @@
 
 using dispatch::Clock;
 
+namespace page_view_controller_tests {
 namespace {
 
 class NumberedPage : public ui::ViewController {
@@ -199,3 +200,4 @@ TEST(ScrollViewZoom, ScalesStayWithinTheLimitsAndAPinchSpringsBack) {
     // The fingers' midpoint stays over the same content.
     EXPECT_NEAR(scroll->contentOffset().x, 200 * 5 - 200, 1);
 }
+}  // namespace page_view_controller_tests

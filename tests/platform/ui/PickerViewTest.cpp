@@ -16,6 +16,7 @@
 #include <numbers>
 #include <vector>
 
+namespace picker_view_tests {
 namespace {
 
 using dispatch::Clock;
@@ -179,3 +180,4 @@ TEST_F(PickerViewTest, DraggingFollowsTheFingerUnderTheOwnersTurnAndScale) {
 }
 
 }  // namespace
+}  // namespace picker_view_tests

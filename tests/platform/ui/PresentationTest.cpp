@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+namespace presentation_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -370,3 +371,4 @@ TEST_F(PresentationTest, FullScreenPresentationsCannotBeSwipedAway) {
 }
 
 }  // namespace
+}  // namespace presentation_tests

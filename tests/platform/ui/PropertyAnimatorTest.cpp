@@ -16,6 +16,7 @@
 using namespace ui;
 using dispatch::Clock;
 
+namespace property_animator_tests {
 namespace {
 
 class PropertyAnimatorTest : public ::testing::Test {
@@ -336,3 +337,4 @@ TEST(SpringTimingParametersTest, TheSignedSpeedPointsTowardsTheEndOrAway) {
         EXPECT_EQ((SpringTimingParameters{0.7, c.dx, c.dy}.signedInitialSpeed()), c.speed) << c.dx << ", " << c.dy;
     }
 }
+}  // namespace property_animator_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace share_sheet_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,3 +141,4 @@ TEST_F(ShareSheetTest, ASaveCutShortLeavesNothingOnceTheAppStartsAgain) {
 }
 
 }  // namespace
+}  // namespace share_sheet_tests

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace stack_view_tests {
 namespace {
 
 using ui::LayoutConstraint;
@@ -244,3 +245,4 @@ TEST(StackView, InAWindowHidingAViewShrinksTheStack) {
 }
 
 }  // namespace
+}  // namespace stack_view_tests

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace table_view_tests {
 namespace {
 
 using ui::IndexPath;
@@ -154,3 +155,4 @@ TEST_F(TableViewTest, APullPastTheTopFollowsHalfTheFingerAndSettlesBack) {
     window->touchEnded({150, 100}, touch);
     EXPECT_DOUBLE_EQ(table()->contentOffset().y, 200);
 }
+}  // namespace table_view_tests

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace text_input_tests {
 namespace {
 
 class Recorder : public ui::TextFieldDelegate {
@@ -68,3 +69,4 @@ TEST(TextInputTest, SwitchesChangeUnderTouchesOnly) {
 }
 
 }  // namespace
+}  // namespace text_input_tests

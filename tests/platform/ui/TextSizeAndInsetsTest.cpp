@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+namespace text_size_and_insets_tests {
 namespace {
 
 using dispatch::Clock;
@@ -124,3 +125,4 @@ TEST_F(TextSizeAndInsetsTest, AFlipShowsTheOldLookTurningAwayAndTheNewOneTurning
 }
 
 }  // namespace
+}  // namespace text_size_and_insets_tests

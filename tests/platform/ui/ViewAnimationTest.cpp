@@ -17,6 +17,7 @@ using namespace ui;
 using dispatch::Clock;
 using layers::AnimationValue;
 
+namespace view_animation_tests {
 namespace {
 
 class ViewAnimationTest : public ::testing::Test {
@@ -220,3 +221,4 @@ TEST_F(ViewAnimationTest, LayerWritesInsideABlockAnimateToo) {
     view->setAlpha(0.5);
     EXPECT_FALSE(view->layer()->hasAnimations());
 }
+}  // namespace view_animation_tests

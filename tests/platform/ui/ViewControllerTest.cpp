@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+namespace view_controller_tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -471,3 +472,4 @@ TEST_F(ViewControllerTest, StatusBarAnswersComeFromTheControllerThatCapturesThem
 }
 
 }  // namespace
+}  // namespace view_controller_tests

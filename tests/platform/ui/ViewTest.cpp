@@ -17,6 +17,7 @@
 using namespace ui;
 using dispatch::Clock;
 
+namespace view_tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -395,3 +396,4 @@ TEST_F(ViewTest, TintIsInheritedAndChangesAreTold) {
     EXPECT_EQ(child->changes, 1);
     EXPECT_EQ(own->changes, 0);  // its own tint did not change
 }
+}  // namespace view_tests

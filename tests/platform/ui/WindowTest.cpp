@@ -23,6 +23,7 @@
 using namespace ui;
 using dispatch::Clock;
 
+namespace window_tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -364,3 +365,4 @@ TEST_F(WindowTest, SnapshotShowsTheWholeTree) {
     expectPixel(second, {45, 45}, {0, 255, 255, 255}, "inside the dot drawn at its new size");
     EXPECT_TRUE(second.writePNG(outputDir() / "redrawn.png", &error)) << error;
 }
+}  // namespace window_tests

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace sequence_tracking_tests {
 namespace {
 
 using vision::DetectedObjectObservation;
@@ -174,3 +175,4 @@ TEST(SequenceTrackingErrorsTest, FramesAndBoxesThatCannotBeSearchedAreReported) 
 }
 
 }  // namespace
+}  // namespace sequence_tracking_tests

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace watch_session_tests {
 namespace {
 
 using foundation::Value;
@@ -259,3 +260,4 @@ TEST_F(WatchSessionTest, HostLinesSendReadingsWithoutReplyAndEverythingElseWaiti
 }
 
 }  // namespace
+}  // namespace watch_session_tests

@@ -10,6 +10,7 @@
 
 using namespace widgets;
 
+namespace layout_tests {
 namespace {
 
 // A block of a fixed size, told apart by its colour's name in the listing.
@@ -152,3 +153,4 @@ TEST(LayoutTest, BaselineAlignmentLinesTextsUpOnTheirBaselines) {
         EXPECT_DOUBLE_EQ(items[1].frame.minX(), items[0].frame.maxX() + 6);
     }
 }
+}  // namespace layout_tests

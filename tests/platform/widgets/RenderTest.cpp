@@ -10,6 +10,7 @@
 
 using namespace widgets;
 
+namespace render_tests {
 namespace {
 
 gfx::Bitmap draw(const View& view, gfx::Size size, const Environment& env, const std::string& name) {
@@ -119,3 +120,4 @@ TEST(RenderTest, ContainerBackgroundAndRenderingModes) {
         expectPixel(image, 25, 10, c.plain);
     }
 }
+}  // namespace render_tests

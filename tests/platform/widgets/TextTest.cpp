@@ -9,6 +9,7 @@
 
 using namespace widgets;
 
+namespace text_tests {
 namespace {
 
 const std::string kLong = "Golden hour over the harbour and the hills beyond";
@@ -100,3 +101,4 @@ TEST(TextTest, LocalizedFormatFillsPlaceholdersInOrder) {
     EXPECT_EQ(localizedFormat("%@×", {"0,5"}), "0,5×");
     EXPECT_EQ(localizedFormat("%@ and %@", {"one"}), "one and ");
 }
+}  // namespace text_tests

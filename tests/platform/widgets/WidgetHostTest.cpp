@@ -12,6 +12,7 @@
 
 using namespace widgets;
 
+namespace widget_host_tests {
 namespace {
 
 struct CountEntry {
@@ -164,3 +165,4 @@ TEST(WidgetHostTest, ReportsBadRequests) {
     WidgetCenter::shared().reloadTimelines("A");
     dispatch::Clock::advance(0);
 }
+}  // namespace widget_host_tests
