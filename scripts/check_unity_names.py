@@ -12,7 +12,9 @@ that a file defines and does not #undef reaches the files after it in the same w
 The check fails, naming both files, when two of the given sources define the same file-local name
 in the same namespace, or when a macro one file leaves defined is defined or used by another.
 Declarations without a body (prototypes, forward declarations) are not counted: repeating them is
-harmless.
+harmless. A name declared in a named namespace (or in an anonymous namespace inside one) reaches
+only the files that spell that namespace's name, from code inside it or with a using-directive:
+the test files keep their helpers in a namespace named after the file, and so share units.
 
 The build uses it to sort each library's or test program's sources into the translation units it
 compiles: files in listing order, SIZE to a unit, a file that clashes with a unit's files going to

@@ -422,11 +422,11 @@ TEST_F(ApplicationMainTest, DumpWritesTheScreenTheSettingsAndTheHapticsAsText) {
     };
     const auto text = read(first);
     EXPECT_EQ(text.rfind("state active\norientation portrait\nsettings {}\nfeedback \nphotos ", 0), 0u) << text;
-    EXPECT_NE(text.find("\ncontrollers (anonymous namespace)::RootController\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ncontrollers application_main_tests::(anonymous namespace)::RootController\n"), std::string::npos) << text;
     // The views with their frames in the window, indented by depth.
     EXPECT_NE(text.find("\nview ui::Window (0, 0, 390, 844)\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nview   ui::View [(anonymous namespace)::RootController] (0, 0, 390, 844)\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nview     (anonymous namespace)::TargetView (40, 100, 120, 80)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nview   ui::View [application_main_tests::(anonymous namespace)::RootController] (0, 0, 390, 844)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nview     application_main_tests::(anonymous namespace)::TargetView (40, 100, 120, 80)\n"), std::string::npos) << text;
     const auto turned = read(second);
     EXPECT_EQ(turned.rfind("state inactive\norientation landscape-left\n", 0), 0u) << turned;
     EXPECT_NE(turned.find("\nview ui::Window (0, 0, 844, 390)\n"), std::string::npos) << turned;
@@ -440,7 +440,7 @@ TEST_F(ApplicationMainTest, DumpShowsTextsOpenedURLsAndTheIdleTimer) {
     EXPECT_NE(text.find("\nopened-urls https://example.com/help\nidle-timer disabled\n"), std::string::npos) << text;
     // Under the view that shows them, at its depth: the text layer of its own layer, then the
     // label's line under the label's own.
-    EXPECT_NE(text.find("\nview     (anonymous namespace)::TargetView (40, 100, 120, 80)\n"
+    EXPECT_NE(text.find("\nview     application_main_tests::(anonymous namespace)::TargetView (40, 100, 120, 80)\n"
                         "text     layer \"ISO 100\"\n"
                         "view       ui::Label (40, 100, 0, 0) no-touches\n"
                         "text       label \"Say \\\"cheese\\\"\"\n"),
@@ -468,7 +468,7 @@ TEST_F(ApplicationMainTest, WaitUntilRunsTheLoopUntilTheConditionHoldsOrTheDeadl
                                         "activity after.deadlines", "resign", "background", "terminate"}))
         << ::testing::PrintToString(journal_->events);
     EXPECT_NE(errors_.find("line 5: wait-until presented RootController 0.5: not met within 0.5 s (on top: "
-                           "(anonymous namespace)::SheetController)\n"),
+                           "application_main_tests::(anonymous namespace)::SheetController)\n"),
               std::string::npos)
         << errors_;
     EXPECT_NE(errors_.find("line 6: wait-until library-count >= 1 0.25: not met within 0.25 s"), std::string::npos)
