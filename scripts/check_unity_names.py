@@ -55,13 +55,14 @@ TYPE_KEYWORDS = {"struct", "class", "union", "enum"}
 
 
 # The lookahead lets the scan pass over the characters none of the alternatives can start with
-# (most of a file) without trying each alternative there.
+# (most of a file) without trying each alternative there. A number is taken only for the digit
+# separators that would otherwise open a character literal: the rest it leaves as it is.
 SKIPPED = re.compile(r"""
   (?=[#/0-9uULR"']|^[ \t])
   (?:
     (?P<directive>^[ \t]*\#(?:[^\n\\]|\\.)*)
   | (?P<comment>//[^\n]*|/\*.*?\*/)
-  | (?P<number>\b[0-9][\w']*)
+  | (?P<number>\b[0-9]\w*'[\w']*)
   | (?P<raw>\b(?:u8|[uUL])?R"(?P<delim>[^()\\ ]{0,16})\(.*?\)(?P=delim)")
   | (?P<string>(?:\b(?:u8|[uUL]))?"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')
   )
