@@ -203,7 +203,7 @@ def variable_name(words):
 
 def file_local_names(path, in_header=False):
     """(namespace, name, kind, line) of each file-local definition, and the macros the file leaves
-    defined, with the identifiers it uses."""
+    defined, with the identifiers it uses (a source file's)."""
     with open(path, encoding="utf-8", errors="replace") as f:
         text = f.read()
     defined = {m.group(1): text.count("\n", 0, m.start()) + 1 for m in DEFINE.finditer(text)}
@@ -213,9 +213,9 @@ def file_local_names(path, in_header=False):
     stripped = strip(text)
     toks, offsets = tokens(stripped)
     # A name after `::`, `.` or `->` is looked up in its class or namespace, where no file's local
-    # names reach.
-    used = {tok for previous, tok in zip(chain(("",), toks), toks)
-            if tok[0] in IDENTIFIER_START and previous not in QUALIFIERS}
+    # names reach. (What a header uses is not asked for.)
+    used = set() if in_header else {tok for previous, tok in zip(chain(("",), toks), toks)
+                                    if tok[0] in IDENTIFIER_START and previous not in QUALIFIERS}
     # Each open namespace: (namespace path, file-local). The body of a function or class (already
     # counted) and a braced initializer (whose declaration goes on after it) are passed over
     # whole.
