@@ -20,10 +20,12 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,45 @@ std::optional<Shown> fromPNG(const fs::path& png) {
             shown.luma.push_back(0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b);
         }
     return shown;
+}
+
+// The luma plane of a YUV4MPEG2 file of 8-bit samples (its first frame's planes follow the
+// "FRAME" line, luma first). The luma of a full-range picture, as a HEIF's is, reads as the
+// picture's; the file is read for it alone, with no colour conversion and no compression on either
+// side.
+std::optional<Shown> fromY4M(const fs::path& y4m) {
+    std::ifstream in(y4m, std::ios::binary);
+    std::string header, frame;
+    if (!std::getline(in, header) || header.rfind("YUV4MPEG2 ", 0) != 0 || !std::getline(in, frame) ||
+        frame.rfind("FRAME", 0) != 0)
+        return std::nullopt;
+    int width = 0, height = 0;
+    std::istringstream fields(header.substr(10));
+    for (std::string field; fields >> field;) {
+        if (field[0] == 'W') width = std::atoi(field.c_str() + 1);
+        if (field[0] == 'H') height = std::atoi(field.c_str() + 1);
+        // Samples of more than 8 bits ("C420p10", "Cmono16" and the like) are two bytes each.
+        if (field[0] == 'C' && (field.find("p1") != std::string::npos || field.find("16") != std::string::npos))
+            return std::nullopt;
+    }
+    if (width <= 0 || height <= 0) return std::nullopt;
+    std::vector<std::uint8_t> plane(std::size_t(width) * std::size_t(height));
+    if (!in.read(reinterpret_cast<char*>(plane.data()), std::streamsize(plane.size()))) return std::nullopt;
+    Shown shown{width / kStep, height / kStep, {}, width, height};
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) shown.luma.push_back(plane[std::size_t(y * kStep) * width + x * kStep]);
+    return shown;
+}
+
+// The sampled luma as a grey picture, small, to be looked at.
+void keepLumaForLooking(const Shown& shown, const fs::path& png, const std::string& name) {
+    gfx::Bitmap picture(shown.width, shown.height);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const auto v = static_cast<std::uint8_t>(std::clamp(shown.luma[std::size_t(y) * shown.width + x], 0.0, 255.0));
+            picture.setPixel(x, y, {v, v, v, 255});
+        }
+    if (picture.writePNG(png)) e2e::keepForLooking(png, name);
 }
 
 std::optional<Shown> fromBuffer(const imaging::PixelBuffer& bgra) {
@@ -271,11 +312,12 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
                     EXPECT_EQ(orientationTag(file), 1) << "PNG pixels stored upright";
                 }
             } else if (type == "public.heic") {
-                const fs::path png = folder / ("heif-" + std::to_string(fileNumber) + ".png");
-                e2e::runProgram("heif-convert", file.string() + " " + png.string(), folder);
-                e2e::keepForLooking(png, "turned-" + name + "-heif.png");
-                shown = fromPNG(png);
+                // Decoded by heif-convert with its turn, to a plain file of planes.
+                const fs::path y4m = folder / ("heif-" + std::to_string(fileNumber) + ".y4m");
+                e2e::runProgram("heif-convert", "--quiet " + file.string() + " " + y4m.string(), folder);
+                shown = fromY4M(y4m);
                 ASSERT_TRUE(shown);
+                keepLumaForLooking(*shown, folder / ("heif-" + std::to_string(fileNumber) + ".png"), "turned-" + name + "-heif.png");
                 // The boxes: every item's ispe is its coded size and its irot essential, after it.
                 const auto items = heif_test::readItemProperties(bytes);
                 ASSERT_FALSE(items.empty());
@@ -315,7 +357,7 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
                 }
             } else if (resource.type() == photos::ResourceType::pairedVideo) {
                 const fs::path png = folder / "movie.png";
-                e2e::runProgram("ffmpeg", "-v error -y -i " + file.string() + " -frames:v 1 " + png.string(), folder);
+                e2e::runProgram("ffmpeg", "-v error -y -i " + file.string() + " -frames:v 1 -compression_level 1 " + png.string(), folder);
                 e2e::keepForLooking(png, "turned-" + name + "-movie.png");
                 shown = fromPNG(png);
                 ASSERT_TRUE(shown) << "the movie's frame";
