@@ -161,17 +161,50 @@ std::string extensionFor(const std::string& typeIdentifier) {
     return ".bin";
 }
 
-// "Tag: value" lines of exiftool -S.
-std::map<std::string, std::string> exiftoolTags(const fs::path& file, const fs::path& folder) {
-    const auto result = e2e::runProgram("exiftool", "-S -n -Software -Copyright -GPSLatitude -GPSLongitude "
-                                                    "-CustomRendered " + file.string(), folder);
-    std::map<std::string, std::string> tags;
+// What exiftool prints of each of the files, read in one call: exiftool is a Perl program, whose
+// start-up costs far more than reading a file's tags. With several files it heads each file's
+// lines with "======== FILE" and ends with counts of the files read, indented.
+std::map<fs::path, std::string> exiftoolOutputs(const std::vector<fs::path>& files, const std::string& options) {
+    std::map<fs::path, std::string> outputs;
+    if (files.empty()) return outputs;
+    std::string arguments = options;
+    for (const auto& file : files) arguments += " " + file.string();
+    const auto folder = files.front().parent_path() / "exiftool";
+    fs::create_directories(folder);
+    const auto result = e2e::runProgram("exiftool", arguments, folder);
+    if (files.size() == 1) {
+        outputs[files.front()] = result.output;
+        return outputs;
+    }
     std::istringstream lines(result.output);
+    std::string* current = nullptr;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("======== ", 0) == 0) {
+            current = &outputs[fs::path(line.substr(9))];
+        } else if (current && !(line.rfind("    ", 0) == 0 && line.find(" files ") != std::string::npos)) {
+            *current += line + "\n";
+        }
+    }
+    return outputs;
+}
+
+// The "Tag: value" lines of exiftool -S.
+using Tags = std::map<std::string, std::string>;
+Tags tagsIn(const std::string& output) {
+    Tags tags;
+    std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         const auto colon = line.find(": ");
         if (colon != std::string::npos) tags[line.substr(0, colon)] = line.substr(colon + 2);
     }
     return tags;
+}
+
+// exiftool's tags of each file (-S -n), those asked for, in one call.
+std::map<fs::path, Tags> tagsOfEach(const std::vector<fs::path>& files, const std::string& tags) {
+    std::map<fs::path, Tags> values;
+    for (const auto& [file, output] : exiftoolOutputs(files, "-S -n " + tags)) values[file] = tagsIn(output);
+    return values;
 }
 
 // What one run left: its process's outcome and the library's assets, each resource's bytes
@@ -276,6 +309,16 @@ protected:
         }
     }
 
+    // Every image file of every run (not the movies).
+    static std::vector<fs::path> imageFiles() {
+        std::vector<fs::path> files;
+        for (const auto& outcome : outcomes_)
+            for (const auto& asset : outcome.assets)
+                for (const auto& resource : asset)
+                    if (resource.type != ResourceType::pairedVideo) files.push_back(resource.file);
+        return files;
+    }
+
     // The format's own reader takes every file of that type.
     static void checkReader(const char* typeIdentifier, const std::string& tool, const std::string& rejection = "") {
         if (!hasTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -338,9 +381,10 @@ TEST_F(CaptureProof, TheLibraryHoldsTheAssetsAndResourcesOfTheSavingTable) {
 TEST_F(CaptureProof, ExiftoolReadsTheSoftwareCopyrightGPSAndDepthMark) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     const std::string software = "Orvela " + foundation::Bundle::shortVersion();
+    auto everyImage = tagsOfEach(imageFiles(), "-Software -Copyright -GPSLatitude -GPSLongitude -CustomRendered");
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
-        const auto tags = exiftoolTags(resource.file, resource.file.parent_path());
+        const auto& tags = everyImage[resource.file];
         const auto tag = [&tags](const char* name) { return tags.count(name) ? tags.at(name) : std::string(); };
         EXPECT_EQ(tag("Software"), software);
         EXPECT_EQ(tag("Copyright"), run.copyright ? kCopyright : "");
@@ -387,15 +431,8 @@ std::size_t runIndex(const std::string& name) {
 }
 
 // exiftool's tags of a file (-S -n), those asked for.
-std::map<std::string, std::string> tagsOf(const fs::path& file, const std::string& tags) {
-    const auto result = e2e::runProgram("exiftool", "-S -n " + tags + " " + file.string(), file.parent_path());
-    std::map<std::string, std::string> values;
-    std::istringstream lines(result.output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto colon = line.find(": ");
-        if (colon != std::string::npos) values[line.substr(0, colon)] = line.substr(colon + 2);
-    }
-    return values;
+Tags tagsOf(const fs::path& file, const std::string& tags) {
+    return tagsIn(e2e::runProgram("exiftool", "-S -n " + tags + " " + file.string(), file.parent_path()).output);
 }
 
 // The profile's camera of that name.
@@ -434,12 +471,16 @@ TEST_F(CaptureProof, DefaultBurstAndMaximumResolutionShotsHaveTheCamerasSizes) {
         const char* run;
         const char* size;
     };
-    for (const Case c : {Case{"format 0 JPG", "4032x3024"}, Case{"mode 0 burst", "4032x3024"},
-                         Case{"maximum resolution", "8064x6048"}}) {
+    const Case cases[] = {{"format 0 JPG", "4032x3024"}, {"mode 0 burst", "4032x3024"}, {"maximum resolution", "8064x6048"}};
+    std::vector<fs::path> files;
+    for (const Case& c : cases)
+        if (const auto& assets = outcomes_[runIndex(c.run)].assets; !assets.empty()) files.push_back(assets.front().front().file);
+    auto sizes = tagsOfEach(files, "-ImageWidth -ImageHeight");
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.run);
         const auto& assets = outcomes_[runIndex(c.run)].assets;
         ASSERT_FALSE(assets.empty());
-        auto tags = tagsOf(assets.front().front().file, "-ImageWidth -ImageHeight");
+        auto& tags = sizes[assets.front().front().file];
         EXPECT_EQ(tags["ImageWidth"] + "x" + tags["ImageHeight"], std::string(c.size));
     }
 }
@@ -448,9 +489,10 @@ TEST_F(CaptureProof, DefaultBurstAndMaximumResolutionShotsHaveTheCamerasSizes) {
 // that took each picture, and the exposure mode: "auto bracket" only for the bracket.
 TEST_F(CaptureProof, EachPhotoNamesItsLensFocalLengthAndExposureMode) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    auto everyImage = tagsOfEach(imageFiles(), "-LensModel -FocalLength -FocalLengthIn35mmFormat -FNumber -ExposureMode");
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
-        const auto tags = tagsOf(resource.file, "-LensModel -FocalLength -FocalLengthIn35mmFormat -FNumber -ExposureMode");
+        const auto& tags = everyImage[resource.file];
         const auto tag = [&tags](const char* name) { return tags.count(name) ? tags.at(name) : std::string(); };
         const auto* camera = cameraNamed(tag("LensModel"));
         ASSERT_NE(camera, nullptr) << "lens " << tag("LensModel");
@@ -471,19 +513,24 @@ TEST_F(CaptureProof, EachPhotoNamesItsLensFocalLengthAndExposureMode) {
     // The dual photo's three pictures come from three cameras.
     std::set<std::string> lenses;
     for (const auto& asset : outcomes_[runIndex("mode 8 dual photo")].assets)
-        lenses.insert(tagsOf(asset.front().file, "-LensModel")["LensModel"]);
+        lenses.insert(everyImage[asset.front().file]["LensModel"]);
     EXPECT_EQ(lenses, (std::set<std::string>{"Back Ultra Wide Camera", "Back Camera", "Back Telephoto Camera"}));
 }
 
 TEST_F(CaptureProof, JpegHeifAndDngCarryADecodableThumbnail) {
     if (!hasTool("exiftool") || !hasTool("simple_dcraw")) GTEST_SKIP() << "exiftool or simple_dcraw is not installed";
+    // exiftool writes every JPEG's thumbnail beside it (FILE.thumb.jpg), all in one call.
+    std::vector<fs::path> jpegs;
+    for (const auto& file : imageFiles())
+        if (file.extension() == ".jpg") jpegs.push_back(file);
+    exiftoolOutputs(jpegs, "-b -ThumbnailImage -w! %d%f.thumb.jpg");
     int checked = 0;
     forEachImage([&](const CaptureRun&, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         const auto folder = resource.file.parent_path();
         std::shared_ptr<imaging::Image> thumbnail;
         if (resource.typeIdentifier == kJPEG) {
-            thumbnail = decoded(e2e::runProgram("exiftool", "-b -ThumbnailImage " + resource.file.string(), folder).output);
+            thumbnail = decoded(e2e::readFile(fs::path(resource.file).replace_extension(".thumb.jpg")));
         } else if (resource.typeIdentifier == kDNG) {
             const auto copy = folder / ("preview-" + resource.file.filename().string());
             fs::copy_file(resource.file, copy, fs::copy_options::overwrite_existing);
@@ -568,10 +615,10 @@ TEST_F(CaptureProof, EveryDepthFormatKeepsADepthImageTurnedWithItsPicture) {
 TEST_F(CaptureProof, ExiftoolValidatesEveryFileWithoutWarnings) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     const std::string auxiliaryReferences = "Warning                         : Duplicate tag 'auxl' at MOV-Meta-ItemReference\n";
+    auto outputs = exiftoolOutputs(imageFiles(), "-validate -warning -a");
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
-        auto output = e2e::runProgram("exiftool", "-validate -warning -a " + resource.file.string(),
-                                      resource.file.parent_path()).output;
+        auto output = outputs[resource.file];
         EXPECT_NE(output.find("Validate"), std::string::npos) << output;
         if (run.depth && resource.typeIdentifier == kHEIC) {
             if (const auto at = output.find(auxiliaryReferences); at != std::string::npos) {
@@ -588,9 +635,10 @@ TEST_F(CaptureProof, ExiftoolValidatesEveryFileWithoutWarnings) {
 TEST_F(CaptureProof, EveryStillSaysItsZoneAndSubseconds) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     std::set<std::string> offsets;
+    auto everyImage = tagsOfEach(imageFiles(), "-OffsetTime -OffsetTimeOriginal -OffsetTimeDigitized -SubSecTimeOriginal");
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
-        auto tags = tagsOf(resource.file, "-OffsetTime -OffsetTimeOriginal -OffsetTimeDigitized -SubSecTimeOriginal");
+        auto& tags = everyImage[resource.file];
         for (const char* tag : {"OffsetTime", "OffsetTimeOriginal", "OffsetTimeDigitized"})
             EXPECT_EQ(tags[tag], offsetOf(run.zone)) << tag;
         EXPECT_EQ(tags["SubSecTimeOriginal"].size(), 3u) << tags["SubSecTimeOriginal"];
@@ -601,9 +649,10 @@ TEST_F(CaptureProof, EveryStillSaysItsZoneAndSubseconds) {
 
 TEST_F(CaptureProof, EveryFormatStatesSRGB) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    auto everyImage = tagsOfEach(imageFiles(), "-ColorSpace -ProfileDescription -SRGBRendering");
     forEachImage([&](const CaptureRun&, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
-        auto tags = tagsOf(resource.file, "-ColorSpace -ProfileDescription -SRGBRendering");
+        auto& tags = everyImage[resource.file];
         EXPECT_EQ(tags["ColorSpace"], "1");
         if (resource.typeIdentifier == kJPEG || resource.typeIdentifier == kTIFF) {
             EXPECT_NE(tags["ProfileDescription"].find("sRGB"), std::string::npos) << "the ICC profile";
