@@ -195,6 +195,49 @@ function(orvela_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   orvela_warnings(${name})
+  # Once the folder has given the library its options (see orvela_precompiled_headers).
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER CALL orvela_precompiled_headers [[${name}]] ${compiled})")
+endfunction()
+
+# Nearly every unit of the application's libraries parses the same standard headers (<filesystem>
+# alone brings in the locale and stream headers), a sixth of a unit's compile: the libraries read
+# them precompiled once instead, by orvela_precompiled_headers (a target of its own, made with the
+# libraries' options). As for the tests, only the system's headers go in, so that the compiler
+# cache still shares objects between checkouts, and a file must still include what it uses:
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. A precompiled header serves only
+# files compiled with the options it was made with: the libraries and files optimised in the debug
+# build compile without it (orvela_optimise_in_debug, orvela_optimise_sources_in_debug).
+set(ORVELA_PRECOMPILED_HEADERS
+    <algorithm> <array> <atomic> <bit> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <functional> <iomanip> <limits> <map> <memory> <mutex> <numbers> <optional>
+    <sstream> <stdexcept> <string> <string_view> <system_error> <tuple> <unordered_map> <utility>
+    <variant> <vector>)
+
+# orvela_precompiled_headers(<target> <source>...)
+# <target> reads the shared precompiled header unless it is optimised; of <source>, the files with
+# optimisation options of their own do not.
+function(orvela_precompiled_headers target)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(options MATCHES "-O")
+    return()
+  endif()
+  if(NOT TARGET orvela_precompiled_headers)
+    set(empty ${PROJECT_BINARY_DIR}/orvela_precompiled_headers.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "")
+    endif()
+    add_library(orvela_precompiled_headers OBJECT ${empty})
+    orvela_warnings(orvela_precompiled_headers)
+    target_precompile_headers(orvela_precompiled_headers PRIVATE ${ORVELA_PRECOMPILED_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM orvela_precompiled_headers)
+  foreach(src ${ARGN})
+    get_source_file_property(options ${src} COMPILE_OPTIONS)
+    if(options MATCHES "-O")
+      set_property(SOURCE ${src} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()
 
 # orvela_tests(<prefix> LIBS ... [WHOLE <stem> ...] [EACH_CASE] [TIMEOUT seconds] [COST seconds]
