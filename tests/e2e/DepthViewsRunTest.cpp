@@ -45,13 +45,6 @@ std::vector<fs::path> heifFiles(const fs::path& home) {
     return found;
 }
 
-std::string exiftool(const fs::path& file, const std::string& tag) {
-    auto out = e2e::runProgram("exiftool", "-s3 -" + tag + " " + file.string(), file.parent_path());
-    std::string value = out.output;
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    return value;
-}
-
 // Depth mode by its address, on the camera of two lenses that gives depth, and one photo.
 const std::string kDepthShot =
     "wait-until camera-ready 120\nopen orvela://depth\nwait-until still 120\nwait-until camera-ready 120\nwait-until idle 120\n"
@@ -129,9 +122,17 @@ TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANew
     const auto files = heifFiles(home.path);
     ASSERT_EQ(files.size(), 2u) << "a HEIF photo makes a HEIF copy";
     e2e::keepForLooking(at("saved.png"), "depth-views-saved-copy.png");
-    if (!e2e::runProgram("exiftool", "-ver", home.path).output.empty()) {
-        EXPECT_EQ(exiftool(files[0], "DateTimeOriginal"), exiftool(files[1], "DateTimeOriginal"));
-        EXPECT_EQ(exiftool(files[0], "Orientation"), exiftool(files[1], "Orientation"));
+    // Both files' date and orientation in one exiftool call, a line of tab-separated values each.
+    const auto read = e2e::runProgram("exiftool", "-T -DateTimeOriginal -Orientation " + files[0].string() + " " +
+                                                      files[1].string(),
+                                      home.path);
+    if (read.status != 127) {
+        std::istringstream table(read.output);
+        std::string original, copy;
+        std::getline(table, original);
+        std::getline(table, copy);
+        EXPECT_FALSE(original.empty()) << read.output << read.errors;
+        EXPECT_EQ(original, copy) << "the copy keeps the photo's date and orientation";
     }
 }
 

@@ -57,6 +57,20 @@ std::string exiftool(const fs::path& file, const std::string& tag) {
     return value;
 }
 
+// Several tags in one call (exiftool's Perl start-up costs more than the reading), by name.
+std::map<std::string, std::string> exiftoolTags(const fs::path& file, const std::vector<std::string>& tags) {
+    std::string arguments = "-n -S";
+    for (const auto& tag : tags) arguments += " -" + tag;
+    const auto out = e2e::runProgram("exiftool", arguments + " " + file.string(), file.parent_path());
+    std::map<std::string, std::string> values;
+    std::istringstream lines(out.output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto colon = line.find(": ");
+        if (colon != std::string::npos) values[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return values;
+}
+
 fs::path photoIn(const fs::path& home) {
     for (const auto& entry : fs::recursive_directory_iterator(home / "data")) {
         if (entry.path().extension() == ".jpg") return entry.path();
@@ -162,14 +176,16 @@ TEST_F(MetadataViewerRunTest, SummaryLocationAndMapsFromAPhotoTakenInParis) {
     const auto summary = lines(e2e::readFile(at("summary.txt")));
 
     // The summary, each value as exiftool reads it from the file.
-    EXPECT_TRUE(hasText(summary, exiftool(photo, "Model"))) << exiftool(photo, "Model");
-    EXPECT_TRUE(hasText(summary, exiftool(photo, "LensModel")));
-    EXPECT_TRUE(hasText(summary, exiftool(photo, "FocalLengthIn35mmFormat") + "\u00A0mm"));
-    EXPECT_TRUE(hasText(summary, "f/" + exiftool(photo, "FNumber")));
-    EXPECT_TRUE(hasText(summary, "iso\u00A0" + exiftool(photo, "ISO")));
-    const double exposure = std::stod(exiftool(photo, "ExposureTime"));
+    auto read = exiftoolTags(photo, {"Model", "LensModel", "FocalLengthIn35mmFormat", "FNumber", "ISO", "ExposureTime",
+                                 "ExifImageWidth", "ExifImageHeight"});
+    EXPECT_TRUE(hasText(summary, read["Model"])) << read["Model"];
+    EXPECT_TRUE(hasText(summary, read["LensModel"]));
+    EXPECT_TRUE(hasText(summary, read["FocalLengthIn35mmFormat"] + "\u00A0mm"));
+    EXPECT_TRUE(hasText(summary, "f/" + read["FNumber"]));
+    EXPECT_TRUE(hasText(summary, "iso\u00A0" + read["ISO"]));
+    const double exposure = std::stod(read["ExposureTime"]);
     EXPECT_TRUE(hasText(summary, "1/" + std::to_string(static_cast<int>(std::lround(1 / exposure))) + " sec"));
-    const int width = std::stoi(exiftool(photo, "ExifImageWidth")), height = std::stoi(exiftool(photo, "ExifImageHeight"));
+    const int width = std::stoi(read["ExifImageWidth"]), height = std::stoi(read["ExifImageHeight"]);
     const double megapixels = std::round(width * static_cast<double>(height) / 100000.0) / 10;
     std::ostringstream mp;
     mp << megapixels;
@@ -323,7 +339,8 @@ TEST_F(MetadataViewerRunTest, ADngsSummaryShowsItsSizeAndColourSpace) {
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("summary.png"), "metadata-viewer-dng-summary.png");
     const auto summary = lines(e2e::readFile(at("summary.txt")));
-    const int width = std::stoi(exiftool(dng, "ImageWidth")), height = std::stoi(exiftool(dng, "ImageHeight"));
+    auto size = exiftoolTags(dng, {"ImageWidth", "ImageHeight"});
+    const int width = std::stoi(size["ImageWidth"]), height = std::stoi(size["ImageHeight"]);
     std::ostringstream mp;
     mp << std::round(width * static_cast<double>(height) / 100000.0) / 10;
     EXPECT_TRUE(hasText(summary, grouped(width) + "\u00A0\u00D7\u00A0" + grouped(height) + " \u2022 " + mp.str() + "\u00A0mp"))
