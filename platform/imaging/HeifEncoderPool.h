@@ -4,8 +4,11 @@
 //
 // Pictures use the encoder's fastest preset (with its sample-adaptive offset filter on) and a
 // quality scale of its own (its quality 60 looks like JPEG's 90 at a fraction of the size); depth
-// maps are lossless at the fastest preset. The encoder's worker threads stay within the cores the
-// process may use.
+// maps are lossless at the fastest preset. The encoder's pool has a thread for each core the process
+// may use. Its threads move themselves onto every core of the memory node that the process's
+// cgroup allows: a cpuset holds them to its cores, a thread affinity alone (as taskset sets) does
+// not, and keeping them to it would mean no pool, which takes 1.7 times as long for a
+// 12-megapixel picture on two cores.
 #pragma once
 
 #include <memory>
@@ -47,7 +50,7 @@ public:
     // steps above 90 (the high-quality setting's 100) climb twice as fast, to 80.
     static int encoderQuality(int pictureQuality);
 
-    // The encoder's thread pool: the cores the process may use.
+    // The encoder's thread pool: as many threads as the process may use cores.
     static int threads();
 
     // Releases the encoders kept idle, with their working memory (those on loan stay); the next
