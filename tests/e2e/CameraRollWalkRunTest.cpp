@@ -180,7 +180,7 @@ TEST_F(CameraRollWalkRunTest, LongPressOnAGridPhotoOpensOnlyItsMenu) {
 // the close button. A short drag springs back and leaves it playing.
 TEST_F(CameraRollWalkRunTest, ThePlayingVideoClosesByKeyDragAndCloseButton) {
     const fs::path clip = home.path / "clip.mp4";
-    const auto made = e2e::runProgram("ffmpeg", "-v error -y -f lavfi -i testsrc=size=640x480:rate=30 -t 7 -pix_fmt yuv420p " + clip.string(),
+    const auto made = e2e::runProgram("ffmpeg", "-v error -y -f lavfi -i testsrc=size=640x480:rate=30 -t 7 -preset ultrafast -pix_fmt yuv420p " + clip.string(),
                                       home.path);
     ASSERT_EQ(made.status, 0) << made.errors;
     const auto imported = run("import", "wait-until camera-ready 120\nquit\n", "--import " + clip.string());

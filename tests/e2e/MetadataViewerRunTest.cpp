@@ -294,13 +294,14 @@ TEST_F(MetadataViewerRunTest, TheFullTableListsEveryTagExiftoolLists) {
 namespace {
 
 // A movie with what the summary reads: HEVC, 30 frames a second, a stereo sound track, Rec. 709
-// colour and the recording camera.
+// colour and the recording camera. The encoder's fastest preset: the summary reads the stream's
+// properties, not its quality.
 fs::path writeMovie(const fs::path& folder) {
     const fs::path clip = folder / "clip.mov";
     const auto made = e2e::runProgram(
         "ffmpeg",
         "-v error -y -f lavfi -i testsrc=size=1280x720:rate=30 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 2 "
-        "-c:v libx265 -x265-params log-level=error -tag:v hvc1 -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 "
+        "-c:v libx265 -preset ultrafast -x265-params log-level=error -tag:v hvc1 -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 "
         "-colorspace bt709 -c:a aac -ac 2 -movflags use_metadata_tags -metadata com.apple.quicktime.make=Orvela "
         "-metadata com.apple.quicktime.model=Orvela_Rig " + clip.string(),
         folder);
