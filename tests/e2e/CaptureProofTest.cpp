@@ -12,6 +12,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/photos/Library.h"
+#include "tests/e2e/support/ExifTool.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -159,52 +160,6 @@ std::string extensionFor(const std::string& typeIdentifier) {
     if (typeIdentifier == kPNG) return ".png";
     if (typeIdentifier == kDNG) return ".dng";
     return ".bin";
-}
-
-// What exiftool prints of each of the files, read in one call: exiftool is a Perl program, whose
-// start-up costs far more than reading a file's tags. With several files it heads each file's
-// lines with "======== FILE" and ends with counts of the files read, indented.
-std::map<fs::path, std::string> exiftoolOutputs(const std::vector<fs::path>& files, const std::string& options) {
-    std::map<fs::path, std::string> outputs;
-    if (files.empty()) return outputs;
-    std::string arguments = options;
-    for (const auto& file : files) arguments += " " + file.string();
-    const auto folder = files.front().parent_path() / "exiftool";
-    fs::create_directories(folder);
-    const auto result = e2e::runProgram("exiftool", arguments, folder);
-    if (files.size() == 1) {
-        outputs[files.front()] = result.output;
-        return outputs;
-    }
-    std::istringstream lines(result.output);
-    std::string* current = nullptr;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("======== ", 0) == 0) {
-            current = &outputs[fs::path(line.substr(9))];
-        } else if (current && !(line.rfind("    ", 0) == 0 && line.find(" files ") != std::string::npos)) {
-            *current += line + "\n";
-        }
-    }
-    return outputs;
-}
-
-// The "Tag: value" lines of exiftool -S.
-using Tags = std::map<std::string, std::string>;
-Tags tagsIn(const std::string& output) {
-    Tags tags;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto colon = line.find(": ");
-        if (colon != std::string::npos) tags[line.substr(0, colon)] = line.substr(colon + 2);
-    }
-    return tags;
-}
-
-// exiftool's tags of each file (-S -n), those asked for, in one call.
-std::map<fs::path, Tags> tagsOfEach(const std::vector<fs::path>& files, const std::string& tags) {
-    std::map<fs::path, Tags> values;
-    for (const auto& [file, output] : exiftoolOutputs(files, "-S -n " + tags)) values[file] = tagsIn(output);
-    return values;
 }
 
 // What one run left: its process's outcome and the library's assets, each resource's bytes
@@ -381,7 +336,7 @@ TEST_F(CaptureProof, TheLibraryHoldsTheAssetsAndResourcesOfTheSavingTable) {
 TEST_F(CaptureProof, ExiftoolReadsTheSoftwareCopyrightGPSAndDepthMark) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     const std::string software = "Orvela " + foundation::Bundle::shortVersion();
-    auto everyImage = tagsOfEach(imageFiles(), "-Software -Copyright -GPSLatitude -GPSLongitude -CustomRendered");
+    auto everyImage = e2e::exiftoolTags(imageFiles(), "-Software -Copyright -GPSLatitude -GPSLongitude -CustomRendered");
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         const auto& tags = everyImage[resource.file];
@@ -431,9 +386,7 @@ std::size_t runIndex(const std::string& name) {
 }
 
 // exiftool's tags of a file (-S -n), those asked for.
-Tags tagsOf(const fs::path& file, const std::string& tags) {
-    return tagsIn(e2e::runProgram("exiftool", "-S -n " + tags + " " + file.string(), file.parent_path()).output);
-}
+e2e::ExifTags tagsOf(const fs::path& file, const std::string& tags) { return e2e::exiftoolTags({file}, tags)[file]; }
 
 // The profile's camera of that name.
 const device::CameraProfile* cameraNamed(const std::string& name) {
@@ -475,7 +428,7 @@ TEST_F(CaptureProof, DefaultBurstAndMaximumResolutionShotsHaveTheCamerasSizes) {
     std::vector<fs::path> files;
     for (const Case& c : cases)
         if (const auto& assets = outcomes_[runIndex(c.run)].assets; !assets.empty()) files.push_back(assets.front().front().file);
-    auto sizes = tagsOfEach(files, "-ImageWidth -ImageHeight");
+    auto sizes = e2e::exiftoolTags(files, "-ImageWidth -ImageHeight");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.run);
         const auto& assets = outcomes_[runIndex(c.run)].assets;
@@ -489,7 +442,7 @@ TEST_F(CaptureProof, DefaultBurstAndMaximumResolutionShotsHaveTheCamerasSizes) {
 // that took each picture, and the exposure mode: "auto bracket" only for the bracket.
 TEST_F(CaptureProof, EachPhotoNamesItsLensFocalLengthAndExposureMode) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
-    auto everyImage = tagsOfEach(imageFiles(), "-LensModel -FocalLength -FocalLengthIn35mmFormat -FNumber -ExposureMode");
+    auto everyImage = e2e::exiftoolTags(imageFiles(), "-LensModel -FocalLength -FocalLengthIn35mmFormat -FNumber -ExposureMode");
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         const auto& tags = everyImage[resource.file];
@@ -523,7 +476,7 @@ TEST_F(CaptureProof, JpegHeifAndDngCarryADecodableThumbnail) {
     std::vector<fs::path> jpegs;
     for (const auto& file : imageFiles())
         if (file.extension() == ".jpg") jpegs.push_back(file);
-    exiftoolOutputs(jpegs, "-b -ThumbnailImage -w! %d%f.thumb.jpg");
+    e2e::exiftoolOutputs(jpegs, "-b -ThumbnailImage -w! %d%f.thumb.jpg");
     int checked = 0;
     forEachImage([&](const CaptureRun&, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
@@ -615,7 +568,7 @@ TEST_F(CaptureProof, EveryDepthFormatKeepsADepthImageTurnedWithItsPicture) {
 TEST_F(CaptureProof, ExiftoolValidatesEveryFileWithoutWarnings) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     const std::string auxiliaryReferences = "Warning                         : Duplicate tag 'auxl' at MOV-Meta-ItemReference\n";
-    auto outputs = exiftoolOutputs(imageFiles(), "-validate -warning -a");
+    auto outputs = e2e::exiftoolOutputs(imageFiles(), "-validate -warning -a");
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         auto output = outputs[resource.file];
@@ -635,7 +588,7 @@ TEST_F(CaptureProof, ExiftoolValidatesEveryFileWithoutWarnings) {
 TEST_F(CaptureProof, EveryStillSaysItsZoneAndSubseconds) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     std::set<std::string> offsets;
-    auto everyImage = tagsOfEach(imageFiles(), "-OffsetTime -OffsetTimeOriginal -OffsetTimeDigitized -SubSecTimeOriginal");
+    auto everyImage = e2e::exiftoolTags(imageFiles(), "-OffsetTime -OffsetTimeOriginal -OffsetTimeDigitized -SubSecTimeOriginal");
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         auto& tags = everyImage[resource.file];
@@ -649,7 +602,7 @@ TEST_F(CaptureProof, EveryStillSaysItsZoneAndSubseconds) {
 
 TEST_F(CaptureProof, EveryFormatStatesSRGB) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
-    auto everyImage = tagsOfEach(imageFiles(), "-ColorSpace -ProfileDescription -SRGBRendering");
+    auto everyImage = e2e::exiftoolTags(imageFiles(), "-ColorSpace -ProfileDescription -SRGBRendering");
     forEachImage([&](const CaptureRun&, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         auto& tags = everyImage[resource.file];

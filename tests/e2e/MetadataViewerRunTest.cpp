@@ -8,6 +8,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/imaging/MetadataReader.h"
 #include "platform/maps/MapStyle.h"
+#include "tests/e2e/support/ExifTool.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -57,18 +58,11 @@ std::string exiftool(const fs::path& file, const std::string& tag) {
     return value;
 }
 
-// Several tags in one call (exiftool's Perl start-up costs more than the reading), by name.
-std::map<std::string, std::string> exiftoolTags(const fs::path& file, const std::vector<std::string>& tags) {
-    std::string arguments = "-n -S";
-    for (const auto& tag : tags) arguments += " -" + tag;
-    const auto out = e2e::runProgram("exiftool", arguments + " " + file.string(), file.parent_path());
-    std::map<std::string, std::string> values;
-    std::istringstream lines(out.output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto colon = line.find(": ");
-        if (colon != std::string::npos) values[line.substr(0, colon)] = line.substr(colon + 2);
-    }
-    return values;
+// Several tags of a file in one call, by name.
+e2e::ExifTags exiftoolTags(const fs::path& file, const std::vector<std::string>& tags) {
+    std::string names;
+    for (const auto& tag : tags) names += " -" + tag;
+    return e2e::exiftoolTags({file}, names)[file];
 }
 
 fs::path photoIn(const fs::path& home) {

@@ -13,6 +13,7 @@
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/photos/Library.h"
+#include "tests/e2e/support/ExifTool.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 #include "tests/support/HeifItemProperties.h"
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,18 +160,20 @@ std::optional<Shown> fromBuffer(const imaging::PixelBuffer& bgra) {
     return shown;
 }
 
-int orientationTag(const fs::path& file) {
-    const auto read = e2e::runProgram("exiftool", "-s3 -n -Orientation " + file.string(), file.parent_path());
-    return read.output.empty() ? 1 : std::atoi(read.output.c_str());
+// The orientation tag exiftool read of a file (1, upright, when it has none).
+int orientationTag(const std::map<fs::path, e2e::ExifTags>& read, const fs::path& file) {
+    const auto tags = read.find(file);
+    if (tags == read.end() || !tags->second.count("Orientation")) return 1;
+    return std::atoi(tags->second.at("Orientation").c_str());
 }
 
 // A JPEG or PNG decoded by our own decoder, turned by the orientation exiftool reads.
-std::optional<Shown> decodedAndTurned(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+std::optional<Shown> decodedAndTurned(const std::vector<std::uint8_t>& bytes, int orientation) {
     const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end()));
     if (!source) return std::nullopt;
     const auto image = source->image(0);
     if (!image) return std::nullopt;
-    const auto turn = imaging::orientationFromRaw(static_cast<std::uint32_t>(orientationTag(file)));
+    const auto turn = imaging::orientationFromRaw(static_cast<std::uint32_t>(orientation));
     if (!turn) return std::nullopt;
     const auto upright = imaging::orientedUpright(image->sharedPixelBuffer(), *turn);
     if (!upright) return std::nullopt;
@@ -237,6 +241,42 @@ struct Outcome {
     std::string interfaceOrientation;
 };
 
+// A run's asset as the library gives it, each resource's bytes written to a file of its own.
+struct SavedResource {
+    std::string type;
+    photos::ResourceType kind;
+    fs::path file;
+};
+struct SavedAsset {
+    std::size_t count = 0;  // of the library's assets
+    int pixelWidth = 0, pixelHeight = 0;
+    std::vector<SavedResource> resources;
+};
+
+SavedAsset savedAsset(const fs::path& folder) {
+    SavedAsset saved;
+    device::DeviceStorage::setDataFolder(folder / "home" / "data");
+    photos::Library::resetShared();
+    const auto library = photos::Library::shared();
+    library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+    const auto assets = library->fetchAssets();
+    saved.count = assets.count();
+    if (saved.count > 0) {
+        const auto asset = *assets.firstObject();
+        saved.pixelWidth = asset.pixelWidth();
+        saved.pixelHeight = asset.pixelHeight();
+        int fileNumber = 0;
+        for (const auto& resource : asset.resources()) {
+            const auto data = library->resourceData(resource);
+            const fs::path file = folder / ("file-" + std::to_string(++fileNumber));
+            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+            saved.resources.push_back({resource.uniformTypeIdentifier(), resource.type(), file});
+        }
+    }
+    photos::Library::resetShared();
+    return saved;
+}
+
 }  // namespace
 
 class TurnedCaptureRun : public ::testing::Test {
@@ -276,6 +316,15 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
         return outcome;
     };
     e2e::runAtOnce(all.size(), 3, [&](std::size_t i) { outcomes[i] = runOne(i); });
+    std::vector<SavedAsset> saved;
+    std::vector<fs::path> jpegsAndPngs;
+    for (const Shot& shot : all) {
+        saved.push_back(savedAsset(scratch.path / nameOf(shot)));
+        for (const auto& resource : saved.back().resources)
+            if (resource.type == "public.jpeg" || resource.type == "public.png") jpegsAndPngs.push_back(resource.file);
+    }
+    // Their orientation, as exiftool reads it, all in one call.
+    const auto orientations = e2e::exiftoolTags(jpegsAndPngs, "-Orientation");
 
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Shot& shot = all[i];
@@ -289,27 +338,22 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
         const double sign = followed ? 1 : -1;
         const fs::path folder = scratch.path / name;
 
-        device::DeviceStorage::setDataFolder(folder / "home" / "data");
-        photos::Library::resetShared();
-        const auto library = photos::Library::shared();
-        library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-        const auto assets = library->fetchAssets();
-        ASSERT_EQ(assets.count(), 1u);
-        const auto asset = *assets.firstObject();
+        const SavedAsset& asset = saved[i];
+        ASSERT_EQ(asset.count, 1u);
         int fileNumber = 0;
         std::optional<Shown> primary;
-        for (const auto& resource : asset.resources()) {
-            const auto data = library->resourceData(resource);
-            const std::vector<std::uint8_t> bytes(data.begin(), data.end());
-            const std::string type = resource.uniformTypeIdentifier();
-            const fs::path file = folder / ("file-" + std::to_string(++fileNumber));
-            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        for (const auto& resource : asset.resources) {
+            const std::string bytesRead = e2e::readFile(resource.file);
+            const std::vector<std::uint8_t> bytes(bytesRead.begin(), bytesRead.end());
+            const std::string& type = resource.type;
+            const fs::path& file = resource.file;
+            ++fileNumber;
             SCOPED_TRACE(type);
             std::optional<Shown> shown;
             if (type == "public.jpeg" || type == "public.png") {
-                shown = decodedAndTurned(file, bytes);
+                shown = decodedAndTurned(bytes, orientationTag(orientations, file));
                 if (type == "public.png") {
-                    EXPECT_EQ(orientationTag(file), 1) << "PNG pixels stored upright";
+                    EXPECT_EQ(orientationTag(orientations, file), 1) << "PNG pixels stored upright";
                 }
             } else if (type == "public.heic") {
                 // Decoded by heif-convert with its turn, to a plain file of planes.
@@ -349,13 +393,13 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
                         }
                     }
                 }
-                if (resource.type() == photos::ResourceType::photo) {
+                if (resource.kind == photos::ResourceType::photo) {
                     std::uint32_t w = 0, h = 0;
                     for (const auto& p : items.begin()->second)
                         if (p.type == "ispe") w = p.width, h = p.height;
                     EXPECT_EQ(std::max(w, h), std::uint32_t(std::max(shown->fullWidth, shown->fullHeight)));
                 }
-            } else if (resource.type() == photos::ResourceType::pairedVideo) {
+            } else if (resource.kind == photos::ResourceType::pairedVideo) {
                 const fs::path png = folder / "movie.png";
                 e2e::runProgram("ffmpeg", "-v error -y -i " + file.string() + " -frames:v 1 -compression_level 1 " + png.string(), folder);
                 e2e::keepForLooking(png, "turned-" + name + "-movie.png");
@@ -373,12 +417,11 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
             } else {
                 EXPECT_GT(highlights, 0.65) << "the lamp and the window low down";
             }
-            if (resource.type() == photos::ResourceType::photo) primary = shown;
+            if (resource.kind == photos::ResourceType::photo) primary = shown;
         }
         ASSERT_TRUE(primary);
-        EXPECT_EQ(asset.pixelWidth(), primary->fullWidth) << "the library's size is the shown picture's";
-        EXPECT_EQ(asset.pixelHeight(), primary->fullHeight);
-        photos::Library::resetShared();
+        EXPECT_EQ(asset.pixelWidth, primary->fullWidth) << "the library's size is the shown picture's";
+        EXPECT_EQ(asset.pixelHeight, primary->fullHeight);
     }
 }
 }  // namespace turned_capture_run_tests
