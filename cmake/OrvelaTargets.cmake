@@ -6,10 +6,13 @@ function(orvela_warnings target)
   if(ORVELA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # GCC 12 reports overlapping copies inside libstdc++'s own string code at -O3 (a known false
-  # positive); it says nothing about ours.
+  # GCC 12 reports overlapping copies, and copies and pointers out of bounds, inside libstdc++'s own
+  # string and vector code at -O3 (known false positives, which come and go with what a unit
+  # inlines, and with the precompiled headers); they say nothing about ours. The sanitizers' builds
+  # check our copies as they run.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
   endif()
 endfunction()
 
