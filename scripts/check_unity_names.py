@@ -248,7 +248,9 @@ def file_local_names(path, in_header=False):
                     head = []
                 i = end + 1
         elif tok == "}":
-            scopes.pop()
+            # A stray closing brace is the compiler's to report; the file scope stays.
+            if len(scopes) > 1:
+                scopes.pop()
             head = []
         elif tok == ";":
             words = [t for t, _ in head]

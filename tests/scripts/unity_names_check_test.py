@@ -74,6 +74,10 @@ CASES = [
       "B.cpp": "// helper() is in the other file\nconst char* b() { return \"helper LOCAL\"; }\n#define LOCAL 2\n"
                "#undef LOCAL\n"},
      False, ""),
+    ("a stray closing brace is left for the compiler to report, and what follows is still read",
+     {"A.cpp": "namespace media {\n}\n}\nstatic void warn() {}\n",
+      "B.cpp": "static void warn(int level) {}\n"},
+     True, "`warn`"),
 ]
 
 
