@@ -206,9 +206,10 @@ endfunction()
 # Nearly every unit of the application's libraries parses the same standard headers (<filesystem>
 # alone brings in the locale and stream headers), a sixth of a unit's compile: the libraries read
 # them precompiled once instead, by orvela_precompiled_headers (a target of its own, made with the
-# libraries' options), and building the executables takes a tenth less processor time. As for the tests, only the system's headers go in, so that the compiler
-# cache still shares objects between checkouts, and a file must still include what it uses:
-# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. A precompiled header serves only
+# libraries' options), and building the executables takes a tenth less processor time. As for the
+# tests, only the system's headers go in, so that the compiler cache still shares objects between
+# checkouts, and a file must still include what it uses: -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+# builds without them. A precompiled header serves only
 # files compiled with the options it was made with: the libraries and files optimised in the debug
 # build compile without it (orvela_optimise_in_debug, orvela_optimise_sources_in_debug).
 set(ORVELA_PRECOMPILED_HEADERS
