@@ -3,6 +3,7 @@
 // photo; the depth editor previews the depth effect and saves it as a new HEIF photo of the same
 // date, on which the pager moves.
 #include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/ExifTool.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,17 +122,12 @@ TEST_F(DepthViewsRunTest, DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANew
     const auto files = heifFiles(home.path);
     ASSERT_EQ(files.size(), 2u) << "a HEIF photo makes a HEIF copy";
     e2e::keepForLooking(at("saved.png"), "depth-views-saved-copy.png");
-    // Both files' date and orientation in one exiftool call, a line of tab-separated values each.
-    const auto read = e2e::runProgram("exiftool", "-T -DateTimeOriginal -Orientation " + files[0].string() + " " +
-                                                      files[1].string(),
-                                      home.path);
-    if (read.status != 127) {
-        std::istringstream table(read.output);
-        std::string original, copy;
-        std::getline(table, original);
-        std::getline(table, copy);
-        EXPECT_FALSE(original.empty()) << read.output << read.errors;
-        EXPECT_EQ(original, copy) << "the copy keeps the photo's date and orientation";
+    // Both files' date and orientation in one exiftool call (nothing read where it is missing).
+    auto read = e2e::exiftoolTags({files[0], files[1]}, "-DateTimeOriginal -Orientation");
+    if (!read.empty()) {
+        const auto& original = read[files[0]];
+        EXPECT_FALSE(original.empty());
+        EXPECT_EQ(original, read[files[1]]) << "the copy keeps the photo's date and orientation";
     }
 }
 
