@@ -117,14 +117,18 @@ void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture:
             const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
             camera.inProgressPhotoCaptureDelegates.erase(identifier);
         }
-        const Weak weak = camera.weakSelf();
-        dispatch::Queue::main()->async([weak] {
-            const auto self = weak.lock();
-            if (!self) return;
-            self->restorePreviewOpacity();
-            self->reenableCaptureControls();
-        });
+        giveCameraBack(camera);
     }
+}
+
+void giveCameraBack(MainViewController& camera) {
+    const Weak weak = camera.weakSelf();
+    dispatch::Queue::main()->async([weak] {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->restorePreviewOpacity();
+        self->reenableCaptureControls();
+    });
 }
 
 }  // namespace capture_request

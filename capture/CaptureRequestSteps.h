@@ -54,4 +54,8 @@ std::shared_ptr<PhotoCaptureDelegate> startPhotoCapture(MainViewController& came
 void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture::PhotoSettings>& settings,
                       const std::shared_ptr<capture::PhotoCaptureDelegate>& delegate);
 
+// The preview and the controls given back when a press ends without a capture (the camera refused
+// it, or had stopped before its turn came).
+void giveCameraBack(MainViewController& camera);
+
 }  // namespace capture_request

@@ -13,6 +13,7 @@
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "platform/capture/PhotoOutput.h"
+#include "platform/capture/Session.h"
 #include "platform/capture/PhotoSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/HardwareButtons.h"
@@ -86,6 +87,14 @@ void MainViewController::capturePhoto() {
     }
     const auto self = weakSelf().lock();
     sessionQueue->async([self, mode, burst = burstIdentifier_] {
+        // The camera stopped before the press's turn came (a sheet, the camera roll or the
+        // background took the screen; a burst's next shot after the finger left with it): a stopped
+        // camera refuses every capture, so none is asked of it, and the camera is given back.
+        if (!self->session->isRunning()) {
+            foundation::logDebug("No capture: the camera stopped before the shot.");
+            capture_request::giveCameraBack(*self);
+            return;
+        }
         switch (mode) {
             case ShootingMode::burst: self->captureBurst(burst); break;
             case ShootingMode::singleShot:

@@ -11,6 +11,7 @@
 #include "camera_screen/ShutterButton.h"
 #include "capture/BracketCaptureDelegate.h"
 #include "capture/PhotoCaptureDelegate.h"
+#include "platform/capture/Connection.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceType.h"
 #include "platform/capture/PhotoOutput.h"
@@ -387,24 +388,43 @@ TEST(CaptureRequestTest, TheCaptureValuesFollowGeotaggingAndTheCopyrightSetting)
     ASSERT_TRUE(rig.settleUntilIdle());
 }
 
-// A request the camera refuses (here: the session has stopped) gives the preview and the
-// controls back at once, and leaves nothing in flight.
-TEST(CaptureRequestTest, ARefusedCaptureGivesTheCameraBack) {
-    CaptureRig rig(smallStillProfile(), storeMode(1));
-    auto& camera = rig.camera();
-    camera.sessionQueue->sync([&camera] { camera.session->stopRunning(); });
-    testsupport::LogCapture::begin();
-    camera.shutterButton->triggerShutter();
-    EXPECT_FALSE(camera.shutterButton->enabled());
-    camera.sessionQueue->wait();
-    const auto printed = testsupport::LogCapture::end();
-    EXPECT_NE(printed.find("Error capturing photo: "), std::string::npos) << printed;
-    EXPECT_EQ(rig.inFlight(), 0u);
-    rig.drain();
-    EXPECT_EQ(previewOpacity(camera), 1);
-    EXPECT_TRUE(camera.shutterButton->enabled());
-    EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
-    EXPECT_EQ(rig.shotCount(), 0);
+// A press that ends without a capture gives the preview and the controls back at once, and leaves
+// nothing in flight: whether the camera had stopped before the press's turn came (then no capture
+// is asked of it, and the output has nothing to refuse) or the output refused the request.
+TEST(CaptureRequestTest, APressWithoutACaptureGivesTheCameraBack) {
+    struct Case {
+        const char* what;
+        void (*before)(MainViewController&);
+        const char* printed;
+        const char* notPrinted;
+    };
+    const Case cases[] = {
+        {"the camera stopped",
+         [](MainViewController& camera) { camera.sessionQueue->sync([&camera] { camera.session->stopRunning(); }); },
+         "No capture: the camera stopped before the shot.", "Error capturing photo"},
+        {"the output refused",
+         [](MainViewController& camera) { camera.photoOutput->connection(capture::MediaType::video)->setEnabled(false); },
+         "Error capturing photo: ", "No capture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureRig rig(smallStillProfile(), storeMode(1));
+        auto& camera = rig.camera();
+        c.before(camera);
+        testsupport::LogCapture::begin();
+        camera.shutterButton->triggerShutter();
+        EXPECT_FALSE(camera.shutterButton->enabled());
+        camera.sessionQueue->wait();
+        const auto printed = testsupport::LogCapture::end();
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        EXPECT_EQ(printed.find(c.notPrinted), std::string::npos) << printed;
+        EXPECT_EQ(rig.inFlight(), 0u);
+        rig.drain();
+        EXPECT_EQ(previewOpacity(camera), 1);
+        EXPECT_TRUE(camera.shutterButton->enabled());
+        EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled());
+        EXPECT_EQ(rig.shotCount(), 0);
+    }
 }
 
 TEST(CaptureRequestTest, ACompletionForAnUnknownCaptureStillRunsItsFollowUp) {
