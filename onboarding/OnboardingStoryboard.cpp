@@ -25,23 +25,25 @@ struct PageText {
 };
 
 // The texts of each page; the comment of every entry in the localisation table is
-// "Quick guide text.".
+// "Quick guide text.". The captions come in the order of the controls their lines point at: the
+// first at the control in the middle under the preview, the second at the auto-and-lock button,
+// the third and fourth at the two buttons at the right (the ISO-and-duration page differs).
 PageText pageText(int screen) {
     switch (screen) {
         case 1:
             return {{"Focus", "Swipe up or down to move the focus from near to far."},
-                    {{"Focus Mode", "Switch between auto and manual focus."},
-                     {"Nearest", "Jump to the closest focus."},
+                    {{"Near and Far", "Jump to the closest or the farthest focus."},
+                     {"Focus Mode", "Switch between auto and manual focus."},
                      {"Focus Peaking", "Outline what is sharp."},
                      {"Magnifier", "Check the focus up close."}},
                     {"Focus Button", "Tap to open this screen, tap again to leave it."},
                     false};
         case 2:
             return {{"Exposure", "Swipe up or down to make the picture brighter or darker."},
-                    {{"Exposure Lock", "Keep the exposure as it is."},
-                     {"Histogram", "See the spread of light and dark."},
+                    {{"ISO and Duration", "Set both by hand."},
+                     {"Exposure Lock", "Keep the exposure as it is."},
                      {"Clipping", "Show what turns pure white or black."},
-                     {"ISO and Duration", "Set both by hand."}},
+                     {"Histogram", "See the spread of light and dark."}},
                     {"Quick Settings", "Tap for file formats, shooting modes and more."},
                     true};
         case 3:
@@ -54,8 +56,8 @@ PageText pageText(int screen) {
         case 4:
             return {{"White Balance", "Swipe up or down for warmth, left or right for tint."},
                     {{"Presets", "Daylight, cloudy, shade and more."},
-                     {"Gray Card", "Measure white from a gray card."},
                      {"White Balance Lock", "Keep the colours as they are."},
+                     {"Gray Card", "Measure white from a gray card."},
                      {"Histogram", "See the spread of each colour."}},
                     {"White Balance Button", "Tap to open this screen, tap again to leave it."},
                     false};
