@@ -19,6 +19,9 @@ namespace photos {
 namespace {
 
 std::string describe(const std::string& what, const std::filesystem::path& path, int code) {
+    if (code == ENOSPC || code == EDQUOT) {
+        return what + " " + path.string() + ": there is not enough space on this device (the disk is full)";
+    }
     return what + " " + path.string() + ": " + std::strerror(code);
 }
 
@@ -37,6 +40,20 @@ int openSource(const std::filesystem::path& source, struct stat& info) {
     return fd;
 }
 
+// A new file, readable and writable by its owner alone whatever the process's umask; -1 with
+// errno on failure.
+int createFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileStaging::kFileMode);
+    if (fd >= 0 && ::fchmod(fd, FileStaging::kFileMode) != 0) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
 void syncFile(int fd, const std::filesystem::path& path) {
     if (::fsync(fd) != 0) throw Error(ErrorCode::writeFailed, describe("cannot flush", path, errno));
 }
@@ -44,7 +61,7 @@ void syncFile(int fd, const std::filesystem::path& path) {
 void copyFile(const std::filesystem::path& source, const std::filesystem::path& destination) {
     struct stat info {};
     const int in = openSource(source, info);
-    const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int out = createFile(destination);
     if (out < 0) {
         const int code = errno;
         ::close(in);
@@ -124,7 +141,7 @@ FileStaging::MappedFile::~MappedFile() {
 // cache in blocks, each of which waits for the disk (24 MB: about 22 ms against 30 to 37 ms on
 // these machines).
 void FileStaging::writeData(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
-    const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = createFile(destination);
     if (fd < 0) throw Error(ErrorCode::writeFailed, describe("cannot create", destination, errno));
     const auto fail = [&](int code) {
         ::close(fd);
@@ -151,6 +168,12 @@ void FileStaging::writeData(const std::filesystem::path& destination, std::span<
 void FileStaging::placeFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                             bool link, bool sourceFlushed) {
     if (link && ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        // The file is the library's now (its other name is about to go): its owner's alone.
+        if (::chmod(destination.c_str(), kFileMode) != 0) {
+            const int code = errno;
+            ::unlink(destination.c_str());
+            throw Error(ErrorCode::writeFailed, describe("cannot set the mode of", destination, code));
+        }
         if (sourceFlushed) return;
         struct stat info {};
         int fd = -1;
@@ -168,6 +191,23 @@ void FileStaging::placeFile(const std::filesystem::path& source, const std::file
     // Not linked (another file system, one without hard links, or no such file): copy, which
     // reports a source that cannot be read.
     copyFile(source, destination);
+}
+
+void FileStaging::makeFolders(const std::filesystem::path& folder) {
+    std::error_code status;
+    if (std::filesystem::is_directory(folder, status)) return;
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder) makeFolders(parent);
+    if (::mkdir(folder.c_str(), kFolderMode) != 0) {
+        const int code = errno;
+        // Made meanwhile by another thread or process: fine when it is a folder.
+        if (code == EEXIST && std::filesystem::is_directory(folder, status)) return;
+        throw Error(ErrorCode::writeFailed, describe("cannot create the folder", folder, code));
+    }
+    // The umask narrows what mkdir gives; the mode is set whatever it is.
+    if (::chmod(folder.c_str(), kFolderMode) != 0) {
+        throw Error(ErrorCode::writeFailed, describe("cannot set the mode of", folder, errno));
+    }
 }
 
 void FileStaging::syncDirectory(const std::filesystem::path& directory) {

@@ -11,6 +11,11 @@ namespace photos {
 
 class FileStaging {
 public:
+    // The modes of what the library makes, whatever the process's umask: a user's photos are the
+    // user's alone.
+    static constexpr unsigned kFileMode = 0600;
+    static constexpr unsigned kFolderMode = 0700;
+
     // A file's bytes mapped read-only; empty for an empty file.
     class MappedFile {
     public:
@@ -26,17 +31,22 @@ public:
         std::size_t size_ = 0;
     };
 
-    // Writes a new file (failing when one exists) and flushes it to disk. A large file goes to the
-    // disk around the page cache where the file system allows. A failure leaves no file.
+    // Writes a new file (failing when one exists) with kFileMode and flushes it to disk. A large
+    // file goes to the disk around the page cache where the file system allows. A failure leaves
+    // no file.
     static void writeData(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
     // Makes `destination` hold the bytes of the regular file `source`, flushed to disk. With
     // `link`, it becomes a second name of the same file where the file system allows (following
     // a symbolic link), so moving a file costs no copy; otherwise, and as a fallback, a copy.
-    // The source is never changed.
+    // Either way the new name has kFileMode: a link sets it on the one file (the caller is
+    // moving it in). The source's bytes are never changed.
     // With `sourceFlushed` (the caller knows the source's bytes are on the disk), a link is not
     // flushed again: the sync of the directory the new name is moved into makes it durable.
     static void placeFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                           bool link, bool sourceFlushed = false);
+    // Makes the folder and any missing parents, each with kFolderMode; folders already there are
+    // left as they are.
+    static void makeFolders(const std::filesystem::path& folder);
     // Flushes a directory's entries (renames into it) to disk, where the file system can.
     static void syncDirectory(const std::filesystem::path& directory);
 };

@@ -10,6 +10,8 @@
 #include "platform/foundation/UUID.h"
 #include "platform/photos/ChangeSet.h"
 #include "platform/photos/FileStaging.h"
+#include "platform/photos/IndexNote.h"
+#include "platform/photos/IndexPath.h"
 #include "platform/photos/LibraryRecovery.h"
 #include "platform/photos/LibraryStore.h"
 #include "platform/photos/ResourceInspector.h"
@@ -22,8 +24,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <future>
+#include <map>
+#include <set>
 #include <mutex>
 #include <utility>
 
@@ -35,10 +38,11 @@ namespace {
 
 constexpr const char* kStatusSetting = "authorizationStatus";
 constexpr const char* kNextNumberSetting = "nextImageNumber";
-// Beside the index: the number of changes it had when the library last saved one.
-constexpr const char* kChangeCountFile = "library.sqlite.changes";
 constexpr const char* kDiskFullMessage =
     "There is not enough space on this device to open the photo library. Free some space and try again.";
+constexpr const char* kSaveDiskFullMessage =
+    "There is not enough space on this device to save to the photo library: the disk is full. Free some space and try "
+    "again.";
 
 bool hasEntries(const fs::path& directory) {
     std::error_code ignored;
@@ -174,35 +178,63 @@ Library::Library(Key, fs::path folder, bool readOnly)
 
 Library::~Library() {
     if (watchTimer_) watchTimer_->invalidate();
+    if (!store_ || readOnly_) return;
+    // Closing the index folds its log into it and removes the log: the note says what that
+    // leaves, unless another hand has changed the index or the folders since it was written.
+    std::optional<std::int64_t> count;
+    if (noteKept_ && !thoroughOpenWanted_ && IndexNote::fingerprintOf(folder_) == notedFingerprint_) {
+        try {
+            count = store_->changeCount();
+        } catch (const std::exception&) {
+        }
+    }
+    store_.reset();
+    if (count) IndexNote{*count, IndexNote::fingerprintOf(folder_)}.write(folder_);
 }
 
 void Library::open() {
     if (readOnly_) return openReader(folder_ / "library.sqlite");
-    std::string error;
-    if (!foundation::FileSystem::createDirectories(folder_ / "originals", &error) ||
-        !foundation::FileSystem::createDirectories(folder_ / "staging", &error)) {
-        openError_ = error;
-        warn("the library cannot be opened: " + error);
+    try {
+        FileStaging::makeFolders(folder_ / "originals");
+        FileStaging::makeFolders(folder_ / "staging");
+    } catch (const Error& e) {
+        openError_ = e.what();
+        warn(std::string("the library cannot be opened: ") + e.what());
         return;
     }
     const fs::path databaseFile = folder_ / "library.sqlite";
-    // Opens the index and reads it through once, so that damage shows now rather than at the
-    // first save.
-    const auto openStore = [&] {
-        auto store = std::make_unique<LibraryStore>(databaseFile, folder_);
-        store->check();
-        return store;
-    };
-    bool damaged = false;
+    // What the note beside the index says against what is there, before opening the index
+    // (which writes to it).
+    const auto note = IndexNote::read(folder_);
+    const bool filesAsNoted = note && note->fingerprint == IndexNote::fingerprintOf(folder_);
+    const bool stagingLeft = hasEntries(folder_ / "staging");
+    // Why this open reads the whole index and looks through the folders; empty for a normal
+    // open, which reads only what it uses.
+    std::string thorough;
     try {
         try {
-            store_ = openStore();
+            store_ = std::make_unique<LibraryStore>(databaseFile, folder_);
+            if (store_->wasIncomplete()) {
+                thorough = "the index is new or lacks a table";
+            } else if (!note) {
+                thorough = "there is no note of the index's last change beside it";
+            } else if (note->changeCount != store_->changeCount()) {
+                thorough = "the index's changes are not the ones noted beside it";
+            } else if (!filesAsNoted) {
+                thorough = "the index or the folders of originals changed since the library noted them";
+            } else if (stagingLeft) {
+                thorough = "a save was cut short";
+            }
+            // Read through once, so that damage shows now rather than at the first save.
+            if (!thorough.empty()) store_->check();
         } catch (const LibraryStore::NewerVersionError& e) {
             // Written by a newer version: left exactly as it is, and nothing is saved into it.
+            store_.reset();
             openError_ = e.what();
             warn(std::string(e.what()) + "; the library is read-only");
             return;
         } catch (const LibraryStore::StoreError& e) {
+            store_.reset();
             if (!e.isDamage()) {
                 // A full disk, an I/O error or a lock held elsewhere says nothing about the index:
                 // it stays as it is, to be opened once it can be.
@@ -217,25 +249,24 @@ void Library::open() {
             const auto movedTo = LibraryRecovery::moveIndexAside(databaseFile, &moveError);
             if (!movedTo) throw LibraryStore::StoreError(moveError);
             warn("the damaged index is kept as " + movedTo->string());
-            store_ = openStore();
-            damaged = true;
+            store_ = std::make_unique<LibraryStore>(databaseFile, folder_);
+            store_->check();
+            thorough = "the index was damaged";
         }
         if (const auto saved = store_->setting(kStatusSetting)) {
             if (const auto raw = parseInteger(*saved)) {
                 status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
             }
         }
-        finishPendingRemovals();
-        repairRows();
-        correctShownSizes();
-        // The folders are looked through only when they can hold what the index does not know:
-        // a new, rebuilt or incomplete index, a save cut short (its staging left behind), or an
-        // index whose changes are not the last ones recorded beside it (an older copy).
-        const bool stagingLeft = hasEntries(folder_ / "staging");
-        const auto recorded = readChangeCount();
-        if (damaged || store_->wasIncomplete() || stagingLeft || !recorded || *recorded != store_->changeCount()) {
-            clearLeftovers();
+        if (!thorough.empty()) {
+            foundation::logMessage(foundation::LogLevel::Debug,
+                                   "photos: checking the index against the folders of originals: " + thorough);
         }
+        finishPendingRemovals();
+        if (!thorough.empty()) repairRows();
+        correctShownSizes();
+        if (!thorough.empty()) clearLeftovers();
+        noteKept_ = true;
         recordChangeCount();
     } catch (const LibraryStore::StoreError& e) {
         store_.reset();
@@ -268,26 +299,47 @@ void Library::openReader(const fs::path& databaseFile) {
     }
 }
 
-std::optional<std::int64_t> Library::readChangeCount() const {
-    std::string text;
-    if (const auto read = foundation::FileSystem::readText(folder_ / kChangeCountFile)) text = *read;
-    return parseInteger(text);
-}
-
-// Written after the change's commit and not flushed: a count lost or torn by a crash differs
-// from the index's and costs one look through the folders, nothing more.
+// Written after the change's commit and not flushed: a note lost or torn by a crash differs from
+// the index and costs one thorough open, nothing more.
 void Library::recordChangeCount() {
-    const fs::path file = folder_ / kChangeCountFile;
-    const fs::path written = folder_ / (std::string(kChangeCountFile) + ".new");
+    if (!noteKept_ || !store_) return;
+    if (thoroughOpenWanted_) {
+        noteKept_ = false;
+        return;
+    }
     try {
-        const std::string text = std::to_string(store_->changeCount());
-        std::FILE* out = std::fopen(written.c_str(), "we");
-        if (!out) return;
-        const bool whole = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-        if (std::fclose(out) == 0 && whole) ::rename(written.c_str(), file.c_str());
+        const IndexNote note{store_->changeCount(), IndexNote::fingerprintOf(folder_)};
+        if (note.write(folder_)) {
+            notedFingerprint_ = note.fingerprint;
+            return;
+        }
+        warn("cannot note the index's changes beside it; the next open checks the index");
     } catch (const std::exception& e) {
         warn(std::string("cannot note the index's changes: ") + e.what());
     }
+    noteKept_ = false;
+    IndexNote::forget(folder_);
+}
+
+void Library::noteOutsideChanges() {
+    if (!noteKept_ || IndexNote::fingerprintOf(folder_) == notedFingerprint_) return;
+    // Another process or hand wrote to the index or the folders: what it did is not vouched for
+    // by this library, so its note goes and the next open checks everything.
+    noteKept_ = false;
+    IndexNote::forget(folder_);
+    foundation::logMessage(foundation::LogLevel::Debug,
+                           "photos: the index or the folders were changed by another hand; the next open checks them");
+}
+
+void Library::wantThoroughOpen(const std::string& why) const {
+    if (thoroughOpenWanted_.exchange(true)) return;
+    IndexNote::forget(folder_);
+    warn(why + "; the next open checks the index against the folders of originals");
+}
+
+void Library::noteFailure(const std::exception& failure) const {
+    const auto* error = dynamic_cast<const LibraryStore::StoreError*>(&failure);
+    if (error && error->isDamage()) wantThoroughOpen(std::string("the index is damaged (") + error->what() + ")");
 }
 
 // Deletions whose index commit went through but whose folders did not all go: they go now.
@@ -297,55 +349,105 @@ void Library::finishPendingRemovals() {
         if (pending.empty()) return;
         finishRemovals(pending);
     } catch (const LibraryStore::StoreError& e) {
+        noteFailure(e);
         // Still noted: the next open tries again.
         warn(std::string("cannot finish the deletions cut short (") + e.what() + ")");
     }
 }
 
+// Only an asset folder that no row names (nor is named after) is removed, and only one that is
+// a folder inside originals: anything else the index names is forgotten and left where it is.
 void Library::finishRemovals(const std::vector<std::string>& pending) {
-    const auto indexed = store_->folders();
+    std::set<std::string> inUse;
+    for (const auto& [identifier, folder] : store_->assetFolders()) {
+        if (auto spelt = IndexPath::assetFolder(folder)) inUse.insert(std::move(*spelt));
+        if (auto named = IndexPath::namedFolder(identifier)) inUse.insert(std::move(*named));
+    }
     std::vector<std::string> done;
     for (const auto& folder : pending) {
         std::error_code ignored;
-        const fs::path path = folder_ / folder;
+        const auto spelt = IndexPath::assetFolder(folder);
+        if (!spelt) {
+            warn("not deleting \"" + folder + "\", which the index notes as a deletion to finish: it names no photo's folder");
+            done.push_back(folder);
+            continue;
+        }
+        const fs::path path = folder_ / *spelt;
+        if (inUse.contains(*spelt) || !fs::exists(fs::symlink_status(path, ignored))) {
+            done.push_back(folder);
+            continue;
+        }
+        if (!IndexPath::isRealFolder(folder_, *spelt)) {
+            warn("not deleting " + *spelt + ", which the index notes as a deletion to finish: it is not a folder of the library's");
+            done.push_back(folder);
+            continue;
+        }
         std::string error;
-        if (indexed.contains(folder) || !fs::exists(fs::symlink_status(path, ignored)) ||
-            foundation::FileSystem::remove(path, &error)) {
+        if (foundation::FileSystem::remove(path, &error)) {
             done.push_back(folder);
         } else {
-            warn("cannot finish deleting " + folder + ": " + error);
+            warn("cannot finish deleting " + *spelt + ": " + error);
         }
     }
     store_->forgetPendingRemovals(done);
 }
 
-// Rows the index cannot vouch for are set against their folders: a row pointing at a folder that
-// is not there gets the folder named after it, and one whose resources are damaged or missing
-// is rebuilt from the files, keeping its identifier, favourite and albums.
+// Every row is set against its folder. A folder is one photo's: the row the library named it
+// after keeps it (otherwise the first row naming it), and another row naming it too gets the
+// folder named after its own identifier. A row whose folder is not one of the library's (outside
+// originals, a shard, a link) is never followed: it gets the folder named after it. A row whose
+// files are damaged or missing is rebuilt from what its folder holds, keeping its identifier,
+// favourite and albums; a row that can name no folder of its own at all is set aside.
 void Library::repairRows() {
     const auto rows = store_->rowsToCheck();
     if (rows.empty()) return;
+    std::vector<std::optional<std::string>> spelt;
+    std::vector<std::optional<std::string>> named;
+    std::map<std::string, std::size_t> owners;
+    for (const auto& row : rows) {
+        spelt.push_back(IndexPath::assetFolder(row.folder));
+        named.push_back(IndexPath::namedFolder(row.identifier));
+        if (named.back()) owners.emplace(*named.back(), spelt.size() - 1);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (spelt[i]) owners.emplace(*spelt[i], i);
+    }
+    const auto owns = [&](const std::optional<std::string>& folder, std::size_t i) {
+        return folder && owners.at(*folder) == i;
+    };
     std::vector<std::string> repaired;
+    std::vector<std::string> setAside;
     try {
         store_->begin();
         std::int64_t number = 1;
         if (const auto saved = store_->setting(kNextNumberSetting)) number = parseInteger(*saved).value_or(1);
-        for (const auto& row : rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
             std::error_code ignored;
             const auto filesThere = [&](const std::string& folder) {
                 if (row.files.empty()) return false;
                 return std::all_of(row.files.begin(), row.files.end(), [&](const auto& file) {
-                    return !file.fileName.empty() && fs::is_regular_file(folder_ / folder / file.fileName, ignored);
+                    return IndexPath::isFileName(file.fileName) &&
+                           fs::symlink_status(folder_ / folder / file.fileName, ignored).type() == fs::file_type::regular;
                 });
             };
-            const std::string uuid = row.identifier.substr(0, row.identifier.find('/'));
-            const std::string named = "originals/" + uuid.substr(0, 2) + "/" + uuid;
             std::string folder;
-            if (!row.folder.empty() && fs::is_directory(folder_ / row.folder, ignored)) {
-                folder = row.folder;
-            } else if (!uuid.empty() && fs::is_directory(folder_ / named, ignored)) {
-                folder = named;
+            if (owns(spelt[i], i) && IndexPath::isRealFolder(folder_, *spelt[i])) {
+                folder = *spelt[i];
+            } else if (owns(named[i], i) && IndexPath::isRealFolder(folder_, *named[i])) {
+                folder = *named[i];
             } else {
+                // No folder of its own is there: the row keeps (or gets) the one it is named
+                // after, and follows nothing else.
+                const auto home = owns(named[i], i) ? named[i] : owns(spelt[i], i) ? spelt[i] : std::nullopt;
+                if (!home) {
+                    store_->remove(row.identifier);
+                    setAside.push_back(row.identifier + " (it named \"" + row.folder + "\")");
+                } else if (*home != row.folder) {
+                    store_->setFolder(row.identifier, *home);
+                    setAside.push_back(row.identifier + " (it named \"" + row.folder + "\"; it now names " + *home +
+                                       ", which is not there)");
+                }
                 continue;
             }
             if (!row.broken && filesThere(folder)) {
@@ -355,11 +457,15 @@ void Library::repairRows() {
                 continue;
             }
             auto adoption = LibraryRecovery::adopt(folder_, folder, row.identifier);
-            if (!adoption) continue;
+            if (!adoption) {
+                // Nothing in it can be read: the row is left as it is, on its own folder.
+                if (folder != row.folder) store_->setFolder(row.identifier, folder);
+                continue;
+            }
             adoption->row.favorite = row.favorite;
             // The names the index still knows are kept; the others get a number of their own.
-            std::erase_if(adoption->unnamed, [&](std::size_t i) {
-                auto& entry = adoption->row.resources[i];
+            std::erase_if(adoption->unnamed, [&](std::size_t at) {
+                auto& entry = adoption->row.resources[at];
                 const auto known = std::find_if(row.files.begin(), row.files.end(),
                                                 [&](const auto& file) { return file.fileName == entry.fileName; });
                 if (known == row.files.end() || known->originalFilename.empty()) return false;
@@ -385,18 +491,23 @@ void Library::repairRows() {
         return;
     }
     for (const auto& folder : repaired) warn("rebuilt the index's row of " + folder + " from its files");
+    for (const auto& row : setAside) warn("set aside the index's row of " + row);
 }
 
 // Staged files of changes that never finished are cleared. Asset folders that no row names (a
 // crash between their move into place and the commit, an index restored from an older copy or
 // rebuilt) are adopted back into the index from their files; what cannot be adopted stays where
-// it is. Originals are never deleted here.
+// it is, and so does a link. Originals are never deleted here.
 void Library::clearLeftovers() {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(folder_ / "staging", ignored)) {
         fs::remove_all(entry.path(), ignored);
     }
-    const auto unindexed = LibraryRecovery::unindexedFolders(folder_, store_->folders());
+    std::set<std::string> known;
+    for (const auto& [identifier, folder] : store_->assetFolders()) known.insert(IndexPath::assetFolder(folder).value_or(folder));
+    std::vector<std::string> links;
+    const auto unindexed = LibraryRecovery::unindexedFolders(folder_, known, &links);
+    for (const auto& link : links) warn("keeping " + link + " out of the library: it is a link, not a folder");
     if (unindexed.empty()) return;
     std::vector<std::string> adopted;
     std::vector<std::string> kept;
@@ -407,8 +518,9 @@ void Library::clearLeftovers() {
         for (const auto& folder : unindexed) {
             std::string identifier = LibraryRecovery::identifierFor(folder);
             if (const auto recorded = store_->folderOf(identifier)) {
-                // The asset's row names a folder that is not there: this is its folder.
-                if (!fs::exists(folder_ / *recorded, ignored)) {
+                // The asset's row names no folder of the library's that is there: this is its folder.
+                const auto spelt = IndexPath::assetFolder(*recorded);
+                if (!spelt || !IndexPath::isRealFolder(folder_, *spelt)) {
                     store_->setFolder(identifier, folder);
                     adopted.push_back(folder);
                     continue;
@@ -456,11 +568,14 @@ void Library::setAuthorizationStatus(AuthorizationStatus status) {
     std::lock_guard lock(mutex_);
     status_ = status;
     if (!store_ || readOnly_) return;
+    noteOutsideChanges();
     try {
         store_->setSetting(kStatusSetting, std::to_string(static_cast<int>(status)));
     } catch (const std::exception& e) {
+        noteFailure(e);
         warn(std::string("the authorisation status cannot be kept: ") + e.what());
     }
+    recordChangeCount();
 }
 
 AuthorizationStatus Library::requestAnswer() const {
@@ -571,13 +686,15 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         fs::remove_all(staging, ignored);
     };
 
+    {
+        std::lock_guard lock(mutex_);
+        noteOutsideChanges();
+    }
+
     // 1. Every new file into the staging folder, flushed, outside the index's lock.
     std::vector<StagedAsset> assets;
     try {
-        std::string error;
-        if (!foundation::FileSystem::createDirectories(staging, &error)) {
-            throw Error(ErrorCode::writeFailed, error);
-        }
+        FileStaging::makeFolders(staging);
         for (const auto& request : changes.creations()) {
             const auto& resources = request->resources();
             if (resources.empty()) {
@@ -595,9 +712,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             row.folder = "originals/" + uuid.substr(0, 2) + "/" + uuid;
             asset.staged = staging / uuid;
             asset.destination = folder_ / row.folder;
-            if (!foundation::FileSystem::createDirectories(asset.staged, &error)) {
-                throw Error(ErrorCode::writeFailed, error);
-            }
+            FileStaging::makeFolders(asset.staged);
             const bool image = std::any_of(resources.begin(), resources.end(),
                                            [](const auto& r) { return isStill(r.type); });
             bool sized = false;
@@ -704,8 +819,18 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 throw Error(ErrorCode::invalidRequest,
                             "the asset " + identifier + " is not in the photo library");
             }
-            store_->addPendingRemoval(*folder);
-            removedFolders.push_back(*folder);
+            // Only the asset's own folder goes, and only when it is one: a row naming anything
+            // else (outside originals, a shard, another photo's folder, a link) loses its row alone.
+            const auto spelt = IndexPath::assetFolder(*folder);
+            std::error_code ignored;
+            if (spelt && !fs::exists(fs::symlink_status(folder_ / *spelt, ignored))) continue;
+            if (!spelt || !IndexPath::isRealFolder(folder_, *spelt) || store_->folderInUse(*spelt)) {
+                warn("deleting " + identifier + " leaves \"" + *folder +
+                     "\" where it is: it is not a folder of that photo's alone");
+                continue;
+            }
+            store_->addPendingRemoval(*spelt);
+            removedFolders.push_back(*spelt);
         }
         applyCollectionChanges(changes);
         store_->bumpChangeCount();
@@ -713,9 +838,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         for (const auto& asset : assets) {
             std::string error;
             const fs::path parent = asset.destination.parent_path();
-            if (!foundation::FileSystem::createDirectories(parent, &error)) {
-                throw Error(ErrorCode::writeFailed, error);
-            }
+            FileStaging::makeFolders(parent);
             if (!foundation::FileSystem::move(asset.staged, asset.destination, &error)) {
                 throw Error(ErrorCode::writeFailed, error);
             }
@@ -731,7 +854,13 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         clearStaging();
         removedFolders.clear();
         movedSources.clear();
+        noteFailure(e);
+        // What the rollback left is the library's own doing.
+        recordChangeCount();
         if (const auto* error = dynamic_cast<const Error*>(&e)) return *error;
+        if (const auto* failure = dynamic_cast<const LibraryStore::StoreError*>(&e); failure && failure->isDiskFull()) {
+            return Error(ErrorCode::writeFailed, kSaveDiskFullMessage);
+        }
         return Error(ErrorCode::databaseFailed, e.what());
     }
     clearStaging();
@@ -789,6 +918,7 @@ FetchResult Library::fetchAssets(const FetchOptions& options) const {
         fetches_.push_back(rows);
         return FetchResult(std::move(rows), assetQuery(options));
     } catch (const LibraryStore::StoreError& e) {
+        noteFailure(e);
         warn(e.what());
         return {};
     }
@@ -804,6 +934,7 @@ FetchedRows::Reader Library::rowReader() const {
         try {
             return self->store_->assetsOfRows(rows);
         } catch (const LibraryStore::StoreError& e) {
+            self->noteFailure(e);
             warn(e.what());
             return {};
         }
@@ -828,6 +959,7 @@ std::optional<Asset> Library::fetchAsset(const std::string& localIdentifier) con
     try {
         return store_->asset(localIdentifier);
     } catch (const LibraryStore::StoreError& e) {
+        noteFailure(e);
         warn(e.what());
         return std::nullopt;
     }
@@ -841,6 +973,7 @@ void Library::checkResourceReadable(const AssetResource& resource) const {
         try {
             present = store_->contains(resource.assetLocalIdentifier());
         } catch (const LibraryStore::StoreError& e) {
+            noteFailure(e);
             throw Error(ErrorCode::databaseFailed, e.what());
         }
         if (!present) {
@@ -850,8 +983,19 @@ void Library::checkResourceReadable(const AssetResource& resource) const {
     }
 }
 
+void Library::checkResourceFile(const AssetResource& resource) const {
+    if (IndexPath::isRealFile(folder_, resource.file_)) return;
+    const std::string what = "a file of " + resource.assetLocalIdentifier() + " (" +
+                             (resource.file_.empty() ? std::string("a path of the index that names none of the library's")
+                                                     : resource.file_.string()) +
+                             ") is missing or is not the library's";
+    if (!readOnly_) wantThoroughOpen(what);
+    throw Error(ErrorCode::missingResource, what);
+}
+
 foundation::Bytes Library::resourceData(const AssetResource& resource) const {
     checkResourceReadable(resource);
+    checkResourceFile(resource);
     std::string error;
     auto bytes = foundation::FileSystem::readBytes(resource.file_, &error);
     if (!bytes) throw Error(ErrorCode::missingResource, error);
@@ -860,10 +1004,7 @@ foundation::Bytes Library::resourceData(const AssetResource& resource) const {
 
 foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
     checkResourceReadable(resource);
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(resource.file_, code)) {
-        throw Error(ErrorCode::missingResource, "no file for a resource of " + resource.assetLocalIdentifier());
-    }
+    checkResourceFile(resource);
     return foundation::URL::fileURL(resource.file_);
 }
 

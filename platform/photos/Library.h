@@ -27,7 +27,9 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bytes.h"
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -142,6 +144,10 @@ public:
 private:
     // Throws unless the application may read the library and the resource's asset is in it.
     void checkResourceReadable(const AssetResource& resource) const;
+    // Throws missingResource unless the resource's file is a regular file of one of the
+    // library's asset folders, reached without a link; a file found missing has the next open
+    // rebuild the asset from what its folder holds.
+    void checkResourceFile(const AssetResource& resource) const;
 
     void open();
     void openReader(const std::filesystem::path& databaseFile);
@@ -152,9 +158,19 @@ private:
     // Once per index: rows of stills saved with the picture's size before it was turned (HEIF,
     // PNG) get the size as shown; nothing else in them changes.
     void correctShownSizes();
-    // The index's change count noted beside it, and noting it.
-    std::optional<std::int64_t> readChangeCount() const;
+    // Notes beside the index what it and the folders of originals look like after a change of the
+    // library's own (IndexNote), unless another hand changed them since the last note: then the
+    // note is gone, and stays gone until the next open has checked everything. The index's lock
+    // is held, or the library is opening.
     void recordChangeCount();
+    // Called before the library changes anything: finds whether another hand changed the index or
+    // the folders since the last note, and if so drops the note. The index's lock is held.
+    void noteOutsideChanges();
+    // Makes the next open check the index against the folders (from any thread): a resource's
+    // file is missing, or the index reported damage.
+    void wantThoroughOpen(const std::string& why) const;
+    // wantThoroughOpen() when `failure` is the index reporting damage.
+    void noteFailure(const std::exception& failure) const;
     // `mainThreadWaits`: the main thread is blocked on this change, so the user cannot be asked.
     std::optional<Error> runChanges(const ChangeBlock& changes, bool mainThreadWaits = false);
     std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
@@ -190,6 +206,13 @@ private:
     // The fetches of the index still held somewhere, which read their assets as they are shown;
     // guarded by mutex_.
     mutable std::vector<std::weak_ptr<FetchedRows>> fetches_;
+
+    // Whether the note beside the index is this library's own (written at open, and after each of
+    // its changes since) and the fingerprint it holds; guarded by mutex_ after the open.
+    bool noteKept_ = false;
+    std::uint64_t notedFingerprint_ = 0;
+    // Set once something has shown that the next open must check everything.
+    mutable std::atomic<bool> thoroughOpenWanted_{false};
 
     // What the index held when last looked at, so that another process's commits can be told
     // apart; read and written on the library's queue only.

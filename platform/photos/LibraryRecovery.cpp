@@ -170,20 +170,33 @@ std::atomic<std::size_t> looks{0};
 
 std::size_t LibraryRecovery::folderLooks() { return looks.load(); }
 
-std::vector<std::string> LibraryRecovery::unindexedFolders(const fs::path& root, const std::set<std::string>& known) {
+std::vector<std::string> LibraryRecovery::unindexedFolders(const fs::path& root, const std::set<std::string>& known,
+                                                           std::vector<std::string>* links) {
     ++looks;
     std::vector<std::string> found;
     std::error_code ignored;
+    const auto link = [&](const fs::path& path) {
+        if (links) links->push_back(path.lexically_relative(root).string());
+    };
     for (const auto& shard : fs::directory_iterator(root / "originals", ignored)) {
+        if (shard.is_symlink(ignored)) {
+            link(shard.path());
+            continue;
+        }
         if (!shard.is_directory(ignored)) continue;
         for (const auto& asset : fs::directory_iterator(shard.path(), ignored)) {
+            if (asset.is_symlink(ignored)) {
+                link(asset.path());
+                continue;
+            }
             if (!asset.is_directory(ignored)) continue;
             const std::string relative =
                 "originals/" + shard.path().filename().string() + "/" + asset.path().filename().string();
-            if (!relative.empty() && known.count(relative) == 0) found.push_back(relative);
+            if (known.count(relative) == 0) found.push_back(relative);
         }
     }
     std::sort(found.begin(), found.end());
+    if (links) std::sort(links->begin(), links->end());
     return found;
 }
 
@@ -198,7 +211,7 @@ std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& 
     std::vector<Found> files;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(root / folder, ignored)) {
-        if (!entry.is_regular_file(ignored)) continue;
+        if (entry.symlink_status(ignored).type() != fs::file_type::regular) continue;
         Found found;
         found.file = entry.path();
         try {

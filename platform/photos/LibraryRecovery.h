@@ -30,13 +30,16 @@ public:
                                                                 std::string* error);
 
     // The asset folders under `root`/originals (two levels: shard, then asset), relative to `root`,
-    // that are not among `known`.
+    // that are not among `known`. A link where a shard or an asset folder would be is never
+    // followed: it goes into `links` (when given) instead.
     static std::vector<std::string> unindexedFolders(const std::filesystem::path& root,
-                                                     const std::set<std::string>& known);
+                                                     const std::set<std::string>& known,
+                                                     std::vector<std::string>* links = nullptr);
     // How many times unindexedFolders() has looked through a library's folders in this process.
     static std::size_t folderLooks();
 
-    // The asset a folder's files make, identified by their content: the first still is the photo,
+    // The asset a folder's files make (its regular files: a link is not the library's), identified
+    // by their content: the first still is the photo,
     // a RAW beside it or a later still an alternate, a movie beside a still its Live Photo movie; a
     // RAW alone is the photo, a movie alone the video. Its date and place come from the photo's
     // metadata (the file's modification time otherwise). Nothing when no file is a photo or video.

@@ -1,12 +1,17 @@
 #include "platform/photos/LibraryStore.h"
 
+#include "platform/photos/FileStaging.h"
+#include "platform/photos/IndexPath.h"
+
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -180,6 +185,7 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
     std::string name = databaseFile.string();
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     std::error_code ignored;
+    const bool creating = !readOnly && !std::filesystem::exists(std::filesystem::symlink_status(databaseFile, ignored));
     if (readOnly && !std::filesystem::exists(databaseFile.string() + "-wal", ignored)) {
         // Nobody writes it now: read it without the log and shared memory a reader would leave.
         name = fileURI(databaseFile, "immutable=1");
@@ -237,6 +243,16 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
         execute(kSchema);
         addMediaColumns();
         execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        if (creating) {
+            // SQLite gives a new database rw-r--r--; a user's photo index is the user's alone.
+            // Its log and shared memory, made later, take the database's mode.
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                const std::string file = databaseFile.string() + suffix;
+                if (::chmod(file.c_str(), FileStaging::kFileMode) != 0 && errno != ENOENT) {
+                    throw StoreError("cannot set the mode of " + file + ": " + std::strerror(errno), SQLITE_IOERR, errno);
+                }
+            }
+        }
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -524,23 +540,38 @@ void LibraryStore::readResource(Statement& query, int first, Asset& asset, const
     resource.originalFilename_ = query.text(first + 1);
     resource.uniformTypeIdentifier_ = query.text(first + 2);
     resource.assetLocalIdentifier_ = asset.localIdentifier_;
-    resource.file_ = root_ / folder / query.text(first + 3);
-    if (query.isNull(first + 4)) {
+    // Only a file of an asset folder inside originals is ever read: a path of the index that names
+    // anything else leaves the resource without a file (it cannot be read).
+    const std::string fileName = query.text(first + 3);
+    if (const auto spelt = IndexPath::assetFolder(folder); spelt && IndexPath::isFileName(fileName)) {
+        resource.file_ = root_ / *spelt / fileName;
+    }
+    if (query.isNull(first + 4) && !resource.file_.empty()) {
         // Saved before sizes were kept: the file says.
         std::error_code code;
         const auto size = std::filesystem::file_size(resource.file_, code);
         resource.fileSize_ = code ? 0 : static_cast<std::int64_t>(size);
-    } else {
+    } else if (!query.isNull(first + 4)) {
         resource.fileSize_ = query.integer(first + 4);
     }
     asset.resources_.push_back(std::move(resource));
 }
 
-std::set<std::string> LibraryStore::folders() {
-    std::set<std::string> result;
-    Statement query(db_, "SELECT folder FROM assets");
-    while (query.step()) result.insert(query.text(0));
+std::vector<std::pair<std::string, std::string>> LibraryStore::assetFolders() {
+    std::vector<std::pair<std::string, std::string>> result;
+    Statement query(db_, "SELECT identifier, folder FROM assets ORDER BY sequence");
+    while (query.step()) result.emplace_back(query.text(0), query.text(1));
     return result;
+}
+
+bool LibraryStore::folderInUse(const std::string& folder) {
+    // The identifiers the library would name the folder after start with its name and a slash.
+    const std::string name = std::filesystem::path(folder).filename().string();
+    const bool named = IndexPath::namedFolder(name) == folder;
+    Statement query(db_,
+                    "SELECT 1 FROM assets WHERE folder = ?1 OR (?4 AND identifier >= ?2 AND identifier < ?3) LIMIT 1");
+    query.bind(1, folder).bind(2, name + "/").bind(3, name + "0").bind(4, static_cast<std::int64_t>(named ? 1 : 0));
+    return query.step();
 }
 
 std::optional<std::string> LibraryStore::folderOf(const std::string& localIdentifier) {
@@ -612,7 +643,6 @@ std::vector<std::string> LibraryStore::pendingRemovals() {
 }
 
 std::vector<LibraryStore::RowToCheck> LibraryStore::rowsToCheck() {
-    // One pass over the index, without a look at any file.
     Statement query(db_,
                     "SELECT sequence, identifier, folder, favorite, broken FROM ("
                     " SELECT sequence, identifier, folder, favorite,"
@@ -625,11 +655,9 @@ std::vector<LibraryStore::RowToCheck> LibraryStore::rowsToCheck() {
                     "   OR typeof(media_type) != 'integer' OR media_type NOT IN (1, 2)"
                     "   OR typeof(creation_date) NOT IN ('real', 'integer')"
                     "   OR typeof(pixel_width) != 'integer' OR typeof(pixel_height) != 'integer'"
-                    "   OR typeof(folder) != 'text' OR folder = '' OR typeof(identifier) != 'text') AS broken,"
-                    "  'originals/' || substr(identifier, 1, 2) || '/' ||"
-                    "   substr(identifier, 1, instr(identifier, '/') - 1) AS named"
+                    "   OR typeof(folder) != 'text' OR folder = '' OR typeof(identifier) != 'text') AS broken"
                     " FROM assets a)"
-                    " WHERE broken OR folder != named ORDER BY sequence");
+                    " ORDER BY sequence");
     std::vector<std::pair<std::int64_t, RowToCheck>> rows;
     while (query.step()) {
         RowToCheck row;

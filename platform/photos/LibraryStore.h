@@ -76,7 +76,9 @@ public:
 
     enum class Access { readWrite, readOnly };
 
-    // Opens or creates the database; `root` is the folder the assets' folders are relative to.
+    // Opens or creates the database; `root` is the folder the assets' folders are relative to. A
+    // database it creates is readable and writable by its owner alone, and so are its log and
+    // shared memory, which take its mode.
     // Read-only access opens an existing database and changes nothing in it, not even its schema;
     // while no process writes it (it has no log file), it is read as a plain file, so that no
     // log or shared-memory file is left beside it. Throws NewerVersionError, having changed
@@ -109,8 +111,11 @@ public:
     std::optional<Asset> asset(const std::string& localIdentifier);
     // The asset with its row.
     std::optional<std::pair<std::int64_t, Asset>> assetRow(const std::string& localIdentifier);
-    // The folders of every asset, relative to the root.
-    std::set<std::string> folders();
+    // Every asset's identifier with its folder (relative to the root), as the index holds them.
+    std::vector<std::pair<std::string, std::string>> assetFolders();
+    // Whether a row names the asset folder `folder` (spelt as IndexPath::assetFolder spells it),
+    // or is an asset the library would name it after.
+    bool folderInUse(const std::string& folder);
     // The folder of one asset, or nothing when unknown.
     std::optional<std::string> folderOf(const std::string& localIdentifier);
     void setFolder(const std::string& localIdentifier, const std::string& folder);
@@ -133,16 +138,15 @@ public:
     void forgetPendingRemovals(const std::vector<std::string>& folders);
     std::vector<std::string> pendingRemovals();
 
-    // ---- Rows that do not look like anything the library writes ----
-    // The assets whose rows the index cannot vouch for: no resources, a resource of an unknown
-    // role or without a file name or type, an unknown media type, a date that is not a number,
-    // or a folder other than the one the library names after the identifier. Their folders must
-    // be looked at to tell whether the row is right.
+    // ---- Rows set against their folders ----
+    // Every asset's row, in the order they were saved, with what its folder must hold. A row is
+    // certainly wrong (`broken`) when it has no resources, a resource of an unknown role or
+    // without a file name or type, an unknown media type, a date that is not a number, or no
+    // folder; otherwise only its folder can tell.
     struct RowToCheck {
         std::string identifier;
         std::string folder;
         bool favorite = false;
-        // Whether the row is certainly wrong (and not only named unlike the library's own).
         bool broken = false;
         struct File {
             std::string fileName;

@@ -20,11 +20,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
 using foundation::Bytes;
+using photos::Asset;
 using photos::AssetCreationRequest;
 using photos::AuthorizationStatus;
 using photos::Library;
@@ -83,7 +86,8 @@ protected:
     std::map<std::string, std::string> originals() const {
         std::map<std::string, std::string> files;
         const fs::path folder = root / "data" / "photos" / "originals";
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::error_code missing;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, missing)) {
             if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).generic_string()] = readAll(entry.path());
         }
         return files;
@@ -264,6 +268,51 @@ protected:
         sqlite3_free(message);
         sqlite3_close(db);
     }
+
+    // Runs a statement with one text parameter (?1) and two more (?2, ?3) when given; the first
+    // column of its first row, or -1.
+    std::int64_t sql(const std::string& statement, const std::string& first, const std::string& second = {}) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(index().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* query = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, statement.c_str(), -1, &query, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_bind_text(query, 1, first.c_str(), static_cast<int>(first.size()), SQLITE_TRANSIENT);
+        if (sqlite3_bind_parameter_count(query) > 1) {
+            sqlite3_bind_text(query, 2, second.c_str(), static_cast<int>(second.size()), SQLITE_TRANSIENT);
+        }
+        std::int64_t value = -1;
+        const int result = sqlite3_step(query);
+        EXPECT_TRUE(result == SQLITE_ROW || result == SQLITE_DONE) << sqlite3_errmsg(db);
+        if (result == SQLITE_ROW) value = sqlite3_column_int64(query, 0);
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+        return value;
+    }
+
+    // The bytes of a photo's first resource, or nothing when it is not there or cannot be read.
+    std::optional<Bytes> shown(const std::string& identifier) {
+        const auto asset = library->fetchAsset(identifier);
+        if (!asset || asset->resources().empty()) return std::nullopt;
+        try {
+            return library->resourceData(asset->resources().front());
+        } catch (const photos::Error&) {
+            return std::nullopt;
+        }
+    }
+
+    // Where the library keeps a photo's first resource.
+    fs::path libraryFile(const photos::Asset& asset) {
+        return library->resourceFileURL(asset.resources().at(0)).path();
+    }
+
+    // The asset folder of a photo, relative to the library's folder.
+    std::string folderOf(const std::string& identifier) {
+        const auto asset = library->fetchAsset(identifier);
+        EXPECT_TRUE(asset);
+        if (!asset) return {};
+        const fs::path file = library->resourceFileURL(asset->resources().at(0)).path();
+        return file.parent_path().lexically_relative(index().parent_path()).generic_string();
+    }
 };
 
 TEST_F(LibraryRepairTest, RowsThatDoNotMatchTheirFolderAreRebuiltFromTheFiles) {
@@ -409,6 +458,238 @@ TEST_F(LibraryRepairTest, OnlyAnOpenThatCanFindSomethingLooksThroughTheFolders) 
         EXPECT_EQ(library->fetchAssets().count(), c.assets);
         close();
     }
+}
+
+// Every path the index holds is checked before it is followed: whatever a damaged or crafted
+// index names as a deletion to finish or as a photo's folder, no original is lost and nothing
+// outside the library is touched, at open, at repair, when the photo is shown or deleted.
+TEST_F(LibraryRepairTest, PathsOfTheIndexAreNeverFollowedOutOfTheirPhotosFolder) {
+    struct Paths {
+        fs::path library;  // absolute
+        fs::path outside;  // absolute
+        std::string shard;  // the live photo's, "originals/A1"
+        std::string live;   // the live photo's folder, "originals/A1/<id>"
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const Paths&)> path;
+    } cases[] = {
+        {"originals", [](const Paths&) { return "originals"; }},
+        {"the library's folder", [](const Paths&) { return "."; }},
+        {"empty", [](const Paths&) { return ""; }},
+        {"its parent", [](const Paths&) { return ".."; }},
+        {"a folder outside, relative", [](const Paths&) { return "../../outside"; }},
+        {"a folder outside, absolute", [](const Paths& p) { return p.outside.string(); }},
+        {"a live photo's folder, absolute", [](const Paths& p) { return (p.library / p.live).string(); }},
+        {"a shard of live photos", [](const Paths& p) { return p.shard; }},
+        {"a shard with a slash", [](const Paths& p) { return p.shard + "/"; }},
+        {"a live photo's folder", [](const Paths& p) { return p.live; }},
+        {"a live photo's folder through ..", [](const Paths& p) {
+             return p.shard + "/../" + fs::path(p.shard).filename().string() + "/" + fs::path(p.live).filename().string();
+         }},
+        {"a live photo's folder with a double slash", [](const Paths& p) {
+             return "originals//" + fs::path(p.shard).filename().string() + "/" + fs::path(p.live).filename().string();
+         }},
+        {"a live photo's folder with a trailing slash", [](const Paths& p) { return p.live + "/"; }},
+        {"a live photo's file", [](const Paths& p) { return p.live + "/0.jpg"; }},
+        {"an asset folder outside", [](const Paths&) { return "../../outside/photo"; }},
+        {"an asset folder leading out of originals", [](const Paths&) { return "originals/../../../outside/photo"; }},
+        {"a link as an asset folder", [](const Paths&) { return "originals/ZZ/link"; }},
+        {"an asset folder in a linked shard", [](const Paths&) { return "originals/LK/photo"; }},
+    };
+    const Bytes outsidePhoto = jpegStart(30, 20, 99);
+    const auto filesUnder = [](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        std::error_code missing;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, missing)) {
+            if (entry.is_regular_file() && !entry.is_symlink()) {
+                files[fs::relative(entry.path(), folder).generic_string()] = readAll(entry.path());
+            }
+        }
+        return files;
+    };
+    // One case's failure does not end the others.
+    const auto check = [&](const auto& c) {
+        const fs::path outside = root / "outside";
+        fs::create_directories(outside / "photo");
+        std::ofstream(outside / "keep.txt") << "not the library's";
+        std::ofstream(outside / "photo" / "0.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(outsidePhoto.data()), static_cast<std::streamsize>(outsidePhoto.size()));
+        const fs::path originalsFolder = index().parent_path() / "originals";
+        fs::create_directories(originalsFolder / "ZZ");
+        fs::create_directory_symlink(outside / "photo", originalsFolder / "ZZ" / "link");
+        fs::create_directory_symlink(outside, originalsFolder / "LK");
+
+        const std::string victim = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(40, 30, 1)); });
+        const std::string live = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(50, 40, 2)); });
+        const Paths paths{index().parent_path(), outside, fs::path(folderOf(live)).parent_path().generic_string(), folderOf(live)};
+        const std::string path = c.path(paths);
+        const auto originalsBefore = originals();
+        const auto outsideBefore = filesUnder(outside);
+        const auto unharmed = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(originals(), originalsBefore);
+            EXPECT_EQ(filesUnder(outside), outsideBefore);
+            EXPECT_TRUE(fs::is_symlink(originalsFolder / "LK"));
+            EXPECT_TRUE(fs::is_symlink(originalsFolder / "ZZ" / "link"));
+            EXPECT_EQ(shown(live), jpegStart(50, 40, 2));
+        };
+
+        // A deletion to finish at open.
+        close();
+        sql("INSERT INTO pending_removals(folder) VALUES(?1)", path);
+        open();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        unharmed("a deletion to finish");
+        EXPECT_EQ(sql("SELECT count(*) FROM pending_removals WHERE folder = ?1", path), 0);
+        EXPECT_EQ(library->fetchAssets().count(), 2u);
+
+        // A photo's folder, repaired at open.
+        close();
+        sql("UPDATE assets SET folder = ?1 WHERE identifier = ?2", path, victim);
+        open();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        unharmed("a photo's folder at open");
+        EXPECT_EQ(library->fetchAssets().count(), 2u);
+        EXPECT_EQ(shown(victim), jpegStart(40, 30, 1));
+
+        // A photo's folder written while the library is open, then the photo shown and deleted.
+        sql("UPDATE assets SET folder = ?1 WHERE identifier = ?2", path, victim);
+        EXPECT_NE(shown(victim), outsidePhoto);
+        const auto doomed = library->fetchAsset(victim);
+        ASSERT_TRUE(doomed);
+        const auto error = library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*doomed}); });
+        EXPECT_FALSE(error) << error->what();
+        unharmed("a photo's folder at its deletion");
+        EXPECT_EQ(library->fetchAssets().count(), 1u);
+
+        // The next open finds nothing to delete either, and keeps the live photo once.
+        close();
+        open();
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        unharmed("the open after the deletion");
+        std::size_t lives = 0;
+        const auto all = library->fetchAssets();
+        for (std::size_t i = 0; i < all.count(); ++i) lives += all.at(i).localIdentifier() == live ? 1 : 0;
+        EXPECT_EQ(lives, 1u);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        check(c);
+    }
+}
+
+// A DNG as the inspector knows one: a TIFF of 64 x 48 that names its DNG version.
+const Bytes kDng = {'I', 'I', 42, 0, 8, 0, 0, 0, 3, 0,
+                    0x00, 0x01, 3, 0, 1, 0, 0, 0, 64, 0, 0, 0,
+                    0x01, 0x01, 3, 0, 1, 0, 0, 0, 48, 0, 0, 0,
+                    0x12, 0xC6, 1, 0, 4, 0, 0, 0, 1, 4, 0, 0,
+                    0, 0, 0, 0};
+
+// Repairs keep every photo, each listed once, with its own files.
+TEST_F(LibraryRepairTest, RepairsKeepEveryPhotoListedOnce) {
+    const auto listedOnce = [&](const std::map<std::string, Bytes>& expected) {
+        library->setAuthorizationStatus(AuthorizationStatus::authorized);
+        const auto assets = library->fetchAssets();
+        std::map<std::string, int> seen;
+        for (std::size_t i = 0; i < assets.count(); ++i) ++seen[assets.at(i).localIdentifier()];
+        EXPECT_EQ(assets.count(), expected.size());
+        for (const auto& [identifier, bytes] : expected) {
+            SCOPED_TRACE(identifier);
+            EXPECT_EQ(seen[identifier], 1);
+            EXPECT_EQ(shown(identifier), bytes);
+        }
+    };
+    const auto savePhoto = [&](std::uint8_t shade) {
+        return save([&](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(40, 30, shade)); });
+    };
+    // A RAW+ photo: the processed photo first, its DNG beside it.
+    const auto saveRawPlus = [&] {
+        photos::ResourceCreationOptions raw;
+        raw.uniformTypeIdentifier = "com.adobe.raw-image";
+        return save([&](AssetCreationRequest& r) {
+            r.addResource(ResourceType::photo, jpegStart(64, 48, 7));
+            r.addResource(ResourceType::alternatePhoto, kDng, raw);
+        });
+    };
+
+    // Each case in a block of its own, so that one case's failure does not end the others.
+    [&] {
+        SCOPED_TRACE("two rows on one folder");
+        TearDown();
+        SetUp();
+        const std::string first = savePhoto(1);
+        const std::string second = savePhoto(2);
+        const std::string firstFolder = folderOf(first);
+        close();
+        sql("UPDATE assets SET folder = ?1 WHERE identifier = ?2", firstFolder, second);
+        open();
+        listedOnce({{first, jpegStart(40, 30, 1)}, {second, jpegStart(40, 30, 2)}});
+        // Deleting one leaves the other's file.
+        const auto doomed = library->fetchAsset(second);
+        ASSERT_TRUE(doomed);
+        EXPECT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*doomed}); }));
+        close();
+        open();
+        listedOnce({{first, jpegStart(40, 30, 1)}});
+    }();
+    [&] {
+        SCOPED_TRACE("an older index put back with its note");
+        TearDown();
+        SetUp();
+        const std::string first = savePhoto(1);
+        close();
+        const fs::path note = index().string() + ".changes";
+        fs::copy_file(index(), root / "older.sqlite");
+        fs::copy_file(note, root / "older.changes");
+        open();
+        const std::string second = savePhoto(2);
+        close();
+        fs::copy_file(root / "older.sqlite", index(), fs::copy_options::overwrite_existing);
+        fs::copy_file(root / "older.changes", note, fs::copy_options::overwrite_existing);
+        fs::remove(index().string() + "-wal");
+        fs::remove(index().string() + "-shm");
+        open();
+        listedOnce({{first, jpegStart(40, 30, 1)}, {second, jpegStart(40, 30, 2)}});
+    }();
+    const struct {
+        const char* name;
+        // Loses the RAW+ photo's processed file; the library is open.
+        std::function<void(const Asset&)> lose;
+    } missing[] = {
+        {"a RAW+ photo without its processed photo, after a save cut short",
+         [&](const Asset& asset) {
+             const fs::path file = libraryFile(asset);
+             close();
+             fs::remove(file);
+             fs::create_directories(index().parent_path() / "staging" / "cut-short");
+         }},
+        {"a RAW+ photo whose processed photo is found missing when shown",
+         [&](const Asset& asset) {
+             fs::remove(libraryFile(asset));
+             EXPECT_EQ(shown(asset.localIdentifier()), std::nullopt);
+             close();
+         }},
+    };
+    for (const auto& c : missing) [&] {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const std::string other = savePhoto(1);
+        const std::string rawPlus = saveRawPlus();
+        const auto asset = library->fetchAsset(rawPlus);
+        ASSERT_TRUE(asset);
+        c.lose(*asset);
+        open();
+        listedOnce({{other, jpegStart(40, 30, 1)}, {rawPlus, kDng}});
+        const auto rebuilt = library->fetchAsset(rawPlus);
+        ASSERT_TRUE(rebuilt);
+        EXPECT_EQ(rebuilt->resources().size(), 1u);
+        EXPECT_EQ(rebuilt->resources().at(0).uniformTypeIdentifier(), "com.adobe.raw-image");
+        EXPECT_EQ(rebuilt->pixelWidth(), 64);
+    }();
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -658,6 +660,47 @@ TEST_F(LibraryTest, ALibraryThatCannotOpenFailsEveryChange) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), ErrorCode::databaseFailed);
     EXPECT_TRUE(broken->fetchAssets().empty());
+}
+
+// What the library makes is its owner's alone, whatever the umask: folders rwx------, files
+// rw------- (the index, its log and shared memory, the note beside it, each kind of original).
+TEST_F(LibraryTest, WhatTheLibraryMakesIsItsOwnersAloneWhateverTheUmask) {
+    const fs::path moved = writeOutside("a.jpg", jpegStart(5, 5, 1));
+    const fs::path copied = writeOutside("b.jpg", jpegStart(6, 6, 2));
+    struct Umask {
+        mode_t previous = ::umask(0);
+        ~Umask() { ::umask(previous); }
+    } open;
+    library.reset();
+    Library::resetShared();
+    device::DeviceStorage::setDataFolder(root / "fresh");
+    library = Library::shared();
+    library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        photos::ResourceCreationOptions move;
+        move.shouldMoveFile = true;
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, URL::fileURL(moved), move);
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, URL::fileURL(copied));
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(7, 7, 3));
+    }));
+    const auto modeOf = [](const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    };
+    const fs::path folder = library->folder();
+    std::size_t files = 0;
+    for (const fs::path& made : {root / "fresh", folder, folder / "originals", folder / "staging"}) {
+        EXPECT_EQ(modeOf(made), 0700u) << made;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "originals")) {
+        EXPECT_EQ(modeOf(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 3u);
+    for (const char* name : {"library.sqlite", "library.sqlite-wal", "library.sqlite-shm", "library.sqlite.changes"}) {
+        EXPECT_EQ(modeOf(folder / name), 0600u) << name;
+    }
 }
 
 }  // namespace

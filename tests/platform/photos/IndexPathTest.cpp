@@ -1,0 +1,54 @@
+// The spellings of a path read from the index that name one asset folder, and those that name
+// anything else.
+#include "platform/photos/IndexPath.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace index_path_tests {
+namespace {
+
+using photos::IndexPath;
+
+TEST(IndexPathTest, OnlyOneAssetFolderInsideOriginalsIsNamed) {
+    const struct {
+        const char* text;
+        std::optional<std::string> folder;
+    } cases[] = {
+        {"originals/A1/A1B2", "originals/A1/A1B2"},
+        {"originals//A1/A1B2", "originals/A1/A1B2"},
+        {"originals/A1/A1B2/", "originals/A1/A1B2"},
+        {"./originals/A1/./A1B2", "originals/A1/A1B2"},
+        {"originals/A1/../A1/A1B2", "originals/A1/A1B2"},
+        {"originals/../originals/A1/A1B2", "originals/A1/A1B2"},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"..", std::nullopt},
+        {"originals", std::nullopt},
+        {"originals/A1", std::nullopt},
+        {"originals/A1/A1B2/0.jpg", std::nullopt},
+        {"originals/A1/..", std::nullopt},
+        {"originals/A1/A1B2/../..", std::nullopt},
+        {"/home/user/photos/originals/A1/A1B2", std::nullopt},
+        {"../../outside", std::nullopt},
+        {"originals/../../photos/originals/A1/A1B2", std::nullopt},
+        {"staging/A1/A1B2", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IndexPath::assetFolder(c.text), c.folder) << '"' << c.text << '"';
+    }
+    // A NUL would end the path early where the system reads it.
+    EXPECT_EQ(IndexPath::assetFolder(std::string("originals/A1/A1B2\0/../..", 24)), std::nullopt);
+}
+
+TEST(IndexPathTest, AnIdentifierNamesItsFolderOnlyWhenItCan) {
+    EXPECT_EQ(IndexPath::namedFolder("A1B2C3/L0/001"), "originals/A1/A1B2C3");
+    for (const char* identifier : {"", "/L0/001", "../L0/001", "..x/L0/001", "./L0/001", "A/L0/001"}) {
+        EXPECT_EQ(IndexPath::namedFolder(identifier), std::nullopt) << identifier;
+    }
+}
+
+}  // namespace
+}  // namespace index_path_tests
