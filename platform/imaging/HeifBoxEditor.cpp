@@ -173,8 +173,9 @@ Bytes auxiliaryReference(int version, std::uint32_t from, std::uint32_t to) {
     return makeBox("auxl", body);
 }
 
-// Adds `delta` to the file offsets of item data that lies after the metadata box.
-void shiftItemLocations(Bytes& meta, const Box& iloc, std::size_t metaEnd, std::int64_t delta) {
+// Adds `delta` to the file offsets of item data that lies at or after `from` (an offset in the
+// file as it was).
+void shiftItemLocations(Bytes& meta, const Box& iloc, std::size_t from, std::int64_t delta) {
     std::size_t at = iloc.body();
     const int version = meta[at];
     at += 4;
@@ -187,7 +188,7 @@ void shiftItemLocations(Bytes& meta, const Box& iloc, std::size_t metaEnd, std::
     const std::uint64_t items = readBig(meta, at, countSize);
     at += static_cast<std::size_t>(countSize);
     auto shifted = [&](std::uint64_t offset) {
-        return offset >= metaEnd ? static_cast<std::uint64_t>(static_cast<std::int64_t>(offset) + delta) : offset;
+        return offset >= from ? static_cast<std::uint64_t>(static_cast<std::int64_t>(offset) + delta) : offset;
     };
     for (std::uint64_t i = 0; i < items; ++i) {
         at += static_cast<std::size_t>(version < 2 ? 2 : 4);  // item_ID
@@ -333,7 +334,50 @@ int transformRank(const std::string& type) {
     return 0;
 }
 
+// The item location box of the file's top-level metadata box.
+Box itemLocations(const Bytes& file) {
+    std::optional<Box> meta;
+    for (const Box& box : children(file, 0, file.size()))
+        if (box.type == "meta") meta = box;
+    if (!meta) throw Malformed("the file has no metadata box");
+    for (const Box& child : children(file, meta->body() + 4, meta->end()))
+        if (child.type == "iloc") return child;
+    throw Malformed("the metadata box has no item locations");
+}
+
 }  // namespace
+
+bool HeifBoxEditor::removeDuplicateBrands(Bytes& file, std::string* error) {
+    try {
+        const Box ftyp = readBox(file, 0, file.size());
+        if (ftyp.type != "ftyp") throw Malformed("the file does not begin with its file type");
+        if (ftyp.size < ftyp.header + 8 || (ftyp.size - ftyp.header) % 4 != 0)
+            throw Malformed("a file type box of a size no brand list has");
+        std::vector<std::string> brands;
+        for (std::size_t at = ftyp.body() + 8; at < ftyp.end(); at += 4) {
+            std::string brand(reinterpret_cast<const char*>(file.data() + at), 4);
+            if (std::find(brands.begin(), brands.end(), brand) == brands.end()) brands.push_back(std::move(brand));
+        }
+        const std::size_t listed = (ftyp.size - ftyp.header - 8) / 4;
+        if (brands.size() == listed) return true;
+        Bytes body(file.begin() + static_cast<std::ptrdiff_t>(ftyp.body()),
+                   file.begin() + static_cast<std::ptrdiff_t>(ftyp.body() + 8));  // major brand, minor version
+        for (const std::string& brand : brands) body.insert(body.end(), brand.begin(), brand.end());
+        Bytes result = makeBox("ftyp", body);
+        const std::int64_t delta = static_cast<std::int64_t>(result.size()) - static_cast<std::int64_t>(ftyp.size);
+        // The item data (in the media data box, after the metadata) moves with the shorter box.
+        Bytes rest(file.begin() + static_cast<std::ptrdiff_t>(ftyp.end()), file.end());
+        Box movedLocations = itemLocations(file);
+        movedLocations.start -= ftyp.end();
+        shiftItemLocations(rest, movedLocations, ftyp.end(), delta);
+        result.insert(result.end(), rest.begin(), rest.end());
+        file = std::move(result);
+        return true;
+    } catch (const Malformed& problem) {
+        if (error) *error = std::string("cannot list the file's brands once: ") + problem.what();
+        return false;
+    }
+}
 
 bool HeifBoxEditor::normaliseItemProperties(Bytes& file, std::string* error) {
     try {

@@ -29,6 +29,12 @@ public:
     // (with a message) when the file's structure is not as expected; the file is then unchanged.
     static bool normaliseItemProperties(foundation::Bytes& file, std::string* error);
 
+    // Lists each compatible brand of the file type box once, in the order first listed (libheif
+    // lists a picture's brands again for every picture it encodes into the file, which readers
+    // refuse), and moves the item data's offsets by what the box loses. False (with a message)
+    // when the file's structure is not as expected; the file is then unchanged.
+    static bool removeDuplicateBrands(foundation::Bytes& file, std::string* error);
+
     // The width and height of the picture an HEVC decoder configuration (the body of an hvcC
     // box) codes, from its sequence parameter set; none when it has none or cannot be read.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>> codedSize(const foundation::Bytes& configuration);

@@ -113,6 +113,25 @@ struct QuantizedDepth {
     float maximum = 0;
 };
 
+// The turn alone of an orientation: what a depth map is stored under. libheif mirrors only
+// 8-bit pictures, so a 10-bit map marked mirrored is one its readers cannot show; the map's pixels
+// are mirrored instead, and readers are left a turn, the one the picture's own turn is.
+Orientation turnOf(Orientation orientation) {
+    switch (orientation) {
+    case Orientation::upMirrored:
+    case Orientation::downMirrored: return Orientation::up;
+    case Orientation::leftMirrored:
+    case Orientation::rightMirrored: return Orientation::right;
+    default: return orientation;
+    }
+}
+
+// A map stored under `from` as it is stored under `to`: shown alike with either.
+std::shared_ptr<const PixelBuffer> restored(std::shared_ptr<const PixelBuffer> map, Orientation from, Orientation to) {
+    if (from == to) return map;
+    return orientedStored(orientedUpright(std::move(map), from), to);
+}
+
 bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* error) {
     const PixelBuffer& map = depth.depthDataMap();
     const auto [low, high] = depth.finiteRange();
@@ -321,14 +340,17 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     Handle depthHandle;
     heif_item_id depthId = 0;
     if (item.depthData) {
+        // Stored under the picture's turn, its mirroring done in its pixels.
+        const Orientation depthOrientation = turnOf(orientation);
+        const auto depthData = DepthData::make(
+            restored(item.depthData->sharedDepthDataMap(), orientation, depthOrientation), error);
         QuantizedDepth depth;
-        if (!quantizeDepth(*item.depthData, depth, error)) return std::nullopt;
+        if (!depthData || !quantizeDepth(*depthData, depth, error)) return std::nullopt;
         const auto lossless = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100, error);
         if (!lossless) return std::nullopt;
         EncodingOptions depthOptions;
         depthOptions.options->macOS_compatibility_workaround = 0;
-        // The depth map is stored as the sensor gives it, like the picture: it turns the same way.
-        depthOptions.options->image_orientation = static_cast<heif_orientation>(orientation);
+        depthOptions.options->image_orientation = static_cast<heif_orientation>(depthOrientation);
         if (failed(heif_context_encode_image(context.context, depth.picture.image, lossless.get(),
                                              depthOptions.options, &depthHandle.handle),
                    "cannot encode the depth data", error))
@@ -336,14 +358,18 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         // The depth map is the picture that encoding just added.
         for (const heif_item_id id : topLevelIDs(context.context))
             if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) depthId = id;
-        const std::string xmp = MetadataCodec::encodeXmpFields(
-            kDepthNamespace, kDepthPrefix,
-            {{"Type", item.depthData->isDisparity() ? "Disparity" : "Depth"},
-             {"Format", bytesPerPixel(item.depthData->depthDataType()) == 2 ? "Float16" : "Float32"},
-             {"Minimum", decimal(depth.minimum)},
-             {"Maximum", decimal(depth.maximum)},
-             {"Levels", std::to_string(kDepthLevels)},
-             {"Orientation", std::to_string(static_cast<int>(orientation))}});
+        // Orientation: the picture's, which the map is read back under; StoredOrientation: the
+        // one its pixels are stored under, where the two differ.
+        MetadataCodec::XmpFields fields = {
+            {"Type", item.depthData->isDisparity() ? "Disparity" : "Depth"},
+            {"Format", bytesPerPixel(item.depthData->depthDataType()) == 2 ? "Float16" : "Float32"},
+            {"Minimum", decimal(depth.minimum)},
+            {"Maximum", decimal(depth.maximum)},
+            {"Levels", std::to_string(kDepthLevels)},
+            {"Orientation", std::to_string(static_cast<int>(orientation))}};
+        if (depthOrientation != orientation)
+            fields.emplace_back("StoredOrientation", std::to_string(static_cast<int>(depthOrientation)));
+        const std::string xmp = MetadataCodec::encodeXmpFields(kDepthNamespace, kDepthPrefix, fields);
         if (failed(heif_context_add_XMP_metadata(context.context, depthHandle.handle, xmp.data(),
                                                  static_cast<int>(xmp.size())),
                    "cannot describe the depth data", error))
@@ -387,7 +413,9 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     heif_writer writer{};
     writer.writer_api_version = 1;
     writer.write = writeToBytes;
-    if (failed(heif_context_write(context.context, &writer, &output), "cannot write HEIF", error)) return std::nullopt;
+    if (failed(heif_context_write(context.context, &writer, &output), "cannot write HEIF", error) ||
+        !HeifBoxEditor::removeDuplicateBrands(output, error))
+        return std::nullopt;
     if (depthHandle.handle) {
         // The depth map, written as a picture of its own, becomes the primary picture's auxiliary.
         heif_item_id primary = 0;
@@ -555,9 +583,10 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     if (failed(heif_image_handle_get_depth_image_handle(handle.handle, depthId, &depthHandle.handle),
                "damaged HEIF depth data", error))
         return nullptr;
-    // Decoded as stored, without the rotation and mirroring that turn it like its picture: it then
-    // lies over the stored picture as decode() gives it (and libheif mirrors only 8-bit pictures,
-    // where the map has 10 bits).
+    // Decoded as stored, without the turn that shows it like its picture (and the mirroring of
+    // earlier files, which libheif cannot do for its 10 bits); then, where its pixels are stored
+    // otherwise than the picture's, stored like them: it lies over the stored picture as decode()
+    // gives it.
     Picture picture;
     DecodingOptions asStored;
     if (asStored.options) asStored.options->ignore_transformations = 1;
@@ -572,10 +601,13 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     bool disparity = true, half = false;
     double minimum = 0, maximum = 1;
     Orientation orientation = Orientation::up;
+    std::optional<Orientation> storedUnder;
+    const auto orientationIn = [](const std::string& text) {
+        return orientationFromRaw(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)));
+    };
     for (const auto& [name, text] : MetadataCodec::decodeXmpFields(xmp, kDepthNamespace, kDepthPrefix)) {
-        if (name == "Orientation")
-            orientation = orientationFromRaw(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)))
-                              .value_or(Orientation::up);
+        if (name == "Orientation") orientation = orientationIn(text).value_or(Orientation::up);
+        if (name == "StoredOrientation") storedUnder = orientationIn(text);
         if (name == "Type") disparity = text != "Depth";
         if (name == "Format") half = text == "Float16";
         if (name == "Minimum") minimum = std::strtod(text.c_str(), nullptr);
@@ -612,6 +644,9 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
             DepthData::setValueAt(*map, x, y, static_cast<float>(minimum + level * step));
         }
     }
+    // A stored orientation that turns the other way about would not lie over the picture.
+    if (storedUnder && swapsSides(*storedUnder) == swapsSides(orientation))
+        return DepthData::make(restored(std::move(map), *storedUnder, orientation), error);
     return DepthData::make(std::move(map), error);
 }
 

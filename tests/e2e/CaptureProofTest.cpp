@@ -369,6 +369,45 @@ TEST_F(CaptureProof, Exiv2ReadsTheSoftwareAndGPS) {
 }
 
 TEST_F(CaptureProof, HeifInfoAcceptsTheHeifFiles) { checkReader(kHEIC, "heif-info"); }
+
+// libheif's own tools open every HEIF file of every run (the back camera's, the depth photos of
+// the back and the front depth cameras, the RAW+ companions) without a complaint: heif-info reads
+// the brands, each listed once, and heif-convert writes the picture and each auxiliary picture
+// (the depth map and the mattes).
+TEST_F(CaptureProof, LibheifsToolsOpenEveryHeifWithItsAuxiliaryPictures) {
+    if (!hasTool("heif-info") || !hasTool("heif-convert")) GTEST_SKIP() << "libheif's tools are not installed";
+    int checked = 0, depths = 0;
+    forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
+        if (resource.typeIdentifier != kHEIC) return;
+        SCOPED_TRACE(resource.file.filename().string());
+        ++checked;
+        const std::string bytes = e2e::readFile(resource.file);
+        ASSERT_GT(bytes.size(), 16u);
+        ASSERT_EQ(bytes.substr(4, 4), "ftyp");
+        const std::size_t ftypSize = (std::size_t(static_cast<unsigned char>(bytes[2])) << 8) | static_cast<unsigned char>(bytes[3]);
+        std::vector<std::string> brands;
+        for (std::size_t at = 16; at + 4 <= ftypSize; at += 4) brands.push_back(bytes.substr(at, 4));
+        for (const auto& brand : brands) EXPECT_EQ(std::count(brands.begin(), brands.end(), brand), 1) << brand;
+
+        const auto folder = resource.file.parent_path() / ("libheif-" + resource.file.stem().string());
+        fs::create_directories(folder);
+        const auto info = e2e::runProgram("heif-info", resource.file.string(), folder);
+        EXPECT_EQ(info.status, 0) << info.output << info.errors;
+        EXPECT_EQ((info.output + info.errors).find("rror"), std::string::npos) << info.output << info.errors;
+        const auto converted = e2e::runProgram("heif-convert", "--with-aux " + resource.file.string() + " " +
+                                                                   (folder / "shown.png").string(), folder);
+        EXPECT_EQ(converted.status, 0) << converted.output << converted.errors;
+        EXPECT_EQ((converted.output + converted.errors).find("rror"), std::string::npos) << converted.output << converted.errors;
+        if (!run.depth) return;
+        ++depths;
+        bool depthWritten = false;
+        for (const auto& entry : fs::directory_iterator(folder))
+            depthWritten = depthWritten || entry.path().filename().string().find("depth") != std::string::npos;
+        EXPECT_TRUE(depthWritten) << "no depth picture written";
+    });
+    EXPECT_GT(checked, 4);
+    EXPECT_EQ(depths, 2) << "the back and the front depth cameras' HEIF";
+}
 TEST_F(CaptureProof, TiffinfoAcceptsTheTiffFiles) { checkReader(kTIFF, "tiffinfo"); }
 TEST_F(CaptureProof, PngcheckAcceptsThePngFiles) { checkReader(kPNG, "pngcheck"); }
 TEST_F(CaptureProof, RawIdentifyOpensTheDngFiles) { checkReader(kDNG, "raw-identify", "not recognized"); }

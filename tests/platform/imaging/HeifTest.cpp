@@ -1,6 +1,7 @@
 // What HEIF holds: depth data as an auxiliary depth image, and an orientation that viewers
 // apply through the file's rotation and mirror properties.
 #include "platform/imaging/BitmapConversion.h"
+#include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/Float16.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -294,6 +297,153 @@ TEST(HeifOrientation, EveryItemGivesItsCodedSizeAndAnEssentialTurnAfterIt) {
         const auto expectedMatte = greyMatte(128, 96);
         EXPECT_NEAR(matte->row(95)[127 * 4 + 1], expectedMatte->row(95)[127 * 4 + 1], 1);
         EXPECT_NEAR(matte->row(0)[0 * 4 + 1], expectedMatte->row(0)[0 * 4 + 1], 1);
+    }
+}
+
+// The compatible brands of a file's type box, in order (none when the file begins otherwise).
+std::vector<std::string> compatibleBrands(const foundation::Bytes& file) {
+    std::vector<std::string> brands;
+    if (file.size() < 16 || std::string(file.begin() + 4, file.begin() + 8) != "ftyp") return brands;
+    const std::size_t size = (std::size_t{file[0]} << 24) | (std::size_t{file[1]} << 16) | (std::size_t{file[2]} << 8) | file[3];
+    for (std::size_t at = 16; at + 4 <= std::min(size, file.size()); at += 4)
+        brands.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    return brands;
+}
+
+// A stored picture bright in its top-left quadrant, grey elsewhere, and a disparity map near in
+// the same quadrant, far elsewhere: shown any way, the bright and the near quadrant coincide.
+std::shared_ptr<Image> quadrantPicture(int width, int height) {
+    auto buffer = PixelBuffer::make(width, height, PixelFormat::bgra8);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = buffer->row(y) + x * 4;
+            p[0] = p[1] = p[2] = x < width / 2 && y < height / 2 ? 240 : 60;
+            p[3] = 255;
+        }
+    return Image::make(buffer);
+}
+
+std::shared_ptr<DepthData> quadrantDepth(int width, int height) {
+    auto buffer = PixelBuffer::make(width, height, PixelFormat::disparityFloat32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            DepthData::setValueAt(*buffer, x, y, x < width / 2 && y < height / 2 ? 2.0f : 0.25f + 0.001f * static_cast<float>(x));
+    return DepthData::make(buffer);
+}
+
+// Which quadrant of a BGRA picture is brightest: 0 top left, 1 top right, 2 bottom left, 3 bottom
+// right.
+int brightestQuadrant(const PixelBuffer& bgra) {
+    double sums[4] = {};
+    for (int y = 0; y < bgra.height(); ++y)
+        for (int x = 0; x < bgra.width(); ++x)
+            sums[(y * 2 / bgra.height()) * 2 + x * 2 / bgra.width()] += bgra.row(y)[x * 4 + 1];
+    return static_cast<int>(std::max_element(sums, sums + 4) - sums);
+}
+
+// Every kind of file the writer makes (a picture with its thumbnail; with a depth map and a matte
+// too, turned and mirrored every way) is one libheif's own tools open: each brand is listed once,
+// heif-info reads it without a complaint, and heif-convert writes the picture and its auxiliary
+// pictures, the depth map shown as the picture is (the near quadrant where the bright one is).
+// The depth map carries a turn alone (no 10-bit reader mirrors it), the picture's; our own reader
+// still gives it back as the picture is stored.
+TEST(HeifOutsideReaders, OpenEveryKindOfFileWithItsDepthShownAsThePicture) {
+    const bool tools = toolAvailable("heif-info") && toolAvailable("heif-convert");
+    if (!tools) std::cerr << "heif-info or heif-convert is not installed: only the brands and our reader are checked\n";
+    struct Case {
+        const char* name;
+        int orientation;
+        bool depth;
+    };
+    const Case cases[] = {{"plain", 6, false}, {"up", 1, true},        {"mirrored", 2, true}, {"down", 3, true},
+                          {"down-mirrored", 4, true}, {"left-mirrored", 5, true}, {"right", 6, true},
+                          {"right-mirrored", 7, true}, {"left", 8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto destination = ImageDestination::createWithData(type::heic);
+        ASSERT_TRUE(destination->addImage(quadrantPicture(256, 192), {{property::orientation, c.orientation},
+                                                                      {property::thumbnailMaxPixelSize, 160}}));
+        const auto depth = quadrantDepth(128, 96);
+        if (c.depth) {
+            ASSERT_TRUE(destination->addDepthData(depth));
+            ASSERT_TRUE(destination->addMatte(MatteType::portraitEffects, greyMatte(192, 144)));
+        }
+        ASSERT_TRUE(destination->finalize()) << destination->error();
+        const auto& data = destination->data();
+
+        const auto brands = compatibleBrands(data);
+        EXPECT_FALSE(brands.empty());
+        for (const auto& brand : brands) EXPECT_EQ(std::count(brands.begin(), brands.end(), brand), 1) << brand;
+
+        const auto source = ImageSource::create(data);
+        ASSERT_TRUE(source);
+        if (c.depth) {
+            const auto read = source->depthData(0);
+            ASSERT_TRUE(read);
+            ASSERT_EQ(read->depthDataMap().width(), 128);
+            ASSERT_EQ(read->depthDataMap().height(), 96);
+            for (const auto& [x, y] : {std::pair{5, 5}, std::pair{70, 5}, std::pair{5, 60}, std::pair{120, 90}})
+                EXPECT_NEAR(read->valueAt(x, y), depth->valueAt(x, y), 2e-3f) << x << "," << y;
+            // The depth map's transforms (the item 128 wide): the picture's turn, no mirror.
+            const auto items = heif_test::readItemProperties(std::vector<std::uint8_t>(data.begin(), data.end()));
+            int pictureTurns = -1, depthTurns = -1;
+            bool depthMirrored = false;
+            for (const auto& [id, properties] : items) {
+                std::uint32_t width = 0;
+                int turns = 0;
+                bool mirrored = false;
+                for (const auto& p : properties) {
+                    if (p.type == "ispe") width = std::max(p.width, p.height);
+                    if (p.type == "irot") turns = p.quarterTurns;
+                    if (p.type == "imir") mirrored = true;
+                }
+                if (width == 256) pictureTurns = turns;
+                if (width == 128) {
+                    depthTurns = turns;
+                    depthMirrored = mirrored;
+                }
+            }
+            EXPECT_EQ(depthTurns, pictureTurns);
+            EXPECT_FALSE(depthMirrored);
+        }
+        if (!tools) continue;
+
+        // Named by the orientation: the tools' messages name the files.
+        const auto folder = outputDir() / (std::string(c.depth ? "depth-" : "plain-") + std::to_string(c.orientation));
+        std::filesystem::create_directories(folder);
+        const auto heic = folder / "file.heic";
+        writeFile(heic, data);
+        int exitCode = -1;
+        const auto info = runTool("heif-info '" + heic.string() + "' 2>&1", &exitCode);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(exitCode, 0) << *info;
+        EXPECT_EQ(info->find("rror"), std::string::npos) << *info;
+        const auto converted = runTool("heif-convert --with-aux '" + heic.string() + "' '" + (folder / "shown.png").string() + "' 2>&1",
+                                       &exitCode);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(exitCode, 0) << *converted;
+        EXPECT_EQ(converted->find("rror"), std::string::npos) << *converted;
+        if (!c.depth) continue;
+        std::vector<std::filesystem::path> written;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".png") written.push_back(entry.path());
+        std::sort(written.begin(), written.end());
+        std::string names;
+        for (const auto& file : written) names += " " + file.filename().string();
+        // The picture, its depth map and its matte.
+        ASSERT_EQ(written.size(), 3u) << names;
+        std::shared_ptr<const PixelBuffer> picture, depthShown;
+        for (const auto& file : written) {
+            const auto shown = ImageSource::create(readFile(file));
+            ASSERT_TRUE(shown) << file;
+            auto pixels = convertedToBGRA8(shown->image(0)->pixelBuffer());
+            ASSERT_TRUE(pixels) << file;
+            if (file.filename() == "shown.png") picture = std::move(pixels);
+            else if (file.filename().string().find("depth") != std::string::npos) depthShown = std::move(pixels);
+        }
+        ASSERT_TRUE(picture && depthShown) << names;
+        EXPECT_EQ(picture->width() > picture->height(), depthShown->width() > depthShown->height());
+        EXPECT_EQ(brightestQuadrant(*depthShown), brightestQuadrant(*picture));
     }
 }
 
