@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenStep.h"
 #include "platform/ui/TransitionCoordinator.h"
 
 #include <algorithm>
@@ -275,13 +276,16 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::C
     albumCell->startPosterRequest(token);
     std::weak_ptr<CameraRollAlbumListCCell> weakCell = albumCell;
     const auto size = thumbnailSize_.value_or(gfx::Size{330, 330});
-    imageDisplayQueue_->async([album, weakCell, token, size, manager = imageManager_] {
+    // The cell's name, count and poster come once they are read: the screen is not at rest till
+    // then.
+    auto step = ui::ScreenStep::begin();
+    imageDisplayQueue_->async([album, weakCell, token, size, manager = imageManager_, step] {
         const auto library = photos::Library::shared();
         const auto assets = library->fetchAssets(*album);
         const auto last = assets.lastObject();
         const std::string title = album->localizedTitle();
         if (!last) {
-            dispatch::Queue::main()->async([weakCell, token, title] {
+            dispatch::Queue::main()->async([weakCell, token, title, step] {
                 if (const auto c = weakCell.lock()) c->showEmptyAlbum(token, title);
             });
             return;
@@ -297,10 +301,10 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::C
         options.isNetworkAccessAllowed = true;
         options.allowSecondaryDegradedImage = true;
         manager->requestImage(*last, size, photos::ContentMode::aspectFill, options,
-                              [weakCell, token, identifier, count, title](std::optional<gfx::Bitmap> image,
-                                                                          const photos::ImageRequestInfo&) {
+                              [weakCell, token, identifier, count, title, step](std::optional<gfx::Bitmap> image,
+                                                                                const photos::ImageRequestInfo&) {
                                   if (!image) return;
-                                  dispatch::Queue::main()->async([weakCell, token, identifier, count, title,
+                                  dispatch::Queue::main()->async([weakCell, token, identifier, count, title, step,
                                                                   image = std::move(*image)] {
                                       const auto c = weakCell.lock();
                                       if (!c) return;

@@ -33,6 +33,7 @@ public:
                     const std::string& title);
     void setPosterAlpha(double alpha) { albumPosterImageView_->setAlpha(alpha); }
     std::string albumName() const { return albumNameLabel_->text(); }
+    std::string albumItemCount() const { return albumItemCountLabel_->text(); }
 
     void prepareForReuse() override;
     void layoutSubviews() override;

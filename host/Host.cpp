@@ -57,6 +57,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -229,17 +230,25 @@ void describeViews(const ui::View& view, const ui::Window& window, int depth, st
     for (const auto& subview : view.subviews()) describeViews(*subview, window, depth + 1, out);
 }
 
+// The part of a view's frame (in the window) that lies inside the window; nothing when none does.
+std::optional<gfx::Rect> partInsideWindow(const ui::View& view, const ui::Window& window) {
+    const auto frame = view.convertRectTo(view.bounds(), &window);
+    const auto bounds = window.bounds();
+    const double frameRight = frame.origin.x + frame.size.width, frameBottom = frame.origin.y + frame.size.height;
+    const double windowRight = bounds.origin.x + bounds.size.width, windowBottom = bounds.origin.y + bounds.size.height;
+    // A view that takes no room is inside when its point is.
+    if (frame.origin.x >= windowRight || frameRight <= bounds.origin.x || frame.origin.y >= windowBottom ||
+        frameBottom <= bounds.origin.y)
+        return std::nullopt;
+    const double left = std::max(frame.origin.x, bounds.origin.x), top = std::max(frame.origin.y, bounds.origin.y);
+    return gfx::Rect{left, top, std::min(frameRight, windowRight) - left, std::min(frameBottom, windowBottom) - top};
+}
+
 // Whether a view that can be seen (not hidden, not transparent, inside the window) shows a text:
 // as its accessibility label, a label's text, a button's title or a text layer's string.
 bool showsText(const ui::View& view, const ui::Window& window, const std::string& wanted) {
     if (view.isHidden() || view.alpha() <= 0) return false;
-    const auto frame = view.convertRectTo(view.bounds(), &window);
-    const auto bounds = window.bounds();
-    const bool inside = frame.origin.x < bounds.origin.x + bounds.size.width &&
-                        frame.origin.x + frame.size.width > bounds.origin.x &&
-                        frame.origin.y < bounds.origin.y + bounds.size.height &&
-                        frame.origin.y + frame.size.height > bounds.origin.y;
-    if (inside) {
+    if (partInsideWindow(view, window)) {
         if (view.accessibilityLabel() == wanted) return true;
         if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
             if (const auto title = button->currentTitle(); title && *title == wanted) return true;
@@ -260,21 +269,26 @@ bool showsText(const ui::View& view, const ui::Window& window, const std::string
     return false;
 }
 
-// The frame (in the window) of the frontmost view that shows a text, as showsText() sees it: the
-// last one in drawing order.
-std::optional<gfx::Rect> frameShowingText(const ui::View& view, const ui::Window& window, const std::string& wanted) {
+// The part inside the window of the frontmost view that shows a text (its accessibility label, a
+// label's text or a button's title): the last one in drawing order that can be seen. A view that
+// shows it outside the window alone is no such view; `outside` then tells that one was found.
+std::optional<gfx::Rect> frameShowingText(const ui::View& view, const ui::Window& window, const std::string& wanted,
+                                          bool& outside) {
     if (view.isHidden() || view.alpha() <= 0) return std::nullopt;
     const auto& subviews = view.subviews();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        if (auto frame = frameShowingText(**it, window, wanted)) return frame;
+        if (auto frame = frameShowingText(**it, window, wanted, outside)) return frame;
     }
-    if (view.accessibilityLabel() == wanted) return view.convertRectTo(view.bounds(), &window);
+    bool shows = view.accessibilityLabel() == wanted;
     if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
-        if (const auto title = button->currentTitle(); title && *title == wanted) return view.convertRectTo(view.bounds(), &window);
+        if (const auto title = button->currentTitle(); title && *title == wanted) shows = true;
     } else if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
-        if (label->text() == wanted) return view.convertRectTo(view.bounds(), &window);
+        if (label->text() == wanted) shows = true;
     }
-    return std::nullopt;
+    if (!shows) return std::nullopt;
+    const auto inside = partInsideWindow(view, window);
+    if (!inside) outside = true;
+    return inside;
 }
 
 // The first preview layer in a layer tree, depth first.
@@ -686,10 +700,13 @@ bool Host::execute(const Command& command, std::string* error) {
     }
     case Command::Kind::tapShown:
     case Command::Kind::holdShown: {
-        // The middle of the view that shows the text; a hold stays there for its seconds.
+        // The middle of the view that shows the text (of its part inside the window); a hold stays
+        // there for its seconds.
         const auto window = touchWindow();
         if (!window) return fail("no window is shown");
-        const auto frame = frameShowingText(*window, *window, command.text);
+        bool outside = false;
+        const auto frame = frameShowingText(*window, *window, command.text, outside);
+        if (!frame && outside) return fail("\"" + command.text + "\" lies outside the window: it is not shown");
         if (!frame) return fail("nothing shows " + command.text);
         const gfx::Point middle{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
         beginTouch(middle);
@@ -863,7 +880,7 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
         if (!preview) return "no camera preview is shown";
         const auto session = preview->session();
         if (!session || !session->isRunning()) return "the camera session is not running";
-        if (preview->frameCount() == 0) return "the preview has shown no frame";
+        if (shownFrames_.count(*preview) == 0) return "the preview has shown no frame";
         if (awaitsFirstPicture(*preview)) return "the filtered preview has shown no frame";
         Command idle = command;
         idle.condition = Command::Condition::idle;
@@ -895,7 +912,7 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
         // settled can still show it moving (a slow build shows that frame for a long time). The
         // camera counts as settled once a frame begun after it settled is shown: the second frame
         // to arrive after it was first found settled.
-        const auto frames = preview->frameCount();
+        const auto frames = shownFrames_.count(*preview);
         if (!settledAtFrame_ || frames < *settledAtFrame_) settledAtFrame_ = frames;
         if (frames < *settledAtFrame_ + 2) return std::string("the preview has not yet shown the settled camera");
         return std::nullopt;

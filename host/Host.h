@@ -10,6 +10,7 @@
 
 #include "host/Command.h"
 #include "host/HostOptions.h"
+#include "host/ShownFrames.h"
 #include "platform/foundation/BuildSlowdown.h"
 #include "platform/ui/ApplicationDelegate.h"
 
@@ -139,7 +140,9 @@ private:
     // The snapshot being written on a worker: its message when the file could not be written.
     std::future<std::string> snapshotWrite_;
     int failedSnapshots_ = 0;
-    // The preview's frame count when `wait-until settled` first found the camera settled.
+    // The camera frames shown (by the preview or the picture over it), and their count when
+    // `wait-until settled` first found the camera settled.
+    ShownFrames shownFrames_;
     std::optional<std::uint64_t> settledAtFrame_;
 };
 

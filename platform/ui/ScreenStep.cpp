@@ -30,6 +30,8 @@ void ScreenStep::after(double delay, std::function<void()> step) {
     });
 }
 
+std::shared_ptr<const void> ScreenStep::begin() { return std::make_shared<const Pending>(); }
+
 int ScreenStep::pendingCount() { return pending.load(); }
 
 }  // namespace ui

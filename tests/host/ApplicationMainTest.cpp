@@ -38,6 +38,7 @@ namespace {
 const gfx::Color kBlue{0, 0, 1, 1};
 const gfx::Color kOrange{1, 0.5, 0, 1};
 const gfx::Rect kTargetFrame{40, 100, 120, 80};
+const gfx::Rect kBelowWindowFrame{40, 900, 120, 80};
 
 // What the application saw, in order.
 struct Journal {
@@ -96,6 +97,13 @@ public:
         auto text = layers::TextLayer::make();
         text->setString("ISO 100");
         target->layer()->addSublayer(text);
+        // A target below the window's bottom, with a label over the whole of it.
+        auto below = std::make_shared<TargetView>(kBelowWindowFrame, journal_);
+        auto belowLabel = ui::Label::make();
+        belowLabel->setText("Below the window");
+        belowLabel->setFrame({{0, 0}, kBelowWindowFrame.size});
+        below->addSubview(belowLabel);
+        view()->addSubview(below);
     }
 
     std::vector<std::shared_ptr<ui::KeyCommand>> keyCommands() const override {
@@ -508,6 +516,23 @@ TEST_F(ApplicationMainTest, WaitUntilShownLooksForATextOnAViewThatCanBeSeen) {
     EXPECT_EQ(errors_.find("line 2:"), std::string::npos) << errors_;
     EXPECT_NE(errors_.find("line 3: wait-until shown ISO 1000 0.25: not met within 0.25 s (not shown)"), std::string::npos)
         << errors_;
+}
+
+// tap-shown touches a text where it is shown; one that lies outside the window is not shown, and
+// its line fails saying so, touching nothing.
+TEST_F(ApplicationMainTest, TapShownTouchesATextInsideTheWindowAndRefusesOneOutsideIt) {
+    const int status = run(withScript("tap-shown Say \"cheese\"\n"
+                                      "tap-shown Below the window\n"
+                                      "tap-shown Nowhere\n"));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors_.find("line 1:"), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("line 2: tap-shown: \"Below the window\" lies outside the window: it is not shown\n"),
+              std::string::npos)
+        << errors_;
+    EXPECT_NE(errors_.find("line 3: tap-shown: nothing shows Nowhere\n"), std::string::npos) << errors_;
+    EXPECT_EQ(without(journal_->events, "two seconds"),
+              (std::vector<std::string>{"active", "touch began", "touch ended", "resign", "background", "terminate"}))
+        << ::testing::PrintToString(journal_->events);
 }
 
 TEST_F(ApplicationMainTest, WhatCannotStartLaunchesNothing) {
