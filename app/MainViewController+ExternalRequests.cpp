@@ -17,7 +17,10 @@ void MainViewController::handleExternalRequest(const std::string& request) {
         closeQuickSettings();
         performExternalRequest(request);
     } else if (const auto roll = cameraRollVC) {
-        roll->dismiss(true, [self, request] {
+        // Asked of its presenter, so that the roll goes with whatever it presents (the delete
+        // question, a share sheet), not only that.
+        const auto presenter = roll->presentingViewController();
+        (presenter ? presenter : std::static_pointer_cast<ui::ViewController>(roll))->dismiss(true, [self, request] {
             self->closeCameraRoll([self, request] { self->performExternalRequest(request); });
         });
     } else if (const auto sheet = settingsVC.lock()) {

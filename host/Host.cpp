@@ -386,23 +386,60 @@ std::string cameraLine(const capture::Device& camera) {
 // The outside photo editor's URL scheme, present on the device with --outside-editor.
 constexpr const char* kOutsideEditorScheme = "rederezo";
 
+// The answer to one of the device's questions before the library deletes photos, held by the
+// alert's buttons on the main thread. A tap answers; a question closed without one (its alert
+// dismissed by a request from outside, never shown, or the application going away) answers
+// "Don't Allow" when the alert lets go of it or the run ends, so the deletion is never left
+// waiting.
+class DeletionAnswer {
+public:
+    explicit DeletionAnswer(std::function<void(bool)> answer) : answer_(std::move(answer)) {}
+    ~DeletionAnswer() { give(false); }
+    DeletionAnswer(const DeletionAnswer&) = delete;
+    DeletionAnswer& operator=(const DeletionAnswer&) = delete;
+
+    void give(bool allowed) {
+        if (!answer_) return;
+        const auto answer = std::move(answer_);
+        answer_ = nullptr;
+        answer(allowed);
+    }
+
+    // The questions still up (main thread).
+    static std::vector<std::weak_ptr<DeletionAnswer>>& open() {
+        static std::vector<std::weak_ptr<DeletionAnswer>> questions;
+        return questions;
+    }
+    // Answers every question still up "Don't Allow".
+    static void declineOpen() {
+        auto questions = std::move(open());
+        open().clear();
+        for (const auto& weak : questions)
+            if (const auto question = weak.lock()) question->give(false);
+    }
+
+private:
+    std::function<void(bool)> answer_;
+};
+
 // The device's question before the library deletes photos: an alert over whatever is on screen,
-// "Delete" or "Don't Allow"; the answer goes back to the library's queue, which waits for it.
+// "Delete" or "Don't Allow"; the answer goes back to the library, which queues the deletion once
+// it is allowed.
 void confirmDeletionByAlert(std::size_t count, std::function<void(bool)> answer) {
     dispatch::Queue::main()->async([count, answer] {
+        const auto reply = std::make_shared<DeletionAnswer>(answer);
+        std::erase_if(DeletionAnswer::open(), [](const auto& weak) { return weak.expired(); });
+        DeletionAnswer::open().push_back(reply);
         const auto window = ui::Application::shared()->keyWindow();
         auto top = window ? window->rootViewController() : nullptr;
-        if (!top) {
-            answer(false);
-            return;
-        }
+        if (!top) return;
         while (const auto above = top->presentedViewController()) top = above;
         const std::string what = count == 1 ? "this photo" : "these " + std::to_string(count) + " photos";
         auto alert = ui::AlertController::make("Allow \u201cOrvela\u201d to delete " + what + "?",
                                                std::string(count == 1 ? "It" : "They") + " will be removed from the photo library.",
                                                ui::AlertController::Style::alert);
-        alert->addAction(ui::AlertAction::make("Don't Allow", ui::AlertAction::Style::cancel, [answer](ui::AlertAction&) { answer(false); }));
-        alert->addAction(ui::AlertAction::make("Delete", ui::AlertAction::Style::destructive, [answer](ui::AlertAction&) { answer(true); }));
+        alert->addAction(ui::AlertAction::make("Don't Allow", ui::AlertAction::Style::cancel, [reply](ui::AlertAction&) { reply->give(false); }));
+        alert->addAction(ui::AlertAction::make("Delete", ui::AlertAction::Style::destructive, [reply](ui::AlertAction&) { reply->give(true); }));
         top->present(alert, true);
     });
 }
@@ -1132,6 +1169,8 @@ void Host::finish() {
     if (started_ && application_ && !application_->isTerminated()) {
         application_->setState(ui::ApplicationState::background);
         dispatch::RunLoop::main().runDue();
+        // A deletion question still up goes with the application, unanswered: not allowed.
+        DeletionAnswer::declineOpen();
         finishBackgroundWork();
         application_->terminate();
     }

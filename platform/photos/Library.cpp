@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -74,22 +75,29 @@ Library::DeletionConfirmation& deletionConfirmation() {
     return confirmation;
 }
 
-// Asks the user through the installed confirmation and waits for the answer (on the library's
-// queue). Without a confirmation the deletion goes ahead.
-bool deletionConfirmed(std::size_t count, bool mainThreadWaits) {
-    Library::DeletionConfirmation confirm;
-    {
-        std::lock_guard lock(confirmationMutex());
-        confirm = deletionConfirmation();
-    }
-    if (!confirm) return true;
-    if (mainThreadWaits || dispatch::Queue::main()->isCurrent()) return false;
-    auto answered = std::make_shared<std::promise<bool>>();
-    auto once = std::make_shared<std::once_flag>();
-    auto result = answered->get_future();
-    confirm(count, [answered, once](bool allowed) { std::call_once(*once, [&] { answered->set_value(allowed); }); });
-    return result.get();
+// The installed confirmation when the change deletes assets and someone is to be asked first.
+Library::DeletionConfirmation confirmationFor(const ChangeSet& changes) {
+    if (changes.removals().empty()) return {};
+    std::lock_guard lock(confirmationMutex());
+    return deletionConfirmation();
 }
+
+// The answer a confirmation is handed: the first call counts, from any thread; later ones are
+// ignored.
+std::function<void(bool)> firstAnswerOnly(std::function<void(bool)> then) {
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    return [answered, then = std::move(then)](bool allowed) {
+        if (!answered->exchange(true)) then(allowed);
+    };
+}
+
+// Hands a change's outcome to its completion, on the callback queue.
+void reportOutcome(const Library::CompletionHandler& completion, std::optional<Error> error) {
+    if (!completion) return;
+    callbackQueue()->async([completion, error = std::move(error)] { completion(!error.has_value(), error); });
+}
+
+Error declinedDeletion() { return Error(ErrorCode::userDeclined, "the user did not allow the deletion"); }
 
 bool isGranted(AuthorizationStatus status) {
     return status == AuthorizationStatus::authorized || status == AuthorizationStatus::limited;
@@ -605,31 +613,51 @@ void Library::requestAuthorization(AccessLevel accessLevel, AuthorizationHandler
 }
 
 void Library::performChanges(ChangeBlock changes, CompletionHandler completion) {
-    queue_->async(
-        [self = shared_from_this(), changes = std::move(changes), completion = std::move(completion)] {
-            std::optional<Error> error = self->runChanges(changes);
-            if (completion) {
-                callbackQueue()->async(
-                    [completion, error = std::move(error)] { completion(!error.has_value(), error); });
-            }
-        });
+    queue_->async([self = shared_from_this(), changes = std::move(changes), completion = std::move(completion)] {
+        auto prepared = std::make_shared<ChangeSet>();
+        if (auto error = self->prepareChanges(changes, *prepared)) return reportOutcome(completion, std::move(error));
+        const auto confirm = confirmationFor(*prepared);
+        if (!confirm) return reportOutcome(completion, self->commitChanges(*prepared));
+        // The question is asked without holding the queue: changes queued meanwhile (a photo
+        // taken while it is up) are saved, and this one is queued again once answered.
+        confirm(prepared->removals().size(), firstAnswerOnly([self, prepared, completion](bool allowed) {
+                    self->queue_->async([self, prepared, completion, allowed] {
+                        reportOutcome(completion, allowed ? self->commitChanges(*prepared) : std::optional<Error>(declinedDeletion()));
+                    });
+                }));
+    });
 }
 
 std::optional<Error> Library::performChangesAndWait(ChangeBlock changes) {
-    std::optional<Error> error;
     const bool mainThreadWaits = dispatch::Queue::main()->isCurrent();
-    queue_->sync([&] { error = runChanges(changes, mainThreadWaits); });
+    ChangeSet prepared;
+    std::optional<Error> error;
+    DeletionConfirmation confirm;
+    queue_->sync([&] {
+        error = prepareChanges(changes, prepared);
+        if (error) return;
+        confirm = confirmationFor(prepared);
+        if (!confirm) error = commitChanges(prepared);
+    });
+    if (!confirm) return error;
+    // The main thread cannot wait for the user it would have to show the question to.
+    if (mainThreadWaits) return declinedDeletion();
+    std::promise<bool> answer;
+    auto allowed = answer.get_future();
+    confirm(prepared.removals().size(),
+            firstAnswerOnly([answer = std::make_shared<std::promise<bool>>(std::move(answer))](bool yes) { answer->set_value(yes); }));
+    if (!allowed.get()) return declinedDeletion();
+    queue_->sync([&] { error = commitChanges(prepared); });
     return error;
 }
 
-std::optional<Error> Library::runChanges(const ChangeBlock& block, bool mainThreadWaits) {
+std::optional<Error> Library::prepareChanges(const ChangeBlock& block, ChangeSet& changes) {
     if (!isGranted(authorizationStatus())) {
         return Error(ErrorCode::accessDenied, "the application has no access to the photo library");
     }
     if (readOnly_) return Error(ErrorCode::invalidRequest, "the photo library is open for reading only");
     if (!store_) return Error(ErrorCode::databaseFailed, "the photo library is not available: " + openError_);
 
-    ChangeSet changes;
     try {
         ChangeSet::Scope scope(changes);
         if (block) block();
@@ -641,11 +669,11 @@ std::optional<Error> Library::runChanges(const ChangeBlock& block, bool mainThre
         return Error(ErrorCode::changeBlockFailed, "the change block failed");
     }
     changes.seal();
-    if (changes.empty()) return std::nullopt;
-    if (!changes.removals().empty() && !deletionConfirmed(changes.removals().size(), mainThreadWaits)) {
-        return Error(ErrorCode::userDeclined, "the user did not allow the deletion");
-    }
+    return std::nullopt;
+}
 
+std::optional<Error> Library::commitChanges(ChangeSet& changes) {
+    if (changes.empty()) return std::nullopt;
     std::vector<std::string> removedFolders;
     std::vector<fs::path> movedSources;
     if (auto error = save(changes, removedFolders, movedSources)) return error;

@@ -124,9 +124,12 @@ public:
 
     // ---- Confirming deletions ----
     // Who asks the user before a change that deletes assets is saved (the device's alert, set by
-    // the host). It is called on the library's queue with the number of assets to delete and must
-    // call `answer` once, from any thread; a refusal fails the change (userDeclined) and saves none
-    // of it. Without one, deletions are saved unasked. A deletion waited for on the main thread
+    // the host). It is called on the library's queue, once the change block has run, with the
+    // number of assets to delete, and answers through `answer` from any thread (the first answer
+    // counts); a refusal fails the change (userDeclined) and saves none of it. The queue does not
+    // wait for the answer: changes asked for meanwhile are saved, and the deletion is queued once
+    // allowed. A question closed without an answer must be answered false by whoever asked it.
+    // Without one, deletions are saved unasked. A deletion waited for on the main thread
     // (performChangesAndWait) cannot be asked about there and is refused.
     using DeletionConfirmation = std::function<void(std::size_t count, std::function<void(bool allowed)> answer)>;
     static void setDeletionConfirmation(DeletionConfirmation confirmation);
@@ -171,8 +174,10 @@ private:
     void wantThoroughOpen(const std::string& why) const;
     // wantThoroughOpen() when `failure` is the index reporting damage.
     void noteFailure(const std::exception& failure) const;
-    // `mainThreadWaits`: the main thread is blocked on this change, so the user cannot be asked.
-    std::optional<Error> runChanges(const ChangeBlock& changes, bool mainThreadWaits = false);
+    // A change in two steps on the library's queue, with the user asked between them when it
+    // deletes assets: the block run into `changes` (or why it cannot run), then the change saved.
+    std::optional<Error> prepareChanges(const ChangeBlock& block, ChangeSet& changes);
+    std::optional<Error> commitChanges(ChangeSet& changes);
     std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
                               std::vector<std::filesystem::path>& movedSources);
     void notify(const ChangeSet& changes);

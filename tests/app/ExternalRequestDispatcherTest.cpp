@@ -81,6 +81,19 @@ TEST_F(DispatcherTest, TheCameraRollIsDismissedAndTheRequestRoutedOnlyOnceItIsGo
     EXPECT_TRUE(h.rootTakesTouches());
 }
 
+TEST_F(DispatcherTest, TheCameraRollClosesWithTheQuestionItPresents) {
+    const auto roll = openCameraRoll();
+    roll->present(std::make_shared<ui::ViewController>(), false);
+    h.turn();
+    ASSERT_TRUE(roll->presentedViewController());
+    h.send("orvela://");
+    h.advance(1);
+    // The roll itself goes, not only the alert over it, before the request is routed.
+    EXPECT_THAT(h.camera->actions, ElementsAre("closeCameraRoll", "route orvela://"));
+    EXPECT_FALSE(h.root->presentedViewController());
+    EXPECT_FALSE(h.camera->cameraRollVC);
+}
+
 TEST_F(DispatcherTest, TheSettingsSheetClosesWithoutAnimationBetweenItsTwoHooks) {
     openSettings();
     h.send("orvela://showLastPhoto");

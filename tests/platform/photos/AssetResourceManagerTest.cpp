@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace asset_resource_manager_tests {
@@ -139,6 +141,40 @@ TEST_F(AssetResourceManagerTest, DeletionWaitsForTheUsersAnswer) {
     const auto waited = library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({other}); });
     ASSERT_TRUE(waited);
     EXPECT_EQ(waited->code(), photos::ErrorCode::userDeclined);
+}
+
+TEST_F(AssetResourceManagerTest, AQuestionUpHoldsUpNoOtherChangeAndTheDeletionIsSavedOnceAllowed) {
+    const auto asset = save(bigResource());
+    std::promise<std::function<void(bool)>> asked;
+    photos::Library::setDeletionConfirmation(
+        [&](std::size_t, std::function<void(bool)> answer) { asked.set_value(std::move(answer)); });
+    std::promise<std::pair<bool, std::optional<photos::Error>>> deleted;
+    library->performChanges([&] { photos::AssetChangeRequest::deleteAssets({asset}); },
+                            [&](bool success, std::optional<photos::Error> error) { deleted.set_value({success, error}); });
+    const auto answer = asked.get_future().get();
+
+    // While the question is up, a photo is saved and the one asked about is still there.
+    std::promise<bool> saved;
+    library->performChanges(
+        [&] {
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, bigResource(), {});
+        },
+        [&](bool success, std::optional<photos::Error>) { saved.set_value(success); });
+    auto savedFuture = saved.get_future();
+    ASSERT_EQ(savedFuture.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the save waited for the question";
+    EXPECT_TRUE(savedFuture.get());
+    EXPECT_EQ(library->fetchAssets().count(), 2u);
+
+    // Allowed (from another thread, twice: the first answer counts), the deletion is saved.
+    std::thread([answer] {
+        answer(true);
+        answer(false);
+    }).join();
+    const auto outcome = deleted.get_future().get();
+    EXPECT_TRUE(outcome.first);
+    EXPECT_FALSE(library->fetchAsset(asset.localIdentifier()));
+    EXPECT_EQ(library->fetchAssets().count(), 1u);
 }
 
 }  // namespace
