@@ -1523,6 +1523,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     }
     if (keepsLight) scratch.lightMade = true;
     if (stillScratch) LargeScratch::shared().give(std::move(stillScratch));
+    // Every pixel was packed with its alpha at 255.
+    buffer->setOpaque(true);
     return buffer;
 }
 

@@ -495,9 +495,8 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
     std::optional<foundation::Bytes> thumbnail;
     const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
     if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(pixels.width(), pixels.height())) {
-        std::shared_ptr<const PixelBuffer> bgra = item.image->sharedPixelBuffer();
-        if (pixels.format() != PixelFormat::bgra8) bgra = convertedToBGRA8(pixels);
-        if (const auto small = bgra ? scaledToFit(bgra, static_cast<int>(*thumbnailSide)) : nullptr)
+        // From the picture's pyramid, which a capture's preview may have begun already.
+        if (const auto small = item.image->pyramid().fitting(static_cast<int>(*thumbnailSide)))
             thumbnail = compress(*small, kThumbnailQuality, {}, {}, {}, error);
         if (!thumbnail) return std::nullopt;
     }

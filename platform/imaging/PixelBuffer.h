@@ -57,6 +57,11 @@ public:
     std::optional<BayerLayout> bayerLayout() const;
     void setBayerLayout(const BayerLayout& layout);
 
+    // Whether every pixel is known to be opaque (its alpha at the most), as the buffer's maker
+    // says: a camera's frames are. A buffer not marked may or may not be; its readers look.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+
     std::shared_ptr<PixelBuffer> copy() const;
 
     PixelBuffer(int width, int height, PixelFormat format);
@@ -100,6 +105,7 @@ private:
     std::size_t bytesPerRow_;
     Storage bytes_;
     BayerLayout bayerLayout_;
+    bool opaque_ = false;
 };
 
 }  // namespace imaging

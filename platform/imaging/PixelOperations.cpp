@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace imaging {
 
 namespace {
@@ -31,6 +35,95 @@ std::uint8_t encodeSRGB(double linear) {
 }
 
 }  // namespace
+
+namespace pixel_operations {
+
+// Pictures of this many pixels or more are halved in bands of rows on the row workers.
+constexpr std::size_t kBandedHalving = std::size_t{2} << 20;
+
+// One output row of halfSized: `count` pixels, each the rounded mean of the 2 × 2 pixels of rows
+// `top` and `bottom` at 2x and 2x + 1 (the source holds at least 2 · count pixels a row).
+inline void halveRowScalar(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out, int from, int count) {
+    for (int x = from; x < count; ++x) {
+        const std::size_t left = std::size_t(x) * 8;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const unsigned sum = top[left + c] + top[left + 4 + c] + bottom[left + c] + bottom[left + 4 + c];
+            out[std::size_t(x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four output pixels from eight of each row, as 16-bit sums: the two rows added, then each pair of
+// neighbours.
+inline __m128i halveFour(const std::uint8_t* top, const std::uint8_t* bottom) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+    const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 16));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 16));
+    const __m128i s0 = _mm_add_epi16(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(b0, zero));  // pixels 0, 1
+    const __m128i s1 = _mm_add_epi16(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(b0, zero));  // 2, 3
+    const __m128i s2 = _mm_add_epi16(_mm_unpacklo_epi8(t1, zero), _mm_unpacklo_epi8(b1, zero));  // 4, 5
+    const __m128i s3 = _mm_add_epi16(_mm_unpackhi_epi8(t1, zero), _mm_unpackhi_epi8(b1, zero));  // 6, 7
+    const __m128i two = _mm_set1_epi16(2);
+    const __m128i q0 = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(s0, s1), _mm_unpackhi_epi64(s0, s1)), two);
+    const __m128i q1 = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(s2, s3), _mm_unpackhi_epi64(s2, s3)), two);
+    return _mm_packus_epi16(_mm_srli_epi16(q0, 2), _mm_srli_epi16(q1, 2));
+}
+
+void halveRowNarrow(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out, int count) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::size_t(x) * 4),
+                         halveFour(top + std::size_t(x) * 8, bottom + std::size_t(x) * 8));
+    halveRowScalar(top, bottom, out, x, count);
+}
+
+// The same eight output pixels at a time, for processors with AVX2.
+[[gnu::target("avx2")]] void halveRowWide(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out,
+                                          int count) {
+    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi16(2);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const std::size_t in = std::size_t(x) * 8;
+        const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + in));
+        const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + in + 32));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + in));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + in + 32));
+        // In each 128-bit lane, as halveFour does: pixels 0, 1 | 4, 5 and 2, 3 | 6, 7 (then 8...15).
+        const __m256i s0 = _mm256_add_epi16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(b0, zero));
+        const __m256i s1 = _mm256_add_epi16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(b0, zero));
+        const __m256i s2 = _mm256_add_epi16(_mm256_unpacklo_epi8(t1, zero), _mm256_unpacklo_epi8(b1, zero));
+        const __m256i s3 = _mm256_add_epi16(_mm256_unpackhi_epi8(t1, zero), _mm256_unpackhi_epi8(b1, zero));
+        const __m256i q0 =
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(s0, s1), _mm256_unpackhi_epi64(s0, s1)), two);
+        const __m256i q1 =
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3)), two);
+        // Packed lane by lane: output pixels 0, 1, 4, 5 | 2, 3, 6, 7, put in order.
+        const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(q0, 2), _mm256_srli_epi16(q1, 2));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + std::size_t(x) * 4),
+                            _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    halveRowNarrow(top + std::size_t(x) * 8, bottom + std::size_t(x) * 8, out + std::size_t(x) * 4, count - x);
+}
+
+bool hasWideVectors() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+void halveRow(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out, int count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) halveRowWide(top, bottom, out, count);
+    else halveRowNarrow(top, bottom, out, count);
+#else
+    halveRowScalar(top, bottom, out, 0, count);
+#endif
+}
+
+}  // namespace pixel_operations
 
 std::shared_ptr<PixelBuffer> convertedToBGRA8(const PixelBuffer& buffer) {
     const int w = buffer.width();
@@ -138,22 +231,29 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer) {
 std::shared_ptr<PixelBuffer> halfSized(const PixelBuffer& frame) {
     const int width = std::max(1, frame.width() / 2);
     const int height = std::max(1, frame.height() / 2);
-    auto half = PixelBuffer::make(width, height, PixelFormat::bgra8);
+    auto half = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8);
     if (!half) return nullptr;
-    const int lastX = frame.width() - 1, lastY = frame.height() - 1;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* top = frame.row(std::min(2 * y, lastY));
-        const std::uint8_t* bottom = frame.row(std::min(2 * y + 1, lastY));
-        std::uint8_t* out = half->row(y);
-        for (int x = 0; x < width; ++x) {
-            const std::size_t left = static_cast<std::size_t>(std::min(2 * x, lastX)) * 4;
-            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, lastX)) * 4;
-            for (std::size_t c = 0; c < 4; ++c) {
-                const unsigned sum = top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
-                out[static_cast<std::size_t>(x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+    half->setOpaque(frame.isOpaque());
+    const int lastY = frame.height() - 1;
+    const bool narrow = frame.width() == 1;
+    const auto rows = [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* top = frame.row(std::min(2 * y, lastY));
+            const std::uint8_t* bottom = frame.row(std::min(2 * y + 1, lastY));
+            if (narrow) {
+                // One column: it stands in for its missing right neighbour.
+                for (int c = 0; c < 4; ++c)
+                    half->row(y)[c] = static_cast<std::uint8_t>((2u * top[c] + 2u * bottom[c] + 2u) / 4u);
+            } else {
+                pixel_operations::halveRow(top, bottom, half->row(y), width);
             }
         }
-    }
+    };
+    // A still's levels run in bands on the row workers; a preview frame's stay on its thread.
+    if (std::size_t(frame.width()) * std::size_t(frame.height()) >= pixel_operations::kBandedHalving)
+        parallelRows(height, rows, 64);
+    else
+        rows(0, height);
     return half;
 }
 
@@ -241,7 +341,38 @@ std::shared_ptr<const PixelBuffer> orientedStored(std::shared_ptr<const PixelBuf
     return orientedUpright(std::move(buffer), orientation);
 }
 
+namespace pixel_operations {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// RGB from the first pixels of a BGRA8 row, eight at a time; answers how many it did. Each step
+// stores 32 bytes of which its eight pixels fill 24, so it stops where the next would pass the
+// row's end.
+[[gnu::target("avx2")]] int bgraToRGBWide(const std::uint8_t* bgra, std::uint8_t* out, int width) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1,  //
+                                           2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 10 <= width; x += 8) {
+        const __m256i rgb = _mm256_shuffle_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra + std::size_t(x) * 4)), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::size_t(x) * 3), _mm256_castsi256_si128(rgb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::size_t(x) * 3 + 12), _mm256_extracti128_si256(rgb, 1));
+    }
+    return x;
+}
+#endif
+
+}  // namespace pixel_operations
+
 void bgra8RowToRGB(const std::uint8_t* bgra, std::uint8_t* out, int width, bool alpha) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Without alpha the components are only put in order.
+    if (!alpha && pixel_operations::hasWideVectors()) {
+        const int done = pixel_operations::bgraToRGBWide(bgra, out, width);
+        bgra += std::size_t(done) * 4;
+        out += std::size_t(done) * 3;
+        width -= done;
+    }
+#endif
     for (int x = 0; x < width; ++x, bgra += 4) {
         const std::uint32_t a = bgra[3];
         if (a == 255 || !alpha) {
@@ -305,6 +436,7 @@ void premultiplyRGBA16Row(std::uint16_t* rgba, int width) {
 }
 
 bool hasTransparency(const PixelBuffer& buffer) {
+    if (buffer.isOpaque()) return false;
     if (buffer.format() == PixelFormat::bgra8) {
         for (int y = 0; y < buffer.height(); ++y) {
             const std::uint8_t* p = buffer.row(y);

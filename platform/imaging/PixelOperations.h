@@ -43,7 +43,7 @@ void rgb16RowToStraight(const std::uint16_t* in, bool inAlpha, std::uint16_t* ou
                         int width);
 // Premultiplies RGBA16 in place.
 void premultiplyRGBA16Row(std::uint16_t* rgba, int width);
-// Whether any pixel is less than opaque.
+// Whether any pixel is less than opaque (never for a buffer marked opaque).
 bool hasTransparency(const PixelBuffer& buffer);
 
 }  // namespace imaging

@@ -11,6 +11,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace imaging {
@@ -102,17 +103,28 @@ bool writePicture(const Codec::Item& item, TiffStream& stream, std::string* erro
     if (const auto& profile = SRGBProfile::iccData(); !profile.empty())
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile.size()), profile.data());
     stream.setMetadata(MetadataCodec::encodeForTiff(item.properties, pixels.width(), pixels.height()));
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1));
-    for (int y = 0; y < pixels.height(); ++y) {
-        if (sixteen)
-            rgb16RowToStraight(reinterpret_cast<const std::uint16_t*>(pixels.row(y)),
-                               pixels.format() == PixelFormat::rgba16, reinterpret_cast<std::uint16_t*>(row.data()),
-                               alpha, pixels.width());
-        else
-            bgra8RowToRGB(pixels.row(y), row.data(), pixels.width(), alpha);
-        if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) < 0) break;
+    // Each strip's rows are converted once, into the strip, which libtiff writes as it is (the
+    // file is uncompressed): no row is copied again on its way to the stream.
+    const std::size_t bytesPerRow = static_cast<std::size_t>(pixels.width()) * channels * (sixteen ? 2 : 1);
+    const std::uint32_t rowsPerStrip = TiffStream::rowsPerStrip(bytesPerRow);
+    std::vector<std::uint8_t, PixelBuffer::UninitialisedAllocator<std::uint8_t>> strip(
+        bytesPerRow * std::min<std::size_t>(rowsPerStrip, static_cast<std::size_t>(pixels.height())));
+    bool written = true;
+    for (int first = 0, index = 0; first < pixels.height() && written; first += static_cast<int>(rowsPerStrip), ++index) {
+        const int count = std::min(static_cast<int>(rowsPerStrip), pixels.height() - first);
+        for (int k = 0; k < count; ++k) {
+            std::uint8_t* row = strip.data() + static_cast<std::size_t>(k) * bytesPerRow;
+            if (sixteen)
+                rgb16RowToStraight(reinterpret_cast<const std::uint16_t*>(pixels.row(first + k)),
+                                   pixels.format() == PixelFormat::rgba16, reinterpret_cast<std::uint16_t*>(row), alpha,
+                                   pixels.width());
+            else
+                bgra8RowToRGB(pixels.row(first + k), row, pixels.width(), alpha);
+        }
+        written = TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(index), strip.data(),
+                                    static_cast<tmsize_t>(static_cast<std::size_t>(count) * bytesPerRow)) >= 0;
     }
-    if (!TIFFWriteDirectory(tiff) || !stream.writeMetadataDirectories() || !stream.finish()) {
+    if (!written || !TIFFWriteDirectory(tiff) || !stream.writeMetadataDirectories() || !stream.finish()) {
         if (error) *error = "cannot encode TIFF: " + stream.lastError();
         return false;
     }

@@ -303,6 +303,44 @@ TEST(CodecRoundTripAlpha, TransparencySurvivesInPngAndTiff) {
     }
 }
 
+// A TIFF's rows are written a strip at a time: pictures of several strips, the last one short,
+// come back exactly, in 8 and 16 bits.
+TEST(CodecRoundTripTiff, PicturesOfSeveralStripsComeBackExactly) {
+    struct Case {
+        int width, height;
+        PixelFormat format;
+    };
+    for (const Case& test : {Case{301, 700, PixelFormat::bgra8}, Case{150, 1000, PixelFormat::rgb48}, Case{5, 1, PixelFormat::bgra8}}) {
+        SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height));
+        auto buffer = PixelBuffer::make(test.width, test.height, test.format);
+        for (std::size_t i = 0; i < buffer->size(); ++i) buffer->data()[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 11);
+        if (test.format == PixelFormat::bgra8)
+            for (std::size_t i = 3; i < buffer->size(); i += 4) buffer->data()[i] = 255;
+        auto source = ImageSource::create(encode(type::tiff, Image::make(buffer)));
+        ASSERT_TRUE(source);
+        EXPECT_EQ((*source->properties(0))[property::hasAlpha].boolValue(), false);
+        auto image = source->image(0);
+        ASSERT_TRUE(image);
+        const PixelBuffer& got = image->pixelBuffer();
+        ASSERT_EQ(got.width(), test.width);
+        ASSERT_EQ(got.height(), test.height);
+        int mismatches = 0;
+        for (int y = 0; y < test.height; ++y)
+            for (int x = 0; x < test.width; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    if (test.format == PixelFormat::bgra8) {
+                        mismatches += got.row(y)[x * 4 + c] != buffer->row(y)[x * 4 + c];
+                    } else {
+                        // Read back as RGBA16.
+                        const auto* in = reinterpret_cast<const std::uint16_t*>(buffer->row(y)) + x * 3;
+                        const auto* out = reinterpret_cast<const std::uint16_t*>(got.row(y)) + x * 4;
+                        mismatches += in[c] != out[c];
+                    }
+                }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 TEST(DngRoundTrip, BayerSamplesAndLayoutSurvive) {
     const BayerLayout layout{CfaPattern::gbrg, 64, 4095};
     const foundation::Bytes bytes = encode(type::dng, bayerPicture(64, 40, layout));

@@ -155,6 +155,39 @@ TEST(PixelBuffer, RefusesImpossibleSizes) {
     EXPECT_NE(error.find("RGB48"), std::string::npos) << error;
 }
 
+// Each pixel of the half-size copy is the rounded mean of its 2 x 2: every width that the wide and
+// narrow loops and their leftovers meet, odd sides (the last row or column left out), and a
+// side of one pixel (which stands in for its missing neighbour). A large picture runs in bands.
+TEST(HalfSized, EachPixelIsTheRoundedMeanOfItsTwoByTwo) {
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 3}, {7, 3}, {16, 4}, {17, 9},
+                          {33, 2}, {64, 3}, {131, 7}, {2400, 1800}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height));
+        auto frame = PixelBuffer::make(test.width, test.height, PixelFormat::bgra8);
+        for (std::size_t i = 0; i < frame->size(); ++i)
+            frame->data()[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+        const auto half = halfSized(*frame);
+        ASSERT_TRUE(half);
+        const int width = std::max(1, test.width / 2), height = std::max(1, test.height / 2);
+        ASSERT_EQ(half->width(), width);
+        ASSERT_EQ(half->height(), height);
+        int mismatches = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const int y0 = 2 * y, y1 = std::min(2 * y + 1, test.height - 1);
+                    const int x0 = 2 * x, x1 = std::min(2 * x + 1, test.width - 1);
+                    const unsigned sum = frame->row(y0)[x0 * 4 + c] + frame->row(y0)[x1 * 4 + c] +
+                                         frame->row(y1)[x0 * 4 + c] + frame->row(y1)[x1 * 4 + c];
+                    mismatches += half->row(y)[x * 4 + c] != (sum + 2) / 4;
+                }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 // A large picture is reduced in bands of rows on several threads: every output pixel is still the
 // rounded mean of exactly its box of input pixels (large pages asked for or not).
 // Each output pixel is the rounded mean of its block, the blocks' edges at x * width / output
