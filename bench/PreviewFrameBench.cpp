@@ -100,7 +100,8 @@ void BM_LiveFrameAtSameSettings(benchmark::State& state) {
 BENCHMARK(BM_LiveFrameAtSameSettings)->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A preview frame whose settings differ from the frame before it (the exposure moves a little on
-// every frame, as while the automatic exposure settles): nothing of the frame before is shared.
+// every frame, as while the automatic exposure settles): the scene's light and its blur pyramid,
+// which do not depend on the exposure, are the frame before's; the rest is its own.
 void BM_FirstFrameAtNewSettings(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     auto& simulator = capture::SceneSimulator::shared();
@@ -115,6 +116,22 @@ void BM_FirstFrameAtNewSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrameAtNewSettings)->Args({1440, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A preview frame whose focus differs from the frame before it (the lens moves a little on every
+// frame, as while the automatic focus settles): nothing of the frame before is shared.
+void BM_FirstFrameAtNewFocus(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto& simulator = capture::SceneSimulator::shared();
+    simulator.scene();
+    auto settings = wideCamera();
+    std::uint64_t index = 0;
+    for (auto _ : bench::counted(state)) {
+        settings.lensPosition += (index % 2 == 0) ? 0.001 : -0.001;
+        auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
+        benchmark::DoNotOptimize(frame->data());
+    }
+}
+BENCHMARK(BM_FirstFrameAtNewFocus)->Args({1440, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A 12-megapixel still as the photo output has the simulated camera render it: the sensor's
 // landscape frame, each a new buffer handed on and released as a capture's is.
 void BM_RenderStill(benchmark::State& state) {
@@ -124,9 +141,9 @@ void BM_RenderStill(benchmark::State& state) {
     std::uint64_t index = 0;
     const double cpuBefore = processSeconds();
     for (auto _ : bench::counted(state)) {
-        // A still of its own: the exposure moves a little, so nothing of the still before is
-        // shared (a burst at steady settings shares its pyramid, and costs less).
-        settings.exposureDuration *= (index % 2 == 0) ? 1.001 : 1.0 / 1.001;
+        // A still of its own: the focus moves a little, so nothing of the still before is shared
+        // (a burst at a steady focus shares its pyramid, and costs less).
+        settings.lensPosition += (index % 2 == 0) ? 0.001 : -0.001;
         auto frame = simulator.render(settings, 4032, 3024, capture::VideoOrientation::landscapeRight, false, index++);
         benchmark::DoNotOptimize(frame->data());
     }
@@ -198,6 +215,7 @@ BENCHMARK(BM_CopyFrame)->Args({4032, 3024})->Args({1440, 1920})->Args({480, 640}
     {"BM_ProduceAndDeliverFrame/480/640", "BM_CopyFrame/480/640"},
     {"BM_ControllerFrameWork", "BM_CopyFrame/480/640"},
     {"BM_FirstFrameAtNewSettings/1440/1920", "BM_CopyFrame/1440/1920"},
+    {"BM_FirstFrameAtNewFocus/1440/1920", "BM_CopyFrame/1440/1920"},
     {"BM_LiveFrameAtSameSettings/1440/1920", "BM_CopyFrame/1440/1920"},
     {"BM_LiveFrameAtSameSettings/480/640", "BM_CopyFrame/480/640"},
 });

@@ -749,6 +749,10 @@ struct PixelRun {
     float* sampled = nullptr;
     const Pixel* noise = nullptr;  // indexed by the pixel
     Pixel byInput[3]{};
+    // The frame's exposure: the light above (and the pyramid it comes from) is the scene's at an
+    // exposure of 1, which any frame that differs only in its exposure or gain shares; each pixel
+    // takes the frame's own at its finish.
+    float exposure = 1;
     float shot = 0, readVariance = 0;
     const std::uint8_t* tone = nullptr;
     PixelIndex* toneIndex = nullptr;
@@ -849,6 +853,7 @@ template <PixelPass pass>
             if (run.sampled)
                 for (int c = 0; c < 3; ++c) run.sampled[sampledAt(i, c)] = rgb[c];
         }
+        rgb *= run.exposure;
         // Shot noise grows with the square root of the signal, read noise is flat.
         const Pixel signal = rgb > zero ? rgb : zero;
         rgb += squareRoot(signal * run.shot + run.readVariance) * run.noise[i];
@@ -903,6 +908,7 @@ template <PixelPass pass>
     const ColumnLanes& lanes = *run.columnLanes;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
     const __m256 shot = _mm256_set1_ps(run.shot), readVariance = _mm256_set1_ps(run.readVariance);
+    const __m256 exposure = _mm256_set1_ps(run.exposure);
     __m256 matrix[3][3];  // [output lane: blue, green, red][input channel]
     for (int out = 0; out < 3; ++out)
         for (int in = 0; in < 3; ++in) matrix[out][in] = _mm256_set1_ps(run.byInput[in][out]);
@@ -967,6 +973,7 @@ template <PixelPass pass>
             if (run.sampled)
                 for (int c = 0; c < 3; ++c) _mm256_storeu_ps(sampled + std::size_t(i) * 3 + c * 8, rgb.c[c]);
         }
+        for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_mul_ps(rgb.c[c], exposure);
         // Shot noise grows with the square root of the signal, read noise is flat.
         for (int c = 0; c < 3; ++c) {
             const __m256 variance = _mm256_fmadd_ps(_mm256_max_ps(rgb.c[c], zero), shot, readVariance);
@@ -1180,12 +1187,15 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     sampler.sh = sc.height();
     sampler.radiance = sc.radiance().data();
     sampler.depth = sc.depth().data();
-    // Light reaching the sensor: exposure against the scene's brightness.
-    sampler.exposure = float(settings.exposureDuration * settings.iso / kReferenceExposure * sc.brightness());
+    // Light reaching the sensor: exposure against the scene's brightness. The scene's light (and
+    // the torch's) is sampled at an exposure of 1 and each pixel finished at the frame's, so that
+    // the pyramid and a live frame's light serve every frame of one view and focus, whatever its
+    // exposure and gain (the automatic exposure moves them on many frames in a row).
+    const float exposure = float(settings.exposureDuration * settings.iso / kReferenceExposure);
+    sampler.exposure = float(sc.brightness());
     double torchColour[3];
     white_balance::lightColour(5500, 0, torchColour);
-    sampler.torch = float(settings.torchLevel * kTorchStrength * settings.exposureDuration * settings.iso /
-                          kReferenceExposure);
+    sampler.torch = float(settings.torchLevel * kTorchStrength);
     sampler.torchColour = Pixel{float(torchColour[0]), float(torchColour[1]), float(torchColour[2]), 0.0f};
     // The surfaces' colours are read only where the torch lights them.
     sampler.albedo = sampler.torch > 0 ? sc.albedo().data() : nullptr;
@@ -1470,6 +1480,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
         if (!lightKept) sampleRow(j, rows, prepared, halfPrepared, run);
         run.sampled = keepsLight ? scratch.light.data() + std::size_t(j) * lightStride : nullptr;
         for (int k = 0; k < 3; ++k) run.byInput[k] = byInput[k];
+        run.exposure = exposure;
         run.shot = shot;
         run.readVariance = readVariance;
         run.tone = tone.data();

@@ -53,8 +53,8 @@ public:
                                                  std::uint64_t frameIndex) const;
     // A frame of a session's live stream (preview or video data): the same bytes as render(). The
     // rendering thread keeps the light of its last two sizes of frame before their noise (12 bytes
-    // a pixel each), so that the next frame at the same settings and view only adds its own noise
-    // and finishes it.
+    // a pixel each), so that the next frame of the same view and focus (at any exposure and gain)
+    // only adds its own noise and finishes it.
     std::shared_ptr<imaging::PixelBuffer> renderLive(const FrameSettings& settings, int width, int height,
                                                      VideoOrientation orientation, bool mirrored,
                                                      std::uint64_t frameIndex) const;
