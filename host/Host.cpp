@@ -28,6 +28,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/URL.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontLibrary.h"
 #include "platform/layers/TextLayer.h"
@@ -1037,6 +1038,10 @@ std::string Host::dumpText() {
                            ? Command::name(static_cast<Command::Orientation>(orientationRaw))
                            : "unknown") +
            "\n";
+    // What the window has drawn again so far (a still screen adds nothing).
+    if (screenWindow_)
+        out += "window drawn " + std::to_string(windowAreasDrawn_) + " areas " + std::to_string(windowPixelsDrawn_) +
+               " pixels\n";
 
     // The standard settings as one line of JSON.
     std::string settings = "{}";
@@ -1281,7 +1286,18 @@ void Host::drawWindow() {
     screenWindow_->resize(ui::Screen::main()->bounds().size);
     auto window = application_->keyWindow();
     if (!window) return;
-    screenWindow_->present(window->snapshot(screenWindow_->pixelScale()));
+    // Only what changed since the last frame is drawn and sent to the display; a still screen
+    // costs a look at its layers.
+    window->layoutIfNeededForDisplay();
+    if (screenWindow_->lostPicture()) windowDamage_.invalidate();
+    const double scale = screenWindow_->pixelScale();
+    for (const auto& area : windowDamage_.collect(*window->layer(), scale)) {
+        const gfx::Bitmap part = windowDamage_.render(*window->layer(), area, scale);
+        screenWindow_->draw(part, {area.minX() * scale, area.minY() * scale});
+        ++windowAreasDrawn_;
+        windowPixelsDrawn_ += std::uint64_t(part.pixelWidth()) * std::uint64_t(part.pixelHeight());
+    }
+    screenWindow_->show();
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include "host/HostOptions.h"
 #include "host/ShownFrames.h"
 #include "platform/foundation/BuildSlowdown.h"
+#include "platform/layers/DamageTracker.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <cstdint>
@@ -124,6 +125,10 @@ private:
     HostOptions options_;
     std::shared_ptr<ui::Application> application_;
     std::unique_ptr<ScreenWindow> screenWindow_;
+    // What the window shows of the key window's layers, for drawing only what changed.
+    layers::DamageTracker windowDamage_;
+    std::uint64_t windowAreasDrawn_ = 0;
+    std::uint64_t windowPixelsDrawn_ = 0;
     std::shared_ptr<ui::Touch> touch_;
     std::shared_ptr<ui::Window> touchWindow_;
     bool quitRequested_ = false;

@@ -3,24 +3,28 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace host {
 
 struct ScreenWindow::Parts {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
     gfx::Size points;
     bool pressed = false;
+    // The parts of the surface drawn since the last show(), in its pixels.
+    std::vector<SDL_Rect> drawn;
+    // The desktop asked to see the window again: the whole surface is sent at the next show().
+    bool exposed = false;
+    // The surface was made anew: the screen is to be drawn whole.
+    bool lost = true;
 
     ~Parts() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+
+    // The window's picture, made anew by SDL after a resize (null when it cannot be made).
+    SDL_Surface* surface() const { return SDL_GetWindowSurface(window); }
 
     // Window coordinates (SDL's, which are points unless the display scales) to screen points.
     gfx::Point toPoints(int x, int y) const {
@@ -74,8 +78,9 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(gfx::Size points, const std::st
     parts->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      static_cast<int>(std::lround(points.width)),
                                      static_cast<int>(std::lround(points.height)), SDL_WINDOW_ALLOW_HIGHDPI);
-    if (parts->window) parts->renderer = SDL_CreateRenderer(parts->window, -1, 0);
-    if (!parts->window || !parts->renderer) {
+    // The window's own surface, which SDL shows part by part: no renderer stands between the
+    // pictures and the display, and a part drawn is a part sent.
+    if (!parts->window || !parts->surface()) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
@@ -83,9 +88,8 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(gfx::Size points, const std::st
 }
 
 double ScreenWindow::pixelScale() const {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(parts_->renderer, &width, &height);
-    return parts_->points.width > 0 && width > 0 ? width / parts_->points.width : 1;
+    const SDL_Surface* surface = parts_->surface();
+    return parts_->points.width > 0 && surface && surface->w > 0 ? surface->w / parts_->points.width : 1;
 }
 
 void ScreenWindow::resize(gfx::Size points) {
@@ -93,6 +97,14 @@ void ScreenWindow::resize(gfx::Size points) {
     parts_->points = points;
     SDL_SetWindowSize(parts_->window, static_cast<int>(std::lround(points.width)),
                       static_cast<int>(std::lround(points.height)));
+    parts_->lost = true;
+    parts_->drawn.clear();
+}
+
+bool ScreenWindow::lostPicture() {
+    const bool lost = parts_->lost;
+    parts_->lost = false;
+    return lost;
 }
 
 std::vector<ScreenWindow::Input> ScreenWindow::poll() {
@@ -109,6 +121,11 @@ std::vector<ScreenWindow::Input> ScreenWindow::poll() {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 input.kind = Input::Kind::close;
                 inputs.push_back(input);
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                parts_->exposed = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                parts_->lost = true;
+                parts_->drawn.clear();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -150,20 +167,49 @@ std::vector<ScreenWindow::Input> ScreenWindow::poll() {
 
 void ScreenWindow::present(const gfx::Bitmap& image) {
     if (image.isEmpty()) return;
+    SDL_Surface* surface = parts_->surface();
+    if (!surface) return;
+    // Premultiplied pixels copied without their alpha show as over black, as the window's
+    // background is.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.data()), image.pixelWidth(),
+                                                              image.pixelHeight(), 32, image.stride(),
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    if (picture->w == surface->w && picture->h == surface->h) SDL_BlitSurface(picture, nullptr, surface, nullptr);
+    else SDL_BlitScaled(picture, nullptr, surface, nullptr);
+    SDL_FreeSurface(picture);
+    parts_->drawn.clear();
+    parts_->exposed = true;
+    show();
+}
+
+void ScreenWindow::draw(const gfx::Bitmap& part, gfx::Point origin) {
+    if (part.isEmpty()) return;
+    SDL_Surface* surface = parts_->surface();
+    if (!surface) return;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(part.data()), part.pixelWidth(),
+                                                              part.pixelHeight(), 32, part.stride(),
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_Rect at{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)), part.pixelWidth(),
+                part.pixelHeight()};
+    // The blit clips the rectangle to the surface: what is sent is what was drawn.
+    SDL_BlitSurface(picture, nullptr, surface, &at);
+    SDL_FreeSurface(picture);
+    if (at.w > 0 && at.h > 0) parts_->drawn.push_back(at);
+}
+
+void ScreenWindow::show() {
     auto& p = *parts_;
-    if (!p.texture || p.textureWidth != image.pixelWidth() || p.textureHeight != image.pixelHeight()) {
-        if (p.texture) SDL_DestroyTexture(p.texture);
-        p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      image.pixelWidth(), image.pixelHeight());
-        p.textureWidth = image.pixelWidth();
-        p.textureHeight = image.pixelHeight();
-        if (!p.texture) return;
+    if (p.exposed) {
+        SDL_UpdateWindowSurface(p.window);
+    } else if (!p.drawn.empty()) {
+        SDL_UpdateWindowSurfaceRects(p.window, p.drawn.data(), static_cast<int>(p.drawn.size()));
     }
-    SDL_UpdateTexture(p.texture, nullptr, image.data(), image.stride());
-    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(p.renderer);
-    SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
-    SDL_RenderPresent(p.renderer);
+    p.exposed = false;
+    p.drawn.clear();
 }
 
 }  // namespace host

@@ -3,6 +3,10 @@
 // drags of the left button come back as touches (in points), keys as key chords, and closing the
 // window as a request to end. Control (or the Super key) stands for the command modifier, Alt for
 // alternate, Shift for shift.
+//
+// The window keeps the picture it shows (its surface), so a screen that changes in part is drawn
+// and shown in that part alone: draw() puts pictures of parts in place, show() sends the parts
+// drawn since the last show() to the display, and nothing at all is sent while nothing changes.
 
 #include "host/Command.h"
 #include "platform/gfx/Bitmap.h"
@@ -31,8 +35,17 @@ public:
 
     // What happened since the last call.
     std::vector<Input> poll();
-    // Shows a picture of the screen, stretched to the window.
+    // Shows a picture of the whole screen, stretched to the window.
     void present(const gfx::Bitmap& image);
+    // Puts a picture of part of the screen in place, its top left corner at `origin` (pixels of
+    // the window); shown at the next show().
+    void draw(const gfx::Bitmap& part, gfx::Point origin);
+    // Sends what was drawn since the last call to the display (and the whole picture when the
+    // desktop asked to see it again).
+    void show();
+    // Whether the window has lost its picture (made anew after a resize), so the whole screen is
+    // to be drawn again; asking answers once.
+    bool lostPicture();
     // Pixels of the window per point of the screen (above 1 on a high-density display).
     double pixelScale() const;
     // Follows the screen when the interface turns (width and height swap).

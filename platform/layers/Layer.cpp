@@ -48,6 +48,9 @@ struct Layer::Pending {
 
 namespace {
 
+// The latest change stamp given (main thread only, as layers are).
+std::uint64_t lastLayerChangeStamp = 0;
+
 std::uint64_t nextEntryId() {
     static std::uint64_t counter = 0;
     return ++counter;
@@ -144,6 +147,7 @@ gfx::AffineTransform aboutPoint(const gfx::AffineTransform& t, gfx::Point p) {
 Layer::Layer() : createdInTurn_(Transaction::turn()) {
     // The turn that creates a layer ends with a commit; only after it does the layer animate.
     Transaction::noteChange();
+    noteShownChange();
 }
 
 Layer::Layer(const Layer& other)
@@ -205,6 +209,8 @@ void Layer::detachSublayer(const Layer* layer) {
                                  [layer](const std::shared_ptr<Layer>& s) { return s.get() == layer; });
     if (it == sublayers_.end()) return;
     auto keep = *it;
+    // What showed it changes where it was.
+    keep->noteShownChange();
     sublayers_.erase(it);
     keep->superlayer_.reset();
     needsLayout_ = true;
@@ -219,6 +225,8 @@ void Layer::insertAt(const std::shared_ptr<Layer>& layer, std::size_t index) {
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->superlayer_ = weak_from_this();
     needsLayout_ = true;
+    // It shows where it goes in (and in front of what it now covers).
+    keep->noteShownChange();
     Transaction::noteChange();
 }
 
@@ -480,6 +488,7 @@ void Layer::setContentsGravity(ContentsGravity gravity) { setProperty(contentsGr
 void Layer::setNeedsDisplay() {
     if (isPresentation_) return;
     needsDisplay_ = true;
+    noteShownChange();
     Transaction::noteChange();
 }
 
@@ -507,6 +516,7 @@ void Layer::display() {
     }
     // The drawing replaces the contents without an animation.
     contents_ = std::move(drawn);
+    noteShownChange();
     notifyObservers("contents");
 }
 
@@ -692,6 +702,7 @@ void Layer::didChangeValue(std::string_view key) { endChange(key, true); }
 
 void Layer::beginChange(std::string_view key) {
     if (isPresentation_) return;
+    noteShownChange();
     Transaction::noteChange();
     if (changeDepth_++ > 0) return;  // a change made by another change takes no action of its own
     pendingOld_.clear();
@@ -799,6 +810,7 @@ void Layer::addAnimationEntry(std::shared_ptr<Animation> copy, std::string key, 
     entry.animation = std::move(copy);
     entry.groups = Transaction::registerAnimation();
     animations_.push_back(std::move(entry));
+    noteShownChange();
     scheduleCallbacks(animations_.back());
 }
 
@@ -859,6 +871,7 @@ void Layer::entryEnded(std::uint64_t id) {
     it->groups.clear();
     if (animation->isRemovedOnCompletion) animations_.erase(it);
     else it->ended = true;
+    noteShownChange();
     tellStopped(animation, true);
     Transaction::animationStopped(groups);
 }
@@ -867,6 +880,7 @@ void Layer::stopEntry(std::size_t index, bool finished, bool deferred) {
     if (index >= animations_.size()) return;
     AnimationEntry entry = std::move(animations_[index]);
     animations_.erase(animations_.begin() + static_cast<std::ptrdiff_t>(index));
+    noteShownChange();
     auto& loop = dispatch::RunLoop::main();
     if (entry.startTimer) loop.cancel(entry.startTimer);
     if (entry.endTimer) loop.cancel(entry.endTimer);
@@ -953,6 +967,24 @@ foundation::ObserverToken Layer::addObserver(Observer observer) {
 
 void Layer::removeObserver(foundation::ObserverToken token) {
     std::erase_if(observers_, [&](const auto& o) { return o.first == token; });
+}
+
+// ---- Changes seen on screen -------------------------------------------------------------------
+
+std::uint64_t Layer::lastChangeStamp() { return lastLayerChangeStamp; }
+
+void Layer::noteShownChange() { changeStamp_ = ++lastLayerChangeStamp; }
+
+bool Layer::hasAnimationInProgress() const {
+    return std::any_of(animations_.begin(), animations_.end(), [](const AnimationEntry& e) { return !e.ended; });
+}
+
+gfx::Rect Layer::drawingBounds() const {
+    gfx::Rect area = bounds_.standardized();
+    if (contents_ && !contents_->isEmpty() && contentsGravity_ != ContentsGravity::resize &&
+        contentsGravity_ != ContentsGravity::resizeAspect)
+        area = area.unionWith(LayerRenderer::contentsRect(*this, *contents_));
+    return area;
 }
 
 // ---- Rendering -------------------------------------------------------------------------------

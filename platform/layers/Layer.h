@@ -258,6 +258,26 @@ public:
     foundation::ObserverToken addObserver(Observer observer);
     void removeObserver(foundation::ObserverToken token);
 
+    // ---- Changes seen on screen ----------------------------------------------------------------
+    // A stamp that moves whenever something the layer shows may have changed: a property (by
+    // setter or key path), its contents drawn again or marked to be, the layer put into or taken
+    // out of a superlayer, an animation added, ended or removed. Stamps are unique to the process (a new layer's is
+    // new), and lastChangeStamp() is the latest given to any layer. A renderer that keeps its
+    // last picture (DamageTracker) compares them to find what to draw again.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t lastChangeStamp();
+    // Whether an animation on the layer is still to run its course (one that ended and is held
+    // shows a still picture).
+    bool hasAnimationInProgress() const;
+    // Where, in the layer's coordinates, its own drawing (background, contents, own content,
+    // border) may reach: its bounds and its contents as the gravity places them. Subclasses
+    // that draw past their bounds say how far.
+    virtual gfx::Rect drawingBounds() const;
+    // How far (points) beyond its bounds the layer's own drawing reads what is drawn behind it
+    // (a backdrop blur): anything changing there changes the layer too. Negative, the default,
+    // when it reads nothing behind it.
+    virtual double backdropReach() const { return -1; }
+
     // ---- Rendering ---------------------------------------------------------------------------
     // Renders the layer and its sublayers into ctx in the layer's own coordinates (its bounds),
     // as they look now (presentation values). See LayerRenderer.
@@ -315,6 +335,8 @@ private:
     void beginChange(std::string_view key);
     void endChange(std::string_view key, bool notify);
     void notifyObservers(std::string_view key);
+    // Gives the layer a new change stamp.
+    void noteShownChange();
     bool writeKeyPath(const AnimationValue& value, std::string_view keyPath);
 
     // Tree.
@@ -353,6 +375,7 @@ private:
     bool implicitAnimationsEnabled_ = true;
 
     // State (not copied).
+    std::uint64_t changeStamp_ = 0;
     bool needsDisplay_ = false;
     bool needsLayout_ = false;
     std::uint64_t createdInTurn_ = 0;

@@ -57,13 +57,14 @@ gfx::Rect gravityRect(const gfx::Rect& bounds, gfx::Size size, ContentsGravity g
 
 void drawBitmap(gfx::Context& ctx, const gfx::Bitmap& bitmap, const Layer& shown, double alpha) {
     if (bitmap.isEmpty() || alpha <= 0) return;
-    const double scale = shown.contentsScale();
-    const gfx::Size size{bitmap.pixelWidth() / scale, bitmap.pixelHeight() / scale};
     ctx.saveGState();
     if (alpha < 1) ctx.setAlpha(ctx.alpha() * alpha);
-    ctx.drawImage(bitmap, gravityRect(shown.bounds(), size, shown.contentsGravity()));
+    ctx.drawImage(bitmap, LayerRenderer::contentsRect(shown, bitmap));
     ctx.restoreGState();
 }
+
+// While a partial render runs on this thread: whether a sublayer's tree is drawn.
+thread_local const std::function<bool(const Layer&)>* partialDrawn = nullptr;
 
 void drawContents(gfx::Context& ctx, const Layer& shown) {
     const Contents now = shown.contents();
@@ -255,6 +256,24 @@ void drawTransition(gfx::Context& ctx, const Layer& shown, const Layer::ActiveTr
 
 }  // namespace
 
+gfx::Rect LayerRenderer::contentsRect(const Layer& shown, const gfx::Bitmap& contents) {
+    const double scale = shown.contentsScale();
+    const gfx::Size size{contents.pixelWidth() / scale, contents.pixelHeight() / scale};
+    return gravityRect(shown.bounds(), size, shown.contentsGravity());
+}
+
+void LayerRenderer::render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn) {
+    const auto* outer = partialDrawn;
+    partialDrawn = &drawn;
+    try {
+        render(layer, ctx);
+    } catch (...) {
+        partialDrawn = outer;
+        throw;
+    }
+    partialDrawn = outer;
+}
+
 void LayerRenderer::render(Layer& layer, gfx::Context& ctx) {
     layer.displayIfNeeded();
     const auto presentation = presentationIfAnimated(layer);
@@ -294,6 +313,7 @@ gfx::Bitmap LayerRenderer::snapshot(Layer& layer, double scale) {
 }
 
 void LayerRenderer::renderInParent(Layer& layer, gfx::Context& ctx) {
+    if (partialDrawn && !(*partialDrawn)(layer)) return;
     layer.displayIfNeeded();
     const auto presentation = presentationIfAnimated(layer);
     Layer& shown = presentation ? *presentation : layer;

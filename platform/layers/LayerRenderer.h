@@ -10,6 +10,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 
+#include <functional>
 #include <memory>
 
 namespace layers {
@@ -28,6 +29,11 @@ public:
     // The layer's look within its bounds, without its own opacity and shadow: what a transition
     // shows of the layer it replaces.
     static gfx::Bitmap snapshot(Layer& layer, double scale = 1.0);
+    // As render(), leaving out the sublayers (with their trees) for which `drawn` answers false:
+    // a renderer that draws part of a tree again skips what lies outside that part.
+    static void render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn);
+    // Where a contents bitmap lands in the layer's bounds, by its gravity and contents scale.
+    static gfx::Rect contentsRect(const Layer& shown, const gfx::Bitmap& contents);
 
 private:
     // Draws a layer as a sublayer: its geometry relative to the superlayer's coordinates.

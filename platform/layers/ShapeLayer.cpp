@@ -99,6 +99,15 @@ bool ShapeLayer::isAnimatableKey(std::string_view key) const {
     return Layer::isAnimatableKey(key);
 }
 
+gfx::Rect ShapeLayer::drawingBounds() const {
+    gfx::Rect area = Layer::drawingBounds();
+    if (path_.isEmpty()) return area;
+    const gfx::Rect shape = path_.bounds();
+    if (shape.isNull() || !std::isfinite(shape.width()) || !std::isfinite(shape.height())) return area;
+    const double stroke = strokeColor_ && lineWidth_ > 0 ? lineWidth_ / 2 * std::max(1.0, miterLimit_) : 0;
+    return area.unionWith(shape.insetBy(-stroke - 1, -stroke - 1));
+}
+
 void ShapeLayer::drawOwnContent(gfx::Context& ctx) const {
     if (path_.isEmpty()) return;
     if (fillColor_) {

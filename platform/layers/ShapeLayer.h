@@ -44,6 +44,8 @@ public:
     bool setValueForKeyPath(const AnimationValue& value, std::string_view keyPath) override;
     bool isAnimatableKey(std::string_view key) const override;
     void drawOwnContent(gfx::Context& ctx) const override;
+    // The path reaches wherever it goes, with half the stroke (and its mitres) around it.
+    gfx::Rect drawingBounds() const override;
 
     // The part of a path between two fractions of its length (curves flattened to lines).
     static gfx::Path trimmedPath(const gfx::Path& path, double start, double end);

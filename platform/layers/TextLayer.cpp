@@ -157,6 +157,20 @@ gfx::AttributedString truncated(const gfx::AttributedString& text, TruncationMod
 
 }  // namespace
 
+gfx::Rect TextLayer::drawingBounds() const {
+    const gfx::Rect bounds = Layer::drawingBounds();
+    double across = fontSize_, down = fontSize_;
+    if (!wrapped_ && truncation_ == TruncationMode::none && (!string_.empty() || attributed_)) {
+        // Measured once for each change of the layer.
+        if (measuredStamp_ != changeStamp() || changeStamp() == 0) {
+            measuredWidth_ = displayedText().size().width;
+            measuredStamp_ = changeStamp();
+        }
+        across = std::max(across, measuredWidth_);
+    }
+    return bounds.insetBy(-across, -down);
+}
+
 void TextLayer::drawOwnContent(gfx::Context& ctx) const {
     gfx::AttributedString text = displayedText();
     if (text.length() == 0) return;

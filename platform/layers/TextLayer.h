@@ -7,6 +7,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/layers/Layer.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,9 @@ public:
     bool setValueForKeyPath(const AnimationValue& value, std::string_view keyPath) override;
     bool isAnimatableKey(std::string_view key) const override;
     void drawOwnContent(gfx::Context& ctx) const override;
+    // Text set on one line without truncation runs on past the bounds; glyphs reach above and
+    // below a line a little.
+    gfx::Rect drawingBounds() const override;
 
 protected:
     TextLayer(const TextLayer&) = default;
@@ -61,6 +65,9 @@ private:
     TextLayerAlignment alignment_ = TextLayerAlignment::natural;
     bool wrapped_ = false;
     TruncationMode truncation_ = TruncationMode::none;
+    // The text's width on one line, for drawingBounds(), and the change stamp it was measured at.
+    mutable double measuredWidth_ = 0;
+    mutable std::uint64_t measuredStamp_ = 0;
 };
 
 }  // namespace layers

@@ -118,6 +118,12 @@ public:
 
     std::shared_ptr<Layer> clone() const override { return std::make_shared<BackdropLayer>(*this); }
 
+    // The blur reads what lies behind it, and as far again as the margins drawOwnContent takes.
+    double backdropReach() const override {
+        const auto blurEffect = owner ? std::dynamic_pointer_cast<BlurEffect>(owner->effect()) : nullptr;
+        return blurEffect ? std::ceil(2 * blurEffect->radius()) : -1;
+    }
+
     void drawOwnContent(gfx::Context& ctx) const override {
         if (!owner) return;
         auto blurEffect = std::dynamic_pointer_cast<BlurEffect>(owner->effect());

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -158,5 +159,34 @@ TEST(OrvelaRun, WindowUnderAVirtualDisplayTakesAScriptedTapOnTheShutter) {
     EXPECT_NE(result.errors.find("touch " + shutter + ": ShutterButton\n"), std::string::npos) << result.errors;
     ASSERT_TRUE(fs::exists(shot));
     keepForLooking(shot, "window-after-shutter-tap.png");
+}
+// The window draws again only what changed: on a still screen (the camera refused: no preview
+// runs), nothing at all from one look to the next.
+TEST(OrvelaRun, AStillScreenInAWindowDrawsNothing) {
+    if (!hasXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    TempHome home;
+    const auto first = home.path / "first.txt", second = home.path / "second.txt";
+    const auto shot = home.path / "still.png";
+    // The wait between the two looks is the stretch of time that stays still.
+    const auto script = home.write("script.txt", "wait-until still 120\ndump " + first.string() + "\nwait 1\ndump " +
+                                                     second.string() + "\nsnapshot " + shot.string() + "\nquit\n");
+    const auto result = run("--window --camera-access denied --device phone-notched --home " + home.path.string() +
+                                " --script " + script.string(),
+                            home.path, windowEnvironment(x.display()));
+    EXPECT_EQ(result.status, 0) << result.errors;
+    const auto drawn = [](const fs::path& dump) {
+        std::ifstream in(dump);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("window drawn ", 0) == 0) return line;
+        return std::string();
+    };
+    const std::string before = drawn(first), after = drawn(second);
+    EXPECT_NE(before, "");
+    EXPECT_NE(before, "window drawn 0 areas 0 pixels");
+    EXPECT_EQ(after, before);
+    keepForLooking(shot, "window-still-screen.png");
 }
 }  // namespace orvela_run_tests

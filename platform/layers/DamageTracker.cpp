@@ -1,0 +1,253 @@
+#include "platform/layers/DamageTracker.h"
+
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/LayerRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace layers {
+
+namespace damage_tracker {
+namespace {
+
+// More areas than this are drawn as the one around them all.
+constexpr std::size_t kMostAreas = 8;
+
+bool none(const gfx::Rect& r) { return r.isNull() || !(r.width() > 0) || !(r.height() > 0); }
+
+gfx::Rect join(const gfx::Rect& a, const gfx::Rect& b) {
+    if (none(a)) return none(b) ? gfx::Rect::null() : b.standardized();
+    if (none(b)) return a.standardized();
+    return a.unionWith(b);
+}
+
+double area(const gfx::Rect& r) { return none(r) ? 0 : r.width() * r.height(); }
+
+// How much a transform stretches lengths at most.
+double stretch(const gfx::AffineTransform& t) { return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)); }
+
+// The rectangle grown out to whole pixels at `scale`.
+gfx::Rect onPixels(const gfx::Rect& r, double scale) {
+    const double x0 = std::floor(r.minX() * scale) / scale, y0 = std::floor(r.minY() * scale) / scale;
+    const double x1 = std::ceil(r.maxX() * scale) / scale, y1 = std::ceil(r.maxY() * scale) / scale;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Areas that overlap, or whose joint rectangle wastes little, become one; past kMostAreas, all do.
+std::vector<gfx::Rect> merged(std::vector<gfx::Rect> areas) {
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = 0; i < areas.size() && !again; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !again; ++j) {
+                const gfx::Rect both = areas[i].unionWith(areas[j]);
+                if (areas[i].intersects(areas[j]) || area(both) <= 1.25 * (area(areas[i]) + area(areas[j]))) {
+                    areas[i] = both;
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    again = true;
+                }
+            }
+    }
+    if (areas.size() > kMostAreas) {
+        gfx::Rect all = gfx::Rect::null();
+        for (const auto& r : areas) all = join(all, r);
+        areas = {all};
+    }
+    return areas;
+}
+
+}  // namespace
+}  // namespace damage_tracker
+
+struct DamageTracker::Walk {
+    std::unordered_map<const Layer*, Seen> seen;
+    std::unordered_map<const Layer*, std::uint64_t> maskStamps;
+    std::vector<gfx::Rect> damage;
+    // Layers drawn whole or not at all: a backdrop reader (its picture depends on what it reads
+    // behind it) and a layer with a shadow (whose blur is made from all it shadows). A change
+    // where one reads draws it again whole, with all it reads.
+    struct Whole {
+        gfx::Rect reads, draws;
+    };
+    std::vector<Whole> wholes;
+    bool moving = false;
+    double scale = 1;
+};
+
+gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, const Layer* superlayer,
+                              std::size_t index, Walk& state) {
+    using damage_tracker::join;
+    using damage_tracker::none;
+    layer.displayIfNeeded();
+    const auto presentation = layer.hasAnimations() ? layer.presentation() : nullptr;
+    const Layer& shown = presentation ? *presentation : layer;
+    const bool moving = layer.hasAnimationInProgress();
+    state.moving = state.moving || moving;
+    const auto before = seen_.find(&layer);
+    bool changed = moving || before == seen_.end() || before->second.stamp != layer.changeStamp();
+    // A mask is no sublayer: its changes are its layer's.
+    if (const auto mask = shown.mask()) {
+        const auto maskBefore = maskStamps_.find(mask.get());
+        changed = changed || mask->hasAnimationInProgress() || maskBefore == maskStamps_.end() ||
+                  maskBefore->second != mask->changeStamp();
+        state.moving = state.moving || mask->hasAnimationInProgress();
+        state.maskStamps[mask.get()] = mask->changeStamp();
+    }
+
+    Placing placing;
+    placing.toRoot = toRoot;
+    placing.sublayerTransform = shown.sublayerTransform().affine();
+    placing.bounds = shown.bounds();
+    placing.opacity = shown.isHidden() ? 0 : shown.opacity();
+    placing.zPosition = shown.zPosition();
+    placing.cornerRadius = shown.cornerRadius();
+    placing.masksToBounds = shown.masksToBounds();
+    placing.shadowed = shown.shadowOpacity() > 0 && shown.shadowColor().has_value();
+    placing.mask = shown.mask().get();
+    placing.superlayer = superlayer;
+    placing.index = index;
+
+    gfx::Rect drawn = gfx::Rect::null();
+    gfx::Rect own = gfx::Rect::null();
+    if (!shown.isHidden() && shown.opacity() > 0) {
+        const gfx::Rect bounds = shown.bounds().standardized();
+        own = toRoot.applyToRect(shown.drawingBounds());
+        drawn = own;
+        // The sublayers, in their superlayer's coordinates after its sublayer transform.
+        gfx::AffineTransform inner = toRoot;
+        if (const Transform3D sublayer = shown.sublayerTransform(); !sublayer.isIdentity()) {
+            const gfx::Point anchor{bounds.minX() + shown.anchorPoint().x * bounds.width(),
+                                    bounds.minY() + shown.anchorPoint().y * bounds.height()};
+            inner = gfx::AffineTransform::translation(-anchor.x, -anchor.y)
+                        .concatenating(sublayer.affine())
+                        .concatenating(gfx::AffineTransform::translation(anchor.x, anchor.y))
+                        .concatenating(toRoot);
+        }
+        // (A copy: drawing contents on the way could change the list.)
+        const std::vector<std::shared_ptr<Layer>> sublayers = layer.sublayers();
+        for (std::size_t k = 0; k < sublayers.size(); ++k) {
+            const auto& sub = sublayers[k];
+            if (!sub) continue;
+            // The sublayer's place as it is shown now.
+            const auto subPresentation = sub->hasAnimations() ? sub->presentation() : nullptr;
+            const Layer& subShown = subPresentation ? *subPresentation : *sub;
+            drawn = join(drawn, walk(*sub, subShown.transformToSuperlayer().concatenating(inner), &layer, k, state));
+        }
+        if (shown.masksToBounds()) {
+            const gfx::Rect clip = toRoot.applyToRect(bounds);
+            drawn = none(drawn) ? drawn : drawn.intersection(clip);
+        }
+        // A shadow reaches past what it shadows by its blur and offset, which the context measures
+        // in its pixels (so further at a finer scale): a generous reach.
+        if (shown.shadowOpacity() > 0 && shown.shadowColor() && !none(drawn)) {
+            const gfx::Size offset = shown.shadowOffset();
+            double reach = (3 * shown.shadowRadius() + 2 * std::max(std::fabs(offset.width), std::fabs(offset.height))) *
+                               std::max(1.0, state.scale) +
+                           2;
+            if (const auto path = shown.shadowPath()) drawn = join(drawn, toRoot.applyToRect(path->bounds()));
+            reach *= damage_tracker::stretch(toRoot);
+            drawn = drawn.insetBy(-reach, -reach);
+            state.wholes.push_back({drawn, drawn});
+        }
+        if (const double reach = shown.backdropReach(); reach >= 0 && !none(drawn))
+            state.wholes.push_back({toRoot.applyToRect(bounds.insetBy(-reach, -reach)), drawn});
+    }
+    if (changed) {
+        // Placed as it was: its own drawing alone changed (its sublayers answer for theirs).
+        const bool inPlace = before != seen_.end() && !moving && !placing.shadowed && before->second.placing == placing;
+        const gfx::Rect was = before == seen_.end() ? gfx::Rect::null() : inPlace ? before->second.own : before->second.area;
+        const gfx::Rect is = inPlace ? own : drawn;
+        if (!none(was)) state.damage.push_back(was);
+        if (!none(is)) state.damage.push_back(is);
+    }
+    state.seen[&layer] = Seen{layer.changeStamp(), drawn, own, placing};
+    return drawn;
+}
+
+std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
+    const gfx::Rect bounds = root.bounds().standardized();
+    const bool everything = root_ != &root || rootAlive_.expired() || rootSize_ != bounds.size || scale_ != scale ||
+                       style_ != gfx::Color::currentStyle();
+    if (!everything && !moving_ && Layer::lastChangeStamp() == lastStamp_) return {};
+
+    Walk state;
+    state.scale = scale;
+    state.seen.reserve(seen_.size() + 16);
+    walk(root, gfx::AffineTransform::translation(0, 0), nullptr, 0, state);
+    // A layer gone from the tree (or under a hidden one) leaves where it was drawn.
+    for (const auto& [layer, seen] : seen_)
+        if (!damage_tracker::none(seen.area) && !state.seen.contains(layer)) state.damage.push_back(seen.area);
+    // A layer drawn whole draws again, with all it reads, where something it reads changed (and
+    // that may reach another).
+    for (bool again = true; again;) {
+        again = false;
+        for (auto& whole : state.wholes) {
+            if (damage_tracker::none(whole.reads)) continue;
+            const gfx::Rect all = damage_tracker::join(whole.reads, whole.draws);
+            const bool touched = std::any_of(state.damage.begin(), state.damage.end(),
+                                             [&](const gfx::Rect& r) { return r.intersects(all); });
+            if (!touched) continue;
+            // One area with every change that touches it: no part of the layer is drawn alone.
+            gfx::Rect joined = all;
+            for (auto it = state.damage.begin(); it != state.damage.end();) {
+                if (it->intersects(all)) {
+                    joined = damage_tracker::join(joined, *it);
+                    it = state.damage.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            state.damage.push_back(joined);
+            whole.reads = gfx::Rect::null();
+            again = true;
+        }
+    }
+
+    seen_ = std::move(state.seen);
+    maskStamps_ = std::move(state.maskStamps);
+    root_ = &root;
+    rootAlive_ = root.weak_from_this();
+    rootSize_ = bounds.size;
+    scale_ = scale;
+    style_ = gfx::Color::currentStyle();
+    moving_ = state.moving;
+    lastStamp_ = Layer::lastChangeStamp();
+
+    std::vector<gfx::Rect> areas;
+    if (everything) {
+        areas.push_back(bounds);
+        return areas;
+    }
+    for (const auto& r : state.damage) {
+        // A pixel more all round: antialiased edges touch the pixels just past their shapes.
+        const double margin = 1 / scale;
+        const gfx::Rect inside = damage_tracker::onPixels(r.insetBy(-margin, -margin), scale).intersection(bounds);
+        if (!damage_tracker::none(inside)) areas.push_back(damage_tracker::onPixels(inside, scale));
+    }
+    return damage_tracker::merged(std::move(areas));
+}
+
+gfx::Bitmap DamageTracker::render(Layer& root, const gfx::Rect& area, double scale) const {
+    gfx::ImageContext image(area.size, scale);
+    auto ctx = image.context();
+    gfx::ContextScope scope(ctx);
+    ctx->translateCTM(-area.minX(), -area.minY());
+    const auto drawn = [&](const Layer& layer) {
+        const auto it = seen_.find(&layer);
+        if (it == seen_.end()) return true;
+        return !damage_tracker::none(it->second.area) ? it->second.area.intersects(area) : false;
+    };
+    LayerRenderer::render(root, *ctx, drawn);
+    return image.takeImage();
+}
+
+void DamageTracker::invalidate() {
+    root_ = nullptr;
+    seen_.clear();
+    maskStamps_.clear();
+}
+
+}  // namespace layers

@@ -1,0 +1,82 @@
+#pragma once
+// Follows a layer tree from one render to the next, for a renderer that keeps its last picture
+// of the tree (a window on the desktop): which areas changed since then, and the tree drawn
+// within one of them alone. A still tree draws nothing; a changing part draws that part.
+//
+// A layer has changed when its change stamp moved, when it is new to the tree, or while an
+// animation on it is in progress. Where its place, size, order, opacity, clipping and shadow are
+// as they were, only its own drawing changed: where it drew before and draws now. Otherwise the
+// area it changed is where its tree was drawn at the last render and where it is drawn now: its
+// drawing bounds (with its shadow) and its sublayers', clipped to its bounds where it masks to
+// them, in the root's coordinates. A layer that reads
+// its backdrop changes, with all it reads, when anything there changes. The tree is drawn again
+// whole for a new root, size, scale or interface style, and after invalidate().
+//
+// Main thread only, as the layers are.
+
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace layers {
+
+class Layer;
+
+class DamageTracker {
+public:
+    // The areas of the root (its coordinates, in points, each on whole pixels at `scale` and
+    // inside the root's bounds) to draw again since the last call; none when nothing changed.
+    // Contents waiting to be drawn are drawn first. The caller lays the tree out before.
+    std::vector<gfx::Rect> collect(Layer& root, double scale);
+    // The tree as it looks now within `area` (an area collect() gave), as a bitmap of the area at
+    // `scale`, transparent where nothing is drawn; layers whose trees lie outside it are left out.
+    gfx::Bitmap render(Layer& root, const gfx::Rect& area, double scale) const;
+    // The next collect() gives the whole root.
+    void invalidate();
+
+private:
+    // What a layer was at the last collect: its stamp and the area its tree covered (empty when
+    // it drew nothing).
+    // What decides where a layer's tree is drawn, beside its own drawing.
+    struct Placing {
+        gfx::AffineTransform toRoot;
+        gfx::AffineTransform sublayerTransform;
+        gfx::Rect bounds;
+        double opacity = 1, zPosition = 0, cornerRadius = 0;
+        bool masksToBounds = false, shadowed = false;
+        const Layer* mask = nullptr;
+        const Layer* superlayer = nullptr;
+        std::size_t index = 0;
+        friend bool operator==(const Placing&, const Placing&) = default;
+    };
+    struct Seen {
+        std::uint64_t stamp = 0;
+        gfx::Rect area = gfx::Rect::null();  // its tree's
+        gfx::Rect own = gfx::Rect::null();   // its own drawing's
+        Placing placing;
+    };
+    struct Walk;
+    gfx::Rect walk(Layer& layer, const gfx::AffineTransform& toRoot, const Layer* superlayer, std::size_t index,
+                   Walk& state);
+
+    const Layer* root_ = nullptr;
+    std::weak_ptr<Layer> rootAlive_;
+    gfx::Size rootSize_;
+    double scale_ = 0;
+    gfx::InterfaceStyle style_ = gfx::InterfaceStyle::light;
+    std::uint64_t lastStamp_ = 0;
+    // Whether the last walk met a layer that changes at every render (an animation in progress).
+    bool moving_ = false;
+    std::unordered_map<const Layer*, Seen> seen_;
+    // The masks' stamps (a mask is drawn whenever its layer is).
+    std::unordered_map<const Layer*, std::uint64_t> maskStamps_;
+};
+
+}  // namespace layers

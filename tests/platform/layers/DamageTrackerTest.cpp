@@ -1,0 +1,251 @@
+// A kept picture of a layer tree patched with the areas the damage tracker gives is, after every
+// kind of change, the picture a whole render makes; and the areas are what changed, no more.
+#include "platform/dispatch/Clock.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/DamageTracker.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/LayerRenderer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace damage_tracker_tests {
+namespace {
+
+using dispatch::Clock;
+using layers::DamageTracker;
+using layers::Layer;
+using layers::LayerRenderer;
+using layers::Transaction;
+
+constexpr double kScale = 2;
+
+std::shared_ptr<Layer> box(const gfx::Rect& frame, const gfx::Color& color) {
+    auto layer = Layer::make();
+    layer->setFrame(frame);
+    layer->setBackgroundColor(color);
+    return layer;
+}
+
+// A picture of the tree kept from frame to frame and patched where the tracker says.
+struct KeptPicture {
+    std::shared_ptr<Layer> root;
+    DamageTracker tracker;
+    gfx::Bitmap picture;
+
+    // The areas drawn again for this frame.
+    std::vector<gfx::Rect> refresh() {
+        const auto areas = tracker.collect(*root, kScale);
+        for (const auto& area : areas) {
+            const gfx::Bitmap part = tracker.render(*root, area, kScale);
+            if (picture.isEmpty()) picture = gfx::Bitmap(part.pixelWidth(), part.pixelHeight(), kScale);
+            const int x0 = int(area.minX() * kScale), y0 = int(area.minY() * kScale);
+            for (int y = 0; y < part.pixelHeight(); ++y)
+                std::memcpy(picture.data() + std::size_t(y0 + y) * std::size_t(picture.pixelWidth()) + x0,
+                            part.data() + std::size_t(y) * std::size_t(part.pixelWidth()), std::size_t(part.stride()));
+        }
+        return areas;
+    }
+
+    // How many pixels differ from a whole render of the tree now by more than the antialiasing of
+    // an edge drawn from another origin or clipped nearby can move them (a few steps); a stale
+    // or missing part differs by far more.
+    int differences() const {
+        const gfx::Bitmap whole = LayerRenderer::renderToBitmap(root, kScale);
+        if (whole.pixelWidth() != picture.pixelWidth() || whole.pixelHeight() != picture.pixelHeight()) return -1;
+        int count = 0;
+        for (int i = 0; i < whole.pixelWidth() * whole.pixelHeight(); ++i) {
+            int worst = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((whole.data()[i] >> shift) & 0xFF) - int((picture.data()[i] >> shift) & 0xFF)));
+            if (worst > 16) {
+                ++count;
+                if (count < 4)
+                    ADD_FAILURE() << "pixel " << i % whole.pixelWidth() << ", " << i / whole.pixelWidth() << ": "
+                                  << std::hex << whole.data()[i] << " drawn whole, " << picture.data()[i] << " patched";
+            }
+        }
+        return count;
+    }
+};
+
+// Whether the areas, together, cover the rectangle.
+bool covers(const std::vector<gfx::Rect>& areas, const gfx::Rect& r) {
+    for (double y = r.minY() + 0.25; y < r.maxY(); y += 0.5)
+        for (double x = r.minX() + 0.25; x < r.maxX(); x += 0.5) {
+            bool inside = false;
+            for (const auto& a : areas) inside = inside || a.contains({x, y});
+            if (!inside) return false;
+        }
+    return true;
+}
+
+double total(const std::vector<gfx::Rect>& areas) {
+    double sum = 0;
+    for (const auto& a : areas) sum += a.width() * a.height();
+    return sum;
+}
+
+// Changes made without implicit animations, as a settled screen makes them.
+void change(const std::function<void()>& make) {
+    Transaction::begin();
+    Transaction::setDisableActions(true);
+    make();
+    Transaction::commit();
+}
+
+TEST(DamageTracker, APatchedPictureMatchesAWholeRenderAfterEveryKindOfChange) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 120, 90}, gfx::Color::white());
+    auto mover = box({10, 10, 20, 20}, gfx::Color(1, 0, 0));
+    auto turned = box({60, 10, 40, 30}, gfx::Color(0, 0, 1));
+    turned->setAffineTransform(gfx::AffineTransform::rotation(std::numbers::pi / 7).scaled(1.2, 0.8));
+    auto inner = box({5, 5, 10, 10}, gfx::Color(0, 1, 0));
+    turned->addSublayer(inner);
+    auto clipper = box({10, 50, 40, 30}, gfx::Color(0.5, 0.5, 0.5));
+    clipper->setMasksToBounds(true);
+    auto overflowing = box({20, 10, 60, 10}, gfx::Color(1, 1, 0));
+    clipper->addSublayer(overflowing);
+    auto shape = layers::ShapeLayer::make();
+    shape->setFrame({70, 55, 30, 25});
+    shape->setPath(gfx::Path::oval({-10, -5, 50, 35}));  // reaches past its bounds
+    shape->setFillColor(gfx::Color(1, 0, 1));
+    for (const auto& layer : {mover, turned, clipper, std::static_pointer_cast<Layer>(shape)}) kept.root->addSublayer(layer);
+    Clock::advance(0);
+
+    // The first frame is the whole tree; a frame without a change draws nothing.
+    auto areas = kept.refresh();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0], gfx::Rect(0, 0, 120, 90));
+    EXPECT_EQ(kept.differences(), 0);
+    EXPECT_TRUE(kept.refresh().empty());
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        gfx::Rect mustCover;  // what the change touched
+        double mostArea;      // the areas drawn add up to no more than this
+    };
+    auto added = box({90, 70, 10, 10}, gfx::Color(0, 1, 1));
+    const Case cases[] = {
+        // (Each area with a pixel more all round.)
+        {"a colour", [&] { mover->setBackgroundColor(gfx::Color(0.5, 0, 0)); }, {10, 10, 20, 20}, 21 * 21},
+        {"a move", [&] { mover->setPosition({45, 45}); }, {10, 10, 20, 20}, 2 * 21 * 21},
+        {"a sublayer of a turned layer", [&] { inner->setBackgroundColor(gfx::Color(0, 0.5, 0)); }, {}, 40 * 40},
+        {"a turn", [&] { turned->setAffineTransform(gfx::AffineTransform::rotation(-0.3)); }, {}, 120 * 90},
+        {"a sublayer past a clipping bound", [&] { overflowing->setBackgroundColor(gfx::Color(0, 0, 0)); },
+         {30, 60, 20, 10}, 40 * 30},
+        {"a shape drawn past its bounds", [&] { shape->setFillColor(gfx::Color(0.2, 0.6, 0.2)); }, {60, 50, 50, 35},
+         60 * 45},
+        {"a shadow", [&] {
+             mover->setShadowOpacity(1);
+             mover->setShadowRadius(4);
+         }, {35, 35, 20, 20}, 120 * 90},
+        // The shadow's blur is made from all it shadows: a change under part of it draws it whole.
+        {"beside a shadow", [&] { clipper->setBackgroundColor(gfx::Color(0.3, 0.3, 0.8)); }, {35, 35, 20, 20},
+         120 * 90},
+        {"hidden", [&] { turned->setHidden(true); }, {}, 120 * 90},
+        {"shown again", [&] { turned->setHidden(false); }, {}, 120 * 90},
+        {"a layer removed", [&] { mover->removeFromSuperlayer(); }, {35, 35, 20, 20}, 120 * 90},
+        {"a layer added", [&] { kept.root->addSublayer(added); }, {90, 70, 10, 10}, 11 * 11},
+        {"contents drawn again", [&] {
+             added->drawHook = [](Layer& layer, gfx::Context& ctx) {
+                 ctx.setFillColor(gfx::Color(0.9, 0.4, 0.1));
+                 ctx.fillRect(layer.bounds());
+             };
+             added->setNeedsDisplay();
+         }, {90, 70, 10, 10}, 11 * 11},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        change(test.make);
+        areas = kept.refresh();
+        EXPECT_FALSE(areas.empty());
+        if (!test.mustCover.isEmpty()) {
+            EXPECT_TRUE(covers(areas, test.mustCover));
+        }
+        EXPECT_LE(total(areas), test.mostArea + 1e-9);
+        EXPECT_EQ(kept.differences(), 0);
+        EXPECT_TRUE(kept.refresh().empty());
+    }
+}
+
+// An animation draws at every frame while it runs, and its last frame once it ends.
+TEST(DamageTracker, AnAnimationDrawsWhileItRuns) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 100, 40}, gfx::Color::white());
+    auto mover = box({0, 0, 20, 20}, gfx::Color(1, 0, 0));
+    mover->setPosition({20, 20});
+    kept.root->addSublayer(mover);
+    Clock::advance(0);
+    kept.refresh();
+    auto move = layers::BasicAnimation::make("position.x");
+    move->toValue = 80.0;
+    move->duration = 1;
+    mover->add(move, "move");
+    for (double t : {0.25, 0.5, 0.75}) {
+        Clock::advance(0.25);
+        SCOPED_TRACE(t);
+        EXPECT_FALSE(kept.refresh().empty());
+        EXPECT_EQ(kept.differences(), 0);
+    }
+    Clock::advance(0.5);
+    EXPECT_FALSE(kept.refresh().empty());
+    EXPECT_EQ(kept.differences(), 0);
+    EXPECT_TRUE(kept.refresh().empty());
+}
+
+// A layer that reads its backdrop draws again where what it reads changed, even when the change
+// lies outside its own bounds.
+class Backdrop : public Layer {
+public:
+    std::shared_ptr<Layer> clone() const override { return std::make_shared<Backdrop>(*this); }
+    double backdropReach() const override { return 10; }
+};
+
+TEST(DamageTracker, ABackdropReaderDrawsWhenWhatItReadsChanges) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 100, 100}, gfx::Color::white());
+    auto behind = box({5, 5, 10, 10}, gfx::Color(1, 0, 0));
+    auto far = box({80, 80, 10, 10}, gfx::Color(1, 0, 0));
+    auto reader = std::make_shared<Backdrop>();
+    reader->setFrame({20, 20, 40, 40});
+    for (const auto& layer : {behind, far, std::static_pointer_cast<Layer>(reader)}) kept.root->addSublayer(layer);
+    Clock::advance(0);
+    kept.refresh();
+    change([&] { behind->setBackgroundColor(gfx::Color(0, 1, 0)); });
+    EXPECT_TRUE(covers(kept.refresh(), {10, 10, 60, 60}));
+    change([&] { far->setBackgroundColor(gfx::Color(0, 1, 0)); });
+    const auto areas = kept.refresh();
+    EXPECT_FALSE(covers(areas, {20, 20, 40, 40}));
+    EXPECT_TRUE(covers(areas, {80, 80, 10, 10}));
+}
+
+// A new root, size or scale, or an invalidation, draws the whole tree.
+TEST(DamageTracker, ANewRootSizeOrScaleDrawsTheWholeTree) {
+    DamageTracker tracker;
+    auto root = box({0, 0, 50, 30}, gfx::Color::white());
+    EXPECT_EQ(tracker.collect(*root, 1).size(), 1u);
+    EXPECT_TRUE(tracker.collect(*root, 1).empty());
+    EXPECT_EQ(tracker.collect(*root, 2), std::vector<gfx::Rect>{gfx::Rect(0, 0, 50, 30)});
+    change([&] { root->setBounds({0, 0, 30, 50}); });
+    EXPECT_EQ(tracker.collect(*root, 2), std::vector<gfx::Rect>{gfx::Rect(0, 0, 30, 50)});
+    auto other = box({0, 0, 30, 50}, gfx::Color::black());
+    EXPECT_EQ(tracker.collect(*other, 2).size(), 1u);
+    tracker.invalidate();
+    EXPECT_EQ(tracker.collect(*other, 2).size(), 1u);
+}
+
+}  // namespace
+}  // namespace damage_tracker_tests
