@@ -6,6 +6,7 @@
 #include "BareCodecs.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/imaging/HeifEncoderPool.h"
+#include "platform/imaging/Image.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,8 +140,29 @@ void pngDestination(benchmark::State& state) { throughDestination(state, type::p
 void tiffDestination(benchmark::State& state) { throughDestination(state, type::tiff, picture()); }
 void dngDestination(benchmark::State& state) { throughDestination(state, type::dng, bayer()); }
 
+// A JPEG as a capture saves one: the photo's 144-pixel preview and the file's 320-pixel thumbnail,
+// both from the photo's pyramid (made anew for each photo), then the file.
+void jpegCaptureSave(benchmark::State& state) {
+    ValueDictionary properties = captureProperties();
+    properties.set(property::thumbnailMaxPixelSize, std::int64_t(320));
+    std::size_t size = 0;
+    for (auto _ : bench::counted(state)) {
+        const auto photo = Image::make(picture()->sharedPixelBuffer());
+        benchmark::DoNotOptimize(photo->pyramid().fitting(144));
+        auto destination = ImageDestination::createWithData(type::jpeg);
+        if (!destination->addImage(photo, properties) || !destination->finalize()) {
+            state.SkipWithError(destination->error().c_str());
+            return;
+        }
+        size = destination->data().size();
+        benchmark::DoNotOptimize(destination->data().data());
+    }
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
     {"jpegDestination", "bareJpeg"},
+    {"jpegCaptureSave", "bareJpeg"},
     {"heifDestination", "bareHeif"},
     {"pngDestination", "barePng"},
     {"tiffDestination", "bareTiff"},
@@ -150,6 +173,7 @@ void dngDestination(benchmark::State& state) { throughDestination(state, type::d
 
 BENCHMARK(copyPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(jpegDestination)->Unit(benchmark::kMillisecond);
+BENCHMARK(jpegCaptureSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(heifDestination)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareHeif)->Unit(benchmark::kMillisecond);
