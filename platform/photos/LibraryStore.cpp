@@ -242,7 +242,8 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
         }
         execute(kSchema);
         addMediaColumns();
-        execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        // Written only when it changes: an open of an index of this version writes nothing.
+        if (found != kSchemaVersion) execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
         if (creating) {
             // SQLite gives a new database rw-r--r--; a user's photo index is the user's alone.
             // Its log and shared memory, made later, take the database's mode.
