@@ -202,6 +202,7 @@ ContentSizeCategory Application::preferredContentSizeCategory() const {
 }
 
 bool Application::setInterfaceOrientation(InterfaceOrientation orientation, bool animated) {
+    if (orientation != InterfaceOrientation::unknown) deviceOrientation_ = orientation;
     if (orientation == InterfaceOrientation::unknown || orientation == orientation_) return false;
     if (auto key = keyWindow()) {
         if (auto top = key->rootViewController()) {
@@ -217,6 +218,11 @@ bool Application::setInterfaceOrientation(InterfaceOrientation orientation, bool
     Screen::main()->setLandscape(isLandscape(orientation));
     for (auto& window : windows()) window->setInterfaceOrientation(orientation, animated);
     return true;
+}
+
+bool Application::attemptRotationToDeviceOrientation() {
+    if (deviceOrientation_ == InterfaceOrientation::unknown || deviceOrientation_ == orientation_) return false;
+    return setInterfaceOrientation(deviceOrientation_);
 }
 
 // ---- Windows ----------------------------------------------------------------------------------

@@ -103,8 +103,15 @@ public:
     // Turns the interface, as a rotation of the device does: only to an orientation that the top
     // view controller of the key window supports. The windows take the new screen bounds and
     // their view controllers are told the new size inside a transition of 0.3 s (or none when
-    // not animated). Returns whether the interface turned.
+    // not animated). Returns whether the interface turned. The device's orientation is kept
+    // either way, so that an interface held back by the screen shown can follow it later.
     bool setInterfaceOrientation(InterfaceOrientation orientation, bool animated = true);
+    // The orientation the device was last turned to (unknown until it is turned).
+    InterfaceOrientation deviceOrientation() const { return deviceOrientation_; }
+    // Turns the interface to the device's orientation where the screen shown now allows it: after
+    // a screen that kept the interface from turning has gone, as a presented controller's
+    // dismissal does. Returns whether the interface turned.
+    bool attemptRotationToDeviceOrientation();
 
     // ---- Windows -----------------------------------------------------------------------------
     // The windows that have been shown or given a root view controller, in that order.
@@ -139,6 +146,7 @@ private:
     bool terminated_ = false;
     bool idleTimerDisabled_ = false;
     InterfaceOrientation orientation_ = InterfaceOrientation::portrait;
+    InterfaceOrientation deviceOrientation_ = InterfaceOrientation::unknown;
     std::vector<std::string> ownSchemes_;
     std::vector<std::string> installedSchemes_;
     std::vector<std::string> openedURLs_;

@@ -5,6 +5,7 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/Screen.h"
@@ -596,7 +597,12 @@ std::function<void(bool cancelled)> ViewController::beginDismissal(bool animated
             if (presentation) presentation->dismissalTransitionDidEnd(false);
         }
         if (animator) animator->animationEnded(didComplete);
-        if (didComplete) later(std::move(completion));
+        if (didComplete) {
+            later(std::move(completion));
+            // A screen that kept the interface from turning with the device has gone: the
+            // interface follows the device now, unless what the completion shows keeps it too.
+            later([] { Application::shared()->attemptRotationToDeviceOrientation(); });
+        }
     };
 
     if (animator) {
