@@ -1,7 +1,10 @@
 #include "host/ImportCheck.h"
 
+#include "host/FormatEnd.h"
+
 #include "platform/foundation/URL.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/media/MovieFrameReader.h"
 #include "platform/photos/FileStaging.h"
@@ -15,6 +18,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <span>
 
 namespace host {
 
@@ -70,9 +75,12 @@ std::optional<std::string> badPlace(const foundation::ValueDictionary& propertie
     return std::nullopt;
 }
 
-Verdict checkStill(const std::filesystem::path& file, const std::string& type) {
+Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) {
+    // Only the file's own data is read and kept: bytes after the end of its format are nobody's.
+    const std::size_t length = FormatEnd::of(type, file).value_or(file.size());
+    const foundation::Bytes bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
     std::string error;
-    const auto source = imaging::ImageSource::createWithFile(file, &error);
+    const auto source = imaging::ImageSource::create(bytes, &error);
     if (!source || source->count() == 0) return refuse("its picture is damaged (" + (error.empty() ? "no picture" : error) + ")");
     const auto properties = source->properties(0, &error);
     if (!properties) return refuse("its picture is damaged (" + error + ")");
@@ -88,38 +96,35 @@ Verdict checkStill(const std::filesystem::path& file, const std::string& type) {
                       " pixels; at most " + std::to_string(ImportCheck::kPixelBudget / 1'000'000) + " megapixels)");
     }
     if (auto place = badPlace(*properties)) return refuse(*place);
-    // Every byte of the picture decoded: a JPEG at an eighth of its size (which still reads all of
-    // its data), the others whole.
-    const bool decoded =
-        type == "public.jpeg"
-            ? source->thumbnail(0, static_cast<int>(std::max<std::int64_t>(1, std::max(width, height) / 8)), &error) != nullptr
-            : source->image(0, &error) != nullptr;
+    // Every byte of the picture decoded at full size; a JPEG row by row, its decoder's warnings of
+    // corrupt data counted as damage.
+    const bool decoded = type == "public.jpeg" ? imaging::JpegCodec::verify(bytes, &error) : source->image(0, &error) != nullptr;
     if (!decoded) return refuse("its picture cannot be decoded (" + error + ")");
-    return {};
+    return Verdict{std::nullopt, false, length};
 }
 
-Verdict checkMovie(const std::filesystem::path& file) {
+Verdict checkMovie(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
     std::string error;
-    const auto reader = media::MovieFrameReader::open(foundation::URL::fileURL(file.string()), &error);
-    if (!reader) return refuse("its movie cannot be read (" + error + ")");
-    if (!reader->next()) return refuse("its movie has no frame that decodes");
-    return Verdict{std::nullopt, true};
+    if (!media::MovieFrameReader::verify(foundation::URL::fileURL(file.string()), &error))
+        return refuse("its movie cannot be read (" + error + ")");
+    return Verdict{std::nullopt, true, FormatEnd::boxes(bytes).value_or(bytes.size())};
 }
 
 }  // namespace
 
 ImportCheck::Verdict ImportCheck::check(const std::filesystem::path& file) {
     if (auto reason = notAFile(file)) return refuse(*reason);
+    std::unique_ptr<photos::FileStaging::MappedFile> mapped;
     std::string type;
     try {
-        const photos::FileStaging::MappedFile mapped(file);
+        mapped = std::make_unique<photos::FileStaging::MappedFile>(file);
         // By content alone: the name's extension says nothing of what the file holds.
-        type = photos::ResourceInspector::inspect(mapped.bytes()).typeIdentifier;
+        type = photos::ResourceInspector::inspect(mapped->bytes()).typeIdentifier;
     } catch (const std::exception& e) {
         return refuse(std::string("it cannot be read: ") + e.what());
     }
-    if (isStill(type)) return checkStill(file, type);
-    if (isMovie(type)) return checkMovie(std::filesystem::absolute(file));
+    if (isStill(type)) return checkStill(mapped->bytes(), type);
+    if (isMovie(type)) return checkMovie(std::filesystem::absolute(file), mapped->bytes());
     return refuse("it is not a photo or video (its contents are of no kind the library keeps)");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What an import takes into the library: a regular file whose picture or movie decodes. The file
+// What an import takes into the library: a regular file whose picture or movie decodes, cut where
+// its format's data ends. The file
 // is read whole before anything is added, within a pixel budget checked from its header before
 // any picture is allocated, so that what the library shows afterwards is what the file holds.
 
@@ -20,6 +21,9 @@ public:
         std::optional<std::string> refusal;
         // Whether the file is a movie (by its contents, not its name).
         bool video = false;
+        // How many of the file's bytes to keep: where its format's data ends, so that bytes
+        // appended after it are not stored (a file without such bytes is kept whole).
+        std::uint64_t length = 0;
     };
 
     static Verdict check(const std::filesystem::path& file);

@@ -6,6 +6,9 @@
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
+#include "platform/photos/ResourceCreationOptions.h"
+
+#include <fstream>
 
 #include <string_view>
 #include <system_error>
@@ -49,9 +52,26 @@ std::string importIntoLibrary(const PhotoImport& import) {
         }
     }
     const auto url = foundation::URL::fileURL(std::filesystem::absolute(import.file).string());
+    // A file with bytes after its format's end goes in cut there, under its own name.
+    std::optional<foundation::Bytes> kept;
+    std::error_code sizeError;
+    if (verdict.length > 0 && verdict.length < std::filesystem::file_size(import.file, sizeError) && !sizeError) {
+        foundation::Bytes bytes(static_cast<std::size_t>(verdict.length));
+        std::ifstream in(import.file, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            return "cannot import " + import.file.string() + ": it cannot be read";
+        kept = std::move(bytes);
+    }
     const auto failure = library->performChangesAndWait([&] {
         const auto request = photos::AssetCreationRequest::creationRequestForAsset();
-        request->addResource(verdict.video ? photos::ResourceType::video : photos::ResourceType::photo, url);
+        const auto type = verdict.video ? photos::ResourceType::video : photos::ResourceType::photo;
+        if (kept) {
+            photos::ResourceCreationOptions options;
+            options.originalFilename = import.file.filename().string();
+            request->addResource(type, *kept, options);
+        } else {
+            request->addResource(type, url);
+        }
         if (import.album.empty()) return;
         const std::string target =
             album.empty() ? photos::AssetCollectionChangeRequest::creationRequestForAssetCollection(import.album) : album;

@@ -40,6 +40,9 @@ struct ErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX] = {};
     bool truncated = false;
+    // The first warning of corrupt data, kept for a strict decode.
+    char warning[JMSG_LENGTH_MAX] = {};
+    bool corrupt = false;
 };
 
 void onError(j_common_ptr info) {
@@ -51,8 +54,19 @@ void onError(j_common_ptr info) {
 void onMessage(j_common_ptr info, int level) {
     // Warnings (level -1): data that ends early leaves the rest of the picture grey, which is a
     // damaged file, not a picture.
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<ErrorManager*>(info->err)->truncated = true;
+    if (level >= 0) return;
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF) errors->truncated = true;
+    // The warnings of corrupt data; the others (an unknown JFIF revision or colour transform, a
+    // bad colour profile) leave the picture as its writer meant it.
+    const bool corrupt = code == JWRN_JPEG_EOF || code == JWRN_EXTRANEOUS_DATA || code == JWRN_HIT_MARKER ||
+                         code == JWRN_HUFF_BAD_CODE || code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL ||
+                         code == JWRN_BOGUS_PROGRESSION;
+    if (corrupt && !errors->corrupt) {
+        errors->corrupt = true;
+        (*info->err->format_message)(info, errors->warning);
+    }
 }
 
 void installErrors(ErrorManager& errors) {
@@ -140,6 +154,40 @@ bool decodeInto(const foundation::Bytes& data, unsigned denominator, std::shared
     jpeg_destroy_decompress(&info);
     if (errors.truncated) {
         message = "damaged JPEG data: the picture ends early";
+        return false;
+    }
+    return true;
+}
+
+// Decodes every row at full size into one row's memory; false with the reason on damaged data,
+// a warning of corrupt data included. The row lives in the caller's frame.
+bool verifyRows(const foundation::Bytes& data, std::vector<std::uint8_t>& row, ErrorManager& errors, std::string& message) {
+    jpeg_decompress_struct info;
+    installErrors(errors);
+    info.err = &errors.manager;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        message = std::string("damaged JPEG data: ") + errors.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        jpeg_destroy_decompress(&info);
+        message = "CMYK JPEG pictures are not supported";
+        return false;
+    }
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&info);
+    row.resize(static_cast<std::size_t>(info.output_width) * 4);
+    jpeg_start_decompress(&info);
+    JSAMPROW rows = row.data();
+    while (info.output_scanline < info.output_height && !errors.corrupt) jpeg_read_scanlines(&info, &rows, 1);
+    if (!errors.corrupt) jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    if (errors.corrupt) {
+        message = std::string("damaged JPEG data: ") + errors.warning;
         return false;
     }
     return true;
@@ -547,6 +595,15 @@ std::optional<foundation::ValueDictionary> JpegCodec::properties(const foundatio
     };
     MetadataCodec::decode(header.exif.data(), header.exif.size(), header.xmp, properties);
     return properties;
+}
+
+bool JpegCodec::verify(const foundation::Bytes& data, std::string* error) {
+    std::vector<std::uint8_t> row;
+    ErrorManager errors;
+    std::string message;
+    if (verifyRows(data, row, errors, message)) return true;
+    if (error) *error = message;
+    return false;
 }
 
 std::shared_ptr<PixelBuffer> JpegCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {

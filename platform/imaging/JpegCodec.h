@@ -10,6 +10,11 @@ namespace imaging {
 
 class JpegCodec : public Codec {
 public:
+    // Whether the primary picture decodes whole and cleanly, every row at full size (one row's
+    // memory at a time): a warning of corrupt data, which a picture shown passes over, counts as
+    // damage here. The reason when not.
+    static bool verify(const foundation::Bytes& data, std::string* error);
+
     const char* typeIdentifier() const override;
     bool supportsDepthData() const override { return true; }
     bool canEncode(PixelFormat format, std::string* error) const override;

@@ -19,6 +19,9 @@ namespace media::ffmpeg {
 
 namespace {
 
+// Where this thread's error lines go while errorsDuring runs; nowhere else.
+thread_local std::vector<std::string>* collectedErrors = nullptr;
+
 // The libraries' own lines go through the log: what failed is reported by the caller in its own
 // words, so they are details for a verbose run, not lines on the console.
 void logLine(void* context, int level, const char* format, va_list arguments) {
@@ -28,6 +31,7 @@ void logLine(void* context, int level, const char* format, va_list arguments) {
     av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
     std::string_view text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (!text.empty() && level <= AV_LOG_ERROR && collectedErrors) collectedErrors->emplace_back(text);
     if (!text.empty()) foundation::logMessage(foundation::LogLevel::Debug, "media: " + std::string(text));
 }
 
@@ -39,6 +43,21 @@ void configureLogging() {
         av_log_set_level(AV_LOG_ERROR);
         av_log_set_callback(logLine);
     });
+}
+
+std::vector<std::string> errorsDuring(const std::function<void()>& work) {
+    configureLogging();
+    std::vector<std::string> lines;
+    std::vector<std::string>* const outer = collectedErrors;
+    collectedErrors = &lines;
+    try {
+        work();
+    } catch (...) {
+        collectedErrors = outer;
+        throw;
+    }
+    collectedErrors = outer;
+    return lines;
 }
 
 std::string errorText(int code) {

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace media::ffmpeg {
 
 // Keeps the libraries' own console output to errors; done once per process.
 void configureLogging();
+// The libraries' error lines logged on this thread while `work` runs: what they call invalid in a
+// file they still read on (a track whose time scale is zero, say).
+std::vector<std::string> errorsDuring(const std::function<void()>& work);
 // The libraries' description of an error code.
 std::string errorText(int code);
 

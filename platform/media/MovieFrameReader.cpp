@@ -89,6 +89,18 @@ std::unique_ptr<MovieFrameReader> MovieFrameReader::open(const foundation::URL& 
     return std::unique_ptr<MovieFrameReader>(new MovieFrameReader(std::move(probe), std::move(state)));
 }
 
+bool MovieFrameReader::verify(const foundation::URL& url, std::string* error) {
+    std::string reason;
+    const auto complaints = ffmpeg::errorsDuring([&] {
+        const auto reader = open(url, &reason);
+        if (reader && !reader->next()) reason = reader->error().empty() ? "it has no frame that decodes" : reader->error();
+    });
+    if (reason.empty() && !complaints.empty()) reason = "invalid movie data: " + complaints.front();
+    if (reason.empty()) return true;
+    if (error) *error = reason;
+    return false;
+}
+
 std::optional<MovieFrameReader::Frame> MovieFrameReader::still(const foundation::URL& url, double time,
                                                               std::string* error) {
     auto reader = open(url, error);

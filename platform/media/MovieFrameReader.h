@@ -28,6 +28,11 @@ public:
     // or nothing with a message.
     static std::optional<Frame> still(const foundation::URL& url, double time, std::string* error = nullptr);
 
+    // Whether the movie opens and its first frame decodes without the libraries calling any of it
+    // invalid on the way (they read on past some damage, a time scale of zero among it); the
+    // reason when not.
+    static bool verify(const foundation::URL& url, std::string* error = nullptr);
+
     ~MovieFrameReader();
     MovieFrameReader(const MovieFrameReader&) = delete;
     MovieFrameReader& operator=(const MovieFrameReader&) = delete;

@@ -234,12 +234,38 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
                                       {imaging::property::gps::longitude, 13.4},
                                       {imaging::property::gps::longitudeRef, "E"}}}}));
 
+    // The JPEG with a third of its entropy-coded data overwritten with noise: it decodes, as noise.
+    Bytes noisy = jpeg;
+    {
+        std::size_t scan = 2;
+        while (scan + 4 < noisy.size() && noisy[scan + 1] != 0xDA) scan += 2 + (static_cast<std::size_t>(noisy[scan + 2]) << 8 | noisy[scan + 3]);
+        scan += 2 + (static_cast<std::size_t>(noisy[scan + 2]) << 8 | noisy[scan + 3]);
+        std::uint32_t state = 12345;
+        for (std::size_t i = scan + (noisy.size() - scan) / 3; i < scan + 2 * (noisy.size() - scan) / 3; ++i) {
+            state = state * 1664525u + 1013904223u;
+            noisy[i] = static_cast<std::uint8_t>(state >> 24);
+        }
+    }
+    // The movie with every track's time scale made zero.
+    Bytes timeless = mov;
+    for (std::size_t at = find(timeless, "mdhd"); at != std::string::npos;) {
+        const std::size_t scale = at + 4 + 4 + (timeless[at + 4] == 1 ? 16 : 8);
+        for (std::size_t i = scale; i < scale + 4; ++i) timeless[i] = 0;
+        const auto next = std::search(timeless.begin() + static_cast<std::ptrdiff_t>(at + 4), timeless.end(), std::begin("mdhd"), std::end("mdhd") - 1);
+        at = next == timeless.end() ? std::string::npos : static_cast<std::size_t>(next - timeless.begin());
+    }
+    // The JPEG padded with 20 MB of zeros: what is stored is the JPEG.
+    Bytes padded = jpeg;
+    padded.resize(jpeg.size() + (20u << 20), 0);
+
     struct Case {
         const char* kind;
         std::string file;
         std::function<void(const fs::path&)> make;
         // Words the refusal must hold; empty for a file that goes in.
         std::string cause;
+        // For a file that goes in: the size of the file stored, where it is not the file's own.
+        std::uintmax_t stored = 0;
     };
     const auto bytes = [](Bytes b) { return [b](const fs::path& f) { writeBytes(f, b); }; };
     const std::vector<Case> cases = {
@@ -263,6 +289,9 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
         {"a DNG cut short", "cut.dng", bytes(cut(raw, 0.5)), "picture"},
         {"a picture beyond the pixel budget", "huge.jpg", bytes(huge), "too large"},
         {"a GPS latitude beyond the pole", "nowhere.jpg", bytes(nowhere), "GPS position"},
+        {"a JPEG whose scan data is noise", "noise.jpg", bytes(noisy), "Corrupt JPEG data"},
+        {"a MOV whose time scale is zero", "timeless.mov", bytes(timeless), "movie"},
+        {"a JPEG padded with 20 MB", "padded.jpg", bytes(padded), "", jpeg.size()},
         {"a JPEG named x:album=.jpg", "x:album=.jpg", bytes(jpeg), ""},
         {"the same, named by its empty album", "y:album=.jpg:album=", [&](const fs::path&) { writeBytes(files / "y:album=.jpg", jpeg); }, ""},
         {"a good HEIF", "good.heic", bytes(heic), ""},
@@ -302,6 +331,12 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
             EXPECT_EQ(run.status, 0) << run.errors;
             EXPECT_EQ(after.assets.size(), before.assets.size() + 1);
             EXPECT_EQ(after.files.size(), before.files.size() + 1);
+            if (c.stored > 0) {
+                std::vector<std::uintmax_t> added;
+                for (const auto& [name, size] : after.files)
+                    if (!before.files.contains(name)) added.push_back(size);
+                EXPECT_EQ(added, std::vector<std::uintmax_t>{c.stored});
+            }
         } else {
             EXPECT_NE(run.status, 0);
             EXPECT_NE(message.find("cannot import"), std::string::npos) << run.errors;

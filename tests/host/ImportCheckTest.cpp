@@ -1,0 +1,178 @@
+// The import's decision on a file's bytes: a picture with corrupt data is refused though it decodes
+// in part, a movie its demuxer calls invalid is refused, and bytes appended after a format's end
+// are left out of what is kept.
+#include "host/FormatEnd.h"
+#include "host/ImportCheck.h"
+
+#include "platform/foundation/URL.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/JpegAuxiliaryImages.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/TypeIdentifier.h"
+#include "platform/media/LivePhotoMovieWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace import_check_tests {
+namespace {
+
+namespace fs = std::filesystem;
+using foundation::Bytes;
+
+std::shared_ptr<imaging::PixelBuffer> pixels(int width, int height) {
+    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = buffer->row(y);
+        for (int x = 0; x < width; ++x) {
+            row[x * 4] = static_cast<std::uint8_t>(x * 7 ^ y * 13);
+            row[x * 4 + 1] = static_cast<std::uint8_t>(x * y);
+            row[x * 4 + 2] = static_cast<std::uint8_t>(x + y * 3);
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return buffer;
+}
+
+Bytes encode(const char* type, int width, int height) {
+    auto destination = imaging::ImageDestination::createWithData(type);
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(pixels(width, height)), {}));
+    EXPECT_TRUE(destination->finalize()) << destination->error();
+    return destination->data();
+}
+
+Bytes readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+class ImportCheckTest : public ::testing::Test {
+protected:
+    fs::path folder = fs::temp_directory_path() /
+                      ("import-check-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { fs::create_directories(folder); }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, const Bytes& bytes) const {
+        const auto file = folder / name;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+
+    Bytes movie() const {
+        media::LivePhotoMovieWriter::Settings settings;
+        settings.duration = 0.5;
+        settings.frameRate = 10;
+        settings.stillDisplayTime = 0.1;
+        std::vector<media::LivePhotoMovieWriter::Frame> frames;
+        for (int i = 0; i < 5; ++i) frames.push_back(pixels(64, 48));
+        const auto file = folder / "made.mov";
+        EXPECT_TRUE(media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(file), frames).ok());
+        return readBytes(file);
+    }
+};
+
+// The offset of the first start-of-scan marker's data.
+std::size_t scanData(const Bytes& jpeg) {
+    for (std::size_t i = 2; i + 4 < jpeg.size();) {
+        const std::size_t length = static_cast<std::size_t>(jpeg[i + 2]) << 8 | jpeg[i + 3];
+        if (jpeg[i + 1] == 0xDA) return i + 2 + length;
+        i += 2 + length;
+    }
+    return 0;
+}
+
+TEST_F(ImportCheckTest, AJpegWhoseScanDataIsGarbageIsRefused) {
+    Bytes jpeg = encode(imaging::type::jpeg, 640, 480);
+    const std::size_t scan = scanData(jpeg);
+    ASSERT_GT(scan, 0u);
+    // A stretch of the entropy-coded data overwritten with noise: the decoder reads on past it
+    // (a picture of noise), warning of corrupt data.
+    std::mt19937 random(7);
+    const std::size_t from = scan + (jpeg.size() - scan) / 3;
+    for (std::size_t i = from; i < from + (jpeg.size() - scan) / 3; ++i) jpeg[i] = static_cast<std::uint8_t>(random());
+    const auto verdict = host::ImportCheck::check(write("noise.jpg", jpeg));
+    ASSERT_TRUE(verdict.refusal);
+    EXPECT_NE(verdict.refusal->find("cannot be decoded"), std::string::npos) << *verdict.refusal;
+    EXPECT_NE(verdict.refusal->find("Corrupt JPEG data"), std::string::npos) << *verdict.refusal;
+
+    // The same picture unspoilt goes in.
+    EXPECT_FALSE(host::ImportCheck::check(write("good.jpg", encode(imaging::type::jpeg, 640, 480))).refusal);
+}
+
+TEST_F(ImportCheckTest, BytesAfterTheFormatsEndAreNotKept) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool video;
+    };
+    const Bytes jpeg = encode(imaging::type::jpeg, 96, 64);
+    const auto joined = imaging::JpegAuxiliaryImages::join(jpeg, {encode(imaging::type::jpeg, 24, 16)});
+    ASSERT_TRUE(joined);
+    const std::vector<Case> cases = {
+        {"a.jpg", jpeg, false},
+        {"depth.jpg", *joined, false},
+        {"a.png", encode(imaging::type::png, 96, 64), false},
+        {"a.heic", encode(imaging::type::heic, 96, 64), false},
+        {"a.tiff", encode(imaging::type::tiff, 96, 64), false},
+        {"a.mov", movie(), true},
+    };
+    // Junk of each kind: zeros, noise, and text that looks like the start of a box or a marker.
+    std::mt19937 random(11);
+    Bytes noise(300'000);
+    for (auto& byte : noise) byte = static_cast<std::uint8_t>(random());
+    const std::vector<Bytes> junks = {Bytes(1 << 20, 0), noise, Bytes{0xFF, 0xD8, 0xFF, 'f', 'r', 'e', 'e', 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto whole = host::ImportCheck::check(write(c.name, c.bytes));
+        ASSERT_FALSE(whole.refusal) << *whole.refusal;
+        EXPECT_EQ(whole.video, c.video);
+        EXPECT_EQ(whole.length, c.bytes.size());
+        for (std::size_t j = 0; j < junks.size(); ++j) {
+            Bytes padded = c.bytes;
+            padded.insert(padded.end(), junks[j].begin(), junks[j].end());
+            const auto verdict = host::ImportCheck::check(write(std::to_string(j) + c.name, padded));
+            ASSERT_FALSE(verdict.refusal) << *verdict.refusal;
+            EXPECT_EQ(verdict.length, c.bytes.size()) << "junk " << j;
+        }
+    }
+}
+
+TEST_F(ImportCheckTest, FormatEndsOfDamagedStructuresAreUnknown) {
+    const Bytes jpeg = encode(imaging::type::jpeg, 96, 64);
+    const Bytes tiff = encode(imaging::type::tiff, 96, 64);
+    const Bytes png = encode(imaging::type::png, 96, 64);
+    EXPECT_FALSE(host::FormatEnd::jpeg(Bytes(jpeg.begin(), jpeg.end() - 2)));  // no end-of-image marker
+    EXPECT_FALSE(host::FormatEnd::png(Bytes(png.begin(), png.end() - 4)));
+    Bytes strayStrip = tiff;
+    strayStrip.resize(tiff.size() / 2);
+    EXPECT_FALSE(host::FormatEnd::tiff(strayStrip));
+    EXPECT_FALSE(host::FormatEnd::boxes(Bytes{0, 0, 0, 0x40, 'f', 't', 'y', 'p', 0}));  // a box cut short
+}
+
+TEST_F(ImportCheckTest, AMovieWithAZeroTimeScaleIsRefused) {
+    Bytes mov = movie();
+    // Each track's media header: size, "mdhd", version and flags, two dates, then the time scale.
+    int spoilt = 0;
+    for (std::size_t i = 4; i + 24 < mov.size(); ++i) {
+        if (mov[i] != 'm' || mov[i + 1] != 'd' || mov[i + 2] != 'h' || mov[i + 3] != 'd') continue;
+        const std::size_t scale = i + 4 + 4 + (mov[i + 4] == 1 ? 16 : 8);
+        std::fill(mov.begin() + static_cast<std::ptrdiff_t>(scale), mov.begin() + static_cast<std::ptrdiff_t>(scale + 4), 0);
+        ++spoilt;
+    }
+    ASSERT_GT(spoilt, 0);
+    const auto verdict = host::ImportCheck::check(write("zero.mov", mov));
+    ASSERT_TRUE(verdict.refusal);
+    EXPECT_NE(verdict.refusal->find("movie"), std::string::npos) << *verdict.refusal;
+}
+
+}  // namespace
+}  // namespace import_check_tests
