@@ -193,8 +193,11 @@ std::optional<gfx::Size> ExifViewVC::sizeForItem(ui::CollectionView& view, ui::C
         case summary: return gfx::Size{w, ExifSummaryCell::height};
         case histogram: return (!d || knownVideo) ? gfx::Size{0, 0} : gfx::Size{w, HistogramCell::height};
         case locationItem: {
-            const bool hasGps = page && page->exifDictionary && page->exifDictionary->contains("{GPS}");
-            return hasGps ? gfx::Size{w, GpsMapCell::height} : gfx::Size{0, 0};
+            // A card only for a position: a GPS block whose coordinates are missing or not
+            // numbers (NaN) has no place to show.
+            const foundation::Value* gps = page && page->exifDictionary ? page->exifDictionary->find("{GPS}") : nullptr;
+            const bool hasPosition = gps && gps->ifDictionary() && GpsMapCell::position(*gps->ifDictionary());
+            return hasPosition ? gfx::Size{w, GpsMapCell::height} : gfx::Size{0, 0};
         }
         case fullExif:
             if (!d || knownVideo) return gfx::Size{0, 0};

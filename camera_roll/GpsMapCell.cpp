@@ -108,6 +108,17 @@ void GpsMapCell::build() {
     }
 }
 
+std::optional<location::Coordinate2D> GpsMapCell::position(const ValueDictionary& gps) {
+    const auto lat = numberAt(gps, "Latitude");
+    const auto lon = numberAt(gps, "Longitude");
+    if (!lat || !lon || !std::isfinite(*lat) || !std::isfinite(*lon)) return std::nullopt;
+    location::Coordinate2D place{*lat, *lon};
+    // A reference that is absent or not text reads as north or east.
+    if (const Value* ref = gps.find("LatitudeRef"); ref && ref->ifString() && *ref->ifString() == "S") place.latitude = -place.latitude;
+    if (const Value* ref = gps.find("LongitudeRef"); ref && ref->ifString() && *ref->ifString() == "W") place.longitude = -place.longitude;
+    return place;
+}
+
 void GpsMapCell::setShown(bool shown) {
     mapImageView_->setHidden(!shown);
     locationMarkLayer_->setHidden(!shown);
@@ -147,19 +158,19 @@ std::string GpsMapCell::placeText(const location::Placemark& p) {
 
 void GpsMapCell::updateLocation(const ValueDictionary* gps) {
     const std::uint64_t generation = ++generation_;
-    if (!gps) {
+    const auto place = gps ? position(*gps) : std::nullopt;
+    if (!place) {
+        // No card: nothing of a former photo's place stays on it either.
         setShown(false);
+        latitude_ = longitude_ = 0;
+        mapImageView_->setImage(nullptr);
+        locationLabel_->setText("");
+        elevationLabel_->setText("");
         return;
     }
     setShown(true);
-    const auto lat = numberAt(*gps, "Latitude");
-    const auto lon = numberAt(*gps, "Longitude");
-    if (!lat || !lon) return;
-    latitude_ = *lat;
-    longitude_ = *lon;
-    // A reference that is absent or not text reads as north or east.
-    if (const Value* ref = gps->find("LatitudeRef"); ref && ref->ifString() && *ref->ifString() == "S") latitude_ = -latitude_;
-    if (const Value* ref = gps->find("LongitudeRef"); ref && ref->ifString() && *ref->ifString() == "W") longitude_ = -longitude_;
+    latitude_ = place->latitude;
+    longitude_ = place->longitude;
 
     // The card shows the place afresh: the former photo's map and place go at once.
     mapImageView_->setImage(nullptr);

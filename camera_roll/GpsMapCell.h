@@ -8,6 +8,7 @@
 #include "camera_roll/LocationMarkLayer.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/ValueDictionary.h"
+#include "platform/location/Coordinate2D.h"
 #include "platform/location/Placemark.h"
 #include "platform/maps/MapSnapshotOptions.h"
 #include "platform/ui/CollectionView.h"
@@ -37,7 +38,12 @@ public:
     double latitude() const { return latitude_; }
     double longitude() const { return longitude_; }
 
+    // The card for a photo's GPS dictionary: hidden without one or without a finite latitude and
+    // longitude.
     void updateLocation(const foundation::ValueDictionary* gpsDictionary);
+    // The position a GPS dictionary gives (south and west negative); nothing unless its latitude
+    // and longitude are both finite numbers. The panel shows the card only for a dictionary with one.
+    static std::optional<location::Coordinate2D> position(const foundation::ValueDictionary& gps);
     void handleTapGesture(ui::GestureRecognizer& recognizer);
 
     void layoutSubviews() override;

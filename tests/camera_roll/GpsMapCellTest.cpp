@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 using foundation::ValueDictionary;
 
 namespace gps_map_cell_tests {
@@ -101,4 +105,36 @@ TEST(GpsMapCell, SouthWestAndPositionsThatAreNoPlace) {
     EXPECT_TRUE(shown.cell->mapImageView()->isHidden());
     EXPECT_TRUE(shown.cell->locationLabel()->isHidden());
 }
+// A GPS block whose coordinates are not finite numbers (NaN from a fraction over zero, an
+// infinity) or are missing gives no position: the panel sizes no card for it, and a card handed
+// one anyway shows nothing, not the former photo's map and mark.
+TEST(GpsMapCell, NoCardWithoutAFinitePosition) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<const char*, ValueDictionary>> cases = {
+        {"NaN latitude", {{"Latitude", nan}, {"Longitude", 2.2945}, {"Altitude", 35.0}}},
+        {"NaN longitude", {{"Latitude", 48.8584}, {"Longitude", nan}}},
+        {"infinite latitude", {{"Latitude", infinity}, {"Longitude", 2.2945}}},
+        {"no longitude", {{"Latitude", 48.8584}, {"Altitude", 35.0}}},
+        {"a latitude of text", {{"Latitude", "north"}, {"Longitude", 2.2945}}},
+    };
+    for (const auto& [name, gps] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(GpsMapCell::position(gps));
+        Shown shown;
+        const auto place = paris();
+        shown.cell->updateLocation(&place);
+        ASSERT_FALSE(shown.cell->mapImageView()->isHidden());
+        shown.cell->updateLocation(&gps);
+        EXPECT_TRUE(shown.cell->mapImageView()->isHidden());
+        EXPECT_TRUE(shown.cell->elevationLabel()->isHidden());
+        EXPECT_TRUE(shown.cell->locationLabel()->isHidden());
+        EXPECT_EQ(shown.cell->elevationLabel()->text(), "");
+    }
+    const auto south = GpsMapCell::position({{"Latitude", 33.5}, {"LatitudeRef", "S"}, {"Longitude", 70.6}, {"LongitudeRef", "W"}});
+    ASSERT_TRUE(south);
+    EXPECT_DOUBLE_EQ(south->latitude, -33.5);
+    EXPECT_DOUBLE_EQ(south->longitude, -70.6);
+}
+
 }  // namespace gps_map_cell_tests
