@@ -125,6 +125,13 @@ PixelDimensions readDimensions(const ObjectReader& owner, const Json& value, con
     if (width <= 0 || height <= 0 || width > 100000 || height > 100000) {
         owner.fail(field, "expected a width and height between 1 and 100000, got " + value.dump());
     }
+    // A camera delivers its frames and photos whole: no more pixels than a picture buffer holds
+    // (2^27), or every capture of the format would fail for want of one.
+    constexpr std::int64_t kMostPixels = std::int64_t{1} << 27;
+    if (width * height > kMostPixels) {
+        owner.fail(field, "expected at most " + std::to_string(kMostPixels) + " pixels, got " + std::to_string(width) + " x " +
+                              std::to_string(height) + " = " + std::to_string(width * height));
+    }
     return {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
 }
 
