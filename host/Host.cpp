@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "host/CommandChannel.h"
+#include "host/HomeFolder.h"
 #include "host/Monkey.h"
 #include "host/ScreenWindow.h"
 #include "platform/capture/AudioSession.h"
@@ -565,14 +566,14 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     }
 
     // The folders next, before anything can read a setting.
+    if (!options_.home.empty()) {
+        if (const auto refusal = HomeFolder::refusal(options_.home)) return fail(*refusal);
+    }
     std::error_code ignored;
     const auto config = std::filesystem::absolute(options_.configFolder(), ignored);
     const auto data = std::filesystem::absolute(options_.dataFolder(), ignored);
     std::string folderError;
-    if (!foundation::FileSystem::createDirectories(config, &folderError) ||
-        !foundation::FileSystem::createDirectories(data, &folderError)) {
-        return fail(folderError);
-    }
+    if (!HomeFolder::create(config, &folderError) || !HomeFolder::create(data, &folderError)) return fail(folderError);
     // Temporary files: the folders that killed runs left behind go when this one makes its own.
     foundation::FileSystem::temporaryDirectory();
     defaults::UserDefaults::setStorageFolder(config);
@@ -1016,6 +1017,8 @@ bool Host::waitUntil(const Command& command, std::string* error) {
         const auto unmet = unmetCondition(command);
         looks = unmet ? 0 : looks + 1;
         if (looks >= looksNeeded) return true;
+        // SIGTERM ends the run at once, as `quit` would: the wait is given up without a failure.
+        if (terminationRequested) return false;
         if (windowClosed_ || dispatch::Clock::now() >= deadline) {
             if (error) {
                 *error = "line " + std::to_string(command.line) + ": " + command.description() + ": not met within " +

@@ -51,40 +51,56 @@ const char* halvoUsage() {
            "families: systemSmall systemMedium systemLarge accessoryCircular accessoryRectangular accessoryInline\n";
 }
 
-std::optional<double> parseISO8601(const std::string& text) {
+std::optional<double> parseISO8601(const std::string& text, std::string* why) {
+    const auto refuse = [&](std::string reason) -> std::optional<double> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    const std::string form = "not an ISO 8601 date (YYYY-MM-DD, YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM|-HH:MM])";
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     double second = 0;
     std::size_t pos = 0;
     int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &consumed) != 3 || consumed != 10) return std::nullopt;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &consumed) != 3 || consumed != 10) return refuse(form);
     pos = 10;
     if (pos < text.size() && (text[pos] == 'T' || text[pos] == ' ')) {
         ++pos;
         int c2 = 0;
-        if (std::sscanf(text.c_str() + pos, "%2d:%2d%n", &hour, &minute, &c2) != 2 || c2 != 5) return std::nullopt;
+        if (std::sscanf(text.c_str() + pos, "%2d:%2d%n", &hour, &minute, &c2) != 2 || c2 != 5) return refuse(form);
         pos += 5;
         if (pos < text.size() && text[pos] == ':') {
             ++pos;
             std::size_t start = pos;
             while (pos < text.size() && (std::isdigit(static_cast<unsigned char>(text[pos])) || text[pos] == '.')) ++pos;
             auto s = number(text.substr(start, pos - start));
-            if (!s) return std::nullopt;
+            if (!s) return refuse(form);
             second = *s;
         }
     }
+    const std::size_t timeEnd = pos;
     double offset = 0;
     if (pos < text.size()) {
         if (text[pos] == 'Z' && pos + 1 == text.size()) {
             pos = text.size();
         } else if (text[pos] == '+' || text[pos] == '-') {
             int oh = 0, om = 0, c3 = 0;
-            if (std::sscanf(text.c_str() + pos + 1, "%2d:%2d%n", &oh, &om, &c3) != 2 || pos + 1 + c3 != text.size()) return std::nullopt;
+            if (std::sscanf(text.c_str() + pos + 1, "%2d:%2d%n", &oh, &om, &c3) != 2 || c3 != 5 || pos + 1 + c3 != text.size())
+                return refuse(form);
+            if (oh < 0 || oh > 23 || om < 0 || om > 59)
+                return refuse("the offset " + text.substr(pos) + " is not a time zone's (hours 00 to 23, minutes 00 to 59)");
             offset = (text[pos] == '+' ? 1 : -1) * (oh * 3600.0 + om * 60.0);
         } else {
-            return std::nullopt;
+            return refuse(form);
         }
     }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second >= 61) return std::nullopt;
+    if (month < 1 || month > 12) return refuse("there is no month " + std::to_string(month));
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (day < 1 || day > days)
+        return refuse("there is no day " + std::to_string(day) + " in " + text.substr(0, 7) + " (it has " + std::to_string(days) + " days)");
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second >= 61)
+        return refuse("the time " + text.substr(11, timeEnd - 11) + " is not a time of day");
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -140,8 +156,9 @@ std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& ar
             o.home = v;
         } else if (a == "--now") {
             if (!value(&v)) return fail("--now needs a date");
-            o.now = parseISO8601(v);
-            if (!o.now) return fail("--now: not an ISO 8601 date: \"" + v + "\"");
+            std::string why;
+            o.now = parseISO8601(v, &why);
+            if (!o.now) return fail("--now: " + why + ": \"" + v + "\"");
         } else if (a == "--location") {
             if (!value(&v)) return fail("--location needs LAT,LON[,ALT]");
             std::vector<std::string> parts;

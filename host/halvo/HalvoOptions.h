@@ -39,7 +39,9 @@ struct HalvoOptions {
 std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& arguments, std::string* error);
 
 // "2025-06-21T18:30:00Z", "2025-06-21T20:30:00+02:00", "2025-06-21T18:30" (UTC) or "2025-06-21".
-std::optional<double> parseISO8601(const std::string& text);
+// Nothing for a day the calendar has not (no 31 February) or an offset no clock keeps (+99:99),
+// with the reason in `why`.
+std::optional<double> parseISO8601(const std::string& text, std::string* why = nullptr);
 std::string formatISO8601(double secondsSince1970);
 
 const char* halvoUsage();

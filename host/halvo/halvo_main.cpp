@@ -1,5 +1,6 @@
 // The widget extension's process: sets up the device, folders, clock and position as the system
 // would, then enters the extension, whose chosen bundle runs the command of the command line.
+#include "host/HomeFolder.h"
 #include "host/halvo/HalvoCommand.h"
 #include "host/halvo/HalvoOptions.h"
 #include "platform/defaults/UserDefaults.h"
@@ -38,10 +39,16 @@ int main(int argc, char** argv) {
     }
     device::DeviceProfile::setCurrent(profile);
 
+    if (!options->home.empty()) {
+        if (const auto refusal = host::HomeFolder::refusal(options->home)) {
+            std::cerr << "halvo: " << *refusal << "\n";
+            return 2;
+        }
+    }
     std::error_code ignored;
     const auto config = std::filesystem::absolute(options->configFolder(), ignored);
     const auto data = std::filesystem::absolute(options->dataFolder(), ignored);
-    if (!foundation::FileSystem::createDirectories(config, &error)) {
+    if (!host::HomeFolder::create(config, &error)) {
         std::cerr << "halvo: " << error << "\n";
         return 2;
     }

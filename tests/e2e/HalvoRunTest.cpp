@@ -109,6 +109,10 @@ TEST(HalvoRun, ReportsBadRequests) {
         {"", 2, "halvo: no command"},
         {"frobnicate", 2, "halvo: unknown command \"frobnicate\""},
         {"--now yesterday list", 2, "halvo: --now: not an ISO 8601 date"},
+        {"--now 2025-02-31T12:00:00Z list", 2, "halvo: --now: there is no day 31 in 2025-02 (it has 28 days)"},
+        {"--now 2023-02-29 list", 2, "halvo: --now: there is no day 29 in 2023-02"},
+        {"--now 2025-06-21T12:00:00+99:99 list", 2, "halvo: --now: the offset +99:99 is not a time zone's"},
+        {"--now 2025-06-21T24:30:00Z list", 2, "halvo: --now: the time 24:30:00 is not a time of day"},
         {"render Orvela_Widget", 2, "halvo: render needs --out FILE.png"},
         {"timeline Orvela_Widget --family systemHuge", 2, "halvo: --family: unknown family"},
         {"timeline No_Such_Widget", 1, "halvo: No widget of kind \"No_Such_Widget\""},
@@ -125,6 +129,42 @@ TEST(HalvoRun, ReportsBadRequests) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.errors.rfind(c.error, 0), 0u) << result.errors;
         EXPECT_TRUE(result.output.empty()) << result.output;
+    }
+}
+
+// A home that cannot be one (its parent folder missing, or a file) is refused by both executables
+// alike, with the reason and a failing status, and nothing is made; a new home in a folder that
+// exists is made, the folders in it the owner's alone.
+TEST(HalvoRun, AHomeThatCannotBeOneIsRefusedAsOrvelaRefusesIt) {
+    TempHome scratch;
+    const auto script = scratch.write("empty.txt", "");
+    const auto file = scratch.write("a-file", "not a folder");
+    const auto missing = scratch.path / "missing" / "home";
+    struct Case {
+        std::filesystem::path home;
+        std::string reason;
+    };
+    for (const auto& c : {Case{missing, "does not exist"}, Case{file, "it is not a folder"}}) {
+        SCOPED_TRACE(c.home.string());
+        const auto widget = e2e::runProgram(HALVO_EXECUTABLE, "--home " + c.home.string() + " list", scratch.path);
+        EXPECT_NE(widget.status, 0);
+        EXPECT_NE(widget.errors.find("halvo: --home " + c.home.string()), std::string::npos) << widget.errors;
+        EXPECT_NE(widget.errors.find(c.reason), std::string::npos) << widget.errors;
+        const auto app = e2e::runProgram(ORVELA_EXECUTABLE, "--headless --home " + c.home.string() + " --script " + script.string(),
+                                         scratch.path);
+        EXPECT_NE(app.status, 0);
+        EXPECT_NE(app.errors.find("--home " + c.home.string()), std::string::npos) << app.errors;
+        EXPECT_NE(app.errors.find(c.reason), std::string::npos) << app.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+
+    const auto fresh = scratch.path / "fresh";
+    ASSERT_EQ(e2e::runProgram(HALVO_EXECUTABLE, "--home " + fresh.string() + " list", scratch.path).status, 0);
+    const auto app = scratch.path / "app";
+    ASSERT_EQ(e2e::runProgram(ORVELA_EXECUTABLE, "--headless --home " + app.string() + " --script " + script.string(), scratch.path).status, 0);
+    for (const auto& folder : {fresh / "halvo-config", app, app / "config", app / "data"}) {
+        SCOPED_TRACE(folder.string());
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
     }
 }
 

@@ -8,10 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -189,4 +198,43 @@ TEST(OrvelaRun, AStillScreenInAWindowDrawsNothing) {
     EXPECT_EQ(after, before);
     keepForLooking(shot, "window-still-screen.png");
 }
+
+// SIGTERM ends a run as `quit` does even while the script waits for a condition that will not come:
+// the wait is given up at once, not at its deadline, and counts as no failure.
+TEST(OrvelaRun, SigtermEndsAWaitUntilAtOnce) {
+    e2e::TempHome home;
+    const auto started = home.path / "started.txt";
+    const auto script = home.write("wait.txt", "wait-until camera-ready 120\ndump " + started.string() +
+                                                   "\nwait-until library-count >= 99 1500\n");
+    const std::string command = std::string("exec ") + ORVELA_EXECUTABLE + " --headless --camera-access granted --home " +
+                                (home.path / "home").string() + " --script " + script.string() + " </dev/null >" +
+                                (home.path / "out.txt").string() + " 2>" + (home.path / "err.txt").string();
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // Bounds on the real clock, far beyond what either step takes, so that a fault fails the test
+    // rather than hanging it.
+    const auto waitFor = [](const std::function<bool()>& condition, std::chrono::seconds bound) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    };
+    int status = 0;
+    const bool begun = waitFor([&] { return fs::exists(started); }, std::chrono::seconds(300));
+    EXPECT_TRUE(begun) << "the camera did not come up";
+    ::kill(pid, SIGTERM);
+    const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(120));
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the run went on waiting after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << e2e::readFile(home.path / "err.txt");
+    EXPECT_EQ(e2e::readFile(home.path / "err.txt").find("not met"), std::string::npos);
+}
+
 }  // namespace orvela_run_tests
