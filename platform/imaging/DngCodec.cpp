@@ -1,5 +1,7 @@
 #include "platform/imaging/DngCodec.h"
 
+#include "platform/imaging/DecodeCounter.h"
+
 #include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/Codec.h"
 #include "platform/imaging/CodecOptions.h"
@@ -357,6 +359,7 @@ std::shared_ptr<PixelBuffer> DngCodec::decode(const foundation::Bytes& data, std
                                     PixelFormat::bayer16, error);
     if (!pixels) return nullptr;
     pixels->setBayerLayout(raw.layout);
+    DecodeCounter::noteFullDecode(pixels->width(), pixels->height());
     if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != pixels->bytesPerRow()) {
         if (error) *error = "damaged DNG data: unexpected row size";
         return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/imaging/HeifCodec.h"
 
+#include "platform/imaging/DecodeCounter.h"
+
 #include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/Float16.h"
@@ -495,6 +497,7 @@ std::shared_ptr<PixelBuffer> decodeStored(const heif_image_handle* picture, cons
         return nullptr;
     const int width = heif_image_get_width(decoded.image, heif_channel_interleaved);
     const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
+    if (picture == primary) DecodeCounter::noteFullDecode(width, height);
     auto pixels = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8, error);
     if (!pixels) return nullptr;
     int stride = 0;

@@ -1,5 +1,7 @@
 #include "platform/imaging/JpegCodec.h"
 
+#include "platform/imaging/DecodeCounter.h"
+
 #include "platform/foundation/Log.h"
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/JpegAuxiliaryImages.h"
@@ -201,6 +203,7 @@ std::shared_ptr<PixelBuffer> decodeScaled(const foundation::Bytes& data, unsigne
         if (error) *error = message;
         return nullptr;
     }
+    if (denominator == 1) DecodeCounter::noteFullDecode(buffer->width(), buffer->height());
     return buffer;
 }
 

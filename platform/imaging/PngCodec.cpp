@@ -1,5 +1,7 @@
 #include "platform/imaging/PngCodec.h"
 
+#include "platform/imaging/DecodeCounter.h"
+
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
@@ -268,6 +270,7 @@ std::shared_ptr<PixelBuffer> PngCodec::decode(const foundation::Bytes& data, std
         if (error) *error = "damaged PNG data: " + session.message;
         return nullptr;
     }
+    DecodeCounter::noteFullDecode(pixels->width(), pixels->height());
     for (int y = 0; y < pixels->height(); ++y) {
         if (pixels->format() == PixelFormat::rgba16) {
             premultiplyRGBA16Row(reinterpret_cast<std::uint16_t*>(pixels->row(y)), pixels->width());

@@ -1,5 +1,7 @@
 #include "platform/imaging/TiffCodec.h"
 
+#include "platform/imaging/DecodeCounter.h"
+
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/FileOutput.h"
 #include "platform/imaging/MetadataCodec.h"
@@ -195,6 +197,7 @@ std::shared_ptr<PixelBuffer> TiffCodec::decode(const foundation::Bytes& data, st
                                     static_cast<int>(std::min<std::uint32_t>(d.height, 1u << 30)),
                                     sixteen ? PixelFormat::rgba16 : PixelFormat::bgra8, error);
     if (!pixels) return nullptr;
+    DecodeCounter::noteFullDecode(pixels->width(), pixels->height());
     auto fail = [&]() -> std::shared_ptr<PixelBuffer> {
         if (error) *error = "damaged TIFF data: " + stream->lastError();
         return nullptr;

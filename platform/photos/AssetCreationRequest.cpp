@@ -67,4 +67,10 @@ void AssetCreationRequest::setBurstIdentifier(std::string identifier) {
     burstIdentifier_ = std::move(identifier);
 }
 
+void AssetCreationRequest::setThumbnail(foundation::Bytes jpeg) {
+    requireOpen();
+    if (jpeg.empty()) return;
+    thumbnail_ = std::move(jpeg);
+}
+
 }  // namespace photos

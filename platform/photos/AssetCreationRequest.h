@@ -61,6 +61,12 @@ public:
     // on its own.
     void setBurstIdentifier(std::string identifier);
 
+    // The small picture the grid shows, made by AssetThumbnail from pixels the caller has at hand
+    // (a capture's, an import's), kept with the asset when it is saved. Without it the library
+    // makes it the first time the grid needs it.
+    void setThumbnail(foundation::Bytes jpeg);
+    const std::optional<foundation::Bytes>& thumbnail() const { return thumbnail_; }
+
     // The identifier the asset will have once saved.
     const std::string& placeholderLocalIdentifier() const { return localIdentifier_; }
 
@@ -82,6 +88,7 @@ private:
     std::optional<location::Location> location_;
     bool favorite_ = false;
     std::string burstIdentifier_;
+    std::optional<foundation::Bytes> thumbnail_;
     std::atomic<bool> sealed_{false};
 };
 

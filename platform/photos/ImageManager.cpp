@@ -8,6 +8,7 @@
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/media/MovieFrameReader.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 
 #include <algorithm>
@@ -34,6 +35,31 @@ HeldCaches& heldCaches() {
 }
 
 }  // namespace
+
+namespace image_manager {
+
+// An upright picture drawn at the size that fits or fills the target: reduced by whole-area
+// averaging as far as the size allows, then drawn to the exact size.
+std::optional<gfx::Bitmap> bitmapAt(const imaging::Image& upright, gfx::Size targetSize, ContentMode contentMode) {
+    const auto size = ImageManager::scaledSize(upright.width(), upright.height(), targetSize, contentMode);
+    if (!size) return std::nullopt;
+    const int longer = static_cast<int>(std::max(size->width, size->height));
+    const auto reduced = imaging::Image::make(imaging::scaledToFit(upright.sharedPixelBuffer(), longer));
+    auto bitmap = imaging::bitmapFromImage(reduced ? *reduced : upright);
+    if (!bitmap) return std::nullopt;
+    if (bitmap->pixelWidth() != static_cast<int>(size->width) ||
+        bitmap->pixelHeight() != static_cast<int>(size->height)) {
+        const gfx::Bitmap picture = std::move(*bitmap);
+        bitmap = gfx::renderImage(*size, 1.0, false, [&] {
+            if (const auto context = gfx::currentContext()) {
+                context->drawImage(picture, gfx::Rect{{0, 0}, *size});
+            }
+        });
+    }
+    return bitmap;
+}
+
+}  // namespace image_manager
 
 std::shared_ptr<ImageManager> ImageManager::defaultManager() {
     return std::make_shared<ImageManager>(Library::shared());
@@ -90,8 +116,42 @@ std::shared_ptr<imaging::Image> videoPoster(const std::shared_ptr<Library>& libr
 
 }  // namespace
 
+std::shared_ptr<imaging::Image> ImageManager::keptPicture(const std::shared_ptr<Library>& library, const Asset& asset,
+                                                          int maxPixelSize, bool makeIfMissing) {
+    if (asset.mediaType() != MediaType::image || !AssetThumbnail::keptSize(asset.pixelWidth(), asset.pixelHeight())) {
+        return nullptr;
+    }
+    if (!library || asset.resources().empty()) return nullptr;
+    // Only what the application may read of the library, as for the original.
+    try {
+        library->resourceFileURL(asset.resources().front());
+    } catch (const Error&) {
+        return nullptr;
+    }
+    const auto file = AssetThumbnail::fileFor(library->folder(), asset.localIdentifier());
+    if (auto kept = AssetThumbnail::read(file, maxPixelSize)) return kept;
+    if (!makeIfMissing) return nullptr;
+    // Saved without one (an older library): made now from the original, at the smallest size its
+    // codec can decode, and kept for every later need.
+    auto data = stillData(library, asset);
+    if (!data) return nullptr;
+    const auto source = imaging::ImageSource::create(std::move(*data));
+    const auto made = source ? AssetThumbnail::make(*source) : std::nullopt;
+    if (!made) return nullptr;
+    if (!library->isReadOnly()) AssetThumbnail::keep(file, *made);
+    const auto picture = imaging::ImageSource::create(*made);
+    return picture ? picture->thumbnail(0, std::max(1, maxPixelSize)) : nullptr;
+}
+
 std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library>& library, const Asset& asset,
                                                    gfx::Size targetSize, ContentMode contentMode) {
+    // A picture no larger than the kept one (a grid's cell) comes from it, never the original.
+    const auto kept = AssetThumbnail::keptSize(asset.pixelWidth(), asset.pixelHeight());
+    const auto shown = kept ? scaledSize(asset.pixelWidth(), asset.pixelHeight(), targetSize, contentMode) : std::nullopt;
+    if (kept && shown && shown->width <= kept->width && shown->height <= kept->height) {
+        const int needed = static_cast<int>(std::max(shown->width, shown->height));
+        if (const auto picture = keptPicture(library, asset, needed, true)) return image_manager::bitmapAt(*picture, targetSize, contentMode);
+    }
     auto data = stillData(library, asset);
     if (!data) {
         const auto poster = videoPoster(library, asset);
@@ -132,27 +192,17 @@ std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library
     }
     const auto upright = source->thumbnail(0, needed);
     if (!upright) return std::nullopt;
-    const auto size = scaledSize(upright->width(), upright->height(), targetSize, contentMode);
-    if (!size) return std::nullopt;
-    const int longer = static_cast<int>(std::max(size->width, size->height));
-    const auto reduced = imaging::Image::make(imaging::scaledToFit(upright->sharedPixelBuffer(), longer));
-    auto bitmap = imaging::bitmapFromImage(reduced ? *reduced : *upright);
-    if (!bitmap) return std::nullopt;
-    if (bitmap->pixelWidth() != static_cast<int>(size->width) ||
-        bitmap->pixelHeight() != static_cast<int>(size->height)) {
-        const gfx::Bitmap picture = std::move(*bitmap);
-        bitmap = gfx::renderImage(*size, 1.0, false, [&] {
-            if (const auto context = gfx::currentContext()) {
-                context->drawImage(picture, gfx::Rect{{0, 0}, *size});
-            }
-        });
-    }
-    return bitmap;
+    return image_manager::bitmapAt(*upright, targetSize, contentMode);
 }
 
 std::optional<gfx::Bitmap> ImageManager::makeDegradedImage(const std::shared_ptr<Library>& library,
                                                            const Asset& asset, gfx::Size targetSize) {
     if (auto held = heldImage(asset)) return held;
+    // The grid's kept picture is the best quick one: larger than any the file stores. Not made
+    // here: that would decode the original once more before the final picture's decode.
+    if (const auto kept = keptPicture(library, asset, 1 << 30, false)) {
+        if (auto bitmap = imaging::bitmapFromImage(*kept)) return bitmap;
+    }
     auto data = stillData(library, asset);
     if (!data) return std::nullopt;
     const auto source = imaging::ImageSource::create(std::move(*data));
@@ -160,6 +210,9 @@ std::optional<gfx::Bitmap> ImageManager::makeDegradedImage(const std::shared_ptr
     if (const auto stored = source->storedThumbnail(0)) {
         if (auto bitmap = imaging::bitmapFromImage(*stored)) return bitmap;
     }
+    // A reduced decode is quick only where the codec reads a reduced picture (a JPEG's scaled
+    // decode); elsewhere it decodes the whole picture, which the final answer does again.
+    if (source->type() != "public.jpeg") return std::nullopt;
     const int side = std::max(16, static_cast<int>(std::max(targetSize.width, targetSize.height) / 4));
     const auto quick = source->thumbnail(0, side);
     if (!quick) return std::nullopt;
@@ -232,7 +285,7 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, gfx::Size targetSi
         return id;
     }
     const bool degradedFirst = !cached && options.deliveryMode == ImageRequestDeliveryMode::opportunistic;
-    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async(
+    std::function<void()> work =
         [requests = requests_, library = library_, asset, targetSize, contentMode, degradedFirst, make,
          cached = std::move(cached), handler = std::move(handler), info]() mutable {
             // Answers once that the request was cancelled; true when it was.
@@ -266,7 +319,23 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, gfx::Size targetSi
                 requests->open.erase(info.requestID);
             }
             if (handler) handler(std::move(image), info);
-        });
+        };
+    // The newest request is answered first: a grid asks for its cells from the top down, and opens
+    // on the bottom rows, which are the last asked for.
+    {
+        std::lock_guard lock(requests_->mutex);
+        requests_->waiting.push_back(std::move(work));
+    }
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([requests = requests_] {
+        std::function<void()> next;
+        {
+            std::lock_guard lock(requests->mutex);
+            if (requests->waiting.empty()) return;
+            next = std::move(requests->waiting.back());
+            requests->waiting.pop_back();
+        }
+        next();
+    });
     return id;
 }
 

@@ -3,13 +3,15 @@
 //
 // Requests are answered on the calling thread before they return, so a handler runs exactly once
 // per request, with one picture of full quality made to the exact size asked for (no quick first
-// picture, no cache). Reading needs read access to the library (see Library); without it, or for an
+// picture, no cache). A picture no larger than the grid's comes from the small picture each photo
+// keeps (see AssetThumbnail), never from the original. Reading needs read access to the library (see Library); without it, or for an
 // asset whose still is gone or cannot be decoded, the handler receives nothing.
 
 #include "platform/foundation/Bytes.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/imaging/Image.h"
 #include "platform/photos/Asset.h"
 #include "platform/photos/ImageRequestOptions.h"
 #include "platform/photos/LivePhoto.h"
@@ -56,7 +58,9 @@ public:
     // opportunistic mode a degraded picture comes first, then the final one; the other modes
     // answer once. The degraded picture is the best one at hand, made without decoding the
     // picture whenever possible: the largest picture of the asset that a caching manager holds,
-    // else the thumbnail stored in the file, else a reduced decode (about a quarter of the size). Synchronous requests are answered
+    // else the grid's kept picture, else the thumbnail stored in the file, else a JPEG's reduced
+    // decode (about a quarter of the size); other formats, whose reduced decode reads the whole
+    // picture, answer only with the final one. Synchronous requests are answered
     // once, on the calling thread, before this returns. Answers without a picture end the request.
     using ResultHandler = std::function<void(std::optional<gfx::Bitmap> image, const ImageRequestInfo& info)>;
     ImageRequestID requestImage(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
@@ -83,6 +87,12 @@ public:
     // 1 × 1; nothing for an empty picture or target.
     static std::optional<gfx::Size> scaledSize(int width, int height, gfx::Size target, ContentMode contentMode);
 
+    // The asset's kept grid picture, upright, at most `maxPixelSize` a side; when the asset has
+    // none yet, made from the original and kept if `makeIfMissing`. Nothing for a video or a
+    // photo too small to keep one.
+    static std::shared_ptr<imaging::Image> keptPicture(const std::shared_ptr<Library>& library, const Asset& asset,
+                                                       int maxPixelSize, bool makeIfMissing);
+
 protected:
     // Pictures made ahead of requests, by asset, size and content mode (the caching manager's).
     struct Cache {
@@ -104,6 +114,9 @@ private:
         ImageRequestID next = 1;
         std::set<ImageRequestID> open;
         std::set<ImageRequestID> cancelled;
+        // Requests not yet started, the newest last; each task of the global queue takes the
+        // newest.
+        std::vector<std::function<void()>> waiting;
     };
     static std::optional<foundation::Bytes> stillData(const std::shared_ptr<Library>& library, const Asset& asset);
     static std::optional<gfx::Bitmap> makeDegradedImage(const std::shared_ptr<Library>& library, const Asset& asset,

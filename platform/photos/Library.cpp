@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumericConversion.h"
 #include "platform/foundation/UUID.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/ChangeSet.h"
 #include "platform/photos/FileStaging.h"
 #include "platform/photos/IndexNote.h"
@@ -892,6 +893,17 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         return Error(ErrorCode::databaseFailed, e.what());
     }
     clearStaging();
+    // The grid's pictures: a cache beside the index, kept once the save has landed and gone with
+    // the assets removed (one that cannot be written is made again when the grid needs it).
+    for (const auto& request : changes.creations()) {
+        if (request->thumbnail()) {
+            AssetThumbnail::keep(AssetThumbnail::fileFor(folder_, request->placeholderLocalIdentifier()), *request->thumbnail());
+        }
+    }
+    for (const auto& identifier : removals) {
+        std::error_code ignored;
+        fs::remove(AssetThumbnail::fileFor(folder_, identifier), ignored);
+    }
     return std::nullopt;
 }
 

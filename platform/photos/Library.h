@@ -76,6 +76,8 @@ public:
     Library& operator=(const Library&) = delete;
 
     const std::filesystem::path& folder() const { return folder_; }
+    // Opened for reading only (another process's view): it writes nothing, not even a cache.
+    bool isReadOnly() const { return readOnly_; }
 
     // The status for read-write access.
     AuthorizationStatus authorizationStatus() const;

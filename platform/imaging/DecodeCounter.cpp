@@ -1,0 +1,17 @@
+#include "platform/imaging/DecodeCounter.h"
+
+#include <atomic>
+
+namespace imaging {
+
+namespace decode_counter {
+std::atomic<std::uint64_t> gLargeDecodes{0};
+}  // namespace decode_counter
+
+std::uint64_t DecodeCounter::largeDecodes() { return decode_counter::gLargeDecodes.load(std::memory_order_relaxed); }
+
+void DecodeCounter::noteFullDecode(std::int64_t width, std::int64_t height) {
+    if (width * height > kLargeArea) decode_counter::gLargeDecodes.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace imaging
