@@ -1,15 +1,17 @@
 #include "platform/photos/AssetThumbnail.h"
 
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NumericConversion.h"
+#include "platform/foundation/UUID.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
+#include "platform/photos/FileStaging.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <system_error>
 
 namespace photos {
@@ -92,22 +94,39 @@ std::optional<foundation::Bytes> AssetThumbnail::make(const imaging::ImageSource
 std::filesystem::path AssetThumbnail::fileFor(const std::filesystem::path& libraryFolder,
                                               const std::string& localIdentifier) {
     // Named after the asset's UUID, in buckets of its first two characters as the originals are;
-    // ".jpeg" tells these apart from the originals' ".jpg".
+    // ".jpeg" tells these apart from the originals' ".jpg". An identifier that does not start with
+    // a UUID (a damaged index's) names no file: nothing outside the folder is ever reached.
     const std::string uuid = localIdentifier.substr(0, localIdentifier.find('/'));
+    const auto parsed = foundation::UUID::parse(uuid);
+    if (!parsed || parsed->string() != uuid) return {};
     return libraryFolder / "thumbnails" / uuid.substr(0, 2) / (uuid + ".jpeg");
 }
 
 std::shared_ptr<imaging::Image> AssetThumbnail::read(const std::filesystem::path& file, int maxPixelSize) {
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ignored)) return nullptr;
     const auto source = imaging::ImageSource::createWithFile(file);
     if (!source || source->count() == 0) return nullptr;
     return source->thumbnail(0, std::max(1, maxPixelSize));
 }
 
 bool AssetThumbnail::keep(const std::filesystem::path& file, const foundation::Bytes& jpeg) {
-    return foundation::FileSystem::createDirectories(file.parent_path()) &&
-           foundation::FileSystem::writeAtomically(file, jpeg);
+    if (file.empty()) return false;
+    // The owner's alone, as everything the library makes; written beside and renamed over, so a
+    // reader finds the whole picture or none.
+    const auto written = file.parent_path() / (file.filename().string() + "." + foundation::UUID::random().string() + ".new");
+    std::error_code failed;
+    try {
+        FileStaging::makeFolders(file.parent_path());
+        FileStaging::writeData(written, jpeg);
+        std::filesystem::rename(written, file, failed);
+    } catch (const std::exception&) {
+        failed = std::make_error_code(std::errc::io_error);
+    }
+    if (!failed) return true;
+    std::error_code ignored;
+    std::filesystem::remove(written, ignored);
+    return false;
 }
 
 }  // namespace photos

@@ -50,13 +50,14 @@ public:
     // picture no larger than the kept one or that does not decode.
     static std::optional<foundation::Bytes> make(const imaging::ImageSource& source);
 
-    // Where the library in `libraryFolder` keeps the picture of the asset.
+    // Where the library in `libraryFolder` keeps the picture of the asset; empty for an identifier
+    // that does not start with a UUID.
     static std::filesystem::path fileFor(const std::filesystem::path& libraryFolder, const std::string& localIdentifier);
     // The kept picture in `file`, decoded (upright), reduced to at most `maxPixelSize` a side;
     // nothing when there is none or it does not decode.
     static std::shared_ptr<imaging::Image> read(const std::filesystem::path& file, int maxPixelSize);
-    // Keeps the picture in `file`, replacing it whole or not at all; false when it cannot be
-    // written (the disk is full).
+    // Keeps the picture in `file` (owner-only, as the library's files are), replacing it whole or
+    // not at all; false when it cannot be written (the disk is full).
     static bool keep(const std::filesystem::path& file, const foundation::Bytes& jpeg);
 };
 

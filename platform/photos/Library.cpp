@@ -902,7 +902,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     }
     for (const auto& identifier : removals) {
         std::error_code ignored;
-        fs::remove(AssetThumbnail::fileFor(folder_, identifier), ignored);
+        if (const auto kept = AssetThumbnail::fileFor(folder_, identifier); !kept.empty()) fs::remove(kept, ignored);
     }
     return std::nullopt;
 }

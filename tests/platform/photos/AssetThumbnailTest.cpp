@@ -154,6 +154,8 @@ TEST_F(AssetThumbnailTest, PictureMadeAtSaveServesTheFirstCell) {
     const auto asset = save(encoded("public.heic", 6), *thumbnail);
     ASSERT_TRUE(fs::exists(keptFile(asset)));
     EXPECT_EQ(imaging::ImageSource::createWithFile(keptFile(asset))->image(0)->width(), 512);
+    // The user's alone, as the originals are.
+    EXPECT_EQ(fs::status(keptFile(asset)).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 
     const auto before = imaging::DecodeCounter::largeDecodes();
     const auto image = cell(asset);
