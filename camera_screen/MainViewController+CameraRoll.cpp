@@ -44,6 +44,17 @@ void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
     foundation::logMessage(foundation::LogLevel::Info, std::string("openCameraRoll animated ") +
                                                            (animated ? "true" : "false") + " stopsSession " +
                                                            (stopsSession ? "true" : "false"));
+    // Asked for while the roll is up, or while another screen covers the camera (a sheet still
+    // coming in while the drawer closed for the request): nothing opens over it, and nothing of
+    // it is lost; the roll or the screen up stays as it is.
+    if (cameraRollVC) {
+        foundation::logMessage(foundation::LogLevel::Debug, "openCameraRoll: the camera roll is already open");
+        return;
+    }
+    if (const auto up = presentedViewController(); up && !up->isBeingDismissed()) {
+        foundation::logMessage(foundation::LogLevel::Debug, "openCameraRoll: a screen covers the camera; nothing is opened");
+        return;
+    }
     const auto library = photos::Library::shared();
     const auto status = library->authorizationStatus();
     const auto weak = weakSelf();
@@ -67,7 +78,6 @@ void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
         showCameraRollEmptyAlert();
         return;
     }
-    if (cameraRollVC) return;
     volumeSnapPossible = false;
     controlCenterContainerView->setUserInteractionEnabled(true);
     const auto roll = std::make_shared<CameraRollVC>();

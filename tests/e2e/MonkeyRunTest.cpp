@@ -26,12 +26,18 @@ const std::vector<std::string> kDroppedRequests = {
     "Unable to satisfy a required constraint",
 };
 
-class MonkeyRun : public e2e::OrvelaScriptTest, public ::testing::WithParamInterface<int> {};
+// A seed and its number of steps.
+struct Walk {
+    int seed;
+    int steps;
+};
+
+class MonkeyRun : public e2e::OrvelaScriptTest, public ::testing::WithParamInterface<Walk> {};
 
 TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
-    const int seed = GetParam();
-    const auto result = run("monkey", "wait-until camera-ready 120\nmonkey " + std::to_string(seed) +
-                                          " 250\nwait-until idle 300\ndump " + at("end.txt") + "\n");
+    const auto [seed, steps] = GetParam();
+    const auto result = run("monkey", "wait-until camera-ready 120\nmonkey " + std::to_string(seed) + " " + std::to_string(steps) +
+                                          "\nwait-until idle 300\ndump " + at("end.txt") + "\n");
     EXPECT_EQ(result.status, 0) << result.errors;
     for (const auto& warning : kDroppedRequests)
         EXPECT_EQ(result.errors.find(warning), std::string::npos) << warning << "\n" << result.errors;
@@ -40,7 +46,9 @@ TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
     EXPECT_TRUE(check.unreadable.empty()) << ::testing::PrintToString(check.unreadable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(20261214, 40));
+// The third walk met the camera roll asked for by a request while the settings sheet was still
+// coming in (the drawer closed for the request, so the sheet was not dismissed first).
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}));
 
 }  // namespace
 }  // namespace monkey_run_tests
