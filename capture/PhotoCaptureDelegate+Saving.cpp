@@ -4,7 +4,11 @@
 #include "capture/PhotoCaptureDelegate.h"
 
 #include "capture/PhotoLibrarySaving.h"
+#include "platform/capture/Photo.h"
+#include "platform/imaging/Orientation.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 
 #include <utility>
@@ -56,6 +60,7 @@ void PhotoCaptureDelegate::createMainAsset(photos::ResourceType resourceType) {
         if (dngPhotoData) {
             // Written once, into the file the library moves in; named by the library as data is.
             request->addStagedResource(resourceType, *dngPhotoData);
+            attachThumbnail(*request, rawThumbnail_);
         } else if (dngFileURL) {
             // The processed companion failed: the DNG alone is the photo.
             request->addResource(resourceType, *dngFileURL, photo_saving::rawAlternatePhotoOptions());
@@ -64,6 +69,7 @@ void PhotoCaptureDelegate::createMainAsset(photos::ResourceType resourceType) {
     }
     // The bytes go to the request whole (this is the photo's only save): no copy of a photo's size.
     request->addResource(photos::ResourceType::photo, std::move(*jpegPhotoData));
+    attachThumbnail(*request, slotThumbnails_[0]);
     if (dngFileURL) {
         photo_saving::printLine("RAW with JPEG");
         request->addResource(photos::ResourceType::alternatePhoto, *dngFileURL,
@@ -77,11 +83,15 @@ void PhotoCaptureDelegate::createExtraAsset(int slot, photos::ResourceType resou
     // An empty slot leaves the asset without resources: the library refuses it and the failure is
     // reported.
     if (data) request->addResource(resourceType, *data);
+    if (data) attachThumbnail(*request, slotThumbnails_[static_cast<std::size_t>(slot - 1)]);
 }
 
 void PhotoCaptureDelegate::createLivePhotoAsset(photos::ResourceType resourceType) {
     const auto request = newAssetRequest();
-    if (jpegPhotoData) request->addResource(resourceType, *jpegPhotoData);
+    if (jpegPhotoData) {
+        request->addResource(resourceType, *jpegPhotoData);
+        attachThumbnail(*request, slotThumbnails_[0]);
+    }
     if (livePhotoCompanionMovieURL) {
         request->addResource(photos::ResourceType::pairedVideo, *livePhotoCompanionMovieURL,
                              photo_saving::movedFileOptions());
@@ -91,6 +101,27 @@ void PhotoCaptureDelegate::createLivePhotoAsset(photos::ResourceType resourceTyp
 void PhotoCaptureDelegate::createEncodedFileAsset(photos::ResourceType resourceType, const foundation::URL& fileURL) {
     const auto request = newAssetRequest();
     request->addResource(resourceType, fileURL, photo_saving::movedFileOptions());
+    attachThumbnail(*request, encodedFileThumbnail_);
+}
+
+// ---- The grid's picture --------------------------------------------------------------------------
+
+std::optional<foundation::Bytes> PhotoCaptureDelegate::thumbnailOf(const std::shared_ptr<const imaging::PixelBuffer>& pixels,
+                                                                   const foundation::ValueDictionary& metadata) {
+    if (!pixels) return std::nullopt;
+    const auto* tag = metadata.find(imaging::property::orientation);
+    const auto raw = tag ? tag->intValue() : std::nullopt;
+    const auto turn = raw && *raw > 0 ? imaging::orientationFromRaw(static_cast<std::uint32_t>(*raw)) : std::nullopt;
+    return photos::AssetThumbnail::make(pixels, turn.value_or(imaging::Orientation::up));
+}
+
+std::optional<foundation::Bytes> PhotoCaptureDelegate::thumbnailOf(const capture::Photo& photo) {
+    return thumbnailOf(photo.pixelBuffer(), photo.metadata());
+}
+
+void PhotoCaptureDelegate::attachThumbnail(photos::AssetCreationRequest& request,
+                                           const std::optional<foundation::Bytes>& thumbnail) {
+    if (thumbnail) request.setThumbnail(*thumbnail);
 }
 
 // ---- Completion handlers -------------------------------------------------------------------------
@@ -124,6 +155,7 @@ void PhotoCaptureDelegate::makeTIFFOrPNG(const std::shared_ptr<const imaging::Pi
     const auto fileURL = photo_saving::encodeTIFFOrPNG(pixelBuffer, metadata, fileFormatNumber);
     // Nothing to save: the capture finishes at its end.
     if (!fileURL) return;
+    encodedFileThumbnail_ = thumbnailOf(pixelBuffer, metadata);
     encodedFileURL = fileURL;
     beginWork();
     auto self = selfAs<PhotoCaptureDelegate>();

@@ -71,6 +71,7 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
     if (isDepthPhoto && !photo->isRawPhoto()) {
         showThumbnail(photo->previewImage());
         jpegPhotoData = photo->fileDataRepresentation(*this);
+        if (jpegPhotoData) slotThumbnails_[0] = thumbnailOf(*photo);
         return;
     }
 
@@ -100,6 +101,7 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
 
     showThumbnail(photo->previewImage());
     dngPhotoData = stageRawPhoto(*photo);
+    if (dngPhotoData) rawThumbnail_ = thumbnailOf(*photo);
 }
 
 void PhotoCaptureDelegate::handleLivePhotoMovie(const foundation::URL& url,
@@ -118,29 +120,35 @@ void PhotoCaptureDelegate::encodeProcessedPhoto(std::shared_ptr<const capture::P
         const std::lock_guard lock(mutex_);
         index = encodedPhotos_.size();
         encodedPhotos_.emplace_back();
+        encodedThumbnails_.emplace_back();
         ++pendingEncodes_;
     }
     const std::size_t bytes = photo->pixelBytes();
     auto self = selfAs<PhotoCaptureDelegate>();
     PhotoEncodingPipeline::shared().submit(bytes, [self, photo = std::move(photo), index]() mutable {
         auto data = photo->fileDataRepresentation(*self);
+        auto thumbnail = data ? thumbnailOf(*photo) : std::nullopt;
         photo.reset();
         std::function<void()> next;
         {
             const std::lock_guard lock(self->mutex_);
             self->encodedPhotos_[index] = std::move(data);
+            self->encodedThumbnails_[index] = std::move(thumbnail);
             if (--self->pendingEncodes_ == 0) {
                 // The slots take the photos that gave data, in their order.
                 std::optional<foundation::Bytes>* slots[] = {&self->jpegPhotoData, &self->jpegPhotoData2,
                                                              &self->jpegPhotoData3};
-                for (auto& encoded : self->encodedPhotos_) {
+                for (std::size_t i = 0; i < self->encodedPhotos_.size(); ++i) {
+                    auto& encoded = self->encodedPhotos_[i];
                     if (!encoded) continue;
                     const auto free = std::find_if(std::begin(slots), std::end(slots),
                                                    [](const auto* slot) { return !slot->has_value(); });
                     if (free == std::end(slots)) break;
                     **free = std::move(encoded);
+                    self->slotThumbnails_[static_cast<std::size_t>(free - std::begin(slots))] = std::move(self->encodedThumbnails_[i]);
                 }
                 self->encodedPhotos_.clear();
+                self->encodedThumbnails_.clear();
                 next = std::move(self->afterEncoding_);
                 self->afterEncoding_ = nullptr;
             }

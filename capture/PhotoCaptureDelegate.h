@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+namespace capture {
+class Photo;
+}
 namespace imaging {
 class PixelBuffer;
 }
@@ -130,12 +133,26 @@ private:
     // when none is pending).
     void afterEncoding(std::function<void()> step);
 
+    // The grid's picture of a photo, made from its pixels while they are at hand (see
+    // photos::AssetThumbnail); nothing when the photo is too small to need one.
+    static std::optional<foundation::Bytes> thumbnailOf(const capture::Photo& photo);
+    static std::optional<foundation::Bytes> thumbnailOf(const std::shared_ptr<const imaging::PixelBuffer>& pixels,
+                                                        const foundation::ValueDictionary& metadata);
+    // Gives the request the grid's picture, when there is one.
+    static void attachThumbnail(photos::AssetCreationRequest& request, const std::optional<foundation::Bytes>& thumbnail);
+
     int pendingWork_ = 1;  // the capture itself, until its end-of-capture callback
     // Processed (not RAW) photos that reached the slots.
     int processedPhotoArrivals_ = 0;
     // The encoded data of the processed photos, in the order they came (empty for a photo that
     // gave no data); the slots take the first three with data.
     std::vector<std::optional<foundation::Bytes>> encodedPhotos_;
+    // Each encoded photo's grid picture, beside it; then those of the slots 1 to 3, of the RAW-only
+    // photo and of the TIFF or PNG file.
+    std::vector<std::optional<foundation::Bytes>> encodedThumbnails_;
+    std::optional<foundation::Bytes> slotThumbnails_[3];
+    std::optional<foundation::Bytes> rawThumbnail_;
+    std::optional<foundation::Bytes> encodedFileThumbnail_;
     int pendingEncodes_ = 0;
     std::function<void()> afterEncoding_;
 };

@@ -3,13 +3,16 @@
 #include "host/ImportCheck.h"
 
 #include "platform/foundation/URL.h"
+#include "platform/imaging/ImageSource.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/photos/ResourceCreationOptions.h"
 
 #include <fstream>
 
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -62,6 +65,12 @@ std::string importIntoLibrary(const PhotoImport& import) {
             return "cannot import " + import.file.string() + ": it cannot be read";
         kept = std::move(bytes);
     }
+    // The grid's picture, made now so that the grid never decodes the imported original.
+    std::optional<foundation::Bytes> thumbnail;
+    if (!verdict.video) {
+        const auto source = kept ? imaging::ImageSource::create(*kept) : imaging::ImageSource::createWithFile(import.file);
+        if (source) thumbnail = photos::AssetThumbnail::make(*source);
+    }
     const auto failure = library->performChangesAndWait([&] {
         const auto request = photos::AssetCreationRequest::creationRequestForAsset();
         const auto type = verdict.video ? photos::ResourceType::video : photos::ResourceType::photo;
@@ -72,6 +81,7 @@ std::string importIntoLibrary(const PhotoImport& import) {
         } else {
             request->addResource(type, url);
         }
+        if (thumbnail) request->setThumbnail(*thumbnail);
         if (import.album.empty()) return;
         const std::string target =
             album.empty() ? photos::AssetCollectionChangeRequest::creationRequestForAssetCollection(import.album) : album;
