@@ -240,7 +240,7 @@ std::optional<ExifViewVCDelegate::FileTypes> CameraRollPhotoPC::fileTypeBadges()
 
 std::optional<ExifPageInfo> CameraRollPhotoPC::exifCurrentPage() {
     if (!currentViewController_ || !exifPageReader_) return std::nullopt;
-    return exifPageReader_->read(currentViewController_->asset());
+    return exifPageReader_->read(currentViewController_->asset(), currentViewController_->exifImage());
 }
 
 void CameraRollPhotoPC::dismissCameraRoll() {

@@ -74,7 +74,7 @@ void CameraRollPhotoVC::loadLivePhoto() {
                                       {static_cast<double>(livePhoto.pixelWidth), static_cast<double>(livePhoto.pixelHeight)}});
                                   self->livePhotoView_->setAccessibilityLabel(
                                       resources::localizedString("Live Photo", "Photo page accessibility label."));
-                                  self->getExifData();
+                                  self->getExifData(livePhoto.still);
                                   // Shown after the page appeared: the hint plays now.
                                   if (self->isOnScreen() && self->isAppeared()) {
                                       self->livePhotoView_->setMuted(true);

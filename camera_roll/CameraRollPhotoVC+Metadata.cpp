@@ -1,6 +1,7 @@
 // The page's metadata for the metadata panel: a photo's property dictionary, file type, size and
 // auxiliary pictures, or a video's facts in a dictionary of the same shape.
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/HistogramPicture.h"
 #include "camera_roll/VideoMetadata.h"
 
 #include "platform/dispatch/Queue.h"
@@ -24,21 +25,22 @@ bool isRaw(const photos::AssetResource& resource) {
 
 }  // namespace
 
-void CameraRollPhotoVC::getExifData() {
+void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
     foundation::logDebug("getExifData");
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
     if (asset_.mediaType() == photos::MediaType::image) {
-        photos::ImageManager(photos::Library::shared()).requestImageData(asset_, [self](std::optional<foundation::Bytes> data) {
+        photos::ImageManager(photos::Library::shared()).requestImageData(asset_, [self, shown, asset = asset_](std::optional<foundation::Bytes> data) {
             if (!data) return;
             // Read off the main queue; the fields are written on it.
-            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, data = std::move(*data)]() mutable {
+            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, shown, asset, data = std::move(*data)]() mutable {
                 const auto source = imaging::ImageSource::create(std::move(data));
                 if (!source || source->count() == 0) return;
                 auto properties = source->properties(0);
                 if (!properties) return;
-                // The picture for the histogram card, reduced: a histogram needs no more, and the
-                // whole picture would take long to decode again.
-                auto image = source->thumbnail(0, 1024);
+                // The picture for the histogram card: the one at hand (the grid's, the page's), not
+                // the original decoded once more.
+                auto image = HistogramPicture::atHand(asset, shown);
+                if (!image) image = HistogramPicture::decoded(*source);
                 const bool depth = source->depthData(0) != nullptr;
                 dispatch::Queue::main()->async([self, properties = std::move(*properties), image, depth]() mutable {
                     self->readPhotoMetadata(std::move(properties), image, depth);

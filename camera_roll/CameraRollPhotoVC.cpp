@@ -230,7 +230,7 @@ void CameraRollPhotoVC::updateStaticImage() {
                                   // Named for the screen reader once the photo itself shows.
                                   if (!degraded) {
                                       self->imageView_->setAccessibilityLabel(resources::localizedString("Photo", "Photo page accessibility label."));
-                                      self->getExifData();
+                                      self->getExifData(image);
                                       dispatch::Queue::main()->after(1.0, [self] {
                                           if (self->isOnScreen()) self->loadHDRImageIfPossible();
                                       });

@@ -6,6 +6,7 @@
 
 #include "camera_roll/ExifAssetLayer.h"
 #include "platform/foundation/Bytes.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/imaging/Image.h"
 #include "platform/layers/ShapeLayer.h"
@@ -92,7 +93,8 @@ public:
     void playForPeaking();
 
     // ---- Metadata ----------------------------------------------------------------------------------
-    void getExifData();
+    // `shown`: the still the page shows, whose decode the histogram's picture shares.
+    void getExifData(const std::optional<gfx::Bitmap>& shown);
     void readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image, bool hasDepth);
     void readVideoMetadata(const foundation::URL& movie);
 

@@ -1,6 +1,7 @@
 #include "camera_roll/ExifPageReader.h"
 
 #include "camera_roll/HistogramCell.h"
+#include "camera_roll/HistogramPicture.h"
 #include "camera_roll/VideoMetadata.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/DebugLog.h"
@@ -9,12 +10,7 @@
 #include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
 
-namespace {
-// The panel's picture for its histogram: the photo at most this many pixels a side.
-constexpr int kHistogramPictureSide = 1024;
-}  // namespace
-
-std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset) {
+std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset, std::shared_ptr<imaging::Image> pagePicture) {
     if (cachedPage_ && cachedAsset_ == asset.localIdentifier()) return cachedPage_;
     ExifPageInfo info;
     info.isPhoto = asset.mediaType() != photos::MediaType::video;
@@ -29,11 +25,12 @@ std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset) {
             info.exifDictionary = imaging::MetadataReader::read(*file).properties;
             std::weak_ptr<ExifPageReader> weak = weak_from_this();
             const std::string id = asset.localIdentifier();
-            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([weak, id, data = std::move(*file)]() mutable {
-                std::shared_ptr<imaging::Image> picture;
+            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([weak, id, asset, pagePicture, data = std::move(*file)]() mutable {
+                std::shared_ptr<imaging::Image> picture = HistogramPicture::atHand(asset, std::nullopt);
+                if (!picture) picture = pagePicture;
                 bool depth = false;
                 if (auto source = imaging::ImageSource::create(std::move(data))) {
-                    picture = source->thumbnail(0, kHistogramPictureSide);
+                    if (!picture) picture = HistogramPicture::decoded(*source);
                     depth = source->depthData(0) != nullptr;
                 }
                 dispatch::Queue::main()->async([weak, id, picture, depth] {

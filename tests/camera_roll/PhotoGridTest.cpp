@@ -7,13 +7,16 @@
 #include "camera_roll/CameraRollGCell.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
+#include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/photos/AssetChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -22,9 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace photos;
@@ -155,6 +161,55 @@ TEST_F(PhotoGridTest, OpeningReadsOnlyTheAssetsOfTheCellsShown) {
     EXPECT_FALSE(fetch.isRead(0)) << "the oldest photos are not read";
     EXPECT_EQ(grid->photoCount(), 180) << "the videos are not counted as photos";
     EXPECT_FALSE(fetch.isRead(0)) << "counting reads no asset";
+}
+
+// The grid opened on large photos of every format, saved as the camera saves them (each with the
+// picture the library keeps for the grid): every visible cell gets its picture, and not one
+// original is decoded for them.
+TEST_F(PhotoGridTest, OpeningOnLargePhotosDecodesNoOriginal) {
+    auto pixels = imaging::PixelBuffer::make(1200, 900, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            std::uint8_t* p = pixels->row(y) + 4 * x;
+            p[0] = 40, p[1] = static_cast<std::uint8_t>(y / 4), p[2] = 200, p[3] = 255;
+        }
+    auto mosaic = imaging::PixelBuffer::make(1200, 900, imaging::PixelFormat::bayer16);
+    std::vector<foundation::Bytes> files;
+    for (const char* type : {"public.heic", "public.jpeg", "public.png", "public.tiff", "com.adobe.raw-image"}) {
+        auto destination = imaging::ImageDestination::createWithData(type);
+        const bool raw = std::string(type) == "com.adobe.raw-image";
+        ASSERT_TRUE(destination->addImage(imaging::Image::make(raw ? mosaic : pixels), {})) << destination->error();
+        ASSERT_TRUE(destination->finalize());
+        files.push_back(destination->data());
+    }
+    const auto thumbnail = AssetThumbnail::make(pixels, imaging::Orientation::up);
+    ASSERT_TRUE(thumbnail);
+    constexpr int kCount = 22;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        for (int i = 0; i < kCount; ++i) {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(ResourceType::photo, files[static_cast<std::size_t>(i) % files.size()]);
+            request->setThumbnail(*thumbnail);
+            request->setCreationDate(foundation::Date(1000.0 + i));
+        }
+    }));
+
+    const auto before = imaging::DecodeCounter::largeDecodes();
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto filled = [&] {
+        const auto cells = grid->collectionView()->visibleCells();
+        return !cells.empty() && std::all_of(cells.begin(), cells.end(), [](const auto& cell) {
+            const auto each = std::dynamic_pointer_cast<CameraRollGCell>(cell);
+            return each && each->imageSize().width > 0;
+        });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!dispatch::RunLoop::main().runUntil(filled, 0) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(filled());
+    EXPECT_EQ(imaging::DecodeCounter::largeDecodes(), before);
 }
 
 TEST_F(PhotoGridTest, AReusedCellStartsWithoutTheLastThumbnail) {

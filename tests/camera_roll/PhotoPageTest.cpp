@@ -1,11 +1,14 @@
 // The photo page over a real library: the best picture at hand shows before the full one has
 // been decoded, and a stored file that no longer decodes is said to be so.
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/ExifPageReader.h"
+#include "platform/imaging/DecodeCounter.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ScrollView.h"
@@ -135,5 +138,43 @@ TEST_F(PhotoPageTest, AZoomedAndScrolledPageKeepsItsContentTheSizeOfThePage) {
     }
     foundation::setLogSink(previous);
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+// A large photo's page decodes the photo once: its histogram's picture and the metadata panel's
+// share that decode, or take the grid's kept picture, never the original again.
+TEST_F(PhotoPageTest, APageDecodesItsPhotoOnceForItselfItsHistogramAndThePanel) {
+    auto buffer = imaging::PixelBuffer::make(1200, 900, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            std::uint8_t* pixel = buffer->row(y) + 4 * x;
+            pixel[0] = 30, pixel[1] = static_cast<std::uint8_t>(x / 5), pixel[2] = 200, pixel[3] = 255;
+        }
+    for (const bool keptAtSave : {false, true}) {
+        for (const char* type : {"public.heic", "public.png"}) {
+            SCOPED_TRACE(std::string(type) + (keptAtSave ? " with its grid picture" : " without"));
+            auto destination = imaging::ImageDestination::createWithData(type);
+            ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
+            ASSERT_TRUE(destination->finalize());
+            std::string id;
+            ASSERT_FALSE(library->performChangesAndWait([&] {
+                auto request = AssetCreationRequest::creationRequestForAsset();
+                request->addResource(ResourceType::photo, destination->data());
+                if (keptAtSave) request->setThumbnail(*AssetThumbnail::make(buffer, imaging::Orientation::up));
+                id = request->placeholderLocalIdentifier();
+            }));
+            const auto asset = *library->fetchAsset(id);
+
+            const auto before = imaging::DecodeCounter::largeDecodes();
+            const auto page = showPage(asset);
+            ASSERT_TRUE(runUntil([&] { return page->exifImage() != nullptr; }));
+            const auto reader = std::make_shared<ExifPageReader>(std::weak_ptr<ExifViewVC>{});
+            ASSERT_TRUE(runUntil([&] { return reader->read(asset, page->exifImage())->exifImage != nullptr; }));
+            EXPECT_EQ(imaging::DecodeCounter::largeDecodes() - before, 1u);
+            EXPECT_TRUE(reader->read(asset)->exifDictionary);
+            // The histogram's picture is the photo's, reduced.
+            const auto& histogram = *reader->read(asset)->exifImage;
+            EXPECT_LE(std::max(histogram.width(), histogram.height()), 1024);
+            EXPECT_NEAR(histogram.width() * 3, histogram.height() * 4, 4);
+        }
+    }
 }
 }  // namespace photo_page_tests
