@@ -4,11 +4,17 @@
 //   time should not grow with the library;
 // - scrolling it one screen at a time towards older photos (thumbnails made and shown per
 //   second);
+// - opening it on 22 full-size (12 MP) photos of every format, mostly HEIF, as the camera saves
+//   them (each with the small picture the library keeps for the grid), counting the originals
+//   decoded on the way (`full_decodes`, which should be 0), and as an older library opens it,
+//   whose photos have no grid picture yet (each visible cell decodes its original once);
 // beside the plain work underneath: reading the same photo's file and decoding it with the
-// codec's reduced-size decode at the size a grid thumbnail needs.
+// codec's reduced-size decode at the size a grid thumbnail needs, and one full decode of a 12 MP
+// HEIF.
 //
 // The libraries are built once, through the library's own import (one 1280 x 960 JPEG copied in
-// N times), and kept in the temporary folder between runs.
+// N times, or the full-size files), each photo with its grid picture as a save makes it, and kept
+// in the temporary folder between runs.
 #include "bench/CountedLoop.h"
 #include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
@@ -21,9 +27,11 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/URL.h"
+#include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -32,17 +40,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path& benchFolder() {
-    static const fs::path folder = fs::temp_directory_path() / "orvela-camera-roll-bench";
+    // Named anew when what the libraries hold changes, so that a run never measures an old one.
+    static const fs::path folder = fs::temp_directory_path() / "orvela-camera-roll-bench-2";
     return folder;
 }
 
@@ -78,18 +89,100 @@ std::shared_ptr<photos::Library> libraryOf(int count) {
     library = photos::Library::shared();
     library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
     const auto url = foundation::URL::fileURL(photoFile());
+    const auto source = imaging::ImageSource::createWithFile(photoFile());
+    const auto thumbnail = source ? photos::AssetThumbnail::make(*source) : std::nullopt;
     for (int made = 0; made < count;) {
         const int batch = std::min(500, count - made);
         const auto error = library->performChangesAndWait([&] {
             for (int i = 0; i < batch; ++i) {
                 auto request = photos::AssetCreationRequest::creationRequestForAsset();
                 request->addResource(photos::ResourceType::photo, url);
+                if (thumbnail) request->setThumbnail(*thumbnail);
                 request->setCreationDate(foundation::Date(1.7e9 + made + i));
             }
         });
         if (error) throw std::runtime_error(error->what());
         made += batch;
     }
+    return library;
+}
+
+// ---- Full-size photos -----------------------------------------------------------------------------
+
+constexpr int kFullWidth = 4032;
+constexpr int kFullHeight = 3024;
+
+const std::shared_ptr<const imaging::PixelBuffer>& fullSizePixels() {
+    static const std::shared_ptr<const imaging::PixelBuffer> pixels = capture::SceneSimulator::shared().render(
+        wideCameraAtChart(100), kFullWidth, kFullHeight, capture::VideoOrientation::landscapeRight, false, 0);
+    return pixels;
+}
+
+// The scene as a RAW camera stores it: one sample a site, red, green and blue in an RGGB mosaic.
+std::shared_ptr<imaging::PixelBuffer> bayerOf(const imaging::PixelBuffer& bgra) {
+    auto mosaic = imaging::PixelBuffer::make(bgra.width(), bgra.height(), imaging::PixelFormat::bayer16);
+    for (int y = 0; y < bgra.height(); ++y) {
+        const std::uint8_t* in = bgra.row(y);
+        auto* out = reinterpret_cast<std::uint16_t*>(mosaic->row(y));
+        for (int x = 0; x < bgra.width(); ++x) {
+            const int channel = y % 2 == 0 ? (x % 2 == 0 ? 2 : 1) : (x % 2 == 0 ? 1 : 0);
+            out[x] = static_cast<std::uint16_t>(in[4 * x + channel] * 257);
+        }
+    }
+    return mosaic;
+}
+
+// A 12 MP photo of the type, written once into the benchmark's folder.
+fs::path fullSizeFile(const std::string& type, const std::string& extension) {
+    const fs::path path = benchFolder() / ("full." + extension);
+    if (fs::exists(path)) return path;
+    fs::create_directories(benchFolder());
+    const bool raw = type == "com.adobe.raw-image";
+    auto destination = imaging::ImageDestination::createWithData(type);
+    const auto pixels = raw ? std::shared_ptr<const imaging::PixelBuffer>(bayerOf(*fullSizePixels())) : fullSizePixels();
+    destination->addImage(imaging::Image::make(pixels), {});
+    if (!destination->finalize() || !foundation::FileSystem::writeAtomically(path, destination->data())) {
+        throw std::runtime_error("cannot write the benchmark's " + extension + " photo");
+    }
+    return path;
+}
+
+const fs::path& fullSizeHeif() {
+    static const fs::path path = fullSizeFile("public.heic", "heic");
+    return path;
+}
+
+// The shared library of 22 full-size photos: 14 HEIF, 2 each of JPEG, PNG, TIFF and DNG, in an
+// order that mixes them, each saved with its grid picture as the camera saves it.
+std::shared_ptr<photos::Library> fullSizeLibrary() {
+    constexpr int kCount = 22;
+    const fs::path data = benchFolder() / "full-size";
+    device::DeviceStorage::setDataFolder(data);
+    photos::Library::resetShared();
+    auto library = photos::Library::shared();
+    library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+    if (static_cast<int>(library->fetchAssets().count()) == kCount) return library;
+    library.reset();
+    photos::Library::resetShared();
+    fs::remove_all(data);
+    library = photos::Library::shared();
+    library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+    const fs::path others[] = {fullSizeFile("public.jpeg", "jpg"), fullSizeFile("public.png", "png"),
+                               fullSizeFile("public.tiff", "tiff"), fullSizeFile("com.adobe.raw-image", "dng")};
+    const auto thumbnail = photos::AssetThumbnail::make(fullSizePixels(), imaging::Orientation::up);
+    const auto error = library->performChangesAndWait([&] {
+        // Where the other formats stand among the HEIF photos, in turn.
+        const std::vector<int> otherAt = {1, 4, 7, 10, 13, 16, 19, 21};
+        for (int i = 0; i < kCount; ++i) {
+            const auto other = std::find(otherAt.begin(), otherAt.end(), i);
+            const fs::path& file = other == otherAt.end() ? fullSizeHeif() : others[(other - otherAt.begin()) % 4];
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, foundation::URL::fileURL(file));
+            if (thumbnail) request->setThumbnail(*thumbnail);
+            request->setCreationDate(foundation::Date(1.7e9 + i));
+        }
+    });
+    if (error) throw std::runtime_error(error->what());
     return library;
 }
 
@@ -179,6 +272,58 @@ void BM_ScrollGridOneScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollGridOneScreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
+// The grid opened on full-size photos of every format: every visible cell shows its picture, and
+// no original is decoded for it.
+void BM_OpenGridFullSize(benchmark::State& state) {
+    setUpDevice();
+    const auto library = fullSizeLibrary();
+    std::uint64_t decodes = 0;
+    for (auto _ : bench::counted(state)) {
+        const auto before = imaging::DecodeCounter::largeDecodes();
+        OpenGrid open;
+        decodes += imaging::DecodeCounter::largeDecodes() - before;
+        state.PauseTiming();
+        dispatch::RunLoop::main().runUntil([] { return false; }, 0.05);
+        state.ResumeTiming();
+    }
+    state.counters["full_decodes"] = static_cast<double>(decodes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OpenGridFullSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same grid as an older library opens it, whose photos were saved without their grid picture:
+// each visible cell decodes its original (and keeps the picture made from it), as every opening
+// did before the library kept them. The pictures are removed before each opening (untimed).
+void BM_OpenGridOlderLibrary(benchmark::State& state) {
+    setUpDevice();
+    const auto library = fullSizeLibrary();
+    std::uint64_t decodes = 0;
+    for (auto _ : bench::counted(state)) {
+        state.PauseTiming();
+        fs::remove_all(library->folder() / "thumbnails");
+        state.ResumeTiming();
+        const auto before = imaging::DecodeCounter::largeDecodes();
+        OpenGrid open;
+        decodes += imaging::DecodeCounter::largeDecodes() - before;
+        state.PauseTiming();
+        dispatch::RunLoop::main().runUntil([] { return false; }, 0.05);
+        state.ResumeTiming();
+    }
+    state.counters["full_decodes"] = static_cast<double>(decodes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OpenGridOlderLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The reference of the full-size grid: one full decode of one of its 12 MP HEIF photos.
+void BM_DecodeFullSizeHeifAlone(benchmark::State& state) {
+    const auto path = fullSizeHeif();
+    for (auto _ : bench::counted(state)) {
+        auto bytes = foundation::FileSystem::readBytes(path);
+        auto source = imaging::ImageSource::create(std::move(*bytes));
+        auto picture = source ? source->image(0) : nullptr;
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_DecodeFullSizeHeifAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The reference: the photo's file read and decoded at the size a thumbnail of the grid needs
 // (a 387 px square filled by a 4:3 photo: 516 px on its longer side), one screen's worth (21
 // cells) per iteration.
@@ -203,6 +348,9 @@ BENCHMARK(BM_DecodeThumbnailsAlone)->Unit(benchmark::kMillisecond)->UseRealTime(
     {"BM_OpenGridFirstFrame/10000", "BM_OpenGridFirstFrame/1000"},
     {"BM_OpenGridFirstFrame/10000", "BM_OpenGridFirstFrame/100"},
     {"BM_ScrollGridOneScreen", "BM_DecodeThumbnailsAlone"},
+    {"BM_OpenGridFullSize", "BM_DecodeFullSizeHeifAlone"},
+    {"BM_OpenGridOlderLibrary", "BM_DecodeFullSizeHeifAlone"},
+    {"BM_OpenGridFullSize", "BM_OpenGridOlderLibrary"},
 });
 
 }  // namespace

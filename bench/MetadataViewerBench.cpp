@@ -1,66 +1,75 @@
-// What opening the metadata viewer costs on a 12 MP HEIF photo: reading its metadata, decoding a
-// picture of at most 1,024 pixels a side and counting its histogram (what the panel needs of the
-// page); beside reading the same file's metadata alone. The file is encoded once, before the
-// measurements, from a frame of the scene simulator.
+// What opening the metadata viewer costs on a 12 MP photo of each format (HEIF, JPEG, PNG, TIFF,
+// DNG) saved as the camera saves it: the panel's reader reads the photo's metadata and takes the
+// picture for its histogram (the small one the library keeps for the grid), and the histogram is
+// counted; beside one full decode of the same photo, and reading the HEIF's metadata alone. The
+// files are encoded once, before the measurements, from a frame of the scene simulator.
 #include "bench/CountedLoop.h"
+#include "bench/FullSizePhotos.h"
 #include "bench/RatioReporter.h"
-#include "bench/SceneCamera.h"
-#include "platform/capture/SceneSimulator.h"
-#include "platform/imaging/ImageDestination.h"
+#include "camera_roll/ExifPageReader.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/MetadataReader.h"
-#include "platform/imaging/PropertyKeys.h"
-#include "platform/imaging/TypeIdentifier.h"
 #include "preview/HistogramDisplay.h"
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
+
 namespace {
 
-namespace P = imaging::property;
-
-const foundation::Bytes& twelveMegapixelHeif() {
-    static const foundation::Bytes file = [] {
-        const auto pixels = capture::SceneSimulator::shared().render(wideCameraAtChart(100), 4032, 3024,
-                                                                     capture::VideoOrientation::landscapeRight, false, 0);
-        auto destination = imaging::ImageDestination::createWithData(imaging::type::heic);
-        destination->addImage(imaging::Image::make(pixels),
-                              foundation::ValueDictionary{
-                                  {P::tiff::dictionary, foundation::ValueDictionary{{P::tiff::model, "Orvela Phone"}}},
-                                  {P::exif::dictionary, foundation::ValueDictionary{{P::exif::fNumber, 1.78},
-                                                                                    {P::exif::exposureTime, 1.0 / 60}}},
-                                  {P::gps::dictionary, foundation::ValueDictionary{{P::gps::latitude, 48.8584}}},
-                              });
-        destination->finalize();
-        return destination->data();
-    }();
-    return file;
+const bench::FullSizeFormat& formatOf(const benchmark::State& state) {
+    return bench::kFullSizeFormats.at(static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_ReadMetadataAlone(benchmark::State& state) {
-    const auto& file = twelveMegapixelHeif();
+    const auto file = foundation::FileSystem::readBytes(bench::fullSizeFile(bench::kFullSizeFormats[0]));
     for (auto _ : bench::counted(state)) {
-        auto result = imaging::MetadataReader::read(file);
+        auto result = imaging::MetadataReader::read(*file);
         benchmark::DoNotOptimize(result);
     }
 }
 BENCHMARK(BM_ReadMetadataAlone)->Unit(benchmark::kMillisecond);
 
+// The viewer opened on the photo: the reader's answer with the histogram's picture, and the
+// histogram counted from it.
 void BM_OpenViewer(benchmark::State& state) {
-    const auto& file = twelveMegapixelHeif();
+    const auto library = bench::fullSizeLibrary();
+    photos::FetchOptions options;
+    options.sortDescriptors = {{"creationDate", true}};
+    const auto asset = library->fetchAssets(options).at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(formatOf(state).name);
     for (auto _ : bench::counted(state)) {
-        auto result = imaging::MetadataReader::read(file);
-        auto source = imaging::ImageSource::create(file);
-        auto picture = source ? source->thumbnail(0, 1024) : nullptr;
-        auto bins = picture ? HistogramDisplay::calculateHistogram(*picture) : HistogramDisplay::Bins{};
-        benchmark::DoNotOptimize(result);
+        const auto reader = std::make_shared<ExifPageReader>(std::weak_ptr<ExifViewVC>{});
+        std::shared_ptr<imaging::Image> picture;
+        if (!dispatch::RunLoop::main().runUntil([&] { return (picture = reader->read(asset)->exifImage) != nullptr; }, 60)) {
+            throw std::runtime_error("the viewer's picture did not come");
+        }
+        auto bins = HistogramDisplay::calculateHistogram(*picture);
         benchmark::DoNotOptimize(bins);
     }
 }
-BENCHMARK(BM_OpenViewer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenViewer)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: one full decode of the same photo.
+void BM_FullDecode(benchmark::State& state) {
+    const auto file = foundation::FileSystem::readBytes(bench::fullSizeFile(formatOf(state)));
+    state.SetLabel(formatOf(state).name);
+    for (auto _ : bench::counted(state)) {
+        auto source = imaging::ImageSource::create(*file);
+        auto picture = source ? source->image(0) : nullptr;
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_FullDecode)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
-    {"BM_OpenViewer", "BM_ReadMetadataAlone"},
+    {"BM_OpenViewer/0", "BM_FullDecode/0"},
+    {"BM_OpenViewer/1", "BM_FullDecode/1"},
+    {"BM_OpenViewer/2", "BM_FullDecode/2"},
+    {"BM_OpenViewer/3", "BM_FullDecode/3"},
+    {"BM_OpenViewer/4", "BM_FullDecode/4"},
+    {"BM_OpenViewer/0", "BM_ReadMetadataAlone"},
 });
 
 }  // namespace

@@ -1,0 +1,89 @@
+// What a photo page costs until it has settled, on a 12 MP photo of each format (HEIF, JPEG, PNG,
+// TIFF, DNG) saved as the camera saves it: the page laid out at the notched phone's size, its
+// picture decoded and shown, its metadata read with the histogram's picture, and the metadata
+// panel's reader answered with its own; beside one full decode of the same photo, which the page
+// should cost little more than.
+#include "bench/CountedLoop.h"
+#include "bench/FullSizePhotos.h"
+#include "bench/RatioReporter.h"
+#include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/ExifPageReader.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/imaging/DecodeCounter.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace {
+
+const bench::FullSizeFormat& formatOf(const benchmark::State& state) {
+    return bench::kFullSizeFormats.at(static_cast<std::size_t>(state.range(0)));
+}
+
+// The default phone with a settings store of the benchmark's own.
+void setUpDevice() {
+    static const bool done = [] {
+        const auto settings = bench::fullSizeFolder() / "settings";
+        std::filesystem::create_directories(settings);
+        defaults::UserDefaults::setStorageFolder(settings);
+        ui::Application::resetShared();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+        return true;
+    }();
+    (void)done;
+}
+
+void BM_SettlePhotoPage(benchmark::State& state) {
+    setUpDevice();
+    const auto library = bench::fullSizeLibrary();
+    photos::FetchOptions options;
+    options.sortDescriptors = {{"creationDate", true}};
+    const auto asset = library->fetchAssets(options).at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(formatOf(state).name);
+    std::uint64_t decodes = 0;
+    for (auto _ : bench::counted(state)) {
+        const auto before = imaging::DecodeCounter::largeDecodes();
+        const auto bounds = ui::Screen::main()->bounds();
+        auto page = std::make_shared<CameraRollPhotoVC>(asset, 0, true);
+        page->view()->setFrame(bounds);
+        page->view()->layoutIfNeeded();
+        page->viewWillAppear(false);
+        const auto reader = std::make_shared<ExifPageReader>(std::weak_ptr<ExifViewVC>{});
+        // Settled: the page's own picture shown (the metadata follows it, with the histogram's
+        // picture), and the panel's reader answered.
+        const bool settled = dispatch::RunLoop::main().runUntil(
+            [&] { return page->exifImage() != nullptr && reader->read(asset, page->exifImage())->exifImage != nullptr; }, 60);
+        if (!settled) throw std::runtime_error("the page did not settle");
+        decodes += imaging::DecodeCounter::largeDecodes() - before;
+    }
+    state.counters["full_decodes"] = static_cast<double>(decodes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SettlePhotoPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: one full decode of the same photo.
+void BM_FullDecode(benchmark::State& state) {
+    const auto file = foundation::FileSystem::readBytes(bench::fullSizeFile(formatOf(state)));
+    state.SetLabel(formatOf(state).name);
+    for (auto _ : bench::counted(state)) {
+        auto source = imaging::ImageSource::create(*file);
+        auto picture = source ? source->image(0) : nullptr;
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_FullDecode)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_SettlePhotoPage/0", "BM_FullDecode/0"},
+    {"BM_SettlePhotoPage/1", "BM_FullDecode/1"},
+    {"BM_SettlePhotoPage/2", "BM_FullDecode/2"},
+    {"BM_SettlePhotoPage/3", "BM_FullDecode/3"},
+    {"BM_SettlePhotoPage/4", "BM_FullDecode/4"},
+});
+
+}  // namespace
