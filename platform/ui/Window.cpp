@@ -380,7 +380,13 @@ void Window::scheduleLayout() {
     });
 }
 
-void Window::layoutIfNeededForDisplay() { layoutIfNeeded(); }
+void Window::layoutIfNeededForDisplay() {
+    layoutIfNeeded();
+    // Then the layers, as a commit does before drawing: a layer that backs no view (and so is
+    // not reached by the views' pass) gets its layoutSublayers when its size or sublayers have
+    // changed. A view's layer hands its turn to the view, which has just been laid out.
+    layer()->layoutIfNeeded();
+}
 
 void Window::render(gfx::Context& ctx) {
     layoutIfNeededForDisplay();

@@ -89,7 +89,8 @@ public:
     bool sendKeyCommand(std::string_view input, unsigned modifierFlags);
 
     // ---- Display -----------------------------------------------------------------------------
-    // Lays out what needs it (the root controller's layout callbacks included).
+    // Lays out what needs it (the root controller's layout callbacks included), views first, then
+    // the layers that back no view.
     void layoutIfNeededForDisplay();
     // Lays out, then renders the window's tree into ctx in window coordinates (points).
     void render(gfx::Context& ctx);

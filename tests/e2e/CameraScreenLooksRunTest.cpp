@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace camera_screen_looks_run_tests {
@@ -28,6 +29,73 @@ int brightest(const gfx::Bitmap& image, int x0, int y0, int x1, int y1) {
             most = std::max(most, std::min({int(p.r), int(p.g), int(p.b)}));
         }
     return most;
+}
+
+// The pixels of a region (in points, 3 pixels a point) that are plainly orange: red high, green
+// about 0.6 of it, blue low.
+struct OrangeInk {
+    int count = 0;
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;  // in points
+};
+
+OrangeInk orangeIn(const gfx::Bitmap& image, int x0, int y0, int x1, int y1) {
+    OrangeInk ink;
+    for (int y = y0 * 3; y < y1 * 3; ++y)
+        for (int x = x0 * 3; x < x1 * 3; ++x) {
+            const auto p = image.pixel(x, y);
+            if (p.r < 150 || p.b > 60 || p.g < p.r * 0.45 || p.g > p.r * 0.75) continue;
+            ++ink.count;
+            ink.minX = std::min(ink.minX, x / 3.0);
+            ink.maxX = std::max(ink.maxX, (x + 1) / 3.0);
+            ink.minY = std::min(ink.minY, y / 3.0);
+            ink.maxY = std::max(ink.maxY, (y + 1) / 3.0);
+        }
+    return ink;
+}
+
+// The "48" badge right of the file-format badge, in orange and centred in its 24-point square at
+// (68, 12.5), shows while 48-megapixel capture is on and not when it is off; the flash dims it.
+TEST_F(CameraScreenLooks, TheMaximumResolutionBadgeShowsWhileTheSwitchIsOn) {
+    const std::string still = "wait-until camera-ready 120\nwait-until still 120\n";
+    struct Run {
+        const char* name;
+        std::string options;
+        std::string extra;  // what the script does before its picture
+    };
+    // The flash is off but where the run turns it on: an automatic flash about to fire dims the
+    // badge as well, and whether it would fire depends on the light.
+    const Run runs[] = {
+        {"on", "--setting maxResolutionEnabled=true --setting FlashMode=0", ""},
+        {"off", "--setting maxResolutionEnabled=false --setting FlashMode=0", ""},
+        {"flash", "--setting maxResolutionEnabled=true --setting FlashMode=1", ""},
+        {"turned", "--setting maxResolutionEnabled=true --setting FlashMode=0", "orient landscape-left\nwait-until still 120\n"},
+    };
+    std::map<std::string, OrangeInk> inks;
+    for (const auto& r : runs) {
+        const auto result = run(r.name, still + r.extra + "snapshot " + at(std::string(r.name) + ".png") + "\n",
+                                "--device phone-notched " + r.options);
+        ASSERT_EQ(result.status, 0) << r.name << ": " << result.errors;
+        keepForLooking(at(std::string(r.name) + ".png"), std::string("max-resolution-badge-") + r.name + ".png");
+        const auto picture = gfx::Bitmap::readPNG(at(std::string(r.name) + ".png"));
+        ASSERT_TRUE(picture) << r.name;
+        // The badge's square, upright at (68, 12.5); turned with the interface, right of the
+        // file-format badge at the top right of the landscape screen.
+        const bool turned = std::string(r.name) == "turned";
+        inks[r.name] = turned ? orangeIn(*picture, 806, 68, 832, 94) : orangeIn(*picture, 68, 12, 92, 37);
+    }
+    const auto& on = inks["on"];
+    ASSERT_GT(on.count, 60) << "the badge's text is drawn";
+    // "48" in the 14-point face: about 13 points wide and 10 high, centred on the square's middle
+    // (80, 24.5) within a point or so.
+    EXPECT_NEAR((on.minX + on.maxX) / 2, 80, 1.5);
+    EXPECT_NEAR((on.minY + on.maxY) / 2, 24.5, 1.5);
+    EXPECT_GT(on.maxX - on.minX, 8);
+    EXPECT_LT(on.maxX - on.minX, 18);
+    EXPECT_EQ(inks["off"].count, 0) << "no badge with the switch off";
+    EXPECT_EQ(inks["flash"].count, 0) << "dimmed to 0.3, the text is no longer full orange";
+    const auto& turned = inks["turned"];
+    EXPECT_GT(turned.count, 60) << "the badge turned with the interface";
+    EXPECT_NEAR((turned.minX + turned.maxX) / 2, 819, 2);
 }
 
 // The close button (a camera glyph at the sheet's top right) is drawn in the dark sheet's label

@@ -86,6 +86,29 @@ private:
     gfx::Color color_;
 };
 
+// A layer of no view that draws a disc filling its bounds, and asks for that drawing only from
+// its layout, so that it shows only once it has been laid out.
+class DiscLayer : public layers::Layer {
+public:
+    explicit DiscLayer(gfx::Color color) : color_(color) {
+        drawHook = [](layers::Layer&, gfx::Context&) {};
+    }
+    std::shared_ptr<layers::Layer> clone() const override { return std::shared_ptr<layers::Layer>(new DiscLayer(*this)); }
+    void layoutSublayers() override {
+        ++layouts;
+        setNeedsDisplay();
+    }
+    void drawInContext(gfx::Context&) override {
+        color_.setFill();
+        gfx::Path::oval(bounds()).fill();
+    }
+    int layouts = 0;
+
+private:
+    DiscLayer(const DiscLayer& other) : layers::Layer(other), color_(other.color_) {}
+    gfx::Color color_;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -365,4 +388,41 @@ TEST_F(WindowTest, SnapshotShowsTheWholeTree) {
     expectPixel(second, {45, 45}, {0, 255, 255, 255}, "inside the dot drawn at its new size");
     EXPECT_TRUE(second.writePNG(outputDir() / "redrawn.png", &error)) << error;
 }
+
+TEST_F(WindowTest, LayersOfNoViewAreLaidOutBeforeTheyAreDrawn) {
+    auto window = Window::make({0, 0, 200, 200});
+    window->setBackgroundColor(gfx::Color::white());
+    auto host = View::make({0, 0, 200, 200});
+    window->addSubview(host);
+    // One disc straight in a view's layer, one a layer deeper, inside a plain layer.
+    auto red = std::make_shared<DiscLayer>(gfx::Color(1, 0, 0));
+    red->setFrame({10, 10, 40, 40});
+    host->layer()->addSublayer(red);
+    auto plain = layers::Layer::make();
+    plain->setFrame({100, 100, 100, 100});
+    host->layer()->addSublayer(plain);
+    auto blue = std::make_shared<DiscLayer>(gfx::Color(0, 0, 1));
+    blue->setFrame({0, 0, 40, 40});
+    plain->addSublayer(blue);
+    window->makeKeyAndVisible();
+
+    gfx::Bitmap first = window->snapshot(1);
+    std::string error;
+    EXPECT_TRUE(first.writePNG(outputDir() / "discs.png", &error)) << error;
+    expectPixel(first, {30, 30}, {255, 0, 0, 255}, "the disc in the view's layer");
+    expectPixel(first, {120, 120}, {0, 0, 255, 255}, "the disc a layer deeper");
+    expectPixel(first, {70, 30}, {255, 255, 255, 255}, "beside the red disc");
+
+    // Laid out once; again only when its size changes, and then drawn at the new size.
+    window->snapshot(1);
+    EXPECT_EQ(red->layouts, 1);
+    red->setFrame({10, 10, 80, 80});
+    gfx::Bitmap grown = window->snapshot(1);
+    EXPECT_EQ(red->layouts, 2);
+    expectPixel(grown, {70, 50}, {255, 0, 0, 255}, "inside the disc drawn at its new size");
+    red->setPosition({60, 60});
+    window->snapshot(1);
+    EXPECT_EQ(red->layouts, 2) << "a move alone needs no layout";
+}
+
 }  // namespace window_tests
