@@ -6,6 +6,7 @@
 // the alert that the current camera cannot focus manually, and the switch to the back wide camera.
 #include "capture/MainViewController.h"
 #include "capture/ManualDeviceLocks.h"
+#include "capture/ManualScreenControls.h"
 
 #include "common/AlertVC.h"
 #include "artwork/LensIcons.h"
@@ -29,18 +30,10 @@
 
 namespace {
 
-constexpr double kOverlayFadeDuration = 0.2;
 constexpr double kAlertIconSide = 64;
 constexpr double kAlertIconTopMargin = 16;
 // The back position's raw value for changeCamera().
 constexpr int kBackPosition = 1;
-
-// The opacity of the grid overlay over the preview.
-void setOverlayOpacity(MainViewController& camera, float opacity) {
-    const auto grid = camera.gridOverlayShapeLayer;
-    if (!grid) return;
-    ui::View::animate(kOverlayFadeDuration, [grid, opacity] { grid->setOpacity(opacity); });
-}
 
 // The camera-change icon of the current camera, for the alert.
 void drawCameraChangeIcon(const capture::Device* device) {
@@ -105,7 +98,7 @@ void MainViewController::focusScreenUnlockDevice() {
 
 void MainViewController::focusScreenZoomBegan() {
     focusScreenLockDevice();
-    setOverlayOpacity(*this, 0);
+    manual_controls::fadeOverlays(*this, 0);
 }
 
 void MainViewController::focusScreenSetZoomFactor(double zoomFactor) {
@@ -121,7 +114,7 @@ void MainViewController::focusScreenSetZoomFactor(double zoomFactor) {
 
 void MainViewController::focusScreenZoomEnded() {
     focusScreenUnlockDevice();
-    setOverlayOpacity(*this, 1);
+    manual_controls::fadeOverlays(*this, 1);
 }
 
 // ---- Watch -----------------------------------------------------------------------------------------

@@ -54,7 +54,7 @@ void MainViewController::setExposureTargetBias(float bias) {
 
 void MainViewController::exposureScreenZoomBegan() {
     manual_device::queueDragLock(*this, &ManualDeviceLocks::exposureScreenLockedDevice);
-    manual_controls::fadeGrid(*this, 0);
+    manual_controls::fadeOverlays(*this, 0);
 }
 
 void MainViewController::exposureScreenSetZoomFactor(double zoomFactor) {
@@ -63,7 +63,7 @@ void MainViewController::exposureScreenSetZoomFactor(double zoomFactor) {
 
 void MainViewController::exposureScreenZoomEnded() {
     manual_device::queueDragUnlock(*this, &ManualDeviceLocks::exposureScreenLockedDevice);
-    manual_controls::fadeGrid(*this, 1);
+    manual_controls::fadeOverlays(*this, 1);
 }
 
 // ---- Mode ----------------------------------------------------------------------------------------

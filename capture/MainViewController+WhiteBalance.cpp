@@ -208,7 +208,7 @@ void MainViewController::setWhiteBalanceMode(int whiteBalanceMode) {
 
 void MainViewController::whiteBalanceScreenZoomBegan() {
     manual_device::queueDragLock(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice);
-    manual_controls::fadeGrid(*this, 0);
+    manual_controls::fadeOverlays(*this, 0);
 }
 
 void MainViewController::whiteBalanceScreenSetZoomFactor(double zoomFactor) {
@@ -217,7 +217,7 @@ void MainViewController::whiteBalanceScreenSetZoomFactor(double zoomFactor) {
 
 void MainViewController::whiteBalanceScreenZoomEnded() {
     manual_device::queueDragUnlock(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice);
-    manual_controls::fadeGrid(*this, 1);
+    manual_controls::fadeOverlays(*this, 1);
 }
 
 void MainViewController::whiteBalanceScreenCrownDidHitEdge() { sendCrownDidHitEdge(); }

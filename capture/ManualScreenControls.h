@@ -8,6 +8,7 @@
 #include "capture/MainViewController.h"
 #include "manual_screens/ControlStripView.h"
 #include "platform/layers/ShapeLayer.h"
+#include "preview/LevelOverlay.h"
 #include "platform/ui/NotificationFeedbackGenerator.h"
 #include "platform/ui/View.h"
 
@@ -32,10 +33,16 @@ inline void setStripButtonAvailable(MainViewController& camera, std::size_t inde
     if (index < buttons.size()) buttons[index]->setHidden(!available);
 }
 
-// The grid over the preview fades out while a pinch runs and back when it ends (0.2 s).
-inline void fadeGrid(MainViewController& camera, float opacity) {
+// The grid and the level over the preview fade out while a pinch runs and back when it ends
+// (0.2 s). The level exists only while it is switched on.
+inline void fadeOverlays(MainViewController& camera, float opacity) {
     const auto grid = camera.gridOverlayShapeLayer;
-    if (grid) ui::View::animate(0.2, [grid, opacity] { grid->setOpacity(opacity); });
+    const std::shared_ptr<layers::Layer> level = camera.levelOverlay;
+    if (!grid && !level) return;
+    ui::View::animate(0.2, [grid, level, opacity] {
+        if (grid) grid->setOpacity(opacity);
+        if (level) level->setOpacity(opacity);
+    });
 }
 
 // What a drag on a screen's blocked rulers does: a warning haptic, then the screen's

@@ -30,6 +30,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "manual_screens/ControlStripView.h"
+#include "preview/LevelOverlay.h"
 #include "preview/PreviewView.h"
 #include "platform/gfx/AffineTransform.h"
 
@@ -191,6 +192,43 @@ TEST_F(ManualExposureWhiteBalanceTest, EveryPathLocksOnceWritesAndUnlocksOnceWit
         EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
         settle();
         device->clearConfigurationCalls();
+    }
+}
+
+// A pinch on any of the three screens that zoom fades the grid and the level out while it runs
+// and brings both back when it ends; without a level only the grid fades.
+TEST_F(ManualExposureWhiteBalanceTest, APinchFadesTheGridAndTheLevelOnEachScreenThatZooms) {
+    struct Case {
+        const char* name;
+        std::function<void(MainViewController&)> began, ended;
+    };
+    const std::vector<Case> cases = {
+        {"focus", [](MainViewController& c) { c.focusScreenZoomBegan(); }, [](MainViewController& c) { c.focusScreenZoomEnded(); }},
+        {"exposure", [](MainViewController& c) { c.exposureScreenZoomBegan(); },
+         [](MainViewController& c) { c.exposureScreenZoomEnded(); }},
+        {"white balance", [](MainViewController& c) { c.whiteBalanceScreenZoomBegan(); },
+         [](MainViewController& c) { c.whiteBalanceScreenZoomEnded(); }},
+    };
+    const auto grid = camera->gridOverlayShapeLayer;
+    ASSERT_TRUE(grid);
+    for (const bool withLevel : {true, false}) {
+        camera->levelOverlay = withLevel ? LevelOverlay::make() : nullptr;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withLevel ? " with the level" : " without the level"));
+            c.began(*camera);
+            settle();
+            EXPECT_EQ(grid->opacity(), 0);
+            if (withLevel) {
+                EXPECT_EQ(camera->levelOverlay->opacity(), 0);
+            }
+            c.ended(*camera);
+            settle();
+            EXPECT_EQ(grid->opacity(), 1);
+            if (withLevel) {
+                EXPECT_EQ(camera->levelOverlay->opacity(), 1);
+            }
+            EXPECT_FALSE(device->isLockedForConfiguration());
+        }
     }
 }
 
