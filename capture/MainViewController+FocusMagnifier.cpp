@@ -12,8 +12,12 @@
 #include "capture/MainViewController.h"
 #include "capture/FocusMagnifier.h"
 
+#include "camera_screen/PreviewScreenButton.h"
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/PreviewButtonType.h"
 #include "common/SettingsKey.h"
+#include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "onboarding/CustomTip.h"
 #include "platform/capture/Connection.h"
@@ -67,6 +71,7 @@ constexpr double kFlickSpeed = 200;
 constexpr double kResistance = 10;
 constexpr double kShadowRestRadius = 2;
 constexpr double kShadowLiftedRadius = 8;
+constexpr double kMarkDuration = 0.2;
 
 // The magnifier's drag, press and tap run together, and alongside the screens' own gestures.
 class SimultaneousGestures : public ui::GestureRecognizerDelegate {
@@ -114,6 +119,32 @@ void setMagnifierButtonEnabled(MainViewController& camera, bool enabled) {
         camera.focusScreenVC->magnifierButton()->setUserInteractionEnabled(enabled);
 }
 
+// The magnifier's button shows whether the magnifier is up: the control strip's button on a
+// notched phone, the focus screen's own elsewhere; its background changes over 0.2 s. A strip
+// button that carries value labels keeps its background when it is highlighted.
+void markMagnifierButton(MainViewController& camera, bool highlighted, ui::ViewAnimationOptions curve) {
+    const auto options = ui::ViewAnimationOptions::beginFromCurrentState | curve;
+    if (camera.isNotchedPhone) {
+        const auto strip = camera.controlStripView;
+        const auto button = strip ? strip->button(PreviewButtonType::focusMagnifierButton) : nullptr;
+        if (!button) return;
+        button->isHighlighted = highlighted;
+        if (highlighted && button->label1) return;
+        ui::View::animate(kMarkDuration, 0, options, [button, highlighted] {
+            if (highlighted) button->setHighlightedBackground();
+            else button->setNormalBackground();
+        });
+        return;
+    }
+    const auto button = camera.focusScreenVC ? camera.focusScreenVC->magnifierButton() : nullptr;
+    if (!button) return;
+    button->isHighlighted = highlighted;
+    ui::View::animate(kMarkDuration, 0, options, [button, highlighted] {
+        if (highlighted) button->setHighlightedBackground();
+        else button->setNormalBackground();
+    });
+}
+
 }  // namespace
 
 // ---- Magnifier ----------------------------------------------------------------------------------
@@ -124,6 +155,7 @@ void MainViewController::showMagnifier() {
     isMagnifierUp = true;
     // The focus screen's magnifier button waits until the magnifier is fully in.
     setMagnifierButtonEnabled(*this, false);
+    markMagnifierButton(*this, true, ui::ViewAnimationOptions::curveEaseOut);
 
     const auto container = previewContainerView;
     const auto containerBounds = container->bounds();
@@ -363,6 +395,7 @@ void MainViewController::hideMagnifier(bool keepClosed) {
     isMagnifierUp = false;
     focusMagnifier_->magnifierShouldShow = !keepClosed;
     if (focusMagnifier_->magnifierShadow) focusMagnifier_->magnifierShadow->removeFromSuperlayer();
+    markMagnifierButton(*this, false, ui::ViewAnimationOptions::curveEaseIn);
     if (!magnifier) return;
     focusMagnifier_->magnifierCenterLocation = magnifier->center();
     magnifier->setUserInteractionEnabled(false);
@@ -381,6 +414,7 @@ void MainViewController::removeMagnifierIfPresent() {
     if (!isMagnifierUp) return;
     isMagnifierUp = false;
     if (focusScreenVC) focusScreenVC->setIsMagnifierPresent(false);
+    markMagnifierButton(*this, false, ui::ViewAnimationOptions::curveEaseOut);
     if (focusMagnifier_->magnifierView) focusMagnifier_->magnifierCenterLocation = focusMagnifier_->magnifierView->center();
     tearDownMagnifier();
 }

@@ -5,7 +5,11 @@
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
+#include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
 #include "manual_screens/FocusScreenVC.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "common/PreviewButtonType.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/capture/DeviceInput.h"
@@ -34,6 +38,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace focus_magnifier_tests {
 namespace {
@@ -163,6 +169,59 @@ TEST_F(FocusMagnifierTest, ClosingRemembersWhereItWasAndWhetherToComeBack) {
         ASSERT_TRUE(MainViewControllerPeer::magnifier(*camera).magnifierView);
         EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierView->center(), corner);
         camera->removeMagnifierIfPresent();
+    }
+}
+
+// The magnifier's button is lit while the magnifier shows and unlit when it goes, by the button or
+// at once: the strip's button on the notched phone, the focus screen's own on the classic one.
+TEST(MagnifierButtonTest, IsHighlightedWhileTheMagnifierShows) {
+    struct Phone {
+        const char* profile;
+        bool notched;
+    };
+    for (const Phone& phone : {Phone{"phone-notched", true}, Phone{"phone-classic", false}}) {
+        SCOPED_TRACE(phone.profile);
+        auto harness = std::make_unique<CameraScreenHarness>(loadProfile(phone.profile));
+        harness->buildWithoutAppearing();
+        const auto camera = harness->controller();
+        camera->sessionQueue->wait();
+        camera->videoDevice = capture::Device::deviceWithUniqueID("back-wide");
+        // Built outside a window, the screen cannot tell a notch from its safe area.
+        camera->isNotchedPhone = phone.notched;
+        camera->focusScreenVC = std::make_shared<FocusScreenVC>(phone.notched);
+        camera->focusScreenVC->loadViewIfNeeded();
+        dispatch::Clock::advance(0);
+        if (phone.notched) camera->showControlStrip(ActivePreviewViewController::focusVC, false);
+        // Lit: its flag, and its background orange once the 0.2 s change is over.
+        const auto orange = [](const std::optional<gfx::Color>& colour) {
+            double r = 0, g = 0, b = 0, a = 0;
+            return colour && colour->getRed(&r, &g, &b, &a) && a > 0 && r > 0.9 && b < 0.2;
+        };
+        const auto lit = [&]() -> std::pair<bool, bool> {
+            if (phone.notched) {
+                const auto button = camera->controlStripView->button(PreviewButtonType::focusMagnifierButton);
+                if (!button) return {false, false};
+                return {button->isHighlighted, orange(button->backgroundColor())};
+            }
+            const auto button = camera->focusScreenVC->magnifierButton();
+            if (!button) return {false, false};
+            return {button->isHighlighted, orange(button->layer()->backgroundColor())};
+        };
+        ASSERT_EQ(lit(), std::make_pair(false, false));
+        camera->showMagnifier();
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(lit(), std::make_pair(true, true)) << "shown";
+        camera->hideMagnifier(true);
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(lit(), std::make_pair(false, false)) << "closed by its button";
+        camera->showMagnifier();
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(lit().first, true);
+        camera->removeMagnifierIfPresent();
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(lit(), std::make_pair(false, false)) << "removed at once";
+        camera->sessionQueue->wait();
+        capture::Device::resetAll();
     }
 }
 
