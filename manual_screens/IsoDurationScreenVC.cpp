@@ -231,10 +231,23 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
         }
     }
     if (!isNotchPhone()) {
-        const double y = bounds.maxY() - 44;
-        isoAutoLockButton_->setFrame({bounds.minX() + 40, y, 40, 40});
-        allAutoButton_->setFrame({bounds.midX() - 20, y, 40, 40});
-        durationAutoLockButton_->setFrame({bounds.maxX() - rightInset - 72, y, 40, 40});
+        // The two toggles are wide enough for their padlock beside the value's picture; on a
+        // phone they flank the all-auto button at the bottom centre, on a tablet the ISO one and
+        // the all-auto button sit at the bottom left and the duration one clear of the control
+        // centre.
+        const double toggleWidth = 72, side = 40;
+        if (phone) {
+            const double y = bounds.maxY() - 4 - side;
+            const gfx::Rect all{bounds.midX() - side / 2, y, side, side};
+            allAutoButton_->setFrame(all);
+            isoAutoLockButton_->setFrame({all.minX() - 8 - toggleWidth, y, toggleWidth, side});
+            durationAutoLockButton_->setFrame({all.maxX() + 8, y, toggleWidth, side});
+        } else {
+            const double y = bounds.maxY() - 20 - side;
+            isoAutoLockButton_->setFrame({bounds.minX() + 20, y, toggleWidth, side});
+            allAutoButton_->setFrame({bounds.minX() + 20 + toggleWidth + 20, y, side, side});
+            durationAutoLockButton_->setFrame({bounds.maxX() - 180 - toggleWidth, y, toggleWidth, side});
+        }
     }
 }
 

@@ -252,6 +252,12 @@ TEST_F(ExposureScreensRunTest, ControlStripInItsFourLayoutsAndTheHistogramRememb
 TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
     // Each profile in a home of its own, side by side.
     const std::vector<std::string> devices = {"phone-classic", "tablet"};
+    // The ISO and duration screen's own buttons: the two toggles 72 points wide, wide enough for
+    // the padlock beside the value's picture, the all-auto button square between or beside them.
+    const std::vector<std::vector<std::string>> buttons = {
+        {"(107, 508, 72, 40)", "(235, 508, 72, 40)", "(187, 508, 40, 40)"},
+        {"(20, 1306, 72, 40)", "(772, 1306, 72, 40)", "(112, 1306, 40, 40)"},
+    };
     e2e::runAtOnce(devices.size(), 2, [&](std::size_t i) {
         const std::string& device = devices[i];
         SCOPED_TRACE(device);
@@ -270,6 +276,7 @@ TEST_F(ExposureScreensRunTest, TheRulersOnTheOtherProfiles) {
         EXPECT_FALSE(bias.has("label \"Control Strip\""));
         const Dump iso(at(device + "-iso.txt"));
         EXPECT_EQ(iso.value("exposure"), "custom");
+        for (const auto& frame : buttons[i]) EXPECT_TRUE(iso.has("PreviewScreenButton " + frame + "\n")) << frame;
         expectNoRefusedWrites(bias);
         expectNoRefusedWrites(iso);
     });
