@@ -6,6 +6,21 @@
 
 namespace layers {
 
+namespace text_layer {
+
+gfx::TextAlignment textAlignment(TextLayerAlignment mode) {
+    switch (mode) {
+        case TextLayerAlignment::right: return gfx::TextAlignment::right;
+        case TextLayerAlignment::center: return gfx::TextAlignment::center;
+        case TextLayerAlignment::justified: return gfx::TextAlignment::justified;
+        case TextLayerAlignment::natural:
+        case TextLayerAlignment::left: break;
+    }
+    return gfx::TextAlignment::left;
+}
+
+}  // namespace text_layer
+
 std::shared_ptr<Layer> TextLayer::clone() const { return std::shared_ptr<Layer>(new TextLayer(*this)); }
 
 void TextLayer::setString(std::string text) {
@@ -41,19 +56,21 @@ void TextLayer::setWrapped(bool wrapped) { setProperty(wrapped_, wrapped, "wrapp
 void TextLayer::setTruncationMode(TruncationMode mode) { setProperty(truncation_, mode, "truncationMode"); }
 
 gfx::AttributedString TextLayer::displayedText() const {
-    if (attributed_) return *attributed_;
+    if (attributed_) {
+        // The layer's alignment holds for the parts of the string that name none of their own.
+        gfx::AttributedString text = *attributed_;
+        gfx::TextAttributes aligned;
+        aligned.alignment = text_layer::textAlignment(alignment_);
+        for (const auto& run : attributed_->runs())
+            if (!run.attributes.alignment) text.addAttributes(aligned, run.range);
+        return text;
+    }
     gfx::TextAttributes attributes;
     std::optional<gfx::Font> font;
     if (!fontName_.empty()) font = gfx::Font::named(fontName_, fontSize_);
     attributes.font = font ? *font : gfx::Font::systemFont(fontSize_);
     attributes.foregroundColor = foregroundColor_;
-    switch (alignment_) {
-        case TextLayerAlignment::natural:
-        case TextLayerAlignment::left: attributes.alignment = gfx::TextAlignment::left; break;
-        case TextLayerAlignment::right: attributes.alignment = gfx::TextAlignment::right; break;
-        case TextLayerAlignment::center: attributes.alignment = gfx::TextAlignment::center; break;
-        case TextLayerAlignment::justified: attributes.alignment = gfx::TextAlignment::justified; break;
-    }
+    attributes.alignment = text_layer::textAlignment(alignment_);
     return gfx::AttributedString(string_, attributes);
 }
 

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <numbers>
+#include <optional>
 
 using namespace layers;
 using dispatch::Clock;
@@ -440,5 +441,40 @@ TEST(TextLayer, DrawsInItsFontAndColour) {
         }
     EXPECT_EQ(left, 0);
     EXPECT_GT(right, 100);
+}
+
+// An attributed string is placed by the layer's alignment mode unless it names an alignment of its
+// own: the middle of the drawn text's box, per mode.
+TEST(TextLayer, AlignsAnAttributedStringByItsModeUnlessTheStringSaysOtherwise) {
+    struct Case {
+        const char* name;
+        TextLayerAlignment mode;
+        std::optional<gfx::TextAlignment> own;
+        double middle;  // of the 120-point layer, given the text's width w: left w/2, centre 60, right 120 - w/2
+    };
+    gfx::TextAttributes attributes;
+    attributes.font = gfx::Font::systemFont(16);
+    const double w = gfx::AttributedString("1/60", attributes).size().width;
+    const Case cases[] = {
+        {"natural", TextLayerAlignment::natural, std::nullopt, w / 2},
+        {"centre", TextLayerAlignment::center, std::nullopt, 60},
+        {"right", TextLayerAlignment::right, std::nullopt, 120 - w / 2},
+        {"centre, the string left", TextLayerAlignment::center, gfx::TextAlignment::left, w / 2},
+        {"left, the string right", TextLayerAlignment::left, gfx::TextAlignment::right, 120 - w / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layer = TextLayer::make();
+        layer->setBounds({0, 0, 120, 20});
+        layer->setAlignmentMode(c.mode);
+        gfx::TextAttributes own = attributes;
+        own.alignment = c.own;
+        layer->setAttributedString(gfx::AttributedString("1/60", own));
+        gfx::RecordingContext recording;
+        layer->drawOwnContent(recording);
+        const auto texts = recording.operations(gfx::RecordingContext::Op::text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NEAR(texts[0].rect.minX() + w / 2, c.middle, 0.5);
+    }
 }
 }  // namespace layer_renderer_tests
