@@ -9,6 +9,7 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
+#include "manual_screens/ControlStripView.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/CFormat.h"
@@ -66,6 +67,9 @@ std::vector<std::shared_ptr<ui::View>> MainViewController::selfTimerLockedContro
     std::vector<std::shared_ptr<ui::View>> controls{flashModeButton, focusButton,      quickSettingsButton,
                                                     exposureButton,  whiteBalanceButton, cameraRollButton,
                                                     cameraPicker};
+    // On a notched phone the strip carries the open screen's buttons, among them the read-out that
+    // opens the ISO and duration screen: it rests with the control centre.
+    if (controlStripView) controls.push_back(controlStripView->viewIfLoaded());
     std::erase(controls, nullptr);
     return controls;
 }

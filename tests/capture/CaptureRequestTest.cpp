@@ -11,6 +11,7 @@
 #include "camera_screen/ShutterButton.h"
 #include "capture/BracketCaptureDelegate.h"
 #include "capture/PhotoCaptureDelegate.h"
+#include "manual_screens/ControlStripView.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceType.h"
@@ -207,6 +208,12 @@ TEST(CaptureRequestTest, TheSelfTimerCountsDownThenCaptures) {
     for (const auto& control : camera.selfTimerLockedControls()) {
         EXPECT_FALSE(control->isUserInteractionEnabled());
     }
+    // The notched phone's strip, whose read-out opens the ISO and duration screen, rests too.
+    ASSERT_TRUE(camera.controlStripView);
+    const auto strip = camera.controlStripView->view();
+    EXPECT_FALSE(strip->isUserInteractionEnabled());
+    dispatch::Clock::advance(0.25);
+    EXPECT_DOUBLE_EQ(strip->alpha(), 0.2);
     for (int second = 1; second <= 9; ++second) {
         dispatch::Clock::advance(1.0);
         EXPECT_EQ(label->text(), std::to_string(10 - second));
@@ -218,9 +225,11 @@ TEST(CaptureRequestTest, TheSelfTimerCountsDownThenCaptures) {
     EXPECT_EQ(label->superview(), nullptr);
     EXPECT_EQ(MainViewControllerPeer::selfTimer(camera).shootingModeTimer, nullptr);
     for (const auto& control : camera.selfTimerLockedControls()) EXPECT_TRUE(control->isUserInteractionEnabled());
+    EXPECT_TRUE(strip->isUserInteractionEnabled());
     ASSERT_TRUE(rig.settleUntilIdle());
     EXPECT_EQ(rig.assets().size(), 1u);
     for (const auto& control : camera.selfTimerLockedControls()) EXPECT_DOUBLE_EQ(control->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(strip->alpha(), 1.0);
 }
 
 TEST(CaptureRequestTest, ACancelledCountdownCapturesNothing) {
