@@ -355,6 +355,15 @@ TEST_F(FocusWhiteBalanceRunTest, TheMagnifierFollowsTheFingerGlidesAfterAFlickAn
     const Frame up = magnifier("up.txt");
     EXPECT_NEAR(up.midX(), 207, 0.5);
     EXPECT_NEAR(up.midY(), 276, 0.5);
+    // Its button (370, 412) is lit orange while it shows; the peaking button below it is not.
+    const auto upPicture = gfx::Bitmap::readPNG(folder / "up.png");
+    ASSERT_TRUE(upPicture);
+    const auto lit = [&](double x, double y) {
+        const auto p = upPicture->pixel(int(x * 3), int(y * 3));
+        return p.r > 200 && p.b < 80 && p.g > 100 && p.g < 190;
+    };
+    EXPECT_TRUE(lit(374, 416)) << "the magnifier's button";
+    EXPECT_FALSE(lit(374, 464)) << "the peaking button";
     const Frame slow = magnifier("slow.txt");
     EXPECT_LT(slow.midY(), 276 - 30);
     EXPECT_DOUBLE_EQ(magnifier("rested.txt").midY(), slow.midY());
