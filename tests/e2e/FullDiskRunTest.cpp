@@ -103,5 +103,52 @@ TEST(FullDiskRunTest, TheIndexSurvivesAFullDiskAndOpensWithEveryAlbumOnceSpaceRe
     EXPECT_EQ(found, (std::map<std::string, std::size_t>{{"Family", 1}, {"Trips", 2}}));
 }
 
+// An import with little space left is refused with the cause a person can act on (the disk is
+// full), never with the index's own words, and leaves nothing half-written: once space returns,
+// the library opens with the photos it had and takes the import.
+TEST(FullDiskRunTest, AnImportWithLittleSpaceLeftSaysTheDiskIsFull) {
+    e2e::TempHome home;
+    const fs::path out = home.path;
+    writeJpeg(out / "photo1.jpg", 60);
+    writeJpeg(out / "photo2.jpg", 120);
+    fs::create_directories(out / "disk");
+    const std::string orvela = std::string(ORVELA_EXECUTABLE) + " --headless --home " + (out / "disk" / "home").string();
+    const std::string disk = (out / "disk").string();
+    std::string script =
+        "set -u\n"
+        "mount -t tmpfs -o size=8m tmpfs " + disk + " || exit 77\n" +
+        orvela + " --import " + (out / "photo1.jpg").string() + " >/dev/null 2>&1 || exit 10\n";
+    // The space left, in KB, when the import is tried.
+    for (const int kb : {100, 60, 30}) {
+        const std::string name = std::to_string(kb);
+        script += "dd if=/dev/zero of=" + disk + "/filler bs=1k count=$(( $(stat -f -c '%a*%S/1024' " + disk + ") - " + name +
+                  " )) >/dev/null 2>&1\n" + "stat -f -c '%a*%S/1024' " + disk + " >" + (out / ("left-" + name)).string() + "\n" +
+                  orvela + " --import " + (out / "photo2.jpg").string() + " </dev/null >/dev/null 2>" +
+                  (out / ("import-" + name + ".txt")).string() + "; echo $? >" + (out / ("status-" + name)).string() + "\n" +
+                  "rm " + disk + "/filler\n";
+    }
+    script += "mkdir -p " + (out / "after").string() + " && cp -a " + (out / "disk" / "home" / "data").string() + " " +
+              (out / "after").string() + "\n";
+    std::ofstream(out / "low.sh") << script;
+    const auto run = e2e::runProgram("unshare", "--map-root-user --mount sh " + (out / "low.sh").string(), out);
+    if (run.status == 77 || (run.status != 0 && run.errors.find("unshare") != std::string::npos)) {
+        GTEST_SKIP() << "no tmpfs of its own can be made here: " << run.errors;
+    }
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::size_t refused = 0;
+    for (const char* kb : {"100", "60", "30"}) {
+        SCOPED_TRACE(std::string(kb) + " KB left");
+        const std::string said = e2e::readFile(out / (std::string("import-") + kb + ".txt"));
+        if (e2e::readFile(out / (std::string("status-") + kb)) == "0\n") continue;
+        ++refused;
+        EXPECT_NE(said.find("not enough space"), std::string::npos) << said;
+        EXPECT_EQ(said.find("database or disk is full"), std::string::npos) << said;
+    }
+    EXPECT_GT(refused, 0u);
+    // Whatever went in went in whole.
+    const auto [found, count] = albums(out / "after" / "data");
+    EXPECT_EQ(count, 1 + 3 - refused);
+}
+
 }  // namespace
 }  // namespace full_disk_run_tests
