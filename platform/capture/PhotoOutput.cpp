@@ -16,7 +16,6 @@
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/ExifFlash.h"
 #include "platform/imaging/PropertyKeys.h"
-#include "platform/imaging/Pyramid.h"
 #include "platform/imaging/RowParallel.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 
@@ -164,6 +163,43 @@ std::shared_ptr<imaging::PixelBuffer> linearRGBAFrom(const imaging::PixelBuffer&
         }
     });
     return rgba;
+}
+
+// An area-averaged smaller copy of a BGRA8 buffer. A still's preview reads the whole picture:
+// bands of output rows run on the row workers.
+std::shared_ptr<imaging::PixelBuffer> downscale(const imaging::PixelBuffer& source, VideoDimensions size) {
+    auto result = imaging::PixelBuffer::makeForOverwrite(size.width, size.height, imaging::PixelFormat::bgra8);
+    if (!result) return nullptr;
+    const auto rows = [&](int firstRow, int endRow) {
+        // An output row's source rows are added column by column first (a loop the compiler
+        // vectorises), then each output pixel's columns: the same sums as block by block.
+        std::vector<unsigned> columns(static_cast<std::size_t>(source.width()) * 4);
+        const int samples = source.width() * 4;
+        for (int y = firstRow; y < endRow; ++y) {
+            const int y0 = y * source.height() / size.height;
+            const int y1 = std::max(y0 + 1, (y + 1) * source.height() / size.height);
+            std::fill(columns.begin(), columns.end(), 0u);
+            unsigned* const column = columns.data();
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* in = source.row(sy);
+                for (int i = 0; i < samples; ++i) column[i] += in[i];
+            }
+            std::uint8_t* out = result->row(y);
+            for (int x = 0; x < size.width; ++x) {
+                const int x0 = x * source.width() / size.width;
+                const int x1 = std::max(x0 + 1, (x + 1) * source.width() / size.width);
+                std::array<unsigned, 4> sum{};
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[std::size_t(c)] += column[sx * 4 + c];
+                const unsigned count = unsigned((y1 - y0) * (x1 - x0));
+                for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<std::uint8_t>(sum[std::size_t(c)] / count);
+            }
+        }
+    };
+    // Small sources stay on the calling thread.
+    const int rowsPerOutputRow = std::max(1, source.height() / std::max(1, size.height));
+    imaging::parallelRows(size.height, rows, std::max(1, 64 * 1024 / std::max(1, source.width() * rowsPerOutputRow)));
+    return result;
 }
 
 // A grey BGRA8 mask of the nearest things in a disparity map (the subject), at `size`.
@@ -565,17 +601,13 @@ private:
         auto frame = simulator.render(shot.frame, size.width, size.height, VideoOrientation::landscapeRight, false,
                                       std::uint64_t(sequence) * 64 + delivery.shot);
         if (!frame) return;
-        // The frame's reductions: the preview comes from them, and a processed photo keeps them
-        // for its file's thumbnail.
-        const auto pyramid = imaging::Pyramid::make(frame);
         if (delivery.raw) {
             contents.pixels = PhotoOutput::isProRAWPixelFormat(rawPixelFormat) ? linearRGBAFrom(*frame) : bayerFrom(*frame);
         } else {
             contents.pixels = frame;
-            contents.pyramid = pyramid;
         }
         if (hasPreview && !isZero(resolved.previewDimensions))
-            contents.preview = pyramid->scaled(resolved.previewDimensions.width, resolved.previewDimensions.height);
+            contents.preview = downscale(*frame, resolved.previewDimensions);
         contents.metadata = metadataFor(shot, size);
         if (depth && !delivery.raw && !isZero(depthDimensions)) {
             auto map = simulator.renderDisparity(shot.frame, depthDimensions.width, depthDimensions.height,
