@@ -140,8 +140,9 @@ void pngDestination(benchmark::State& state) { throughDestination(state, type::p
 void tiffDestination(benchmark::State& state) { throughDestination(state, type::tiff, picture()); }
 void dngDestination(benchmark::State& state) { throughDestination(state, type::dng, bayer()); }
 
-// A JPEG as a capture saves one: the photo's 144-pixel preview and the file's 320-pixel thumbnail,
-// both from the photo's pyramid (made anew for each photo), then the file.
+// A JPEG with a 144-pixel preview and the file's 320-pixel thumbnail both taken from the picture's
+// pyramid (made anew for each picture), then the file. A capture scales its preview straight from
+// the picture instead, so that no reductions stay with the photo until it is saved.
 void jpegCaptureSave(benchmark::State& state) {
     ValueDictionary properties = captureProperties();
     properties.set(property::thumbnailMaxPixelSize, std::int64_t(320));

@@ -44,8 +44,7 @@ std::shared_ptr<const imaging::PixelBuffer> Photo::pixelBuffer() const {
 }
 
 std::size_t Photo::pixelBytes() const {
-    return (contents_.pixels ? contents_.pixels->size() : 0) + (contents_.preview ? contents_.preview->size() : 0) +
-           (contents_.pyramid ? contents_.pyramid->levelBytes() : 0);
+    return (contents_.pixels ? contents_.pixels->size() : 0) + (contents_.preview ? contents_.preview->size() : 0);
 }
 
 std::shared_ptr<imaging::Image> Photo::previewImage() const { return imaging::Image::make(contents_.preview); }
@@ -122,10 +121,7 @@ bool Photo::encodeInto(imaging::ImageDestination& destination, const foundation:
     if (thumbnail.width > 0 && thumbnail.height > 0)
         properties.set(imaging::property::thumbnailMaxPixelSize,
                        std::int64_t(std::max(thumbnail.width, thumbnail.height)));
-    // The file's thumbnail comes from the reductions the preview was taken from.
-    const auto image = contents_.pyramid && contents_.pyramid->picture() == pixels ? imaging::Image::make(contents_.pyramid)
-                                                                                   : imaging::Image::make(pixels);
-    if (!destination.addImage(image, properties)) {
+    if (!destination.addImage(imaging::Image::make(pixels), properties)) {
         foundation::logMessage(foundation::LogLevel::Error, "photo: " + destination.error());
         return false;
     }

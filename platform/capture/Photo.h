@@ -15,7 +15,6 @@
 #include "platform/imaging/DepthData.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/PixelBuffer.h"
-#include "platform/imaging/Pyramid.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,9 +44,6 @@ public:
         std::shared_ptr<const imaging::PixelBuffer> pixels;
         foundation::ValueDictionary metadata;
         std::shared_ptr<const imaging::PixelBuffer> preview;
-        // The pixels' reductions by halves (a processed photo's), which the preview was taken
-        // from; null when the pixels have none of their own.
-        std::shared_ptr<imaging::Pyramid> pyramid;
         std::shared_ptr<const imaging::DepthData> depthData;
         std::shared_ptr<const imaging::PixelBuffer> portraitEffectsMatte;
         std::map<std::string, std::shared_ptr<const imaging::PixelBuffer>, std::less<>> semanticSegmentationMattes;
@@ -82,9 +78,6 @@ public:
     std::shared_ptr<const imaging::PixelBuffer> previewPixelBuffer() const { return contents_.preview; }
     // The same preview as an image, or null.
     std::shared_ptr<imaging::Image> previewImage() const;
-    // The processed photo's reductions by halves (the preview's source), from which any other
-    // smaller copy of the photo is best taken; null for a RAW or failed photo.
-    std::shared_ptr<imaging::Pyramid> pyramid() const { return contents_.pyramid; }
     std::shared_ptr<const imaging::DepthData> depthData() const { return contents_.depthData; }
     // A BGRA8 grey mask at half the photo's size, white on the subject (the nearest things in
     // the depth map), or null. Mattes are not embedded in the file data.
