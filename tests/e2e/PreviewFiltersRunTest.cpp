@@ -268,7 +268,9 @@ TEST(PreviewFiltersRun, PeakingAtTheHighestIsoMarksTheEdgesAndNotTheGrain) {
     }
     EXPECT_TRUE(remembers(peaking->dump, "FocusPeakingViewVisible"));
 
-    // The plain wall above and below the charts: no marks for its grain.
+    // The plain wall above and below the charts: no marks for its grain. The grain of whichever
+    // frame was shown moves a square's mean colour by up to about 5 between two runs, marks or
+    // none, so the mean only has to stay within twice that.
     struct Place {
         const char* name;
         double x, y;
@@ -276,7 +278,7 @@ TEST(PreviewFiltersRun, PeakingAtTheHighestIsoMarksTheEdgesAndNotTheGrain) {
     for (const Place& p : {Place{"the wall between the lamp and the window", 0.45, 0.12}, Place{"the wall below the colour chart", 0.2, 0.68}}) {
         SCOPED_TRACE(p.name);
         EXPECT_LE(cyanPixels(peaking->picture, p.x, p.y), cyanPixels(plain->picture, p.x, p.y) + 20);
-        EXPECT_NEAR(meanColour(peaking->picture, p.x, p.y).cyan(), meanColour(plain->picture, p.x, p.y).cyan(), 4);
+        EXPECT_NEAR(meanColour(peaking->picture, p.x, p.y).cyan(), meanColour(plain->picture, p.x, p.y).cyan(), 10);
     }
     // The star chart's spokes are marked all the same, and the barcode's clearest bars.
     struct Edge {
