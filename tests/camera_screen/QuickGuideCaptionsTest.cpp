@@ -1,12 +1,13 @@
-// The quick guides' pointer lines: in step 2 of the focus, exposure and white-balance guides, on
-// the notched and the classic phone, the line of each caption ends on the control that the caption
-// names, nearer to it than to any other button of the screen.
+// The quick guides' pointer lines: in step 2 of the focus, exposure, ISO-and-duration and
+// white-balance guides, on the notched and the classic phone, the line of each caption ends on the
+// control that the caption names, nearer to it than to any other button of the screen.
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
 #include "camera_screen/PreviewScreenButton.h"
 #include "common/PreviewButtonType.h"
 #include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
 #include "onboarding/OnboardingPageContentVC.h"
 #include "onboarding/OnboardingPageLayout.h"
 #include "onboarding/OnboardingViewController.h"
@@ -48,7 +49,9 @@ struct Guide {
     const char* visitedKey;
     // The control-centre button that opens the screen (none: the screen shown at launch).
     std::shared_ptr<ControlCenterButton> MainViewController::* button;
-    // Each caption's title and the buttons it names.
+    // Each caption's title and the buttons it names; none for a caption that names no button (the
+    // ISO-and-duration guide's exposure offset, the scale at the top of the preview), whose line
+    // must end clear of every button.
     std::map<std::string, std::set<Type>> names;
 };
 
@@ -70,6 +73,12 @@ const std::vector<Guide>& guides() {
                              Type::autoLockHorizontal}},
           {"Clipping", {Type::highlightShadowButton}},
           {"Histogram", {Type::expososureHistogramButton}}}},
+        {"ISO and duration",
+         "isoScreenVisited",
+         &MainViewController::exposureButton,
+         {{"ISO", {Type::isoAutoButton, Type::isoLockButton}},
+          {"Duration", {Type::durationAutoButton, Type::durationLockButton, Type::durationLockOpenButton}},
+          {"Exposure Offset", {}}}},
         {"white balance",
          "wbScreenVisited",
          &MainViewController::whiteBalanceButton,
@@ -94,12 +103,27 @@ bool shown(const ui::View& view) {
     return true;
 }
 
-void collectControls(const std::shared_ptr<ui::View>& view, std::vector<Control>& into) {
+// On the ISO-and-duration screen the strip's three toggles all carry the padlock's kind; each stands
+// for what a tap on it toggles: the all-auto one first, then the ISO one, then the duration one.
+Type stripToggle(const ControlStripButton& button, const std::shared_ptr<MainViewController>& camera) {
+    const auto strip = camera ? camera->manualControlStrip() : nullptr;
+    if (!strip || strip->activePreviewView != ActivePreviewViewController::exposureVC || !strip->viewIfLoaded())
+        return button.buttonType;
+    const auto& views = strip->viewIfLoaded()->subviews();
+    const std::pair<std::size_t, Type> toggles[] = {
+        {0, Type::exposureAutoButton}, {2, Type::isoAutoButton}, {4, Type::durationAutoButton}};
+    for (const auto& [position, kind] : toggles)
+        if (position < views.size() && views[position].get() == &button) return kind;
+    return button.buttonType;
+}
+
+void collectControls(const std::shared_ptr<ui::View>& view, const std::shared_ptr<MainViewController>& camera,
+                     std::vector<Control>& into) {
     Type type = Type::none;
-    if (const auto strip = std::dynamic_pointer_cast<ControlStripButton>(view)) type = strip->buttonType;
+    if (const auto strip = std::dynamic_pointer_cast<ControlStripButton>(view)) type = stripToggle(*strip, camera);
     if (const auto screen = std::dynamic_pointer_cast<PreviewScreenButton>(view)) type = screen->buttonType;
     if (type != Type::none && shown(*view)) into.push_back({type, view->convertRectTo(view->bounds(), nullptr)});
-    for (const auto& sub : view->subviews()) collectControls(sub, into);
+    for (const auto& sub : view->subviews()) collectControls(sub, camera, into);
 }
 
 // The window as shown, for looking at: ORVELA_TEST_OUTPUT_DIR/camera-screen/<name>.png.
@@ -173,14 +197,15 @@ TEST_F(QuickGuideCaptionsTest, EachCaptionsLineEndsOnTheControlItNamesOnBothPhon
         std::replace(name.begin(), name.end(), ' ', '-');
         writeSnapshot(*window, name);
         std::vector<Control> controls;
-        collectControls(window, controls);
-        ASSERT_GE(controls.size(), 4u);
+        collectControls(window, camera, controls);
+        ASSERT_GE(controls.size(), 3u);
 
         // The captions' titles carry the even tags 10, 12, 14 and 16, first to fourth; their lines
         // are line3, line2, line1 and line4.
         const Line lines[] = {Line::line3, Line::line2, Line::line1, Line::line4};
+        const int count = static_cast<int>(guide.names.size());
         std::set<std::string> seen;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < count; ++i) {
             const auto title = std::dynamic_pointer_cast<ui::Label>(page->view()->viewWithTag(10 + 2 * i));
             ASSERT_NE(title, nullptr) << "caption " << i + 1;
             const std::string text = title->text();
@@ -207,10 +232,14 @@ TEST_F(QuickGuideCaptionsTest, EachCaptionsLineEndsOnTheControlItNamesOnBothPhon
                     nearestOther = control.type;
                 }
             }
+            if (named->second.empty()) {
+                EXPECT_GT(toOther, kReach) << "the line ends on button " << static_cast<int>(nearestOther);
+                continue;
+            }
             EXPECT_LE(toNamed, kReach) << "the line ends at " << end.x << ", " << end.y;
             EXPECT_LT(toNamed, toOther) << "the line ends nearer button " << static_cast<int>(nearestOther);
         }
-        EXPECT_EQ(seen.size(), 4u);
+        EXPECT_EQ(seen.size(), guide.names.size());
         TearDown();
     }
 }

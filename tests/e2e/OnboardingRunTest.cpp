@@ -3,6 +3,7 @@
 // focus screen's quick guide step by step, and the quick-timer tip on a long press of the shutter.
 // Read from the host's dumps and snapshots, which are kept for looking.
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Geometry.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -195,6 +197,76 @@ TEST(OnboardingRun, TheFocusGuideMarksItsButtonStepsByTapsAndGivesTheControlsBac
     EXPECT_TRUE(after.has("CameraRollButton (23.75, 727.625, 66, 66)\n")) << after.text();
     // The guide comes once: the focus screen opens again without it.
     EXPECT_FALSE(Dump(file("again.txt")).view("OnboardingViewController"));
+}
+
+// The ISO-and-duration guide on both phones: in step 2 the lines of the ISO and the Duration
+// captions come down onto the ISO and the duration toggles, one line over each, and no other line
+// crosses the row just above them. The toggles lie under the preview on the classic phone and in
+// the control strip on the notched one.
+TEST(OnboardingRun, TheIsoGuidesLinesComeDownOntoTheTogglesTheirCaptionsName) {
+    struct Case {
+        const char* phone;
+        const char *exposure, *next;  // where to tap: the exposure button, the guide's next
+        const char* kind;             // the toggles' class in the dump
+        std::size_t iso, duration;    // which of the views of that class, in the dump's order
+    };
+    const Case cases[] = {
+        {"phone-classic", "279 596", "345 682", "PreviewScreenButton", 0, 1},
+        {"phone-notched", "267 669", "321 760", "ControlStripButton", 2, 4},
+    };
+    const auto orange = [](const gfx::RGBA8& p) { return p.r > 200 && p.g > 100 && p.g < 200 && p.b < 90; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phone);
+        TempHome home;
+        const auto file = [&](const std::string& name) { return (home.path / name).string(); };
+        const auto script = home.write("script.txt", std::string("wait-until camera-ready 120\nwait-until still 120\ntap ") +
+                                                        c.exposure + "\nwait 3\ntap " + c.next +
+                                                        "\nwait 6\nwait-until still 120\nsnapshot " + file("step2.png") +
+                                                        "\ndump " + file("step2.txt") + "\n");
+        const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
+                                            std::string("--headless --device ") + c.phone + " --home " + home.path.string() +
+                                                " --script " + script.string() +
+                                                " --setting exposureScreenVisited=true --setting focusScreenVisited=true"
+                                                " --setting wbScreenVisited=true",
+                                            home.path);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        keepForLooking(file("step2.png"), std::string("onboarding-iso-guide-") + c.phone + ".png");
+        const Dump dump(file("step2.txt"));
+        ASSERT_TRUE(dump.view("OnboardingPageContentVC")) << dump.text();
+        EXPECT_TRUE(dump.has("label \"Duration\"")) << dump.text();
+
+        // The toggles' frames, in window points, from the dump's lines "view ... KIND (x, y, w, h)".
+        std::vector<gfx::Rect> frames;
+        const std::regex frame(std::string(" ") + c.kind + R"( \(([-\d.]+), ([-\d.]+), ([-\d.]+), ([-\d.]+)\))");
+        std::istringstream lines(dump.text());
+        for (std::string each; std::getline(lines, each);)
+            if (std::smatch m; each.rfind("view ", 0) == 0 && std::regex_search(each, m, frame))
+                frames.emplace_back(std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]));
+        ASSERT_GT(frames.size(), std::max(c.iso, c.duration)) << dump.text();
+        const gfx::Rect iso = frames[c.iso], duration = frames[c.duration];
+        ASSERT_EQ(iso.minY(), duration.minY());
+
+        // The orange runs of the pixel row 20 points above the toggles, as their middles in points.
+        const auto image = gfx::Bitmap::readPNG(file("step2.png"));
+        ASSERT_TRUE(image);
+        const int y = static_cast<int>((iso.minY() - 20) * 3);
+        std::vector<double> runs;
+        for (int x = 0; x < image->pixelWidth();) {
+            if (!orange(image->pixel(x, y))) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image->pixelWidth() && orange(image->pixel(x, y))) ++x;
+            runs.push_back((start + x - 1) / 2.0 / 3);
+        }
+        ASSERT_EQ(runs.size(), 2u) << "orange lines across the row";
+        EXPECT_TRUE(runs[0] >= iso.minX() && runs[0] <= iso.maxX())
+            << "the ISO line comes down at x " << runs[0] << ", the toggle spans " << iso.minX() << " to " << iso.maxX();
+        EXPECT_TRUE(runs[1] >= duration.minX() && runs[1] <= duration.maxX())
+            << "the Duration line comes down at x " << runs[1] << ", the toggle spans " << duration.minX() << " to "
+            << duration.maxX();
+    }
 }
 
 TEST(OnboardingRun, ALongPressOnTheShutterOffersTheQuickTimerTipOnce) {
