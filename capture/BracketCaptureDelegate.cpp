@@ -70,7 +70,7 @@ void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const ca
             return;
         }
         // Without it the shot's processed photo is saved on its own.
-        if (const auto data = dngData(*photo)) entry(dngPhotoURLS, index) = stageDNG(*data);
+        if (const auto data = dngData(*photo)) entry(dngPhotoURLS, index) = stageDNG(*data, entry(dngStagingFailures_, index));
         return;
     }
 
@@ -162,7 +162,8 @@ void BracketCaptureDelegate::createShotAsset(int index) {
 }
 
 void BracketCaptureDelegate::shotAssetSaved(int index, const std::optional<photos::Error>& error) {
-    reportSaveError(error);
+    const auto* dngFailure = entryIfAny(dngStagingFailures_, index);
+    reportSaveError(error, dngFailure ? *dngFailure : std::nullopt);
     // This shot's own DNG.
     if (const auto* url = entryIfAny(dngPhotoURLS, index)) removeUnsavedDNG(*url, "URL Found");
     // Counted once the handler's work is done, so that the last one finishes after all others.

@@ -75,4 +75,6 @@ private:
     // Photos of each kind delivered so far.
     int rawPhotoArrivals_ = 0;
     int processedPhotoArrivals_ = 0;
+    // By shot: why its DNG could not be staged, told with that shot's save.
+    std::vector<std::optional<std::string>> dngStagingFailures_;
 };

@@ -80,13 +80,13 @@ std::optional<foundation::Bytes> CaptureDelegateBase::dngData(const capture::Pho
     return data;
 }
 
-std::optional<foundation::URL> CaptureDelegateBase::stageDNG(const foundation::Bytes& data) {
+std::optional<foundation::URL> CaptureDelegateBase::stageDNG(const foundation::Bytes& data,
+                                                             std::optional<std::string>& failure) {
     auto url = photo_saving::temporaryFileURL("dng");
     std::string error;
     if (!photo_saving::stageFile(url, data, &error)) {
-        photo_saving::reportError("Couldn't write DNG file to the URL.",
-                                  photo_saving::unwrittenFileAlert("RAW file (DNG)", error,
-                                                                   "The processed photo is saved without it."));
+        photo_saving::printLine("Couldn't write DNG file to the URL.");
+        failure = error;
         showThumbnail(nullptr);
         return std::nullopt;
     }
@@ -116,6 +116,15 @@ void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& er
         photo_saving::reportError(message, photo_saving::unwrittenFileAlert("photo", error->what()));
     else
         reportError(message);
+}
+
+void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& error,
+                                          const std::optional<std::string>& dngFailure) {
+    // A save that failed kept nothing, the processed photo included: that alone is told.
+    if (error || !dngFailure) return reportSaveError(error);
+    photo_saving::reportError("Couldn't write DNG file to the URL.",
+                              photo_saving::unwrittenFileAlert("RAW file (DNG)", *dngFailure,
+                                                               "The processed photo is saved without it."));
 }
 
 void CaptureDelegateBase::removeUnsavedDNG(const std::optional<foundation::URL>& url, std::string_view traceLine) {

@@ -87,10 +87,12 @@ protected:
     // Hands the thumbnail (or null) to the controller.
     void showThumbnail(std::shared_ptr<const imaging::Image> thumbnail);
     // The DNG of a RAW photo that is saved beside its processed photo, and that DNG written to a
-    // new temporary file. Nothing when there is no data or the write failed: that is reported and
-    // the thumbnail cleared, and the processed photo is then saved on its own.
+    // new temporary file. Nothing when there is no data or the write failed, and the thumbnail is
+    // cleared; the processed photo is then saved on its own. No data is reported at once. A failed
+    // write is printed and its cause kept in `failure`: the user hears of it when the processed
+    // photo's save answers (reportSaveError), since only then is it known what was kept.
     std::optional<foundation::Bytes> dngData(const capture::Photo& photo);
-    std::optional<foundation::URL> stageDNG(const foundation::Bytes& data);
+    std::optional<foundation::URL> stageDNG(const foundation::Bytes& data, std::optional<std::string>& failure);
     // The DNG of a RAW-only photo written straight to a new temporary file, flushed to the disk,
     // for the library to move in: its bytes are written once and never held whole in memory.
     // Nothing when the photo has no file data or the write failed (printed); no file is then left.
@@ -98,6 +100,10 @@ protected:
 
     // ---- Saving and finishing --------------------------------------------------------------------
     void reportSaveError(const std::optional<photos::Error>& error);
+    // The answer of a save whose DNG could not be written (`dngFailure`, its cause): one message,
+    // the save's failure when nothing was kept, else that the processed photo is saved without
+    // its DNG.
+    void reportSaveError(const std::optional<photos::Error>& error, const std::optional<std::string>& dngFailure);
     // After a save: a DNG that was saved moved into the library; one still here belongs to a
     // failed save and goes. `traceLine` is printed first.
     void removeUnsavedDNG(const std::optional<foundation::URL>& url, std::string_view traceLine);

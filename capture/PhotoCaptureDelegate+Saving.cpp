@@ -127,7 +127,7 @@ void PhotoCaptureDelegate::attachThumbnail(photos::AssetCreationRequest& request
 // ---- Completion handlers -------------------------------------------------------------------------
 
 void PhotoCaptureDelegate::mainAssetSaved(const std::optional<photos::Error>& error) {
-    reportSaveError(error);
+    reportSaveError(error, dngStagingFailure_);
     removeUnsavedDNG(dngFileURL, "File REMOVE");
 }
 

@@ -95,7 +95,7 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
 
     if (!photo_saving::isRawOnly(fileFormatNumber)) {
         // Without it the processed photo is saved on its own rather than lost with a missing DNG.
-        if (const auto data = dngData(*photo)) dngFileURL = stageDNG(*data);
+        if (const auto data = dngData(*photo)) dngFileURL = stageDNG(*data, dngStagingFailure_);
         return;
     }
 

@@ -152,6 +152,8 @@ private:
     std::vector<std::optional<foundation::Bytes>> encodedThumbnails_;
     std::optional<foundation::Bytes> slotThumbnails_[3];
     std::optional<foundation::Bytes> rawThumbnail_;
+    // Why the DNG beside the processed photo could not be staged, told with the main save's answer.
+    std::optional<std::string> dngStagingFailure_;
     std::optional<foundation::Bytes> encodedFileThumbnail_;
     int pendingEncodes_ = 0;
     std::function<void()> afterEncoding_;

@@ -130,8 +130,10 @@ void reportError(const std::string& message, std::optional<std::string> alert) {
 bool isOutOfSpace(std::string_view error) {
     for (const int code : {ENOSPC, EDQUOT, EFBIG})
         if (error.find(std::strerror(code)) != std::string_view::npos) return true;
-    // The library's own word for a full disk.
-    return error.find("disk full") != std::string_view::npos || error.find("disk is full") != std::string_view::npos;
+    // The library's own words for a full disk (at a save, or at its open, which left it closed).
+    for (const std::string_view words : {"disk full", "disk is full", "not enough space"})
+        if (error.find(words) != std::string_view::npos) return true;
+    return false;
 }
 
 std::string unwrittenFileAlert(std::string_view file, std::string_view error, std::string_view kept) {

@@ -507,11 +507,9 @@ TEST_F(PhotoCaptureDelegateTest, AFullStorageIsToldInPlainWordsAndEveryAlertShow
          {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .writesFail = true},
          {"The RAW file (DNG) could not be saved: the device's storage is full. The processed photo is saved "
           "without it."}},
-        {"RAW+: the DNG and then the save fail: both are told",
+        {"RAW+: the DNG and then the save fail: nothing was kept, and only the save's failure is told",
          {.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .saveFails = true, .writesFail = true},
-         {"The RAW file (DNG) could not be saved: the device's storage is full. The processed photo is saved "
-          "without it.",
-          std::string(photo_saving::kSaveFailedMessage) + "the application has no access to the photo library"}},
+         {std::string(photo_saving::kSaveFailedMessage) + "the application has no access to the photo library"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

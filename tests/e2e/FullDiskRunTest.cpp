@@ -150,5 +150,51 @@ TEST(FullDiskRunTest, AnImportWithLittleSpaceLeftSaysTheDiskIsFull) {
     EXPECT_EQ(count, 1 + 3 - refused);
 }
 
+// A RAW+ press while the library stayed closed for a full disk (the temporary folder on that disk
+// too): neither the DNG nor the processed photo can be kept, and the user is told that once, in
+// plain words, rather than first that the processed photo is saved without its DNG.
+TEST(FullDiskRunTest, ARawPlusPressWithTheLibraryClosedForAFullDiskIsToldOnceThatNothingIsSaved) {
+    e2e::TempHome home;
+    const fs::path out = home.path;
+    writeJpeg(out / "photo1.jpg", 60);
+    fs::create_directories(out / "disk");
+    const std::string disk = (out / "disk").string();
+    const std::string orvela = std::string(ORVELA_EXECUTABLE) + " --headless --home " + (out / "disk" / "home").string();
+    std::ofstream(out / "press.txt") << "wait-until camera-ready 120\nbutton capture-secondary\n"
+                                        "wait-until presented AlertController 120\nwait-until still 120\ndump "
+                                     << (out / "alert.txt").string()
+                                     << "\ntap-shown OK\nwait-until idle 120\nwait-until still 120\ndump "
+                                     << (out / "end.txt").string() << "\n";
+    const std::string script =
+        "set -u\n"
+        "mount -t tmpfs -o size=8m tmpfs " + disk + " || exit 77\n" +
+        orvela + " --import " + (out / "photo1.jpg").string() + " >/dev/null 2>&1 || exit 10\n" +
+        "mkdir " + disk + "/tmp\n" +
+        "dd if=/dev/zero of=" + disk + "/filler bs=4k >/dev/null 2>&1\n" +
+        "TMPDIR=" + disk + "/tmp " + orvela + " " + e2e::kGuidesSeen +
+        " --camera-access granted --setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1 --script " +
+        (out / "press.txt").string() + " </dev/null >/dev/null 2>" + (out / "errors.txt").string() + "; echo $? >" +
+        (out / "status").string() + "\n" +
+        "ls -A " + disk + "/tmp >" + (out / "tmp-listing.txt").string() + "\n" +
+        "rm " + disk + "/filler\n" +
+        "mkdir -p " + (out / "after").string() + " && cp -a " + (out / "disk" / "home" / "data").string() + " " +
+        (out / "after").string() + "\n";
+    std::ofstream(out / "raw.sh") << script;
+    const auto run = e2e::runProgram("unshare", "--map-root-user --mount sh " + (out / "raw.sh").string(), out);
+    if (run.status == 77 || (run.status != 0 && run.errors.find("unshare") != std::string::npos)) {
+        GTEST_SKIP() << "no tmpfs of its own can be made here: " << run.errors;
+    }
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(e2e::readFile(out / "status"), "0\n") << e2e::readFile(out / "errors.txt");
+    const std::string alert = e2e::readFile(out / "alert.txt");
+    EXPECT_NE(alert.find("\"The photo could not be saved: the device's storage is full.\""), std::string::npos) << alert;
+    EXPECT_EQ(alert.find("saved without"), std::string::npos) << alert;
+    // The one alert closed, none follows.
+    const std::string end = e2e::readFile(out / "end.txt");
+    EXPECT_EQ(end.find("AlertController"), std::string::npos) << end;
+    EXPECT_EQ(e2e::readFile(out / "tmp-listing.txt"), "");
+    EXPECT_EQ(albums(out / "after" / "data").second, 1u);
+}
+
 }  // namespace
 }  // namespace full_disk_run_tests
