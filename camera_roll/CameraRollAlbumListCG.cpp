@@ -110,13 +110,14 @@ void CameraRollAlbumListCCell::showEmptyAlbum(std::uint64_t token, const std::st
     albumPosterImageView_->layer()->setBorderWidth(0);
 }
 
-void CameraRollAlbumListCCell::showPoster(std::uint64_t token, const std::string& identifier, const gfx::Bitmap& poster,
-                                          const std::string& count, const std::string& title) {
+void CameraRollAlbumListCCell::showPoster(std::uint64_t token, const std::string& identifier,
+                                          const std::optional<gfx::Bitmap>& poster, const std::string& count,
+                                          const std::string& title) {
     if (posterToken_ != token || representedAssetIdentifier_ != identifier) return;
-    albumPosterImageView_->setImage(ui::Image::withBitmap(poster));
+    albumPosterImageView_->setImage(poster ? ui::Image::withBitmap(*poster) : nullptr);
     albumItemCountLabel_->setText(count);
     albumNameLabel_->setText(title);
-    albumPosterImageView_->layer()->setBorderWidth(1);
+    albumPosterImageView_->layer()->setBorderWidth(poster ? 1 : 0);
 }
 
 void CameraRollFolderCCell::showFolder(const std::string& title) {
@@ -303,9 +304,9 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollAlbumListCG::cellForItem(ui::C
         manager->requestImage(*last, size, photos::ContentMode::aspectFill, options,
                               [weakCell, token, identifier, count, title, step](std::optional<gfx::Bitmap> image,
                                                                                 const photos::ImageRequestInfo&) {
-                                  if (!image) return;
+                                  // Without a picture the album still shows its name and count.
                                   dispatch::Queue::main()->async([weakCell, token, identifier, count, title, step,
-                                                                  image = std::move(*image)] {
+                                                                  image = std::move(image)] {
                                       const auto c = weakCell.lock();
                                       if (!c) return;
                                       foundation::NumberFormatter formatter;

@@ -28,12 +28,15 @@ public:
     void setRepresentedAsset(std::uint64_t token, const std::string& identifier);
     // An empty album: no poster, a count of "0".
     void showEmptyAlbum(std::uint64_t token, const std::string& title);
-    // The poster of the asset the cell waits for, with the album's count and name.
-    void showPoster(std::uint64_t token, const std::string& identifier, const gfx::Bitmap& poster, const std::string& count,
+    // The album's count and name, with the poster of the asset the cell waits for when one came
+    // (without one, no poster and no border, as for an empty album).
+    void showPoster(std::uint64_t token, const std::string& identifier, const std::optional<gfx::Bitmap>& poster,
+                    const std::string& count,
                     const std::string& title);
     void setPosterAlpha(double alpha) { albumPosterImageView_->setAlpha(alpha); }
     std::string albumName() const { return albumNameLabel_->text(); }
     std::string albumItemCount() const { return albumItemCountLabel_->text(); }
+    bool hasPoster() const { return albumPosterImageView_->image() != nullptr; }
 
     void prepareForReuse() override;
     void layoutSubviews() override;

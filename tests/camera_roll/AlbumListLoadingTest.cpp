@@ -1,9 +1,14 @@
 // The album list fills its cells' names, counts and posters once they are read on a queue of its
 // own: until every cell shown has them, the screen counts as not at rest (a script's `wait-until
-// still` waits for them). Here every album is empty: each says 0.
+// still` waits for them). Every cell gets its name and count whether or not a poster comes: an
+// empty album, an album of a small photo, an album whose photo cannot be decoded.
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/photos/AssetCollectionChangeRequest.h"
+#include "platform/photos/AssetCreationRequest.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Screen.h"
@@ -18,12 +23,22 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace album_list_loading_tests {
 namespace {
+
+foundation::Bytes smallJpeg(int side) {
+    auto buffer = imaging::PixelBuffer::make(side, side, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < side; ++y) std::fill(buffer->row(y), buffer->row(y) + 4 * side, std::uint8_t{128});
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
+    EXPECT_TRUE(destination->finalize());
+    return destination->data();
+}
 
 class AlbumListLoadingTest : public test_support::PhotoLibraryTest {
 protected:
@@ -32,6 +47,8 @@ protected:
         ui::Application::resetShared();
         ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
         ui::Screen::reset();
+        // Made once the library of the test is the shared one: the list reads through it.
+        list = std::make_shared<CameraRollAlbumListCG>();
     }
     void TearDown() override {
         // The answers still on their way are let in before the window goes.
@@ -49,6 +66,24 @@ protected:
         window->setRootViewController(list);
         window->makeKeyAndVisible();
         window->layoutIfNeeded();
+    }
+
+    // A user album holding one photo made of `still` (none when empty); answers nothing.
+    void addAlbum(const std::string& title, const std::optional<foundation::Bytes>& still) {
+        const auto error = library->performChangesAndWait([&] {
+            const auto album = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection(title);
+            if (!still) return;
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, *still);
+            photos::AssetCollectionChangeRequest::addAssets(album, {request->placeholderLocalIdentifier()});
+        });
+        ASSERT_FALSE(error) << error->what();
+    }
+
+    std::shared_ptr<CameraRollAlbumListCCell> cellNamed(const std::string& name) const {
+        for (const auto& cell : albumCells())
+            if (cell->albumName() == name) return cell;
+        return nullptr;
     }
 
     std::vector<std::shared_ptr<CameraRollAlbumListCCell>> albumCells() const {
@@ -69,7 +104,7 @@ protected:
         return true;
     }
 
-    std::shared_ptr<CameraRollAlbumListCG> list = std::make_shared<CameraRollAlbumListCG>();
+    std::shared_ptr<CameraRollAlbumListCG> list;
     std::shared_ptr<ui::Window> window;
 };
 
@@ -91,6 +126,36 @@ TEST_F(AlbumListLoadingTest, TheScreenIsNotAtRestUntilEveryCellShowsItsNameAndCo
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "All Photos"), names.end()) << ::testing::PrintToString(names);
     EXPECT_EQ(std::find(names.begin(), names.end(), ""), names.end()) << ::testing::PrintToString(names);
+}
+
+TEST_F(AlbumListLoadingTest, EveryAlbumShowsItsNameAndCountAndAPosterOnlyWhenItHasOne) {
+    // A photo small enough that its poster is drawn larger than the photo itself.
+    addAlbum("Trip", smallJpeg(24));
+    addAlbum("Nothing yet", std::nullopt);
+    addAlbum("Broken", foundation::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
+    show();
+    // The user's albums come after the smart ones; scrolled to the end so all three are shown.
+    const auto view = list->collectionView();
+    view->setContentOffset({0, std::max(0.0, view->contentSize().height - view->bounds().size.height)});
+    window->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([] { return ui::ScreenStep::pendingCount() == 0; }));
+
+    const struct {
+        const char* name;
+        const char* count;
+        bool poster;
+    } cases[] = {
+        {"Trip", "1", true},
+        {"Nothing yet", "0", false},
+        {"Broken", "1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cell = cellNamed(c.name);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->albumItemCount(), c.count);
+        EXPECT_EQ(cell->hasPoster(), c.poster);
+    }
 }
 
 }  // namespace album_list_loading_tests
