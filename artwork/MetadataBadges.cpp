@@ -43,6 +43,10 @@ constexpr artwork::OutlineRow kLens[] = {
 // The size of the flash symbol's image, in points.
 constexpr double kFlashSymbolSize = 14;
 
+// The flash symbol's tint: light grey on the dark card, a dark grey on the light one (a light grey
+// there would all but vanish into the card).
+gfx::Color flashSymbolColor() { return gfx::Color::dynamic(gfx::Color::fromWhite(0.33), gfx::Color::fromWhite(0.8)); }
+
 }  // namespace
 
 void drawExifAssetFileTypeBadge(std::string_view text) {
@@ -121,7 +125,7 @@ void drawExifAssetFlashBadge(std::string_view text) {
     if (!symbol) return;
     gfx::TextAttachment attachment;
     attachment.image = std::make_shared<const gfx::Bitmap>(
-        symbol->image(kFlashSymbolSize, ctx->scale(), gfx::Color(0.8, 0.8, 0.8, 1)));
+        symbol->image(kFlashSymbolSize, ctx->scale(), flashSymbolColor().resolved()));
     gfx::AttributedString string = gfx::AttributedString::withAttachment(attachment);
     string.addAttributes(artwork::centredTextAttributes(font, gfx::Color::label()), {0, string.length()});
     string.drawInRect({0.8, 0, 34.4, 18});

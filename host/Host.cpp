@@ -41,6 +41,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CurrentTraits.h"
 #include "platform/ui/DynamicAnimator.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/ScrollView.h"
@@ -1294,6 +1295,8 @@ void Host::drawWindow() {
     window->layoutIfNeededForDisplay();
     if (screenWindow_->lostPicture()) windowDamage_.invalidate();
     const double scale = screenWindow_->pixelScale();
+    // Layer colours resolve in the window's appearance, as in its snapshots.
+    const ui::CurrentTraits traits(window->traitCollection());
     for (const auto& area : windowDamage_.collect(*window->layer(), scale)) {
         const gfx::Bitmap part = windowDamage_.render(*window->layer(), area, scale);
         screenWindow_->draw(part, {area.minX() * scale, area.minY() * scale});

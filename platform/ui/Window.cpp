@@ -5,6 +5,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/LayerRenderer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CurrentTraits.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/KeyCommand.h"
@@ -390,11 +391,15 @@ void Window::layoutIfNeededForDisplay() {
 
 void Window::render(gfx::Context& ctx) {
     layoutIfNeededForDisplay();
+    // The colours that layers hold (backgrounds, borders, shadows, shapes' fills and strokes)
+    // resolve in the window's light or dark appearance, as the views' own drawing does.
+    const CurrentTraits traits(traitCollection());
     layers::LayerRenderer::render(*layer(), ctx);
 }
 
 gfx::Bitmap Window::snapshot(double scale) {
     layoutIfNeededForDisplay();
+    const CurrentTraits traits(traitCollection());
     return layers::LayerRenderer::renderToBitmap(*layer(), scale > 0 ? scale : Screen::main()->scale());
 }
 

@@ -156,20 +156,30 @@ TEST_F(MetadataBadges, FlashShowsTheSymbolOnlyForOn) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "\xEF\xBF\xBC");  // the attachment, not the word
     EXPECT_EQ(texts[0].rect, (gfx::Rect{0.8, 0, 34.4, 18}));
-    // The symbol in its grey, centred across the badge.
-    const gfx::Bitmap image = renderIcon({36, 18}, 4, [](const gfx::Rect&) { drawExifAssetFlashBadge("On"); });
-    int grey = 0;
-    double minX = 36, maxX = 0;
-    for (double y = 0; y < 18; y += 0.25)
-        for (double x = 0; x < 36; x += 0.25)
-            if (image.pixelAtPoint({x, y}).a == 255) {
-                ++grey;
-                EXPECT_TRUE(pixelNear(image.pixelAtPoint({x, y}), gfx::Color(0.8, 0.8, 0.8, 1), 3));
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-            }
-    EXPECT_GT(grey, 100);
-    EXPECT_NEAR((minX + maxX) / 2, 18, 1);
+    // The symbol centred across the badge, in a grey that stands out from the card: light grey in
+    // the dark appearance, dark grey in the light one (light grey there all but vanished).
+    const struct {
+        gfx::InterfaceStyle style;
+        gfx::Color grey;
+    } styles[] = {{gfx::InterfaceStyle::dark, gfx::Color(0.8, 0.8, 0.8, 1)}, {gfx::InterfaceStyle::light, gfx::Color::fromWhite(0.33)}};
+    for (const auto& each : styles) {
+        SCOPED_TRACE(each.style == gfx::InterfaceStyle::dark ? "dark" : "light");
+        gfx::Color::setCurrentStyle(each.style);
+        const gfx::Bitmap image = renderIcon({36, 18}, 4, [](const gfx::Rect&) { drawExifAssetFlashBadge("On"); });
+        gfx::Color::setCurrentStyle(gfx::InterfaceStyle::light);
+        int grey = 0;
+        double minX = 36, maxX = 0;
+        for (double y = 0; y < 18; y += 0.25)
+            for (double x = 0; x < 36; x += 0.25)
+                if (image.pixelAtPoint({x, y}).a == 255) {
+                    ++grey;
+                    EXPECT_TRUE(pixelNear(image.pixelAtPoint({x, y}), each.grey, 3));
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+        EXPECT_GT(grey, 100);
+        EXPECT_NEAR((minX + maxX) / 2, 18, 1);
+    }
 }
 
 TEST_F(MetadataBadges, SystemColoursResolveInTheStyleInForce) {

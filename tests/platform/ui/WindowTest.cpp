@@ -1,6 +1,7 @@
 // Windows: root view controller, key window, orientation and safe area, traits, touch delivery to
 // views and gesture recognisers, key commands up the responder chain, and the window's picture.
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
@@ -423,6 +424,51 @@ TEST_F(WindowTest, LayersOfNoViewAreLaidOutBeforeTheyAreDrawn) {
     red->setPosition({60, 60});
     window->snapshot(1);
     EXPECT_EQ(red->layouts, 2) << "a move alone needs no layout";
+}
+
+TEST_F(WindowTest, LayerColoursResolveInTheWindowsAppearance) {
+    // Dynamic colours held by layers: a view's background, a view's border, a plain layer's
+    // background, each light grey in the light appearance and dark grey in the dark one. A view
+    // draws its label-coloured dot in its own appearance.
+    const gfx::Color panel = gfx::Color::dynamic(gfx::Color::fromWhite(0.9), gfx::Color::fromWhite(0.2));
+    auto window = Window::make({0, 0, 100, 100});
+    auto filled = View::make({0, 0, 50, 50});
+    filled->setBackgroundColor(panel);
+    auto bordered = View::make({50, 0, 50, 50});
+    bordered->layer()->setBorderWidth(10);
+    bordered->layer()->setBorderColor(panel);
+    auto plain = layers::Layer::make();
+    plain->setFrame({0, 50, 50, 50});
+    plain->setBackgroundColor(panel);
+    window->layer()->addSublayer(plain);
+    auto dot = std::make_shared<DotView>(gfx::Rect{50, 50, 50, 50}, gfx::Color::label());
+    window->addSubview(filled);
+    window->addSubview(bordered);
+    window->addSubview(dot);
+    window->makeKeyAndVisible();
+
+    const struct {
+        UserInterfaceStyle style;
+        gfx::RGBA8 panel, dot;
+    } cases[] = {{UserInterfaceStyle::dark, {51, 51, 51, 255}, {255, 255, 255, 255}},
+                 {UserInterfaceStyle::light, {230, 230, 230, 255}, {0, 0, 0, 255}}};
+    for (const auto& each : cases) {
+        const char* name = each.style == UserInterfaceStyle::dark ? "dark" : "light";
+        SCOPED_TRACE(name);
+        Screen::main()->setUserInterfaceStyle(each.style);
+        const gfx::Bitmap shot = window->snapshot(1);
+        expectPixel(shot, {25, 25}, each.panel, "a view's background");
+        expectPixel(shot, {52, 25}, each.panel, "a view's border");
+        expectPixel(shot, {25, 75}, each.panel, "a plain layer's background");
+        expectPixel(shot, {75, 75}, each.dot, "a view's own drawing");
+        // Drawn into a context of the caller's, too; the caller's style stands again after.
+        gfx::ImageContext image({100, 100}, 1);
+        window->render(*image.context());
+        expectPixel(image.takeImage(), {25, 75}, each.panel, "a plain layer's background, rendered");
+        EXPECT_EQ(gfx::Color::currentStyle(), gfx::InterfaceStyle::light);
+        std::string error;
+        EXPECT_TRUE(shot.writePNG(outputDir() / (std::string(name) + ".png"), &error)) << error;
+    }
 }
 
 }  // namespace window_tests

@@ -1,0 +1,120 @@
+// Texts and badges readable in the light and the dark appearance, measured on the pixels of a
+// scripted run on the notched phone: the focus button's context menu, the camera roll's album
+// list and the metadata panel's flash badge. Each text's contrast against what lies behind it
+// (its ink's luminance against its box's most common colour) is 4.5:1 or more. The pictures are
+// kept for looking at.
+#include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/InkContrast.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace appearance_contrast_run_tests {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::optional<e2e::PointBox> frameOf(const std::string& line) {
+    const auto open = line.find(" (");
+    e2e::PointBox box;
+    if (open == std::string::npos ||
+        std::sscanf(line.c_str() + open, " (%lf, %lf, %lf, %lf)", &box.x, &box.y, &box.width, &box.height) != 4)
+        return std::nullopt;
+    return box;
+}
+
+// The frame of the label that shows the text: the view line just above its text line.
+std::optional<e2e::PointBox> labelFrame(const std::string& dump, const std::string& text) {
+    const auto all = lines(dump);
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        if (all[i].rfind("text ", 0) != 0 || all[i].find("label \"" + text + "\"") == std::string::npos) continue;
+        if (all[i - 1].find("ui::Label (") != std::string::npos) return frameOf(all[i - 1]);
+    }
+    return std::nullopt;
+}
+
+// The frame of the first view of the class.
+std::optional<e2e::PointBox> viewFrame(const std::string& dump, const std::string& className) {
+    for (const auto& line : lines(dump))
+        if (line.rfind("view ", 0) == 0 && line.find(" " + className + " (") != std::string::npos) return frameOf(line);
+    return std::nullopt;
+}
+
+// The flash badge: 36 x 18 points, centred at (w / 2, 132) of the summary card.
+std::optional<e2e::PointBox> flashBadge(const std::string& dump) {
+    const auto card = viewFrame(dump, "ExifSummaryCell");
+    if (!card) return std::nullopt;
+    return e2e::PointBox{card->x + card->width / 2 - 18, card->y + 132 - 9, 36, 18};
+}
+
+// One run per appearance: the focus menu, a photo taken with the flash on, its metadata panel,
+// then the album list.
+std::string script(const std::string& at) {
+    return "wait-until camera-ready 120\nhold 123 669 0.8\nwait-until shown FOCUS 120\nwait-until still 120\n"
+           "snapshot " + at + "menu.png\ndump " + at + "menu.txt\n"
+           "tap 5 200\nwait-until still 120\ntap-shown Shutter Button\nwait-until library-count >= 1 120\nwait-until idle 120\nwait-until still 120\n"
+           "key cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+           "drag 120 730 120 150 0.4\nwait-until still 120\nwait-until shown Back Camera 120\nwait-until idle 120\nwait-until still 120\n"
+           "snapshot " + at + "panel.png\ndump " + at + "panel.txt\n"
+           "tap 50 69\nwait-until still 120\ntap 50 69\nwait-until shown Favorites 120\nwait-until still 120\n"
+           "snapshot " + at + "albums.png\ndump " + at + "albums.txt\nquit\n";
+}
+
+struct Measured {
+    std::string screen, what;
+    std::optional<e2e::PointBox> box;
+};
+
+using AppearanceContrastRunTest = e2e::OrvelaScriptTest;
+
+}  // namespace
+
+TEST_F(AppearanceContrastRunTest, MenusAlbumsAndTheFlashBadgeReadInBothAppearances) {
+    const std::vector<std::string> appearances = {"light", "dark"};
+    e2e::runAtOnce(appearances.size(), 2, [&](std::size_t i) {
+        const std::string& appearance = appearances[i];
+        const e2e::TempHome own;
+        const std::string at = (own.path / appearance).string() + "-";
+        const auto result = e2e::runScript(own, appearance, script(at),
+                                           "--appearance " + appearance + " --photos-answer granted --setting FlashMode=1 "
+                                           "--setting SettingsShootingModeNumber=1");
+        ASSERT_EQ(result.status, 0) << appearance << result.errors;
+        for (const auto* screen : {"menu", "panel", "albums"})
+            e2e::keepForLooking(at + screen + ".png", std::string("contrast-") + screen + "-" + appearance + ".png");
+
+        const auto menu = e2e::readFile(at + "menu.txt");
+        const auto panel = e2e::readFile(at + "panel.txt");
+        const auto albums = e2e::readFile(at + "albums.txt");
+        const std::vector<Measured> table = {
+            {"menu", "Scene", labelFrame(menu, "Scene")},
+            {"menu", "Macro", labelFrame(menu, "Macro")},
+            {"menu", "Autofocus", labelFrame(menu, "Autofocus")},
+            {"menu", "Lock Focus", labelFrame(menu, "Lock Focus")},
+            {"panel", "flash badge", flashBadge(panel)},
+            {"albums", "Albums", labelFrame(albums, "Albums")},
+            {"albums", "All Photos", labelFrame(albums, "All Photos")},
+            {"albums", "Favorites", labelFrame(albums, "Favorites")},
+        };
+        for (const auto& each : table) {
+            SCOPED_TRACE(appearance + " " + each.screen + ": " + each.what);
+            ASSERT_TRUE(each.box) << "not in the dump";
+            const auto shot = gfx::Bitmap::readPNG(at + each.screen + ".png", 3.0);
+            ASSERT_TRUE(shot);
+            const auto contrast = e2e::inkContrast(*shot, *each.box);
+            EXPECT_GE(contrast.ratio, 4.5) << e2e::describe(contrast);
+        }
+    });
+}
+
+}  // namespace appearance_contrast_run_tests
