@@ -124,8 +124,10 @@ void SiriShortcutsVC::loadView() {
     const auto grey = gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56));
     auto picture = ui::Image::withBitmap(
         gfx::renderImage({32, 32}, scale, false, [] { drawSettingsSiriPrivacySettingsIcon({0, 0, 32, 32}); }));
-    // The bar draws its items as they are: the tint is applied to the picture here.
-    auto tinted = picture && picture->isTemplate() ? ui::Image::withBitmap(picture->rendered(grey, scale)) : picture;
+    // A bar button's picture is a template in the button's tint; the bar draws its items as they
+    // are, so the shape is filled with the tint here.
+    auto tinted = picture ? ui::Image::withBitmap(picture->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate)->rendered(grey, scale))
+                          : picture;
     const auto weak = weakSelf();
     navigationItem()->rightBarButtonItem = ui::BarButtonItem::withImage(tinted, [weak](ui::BarButtonItem&) {
         if (const auto self = weak.lock()) self->privacyButtonPressed();

@@ -3,11 +3,13 @@
 // on a team entry flips its name into the row (light and dark). The voice-shortcuts page: a
 // shortcut added from its row keeps its checkmark after a relaunch, its activity takes a photo,
 // and deleting it from the edit sheet turns the row back. The pictures are kept for looking at.
+#include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +142,21 @@ TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakes
     keepForLooking(at("page.png"), "settings-voice-shortcuts.png");
     keepForLooking(at("sheet.png"), "settings-voice-shortcut-add.png");
     const auto page = e2e::readFile(at("page.txt"));
+    // The privacy button at the right of the bar shows its switches in grey, readable on the
+    // light bar (not in the white the picture is drawn in).
+    const auto privacy = lineWith(page, "ui::Button (338, 57, 44, 44)");
+    ASSERT_FALSE(privacy.empty()) << page;
+    const auto shot = gfx::Bitmap::readPNG(at("page.png"));
+    ASSERT_TRUE(shot);
+    int grey = 0, white = 0;
+    for (int y = 63 * 3; y < 95 * 3; ++y)
+        for (int x = 344 * 3; x < 376 * 3; ++x) {
+            const auto p = shot->pixel(x, y);
+            if (std::abs(p.r - 0x8E) < 12 && std::abs(p.g - 0x8E) < 12 && std::abs(p.b - 0x93) < 12) ++grey;
+            if (p.r > 250 && p.g > 250 && p.b > 250) ++white;
+        }
+    EXPECT_GT(grey, 300) << "grey pixels of the privacy button";
+    EXPECT_LT(white, 30) << "white pixels of the privacy button";
     const auto captureRow = viewShowing(page, "label \"Capture Photo\"");
     EXPECT_NE(captureRow.find("(60, 101, 270, 60)"), std::string::npos) << "the first row below the bar: " << captureRow;
     EXPECT_EQ(lineWith(page, "label \"Added to Siri\""), "");
