@@ -39,6 +39,17 @@ void addCornerThrough(OutlineRows& rows, gfx::Point a, gfx::Point b, bool firstA
     rows.push_back({C, end.x, end.y, c3.x, c3.y, c4.x, c4.y});
 }
 
+// The top-left corner of the body, from the left side up to the top edge: the top-right corner
+// mirrored about the phone's centre line and run backwards, so that it passes (0.01815, 0.03373).
+void addTopLeftCorner(OutlineRows& rows) {
+    OutlineRows right;
+    addCornerThrough(right, {0.85455, 0}, {1, 0.06667}, true, 0.875, 0.506);
+    const OutlineRow& first = right[0];   // from the top edge to the point through which it passes
+    const OutlineRow& second = right[1];  // from that point down to the side
+    rows.push_back({C, 1 - first.x, first.y, 1 - second.c2x, second.c2y, 1 - second.c1x, second.c1y});
+    rows.push_back({C, 0.14545, 0, 1 - first.c2x, first.c2y, 1 - first.c1x, first.c1y});
+}
+
 // The outer outline of the phone's body in its layout rectangle, clockwise.
 OutlineRows phoneOuter() {
     OutlineRows rows{{M, 0.14545, 0}, {L, 0.85457, 0}};
@@ -48,7 +59,7 @@ OutlineRows phoneOuter() {
     rows.push_back({L, 0.132, 1});
     artwork::addContinuousCorner(rows, {0.132, 1}, {0, 0.93018}, true);
     rows.push_back({L, 0, 0.06667});
-    addCornerThrough(rows, {0, 0.06667}, {0.14545, 0}, false, 0.506, 0.875);
+    addTopLeftCorner(rows);
     rows.push_back({Z});
     return rows;
 }

@@ -48,6 +48,17 @@ TEST_F(QuickGuideIllustrations, PhoneStandsInItsLayoutRectangleWithItsScreenOpen
     EXPECT_TRUE(fills[0].path.contains({48, 4.5}));  // the notch
     EXPECT_EQ(fills[1].fillColor, gfx::Color(0.565, 0.596, 0.627, 0.5));
     EXPECT_TRUE(fills[1].path.contains({48, 48}));
+    // The bezel's top corners are mirror images: the left one rounds outward through
+    // (0.01815, 0.03373) of the layout rectangle as the right one does, not into the bezel.
+    EXPECT_TRUE(fills[0].path.contains({26 + 44 * 0.03, 3 + 90 * 0.0337}));
+    int unlike = 0;
+    for (double y = 3.13; y < 10; y += 0.25) {
+        for (double x = 26.13; x < 38; x += 0.25) {
+            if (fills[0].path.contains({x, y}) != fills[0].path.contains({96 - x, y})) ++unlike;
+            if (fills[1].path.contains({x, y}) != fills[1].path.contains({96 - x, y})) ++unlike;
+        }
+    }
+    EXPECT_EQ(unlike, 0) << "points of the top corners that differ from their mirror images";
 }
 
 TEST_F(QuickGuideIllustrations, ArrowsStayTheSameSizeAroundTheCentre) {
