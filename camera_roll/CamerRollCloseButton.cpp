@@ -5,6 +5,7 @@
 #include "platform/gfx/ImageContext.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/TraitCollection.h"
 
 CamerRollCloseButton::CamerRollCloseButton() : ui::VisualEffectView(nullptr), drawLayer_(layers::Layer::make()) {
     setClipsToBounds(true);
@@ -19,15 +20,26 @@ CamerRollCloseButton::CamerRollCloseButton() : ui::VisualEffectView(nullptr), dr
     renderGlyph();
 }
 
+// The glyph is drawn in the label colour as the button's own traits resolve it (dark on a light
+// disc, light on a dark one), so it is drawn again whenever they may have changed.
 void CamerRollCloseButton::renderGlyph() {
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
+    const ui::TraitCollection saved = ui::TraitCollection::current();
+    ui::TraitCollection::setCurrent(traitCollection());
     drawLayer_->setContents(gfx::renderImage({32, 32}, scale, false, [] { drawCloseButtonIcon({0, 0, 32, 32}); }));
+    ui::TraitCollection::setCurrent(saved);
 }
 
 void CamerRollCloseButton::layoutSubviews() {
     ui::VisualEffectView::layoutSubviews();
     const auto b = bounds();
     drawLayer_->setPosition({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+    renderGlyph();
+}
+
+void CamerRollCloseButton::traitCollectionDidChange(const ui::TraitCollection& previous) {
+    ui::VisualEffectView::traitCollectionDidChange(previous);
+    renderGlyph();
 }
 
 void CamerRollCloseButton::pressed(bool down) {

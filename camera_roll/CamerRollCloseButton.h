@@ -15,6 +15,7 @@ public:
     void setDidPressCloseButton(std::function<void()> action) { didPressCloseButton_ = std::move(action); }
 
     void layoutSubviews() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;

@@ -175,6 +175,40 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
     EXPECT_EQ(countUnder(trips, "All Photos"), "");  // scrolled away
 }
 
+// The grid's close button draws its camera in the label colour of the roll's appearance: dark on
+// the light disc, light on the dark one, so that it reads in both.
+TEST_F(CameraRollRunTest, TheCloseButtonsCameraReadsInLightAndDark) {
+    const auto captured = run("capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
+                              "--setting SettingsShootingModeNumber=1");
+    ASSERT_EQ(captured.status, 0) << captured.errors;
+    const auto luma = [](const gfx::RGBA8& p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; };
+    for (const std::string appearance : {"light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        const auto shot = at("close-" + appearance + ".png");
+        const auto result = run("close-" + appearance,
+                                "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+                                "tap 50 69\nwait-until still 120\nsnapshot " + shot + "\nquit\n",
+                                "--appearance " + appearance);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        e2e::keepForLooking(shot, "camera-roll-close-" + appearance + ".png");
+        const auto picture = gfx::Bitmap::readPNG(shot);
+        ASSERT_TRUE(picture);
+        const double scale = picture->pixelWidth() / 390.0;
+        const auto pixelAt = [&](double x, double y) {
+            return picture->pixel(static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale)));
+        };
+        // The button is (18, 770, 56, 56); its 32-point glyph is centred in it. A point of the
+        // camera's body left of the lens, and a point of the disc left of the camera.
+        const double body = luma(pixelAt(36, 802));
+        const double disc = luma(pixelAt(26, 798));
+        if (appearance == "light") {
+            EXPECT_LT(body, disc - 40) << "a dark camera on the light disc: body " << body << ", disc " << disc;
+        } else {
+            EXPECT_GT(body, disc + 40) << "a light camera on the dark disc: body " << body << ", disc " << disc;
+        }
+    }
+}
+
 TEST_F(CameraRollRunTest, ABurstAndADepthPhotoShowInTheBurstsAndPortraitAlbums) {
     // A burst (the shutter held until two are saved), a photo in depth mode and one single shot:
     // the album list counts the burst's photos, and only them, in "Bursts", and the depth photo
