@@ -9,6 +9,7 @@
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/DurationText.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
+#include "manual_screens/PreviewCaption.h"
 #include "manual_screens/BiasRulerBar.h"
 #include "manual_screens/RulerScale.h"
 #include "manual_screens/ScreenActivity.h"
@@ -122,6 +123,7 @@ void ExposureScreenVC::loadView() {
         text->setContentsScale(scale);
         labelContainerView_->addSublayer(text);
     }
+    PreviewCaption::addShadow(*postLabel_);
     centerAdjusterDot_->setCornerRadius(1.5);
     centerAdjusterDot_->setBackgroundColor(gfx::Color::white());
     centerAdjusterDot_->setContentsScale(scale);
@@ -372,7 +374,7 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
         lockUnlockButton_->updateIcon();
     }
     const auto valueColour = (custom || locked) ? orange() : named("White", gfx::Color::white());
-    const auto unitColour = (custom || locked) ? orange().withAlphaComponent(0.6) : named("Subtitle", gfx::Color::fromWhite(0.6, 1));
+    const auto unitColour = (custom || locked) ? orange().withAlphaComponent(0.6) : PreviewCaption::subtitle();
     preLabelAttributes_.foregroundColor = valueColour;
     mainLabelAttributes_.foregroundColor = valueColour;
     postLabelAttributes_.foregroundColor = unitColour;

@@ -7,6 +7,7 @@
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/DurationText.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
+#include "manual_screens/PreviewCaption.h"
 #include "common/OrientationMapping.h"
 #include "common/SettingsKey.h"
 #include "manual_screens/RestrictionPan.h"
@@ -47,7 +48,7 @@ namespace {
 using Options = ui::ViewAnimationOptions;
 
 gfx::Color white() { return gfx::Color::named("White").value_or(gfx::Color::white()); }
-gfx::Color subtitle() { return gfx::Color::named("Subtitle").value_or(gfx::Color::fromWhite(0.6, 1)); }
+gfx::Color subtitle() { return PreviewCaption::subtitle(); }
 gfx::Color red() { return gfx::Color::named("Red").value_or(gfx::Color(1, 0, 0, 1)); }
 
 std::string isoText(float iso_) { return foundation::CFormat::format("%0.0f", static_cast<double>(iso_)); }
@@ -158,6 +159,7 @@ void IsoDurationScreenVC::loadView() {
     for (const auto& text : {mainLabel1_, postLabel1_, mainLabel2_, postLabel2_}) text->setContentsScale(scale);
     for (const auto& text : {mainLabel1_, postLabel1_}) text->setAlignmentMode(layers::TextLayerAlignment::left);
     for (const auto& text : {mainLabel2_, postLabel2_}) text->setAlignmentMode(layers::TextLayerAlignment::right);
+    for (const auto& caption : {postLabel1_, postLabel2_}) PreviewCaption::addShadow(*caption);
     mainLabel1_->setFrame({10.5, 15, 50, 18});
     postLabel1_->setFrame({10.5, 30, 40, 14});
     mainLabel2_->setFrame({0, 15, 60, 18});

@@ -5,6 +5,7 @@
 #include "common/SettingsKey.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
+#include "manual_screens/PreviewCaption.h"
 #include "manual_screens/RestrictionPan.h"
 #include "manual_screens/ScreenActivity.h"
 #include "manual_screens/ScreenPulse.h"
@@ -165,6 +166,7 @@ void WhiteBalanceScreenVC::loadView() {
         label->setContentsScale(scale);
         labelContainerView_->addSublayer(label);
     }
+    PreviewCaption::addShadow(*postLabel_);
     indicator2_->setFrame({19, -11, 2, 8});
     labelContainerView2_->addSublayer(indicator2_);
     mainLabel2_->setAlignmentMode(layers::TextLayerAlignment::center);
@@ -1020,7 +1022,7 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
     indicator2_->setBackgroundColor(asset("Red"));
     centerAdjusterDot_->setBackgroundColor(colour);
     mainLabelAttributes_.foregroundColor = colour;
-    postLabelAttributes_.foregroundColor = locked ? asset("Orange").withAlphaComponent(0.6) : asset("Subtitle");
+    postLabelAttributes_.foregroundColor = locked ? asset("Orange").withAlphaComponent(0.6) : PreviewCaption::subtitle();
     tintLabelAttributes_.foregroundColor = colour;
     setLabelTexts();
     if (!locked) {

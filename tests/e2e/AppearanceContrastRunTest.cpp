@@ -1,8 +1,9 @@
 // Texts and badges readable in the light and the dark appearance, measured on the pixels of a
 // scripted run on the notched phone: the focus button's context menu, the camera roll's album
 // list and the metadata panel's flash badge. Each text's contrast against what lies behind it
-// (its ink's luminance against its box's most common colour) is 4.5:1 or more. The pictures are
-// kept for looking at.
+// (its ink's luminance against its box's most common colour) is 4.5:1 or more. The manual
+// screens' unit captions over the camera's picture stand apart from it. The pictures are kept for
+// looking at.
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/InkContrast.h"
 #include "tests/e2e/support/ProcessFixtures.h"
@@ -113,6 +114,39 @@ TEST_F(AppearanceContrastRunTest, MenusAlbumsAndTheFlashBadgeReadInBothAppearanc
             ASSERT_TRUE(shot);
             const auto contrast = e2e::inkContrast(*shot, *each.box);
             EXPECT_GE(contrast.ratio, 4.5) << e2e::describe(contrast);
+        }
+    });
+}
+
+// The unit captions under the exposure bias, the ISO and the temperature, over the wall of the
+// camera's scene (a mid grey). In a box around a caption its fill is the most common colour; the
+// soft dark edge around the letters keeps them apart from the grey: 3:1 or more between the two,
+// where the caption had 1.3 to 2:1 against the wall. A caption's box, in points on the notched
+// phone: its 14-point line below the value, right of the ruler.
+TEST_F(AppearanceContrastRunTest, TheManualScreensCaptionsStandApartFromThePicture) {
+    const std::vector<std::string> appearances = {"light", "dark"};
+    e2e::runAtOnce(appearances.size(), 2, [&](std::size_t i) {
+        const std::string& appearance = appearances[i];
+        const e2e::TempHome own;
+        const std::string at = (own.path / appearance).string() + "-";
+        const auto result = e2e::runScript(own, appearance,
+                                           "wait-until camera-ready 120\nwait-until settled 120\nwait-until still 120\nsnapshot " + at +
+                                               "ev.png\nkey cmd+i\nwait-until still 120\nsnapshot " + at +
+                                               "iso.png\nkey cmd+w\nwait-until still 120\nsnapshot " + at + "kelvin.png\nquit\n",
+                                           "--appearance " + appearance);
+        ASSERT_EQ(result.status, 0) << appearance << result.errors;
+        const struct {
+            const char* caption;
+            e2e::PointBox box;
+        } captions[] = {{"ev", {24, 318, 30, 14}}, {"iso", {24, 318, 30, 14}}, {"kelvin", {20, 318, 40, 14}}};
+        for (const auto& each : captions) {
+            SCOPED_TRACE(appearance + " " + each.caption);
+            const std::string shot = at + each.caption + ".png";
+            e2e::keepForLooking(shot, std::string("contrast-caption-") + each.caption + "-" + appearance + ".png");
+            const auto picture = gfx::Bitmap::readPNG(shot, 3.0);
+            ASSERT_TRUE(picture);
+            const auto contrast = e2e::inkContrast(*picture, each.box);
+            EXPECT_GE(contrast.ratio, 3.0) << e2e::describe(contrast);
         }
     });
 }
