@@ -126,7 +126,7 @@ int Source::numberOfRows(ui::TableView&, int section) {
 std::shared_ptr<ui::TableViewCell> Source::cellForRow(ui::TableView& table, ui::IndexPath indexPath) {
     auto cell = std::dynamic_pointer_cast<FullExifTableCell>(table.dequeueReusableCell("exifFullCell"));
     if (!cell) return cell;
-    const auto row = static_cast<std::size_t>(indexPath.row);
+    const auto row = static_cast<std::size_t>(indexPath.row());
     if (indexPath.section == 0) {
         cell->leftLabel->setText(model.keyArrayForGeneral.at(row));
         cell->rightLabel->setText(model.valueArrayForGeneral.at(row));

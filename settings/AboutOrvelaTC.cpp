@@ -179,7 +179,7 @@ std::shared_ptr<ui::TableViewCell> AboutOrvelaTC::cellForRow(ui::TableView& tabl
     }
     const auto cell = std::dynamic_pointer_cast<SettingsTeamCell>(tableView.dequeueReusableCell(SettingsTeamCell::kReuseIdentifier));
     if (!cell) return nullptr;
-    const auto& entry = kTeam[indexPath.row == 0 ? 0 : 1];
+    const auto& entry = kTeam[indexPath.row() == 0 ? 0 : 1];
     cell->showMember(entry.name, entry.role);
     return cell;
 }
@@ -191,7 +191,7 @@ void AboutOrvelaTC::handleLongPressGesture(ui::GestureRecognizer& recognizer) {
     if (!path || path->section == 0) return;
     const auto cell = table->cellForRow(*path);
     if (!cell) return;
-    const auto& entry = kTeam[path->row == 0 ? 0 : 1];
+    const auto& entry = kTeam[path->row() == 0 ? 0 : 1];
     const auto label = cell->textLabel();
     if (label->text() == entry.name) return;
     ui::ImpactFeedbackGenerator light(ui::ImpactFeedbackGenerator::FeedbackStyle::light);

@@ -260,18 +260,18 @@ std::shared_ptr<ui::TableViewCell> DeviceInfoVC::cellForRow(ui::TableView& table
     const auto cell = std::dynamic_pointer_cast<DeviceInfoCell>(table.dequeueReusableCell(DeviceInfoCell::kReuseIdentifier));
     if (!cell) return nullptr;
     const auto camera = static_cast<std::size_t>(indexPath.section - 1);
-    const auto row = static_cast<std::size_t>(indexPath.row);
+    const auto row = static_cast<std::size_t>(indexPath.row());
     const auto& name = keyArrays_.at(camera).at(row);
     const auto& value = valueArrays_.at(camera).at(row);
     if (const auto* flag = std::get_if<bool>(&value)) {
-        cell->showRow(deviceInfoRowIcon(indexPath.row), name, *flag ? "✓" : "✗",
+        cell->showRow(deviceInfoRowIcon(indexPath.row()), name, *flag ? "✓" : "✗",
                       ui::FontMetrics(ui::TextStyle::body).scaledFont(gfx::Font::systemFont(18, gfx::FontWeight::medium)),
                       *flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)));
     } else {
         const auto& text = std::get<std::string>(value);
         auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(namedFont("SofiaSansSemiCondensed-Regular_Medium", 18));
         if (text.find("sec") != std::string::npos) font = app::withSmallCaps(font);
-        cell->showRow(deviceInfoRowIcon(indexPath.row), name, text, font, named("Blue", gfx::Color(0, 0.48, 1)));
+        cell->showRow(deviceInfoRowIcon(indexPath.row()), name, text, font, named("Blue", gfx::Color(0, 0.48, 1)));
     }
     return cell;
 }

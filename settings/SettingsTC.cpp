@@ -230,7 +230,7 @@ int SettingsTC::numberOfRows(ui::TableView&, int section) {
 }
 
 std::shared_ptr<ui::TableViewCell> SettingsTC::cellForRow(ui::TableView& table, ui::IndexPath indexPath) {
-    const auto& row = cellDescriptors_.at(indexPath.section).at(indexPath.row);
+    const auto& row = cellDescriptors_.at(indexPath.section).at(indexPath.row());
     const auto cell = table.dequeueReusableCell(row.cellID.value_or(""));
     const auto settingsCell = std::dynamic_pointer_cast<SettingsCell>(cell);
     if (!settingsCell) return cell;
@@ -288,7 +288,7 @@ void SettingsTC::didSelectRow(ui::TableView& table, ui::IndexPath indexPath) {
         ui::View::animate(0.2, [normal] { normal->setCellHighlighted(false); });
         ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
         app::hapticImpact(generator);
-        const auto& row = cellDescriptors_.at(indexPath.section).at(indexPath.row);
+        const auto& row = cellDescriptors_.at(indexPath.section).at(indexPath.row());
         if (row.action) performRowAction(*row.action);
         return;
     }

@@ -196,8 +196,8 @@ void SiriShortcutsVC::viewSafeAreaInsetsDidChange() {
 SiriShortcutsVC::ShortcutArrayStruct* SiriShortcutsVC::row(ui::IndexPath indexPath) {
     if (indexPath.section < 0 || indexPath.section >= static_cast<int>(shortcutArray_.size())) return nullptr;
     auto& section = shortcutArray_[static_cast<std::size_t>(indexPath.section)];
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(section.size())) return nullptr;
-    return &section[static_cast<std::size_t>(indexPath.row)];
+    if (indexPath.row() < 0 || indexPath.row() >= static_cast<int>(section.size())) return nullptr;
+    return &section[static_cast<std::size_t>(indexPath.row())];
 }
 
 int SiriShortcutsVC::numberOfRows(ui::TableView&, int section) {

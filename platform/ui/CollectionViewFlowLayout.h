@@ -5,9 +5,9 @@
 // Sizes, spacing and insets come from the delegate where it gives them, else from the layout.
 
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/gfx/Geometry.h"
 
-#include <compare>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,12 +16,6 @@ namespace ui {
 
 class CollectionView;
 class CollectionViewFlowLayout;
-
-struct IndexPath {
-    int section = 0;
-    int item = 0;
-    friend auto operator<=>(const IndexPath&, const IndexPath&) = default;
-};
 
 inline const std::string collectionElementKindSectionHeader = "UICollectionElementKindSectionHeader";
 inline const std::string collectionElementKindSectionFooter = "UICollectionElementKindSectionFooter";

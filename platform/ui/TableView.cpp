@@ -126,8 +126,8 @@ gfx::Rect TableView::rectForRow(IndexPath indexPath) {
     computeLayout();
     if (indexPath.section < 0 || indexPath.section >= static_cast<int>(layout_.size())) return {};
     const auto& section = layout_[indexPath.section];
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(section.rowY.size())) return {};
-    return {0, section.rowY[indexPath.row], bounds().size.width, section.rowHeight[indexPath.row]};
+    if (indexPath.row() < 0 || indexPath.row() >= static_cast<int>(section.rowY.size())) return {};
+    return {0, section.rowY[indexPath.row()], bounds().size.width, section.rowHeight[indexPath.row()]};
 }
 
 std::shared_ptr<View> TableView::headerFor(TableViewDelegate& delegate, int section) {
@@ -390,8 +390,8 @@ void TableView::placeVisible(bool animated) {
         for (const auto& path : inView) {
             {
                 const auto& section = layout_[path.section];
-                const double y = section.rowY[path.row];
-                const double h = section.rowHeight[path.row];
+                const double y = section.rowY[path.row()];
+                const double h = section.rowHeight[path.row()];
                 auto cell = cellForRow(path);
                 if (!cell && dataSource) {
                     cell = dataSource->cellForRow(*this, path);
@@ -452,7 +452,7 @@ void TableView::placeVisible(bool animated) {
     auto move = [cells = visibleCells_, layout = layout_, width, top = offset_.y] {
         for (const auto& [path, cell] : cells) {
             const auto& section = layout[path.section];
-            cell->setFrame({0, section.rowY[path.row] - top, width, section.rowHeight[path.row]});
+            cell->setFrame({0, section.rowY[path.row()] - top, width, section.rowHeight[path.row()]});
         }
     };
     if (animated) {

@@ -128,7 +128,7 @@ TEST(SettingsTableTest, OpenRowsStayOpenAcrossCellReuse) {
         if (const auto switchCell = std::dynamic_pointer_cast<SettingsSwitchCell>(other)) {
             const auto path = tableView->indexPathForCell(*switchCell);
             EXPECT_NE(*path, signal);
-            EXPECT_TRUE(switchCell->secondRowStackView()->isHidden()) << path->section << "." << path->row;
+            EXPECT_TRUE(switchCell->secondRowStackView()->isHidden()) << path->section << "." << path->row();
         }
     }
     // Back in view the row is open again, at its open height.

@@ -51,7 +51,7 @@ public:
     void didScroll(ui::TableView& table) override { offsets.push_back(table.contentOffset().y); }
     void willEndDragging(ui::TableView& table) override { log.push_back("end drag at " + std::to_string(static_cast<int>(table.contentOffset().y))); }
     std::vector<double> offsets;
-    static std::string name(IndexPath p) { return std::to_string(p.section) + "." + std::to_string(p.row); }
+    static std::string name(IndexPath p) { return std::to_string(p.section) + "." + std::to_string(p.row()); }
 };
 
 class TableViewTest : public ::testing::Test {
