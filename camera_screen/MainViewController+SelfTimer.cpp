@@ -10,6 +10,10 @@
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/CFormat.h"
@@ -29,6 +33,7 @@
 #include "platform/gfx/AffineTransform.h"
 
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -63,6 +68,21 @@ std::string countdownText(double seconds) { return foundation::CFormat::format("
 
 }  // namespace
 
+namespace main_view_controller_self_timer {
+
+// The manual screen open over the preview, if any.
+std::shared_ptr<ManualScreenVC> openManualScreen(const MainViewController& camera) {
+    switch (camera.activePreviewVC) {
+        case ActivePreviewViewController::defaultVC: return camera.exposureScreenVC;
+        case ActivePreviewViewController::focusVC: return camera.focusScreenVC;
+        case ActivePreviewViewController::exposureVC: return camera.isoDurationScreenVC;
+        case ActivePreviewViewController::whiteBalanceVC: return camera.whiteBalanceScreenVC;
+        default: return nullptr;
+    }
+}
+
+}  // namespace main_view_controller_self_timer
+
 std::vector<std::shared_ptr<ui::View>> MainViewController::selfTimerLockedControls() const {
     std::vector<std::shared_ptr<ui::View>> controls{flashModeButton, focusButton,      quickSettingsButton,
                                                     exposureButton,  whiteBalanceButton, cameraRollButton,
@@ -88,6 +108,12 @@ void MainViewController::startSelfTimer(int duration) {
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState, [controls] {
         for (const auto& control : controls) control->setAlpha(0.2);
     });
+    // Without a notch the open manual screen carries its own buttons, among them the exposure
+    // screen's read-out that opens the ISO and duration screen: they rest too.
+    if (const auto resting = selfTimer_->restingScreen.lock()) resting->restButtonsForCountdown(false);
+    const auto screen = main_view_controller_self_timer::openManualScreen(*this);
+    if (screen) screen->restButtonsForCountdown(true);
+    selfTimer_->restingScreen = screen;
 
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     app::hapticImpact(generator);
@@ -163,6 +189,7 @@ void MainViewController::endSelfTimerCountdown() {
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState, [controls] {
         for (const auto& control : controls) control->setAlpha(1);
     });
+    if (const auto screen = std::exchange(selfTimer_->restingScreen, {}).lock()) screen->restButtonsForCountdown(false);
 }
 
 void MainViewController::selfTimerDidFinish() {

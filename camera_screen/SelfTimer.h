@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class ManualScreenVC;
+
 namespace dispatch {
 class Timer;
 }
@@ -22,4 +24,6 @@ public:
     std::shared_ptr<dispatch::Timer> shootingModeTimer;
     std::shared_ptr<ui::Label> shootingModeTimerLabel;
     std::shared_ptr<ui::Label> fadingSelfTimerLabel;
+    // The manual screen whose own buttons rest through the countdown (a phone without a notch).
+    std::weak_ptr<ManualScreenVC> restingScreen;
 };

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr const char* kFontName = "SofiaSansSemiCondensed-Regular_Bold";
@@ -73,6 +74,34 @@ void ManualScreenVC::showButtonsForOnboarding(bool isFinal) {
         ui::View::animate(0.2, [weakSelf] {
             if (const auto inner = weakSelf.lock()) inner->controlsBackAfterGuide();
         });
+    });
+}
+
+// ---- Self-timer countdown ------------------------------------------------------------------------
+
+void ManualScreenVC::restButtonsForCountdown(bool resting) {
+    if (isNotchPhone_) return;
+    if (resting) {
+        if (!restingButtons_.empty()) return;
+        std::vector<std::shared_ptr<ui::View>> buttons;
+        for (const auto& button : onboardingButtons()) {
+            if (!button) continue;
+            restingButtons_.push_back({button, button->alpha(), button->isUserInteractionEnabled()});
+            button->setUserInteractionEnabled(false);
+            buttons.push_back(button);
+        }
+        // A button the screen keeps out of sight stays out of sight.
+        ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState, [buttons] {
+            for (const auto& button : buttons) button->setAlpha(std::min(button->alpha(), 0.2));
+        });
+        return;
+    }
+    const auto rested = std::exchange(restingButtons_, {});
+    for (const auto& each : rested)
+        if (const auto button = each.button.lock()) button->setUserInteractionEnabled(each.tookTouches);
+    ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState, [rested] {
+        for (const auto& each : rested)
+            if (const auto button = each.button.lock()) button->setAlpha(each.alpha);
     });
 }
 

@@ -74,6 +74,12 @@ public:
     void hideButtonsForOnboarding();
     void showButtonsForOnboarding(bool isFinal);
 
+    // ---- Self-timer countdown ----
+    // While a countdown runs the screen's own buttons (a phone without a notch; the control strip
+    // carries them on a notched one) rest dimmed and take no touches, as the control centre does,
+    // so that none opens another screen under the countdown; afterwards each is as it was.
+    void restButtonsForCountdown(bool resting);
+
     // ---- Place in the camera controller ----
     // Joining a parent (before the screen's view is shown): a parent that serves the screen becomes
     // its delegate unless one was given. Leaving it: the screen prepares its removal first.
@@ -224,7 +230,15 @@ protected:
                            std::shared_ptr<ui::PropertyAnimator>* holder = nullptr);
 
 private:
+    // A button resting through a countdown, with the alpha and touches it had before.
+    struct RestingButton {
+        std::weak_ptr<ui::View> button;
+        double alpha;
+        bool tookTouches;
+    };
+
     const bool isNotchPhone_;
+    std::vector<RestingButton> restingButtons_;
     bool canTakeStatusUpdates_;
     std::shared_ptr<defaults::UserDefaults> settings_;
     std::shared_ptr<ui::PanGestureRecognizer> adjusterRestrictPanGesture_;

@@ -201,6 +201,60 @@ TEST(CameraControlsRun, InSelfTimerModeTheLabelRunsFiveSecondsBeforeTheCapture) 
     keepForLooking(folder / "counting.png", "controls-self-timer-countdown.png");
 }
 
+TEST(CameraControlsRun, WithoutANotchTheExposureScreensButtonsRestThroughACountdown) {
+    // The phone without a notch carries the exposure screen's buttons on the screen itself; its
+    // ISO and duration read-out, tapped under a ten-second countdown, leaves the screen as it is,
+    // and after the capture every button is as before and the read-out opens its screen. The fixed
+    // wait is a part of the countdown's own time.
+    TempHome home;
+    const auto places = placesOn(home, "phone-classic");
+    const auto folder = home.path / "run";
+    const auto readOut = [](const Dump& dump) {
+        std::istringstream in(dump.text());
+        for (std::string each; std::getline(in, each);)
+            if (each.find("PreviewScreenButton (") != std::string::npos && each.find(", 140, 40)") != std::string::npos) {
+                double x, y, w, h;
+                if (std::sscanf(each.c_str() + each.find(" ("), " (%lf, %lf, %lf, %lf)", &x, &y, &w, &h) == 4)
+                    return std::string(std::to_string(x + w / 2) + " " + std::to_string(y + h / 2));
+            }
+        return std::string();
+    };
+    const auto buttons = [](const Dump& dump) {
+        std::string lines;
+        std::istringstream in(dump.text());
+        for (std::string each; std::getline(in, each);)
+            if (each.find("PreviewScreenButton") != std::string::npos) lines += each + "\n";
+        return lines;
+    };
+    const auto point = readOut(Dump(home.path / "places-phone-classic", "places.txt"));
+    ASSERT_FALSE(point.empty());
+    const auto result = run(folder, "phone-classic",
+                            "wait-until camera-ready 120\nwait-until still 120\ndump before.txt\ntap " + at(places.shutter) +
+                                "\nwait 0.5\ndump resting.txt\ntap " + point + "\nwait 0.5\ndump tapped.txt\nsnapshot tapped.png\n"
+                                "wait-until library-count >= 1 120\nwait-until still 120\ndump after.txt\ntap " + point +
+                                "\nwait-until shown ISO and Duration Screen 30\n",
+                            "--setting SettingsShootingModeNumber=3");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Dump before(folder, "before.txt");
+    const Dump resting(folder, "resting.txt");
+    const Dump tapped(folder, "tapped.txt");
+    ASSERT_TRUE(resting.has("[ExposureScreenVC]")) << resting.text();
+    EXPECT_EQ(tapped.photos(), 0) << "the countdown was over before the look";
+    EXPECT_TRUE(tapped.has("[ExposureScreenVC]")) << tapped.text();
+    EXPECT_FALSE(tapped.has("[IsoDurationScreenVC]")) << tapped.text();
+    // The read-out's holder and the screen's three other buttons (lock, clipping alert, histogram)
+    // are dimmed and take no touches.
+    std::istringstream in(resting.text());
+    int dimmed = 0;
+    for (std::string each; std::getline(in, each);)
+        if (each.find("alpha 0.2 no-touches") != std::string::npos &&
+            (each.find("PreviewScreenButton") != std::string::npos || each.find("(137, 508, 140, 40)") != std::string::npos))
+            ++dimmed;
+    EXPECT_EQ(dimmed, 4) << resting.text();
+    EXPECT_EQ(buttons(Dump(folder, "after.txt")), buttons(before));
+    keepForLooking(folder / "tapped.png", "controls-classic-countdown-exposure-screen.png");
+}
+
 TEST(CameraControlsRun, OpeningTheSettingsSheetDuringACountdownEndsItWithoutACapture) {
     // The sheet stops the camera's session; a countdown running under it ends then, rather than
     // in a capture the stopped camera refuses. Turned, the shutter and the notch badge that opens
