@@ -14,6 +14,7 @@ set(orvela_long_cases
     "CameraScreenGuides.EachQuickGuideOnTheClassicPhone" 45
     "DepthViewsRunTest.DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto" 42
     "CameraRollWalkRunTest.GridShowsBadgesWhenThePagerReturnsAndTheTappedPhotoItsPanel" 35
+    "AppearanceContrastRunTest.MenusAlbumsAndTheFlashBadgeReadInBothAppearances" 35
     "BurstMemoryRun.TwentyHeifPressesPeakWithinTheBudgetAndEndWithinTwentyMegabytesOfTheStart" 35)
 list(LENGTH orvela_long_cases count)
 math(EXPR last "${count} - 1")
