@@ -414,4 +414,9 @@ void MainViewController::showCameraPermissionsDenied() {
     cameraPermissionsDeniedVC->didMove(sharedThis());
     activePreviewVC = ActivePreviewViewController::cameraPermissionsDenied;
     cameraRollButton->setDelegate(weakSelf());
+    // A request that launched the application switched touches off on the root view, and only
+    // its routing, once the session runs, gives them back. Without camera access no session runs
+    // and the request stays parked for a later launch, so the screen gives touches back itself:
+    // otherwise its privacy settings button and the camera roll could not be pressed.
+    if (const auto root = parent()) root->view()->setUserInteractionEnabled(true);
 }

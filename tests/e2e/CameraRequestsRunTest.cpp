@@ -403,6 +403,26 @@ TEST(CameraRequestsRun, TheLaunchRequestIsRoutedOnceTheCameraRunsAndWarmRequests
     EXPECT_TRUE(second.rootTakesTouches());
 }
 
+TEST(CameraRequestsRun, WithoutCameraAccessALaunchRequestStaysParkedAndTheDeniedScreenTakesTouches) {
+    // The launch request waits for a running session, which never comes without camera access:
+    // the denied screen's button and the camera roll must still be pressable.
+    for (const std::string launch : {"--open orvela://burst", "--quick-action com.zulk.orvela.focusScreen"}) {
+        SCOPED_TRACE(launch);
+        TempHome home;
+        const auto denied = home.path / "denied.txt";
+        const auto result = runOrvela(home,
+                                      "wait-until idle 120\nwait-until still 120\ntap-shown PRIVACY SETTINGS\n"
+                                      "wait-until idle 120\ndump " + denied.string() + "\n",
+                                      launch + " --camera-access denied");
+        ASSERT_EQ(result.status, 0) << result.errors;
+        const Dump dump(denied);
+        EXPECT_TRUE(dump.rootTakesTouches()) << dump.text();
+        EXPECT_EQ(dump.line("opened-urls"), "app-settings:");
+        // Still parked, for a launch that has the camera.
+        EXPECT_TRUE(dump.setting("externalRequestStringForLaunch").has_value());
+    }
+}
+
 TEST(CameraRequestsRun, RequestsWhileNotActiveWaitAndTheLatestIsReplayed) {
     const struct {
         const char* state;
