@@ -1,6 +1,7 @@
 #include "app/SuperViewController.h"
 
 #include "capture/MainViewController.h"
+#include "common/OrientationMapping.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/layers/AnimationValue.h"
 #include "platform/layers/Layer.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace app {
@@ -38,12 +38,7 @@ SuperViewController::SuperViewController(std::shared_ptr<MainViewController> mai
 SuperViewController::~SuperViewController() = default;
 
 double SuperViewController::counterRotationAngle(ui::InterfaceOrientation orientation) {
-    switch (orientation) {
-        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
-        case ui::InterfaceOrientation::landscapeRight: return 3 * std::numbers::pi / 2;
-        case ui::InterfaceOrientation::landscapeLeft: return std::numbers::pi / 2;
-        default: return 0;
-    }
+    return orientation_mapping::counterRotationAngle(orientation);
 }
 
 void SuperViewController::loadView() {

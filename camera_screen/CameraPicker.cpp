@@ -2,6 +2,7 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ControlCenterButtonIcons.h"
+#include "common/OrientationMapping.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DiscoverySession.h"
 #include "platform/foundation/Log.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
-#include <numbers>
 #include <optional>
 #include <string>
 
@@ -22,20 +22,15 @@ namespace {
 
 bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
 
-// The turn that keeps a new row upright on a phone; none for an orientation that is none of the four.
+// The turn that keeps a new row upright on a phone, as the rows already made are turned; none for
+// an orientation that is none of the four.
 std::optional<double> rowAngle() {
     if (!isPhone()) return 0.0;
     const auto app = ui::Application::shared();
     const auto windows = app->windows();
     const auto orientation =
         !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
-    switch (orientation) {
-        case ui::InterfaceOrientation::portrait: return 0.0;
-        case ui::InterfaceOrientation::portraitUpsideDown: return std::numbers::pi;
-        case ui::InterfaceOrientation::landscapeLeft: return std::numbers::pi / 2;
-        case ui::InterfaceOrientation::landscapeRight: return -std::numbers::pi / 2;
-        default: return std::nullopt;
-    }
+    return orientation_mapping::screenAngle(orientation);
 }
 
 void trace(const std::string& line) { foundation::logMessage(foundation::LogLevel::Debug, line); }

@@ -1,6 +1,7 @@
 #include "camera_screen/CameraRollButton.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/OrientationMapping.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
@@ -37,12 +38,7 @@ double thumbnailAngle() {
     const auto windows = app->windows();
     const auto orientation =
         !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
-    switch (orientation) {
-        case ui::InterfaceOrientation::portraitUpsideDown: return 3 * kPi / 2;
-        case ui::InterfaceOrientation::landscapeLeft: return 0;
-        case ui::InterfaceOrientation::landscapeRight: return kPi;
-        default: return kPi / 2;
-    }
+    return orientation_mapping::screenAngleOrZero(orientation) + kPi / 2;
 }
 
 gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0)); }

@@ -17,6 +17,7 @@
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
+#include "common/OrientationMapping.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/defaults/UserDefaults.h"
@@ -39,7 +40,6 @@
 #include "platform/gfx/AffineTransform.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -211,22 +211,19 @@ void MainViewController::prepareQuickSettingsOpening() {
         switch (orientation) {
             case ui::InterfaceOrientation::portrait:
                 origins = {gfx::Point{w - 280, midY - 20}, gfx::Point{w - 280, midY - 112}, gfx::Point{w - 280, midY + 72}};
-                rotation = 0;
                 break;
             case ui::InterfaceOrientation::portraitUpsideDown:
                 origins = {gfx::Point{240, midY - 20}, gfx::Point{240, midY + 72}, gfx::Point{240, midY - 112}};
-                rotation = std::numbers::pi;
                 break;
             case ui::InterfaceOrientation::landscapeRight:
                 origins = {gfx::Point{midX - 20, h - 280}, gfx::Point{midX + 72, h - 280}, gfx::Point{midX - 112, h - 280}};
-                rotation = std::numbers::pi / 2;
                 break;
             case ui::InterfaceOrientation::landscapeLeft:
                 origins = {gfx::Point{midX - 20, 240}, gfx::Point{midX - 112, 240}, gfx::Point{midX + 72, 240}};
-                rotation = -std::numbers::pi / 2;
                 break;
             default: break;
         }
+        rotation = orientation_mapping::screenAngle(orientation);
     } else {
         const auto cf = container->frame();
         const double bottomGap = cameraScreenLayout_->previewViewBottomConstraint
@@ -234,12 +231,7 @@ void MainViewController::prepareQuickSettingsOpening() {
                                      : 0;
         const double y = isNotchedPhone ? cf.origin.y - 48 : cf.origin.y - (bottomGap + 44);
         origins = {gfx::Point{midX - 20, y}, gfx::Point{w / 10 - 20, y}, gfx::Point{w / 10 * 9 - 20, y}};
-        switch (orientation) {
-            case ui::InterfaceOrientation::portraitUpsideDown: rotation = std::numbers::pi; break;
-            case ui::InterfaceOrientation::landscapeRight: rotation = std::numbers::pi / 2; break;
-            case ui::InterfaceOrientation::landscapeLeft: rotation = -std::numbers::pi / 2; break;
-            default: rotation = 0; break;
-        }
+        rotation = orientation_mapping::screenAngleOrZero(orientation);
     }
     drawer.buttonStacks.clear();
     for (int i = 0; i < 3; ++i) {

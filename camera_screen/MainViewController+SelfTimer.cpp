@@ -15,6 +15,7 @@
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
+#include "common/OrientationMapping.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/CFormat.h"
@@ -33,28 +34,21 @@
 #include "preview/PreviewView.h"
 #include "platform/gfx/AffineTransform.h"
 
-#include <numbers>
 #include <utility>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // The long-press countdown is the one of 2 seconds; the timer modes count 5, 10 or 30.
 constexpr int kLongPressCountdown = 2;
 
-// The angle that turns the label upright for the interface orientation of the first window.
+// The angle that turns the label upright for the interface orientation of the first window, as
+// the camera screen's controls are turned.
 double interfaceAngle() {
     const auto app = ui::Application::shared();
     const auto windows = app->windows();
     const auto orientation =
         !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
-    switch (orientation) {
-        case ui::InterfaceOrientation::portraitUpsideDown: return kPi;
-        case ui::InterfaceOrientation::landscapeLeft: return kPi / 2;
-        case ui::InterfaceOrientation::landscapeRight: return -kPi / 2;
-        default: return 0;
-    }
+    return orientation_mapping::screenAngleOrZero(orientation);
 }
 
 gfx::Font countdownFont(bool longPress) {

@@ -12,6 +12,7 @@
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "common/OrientationMapping.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
@@ -101,33 +102,31 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         const double w = bounds.size.width;
         const double h = bounds.size.height;
         const double o = cameraScreenLayout_->controlCenterMidOffsetIpad;
-        switch (sceneOrientation()) {
+        const auto orientation = sceneOrientation();
+        switch (orientation) {
             case ui::InterfaceOrientation::portrait:
                 setConstant(controlCenterWidthConstraint, h);
                 setConstant(controlCenterMidXConstraint, w * 0.5 - 86 - o);
                 setConstant(controlCenterMidYConstraint, 0);
-                rotate(controlCenterContainerView, -kPi / 2);
                 break;
             case ui::InterfaceOrientation::portraitUpsideDown:
                 setConstant(controlCenterWidthConstraint, h);
                 setConstant(controlCenterMidXConstraint, w * -0.5 + 86 + o);
                 setConstant(controlCenterMidYConstraint, 0);
-                rotate(controlCenterContainerView, kPi / 2);
                 break;
             case ui::InterfaceOrientation::landscapeRight:  // raw 3
                 setConstant(controlCenterWidthConstraint, w);
                 setConstant(controlCenterMidXConstraint, 0);
                 setConstant(controlCenterMidYConstraint, h * 0.5 - 86 - o);
-                rotate(controlCenterContainerView, 0);
                 break;
             case ui::InterfaceOrientation::landscapeLeft:  // raw 4
                 setConstant(controlCenterWidthConstraint, w);
                 setConstant(controlCenterMidXConstraint, 0);
                 setConstant(controlCenterMidYConstraint, h * -0.5 + 86 + o);
-                rotate(controlCenterContainerView, kPi);
                 break;
             default: break;
         }
+        if (const auto strip = orientation_mapping::sideStripAngle(orientation)) rotate(controlCenterContainerView, *strip);
         root->layoutIfNeeded();
         const double quarter = kPi / 2;
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})

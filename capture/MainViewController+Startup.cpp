@@ -12,6 +12,7 @@
 #include "capture/SessionObservers.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
 #include "onboarding/PermissionsVC.h"
+#include "common/OrientationMapping.h"
 #include "platform/capture/AudioSession.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
@@ -210,35 +211,32 @@ void MainViewController::viewDidAppear(bool animated) {
                 setConstant(controlCenterWidthConstraint, height);
                 setConstant(controlCenterMidXConstraint, width * 0.5 - 86);
                 setConstant(controlCenterMidYConstraint, 0);
-                rotate(controlCenterContainerView, -kPi / 2);
                 break;
             case ui::InterfaceOrientation::portraitUpsideDown:
                 setConstant(controlCenterWidthConstraint, height);
                 setConstant(controlCenterMidXConstraint, width * -0.5 + 86);
                 setConstant(controlCenterMidYConstraint, 0);
-                rotate(controlCenterContainerView, kPi / 2);
                 stillImageOrientation = capture::VideoOrientation::portraitUpsideDown;
                 break;
             case ui::InterfaceOrientation::landscapeRight:
                 setConstant(controlCenterWidthConstraint, width);
                 setConstant(controlCenterMidXConstraint, 0);
                 setConstant(controlCenterMidYConstraint, height * 0.5 - 86);
-                rotate(controlCenterContainerView, 0);
                 stillImageOrientation = stillOrientationFor(orientation);
                 break;
             case ui::InterfaceOrientation::landscapeLeft:
                 setConstant(controlCenterWidthConstraint, width);
                 setConstant(controlCenterMidXConstraint, 0);
                 setConstant(controlCenterMidYConstraint, height * -0.5 + 86);
-                rotate(controlCenterContainerView, kPi);
                 stillImageOrientation = stillOrientationFor(orientation);
                 break;
             default: break;
         }
+        if (const auto strip = orientation_mapping::sideStripAngle(orientation)) rotate(controlCenterContainerView, *strip);
     } else if (orientation == ui::InterfaceOrientation::landscapeLeft ||
                orientation == ui::InterfaceOrientation::landscapeRight) {
         // Raw 3 (home button on the left) turns the controls a quarter turn one way, raw 4 the other.
-        const double angle = orientation == ui::InterfaceOrientation::landscapeRight ? kPi / 2 : -kPi / 2;
+        const double angle = orientation_mapping::screenAngleOrZero(orientation);
         stillImageOrientation = stillOrientationFor(orientation);
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton})
             rotate(button, angle);

@@ -44,6 +44,25 @@ std::optional<double> screenAngle(ui::InterfaceOrientation orientation) {
 
 double screenAngleOrZero(ui::InterfaceOrientation orientation) { return screenAngle(orientation).value_or(0); }
 
+std::optional<double> screenTurn(ui::InterfaceOrientation orientation) {
+    const auto angle = screenAngle(orientation);
+    if (!angle) return std::nullopt;
+    return *angle < 0 ? *angle + 2 * std::numbers::pi : *angle;
+}
+
+double counterRotationAngle(ui::InterfaceOrientation orientation) {
+    const double angle = screenAngleOrZero(orientation);
+    if (angle > 0) return 2 * std::numbers::pi - angle;
+    return angle < 0 ? -angle : 0.0;
+}
+
+std::optional<double> sideStripAngle(ui::InterfaceOrientation orientation) {
+    const auto angle = screenAngle(orientation);
+    if (!angle) return std::nullopt;
+    const double strip = *angle - std::numbers::pi / 2;
+    return strip <= -std::numbers::pi ? strip + 2 * std::numbers::pi : strip;
+}
+
 gfx::AffineTransform screenRotation(ui::InterfaceOrientation orientation) {
     gfx::AffineTransform turn = gfx::AffineTransform::rotation(screenAngleOrZero(orientation));
     for (double* v : {&turn.a, &turn.b, &turn.c, &turn.d}) *v = std::round(*v);

@@ -3,8 +3,10 @@
 // counter-rotated inside the window); the screens laid over its preview turn the other way so that
 // they stay upright for the user, and a point taken in such a turned screen is mapped back into
 // the portrait frame the camera controller works in. The one place where an interface orientation
-// becomes an angle: every screen that turns takes its angle from here (the manual screens, their
-// control strip, the control-centre popup, the drawer's tiles, the camera-roll transition, the
+// becomes an angle: every screen and control that turns takes its angle from here (the camera
+// view's counter-rotation, the camera screen's controls and lens rows, the self-timer's label, the
+// camera-roll button's thumbnail, the level guide, the manual screens and their control strip, the
+// control-centre popup, the drawer's tiles and buttons, the camera-roll transition, the
 // camera-profile pager, the onboarding pages).
 
 #include "platform/gfx/AffineTransform.h"
@@ -40,6 +42,15 @@ ui::InterfaceOrientation currentInterfaceOrientation();
 std::optional<double> screenAngle(ui::InterfaceOrientation orientation);
 // The same, 0 for an unknown orientation: for controls that always take an angle.
 double screenAngleOrZero(ui::InterfaceOrientation orientation);
+// The screen angle as a turn in [0, 2π): landscape left 3π/2. None for an unknown orientation.
+std::optional<double> screenTurn(ui::InterfaceOrientation orientation);
+// The turn of the camera view inside its window, the screen angle the other way, in [0, 2π):
+// portrait 0, upside down π, landscape right 3π/2, landscape left π/2; 0 for an unknown orientation.
+double counterRotationAngle(ui::InterfaceOrientation orientation);
+// The turn of a strip drawn lying across the portrait screen that stands along the screen's side
+// (a tablet's control centre): the screen angle less a quarter turn, in (−π, π]: portrait −π/2,
+// upside down π/2, landscape right 0, landscape left π. None for an unknown orientation.
+std::optional<double> sideStripAngle(ui::InterfaceOrientation orientation);
 // The rotation by that angle, exact at the quarter turns (so that a turned view lies on whole
 // points); the identity for an unknown orientation.
 gfx::AffineTransform screenRotation(ui::InterfaceOrientation orientation);

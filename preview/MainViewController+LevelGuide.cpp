@@ -6,6 +6,7 @@
 #include "capture/MainViewController.h"
 #include "preview/LevelGuide.h"
 
+#include "common/OrientationMapping.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Transaction.h"
@@ -22,11 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kMotionInterval = 0.1;
 constexpr double kScaleDuration = 0.2;
 
@@ -40,16 +39,10 @@ ui::InterfaceOrientation firstWindowOrientation() {
 // The tilt's level window for the interface orientation, ±0.02 rad about the tilt that reads
 // level; none for an orientation without one.
 void setLevelWindow(LevelOverlay& overlay, ui::InterfaceOrientation orientation) {
-    double reference = 0;
-    switch (orientation) {
-        case ui::InterfaceOrientation::portrait: reference = 0; break;
-        case ui::InterfaceOrientation::portraitUpsideDown: reference = kPi; break;
-        case ui::InterfaceOrientation::landscapeRight: reference = kPi / 2; break;
-        case ui::InterfaceOrientation::landscapeLeft: reference = 3 * kPi / 2; break;
-        default: return;
-    }
-    overlay.levelDidLevelCapMin = reference - 0.02;
-    overlay.levelDidLevelCapMax = reference + 0.02;
+    const auto reference = orientation_mapping::screenTurn(orientation);
+    if (!reference) return;
+    overlay.levelDidLevelCapMin = *reference - 0.02;
+    overlay.levelDidLevelCapMax = *reference + 0.02;
 }
 
 std::shared_ptr<layers::BasicAnimation> scaleAnimation(double from, double to) {

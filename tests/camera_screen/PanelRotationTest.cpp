@@ -3,15 +3,19 @@
 // take their places in the new bounds.
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
+#include "tests/support/MainViewControllerPeer.h"
 
+#include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
 #include "camera_screen/QuickSettingsTileView.h"
+#include "camera_screen/SelfTimer.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
@@ -161,6 +165,36 @@ TEST_F(PanelRotationTest, TilesAndRowsMadeInAnOrientationStandAsThoseTurnedThere
         EXPECT_TRUE(sameAngle(zRotation(*tile), row.angle)) << "tile";
         const auto flashRow = popup->viewForRow(*popup->mainPicker(), 0, 0, nullptr);
         EXPECT_TRUE(sameAngle(zRotation(*flashRow), row.angle)) << "row";
+    }
+}
+
+// A lens row made while the interface stands sideways (the wheel refilled for another camera) and
+// a self-timer label shown then stand as the camera screen's controls stand there: upright, not
+// upside down.
+TEST_F(PanelRotationTest, LensRowsAndTheSelfTimerLabelMadeSidewaysStandAsTheControlsDo) {
+    const struct {
+        ui::InterfaceOrientation orientation;
+        double angle;
+    } table[] = {
+        {ui::InterfaceOrientation::portraitUpsideDown, pi},
+        {ui::InterfaceOrientation::landscapeLeft, -pi / 2},
+        {ui::InterfaceOrientation::landscapeRight, pi / 2},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(static_cast<int>(row.orientation));
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        window->setInterfaceOrientation(row.orientation);
+        ASSERT_TRUE(camera->cameraPicker);
+        const auto lens = camera->cameraPicker->viewForRow(*camera->cameraPicker->cameraPicker(), 0, 0, nullptr);
+        EXPECT_TRUE(sameAngle(zRotation(*lens), row.angle)) << "lens row";
+        camera->startSelfTimer(5);
+        const auto label = MainViewControllerPeer::selfTimer(*camera).shootingModeTimerLabel;
+        ASSERT_TRUE(label);
+        dispatch::Clock::advance(1.0);
+        EXPECT_TRUE(sameAngle(zRotation(*label), row.angle)) << "self-timer label";
+        camera->cancelSelfTimer();
     }
 }
 

@@ -34,6 +34,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace screens_turn_tests {
@@ -92,6 +93,30 @@ TEST(OrientationMappingTest, AScreenTurnsUprightWithItsSidesSwappedInLandscape) 
     EXPECT_FALSE(orientation_mapping::turnScreen(*screen, Orientation::unknown));
     EXPECT_TRUE(screen->transform().isIdentity());
     EXPECT_EQ(screen->bounds(), kPreview);
+}
+
+// The other turns are the screen angle seen from another frame, and each keeps the exact value its
+// caller compares with (the level guide's window, the camera view's turn in the window, a tablet's
+// control centre).
+TEST(OrientationMappingTest, TheOtherTurnsAreTheScreenAngleInTheirOwnRanges) {
+    const struct {
+        Orientation orientation;
+        std::optional<double> turn;
+        double counterRotation;
+        std::optional<double> sideStrip;
+    } cases[] = {
+        {Orientation::portrait, 0.0, 0.0, -kPi / 2},
+        {Orientation::portraitUpsideDown, kPi, kPi, kPi / 2},
+        {Orientation::landscapeRight, kPi / 2, 3 * kPi / 2, 0.0},
+        {Orientation::landscapeLeft, 3 * kPi / 2, kPi / 2, kPi},
+        {Orientation::unknown, std::nullopt, 0.0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        EXPECT_EQ(orientation_mapping::screenTurn(c.orientation), c.turn);
+        EXPECT_EQ(orientation_mapping::counterRotationAngle(c.orientation), c.counterRotation);
+        EXPECT_EQ(orientation_mapping::sideStripAngle(c.orientation), c.sideStrip);
+    }
 }
 
 TEST(OrientationMappingTest, APointOfATurnedScreenIsWhereItLiesInThePreview) {
