@@ -19,12 +19,7 @@
 namespace appearance_contrast_run_tests {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using e2e::lines;
 
 std::optional<e2e::PointBox> frameOf(const std::string& line) {
     const auto open = line.find(" (");

@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 namespace context_menus_run_tests {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using e2e::lines;
 
 std::string lineStarting(const std::string& dump, const std::string& start) {
     for (const auto& line : lines(dump))

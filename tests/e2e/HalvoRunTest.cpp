@@ -22,17 +22,7 @@ e2e::ProcessResult halvo(const std::string& args, const TempHome& home) {
     return e2e::runProgram(HALVO_EXECUTABLE, "--home " + home.path.string() + " " + args, home.path);
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
+using e2e::lines;
 
 }  // namespace
 

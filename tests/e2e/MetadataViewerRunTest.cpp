@@ -32,12 +32,7 @@ namespace {
 
 using e2e::TempHome;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> all;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) all.push_back(line);
-    return all;
-}
+using e2e::lines;
 
 std::string lineOf(const std::vector<std::string>& dump, const std::string& what) {
     for (const auto& line : dump) {

@@ -14,12 +14,7 @@ namespace {
 
 using WaitConditionsRunTest = e2e::OrvelaScriptTest;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> all;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) all.push_back(line);
-    return all;
-}
+using e2e::lines;
 
 // The text of the label after an album's name label in a dump: its count.
 std::string countUnder(const std::vector<std::string>& dump, const std::string& album) {

@@ -1,5 +1,7 @@
 #include "tests/e2e/support/CameraScreenTree.h"
 
+#include "tests/e2e/support/ProcessFixtures.h"
+
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -41,13 +43,6 @@ std::string roundedNumbers(const std::string& line) {
         from = std::size_t(it->position() + it->length());
     }
     return out + line.substr(from);
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string each; std::getline(in, each);) out.push_back(each);
-    return out;
 }
 
 }  // namespace

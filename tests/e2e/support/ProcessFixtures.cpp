@@ -44,6 +44,13 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    return all;
+}
+
 ProcessResult runProgram(const std::string& program, const std::string& args, const fs::path& folder,
                          const std::string& environment) {
     const auto output = folder / "stdout.txt";

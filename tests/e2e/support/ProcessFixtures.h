@@ -35,6 +35,9 @@ struct ProcessResult {
 
 std::string readFile(const std::filesystem::path& path);
 
+// The lines of a text (a dump, a log), without their line ends.
+std::vector<std::string> lines(const std::string& text);
+
 // Runs `program` with the arguments, standard input from /dev/null, its output and errors
 // collected in files of `folder`; `environment` goes before the command (e.g. "DISPLAY=:5").
 ProcessResult runProgram(const std::string& program, const std::string& args, const std::filesystem::path& folder,
