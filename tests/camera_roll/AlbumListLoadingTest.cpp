@@ -3,7 +3,6 @@
 // still` waits for them). Every cell gets its name and count whether or not a poster comes: an
 // empty album, an album of a small photo, an album whose photo cannot be decoded.
 #include "camera_roll/CameraRollAlbumListCG.h"
-#include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
@@ -11,11 +10,10 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenStep.h"
 #include "platform/ui/Window.h"
 
-#include "tests/support/PhotoLibraryTest.h"
+#include "tests/camera_roll/AlbumListWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -40,31 +38,17 @@ foundation::Bytes smallJpeg(int side) {
     return destination->data();
 }
 
-class AlbumListLoadingTest : public test_support::PhotoLibraryTest {
+class AlbumListLoadingTest : public test_support::AlbumListWindowTest {
 protected:
-    void SetUp() override {
-        test_support::PhotoLibraryTest::SetUp();
-        ui::Application::resetShared();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
-        ui::Screen::reset();
-        // Made once the library of the test is the shared one: the list reads through it.
-        list = std::make_shared<CameraRollAlbumListCG>();
-    }
     void TearDown() override {
         // The answers still on their way are let in before the window goes.
         runUntil([] { return ui::ScreenStep::pendingCount() == 0; });
-        window.reset();
-        ui::Application::resetShared();
-        ui::Screen::configure(nullptr);
-        ui::Screen::reset();
-        test_support::PhotoLibraryTest::TearDown();
+        test_support::AlbumListWindowTest::TearDown();
     }
 
     // The list laid out in a window, the main queue not yet turned: the cells' answers wait on it.
     void show() {
-        window = ui::Window::make();
-        window->setRootViewController(list);
-        window->makeKeyAndVisible();
+        putInWindow();
         window->layoutIfNeeded();
     }
 
@@ -103,9 +87,6 @@ protected:
         }
         return true;
     }
-
-    std::shared_ptr<CameraRollAlbumListCG> list;
-    std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace

@@ -2,15 +2,13 @@
 // when it first appears sideways, its columns follow a turn while it is open, and the album in the
 // middle of a scrolled list stays in view across the turn.
 #include "camera_roll/CameraRollAlbumListCG.h"
-#include "platform/device/DeviceProfile.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
-#include "tests/support/PhotoLibraryTest.h"
+#include "tests/camera_roll/AlbumListWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +19,11 @@
 namespace album_list_turn_tests {
 namespace {
 
-class AlbumListTurnTest : public test_support::PhotoLibraryTest {
+class AlbumListTurnTest : public test_support::AlbumListWindowTest {
 protected:
-    void SetUp() override {
-        test_support::PhotoLibraryTest::SetUp();
-        ui::Application::resetShared();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
-        ui::Screen::reset();
-    }
-    void TearDown() override {
-        window.reset();
-        ui::Application::resetShared();
-        ui::Screen::configure(nullptr);
-        ui::Screen::reset();
-        test_support::PhotoLibraryTest::TearDown();
-    }
     // The list alone in a window held as the application is.
     void show() {
-        window = ui::Window::make();
-        window->setRootViewController(list);
-        window->makeKeyAndVisible();
+        putInWindow();
         dispatch::Clock::advance(0);
         window->layoutIfNeeded();
     }
@@ -55,9 +38,6 @@ protected:
         for (const auto& cell : list->collectionView()->visibleCells()) lefts.insert(std::lround(cell->frame().origin.x * 100));
         return lefts;
     }
-
-    std::shared_ptr<CameraRollAlbumListCG> list = std::make_shared<CameraRollAlbumListCG>();
-    std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace
