@@ -14,6 +14,7 @@
 #include "platform/media/LivePhotoMovieWriter.h"
 #include "platform/photos/Library.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/support/DetailedPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -49,22 +50,8 @@ void writeBytes(const fs::path& file, const Bytes& bytes) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A picture with detail everywhere, so that its compressed data is spread over the whole file.
-std::shared_ptr<imaging::PixelBuffer> pixels(int width, int height) {
-    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = buffer->row(y);
-        for (int x = 0; x < width; ++x) {
-            row[x * 4] = static_cast<std::uint8_t>(x * 7 ^ y * 13);
-            row[x * 4 + 1] = static_cast<std::uint8_t>(x * y);
-            row[x * 4 + 2] = static_cast<std::uint8_t>(x + y * 3);
-            row[x * 4 + 3] = 255;
-        }
-    }
-    return buffer;
-}
 
-std::shared_ptr<imaging::Image> picture(int width, int height) { return imaging::Image::make(pixels(width, height)); }
+std::shared_ptr<imaging::Image> picture(int width, int height) { return imaging::Image::make(test_support::detailedPixels(width, height)); }
 
 Bytes encode(const char* type, std::shared_ptr<imaging::Image> image, const foundation::ValueDictionary& properties = {}) {
     auto destination = imaging::ImageDestination::createWithData(type);
@@ -212,7 +199,7 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
         settings.frameRate = 10;
         settings.stillDisplayTime = 0.1;
         std::vector<media::LivePhotoMovieWriter::Frame> frames;
-        for (int i = 0; i < 5; ++i) frames.push_back(pixels(64, 48));
+        for (int i = 0; i < 5; ++i) frames.push_back(test_support::detailedPixels(64, 48));
         ASSERT_TRUE(media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(movie), frames).ok());
     }
     const Bytes mov = readBytes(movie);

@@ -11,6 +11,7 @@
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/LivePhotoMovieWriter.h"
+#include "tests/support/DetailedPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using foundation::Bytes;
 
-std::shared_ptr<imaging::PixelBuffer> pixels(int width, int height) {
-    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = buffer->row(y);
-        for (int x = 0; x < width; ++x) {
-            row[x * 4] = static_cast<std::uint8_t>(x * 7 ^ y * 13);
-            row[x * 4 + 1] = static_cast<std::uint8_t>(x * y);
-            row[x * 4 + 2] = static_cast<std::uint8_t>(x + y * 3);
-            row[x * 4 + 3] = 255;
-        }
-    }
-    return buffer;
-}
 
 Bytes encode(const char* type, int width, int height) {
     auto destination = imaging::ImageDestination::createWithData(type);
-    EXPECT_TRUE(destination->addImage(imaging::Image::make(pixels(width, height)), {}));
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(test_support::detailedPixels(width, height)), {}));
     EXPECT_TRUE(destination->finalize()) << destination->error();
     return destination->data();
 }
@@ -73,7 +61,7 @@ protected:
         settings.frameRate = 10;
         settings.stillDisplayTime = 0.1;
         std::vector<media::LivePhotoMovieWriter::Frame> frames;
-        for (int i = 0; i < 5; ++i) frames.push_back(pixels(64, 48));
+        for (int i = 0; i < 5; ++i) frames.push_back(test_support::detailedPixels(64, 48));
         const auto file = folder / "made.mov";
         EXPECT_TRUE(media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(file), frames).ok());
         return readBytes(file);
