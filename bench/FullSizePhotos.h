@@ -2,19 +2,24 @@
 // 12 MP photos of each format the camera saves (HEIF, JPEG, PNG, TIFF, DNG), encoded once from a
 // frame of the scene simulator with a camera's metadata, and a library holding one asset of each,
 // saved as the camera saves them (with the small picture kept for the grid). The files and the
-// library are kept in the temporary folder between runs.
+// library are kept in the temporary folder between runs. Also the benchmarks' reference beside
+// them: one whole decode of the same photo.
 
+#include "bench/CountedLoop.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/URL.h"
 #include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
+
+#include <benchmark/benchmark.h>
 
 #include <array>
 #include <filesystem>
@@ -37,6 +42,11 @@ inline constexpr std::array<FullSizeFormat, 5> kFullSizeFormats = {{
     {"TIFF", "public.tiff", "tiff"},
     {"DNG", "com.adobe.raw-image", "dng"},
 }};
+
+// The format a benchmark's first argument names, in the order of kFullSizeFormats.
+inline const FullSizeFormat& formatOf(const benchmark::State& state) {
+    return kFullSizeFormats.at(static_cast<std::size_t>(state.range(0)));
+}
 
 inline const std::filesystem::path& fullSizeFolder() {
     static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvela-full-size-photos-1";
@@ -83,6 +93,17 @@ inline std::filesystem::path fullSizeFile(const FullSizeFormat& format) {
         throw std::runtime_error(std::string("cannot write the benchmark's ") + format.name + " photo");
     }
     return path;
+}
+
+// The reference: one whole decode of the photo of the benchmark's format, each turn of the loop.
+inline void fullDecodeLoop(benchmark::State& state) {
+    const auto file = foundation::FileSystem::readBytes(fullSizeFile(formatOf(state)));
+    state.SetLabel(formatOf(state).name);
+    for (auto _ : counted(state)) {
+        auto source = imaging::ImageSource::create(*file);
+        auto picture = source ? source->image(0) : nullptr;
+        benchmark::DoNotOptimize(picture);
+    }
 }
 
 // The shared library of a data folder of its own holding one photo of each format, in the order

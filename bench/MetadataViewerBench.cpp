@@ -8,7 +8,6 @@
 #include "bench/RatioReporter.h"
 #include "camera_roll/ExifPageReader.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/imaging/ImageSource.h"
 #include "platform/imaging/MetadataReader.h"
 #include "preview/HistogramDisplay.h"
 
@@ -17,10 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-const bench::FullSizeFormat& formatOf(const benchmark::State& state) {
-    return bench::kFullSizeFormats.at(static_cast<std::size_t>(state.range(0)));
-}
 
 void BM_ReadMetadataAlone(benchmark::State& state) {
     const auto file = foundation::FileSystem::readBytes(bench::fullSizeFile(bench::kFullSizeFormats[0]));
@@ -38,7 +33,7 @@ void BM_OpenViewer(benchmark::State& state) {
     photos::FetchOptions options;
     options.sortDescriptors = {{"creationDate", true}};
     const auto asset = library->fetchAssets(options).at(static_cast<std::size_t>(state.range(0)));
-    state.SetLabel(formatOf(state).name);
+    state.SetLabel(bench::formatOf(state).name);
     for (auto _ : bench::counted(state)) {
         const auto reader = std::make_shared<ExifPageReader>(std::weak_ptr<ExifViewVC>{});
         std::shared_ptr<imaging::Image> picture;
@@ -52,15 +47,7 @@ void BM_OpenViewer(benchmark::State& state) {
 BENCHMARK(BM_OpenViewer)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: one full decode of the same photo.
-void BM_FullDecode(benchmark::State& state) {
-    const auto file = foundation::FileSystem::readBytes(bench::fullSizeFile(formatOf(state)));
-    state.SetLabel(formatOf(state).name);
-    for (auto _ : bench::counted(state)) {
-        auto source = imaging::ImageSource::create(*file);
-        auto picture = source ? source->image(0) : nullptr;
-        benchmark::DoNotOptimize(picture);
-    }
-}
+void BM_FullDecode(benchmark::State& state) { bench::fullDecodeLoop(state); }
 BENCHMARK(BM_FullDecode)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({

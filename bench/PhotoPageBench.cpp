@@ -12,7 +12,6 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/imaging/DecodeCounter.h"
-#include "platform/imaging/ImageSource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
@@ -21,10 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-const bench::FullSizeFormat& formatOf(const benchmark::State& state) {
-    return bench::kFullSizeFormats.at(static_cast<std::size_t>(state.range(0)));
-}
 
 // The default phone with a settings store of the benchmark's own.
 void setUpDevice() {
@@ -45,7 +40,7 @@ void BM_SettlePhotoPage(benchmark::State& state) {
     photos::FetchOptions options;
     options.sortDescriptors = {{"creationDate", true}};
     const auto asset = library->fetchAssets(options).at(static_cast<std::size_t>(state.range(0)));
-    state.SetLabel(formatOf(state).name);
+    state.SetLabel(bench::formatOf(state).name);
     std::uint64_t decodes = 0;
     for (auto _ : bench::counted(state)) {
         const auto before = imaging::DecodeCounter::largeDecodes();
@@ -67,15 +62,7 @@ void BM_SettlePhotoPage(benchmark::State& state) {
 BENCHMARK(BM_SettlePhotoPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: one full decode of the same photo.
-void BM_FullDecode(benchmark::State& state) {
-    const auto file = foundation::FileSystem::readBytes(bench::fullSizeFile(formatOf(state)));
-    state.SetLabel(formatOf(state).name);
-    for (auto _ : bench::counted(state)) {
-        auto source = imaging::ImageSource::create(*file);
-        auto picture = source ? source->image(0) : nullptr;
-        benchmark::DoNotOptimize(picture);
-    }
-}
+void BM_FullDecode(benchmark::State& state) { bench::fullDecodeLoop(state); }
 BENCHMARK(BM_FullDecode)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
