@@ -16,6 +16,7 @@
 // N times, or the full-size files), each photo with its grid picture as a save makes it, and kept
 // in the temporary folder between runs.
 #include "bench/CountedLoop.h"
+#include "bench/FullSizePhotos.h"
 #include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
 #include "camera_roll/CameraRollGC.h"
@@ -109,29 +110,6 @@ std::shared_ptr<photos::Library> libraryOf(int count) {
 
 // ---- Full-size photos -----------------------------------------------------------------------------
 
-constexpr int kFullWidth = 4032;
-constexpr int kFullHeight = 3024;
-
-const std::shared_ptr<const imaging::PixelBuffer>& fullSizePixels() {
-    static const std::shared_ptr<const imaging::PixelBuffer> pixels = capture::SceneSimulator::shared().render(
-        wideCameraAtChart(100), kFullWidth, kFullHeight, capture::VideoOrientation::landscapeRight, false, 0);
-    return pixels;
-}
-
-// The scene as a RAW camera stores it: one sample a site, red, green and blue in an RGGB mosaic.
-std::shared_ptr<imaging::PixelBuffer> bayerOf(const imaging::PixelBuffer& bgra) {
-    auto mosaic = imaging::PixelBuffer::make(bgra.width(), bgra.height(), imaging::PixelFormat::bayer16);
-    for (int y = 0; y < bgra.height(); ++y) {
-        const std::uint8_t* in = bgra.row(y);
-        auto* out = reinterpret_cast<std::uint16_t*>(mosaic->row(y));
-        for (int x = 0; x < bgra.width(); ++x) {
-            const int channel = y % 2 == 0 ? (x % 2 == 0 ? 2 : 1) : (x % 2 == 0 ? 1 : 0);
-            out[x] = static_cast<std::uint16_t>(in[4 * x + channel] * 257);
-        }
-    }
-    return mosaic;
-}
-
 // A 12 MP photo of the type, written once into the benchmark's folder.
 fs::path fullSizeFile(const std::string& type, const std::string& extension) {
     const fs::path path = benchFolder() / ("full." + extension);
@@ -139,7 +117,7 @@ fs::path fullSizeFile(const std::string& type, const std::string& extension) {
     fs::create_directories(benchFolder());
     const bool raw = type == "com.adobe.raw-image";
     auto destination = imaging::ImageDestination::createWithData(type);
-    const auto pixels = raw ? std::shared_ptr<const imaging::PixelBuffer>(bayerOf(*fullSizePixels())) : fullSizePixels();
+    const auto pixels = raw ? bench::fullSizeMosaic() : bench::fullSizePixels();
     destination->addImage(imaging::Image::make(pixels), {});
     if (!destination->finalize() || !foundation::FileSystem::writeAtomically(path, destination->data())) {
         throw std::runtime_error("cannot write the benchmark's " + extension + " photo");
@@ -169,7 +147,7 @@ std::shared_ptr<photos::Library> fullSizeLibrary() {
     library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
     const fs::path others[] = {fullSizeFile("public.jpeg", "jpg"), fullSizeFile("public.png", "png"),
                                fullSizeFile("public.tiff", "tiff"), fullSizeFile("com.adobe.raw-image", "dng")};
-    const auto thumbnail = photos::AssetThumbnail::make(fullSizePixels(), imaging::Orientation::up);
+    const auto thumbnail = photos::AssetThumbnail::make(bench::fullSizePixels(), imaging::Orientation::up);
     const auto error = library->performChangesAndWait([&] {
         // Where the other formats stand among the HEIF photos, in turn.
         const std::vector<int> otherAt = {1, 4, 7, 10, 13, 16, 19, 21};
