@@ -1,15 +1,27 @@
 // The page's metadata for the metadata panel: a photo's property dictionary, file type, size and
 // auxiliary pictures, or a video's facts in a dictionary of the same shape.
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/ExifSummaryTexts.h"
 #include "camera_roll/HistogramPicture.h"
+#include "camera_roll/PhotoMetadataText.h"
 #include "camera_roll/VideoMetadata.h"
 
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
+#include "platform/resources/Localization.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -81,10 +93,115 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
     assetFileSize_ = VideoMetadata::resourcesSize(asset_);
     exifImage_ = std::move(image);
     if (hasDepth) hasDepthMaps_ = true;
+    if (isPeeking_) showPeekingSummary(true);
 }
 
 void CameraRollPhotoVC::readVideoMetadata(const foundation::URL& movie) {
     assetFileType_ = lastPart(asset_.uniformTypeIdentifier());
     exifDictionary_ = VideoMetadata::dictionary(media::MovieProbe::probe(movie), asset_);
     assetFileSize_ = VideoMetadata::resourcesSize(asset_);
+    if (isPeeking_) showPeekingSummary(false);
+}
+
+namespace camera_roll_photo_vc_metadata {
+namespace {
+
+const foundation::ValueDictionary* dictionaryAt(const foundation::ValueDictionary* dictionary, const char* name) {
+    const foundation::Value* value = dictionary ? dictionary->find(name) : nullptr;
+    return value ? value->ifDictionary() : nullptr;
+}
+std::optional<double> numberAt(const foundation::ValueDictionary* dictionary, const char* name) {
+    const foundation::Value* value = dictionary ? dictionary->find(name) : nullptr;
+    if (!value || (value->type() != foundation::Value::Type::Int && value->type() != foundation::Value::Type::Double))
+        return std::nullopt;
+    return value->doubleValue();
+}
+
+constexpr const char* kNoBreakSpace = "\u00A0";
+
+}  // namespace
+}  // namespace camera_roll_photo_vc_metadata
+
+void CameraRollPhotoVC::showPeekingSummary(bool isPhoto) {
+    namespace m = camera_roll_photo_vc_metadata;
+    const auto application = ui::Application::shared();
+    const auto windows = application ? application->windows() : std::vector<std::shared_ptr<ui::Window>>{};
+    const auto device = ui::Device::current();
+    if ((!device || device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone) && !windows.empty() &&
+        ui::isLandscape(windows.front()->interfaceOrientation()))
+        return;
+    foundation::NumberFormatter formatter;
+    formatter.setLocale(foundation::Locale::current());
+    std::string focalLength, aperture, iso, duration, fileType;
+    const foundation::ValueDictionary* metadata = exifDictionary_ ? &*exifDictionary_ : nullptr;
+    if (isPhoto) {
+        if (const auto* exif = m::dictionaryAt(metadata, "{Exif}")) {
+            const bool screenshot = photos::contains(asset_.mediaSubtypes(), photos::MediaSubtype::photoScreenshot);
+            if (screenshot) {
+                focalLength = resources::localizedString("SCREENSHOT", "EXIF Summary title");
+            } else if (const auto focal35 = m::numberAt(exif, "FocalLenIn35mmFilm")) {
+                focalLength = formatter.string(*focal35) + m::kNoBreakSpace + "mm";
+            } else if (const auto focal = m::numberAt(exif, "FocalLength")) {
+                focalLength = ExifSummaryTexts::plainNumber(*focal) + m::kNoBreakSpace + "mm";
+            }
+            if (const auto fNumber = m::numberAt(exif, "FNumber")) aperture = "f/" + formatter.string(*fNumber);
+            if (const foundation::Value* ratings = exif->find("ISOSpeedRatings")) {
+                const auto* list = ratings->ifArray();
+                if (list && !list->empty() && (*list)[0].type() == foundation::Value::Type::Int)
+                    iso = std::string("iso") + m::kNoBreakSpace + formatter.string(*(*list)[0].intValue());
+            }
+            if (const auto exposure = m::numberAt(exif, "ExposureTime"))
+                duration = formatExposureTime(*exposure, formatter.decimalSeparator());
+        }
+        if (asset_.mediaType() == photos::MediaType::image) {
+            if (photos::contains(asset_.mediaSubtypes(), photos::MediaSubtype::photoLive)) {
+                fileType = "LIVE";
+            } else {
+                const auto dot = asset_.uniformTypeIdentifier().rfind('.');
+                fileType = dot == std::string::npos ? asset_.uniformTypeIdentifier() : asset_.uniformTypeIdentifier().substr(dot + 1);
+                if (!photos::contains(asset_.mediaSubtypes(), photos::MediaSubtype::photoScreenshot))
+                    for (const auto& resource : asset_.resources()) {
+                        if (resource.uniformTypeIdentifier().find("raw-image") == std::string::npos) continue;
+                        if (resource.type() == photos::ResourceType::alternatePhoto) fileType += "|DNG";
+                        else fileType = "DNG";
+                    }
+            }
+        }
+    } else if (metadata) {
+        const auto width = m::numberAt(metadata, "PixelWidth"), height = m::numberAt(metadata, "PixelHeight");
+        if (width && height) focalLength = resolutionClass(static_cast<std::int64_t>(*width), static_cast<std::int64_t>(*height));
+        if (metadata->find("HDR")) aperture = "HDR";
+        if (const auto rate = m::numberAt(metadata, "FrameRate"))
+            iso = ExifSummaryTexts::plainNumber(std::round(static_cast<float>(*rate) * 10.0f) / 10.0f) + " fps";
+        if (const auto length = m::numberAt(metadata, "Duration")) duration = formatDuration(*length);
+        fileType = resources::localizedString("VIDEO", "EXIF Summary title");
+    }
+    if (focalLength.empty() && aperture.empty() && iso.empty() && duration.empty() && fileType.empty()) return;
+
+    const auto page = view();
+    if (!page) return;
+    if (peekingEXIFSummary_) peekingEXIFSummary_->removeFromSuperview();
+    std::transform(fileType.begin(), fileType.end(), fileType.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto strip = PeekingEXIFSummary::make(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemUltraThinMaterial));
+    strip->setLabels(focalLength, aperture, iso, duration, fileType);
+    peekingEXIFSummary_ = strip;
+    page->insertSubviewAbove(strip, imageView_);
+    strip->setTranslatesAutoresizingMaskIntoConstraints(false);
+    ui::LayoutConstraint::activate({
+        strip->leadingAnchor().constraintEqualTo(page->leadingAnchor()),
+        strip->trailingAnchor().constraintEqualTo(page->trailingAnchor()),
+        strip->bottomAnchor().constraintEqualTo(page->bottomAnchor()),
+        strip->heightAnchor().constraintEqualToConstant(44),
+    });
+    std::weak_ptr<CameraRollPhotoVC> weak = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
+    dispatch::Queue::main()->after(3.0, [weak, strip] {
+        const auto self = weak.lock();
+        if (!self || !self->viewIfLoaded() || !self->viewIfLoaded()->window()) return;
+        ui::View::animate(0.5, [strip] { strip->setAlpha(0); }, [weak, strip](bool) {
+            const auto owner = weak.lock();
+            if (!owner || !owner->viewIfLoaded() || !owner->viewIfLoaded()->window()) return;
+            strip->removeFromSuperview();
+            if (owner->peekingEXIFSummary_ == strip) owner->peekingEXIFSummary_.reset();
+        });
+    });
 }

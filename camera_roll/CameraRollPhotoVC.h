@@ -5,6 +5,7 @@
 // flies into a thumbnail or the camera-roll button, and the geometry those transitions use.
 
 #include "camera_roll/ExifAssetLayer.h"
+#include "camera_roll/PeekingEXIFSummary.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/foundation/ValueDictionary.h"
@@ -97,6 +98,8 @@ public:
     void getExifData(const std::optional<gfx::Bitmap>& shown);
     void readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image, bool hasDepth);
     void readVideoMetadata(const foundation::URL& movie);
+    // While peeking: the strip of the shot's short values along the page's bottom edge, for 3 s.
+    void showPeekingSummary(bool isPhoto);
 
     // ---- Depth map, mattes and the depth effect ----------------------------------------------------
     // What the image view can show besides the photo, in the order the depth-maps button steps
@@ -164,6 +167,7 @@ private:
     int depthMapMode_ = 0;
     std::optional<foundation::ValueDictionary> exifDictionary_;
     std::shared_ptr<imaging::Image> exifImage_;
+    std::shared_ptr<PeekingEXIFSummary> peekingEXIFSummary_;
     std::int64_t assetFileSize_ = 0;
     std::optional<std::string> assetFileType_;
     bool hasDepthMaps_ = false;

@@ -116,6 +116,30 @@ TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
     });
 }
 
+// The camera-roll button's menu previews the newest photo with the strip of its shot values along
+// the bottom (focal length, aperture, ISO, exposure time, file type), which goes after 3 s.
+TEST_F(ContextMenusRunTest, TheNewestPhotosPreviewShowsItsShotValuesForAMoment) {
+    const auto result = run("peek", std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count == 1 120\n"
+                            "wait-until idle 120\n" + kHoldRoll + "wait-until shown HEIC 120\ndump " + at("peek.txt") +
+                            "\nsnapshot " + at("peek.png") + "\nwait 3.6\nwait-until still 120\ndump " + at("later.txt") + "\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("peek.png"), "context-menu-roll-peek.png");
+    const auto shown = lines(e2e::readFile(at("peek.txt")));
+    const auto strip = std::find_if(shown.begin(), shown.end(),
+                                    [](const std::string& line) { return line.find("PeekingEXIFSummary (") != std::string::npos; });
+    ASSERT_NE(strip, shown.end()) << e2e::readFile(at("peek.txt"));
+    std::vector<std::string> texts;
+    for (auto line = strip + 1; line != shown.end() && texts.size() < 5; ++line)
+        if (line->find("text ") != std::string::npos) texts.push_back(line->substr(line->find("label ")));
+    // The ISO is what the camera metered.
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[2].rfind("label \"iso\u00A0", 0), 0u) << texts[2];
+    texts[2] = "iso";
+    EXPECT_EQ(texts, (std::vector<std::string>{"label \"24\u00A0mm\"", "label \"f/1.78\"", "iso", "label \"1/60\u00A0sec\"",
+                                               "label \"HEIC\""}));
+    EXPECT_EQ(e2e::readFile(at("later.txt")).find("PeekingEXIFSummary"), std::string::npos) << "the strip after 3 s";
+}
+
 TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterTheAlert) {
     // The older photo a plain red picture, the newest one taken by the camera.
     const fs::path red = home.path / "red.jpg";
