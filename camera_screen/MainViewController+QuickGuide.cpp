@@ -77,11 +77,15 @@ void MainViewController::showQuickGuide(int screenNumber) {
             root->insertSubview(quickGuides_->onboardingBlurView, 0);
         }
     }
+    // The black wash dims the blurred picture under the guide's white texts. A visual-effect
+    // view paints its own background under the blur, where it never shows: the wash goes on the
+    // content view, over the blur.
     const auto blur = quickGuides_->onboardingBlurView;
+    const auto wash = blur->contentView();
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
-                      [blur] {
+                      [blur, wash] {
                           blur->setEffect(app::lightBlurEffect());
-                          blur->setBackgroundColor(gfx::Color::fromWhite(0, 0.7));
+                          wash->setBackgroundColor(gfx::Color::fromWhite(0, 0.7));
                       });
 
     const double radius = focusButton ? focusButton->layer()->cornerRadius() : 0;
@@ -207,7 +211,7 @@ void MainViewController::removeOnboarding() {
             0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState,
             [blur] {
                 blur->setEffect(nullptr);
-                blur->setBackgroundColor(gfx::Color::clear());
+                blur->contentView()->setBackgroundColor(gfx::Color::clear());
             },
             [weak, blur](bool) {
                 blur->removeFromSuperview();

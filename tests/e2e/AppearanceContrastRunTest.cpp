@@ -146,4 +146,48 @@ TEST_F(AppearanceContrastRunTest, TheManualScreensCaptionsStandApartFromThePictu
     });
 }
 
+// The focus screen's quick guide over the blurred, dimmed preview: its first step's title and
+// caption, and the rotate message that takes the page's place while the phone lies on its side.
+// The preview of the camera's scene is light; the white texts had 1.6 to 1.8:1 against it while
+// the black wash lay under the blur, where it did not show. Large text wants 3:1, and the texts here have more.
+TEST_F(AppearanceContrastRunTest, TheQuickGuidesTextsReadOverTheDimmedPreview) {
+    const std::vector<std::string> appearances = {"light", "dark"};
+    e2e::runAtOnce(appearances.size(), 2, [&](std::size_t i) {
+        const std::string& appearance = appearances[i];
+        const e2e::TempHome own;
+        const std::string at = (own.path / appearance).string() + "-";
+        const auto script = own.write("guide.txt", "wait-until camera-ready 120\nwait-until still 120\ntap 123 669\nwait 3\n"
+                                                   "snapshot " + at + "guide.png\ndump " + at + "guide.txt\n"
+                                                   "orient landscape-left\nwait 1\nwait-until still 120\n"
+                                                   "snapshot " + at + "rotate.png\ndump " + at + "rotate.txt\nquit\n");
+        // Only the focus screen's guide is still to come.
+        const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
+                                            "--headless --device phone-notched --camera-access granted --appearance " + appearance +
+                                                " --setting exposureScreenVisited=true --setting isoScreenVisited=true"
+                                                " --setting wbScreenVisited=true --home " + own.path.string() +
+                                                " --script " + script.string(),
+                                            own.path);
+        ASSERT_EQ(result.status, 0) << appearance << result.errors;
+        for (const auto* screen : {"guide", "rotate"})
+            e2e::keepForLooking(at + screen + ".png", std::string("contrast-quick-guide-") + screen + "-" + appearance + ".png");
+
+        const auto guide = e2e::readFile(at + "guide.txt");
+        const auto rotate = e2e::readFile(at + "rotate.txt");
+        const std::vector<Measured> table = {
+            {"guide", "title", labelFrame(guide, "Focus")},
+            {"guide", "caption", labelFrame(guide, "Swipe up or down to move the focus from near to far.")},
+            {"rotate", "rotate message",
+             labelFrame(rotate, "Please rotate the device to portrait orientation to view Quick Guides.")},
+        };
+        for (const auto& each : table) {
+            SCOPED_TRACE(appearance + " " + each.screen + ": " + each.what);
+            ASSERT_TRUE(each.box) << "not in the dump";
+            const auto shot = gfx::Bitmap::readPNG(at + each.screen + ".png", 3.0);
+            ASSERT_TRUE(shot);
+            const auto contrast = e2e::inkContrast(*shot, *each.box);
+            EXPECT_GE(contrast.ratio, 3.0) << e2e::describe(contrast);
+        }
+    });
+}
+
 }  // namespace appearance_contrast_run_tests
