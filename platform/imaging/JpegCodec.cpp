@@ -117,6 +117,22 @@ bool readHeader(const foundation::Bytes& data, Header& header, std::string* erro
     return true;
 }
 
+// Reads the header into `info` and sets it to give BGRA8 rows; false with the reason, `info`
+// destroyed, for a CMYK picture. Called under the caller's setjmp, to which damaged data jumps
+// back, so it keeps nothing of its own that needs destroying.
+bool startBgraDecode(jpeg_decompress_struct& info, const foundation::Bytes& data, std::string& message) {
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        jpeg_destroy_decompress(&info);
+        message = "CMYK JPEG pictures are not supported";
+        return false;
+    }
+    info.out_color_space = JCS_EXT_BGRA;
+    return true;
+}
+
 // Decodes at 1 / denominator of the size (1, 2, 4 or 8) into BGRA8. The buffer lives in the
 // caller's frame, out of the way of the jump back.
 bool decodeInto(const foundation::Bytes& data, unsigned denominator, std::shared_ptr<PixelBuffer>& buffer,
@@ -129,15 +145,7 @@ bool decodeInto(const foundation::Bytes& data, unsigned denominator, std::shared
         message = std::string("damaged JPEG data: ") + errors.message;
         return false;
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(&info);
-        message = "CMYK JPEG pictures are not supported";
-        return false;
-    }
-    info.out_color_space = JCS_EXT_BGRA;
+    if (!startBgraDecode(info, data, message)) return false;
     info.scale_num = 1;
     info.scale_denom = denominator;
     jpeg_calc_output_dimensions(&info);
@@ -172,15 +180,7 @@ bool verifyRows(const foundation::Bytes& data, std::vector<std::uint8_t>& row, E
         message = std::string("damaged JPEG data: ") + errors.message;
         return false;
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(&info);
-        message = "CMYK JPEG pictures are not supported";
-        return false;
-    }
-    info.out_color_space = JCS_EXT_BGRA;
+    if (!startBgraDecode(info, data, message)) return false;
     jpeg_calc_output_dimensions(&info);
     row.resize(static_cast<std::size_t>(info.output_width) * 4);
     jpeg_start_decompress(&info);
